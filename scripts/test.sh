@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds the release and the sanitizer configurations,
+# and runs every test: unit and export tests in both, the fuzz targets in the sanitizer build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+"$root/scripts/setup.sh"
+
+jobs=$(nproc)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DPRAVIK_SANITIZE=ON -DPRAVIK_FUZZ=ON -DPRAVIK_BENCH=OFF \
+      -DPRAVIK_FUZZ_SECONDS="${PRAVIK_FUZZ_SECONDS:-10}"
+cmake --build build/release -j "$jobs"
+cmake --build build/asan -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error || status=1
+ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error || status=1
+exit $status
