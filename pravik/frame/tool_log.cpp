@@ -1,0 +1,203 @@
+#include "pravik/frame/tool_log.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace pravik {
+
+namespace {
+
+std::string& LogDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+}  // namespace
+
+void SetLogDirectory(const std::string& directory)
+{
+    LogDirectory() = directory;
+}
+
+const std::string& GetLogDirectory()
+{
+    return LogDirectory();
+}
+
+bool GetLogTimestamp(std::uint32_t* seconds, std::uint32_t* microseconds)
+{
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    const auto millisecond = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&whole, &utc);
+    const auto day = static_cast<std::uint32_t>(utc.tm_mday);
+    const auto hour = static_cast<std::uint32_t>(utc.tm_hour);
+    const auto minute = static_cast<std::uint32_t>(utc.tm_min);
+    const auto second = static_cast<std::uint32_t>(utc.tm_sec);
+    *seconds = second + 60u * (minute + 60u * (hour + 24u * day));
+    *microseconds = static_cast<std::uint32_t>(millisecond) * 1000u;
+    return true;
+}
+
+std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "[%03u:%03u] ", seconds % 1000u, (microseconds / 1000u) % 1000u);
+    return text;
+}
+
+}  // namespace pravik
+
+CToolLogBuf::CToolLogBuf(const std::string& streamName, const std::string& directory)
+    : name(streamName), path(directory + "TOOL.LOG")
+{
+}
+
+CToolLogBuf::~CToolLogBuf() = default;
+
+void CToolLogBuf::OpenFile()
+{
+    file.open(path, std::ios::out | std::ios::app);
+}
+
+void CToolLogBuf::ReopenFile()
+{
+    file.flush();
+    file.close();
+    OpenFile();
+}
+
+void CToolLogBuf::WriteLine()
+{
+    if (timestamp) {
+        std::uint32_t seconds = 0;
+        std::uint32_t microseconds = 0;
+        pravik::GetLogTimestamp(&seconds, &microseconds);
+        file << pravik::FormatLogTimestamp(seconds, microseconds);
+    }
+    file << '(' << name << ") " << prefix << line << '\n';
+    file.flush();
+}
+
+CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
+{
+    if (!enabled || traits_type::eq_int_type(c, traits_type::eof())) {
+        return c;
+    }
+    if (!file.is_open()) {
+        OpenFile();
+    }
+    if (c != '\n') {
+        line.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+    if (line.empty()) {
+        return c;
+    }
+    WriteLine();
+    if (reopenEachLine) {
+        ReopenFile();
+    }
+    line.clear();
+    return c;
+}
+
+CToolLog* CToolLog::Instance()
+{
+    static CToolLog log;
+    return &log;
+}
+
+CToolLog::CToolLog()
+    : Debug(new CToolLogBuf("Debug", pravik::GetLogDirectory())),
+      Info(new CToolLogBuf("Info", pravik::GetLogDirectory())),
+      Warning(new CToolLogBuf("Warning", pravik::GetLogDirectory())),
+      Error(new CToolLogBuf("Error", pravik::GetLogDirectory())),
+      Register(new CToolLogBuf("Register", pravik::GetLogDirectory()))
+{
+    SetVerbosity(1);
+    SetTimestamp(true);
+}
+
+CToolLog::~CToolLog()
+{
+    for (CToolLogBuf* buffer : Buffers()) {
+        delete buffer;
+    }
+}
+
+CToolLogBuf* CToolLog::Buffer(const std::ostream& stream)
+{
+    return static_cast<CToolLogBuf*>(stream.rdbuf());
+}
+
+std::array<CToolLogBuf*, 5> CToolLog::Buffers() const
+{
+    return {Buffer(Debug), Buffer(Info), Buffer(Warning), Buffer(Error), Buffer(Register)};
+}
+
+void CToolLog::ApplyVerbosity(int level)
+{
+    Buffer(Debug)->SetEnabled(level >= 3);
+    Buffer(Info)->SetEnabled(level >= 2);
+    Buffer(Warning)->SetEnabled(level >= 2);
+    Buffer(Error)->SetEnabled(level >= 1);
+    Buffer(Register)->SetEnabled(level >= 4);
+}
+
+void CToolLog::SetVerbosity(int level)
+{
+    if (level == settings.verbosity) {
+        return;
+    }
+    settings.verbosity = level;
+    ApplyVerbosity(level);
+}
+
+void CToolLog::SetTimestamp(bool on)
+{
+    settings.timestamp = on;
+    for (CToolLogBuf* buffer : Buffers()) {
+        buffer->SetTimestamp(on);
+    }
+}
+
+void CToolLog::SetReopenEachLine(bool on)
+{
+    settings.reopenEachLine = on;
+    for (CToolLogBuf* buffer : Buffers()) {
+        buffer->SetReopenEachLine(on);
+    }
+}
+
+void CToolLog::SetPrefix(const std::string& text)
+{
+    settings.prefix = text;
+    for (CToolLogBuf* buffer : Buffers()) {
+        buffer->SetPrefix(text);
+    }
+}
+
+void CToolLog::PushSettings()
+{
+    stack.push_back(settings);
+}
+
+void CToolLog::PopSettings()
+{
+    if (stack.empty()) {
+        return;
+    }
+    const LogSettings restored = stack.back();
+    stack.pop_back();
+    settings.verbosity = restored.verbosity;
+    ApplyVerbosity(restored.verbosity);
+    SetPrefix(restored.prefix);
+    SetTimestamp(restored.timestamp);
+    SetReopenEachLine(restored.reopenEachLine);
+}

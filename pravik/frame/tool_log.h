@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace pravik {
+
+// Replaces the directory of the log file; only loggers built afterwards see it. The
+// directory is a plain prefix of "TOOL.LOG": no separator is added.
+void SetLogDirectory(const std::string& directory);
+const std::string& GetLogDirectory();
+
+// Coarse time source of the log stamp: seconds counted from the start of the UTC month
+// (day of month, hour, minute, second) and the millisecond times 1000.
+bool GetLogTimestamp(std::uint32_t* seconds, std::uint32_t* microseconds);
+
+// The stamp text "[sss:mmm] " for the given time source values.
+std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds);
+
+}  // namespace pravik
+
+struct LogSettings {
+    std::string prefix;
+    bool timestamp = false;
+    bool reopenEachLine = false;
+    std::int32_t verbosity = -1;
+};
+
+// Collects the characters of one stream into a line and appends the whole line to TOOL.LOG.
+// No put area is set, so every character reaches overflow.
+class CToolLogBuf : public std::basic_streambuf<char> {
+public:
+    CToolLogBuf(const std::string& name, const std::string& directory);
+    ~CToolLogBuf() override;
+
+    CToolLogBuf(const CToolLogBuf&) = delete;
+    CToolLogBuf& operator=(const CToolLogBuf&) = delete;
+
+    void SetEnabled(bool on) { enabled = on; }
+    void SetPrefix(const std::string& text) { prefix = text; }
+    void SetTimestamp(bool on) { timestamp = on; }
+    void SetReopenEachLine(bool on) { reopenEachLine = on; }
+    void ReopenFile();
+
+protected:
+    int_type overflow(int_type c) override;
+
+private:
+    void OpenFile();
+    void WriteLine();
+
+    std::string name;
+    std::string line;
+    std::string prefix;
+    std::string path;
+    std::ofstream file;
+    bool enabled = false;
+    bool reopenEachLine = false;
+    bool timestamp = false;
+};
+
+// The process-wide log with its five streams; each stream is enabled by the verbosity.
+class CToolLog {
+public:
+    static CToolLog* Instance();
+
+    CToolLog();
+    ~CToolLog();
+
+    CToolLog(const CToolLog&) = delete;
+    CToolLog& operator=(const CToolLog&) = delete;
+
+    void SetVerbosity(int level);
+    void SetTimestamp(bool on);
+    void SetReopenEachLine(bool on);
+    void SetPrefix(const std::string& text);
+    void PushSettings();
+    void PopSettings();
+
+    const LogSettings& Settings() const { return settings; }
+
+private:
+    void ApplyVerbosity(int level);
+    static CToolLogBuf* Buffer(const std::ostream& stream);
+    std::array<CToolLogBuf*, 5> Buffers() const;
+
+    LogSettings settings;
+    std::vector<LogSettings> stack;
+
+public:
+    std::ostream Debug;
+    std::ostream Info;
+    std::ostream Warning;
+    std::ostream Error;
+    std::ostream Register;
+};
