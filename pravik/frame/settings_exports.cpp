@@ -1,14 +1,103 @@
 // Exports of the process-wide settings.
 #include "pravik/frame/pravik.h"
 
+#include <ostream>
+#include <string>
+
+#include "pravik/frame/registry_store.h"
+#include "pravik/frame/settings.h"
 #include "pravik/frame/text_copy.h"
+#include "pravik/frame/tool_log.h"
 
 namespace {
+
 constexpr const char* kVersion = "1.3.22.0";
+constexpr uint32_t kHighestVerbosity = 4;
+constexpr uint32_t kFirstReopeningVerbosity = 3;
+
+ExportResult ResultOf(bool succeeded)
+{
+    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
 }
+
+// Stores a caller's text setting; a NULL text is refused and changes nothing.
+ExportResult StoreText(const char* text, void (*store)(const std::string&))
+{
+    if (text == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    store(text);
+    return PRAVIK_RESULT_OK;
+}
+
+}  // namespace
 
 PRAVIK_API ExportResult PRAVIK_GetVersion(char* buffer, uint32_t size)
 {
-    pravik::CopyTextToBuffer(kVersion, buffer, size);
+    return ResultOf(pravik::CopyTextToBuffer(kVersion, buffer, size));
+}
+
+PRAVIK_API ExportResult PRAVIK_SetVerbosity(uint32_t level)
+{
+    if (level > kHighestVerbosity) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    CToolLog* log = CToolLog::Instance();
+    log->SetVerbosity(static_cast<int>(level));
+    if (level >= kFirstReopeningVerbosity) {
+        log->SetReopenEachLine(true);
+        log->SetTimestamp(true);
+    }
+    return PRAVIK_RESULT_OK;
+}
+
+PRAVIK_API ExportResult PRAVIK_SetLogFilePath(const char* directory)
+{
+    return StoreText(directory, SetLogDirectory);
+}
+
+PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory)
+{
+    if (directory == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    CToolLog::Instance()->Debug << "PRAVIK_SetDriverPath() - drive path = " << directory << std::endl;
+    pravik::SetDriverDirectory(directory);
+    return PRAVIK_RESULT_OK;
+}
+
+PRAVIK_API ExportResult PRAVIK_SetVBIOSImageFilename(const char* fileName)
+{
+    return StoreText(fileName, pravik::SetVBIOSImageFileName);
+}
+
+PRAVIK_API ExportResult PRAVIK_OverrideBoardID(const char* boardId)
+{
+    return StoreText(boardId, pravik::SetBoardIdOverride);
+}
+
+PRAVIK_API ExportResult PRAVIK_GetLastErrorMessage(char* buffer, uint32_t size)
+{
+    if (g_LastErrorMessage.empty()) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return ResultOf(pravik::CopyTextToBuffer(g_LastErrorMessage, buffer, size));
+}
+
+PRAVIK_API ExportResult PRAVIK_SetupRegistryOutput(uint32_t which, const char* fileName)
+{
+    if ((which != 1 && which != 2) || fileName == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    const uint32_t kind = which == 1 ? CRegistryStore::kKindPowerState : CRegistryStore::kKindAsicInit;
+    EnableRegistryOutput(kind);
+    GetRegistryStore(static_cast<int>(kind))->SetOutputFile(fileName);
+    return PRAVIK_RESULT_OK;
+}
+
+PRAVIK_API ExportResult PRAVIK_Configure(uint32_t flags)
+{
+    CToolLog::Instance()->Debug << "PRAVIK_Configure() - flags = " << flags << std::endl;
+    pravik::SetConfigurationFlags(flags);
     return PRAVIK_RESULT_OK;
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 namespace pravik {
 
@@ -17,31 +16,24 @@ std::string& LogDirectory()
 
 }  // namespace
 
-void SetLogDirectory(const std::string& directory)
-{
-    LogDirectory() = directory;
-}
-
 const std::string& GetLogDirectory()
 {
     return LogDirectory();
 }
 
-bool GetLogTimestamp(std::uint32_t* seconds, std::uint32_t* microseconds)
+LogTimestamp LogTimestampAt(std::chrono::system_clock::time_point moment)
 {
     using namespace std::chrono;
-    const system_clock::time_point now = system_clock::now();
-    const std::time_t whole = system_clock::to_time_t(now);
-    const auto millisecond = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&whole, &utc);
-    const auto day = static_cast<std::uint32_t>(utc.tm_mday);
-    const auto hour = static_cast<std::uint32_t>(utc.tm_hour);
-    const auto minute = static_cast<std::uint32_t>(utc.tm_min);
-    const auto second = static_cast<std::uint32_t>(utc.tm_sec);
-    *seconds = second + 60u * (minute + 60u * (hour + 24u * day));
-    *microseconds = static_cast<std::uint32_t>(millisecond) * 1000u;
-    return true;
+    const auto now = floor<milliseconds>(moment);
+    const auto midnight = floor<days>(now);
+    const year_month_day date{midnight};
+    const hh_mm_ss time{now - midnight};
+    const auto day = static_cast<unsigned>(date.day());
+    const auto hour = static_cast<std::uint32_t>(time.hours().count());
+    const auto minute = static_cast<std::uint32_t>(time.minutes().count());
+    const auto second = static_cast<std::uint32_t>(time.seconds().count());
+    const auto millisecond = static_cast<std::uint32_t>(time.subseconds().count());
+    return {second + 60u * (minute + 60u * (hour + 24u * day)), millisecond * 1000u};
 }
 
 std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds)
@@ -52,6 +44,19 @@ std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds
 }
 
 }  // namespace pravik
+
+void SetLogDirectory(const std::string& directory)
+{
+    pravik::LogDirectory() = directory;
+}
+
+bool GetLogTimestamp(std::uint32_t* seconds, std::uint32_t* microseconds)
+{
+    const pravik::LogTimestamp now = pravik::LogTimestampAt(std::chrono::system_clock::now());
+    *seconds = now.seconds;
+    *microseconds = now.microseconds;
+    return true;
+}
 
 CToolLogBuf::CToolLogBuf(const std::string& streamName, const std::string& directory)
     : name(streamName), path(directory + "TOOL.LOG")
@@ -77,7 +82,7 @@ void CToolLogBuf::WriteLine()
     if (timestamp) {
         std::uint32_t seconds = 0;
         std::uint32_t microseconds = 0;
-        pravik::GetLogTimestamp(&seconds, &microseconds);
+        GetLogTimestamp(&seconds, &microseconds);
         file << pravik::FormatLogTimestamp(seconds, microseconds);
     }
     file << '(' << name << ") " << prefix << line << '\n';
@@ -86,7 +91,10 @@ void CToolLogBuf::WriteLine()
 
 CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
 {
-    if (!enabled || traits_type::eq_int_type(c, traits_type::eof())) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    if (!enabled) {
         return c;
     }
     if (!file.is_open()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <ostream>
@@ -8,18 +9,27 @@
 #include <string>
 #include <vector>
 
-namespace pravik {
-
 // Replaces the directory of the log file; only loggers built afterwards see it. The
 // directory is a plain prefix of "TOOL.LOG": no separator is added.
 void SetLogDirectory(const std::string& directory);
-const std::string& GetLogDirectory();
 
-// Coarse time source of the log stamp: seconds counted from the start of the UTC month
-// (day of month, hour, minute, second) and the millisecond times 1000.
+// Coarse time source (also the log stamp) from the UTC clock: seconds = second + 60 * (minute
+// + 60 * (hour + 24 * day of month)), microseconds = millisecond * 1000. Always true.
 bool GetLogTimestamp(std::uint32_t* seconds, std::uint32_t* microseconds);
 
-// The stamp text "[sss:mmm] " for the given time source values.
+namespace pravik {
+
+const std::string& GetLogDirectory();
+
+struct LogTimestamp {
+    std::uint32_t seconds = 0;
+    std::uint32_t microseconds = 0;
+};
+
+// The time source values of GetLogTimestamp for a given moment.
+LogTimestamp LogTimestampAt(std::chrono::system_clock::time_point moment);
+
+// The stamp text "[sss:mmm] ": seconds modulo 1000 and the millisecond, three digits each.
 std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds);
 
 }  // namespace pravik

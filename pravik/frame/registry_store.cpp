@@ -1,0 +1,298 @@
+#include "pravik/frame/registry_store.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "pravik/frame/tool_log.h"
+
+namespace {
+
+constexpr std::string_view kSeparators = " ,;:=\t\n";
+constexpr std::size_t kMaxReportedLines = 16;
+
+bool outputEnabled[2] = {false, false};
+
+// Warning lines about one input file; after a few lines further ones are only counted.
+class InputReport {
+public:
+    explicit InputReport(const std::string& file) : fileName(file) {}
+
+    ~InputReport()
+    {
+        if (reported > kMaxReportedLines) {
+            Line() << (reported - kMaxReportedLines) << " further malformed lines not reported"
+                   << std::endl;
+        }
+    }
+
+    InputReport(const InputReport&) = delete;
+    InputReport& operator=(const InputReport&) = delete;
+
+    void LineProblem(std::size_t lineNumber, const char* problem)
+    {
+        if (++reported <= kMaxReportedLines) {
+            Line() << "line " << std::dec << lineNumber << ": " << problem << std::endl;
+        }
+    }
+
+    void TooLarge()
+    {
+        Line() << "larger than " << std::dec << CRegistryStore::kMaxInputBytes
+               << " bytes, the rest is not read" << std::endl;
+    }
+
+private:
+    std::ostream& Line()
+    {
+        return CToolLog::Instance()->Warning << "CRegistryStore::ReadEntries() - " << fileName
+                                             << " ";
+    }
+
+    const std::string& fileName;
+    std::size_t reported = 0;
+};
+
+std::vector<std::string_view> SplitTokens(std::string_view line, std::size_t wanted)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t start = line.find_first_not_of(kSeparators);
+    while (start != std::string_view::npos && tokens.size() < wanted) {
+        const std::size_t end = line.find_first_of(kSeparators, start);
+        tokens.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+        start = end == std::string_view::npos ? end : line.find_first_not_of(kSeparators, end);
+    }
+    return tokens;
+}
+
+bool IsHexToken(std::string_view token)
+{
+    return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : 99;
+}
+
+// The C library's 32-bit unsigned long conversion: leading white space, a sign, the "0x" of
+// base 16, digits up to the first non-digit; too large gives the largest value, and a minus
+// sign negates modulo 2^32. hasDigits tells whether any digit was found.
+std::uint32_t ConvertValue(std::string_view token, bool* hasDigits)
+{
+    const int base = IsHexToken(token) ? 16 : 10;
+    std::size_t pos = 0;
+    while (pos < token.size() && std::isspace(static_cast<unsigned char>(token[pos])) != 0) {
+        ++pos;
+    }
+    const bool negative = pos < token.size() && token[pos] == '-';
+    if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
+        ++pos;
+    }
+    if (base == 16 && IsHexToken(token.substr(pos)) && pos + 2 < token.size() &&
+        DigitValue(token[pos + 2]) < 16) {
+        pos += 2;
+    }
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
+    std::uint64_t value = 0;
+    bool overflow = false;
+    *hasDigits = false;
+    for (; pos < token.size() && DigitValue(token[pos]) < base; ++pos) {
+        *hasDigits = true;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(DigitValue(token[pos]));
+        if (value > kLargest) {
+            overflow = true;
+            value = kLargest;
+        }
+    }
+    if (overflow) {
+        return static_cast<std::uint32_t>(kLargest);
+    }
+    const auto result = static_cast<std::uint32_t>(value);
+    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+}
+
+struct ParsedLine {
+    std::string name;
+    std::uint32_t value = 0;
+};
+
+// One input line without its line end: the first token is the name, the second the value;
+// a line with fewer than two tokens gives nothing.
+std::optional<ParsedLine> ParseLine(std::string_view line, std::size_t lineNumber, InputReport& report)
+{
+    const std::vector<std::string_view> tokens = SplitTokens(line, 2);
+    if (tokens.size() < 2) {
+        if (!tokens.empty()) {
+            report.LineProblem(lineNumber, "has no value and is ignored");
+        }
+        return std::nullopt;
+    }
+    bool hasDigits = false;
+    ParsedLine parsed{std::string(tokens[0]), ConvertValue(tokens[1], &hasDigits)};
+    if (!hasDigits) {
+        report.LineProblem(lineNumber, "value is no number, 0 is stored");
+    }
+    return parsed;
+}
+
+std::string CutFileName(const char* fileName)
+{
+    return std::string(fileName).substr(0, CRegistryStore::kMaxFileNameLength);
+}
+
+std::size_t OutputIndex(std::uint32_t kind)
+{
+    return kind == CRegistryStore::kKindPowerState ? 0 : 1;
+}
+
+std::string FormatValue(std::uint32_t kind, std::uint32_t value)
+{
+    char text[16];
+    if (kind == CRegistryStore::kKindPowerState) {
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
+    } else {
+        std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    }
+    return text;
+}
+
+}  // namespace
+
+CRegistryStore::CRegistryStore(std::uint32_t storeKind, const char* inputFileName)
+    : kind(storeKind), fileName(CutFileName(inputFileName))
+{
+    std::ifstream input(fileName);
+    if (input.is_open()) {
+        ReadEntries(input);
+    }
+}
+
+CRegistryStore::~CRegistryStore()
+{
+    DumpToFile();
+}
+
+void CRegistryStore::ReadEntries(std::istream& input)
+{
+    InputReport report(fileName);
+    std::string text;
+    text.resize(kMaxInputBytes + 1);
+    input.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(input.gcount()));
+    if (text.size() > kMaxInputBytes) {
+        report.TooLarge();
+        text.resize(kMaxInputBytes);
+    }
+    std::size_t start = 0;
+    for (std::size_t lineNumber = 1; start < text.size(); ++lineNumber) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            report.LineProblem(lineNumber, "has no line end and is not used");
+            break;
+        }
+        std::string_view line(text.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (std::optional<ParsedLine> parsed = ParseLine(line, lineNumber, report)) {
+            entries[parsed->name] = RegistryEntry{parsed->value, false, 0};
+        }
+        start = end + 1;
+    }
+}
+
+bool CRegistryStore::ReadValue(const char* name, std::uint32_t* value, std::uint32_t defaultValue)
+{
+    try {
+        const auto [position, added] = entries.try_emplace(name, RegistryEntry{defaultValue, false, 0});
+        const RegistryEntry& entry = position->second;
+        *value = entry.hasOverride ? entry.overrideValue : entry.value;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CRegistryStore::WriteValue(const char* name, std::uint32_t value)
+{
+    try {
+        entries[name].value = value;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CRegistryStore::SetOverride(const char* name, std::uint32_t value)
+{
+    try {
+        const auto position = entries.find(name);
+        if (position != entries.end()) {
+            position->second.hasOverride = true;
+            position->second.overrideValue = value;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CRegistryStore::SetOutputFile(const char* outputFileName)
+{
+    fileName = CutFileName(outputFileName);
+}
+
+void CRegistryStore::WriteEntries(std::ostream& output) const
+{
+    for (const auto& [name, entry] : entries) {
+        output << name << " = " << FormatValue(kind, entry.value) << '\n';
+    }
+}
+
+void CRegistryStore::DumpToFile() const
+{
+    if (!IsRegistryOutputEnabled(kind)) {
+        return;
+    }
+    std::ofstream output(fileName, std::ios::out | std::ios::trunc);
+    if (output.is_open()) {
+        WriteEntries(output);
+    }
+}
+
+namespace {
+
+struct RegistryStores {
+    CRegistryStore powerState{CRegistryStore::kKindPowerState, "wmreg.dat"};
+    CRegistryStore asicInit{CRegistryStore::kKindAsicInit, "nexilreg.dat"};
+};
+
+}  // namespace
+
+CRegistryStore* GetRegistryStore(int which)
+{
+    static RegistryStores stores;
+    return which == 0 ? &stores.powerState : &stores.asicInit;
+}
+
+void EnableRegistryOutput(std::uint32_t kind)
+{
+    outputEnabled[OutputIndex(kind)] = true;
+}
+
+bool IsRegistryOutputEnabled(std::uint32_t kind)
+{
+    return outputEnabled[OutputIndex(kind)];
+}
