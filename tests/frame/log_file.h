@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pravik::test {
+
+// The lines of a text file without their line ends; empty when the file cannot be read.
+std::vector<std::string> ReadLines(const std::filesystem::path& path);
+
+// A log line without its leading "[sss:mmm] " stamp; the line unchanged when it has none.
+std::string WithoutStamp(const std::string& line);
+
+// Whether a log line starts with a well-formed "[sss:mmm] " stamp.
+bool HasStamp(const std::string& line);
+
+}  // namespace pravik::test
