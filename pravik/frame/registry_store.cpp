@@ -1,5 +1,6 @@
 #include "pravik/frame/registry_store.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -123,6 +124,19 @@ std::uint32_t ConvertValue(std::string_view token, bool* hasDigits)
     return negative ? static_cast<std::uint32_t>(0u - result) : result;
 }
 
+// Up to limit bytes of the stream, read in chunks so a small file costs little.
+std::string ReadAtMost(std::istream& input, std::size_t limit)
+{
+    std::string text;
+    char chunk[4096];
+    while (text.size() < limit && input) {
+        const std::size_t wanted = std::min(sizeof chunk, limit - text.size());
+        input.read(chunk, static_cast<std::streamsize>(wanted));
+        text.append(chunk, static_cast<std::size_t>(input.gcount()));
+    }
+    return text;
+}
+
 struct ParsedLine {
     std::string name;
     std::uint32_t value = 0;
@@ -187,10 +201,7 @@ CRegistryStore::~CRegistryStore()
 void CRegistryStore::ReadEntries(std::istream& input)
 {
     InputReport report(fileName);
-    std::string text;
-    text.resize(kMaxInputBytes + 1);
-    input.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(input.gcount()));
+    std::string text = ReadAtMost(input, kMaxInputBytes + 1);
     if (text.size() > kMaxInputBytes) {
         report.TooLarge();
         text.resize(kMaxInputBytes);
