@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+// Error codes of the platform layer (the values of the system errors they stand for).
+namespace pravik::platform {
+
+constexpr std::uint32_t kErrorSuccess = 0;
+constexpr std::uint32_t kErrorInvalidFunction = 1;
+constexpr std::uint32_t kErrorFileNotFound = 2;
+constexpr std::uint32_t kErrorAccessDenied = 5;
+constexpr std::uint32_t kErrorInvalidHandle = 6;
+constexpr std::uint32_t kErrorInvalidData = 13;
+constexpr std::uint32_t kErrorGenFailure = 31;
+constexpr std::uint32_t kErrorNotSupported = 50;
+constexpr std::uint32_t kErrorInvalidParameter = 87;
+constexpr std::uint32_t kErrorFilenameTooLong = 206;
+constexpr std::uint32_t kErrorNoMoreItems = 259;
+
+}  // namespace pravik::platform

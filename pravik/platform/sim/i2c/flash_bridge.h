@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pravik/platform/sim/i2c/data_flash.h"
+#include "pravik/platform/sim/i2c/i2c_chip.h"
+
+namespace pravik::sim {
+
+// The synchronisation board's FPGA bridge from I2C (slave 0xE0/0xE1) to its SPI DataFlash.
+// A write transaction's first byte selects a register; the bytes after it are written to that
+// register. Register 0x30 holds the flash opcode (writing it ends the open SPI command),
+// 0x31-0x33 the flash address bits 7-0, 15-8 and 23-16 (for 0x9F, 0x31 is the index of the
+// identification byte). The data port 0x3F passes bytes to the flash for the buffer writes,
+// starts the page commands with the single byte 0x01, and returns the flash's answer bytes on
+// reads; the SPI command stays open across transactions, so data continues where it stopped.
+class FlashBridge : public I2CChip {
+public:
+    static constexpr std::uint8_t kAddress = 0xE0;
+
+    explicit FlashBridge(DataFlash& flash);
+
+    bool Start(bool read) override;
+    bool WriteByte(std::uint8_t value) override;
+    std::uint8_t ReadByte() override;
+    void Stop() override;
+
+    // Faults: the START after the given number of acknowledged ones is not acknowledged
+    // (once); the next count reads of the status are not acknowledged.
+    void NakStartAfter(std::uint32_t starts);
+    void FailStatusReads(std::uint32_t count);
+
+private:
+    bool StartAcknowledged(bool read);
+    void WriteRegister(std::uint8_t value);
+    void WriteDataPort(std::uint8_t value);
+    std::uint8_t ReadDataPort();
+    void OpenCommand();
+    void CloseCommand();
+    std::uint32_t Address() const;
+
+    DataFlash& flash;
+    std::uint8_t pointer = 0;
+    bool pointerPending = false;
+    std::uint8_t command = 0;
+    std::array<std::uint8_t, 3> address{};
+    bool commandOpen = false;
+
+    std::uint32_t startsBeforeNak = 0;
+    bool nakPending = false;
+    std::uint32_t statusReadsToFail = 0;
+};
+
+}  // namespace pravik::sim

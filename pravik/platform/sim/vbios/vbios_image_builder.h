@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pravik::sim {
+
+// Firmware information, data table 4; clocks in 10 kHz units.
+struct VbiosFirmwareInfo {
+    std::uint8_t formatRevision = 1;
+    std::uint8_t contentRevision = 4;
+    std::uint32_t defaultEngineClock = 60000;
+    std::uint32_t defaultMemoryClock = 90000;
+    std::uint16_t referenceClock = 2700;
+};
+
+// The texts of the string block and of the boot message block.
+struct VbiosStrings {
+    std::string partNumber = "113-B0000A-100";
+    std::string asicType = "SIMGPU";
+    std::string productName = "Simulated graphics board";
+    std::string biosVersion = "001.002.003.004";
+};
+
+// Builds video BIOS images in the layout the library reads: the option-ROM header with its
+// PCI data structure, checksum and signature, the ROM header, the master command and data
+// tables, firmware information, the string and boot message blocks and the ISR record.
+// Command tables come as bytes or as assembler text (command_table_assembler.h).
+class VbiosImageBuilder {
+public:
+    static constexpr std::uint8_t kFirmwareInfoTable = 4;
+    static constexpr std::uint8_t kIndirectIoTable = 23;
+    static constexpr std::size_t kCommandTableCount = 81;
+    static constexpr std::size_t kDataTableCount = 34;
+
+    VbiosImageBuilder();
+
+    // Image size in 512-byte units (image byte 2).
+    VbiosImageBuilder& SetSizeBlocks(std::uint8_t blocks);
+    VbiosImageBuilder& SetPciIds(std::uint16_t vendorId, std::uint16_t deviceId);
+    // (bus << 8) | devfn of the device the image was built for.
+    VbiosImageBuilder& SetBusDevFnCode(std::uint16_t code);
+    VbiosImageBuilder& SetRomHeaderRevision(std::uint8_t format, std::uint8_t content);
+    // Bytes 4 to 7 of the ROM header.
+    VbiosImageBuilder& SetRomHeaderSignature(std::string_view fourCharacters);
+    VbiosImageBuilder& SetFirmwareInfo(const VbiosFirmwareInfo& info);
+    VbiosImageBuilder& SetStrings(const VbiosStrings& strings);
+    VbiosImageBuilder& SetIsrRecord(std::uint32_t first, std::uint32_t second);
+    VbiosImageBuilder& SetCommandTable(std::uint8_t index, std::vector<std::uint8_t> table);
+    VbiosImageBuilder& SetCommandTableSource(std::uint8_t index, std::string_view assembly);
+    VbiosImageBuilder& SetDataTable(std::uint8_t index, std::vector<std::uint8_t> table);
+    VbiosImageBuilder& SetIndirectIoSource(std::string_view assembly);
+    // Leaves the table's master-table entry 0.
+    VbiosImageBuilder& RemoveDataTable(std::uint8_t index);
+
+    // The image, image byte 2 times 512 bytes long. Throws std::length_error when the
+    // tables do not fit.
+    std::vector<std::uint8_t> Build() const;
+
+private:
+    std::uint8_t sizeBlocks = 0x80;
+    std::uint16_t vendorId = 0x1002;
+    std::uint16_t deviceId = 0x6800;
+    std::uint16_t busDevFnCode = 0x0100;
+    std::uint8_t romHeaderFormat = 1;
+    std::uint8_t romHeaderContent = 1;
+    std::array<char, 4> romHeaderSignature{};
+    VbiosStrings strings;
+    std::optional<std::array<std::uint32_t, 2>> isrNumbers;
+    std::map<std::uint8_t, std::vector<std::uint8_t>> commandTables;
+    std::map<std::uint8_t, std::vector<std::uint8_t>> dataTables;
+};
+
+}  // namespace pravik::sim
