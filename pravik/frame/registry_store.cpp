@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -78,21 +77,52 @@ bool IsHexToken(std::string_view token)
     return token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
 }
 
+constexpr int kNoDigit = 99;
+
 int DigitValue(char c)
 {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : 99;
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : kNoDigit;
 }
 
-// The C library's 32-bit unsigned long conversion: leading white space, a sign, the "0x" of
-// base 16, digits up to the first non-digit; too large gives the largest value, and a minus
-// sign negates modulo 2^32. hasDigits tells whether any digit was found.
+struct Digits {
+    std::uint32_t value = 0;
+    bool any = false;
+    bool overflow = false;
+};
+
+// The digits of base at the start of text, up to the first character that is none.
+Digits ReadDigits(std::string_view text, int base)
+{
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
+    Digits digits;
+    std::uint64_t value = 0;
+    for (std::size_t pos = 0; pos < text.size() && DigitValue(text[pos]) < base; ++pos) {
+        digits.any = true;
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(DigitValue(text[pos]));
+        if (value > kLargest) {
+            digits.overflow = true;
+            value = kLargest;
+        }
+    }
+    digits.value = static_cast<std::uint32_t>(value);
+    return digits;
+}
+
+// The C library's 32-bit unsigned long conversion of a value token: hexadecimal after "0x",
+// else decimal after optional white space and a sign (a minus negates modulo 2^32); a number
+// too large gives the largest value. hasDigits tells whether any digit was found.
 std::uint32_t ConvertValue(std::string_view token, bool* hasDigits)
 {
-    const int base = IsHexToken(token) ? 16 : 10;
+    if (IsHexToken(token)) {
+        const bool prefixUsed = token.size() > 2 && DigitValue(token[2]) < 16;
+        const Digits digits = ReadDigits(prefixUsed ? token.substr(2) : token, 16);
+        *hasDigits = digits.any;
+        return digits.overflow ? std::numeric_limits<std::uint32_t>::max() : digits.value;
+    }
     std::size_t pos = 0;
     while (pos < token.size() && std::isspace(static_cast<unsigned char>(token[pos])) != 0) {
         ++pos;
@@ -101,27 +131,12 @@ std::uint32_t ConvertValue(std::string_view token, bool* hasDigits)
     if (pos < token.size() && (token[pos] == '-' || token[pos] == '+')) {
         ++pos;
     }
-    if (base == 16 && IsHexToken(token.substr(pos)) && pos + 2 < token.size() &&
-        DigitValue(token[pos + 2]) < 16) {
-        pos += 2;
+    const Digits digits = ReadDigits(token.substr(pos), 10);
+    *hasDigits = digits.any;
+    if (digits.overflow) {
+        return std::numeric_limits<std::uint32_t>::max();
     }
-    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint32_t>::max();
-    std::uint64_t value = 0;
-    bool overflow = false;
-    *hasDigits = false;
-    for (; pos < token.size() && DigitValue(token[pos]) < base; ++pos) {
-        *hasDigits = true;
-        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(DigitValue(token[pos]));
-        if (value > kLargest) {
-            overflow = true;
-            value = kLargest;
-        }
-    }
-    if (overflow) {
-        return static_cast<std::uint32_t>(kLargest);
-    }
-    const auto result = static_cast<std::uint32_t>(value);
-    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+    return negative ? 0u - digits.value : digits.value;
 }
 
 // Up to limit bytes of the stream, read in chunks so a small file costs little.

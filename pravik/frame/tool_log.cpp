@@ -117,8 +117,10 @@ CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
 
 CToolLog* CToolLog::Instance()
 {
-    static CToolLog log;
-    return &log;
+    // Never destroyed, so objects torn down at exit can still log; every line is flushed
+    // when written and the system closes the handles.
+    static CToolLog* const log = new CToolLog;
+    return log;
 }
 
 CToolLog::CToolLog()

@@ -65,7 +65,9 @@ TEST(RegistryStore, InputLinesGiveNamesAndValues)
                             "HexPrefixOnly 0x\n"
                             "Huge 99999999999\n"
                             "HugeHex 0x123456789\n"
-                            "Negative -5\n" +
+                            "Negative -5\n"
+                            "NegativeLargest -4294967295\n"
+                            "Plus +7\n" +
                                 longName + " 300\n"
                             "NoLineEnd 9");
     CRegistryStore& store = *GetRegistryStore(0);
@@ -75,7 +77,8 @@ TEST(RegistryStore, InputLinesGiveNamesAndValues)
         {"UpperHex", 255},    {"CrLf", 7},      {"keya", 1},         {"KeyA", 2},
         {"Twice", 2},         {"Lonely", kAbsent}, {";", kAbsent},   {"comment", 0},
         {"Text", 0},          {"Partial", 12},  {"HexPrefixOnly", 0}, {"Huge", 0xFFFFFFFFu},
-        {"HugeHex", 0xFFFFFFFFu}, {"Negative", 0xFFFFFFFBu}, {"NoLineEnd", kAbsent},
+        {"HugeHex", 0xFFFFFFFFu}, {"Negative", 0xFFFFFFFBu},
+        {"NegativeLargest", 1},   {"Plus", 7}, {"NoLineEnd", kAbsent},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(Read(store, c.key), c.value) << c.key;

@@ -123,6 +123,25 @@ TEST(ToolLog, UnfinishedLineIsLostAtExit)
     EXPECT_EQ(WithoutStamp(lines[0]), "(Error) finished");
 }
 
+// Built before the logger's first use, so it is torn down after any logger of the same kind.
+struct LogsWhenDestroyed {
+    ~LogsWhenDestroyed() { CToolLog::Instance()->Error << "logged at exit" << std::endl; }
+};
+
+TEST(ToolLog, ObjectsDestroyedAtExitCanStillLog)
+{
+    const int status = pravik::test::RunInChildProcess([] {
+        static LogsWhenDestroyed early;
+        CToolLog::Instance()->Error << "running" << std::endl;
+    });
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines("TOOL.LOG")) {
+        lines.push_back(WithoutStamp(line));
+    }
+    EXPECT_THAT(lines, ElementsAre("(Error) running", "(Error) logged at exit"));
+}
+
 TEST(ToolLog, PopRestoresPushedSettingsInAllStreams)
 {
     CToolLog log;
