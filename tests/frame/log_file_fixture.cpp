@@ -26,6 +26,15 @@ std::string WithoutStamp(const std::string& line)
     return std::regex_replace(line, kStamp, "", std::regex_constants::format_first_only);
 }
 
+std::vector<std::string> ReadLogLines(const std::filesystem::path& path)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : ReadLines(path)) {
+        lines.push_back(WithoutStamp(line));
+    }
+    return lines;
+}
+
 bool HasStamp(const std::string& line)
 {
     return std::regex_search(line, kStamp);

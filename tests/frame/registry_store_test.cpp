@@ -15,6 +15,7 @@
 namespace {
 
 using pravik::test::ReadLines;
+using pravik::test::ReadLogLines;
 using pravik::test::WithoutStamp;
 using testing::ElementsAre;
 
@@ -91,11 +92,7 @@ TEST(RegistryStore, MalformedInputIsReportedOnWarning)
     ASSERT_EQ(PRAVIK_SetVerbosity(2), PRAVIK_RESULT_OK);
     pravik::test::WriteFile("wmreg.dat", "Good 1\nLonely\n\nText = value\nCut 5");
     GetRegistryStore(0);
-    std::vector<std::string> lines;
-    for (const std::string& line : ReadLines("TOOL.LOG")) {
-        lines.push_back(WithoutStamp(line));
-    }
-    EXPECT_THAT(lines, ElementsAre("(Warning) CRegistryStore::ReadEntries() - wmreg.dat line 2: has no value and is ignored",
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Warning) CRegistryStore::ReadEntries() - wmreg.dat line 2: has no value and is ignored",
                                    "(Warning) CRegistryStore::ReadEntries() - wmreg.dat line 4: value is no number, 0 is stored",
                                    "(Warning) CRegistryStore::ReadEntries() - wmreg.dat line 5: has no line end and is not used"));
 }

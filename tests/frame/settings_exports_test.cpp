@@ -18,17 +18,8 @@ namespace {
 
 using pravik::test::HasStamp;
 using pravik::test::ReadLines;
-using pravik::test::WithoutStamp;
+using pravik::test::ReadLogLines;
 using testing::ElementsAre;
-
-std::vector<std::string> LogWithoutStamps(const std::string& path = "TOOL.LOG")
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : ReadLines(path)) {
-        lines.push_back(WithoutStamp(line));
-    }
-    return lines;
-}
 
 TEST(GetVersion, CopiesWholeTextOrTerminatedPrefix)
 {
@@ -71,7 +62,7 @@ TEST(SetVerbosity, DebugLevelSwitchesStampAndReopeningOnForGood)
     for (const std::string& line : lines) {
         EXPECT_TRUE(HasStamp(line)) << line;
     }
-    EXPECT_THAT(LogWithoutStamps(), ElementsAre("(Debug) d", "(Info) i", "(Warning) w", "(Error) e", "(Error) e"));
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Debug) d", "(Info) i", "(Warning) w", "(Error) e", "(Error) e"));
     EXPECT_TRUE(log->Settings().reopenEachLine);
     EXPECT_TRUE(log->Settings().timestamp);
 }
@@ -85,7 +76,7 @@ TEST(SetLogFilePath, TakesEffectOnlyBeforeTheFirstCallThatLogs)
     ASSERT_EQ(PRAVIK_SetLogFilePath("later/"), PRAVIK_RESULT_OK);
     CToolLog::Instance()->Info << "where am I" << std::endl;
 
-    EXPECT_THAT(LogWithoutStamps("logs/TOOL.LOG"), ElementsAre("(Info) where am I"));
+    EXPECT_THAT(ReadLogLines("logs/TOOL.LOG"), ElementsAre("(Info) where am I"));
     EXPECT_FALSE(std::filesystem::exists("later/TOOL.LOG"));
 }
 
@@ -96,7 +87,7 @@ TEST(SetLogFilePath, AfterSetVerbosityHasNoEffectEvenBeforeAnyLine)
     ASSERT_EQ(PRAVIK_SetLogFilePath("logs/"), PRAVIK_RESULT_OK);
     CToolLog::Instance()->Error << "still here" << std::endl;
 
-    EXPECT_THAT(LogWithoutStamps(), ElementsAre("(Error) still here"));
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Error) still here"));
     EXPECT_FALSE(std::filesystem::exists("logs/TOOL.LOG"));
 }
 
@@ -105,7 +96,7 @@ TEST(SetDriverPath, LogsTheDirectoryAndStoresIt)
     ASSERT_EQ(PRAVIK_SetVerbosity(3), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SetDriverPath("/opt/drivers"), PRAVIK_RESULT_OK);
     EXPECT_EQ(pravik::GetDriverDirectory(), "/opt/drivers");
-    EXPECT_THAT(LogWithoutStamps(), ElementsAre("(Debug) PRAVIK_SetDriverPath() - drive path = /opt/drivers"));
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Debug) PRAVIK_SetDriverPath() - drive path = /opt/drivers"));
 }
 
 struct TextSetting {
@@ -172,7 +163,7 @@ TEST(Configure, SetsKnownFlagsAndNeverClearsThem)
     EXPECT_TRUE(flags.readVBIOSFromFile && flags.smDriverDisabled && flags.skipRegisterApertureCheck &&
                 flags.allowULPSDevices && flags.deleteDevicesOnDeinitialize);
 
-    EXPECT_THAT(LogWithoutStamps(),
+    EXPECT_THAT(ReadLogLines(),
                 ElementsAre("(Debug) PRAVIK_Configure() - flags = 65", "(Debug) PRAVIK_Configure() - flags = 8",
                             "(Debug) PRAVIK_Configure() - flags = 8", "(Debug) PRAVIK_Configure() - flags = 54",
                             "(Debug) PRAVIK_Configure() - flags = 0"));

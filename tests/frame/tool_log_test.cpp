@@ -15,9 +15,9 @@ namespace {
 
 using pravik::test::HasStamp;
 using pravik::test::ReadLines;
+using pravik::test::ReadLogLines;
 using pravik::test::WithoutStamp;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 void WriteEveryStream(CToolLog& log)
 {
@@ -85,10 +85,8 @@ TEST(ToolLog, DirectoryIsPlainPrefixFixedWhenTheLoggerIsBuilt)
     withSeparator.Error << "into the directory" << std::endl;
     withoutSeparator.Error << "beside the directory" << std::endl;
 
-    ASSERT_EQ(ReadLines("logs/TOOL.LOG").size(), 1u);
-    EXPECT_EQ(WithoutStamp(ReadLines("logs/TOOL.LOG")[0]), "(Error) into the directory");
-    ASSERT_EQ(ReadLines("logsTOOL.LOG").size(), 1u);
-    EXPECT_EQ(WithoutStamp(ReadLines("logsTOOL.LOG")[0]), "(Error) beside the directory");
+    EXPECT_THAT(ReadLogLines("logs/TOOL.LOG"), ElementsAre("(Error) into the directory"));
+    EXPECT_THAT(ReadLogLines("logsTOOL.LOG"), ElementsAre("(Error) beside the directory"));
 }
 
 TEST(ToolLog, LinesAreCompletedPerStreamAndKeepTheirOrder)
@@ -118,9 +116,7 @@ TEST(ToolLog, UnfinishedLineIsLostAtExit)
         CToolLog::Instance()->Error << "never finished";
     });
     ASSERT_EQ(status, 0);
-    const std::vector<std::string> lines = ReadLines("TOOL.LOG");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(WithoutStamp(lines[0]), "(Error) finished");
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Error) finished"));
 }
 
 // Built before the logger's first use, so it is torn down after any logger of the same kind.
@@ -135,11 +131,7 @@ TEST(ToolLog, ObjectsDestroyedAtExitCanStillLog)
         CToolLog::Instance()->Error << "running" << std::endl;
     });
     ASSERT_EQ(status, 0);
-    std::vector<std::string> lines;
-    for (const std::string& line : ReadLines("TOOL.LOG")) {
-        lines.push_back(WithoutStamp(line));
-    }
-    EXPECT_THAT(lines, ElementsAre("(Error) running", "(Error) logged at exit"));
+    EXPECT_THAT(ReadLogLines(), ElementsAre("(Error) running", "(Error) logged at exit"));
 }
 
 TEST(ToolLog, PopRestoresPushedSettingsInAllStreams)
@@ -178,9 +170,7 @@ TEST(ToolLog, UnwritableDirectoryLosesLinesAndKeepsStreamsGood)
 
     std::filesystem::create_directories("no/such/directory");
     log.Error << "written once the directory exists" << std::endl;
-    const std::vector<std::string> lines = ReadLines("no/such/directory/TOOL.LOG");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(WithoutStamp(lines[0]), "(Error) written once the directory exists");
+    EXPECT_THAT(ReadLogLines("no/such/directory/TOOL.LOG"), ElementsAre("(Error) written once the directory exists"));
 }
 
 struct StampCase {
