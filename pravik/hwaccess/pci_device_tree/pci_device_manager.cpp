@@ -162,11 +162,11 @@ bool CPCIDeviceManager::IsInvalidFunction(std::uint8_t bus, std::uint8_t device,
         return false;
     }
     CToolLog::Instance()->Warning << "CPCIDeviceManager::INVALID PCI DEVICE = 0x"
-                                  << HexField{id >> 16, 8} << ", ven = 0x" << HexField{vendor, 8}
-                                  << ", bn = 0x" << HexField{bus, 2} << ", dn = 0x"
-                                  << HexField{device, 2} << ", fn = 0x" << HexField{function, 2}
-                                  << ", class = 0x" << HexField{baseClass, 2}
-                                  << ", Header Type = 0x" << HexField{headerType, 2} << std::endl;
+                                  << Hex(id >> 16, 8) << ", ven = 0x" << Hex(vendor, 8)
+                                  << ", bn = 0x" << Hex(bus, 2) << ", dn = 0x"
+                                  << Hex(device, 2) << ", fn = 0x" << Hex(function, 2)
+                                  << ", class = 0x" << Hex(baseClass, 2)
+                                  << ", Header Type = 0x" << Hex(headerType, 2) << std::endl;
     return true;
 }
 
@@ -236,7 +236,7 @@ void CPCIDeviceManager::DumpNode(CPCIDevice* node)
         CPCIECaps caps(node);
         CToolLog::Instance()->Debug << std::string(static_cast<std::size_t>(4 * m_DumpDepth - 4), '.')
                                     << "*** PCIE CAPS exist, LINK_CAP = 0x"
-                                    << HexField{caps.GetLinkCapabilities(), 8} << std::endl;
+                                    << Hex(caps.GetLinkCapabilities(), 8) << std::endl;
     } catch (const std::range_error&) {
     }
     for (CPCIDeviceNode* childNode : node->GetChildren()) {
@@ -282,11 +282,11 @@ void CPCIDeviceManager::ReportMissingParents()
         }
         CToolLog::Instance()->Error
             << "CPCIDeviceManager::DetectDevices - missing parent of device: BN = 0x"
-            << HexField{node->GetBusNumber(), 2} << ", DN = 0x"
-            << HexField{node->GetDeviceNumber(), 2} << ", FN = 0x"
-            << HexField{node->GetFunctionNumber(), 2} << ", DEVICE = 0x"
-            << HexField{node->GetDeviceID(), 4} << ", VENDOR = 0x"
-            << HexField{node->GetVendorID(), 4} << std::endl;
+            << Hex(node->GetBusNumber(), 2) << ", DN = 0x"
+            << Hex(node->GetDeviceNumber(), 2) << ", FN = 0x"
+            << Hex(node->GetFunctionNumber(), 2) << ", DEVICE = 0x"
+            << Hex(node->GetDeviceID(), 4) << ", VENDOR = 0x"
+            << Hex(node->GetVendorID(), 4) << std::endl;
     }
 }
 

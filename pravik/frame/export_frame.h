@@ -1,0 +1,113 @@
+#pragma once
+
+#include <exception>
+#include <ostream>
+#include <string_view>
+
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/tool_log.h"
+
+class CGraphicsDevice;
+
+// What every export that works on a device has in common.
+namespace pravik {
+
+// Resolves a caller's handle and makes its device the active device (which it stays after the
+// export returns). Null for the NULL handle and for a handle that names no device, which is
+// logged with the export's name; the export then returns 1. Nothing is thrown: a handle never
+// issued, or issued before the device list was rebuilt, is refused like the NULL handle. An
+// export that answers a NULL handle with its missing-control result tests for 0 first.
+CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName);
+
+// The exception boundaries of the exports, by kind. Each runs body (which returns the
+// export's result) and turns what it throws into the export's failure result. No boundary
+// covers ActivateDevice: it starts after the active device is set.
+
+// One line on stream, text followed by what(), for a std::exception.
+template <class Body>
+ExportResult CatchStdException(std::ostream& stream, std::string_view text, ExportResult failure,
+                               Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        stream << text << error.what() << std::endl;
+        return failure;
+    }
+}
+
+// Kind A: a std::exception gives an Error line, text and what(), and 1.
+template <class Body>
+ExportResult HandleKindA(std::string_view text, Body&& body)
+{
+    return CatchStdException(CToolLog::Instance()->Error, text, PRAVIK_RESULT_FAILED, body);
+}
+
+// Kind B: what() alone on the Error stream for a std::exception; anything else is silent, or,
+// when unknownErrorName is given, logs "Unknown error in <name>()". Both give 1.
+template <class Body>
+ExportResult HandleKindB(Body&& body, const char* unknownErrorName = nullptr)
+{
+    try {
+        return CatchStdException(CToolLog::Instance()->Error, "", PRAVIK_RESULT_FAILED, body);
+    } catch (...) {
+        if (unknownErrorName != nullptr) {
+            CToolLog::Instance()->Error << "Unknown error in " << unknownErrorName << "()"
+                                        << std::endl;
+        }
+        return PRAVIK_RESULT_FAILED;
+    }
+}
+
+// Kind C: anything thrown gives 1, silently.
+template <class Body>
+ExportResult HandleKindC(Body&& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        return PRAVIK_RESULT_FAILED;
+    }
+}
+
+// Kind D: as kind A, on the Warning stream.
+template <class Body>
+ExportResult HandleKindD(std::string_view text, Body&& body)
+{
+    return CatchStdException(CToolLog::Instance()->Warning, text, PRAVIK_RESULT_FAILED, body);
+}
+
+// Kind E: a Debug line, text (which names the offending id) and what(); failure is 1, or 3
+// where the export's Part says so.
+template <class Body>
+ExportResult HandleKindE(std::string_view text, ExportResult failure, Body&& body)
+{
+    return CatchStdException(CToolLog::Instance()->Debug, text, failure, body);
+}
+
+// Kind F: anything thrown gives the export's own Error line, without what(), and 1.
+template <class Body>
+ExportResult HandleKindF(std::string_view text, Body&& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        CToolLog::Instance()->Error << text << std::endl;
+        return PRAVIK_RESULT_FAILED;
+    }
+}
+
+// Kind G: as kind A around one protected call, after which the export goes on. True when the
+// call completed.
+template <class Body>
+bool HandleKindG(std::string_view text, Body&& body)
+{
+    const ExportResult result = CatchStdException(CToolLog::Instance()->Error, text,
+                                                  PRAVIK_RESULT_FAILED, [&] {
+                                                      body();
+                                                      return PRAVIK_RESULT_OK;
+                                                  });
+    return result == PRAVIK_RESULT_OK;
+}
+
+}  // namespace pravik

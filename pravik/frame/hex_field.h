@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <iomanip>
+#include <ostream>
+
+namespace pravik {
+
+// A number written as lower-case hexadecimal, zero-filled to a width. Like the log streams'
+// own formatting, it leaves the stream in hexadecimal for the numbers that follow.
+struct HexField {
+    std::uint64_t value;
+    int width;
+};
+
+inline HexField Hex(std::uint64_t value, int width)
+{
+    return HexField{value, width};
+}
+
+inline std::ostream& operator<<(std::ostream& out, HexField field)
+{
+    return out << std::hex << std::setfill('0') << std::setw(field.width) << field.value;
+}
+
+}  // namespace pravik

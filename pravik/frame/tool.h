@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pravik/frame/pravik.h"
+
+class CDeviceAccess;
+class CEnvironment;
+class CGraphicsDevice;
+
+// Number of PCI buses the PCI device manager scans (buses 0 to g_EndOfBusNo - 1), read when
+// the PCI tree is built.
+extern std::uint16_t g_EndOfBusNo;
+
+// The library's root: finds the graphics devices on the PCI bus, owns one device object per
+// supported device, hands out the handles that name them and remembers the active device.
+//
+// A handle is a token of this object, never an address: a non-zero 32-bit value issued when a
+// device enters the device list and never issued again, so a handle kept past the device's
+// life names no device instead of another one.
+class CTool {
+public:
+    static CTool& Instance();
+
+    ~CTool();
+    CTool(const CTool&) = delete;
+    CTool& operator=(const CTool&) = delete;
+
+    void SetActiveDevice(CGraphicsDevice* device) { m_pActiveDevice = device; }
+    CGraphicsDevice* GetActiveDevice() const { return m_pActiveDevice; }
+    CEnvironment* GetEnvironment() const { return m_pEnvironment.get(); }
+    std::uint32_t GetDeviceCount() const { return static_cast<std::uint32_t>(m_Devices.size()); }
+    // Number of display-class functions (function 0) the last PCI walk saw.
+    std::uint32_t GetVGADeviceCount() const { return m_nVGADeviceCount; }
+
+    // Checked access by list position: std::out_of_range outside the list.
+    CGraphicsDevice* GetDevice(std::uint32_t index) const;
+    // The handle of the device at a list position (checked like GetDevice).
+    DeviceHandle GetDeviceHandle(std::uint32_t index) const;
+    // The device a handle names, or null for 0 and for a handle that names no device.
+    CGraphicsDevice* FindDeviceByHandle(DeviceHandle handle) const;
+
+    void EnumerateDevices();
+    CGraphicsDevice* DetectDevice(std::uint8_t bus, std::uint8_t devfn);
+    bool SearchDeviceAt(std::uint8_t bus, std::uint8_t devfn, std::uint32_t* index);
+    void Deinitialize();
+    void SetEndOfBusNo(std::uint32_t busCount);
+
+    bool GetReadROMFailedList(std::uint32_t* handles, std::uint32_t* count);
+    bool GetROMReadFromFileList(std::uint32_t* handles, std::uint32_t* count);
+    bool GetULPSEnabledList(std::uint32_t* indices, std::uint32_t* count);
+
+private:
+    CTool();
+
+    void CountVGADevices(std::uint8_t bus, std::uint8_t devfn);
+    void WalkPCIFunctions();
+    void DetectAPUSystem();
+    bool AppendAndInitialize(CGraphicsDevice* device, bool mayPark);
+    void DropLastDevice(bool mayPark);
+    void DeleteDevice(std::unique_ptr<CGraphicsDevice> device);
+    void DeleteAllDevices();
+
+    std::vector<std::unique_ptr<CGraphicsDevice>> m_Devices;
+    // Handle of each entry of m_Devices; ascending, since handles only grow and entries are
+    // only appended or removed at the end.
+    std::vector<DeviceHandle> m_DeviceHandles;
+    // Devices refused while the display driver keeps them in the ultra-low-power state.
+    std::vector<std::unique_ptr<CGraphicsDevice>> m_ULPSEnabledDevices;
+    CGraphicsDevice* m_pActiveDevice = nullptr;
+    std::unique_ptr<CEnvironment> m_pEnvironment;
+    std::unique_ptr<CDeviceAccess> m_pSystemAccess;
+    std::uint32_t m_nVGADeviceCount = 0;
+    bool m_bEnumerated = false;
+    DeviceHandle m_NextHandle = 1;
+};
+
+// The value with its four bytes reversed.
+std::uint32_t ByteSwap32(std::uint32_t value);
+// The value with its two bytes swapped.
+std::uint16_t ByteSwap16(std::uint16_t value);

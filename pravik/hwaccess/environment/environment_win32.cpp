@@ -1,0 +1,103 @@
+#include "pravik/hwaccess/environment/environment_win32.h"
+
+#include "pravik/platform/clock.h"
+
+namespace {
+
+constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
+
+std::int64_t Counter()
+{
+    return static_cast<std::int64_t>(pravik::platform::PerformanceCounter());
+}
+
+}  // namespace
+
+CEnvironmentWin32::CEnvironmentWin32()
+    : m_CounterFrequency(static_cast<std::int64_t>(pravik::platform::PerformanceFrequency()))
+{
+}
+
+void CEnvironmentWin32::Sleep(std::uint32_t milliseconds)
+{
+    pravik::platform::Sleep(milliseconds);
+}
+
+// Sleeps away whole milliseconds, then spins on the counter, so that waits of a few
+// microseconds are honoured without waiting for a scheduler tick.
+void CEnvironmentWin32::MicroSecondDelay(std::uint32_t microseconds)
+{
+    if (m_CounterFrequency == 0) {
+        Sleep((microseconds + 999u) / 1000u);
+        return;
+    }
+    const std::int64_t target =
+        Counter() + (std::int64_t{microseconds} * m_CounterFrequency) / kMicrosecondsPerSecond;
+    if (microseconds > 1000) {
+        Sleep(microseconds / 1000u);
+    }
+    while (Counter() < target) {
+    }
+}
+
+// Without a display driver there is no driver-managed state to report or change.
+bool CEnvironmentWin32::isDriverWattmodeControlSupported(CGraphicsDevice* /*device*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::isULPSEnabled(CGraphicsDevice* /*device*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::EnableULPS(std::uint8_t /*bus*/, std::uint8_t /*device*/,
+                                   std::uint8_t /*function*/, std::uint32_t /*value*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::QueryRegistryEntry(CGraphicsDevice* /*device*/, const char* /*valueName*/,
+                                           std::uint32_t* /*value*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::QueryDriverReleaseVersion(CGraphicsDevice* /*device*/, char* /*buffer*/,
+                                                  std::uint32_t /*size*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::GetBIOSVersion(CGraphicsDevice* /*device*/, char* /*buffer*/,
+                                       std::uint32_t /*size*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::WriteWattmodeTable(CGraphicsDevice* /*device*/,
+                                           const std::uint8_t* /*table*/, std::uint32_t /*size*/,
+                                           std::uint32_t /*writeFlags*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::SetWMMode(CGraphicsDevice* /*device*/, std::uint32_t /*mode*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::GetCurrentWMState(CGraphicsDevice* /*device*/, std::uint32_t* /*state*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::RestartWattmode(CGraphicsDevice* /*device*/)
+{
+    return false;
+}
+
+bool CEnvironmentWin32::GetRomImagefromACPIVFCT(CDevice* /*device*/, std::uint8_t* /*image*/)
+{
+    return false;
+}
