@@ -264,13 +264,15 @@ void CommandTableAssembler::AssembleLine(const AsmLine& line)
     if (line.mnemonic.empty()) {
         return;
     }
+    if (line.mnemonic.front() == '.') {
+        Directive(line);
+        return;
+    }
     if (inSwitch != (line.mnemonic == "CASE" || line.mnemonic == "END_SWITCH")) {
         throw AssemblerError(line.number, inSwitch ? "only CASE or END_SWITCH inside a SWITCH"
                                                    : line.mnemonic + " outside a SWITCH");
     }
-    if (line.mnemonic.front() == '.') {
-        Directive(line);
-    } else if (!FieldOperation(line) && !ControlOperation(line) && !SimpleOperation(line)) {
+    if (!FieldOperation(line) && !ControlOperation(line) && !SimpleOperation(line)) {
         throw AssemblerError(line.number, "unknown instruction '" + line.mnemonic + "'");
     }
 }

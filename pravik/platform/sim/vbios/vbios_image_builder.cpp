@@ -27,7 +27,7 @@ constexpr std::size_t kFirmwareInfoSize = 0x54;
 // Lays out blocks one after the other in the image and fills in references to them.
 class ImageLayout {
 public:
-    ImageLayout(std::size_t size, std::size_t limit) : image(size, 0), limit(limit) {}
+    ImageLayout(std::size_t size, std::size_t end) : image(size, 0), limit(end) {}
 
     std::uint16_t Place(const std::vector<std::uint8_t>& block)
     {
