@@ -1,0 +1,15 @@
+#include "pravik/device/vbios_command_table.h"
+
+#include "pravik/device/hwserv_diag.h"
+#include "pravik/device/vbios_interpreter.h"
+
+std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex)
+{
+    return RunCommandTable(context, tableIndex, ActiveDeviceHardware());
+}
+
+std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex,
+                              CCommandTableHardware& hardware)
+{
+    return CCommandTableInterpreter(context, hardware).Run(tableIndex);
+}

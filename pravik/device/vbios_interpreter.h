@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pravik/device/vbios_command_table.h"
+#include "pravik/device/vbios_image_view.h"
+#include "pravik/device/vbios_indirect_io.h"
+#include "pravik/device/vbios_opcodes.h"
+
+struct CommandTableStop;
+
+// Runs command tables of one image on one table of hardware operations. One object serves
+// one run: its state starts at zero.
+class CCommandTableInterpreter {
+public:
+    // A run stops after this many instructions, and when calls nest deeper than this.
+    static constexpr std::uint32_t kInstructionBudget = 1u << 22;
+    static constexpr std::uint32_t kMaxCallDepth = 32;
+
+    CCommandTableInterpreter(CommandTableContext& context, CCommandTableHardware& hardware);
+
+    std::uint32_t Run(std::uint8_t tableIndex);
+
+private:
+    static constexpr std::uint32_t kWorkSpaceDwords = 64;
+
+    struct Frame {
+        std::uint32_t start;
+        std::uint32_t end;
+        std::uint32_t ip;
+        std::uint32_t parameterBase;
+        std::uint32_t parameterDwords;
+        std::uint32_t workDwords;
+        std::array<std::uint32_t, kWorkSpaceDwords> work;
+    };
+
+    void PrepareParameters();
+    void ReturnParameters();
+    void LogStop(std::uint8_t tableIndex, const CommandTableStop& stop) const;
+
+    bool Step();
+    void EnterTable(std::uint32_t offset, std::uint32_t parameterBase);
+    bool EndTable();
+    void DecodeAttribute(std::uint8_t attribute);
+
+    std::uint8_t Code8();
+    std::uint16_t Code16();
+    std::uint32_t Code32();
+    std::uint32_t CodeImmediate();
+    void JumpTo(std::uint16_t target);
+
+    void DecodeDestination();
+    std::uint32_t LoadDestination();
+    void StoreDestination(std::uint32_t value);
+    std::uint32_t LoadSource();
+    std::uint32_t ReadRegisterOperand(std::uint32_t index);
+    void WriteRegisterOperand(std::uint32_t index, std::uint32_t value);
+    std::uint32_t RunIndirectProgram(std::uint8_t programId, std::uint32_t index,
+                                     std::uint32_t value);
+    std::uint32_t& Parameter(std::uint32_t index);
+    std::uint32_t& WorkDword(std::uint32_t index);
+    std::uint32_t ReadWork(std::uint32_t index);
+    void WriteWork(std::uint32_t index, std::uint32_t value);
+    unsigned AccessBits() const;
+
+    std::uint32_t SourceField(std::uint32_t source) const;
+    std::uint32_t PlacedSource(std::uint32_t source) const;
+    std::uint32_t DestinationMask() const;
+
+    void Move();
+    void Combine(CommandOperation operation);
+    void ShiftField(bool left);
+    void ClearField();
+    void Mask();
+    void Arithmetic(CommandOperation operation);
+    void Jump(std::uint8_t opcode);
+    void Switch();
+    void CallTable();
+    void SetDataBlock();
+    void SkipData();
+
+    CommandTableContext& context;
+    CCommandTableHardware& hardware;
+    CVbiosImageView image;
+    CIndirectIoTable indirectIo;
+    std::vector<Frame> frames;
+    Frame* current = nullptr;
+    std::vector<std::uint32_t> parameters;
+    std::uint32_t executed = 0;
+    std::uint32_t instructionStart = 0;
+
+    CommandOperandKind destinationKind = CommandOperandKind::Register;
+    std::uint32_t destinationIndex = 0;
+    std::uint8_t sourceType = 0;
+    std::uint8_t sourceAlignment = 0;
+    std::uint8_t destinationAlignment = 0;
+
+    std::uint32_t quotient = 0;
+    std::uint32_t remainder = 0;
+    std::uint32_t frameBufferBase = 0;
+    std::uint32_t ioTemporary = 0;
+    std::uint16_t registerBlock = 0;
+    std::uint16_t dataBlock = 0;
+    std::uint16_t portAttribute = 0;
+    std::uint8_t ioMode = 0;
+    std::uint8_t indirectProgram = 0;
+    std::uint8_t compareFlag = 0;
+    std::uint8_t shiftCount = 0;
+};
