@@ -74,11 +74,13 @@ bool JumpTaken(std::uint8_t opcode, std::uint8_t flag)
 }  // namespace
 
 CCommandTableInterpreter::CCommandTableInterpreter(CommandTableContext& run,
-                                                   CCommandTableHardware& callbacks)
+                                                   CCommandTableHardware& callbacks,
+                                                   std::uint32_t instructionBudget)
     : context(run),
       hardware(callbacks),
       image(run.image, run.image != nullptr ? run.imageSize : 0),
-      indirectIo(image, callbacks)
+      indirectIo(image, callbacks),
+      budget(instructionBudget)
 {
 }
 
@@ -142,10 +144,9 @@ void CCommandTableInterpreter::LogStop(std::uint8_t tableIndex, const CommandTab
 // Runs one instruction; false once the first table has ended.
 bool CCommandTableInterpreter::Step()
 {
-    if (++executed > kInstructionBudget) {
+    if (++executed > budget) {
         throw CommandTableStop{kCommandTableBudgetExhausted,
-                               "no end after " + std::to_string(kInstructionBudget) +
-                                   " instructions"};
+                               "no end after " + std::to_string(budget) + " instructions"};
     }
     instructionStart = current->ip;
     const std::uint8_t opcode = Code8();

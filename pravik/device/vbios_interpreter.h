@@ -19,7 +19,8 @@ public:
     static constexpr std::uint32_t kInstructionBudget = 1u << 22;
     static constexpr std::uint32_t kMaxCallDepth = 32;
 
-    CCommandTableInterpreter(CommandTableContext& context, CCommandTableHardware& hardware);
+    CCommandTableInterpreter(CommandTableContext& context, CCommandTableHardware& hardware,
+                             std::uint32_t instructionBudget = kInstructionBudget);
 
     std::uint32_t Run(std::uint8_t tableIndex);
 
@@ -88,6 +89,7 @@ private:
     std::vector<Frame> frames;
     Frame* current = nullptr;
     std::vector<std::uint32_t> parameters;
+    std::uint32_t budget;
     std::uint32_t executed = 0;
     std::uint32_t instructionStart = 0;
 

@@ -1,0 +1,51 @@
+// Runs a command table of an arbitrary image: byte 0 is the table index, the rest the image.
+// Register reads alternate between all zeros and all ones, so polls on a bit end; a small
+// instruction budget keeps tables that loop for ever cheap. Every run must end without an
+// access outside the image or the parameter block.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "pravik/device/command_table_hardware.h"
+#include "pravik/device/vbios_command_table.h"
+#include "pravik/device/vbios_interpreter.h"
+#include "pravik/frame/tool_log.h"
+
+namespace {
+
+class AlternatingRegisters : public CCommandTableHardware {
+public:
+    std::uint32_t ReadRegister(std::uint32_t /*index*/) override { return Next(); }
+    std::uint32_t ReadIndReg32(std::uint32_t /*index*/) override { return Next(); }
+
+private:
+    std::uint32_t Next() { return ++reads % 2 == 0 ? 0xFFFFFFFFu : 0; }
+
+    std::uint32_t reads = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    CToolLog::Instance()->SetVerbosity(0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    // An exact-size copy, so that a read past the image is a read past the allocation.
+    const std::vector<std::uint8_t> image(data + 1, data + size);
+    std::vector<std::uint32_t> parameters(2, 0);
+    CommandTableContext context;
+    context.parameterSpace = parameters.data();
+    context.parameterSpaceDwords = static_cast<std::uint32_t>(parameters.size());
+    context.image = image.data();
+    context.imageSize = static_cast<std::uint32_t>(image.size());
+    AlternatingRegisters hardware;
+    CCommandTableInterpreter(context, hardware, 1u << 16).Run(data[0]);
+    return 0;
+}
