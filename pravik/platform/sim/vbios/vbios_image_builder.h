@@ -37,6 +37,10 @@ public:
     static constexpr std::uint8_t kIndirectIoTable = 23;
     static constexpr std::size_t kCommandTableCount = 81;
     static constexpr std::size_t kDataTableCount = 34;
+    static constexpr std::uint8_t kDefaultSizeBlocks = 0x80;
+    static constexpr std::uint16_t kDefaultVendorId = 0x1002;
+    static constexpr std::uint16_t kDefaultDeviceId = 0x6800;
+    static constexpr std::uint16_t kDefaultBusDevFnCode = 0x0100;
 
     VbiosImageBuilder();
 
@@ -63,10 +67,10 @@ public:
     std::vector<std::uint8_t> Build() const;
 
 private:
-    std::uint8_t sizeBlocks = 0x80;
-    std::uint16_t vendorId = 0x1002;
-    std::uint16_t deviceId = 0x6800;
-    std::uint16_t busDevFnCode = 0x0100;
+    std::uint8_t sizeBlocks = kDefaultSizeBlocks;
+    std::uint16_t vendorId = kDefaultVendorId;
+    std::uint16_t deviceId = kDefaultDeviceId;
+    std::uint16_t busDevFnCode = kDefaultBusDevFnCode;
     std::uint8_t romHeaderFormat = 1;
     std::uint8_t romHeaderContent = 1;
     std::array<char, 4> romHeaderSignature{};

@@ -1,0 +1,160 @@
+#include "pravik/platform/sim/vbios/vbios_image_description.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/vbios/assembler_text.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
+
+namespace pravik::sim {
+
+namespace {
+
+std::uint32_t Number(const nlohmann::json& value, const std::string& name, unsigned bits)
+{
+    std::uint64_t number = 0;
+    if (value.is_number_unsigned()) {
+        number = value.get<std::uint64_t>();
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (!IsAsmNumber(text)) {
+            throw std::invalid_argument(name + ": not a number");
+        }
+        try {
+            number = ParseAsmNumber(text, 0);
+        } catch (const AssemblerError&) {
+            throw std::invalid_argument(name + ": not a number");
+        }
+    } else {
+        throw std::invalid_argument(name + ": not a number");
+    }
+    if (bits < 64 && number >> bits != 0) {
+        throw std::invalid_argument(name + ": does not fit in " + std::to_string(bits) + " bits");
+    }
+    return static_cast<std::uint32_t>(number);
+}
+
+template <typename T>
+T Member(const nlohmann::json& object, const char* name, T fallback)
+{
+    const auto found = object.find(name);
+    return found == object.end() ? fallback
+                                 : static_cast<T>(Number(*found, name, 8 * sizeof(T)));
+}
+
+std::string Text(const nlohmann::json& value, const std::string& name)
+{
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (!value.is_array()) {
+        throw std::invalid_argument(name + ": not a text");
+    }
+    std::string text;
+    for (const nlohmann::json& line : value) {
+        if (!line.is_string()) {
+            throw std::invalid_argument(name + ": not a line of text");
+        }
+        text += line.get<std::string>() + "\n";
+    }
+    return text;
+}
+
+std::uint8_t TableIndex(const std::string& key)
+{
+    return static_cast<std::uint8_t>(Number(nlohmann::json(key), "table " + key, 8));
+}
+
+void DescribeHeader(VbiosImageBuilder& builder, const nlohmann::json& description)
+{
+    builder.SetSizeBlocks(
+        Member(description, "sizeBlocks", VbiosImageBuilder::kDefaultSizeBlocks));
+    builder.SetPciIds(Member(description, "vendorId", VbiosImageBuilder::kDefaultVendorId),
+                      Member(description, "deviceId", VbiosImageBuilder::kDefaultDeviceId));
+    builder.SetBusDevFnCode(
+        Member(description, "busDevFn", VbiosImageBuilder::kDefaultBusDevFnCode));
+    if (const auto revision = description.find("romHeaderRevision"); revision != description.end()) {
+        if (!revision->is_array() || revision->size() != 2) {
+            throw std::invalid_argument("romHeaderRevision: [format, content]");
+        }
+        builder.SetRomHeaderRevision(static_cast<std::uint8_t>(Number((*revision)[0], "format", 8)),
+                                     static_cast<std::uint8_t>(Number((*revision)[1], "content", 8)));
+    }
+    if (const auto signature = description.find("romHeaderSignature");
+        signature != description.end()) {
+        builder.SetRomHeaderSignature(Text(*signature, "romHeaderSignature"));
+    }
+    if (const auto isr = description.find("isr"); isr != description.end()) {
+        if (!isr->is_array() || isr->size() != 2) {
+            throw std::invalid_argument("isr: [first, second]");
+        }
+        builder.SetIsrRecord(Number((*isr)[0], "isr", 32), Number((*isr)[1], "isr", 32));
+    }
+}
+
+void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json& description)
+{
+    if (const auto info = description.find("firmwareInfo"); info != description.end()) {
+        VbiosFirmwareInfo firmware;
+        firmware.formatRevision = Member(*info, "formatRevision", firmware.formatRevision);
+        firmware.contentRevision = Member(*info, "contentRevision", firmware.contentRevision);
+        firmware.defaultEngineClock = Member(*info, "defaultEngineClock", firmware.defaultEngineClock);
+        firmware.defaultMemoryClock = Member(*info, "defaultMemoryClock", firmware.defaultMemoryClock);
+        firmware.referenceClock = Member(*info, "referenceClock", firmware.referenceClock);
+        builder.SetFirmwareInfo(firmware);
+    }
+    if (const auto texts = description.find("strings"); texts != description.end()) {
+        VbiosStrings strings;
+        for (auto [name, field] : {std::pair{"partNumber", &strings.partNumber},
+                                   std::pair{"asicType", &strings.asicType},
+                                   std::pair{"productName", &strings.productName},
+                                   std::pair{"biosVersion", &strings.biosVersion}}) {
+            if (const auto found = texts->find(name); found != texts->end()) {
+                *field = Text(*found, name);
+            }
+        }
+        builder.SetStrings(strings);
+    }
+}
+
+void DescribeTables(VbiosImageBuilder& builder, const nlohmann::json& description)
+{
+    if (const auto tables = description.find("commandTables"); tables != description.end()) {
+        for (const auto& [key, source] : tables->items()) {
+            builder.SetCommandTableSource(TableIndex(key), Text(source, "command table " + key));
+        }
+    }
+    if (const auto programs = description.find("indirectIo"); programs != description.end()) {
+        builder.SetIndirectIoSource(Text(*programs, "indirectIo"));
+    }
+    if (const auto tables = description.find("dataTables"); tables != description.end()) {
+        for (const auto& [key, bytes] : tables->items()) {
+            if (!bytes.is_array()) {
+                throw std::invalid_argument("data table " + key + ": not an array of bytes");
+            }
+            std::vector<std::uint8_t> table;
+            for (const nlohmann::json& byte : bytes) {
+                table.push_back(static_cast<std::uint8_t>(Number(byte, "data table " + key, 8)));
+            }
+            builder.SetDataTable(TableIndex(key), std::move(table));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildVbiosImage(const nlohmann::json& description)
+{
+    if (!description.is_object()) {
+        throw std::invalid_argument("a video BIOS description is an object");
+    }
+    VbiosImageBuilder builder;
+    DescribeHeader(builder, description);
+    DescribeFirmwareAndStrings(builder, description);
+    DescribeTables(builder, description);
+    return builder.Build();
+}
+
+}  // namespace pravik::sim

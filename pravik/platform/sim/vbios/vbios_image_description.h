@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace pravik::sim {
+
+// Builds an image from its description in a machine file. Every member is optional; numbers
+// may be JSON numbers or "0x" strings; texts may be one string or an array of lines:
+//
+//   { "sizeBlocks": 128, "vendorId": "0x1002", "deviceId": "0x6798", "busDevFn": "0x0100",
+//     "romHeaderRevision": [1, 2], "romHeaderSignature": "ABCD",
+//     "firmwareInfo": { "formatRevision": 1, "contentRevision": 4, "defaultEngineClock": 60000,
+//                       "defaultMemoryClock": 90000, "referenceClock": 2700 },
+//     "strings": { "partNumber": "...", "asicType": "...", "productName": "...",
+//                  "biosVersion": "..." },
+//     "isr": [1, 2],
+//     "commandTables": { "0": ["MOVE reg[0x10], ps[0]", "END"] },
+//     "indirectIo": ["PROGRAM 1", "READ 0x20", "END_PROGRAM"],
+//     "dataTables": { "15": [4, 0, 1, 1] } }
+//
+// Throws std::invalid_argument (or AssemblerError for table text) on a bad description.
+std::vector<std::uint8_t> BuildVbiosImage(const nlohmann::json& description);
+
+}  // namespace pravik::sim
