@@ -24,6 +24,16 @@ private:
     std::array<std::uint32_t, 0x10000> registers{};
 };
 
+CommandTableContext ContextFor(const std::vector<std::uint8_t>& image, std::uint32_t& parameter)
+{
+    CommandTableContext context;
+    context.parameterSpace = &parameter;
+    context.parameterSpaceDwords = 1;
+    context.image = image.data();
+    context.imageSize = static_cast<std::uint32_t>(image.size());
+    return context;
+}
+
 constexpr std::uint32_t kIterations = 10000;
 constexpr std::uint32_t kLoopInstructions = 8;
 
@@ -48,11 +58,7 @@ void RunLoopTable(benchmark::State& state)
         pravik::sim::VbiosImageBuilder().SetCommandTableSource(1, kLoopTable).Build();
     RegisterFile hardware;
     std::uint32_t parameter = 0;
-    CommandTableContext context;
-    context.parameterSpace = &parameter;
-    context.parameterSpaceDwords = 1;
-    context.image = image.data();
-    context.imageSize = static_cast<std::uint32_t>(image.size());
+    CommandTableContext context = ContextFor(image, parameter);
     for (auto _ : state) {
         if (RunCommandTable(context, 1, hardware) != kCommandTableOk) {
             state.SkipWithError("the table failed");
@@ -78,11 +84,7 @@ void RunShortTable(benchmark::State& state)
                                                 .Build();
     RegisterFile hardware;
     std::uint32_t parameter = 5;
-    CommandTableContext context;
-    context.parameterSpace = &parameter;
-    context.parameterSpaceDwords = 1;
-    context.image = image.data();
-    context.imageSize = static_cast<std::uint32_t>(image.size());
+    CommandTableContext context = ContextFor(image, parameter);
     for (auto _ : state) {
         benchmark::DoNotOptimize(RunCommandTable(context, 1, hardware));
     }
