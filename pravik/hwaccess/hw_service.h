@@ -39,7 +39,4 @@ public:
 
 protected:
     CHWService();
-
-    static bool SMDriverDisabled();
-    static const std::string& DriverPath();
 };

@@ -35,6 +35,7 @@ private:
     std::string m_sharedName;
     int m_descriptor = -1;
     Shared* m_shared = nullptr;
+    int m_opener = 0;  // process that opened it
 };
 
 }  // namespace pravik::platform

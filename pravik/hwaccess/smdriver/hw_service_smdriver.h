@@ -11,6 +11,4 @@ public:
     // Throws std::runtime_error when no driver can be loaded.
     explicit CHWServiceSMDriver(std::string driverDirectory);
     ~CHWServiceSMDriver() override;
-
-    memory* GetMemoryAccessKVA() override;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "pravik/platform/driver_channel.h"
 
@@ -114,10 +116,15 @@ private:
     template <typename T>
     bool WritePCIEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                     std::uint16_t reg, T value, RequestStatus* status);
+    bool TransferMemory(std::uint32_t code, std::uint64_t address, std::uint16_t length, std::uint8_t* destination,
+                        const std::uint8_t* source, RequestStatus* status);
 
-    template <typename Request>
-    bool Send(std::uint32_t code, Request& request, std::uint16_t (*statusOf)(const Request&),
-              RequestStatus* status);
+    // Runs the body with the handle open, opening it for the call when it is closed.
+    template <typename Body>
+    bool WithHandle(RequestStatus* status, Body body);
+    // One I/O control on the open handle; fills the status record.
+    bool Issue(std::uint32_t code, std::span<std::uint8_t> buffer, RequestStatus* status);
+    bool Send(std::uint32_t code, std::span<std::uint8_t> buffer, RequestStatus* status);
     bool FindToolsDeviceInterface(std::string* path) const;
 
     pravik::platform::DriverHandle m_handle = pravik::platform::kInvalidDriverHandle;

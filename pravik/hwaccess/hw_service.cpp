@@ -1,0 +1,108 @@
+#include "pravik/hwaccess/hw_service.h"
+
+#include <stdexcept>
+
+#include "pravik/frame/tool_log.h"
+#include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
+#include "pravik/hwaccess/tools/hw_service_gantrel.h"
+
+namespace {
+
+CHWService* g_instance = nullptr;
+CHWService* g_smDriverService = nullptr;
+CHWService* g_toolsService = nullptr;
+bool g_smDriverDisabled = false;
+
+std::string& DriverDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+// Each service is a function-static object: built on the first call that succeeds (a call whose
+// construction throws leaves it unbuilt for the next one) and destroyed at process exit.
+CHWService* LoadSMDriverService()
+{
+    static CHWServiceSMDriver service(DriverDirectory());
+    return &service;
+}
+
+CHWService* LoadToolsService()
+{
+    static CHWServiceGantrelWin32 service;
+    return &service;
+}
+
+void LoadSMDriver(CToolLog& log)
+{
+    log.Debug << "CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = " << std::dec
+              << static_cast<int>(g_smDriverDisabled) << std::endl;
+    if (g_smDriverDisabled) {
+        log.Warning << "CHWService::Instance() - SM driver loading disabled. Not loaded." << std::endl;
+        return;
+    }
+    try {
+        g_smDriverService = LoadSMDriverService();
+    } catch (const std::exception& error) {
+        log.Debug << "CHWService::Instance() - exception while loading SM driver : " << error.what() << std::endl;
+        g_smDriverService = nullptr;
+    }
+    log.Debug << "CHWService::Instance() - loading SM driver - done. " << std::endl;
+}
+
+void LoadToolsDriver(CToolLog& log)
+{
+    log.Debug << "CHWService::Instance() - loading gantrel driver. " << std::endl;
+    try {
+        g_toolsService = LoadToolsService();
+    } catch (const std::exception& error) {
+        log.Debug << "CHWService::Instance() - exception while loading Qor Tools driver : " << error.what()
+                  << std::endl;
+        g_toolsService = nullptr;
+    }
+    log.Debug << "CHWService::Instance() - loading gantrel driver - done. " << std::endl;
+}
+
+}  // namespace
+
+CHWService::CHWService() = default;
+
+CHWService::~CHWService() = default;
+
+CHWService* CHWService::Instance()
+{
+    if (g_instance != nullptr) {
+        return g_instance;
+    }
+    CToolLog& log = *CToolLog::Instance();
+    LoadSMDriver(log);
+    LoadToolsDriver(log);
+    g_instance = g_toolsService != nullptr ? g_toolsService : g_smDriverService;
+    if (g_instance == nullptr) {
+        log.Error << "CHWService::Instance() - Fatal error - cannot find a suitable drivers. Access to hardware denied."
+                  << std::endl;
+        throw std::runtime_error("Cannot obtain appropriate HWService instance. Check if supported kernel mode drivers "
+                                 "are installed, and proper access privilege is given.");
+    }
+    return g_instance;
+}
+
+bool CHWService::SetSMDriverDisabled(bool disabled)
+{
+    g_smDriverDisabled = disabled;
+    return true;
+}
+
+bool CHWService::SetDriverPath(std::string path)
+{
+    DriverDirectory() = std::move(path);
+    return true;
+}
+
+memory* CHWService::GetMemoryAccessKVA()
+{
+    if (g_smDriverService == nullptr) {
+        throw std::runtime_error("GetMemoryAccessKVA() not Available.");
+    }
+    return g_smDriverService->GetMemoryAccessKVA();
+}

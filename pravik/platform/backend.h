@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "pravik/platform/driver_channel.h"
+#include "pravik/platform/processor.h"
+
+// The operations a back end (the simulated machine or the Linux host) supplies, one table per
+// topic. The topic headers (driver_channel.h, processor.h, clock.h, named_mutex.h) forward to
+// the back end chosen for the process.
+namespace pravik::platform {
+
+// An opened kernel device.
+class DeviceEndpoint {
+public:
+    virtual ~DeviceEndpoint() = default;
+    // Serves one I/O control in place; false with *error set when the call fails.
+    virtual bool Control(std::uint32_t code, std::span<std::uint8_t> buffer, std::uint32_t* returned,
+                         std::uint32_t* error) = 0;
+};
+
+class DriverOps {
+public:
+    virtual ~DriverOps() = default;
+    virtual bool FindDeviceInterface(const Guid& interfaceClass, std::string* path, std::uint32_t* error) = 0;
+    virtual std::unique_ptr<DeviceEndpoint> Open(const std::string& path, std::uint32_t* error) = 0;
+};
+
+class ProcessorOps {
+public:
+    virtual ~ProcessorOps() = default;
+    virtual CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t subleaf) = 0;
+    virtual bool CpuidSupported() = 0;
+    virtual std::uint32_t ProcessorCount() = 0;
+    virtual std::uint64_t ThreadAffinity() = 0;
+    virtual std::uint64_t SetThreadAffinity(std::uint64_t mask, std::uint32_t* error) = 0;
+    virtual std::uint64_t ProcessAffinity() = 0;
+    virtual bool SetProcessAffinity(std::uint64_t mask, std::uint32_t* error) = 0;
+};
+
+class ClockOps {
+public:
+    virtual ~ClockOps() = default;
+    virtual std::uint64_t PerformanceCounter() = 0;
+    virtual std::uint64_t PerformanceFrequency() = 0;
+    virtual std::uint32_t TickCount() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+};
+
+class MutexOps {
+public:
+    virtual ~MutexOps() = default;
+    // Start of the names of the shared-memory objects that carry the named mutexes.
+    virtual std::string SharedPrefix() = 0;
+    // Error that creating or opening the mutex must give, 0 to go ahead.
+    virtual std::uint32_t RefusalOf(const std::string& name) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual DriverOps& Drivers() = 0;
+    virtual ProcessorOps& Processors() = 0;
+    virtual ClockOps& Clock() = 0;
+    virtual MutexOps& Mutexes() = 0;
+};
+
+// The back end of the process, chosen on first use: the simulated machine when PRAVIK_MACHINE
+// names a machine file, else the host.
+Backend& ActiveBackend();
+// Makes the back end the process's own; false (and the back end dropped) when one was chosen.
+bool InstallBackend(std::unique_ptr<Backend> backend);
+
+}  // namespace pravik::platform

@@ -1,0 +1,87 @@
+#include "pravik/platform/host/host_backend.h"
+
+#include <filesystem>
+#include <thread>
+
+#include <time.h>
+
+#include "pravik/platform/host/host_processors.h"
+#include "pravik/platform/host/host_tools_endpoint.h"
+#include "pravik/platform/platform_errors.h"
+#include "pravik/platform/tools_protocol.h"
+
+namespace pravik::platform::host {
+
+namespace {
+
+constexpr const char* kToolsPath = "host:gantrel";
+constexpr const char* kDevicesDirectory = "/sys/bus/pci/devices";
+
+// The tools driver is there wherever the kernel lists PCI devices.
+class HostDrivers : public DriverOps {
+public:
+    bool FindDeviceInterface(const Guid& interfaceClass, std::string* path, std::uint32_t* error) override
+    {
+        std::error_code ignored;
+        if (interfaceClass == tools::kInterfaceGuid && std::filesystem::is_directory(kDevicesDirectory, ignored)) {
+            *path = kToolsPath;
+            return true;
+        }
+        *error = kErrorNoMoreItems;
+        return false;
+    }
+
+    std::unique_ptr<DeviceEndpoint> Open(const std::string& path, std::uint32_t* error) override
+    {
+        if (path == kToolsPath) {
+            return std::make_unique<HostToolsEndpoint>();
+        }
+        *error = kErrorFileNotFound;
+        return nullptr;
+    }
+};
+
+class HostClock : public ClockOps {
+public:
+    std::uint64_t PerformanceCounter() override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+    }
+    std::uint64_t PerformanceFrequency() override { return 1000000000u; }
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(PerformanceCounter() / 1000000u); }
+    void Sleep(std::uint32_t milliseconds) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+};
+
+class HostMutexes : public MutexOps {
+public:
+    std::string SharedPrefix() override { return "pravik."; }
+    std::uint32_t RefusalOf(const std::string&) override { return kErrorSuccess; }
+};
+
+class HostBackend : public Backend {
+public:
+    DriverOps& Drivers() override { return m_drivers; }
+    ProcessorOps& Processors() override { return m_processors; }
+    ClockOps& Clock() override { return m_clock; }
+    MutexOps& Mutexes() override { return m_mutexes; }
+
+private:
+    HostDrivers m_drivers;
+    HostProcessors m_processors;
+    HostClock m_clock;
+    HostMutexes m_mutexes;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeBackend()
+{
+    return std::make_unique<HostBackend>();
+}
+
+}  // namespace pravik::platform::host

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pravik/platform/sim/model.h"
+
+namespace pravik::sim {
+
+// A range of an address space and the model that answers it.
+struct Region {
+    std::string name;
+    std::uint64_t base = 0;
+    std::uint64_t size = 0;
+    std::unique_ptr<Model> model;
+
+    bool Contains(std::uint64_t address, std::uint64_t length) const
+    {
+        return address >= base && address - base < size && length <= size - (address - base);
+    }
+};
+
+// Physical memory or I/O ports: non-overlapping regions; where no region answers, reads give
+// all ones and writes are dropped.
+class AddressSpace {
+public:
+    AddressSpace(std::string name, std::uint64_t limit);
+
+    // Throws MachineError when the region overlaps another or passes the limit.
+    Region& Add(std::string name, std::uint64_t base, std::uint64_t size, std::unique_ptr<Model> model);
+    // The region that holds the whole range, or null.
+    Region* Find(std::uint64_t address, std::uint64_t length) const;
+
+    std::uint64_t Read(std::uint64_t address, unsigned width);
+    void Write(std::uint64_t address, unsigned width, std::uint64_t value);
+    void ReadBytes(std::uint64_t address, std::span<std::uint8_t> out);
+    void WriteBytes(std::uint64_t address, std::span<const std::uint8_t> in);
+
+private:
+    Region* RegionAt(std::uint64_t address) const;
+
+    std::string m_name;
+    std::uint64_t m_limit;
+    std::vector<std::unique_ptr<Region>> m_regions;  // by base
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Values of machine descriptions: numbers are JSON integers or strings ("0x1F", "31"); byte
+// strings are hexadecimal digit pairs with optional white space. Errors name the field.
+namespace pravik::sim {
+
+std::uint64_t NumberAt(const nlohmann::json& value, const std::string& where, std::uint64_t maximum);
+std::uint64_t NumberOr(const nlohmann::json& object, const char* key, const std::string& where,
+                       std::uint64_t maximum, std::uint64_t fallback);
+std::vector<std::uint8_t> BytesAt(const nlohmann::json& value, const std::string& where);
+bool BoolOr(const nlohmann::json& object, const char* key, const std::string& where, bool fallback);
+std::string TextOr(const nlohmann::json& object, const char* key, const std::string& where,
+                   const std::string& fallback);
+// The array (or absent: empty) under key.
+const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, const std::string& where);
+// The object (or absent: empty) under key.
+const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, const std::string& where);
+
+}  // namespace pravik::sim

@@ -1,0 +1,92 @@
+#include "pravik/platform/sim/machine.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/sim/machine_loader.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+std::string ProcessIdentity()
+{
+    static std::atomic<unsigned> count{0};
+    return "p" + std::to_string(getpid()) + "-" + std::to_string(count++);
+}
+
+std::string FileIdentity(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(path, ignored);
+    char text[24];
+    std::snprintf(text, sizeof text, "f%016zx", std::hash<std::string>{}(absolute.string()));
+    return text;
+}
+
+std::unique_ptr<Machine> Build(const nlohmann::json& description, std::string identity)
+{
+    if (description.is_object()) {
+        identity = TextOr(description, "name", "machine", identity);
+    }
+    auto machine = std::make_unique<Machine>(identity);
+    MachineLoader(*machine).Load(description);
+    return machine;
+}
+
+}  // namespace
+
+Machine::Machine(std::string identity)
+    : m_identity(std::move(identity)),
+      m_memory("memory", std::numeric_limits<std::uint64_t>::max()),
+      m_ports("port", 0xFFFF),
+      m_windows(m_memory, m_trace),
+      m_toolsDriver(std::make_unique<SimToolsDriver>(*this))
+{
+    if (const char* tracePath = std::getenv("PRAVIK_SIM_TRACE"); tracePath != nullptr && tracePath[0] != '\0') {
+        m_trace.Open(tracePath);
+    }
+}
+
+Machine::~Machine() = default;
+
+std::unique_ptr<Machine> Machine::FromJson(const nlohmann::json& description)
+{
+    return Build(description, ProcessIdentity());
+}
+
+std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        throw MachineError(path + ": cannot read the machine file (" + error.message() + ")");
+    }
+    if (size > kMaxFileSize) {
+        throw MachineError(path + ": machine file larger than 64 MB");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json description = nlohmann::json::parse(text.str(), nullptr, false);
+    if (description.is_discarded()) {
+        throw MachineError(path + ": not a JSON document");
+    }
+    return Build(description, FileIdentity(path));
+}
+
+}  // namespace pravik::sim

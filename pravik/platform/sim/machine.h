@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/mapped_windows.h"
+#include "pravik/platform/sim/pci_bus.h"
+#include "pravik/platform/sim/processors.h"
+#include "pravik/platform/sim/sim_tools_driver.h"
+#include "pravik/platform/sim/trace.h"
+#include "pravik/platform/sim/virtual_clock.h"
+
+namespace pravik::sim {
+
+// The simulated machine: processors, physical memory, I/O ports, PCI functions, the stand-in
+// tools driver, the virtual clock and the trace. MACHINE_FORMAT.md describes its file.
+class Machine {
+public:
+    // An empty machine: one processor, nothing on the buses, the tools driver present. Named
+    // mutexes of machines with the same identity meet across processes.
+    explicit Machine(std::string identity);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Throw MachineError for a description that cannot be used.
+    static std::unique_ptr<Machine> FromJson(const nlohmann::json& description);
+    static std::unique_ptr<Machine> FromFile(const std::string& path);
+
+    const std::string& Identity() const { return m_identity; }
+    Processors& Cpus() { return m_processors; }
+    AddressSpace& Memory() { return m_memory; }
+    AddressSpace& Ports() { return m_ports; }
+    PciBus& Pci() { return m_pci; }
+    VirtualClock& Clock() { return m_clock; }
+    Trace& GetTrace() { return m_trace; }
+    MappedWindows& Windows() { return m_windows; }
+    SimToolsDriver& ToolsDriver() { return *m_toolsDriver; }
+    // Named mutexes that cannot be created or opened, with the error that says so.
+    std::map<std::string, std::uint32_t>& MutexRefusals() { return m_mutexRefusals; }
+    // Held while a driver request or a mapped access is served.
+    std::recursive_mutex& Lock() { return m_lock; }
+
+private:
+    std::string m_identity;
+    Processors m_processors;
+    AddressSpace m_memory;
+    AddressSpace m_ports;
+    PciBus m_pci;
+    VirtualClock m_clock;
+    Trace m_trace;
+    MappedWindows m_windows;
+    std::unique_ptr<SimToolsDriver> m_toolsDriver;
+    std::map<std::string, std::uint32_t> m_mutexRefusals;
+    std::recursive_mutex m_lock;
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,44 @@
+#include "pravik/platform/sim/pci_bus.h"
+
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/trace_text.h"
+
+namespace pravik::sim {
+
+PciFunction& PciBus::Add(const PciLocation& location)
+{
+    const auto [where, added] = m_functions.try_emplace(location.Key());
+    if (!added) {
+        throw MachineError("pci: two functions at " + platform::TraceText()
+                                                          .Hex("segment", location.segment)
+                                                          .Hex("bus", location.bus)
+                                                          .Hex("device", location.device)
+                                                          .Hex("function", location.function)
+                                                          .Text());
+    }
+    return where->second;
+}
+
+PciFunction* PciBus::Find(const PciLocation& location)
+{
+    const auto found = m_functions.find(location.Key());
+    return found == m_functions.end() ? nullptr : &found->second;
+}
+
+std::uint32_t PciBus::Read(const PciLocation& location, std::uint16_t reg, unsigned width)
+{
+    const PciFunction* function = Find(location);
+    if (function == nullptr) {
+        return width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
+    }
+    return function->Read(reg, width);
+}
+
+void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value)
+{
+    if (PciFunction* function = Find(location)) {
+        function->Write(reg, width, value);
+    }
+}
+
+}  // namespace pravik::sim

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "pravik/platform/sim/pci_function.h"
+
+namespace pravik::sim {
+
+struct PciLocation {
+    std::uint8_t segment = 0;
+    std::uint8_t bus = 0;
+    std::uint8_t device = 0;    // 0-31
+    std::uint8_t function = 0;  // 0-7
+
+    std::uint32_t Key() const
+    {
+        return (std::uint32_t{segment} << 16) | (std::uint32_t{bus} << 8) | (std::uint32_t{device} << 3) | function;
+    }
+};
+
+// The PCI functions of the machine. Configuration reads of an absent function return all ones
+// and writes to it are dropped, as on the bus.
+class PciBus {
+public:
+    // Throws MachineError when the location is taken.
+    PciFunction& Add(const PciLocation& location);
+    PciFunction* Find(const PciLocation& location);
+
+    std::uint32_t Read(const PciLocation& location, std::uint16_t reg, unsigned width);
+    void Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value);
+
+private:
+    std::map<std::uint32_t, PciFunction> m_functions;
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,221 @@
+#include "pravik/platform/sim/sim_backend.h"
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/tool_log.h"
+#include "pravik/platform/mapped_memory.h"
+#include "pravik/platform/platform_errors.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/tools_protocol.h"
+
+namespace pravik::sim {
+
+namespace {
+
+// The machine of the sim back end; set once, before any mapped address of it exists.
+std::atomic<Machine*> g_machine{nullptr};
+
+class SimDrivers : public platform::DriverOps {
+public:
+    explicit SimDrivers(Machine& machine) : m_machine(machine) {}
+
+    bool FindDeviceInterface(const platform::Guid& interfaceClass, std::string* path, std::uint32_t* error) override
+    {
+        if (interfaceClass == platform::tools::kInterfaceGuid && m_machine.ToolsDriver().Present()) {
+            *path = SimToolsDriver::Path();
+            return true;
+        }
+        *error = platform::kErrorNoMoreItems;
+        return false;
+    }
+
+    std::unique_ptr<platform::DeviceEndpoint> Open(const std::string& path, std::uint32_t* error) override
+    {
+        if (path == SimToolsDriver::Path() && m_machine.ToolsDriver().Present()) {
+            return m_machine.ToolsDriver().Open(error);
+        }
+        *error = platform::kErrorFileNotFound;
+        return nullptr;
+    }
+
+private:
+    Machine& m_machine;
+};
+
+class SimProcessors : public platform::ProcessorOps {
+public:
+    explicit SimProcessors(Machine& machine) : m_machine(machine) {}
+
+    platform::CpuidRegisters Cpuid(std::uint32_t leaf, std::uint32_t) override
+    {
+        return m_machine.Cpus().Cpuid(platform::CurrentProcessor(), leaf);
+    }
+    bool CpuidSupported() override { return m_machine.Cpus().CpuidSupported(); }
+    std::uint32_t ProcessorCount() override { return m_machine.Cpus().Count(); }
+    std::uint64_t ThreadAffinity() override { return m_machine.Cpus().ThreadAffinity(); }
+    std::uint64_t SetThreadAffinity(std::uint64_t mask, std::uint32_t* error) override
+    {
+        const std::uint64_t previous = m_machine.Cpus().SetThreadAffinity(mask);
+        *error = previous == 0 ? platform::kErrorInvalidParameter : platform::kErrorSuccess;
+        return previous;
+    }
+    std::uint64_t ProcessAffinity() override { return m_machine.Cpus().ProcessAffinity(); }
+    bool SetProcessAffinity(std::uint64_t mask, std::uint32_t* error) override
+    {
+        const bool set = m_machine.Cpus().SetProcessAffinity(mask);
+        *error = set ? platform::kErrorSuccess : platform::kErrorInvalidParameter;
+        return set;
+    }
+
+private:
+    Machine& m_machine;
+};
+
+class SimClock : public platform::ClockOps {
+public:
+    explicit SimClock(Machine& machine) : m_machine(machine) {}
+
+    std::uint64_t PerformanceCounter() override { return m_machine.Clock().ReadCounter(); }
+    std::uint64_t PerformanceFrequency() override { return VirtualClock::kFrequency; }
+    std::uint32_t TickCount() override { return m_machine.Clock().TickCount(); }
+    void Sleep(std::uint32_t milliseconds) override { m_machine.Clock().Sleep(milliseconds); }
+
+private:
+    Machine& m_machine;
+};
+
+class SimMutexes : public platform::MutexOps {
+public:
+    explicit SimMutexes(Machine& machine) : m_machine(machine) {}
+
+    std::string SharedPrefix() override { return "pravik-sim." + m_machine.Identity() + "."; }
+    std::uint32_t RefusalOf(const std::string& name) override
+    {
+        const auto found = m_machine.MutexRefusals().find(name);
+        return found == m_machine.MutexRefusals().end() ? platform::kErrorSuccess : found->second;
+    }
+
+private:
+    Machine& m_machine;
+};
+
+class SimBackend : public platform::Backend {
+public:
+    explicit SimBackend(std::unique_ptr<Machine> machine)
+        : m_machine(std::move(machine)), m_drivers(*m_machine), m_processors(*m_machine), m_clock(*m_machine),
+          m_mutexes(*m_machine)
+    {
+    }
+
+    Machine& GetMachine() { return *m_machine; }
+    platform::DriverOps& Drivers() override { return m_drivers; }
+    platform::ProcessorOps& Processors() override { return m_processors; }
+    platform::ClockOps& Clock() override { return m_clock; }
+    platform::MutexOps& Mutexes() override { return m_mutexes; }
+
+private:
+    std::unique_ptr<Machine> m_machine;
+    SimDrivers m_drivers;
+    SimProcessors m_processors;
+    SimClock m_clock;
+    SimMutexes m_mutexes;
+};
+
+std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine)
+{
+    auto backend = std::make_unique<SimBackend>(std::move(machine));
+    g_machine.store(&backend->GetMachine(), std::memory_order_release);
+    return backend;
+}
+
+std::unique_ptr<Machine> MachineWithoutDrivers()
+{
+    auto machine = std::make_unique<Machine>("unusable");
+    machine->ToolsDriver().SetPresent(false);
+    return machine;
+}
+
+}  // namespace
+
+std::unique_ptr<platform::Backend> MakeBackendFromFile(const std::string& path)
+{
+    try {
+        return MakeBackend(Machine::FromFile(path));
+    } catch (const MachineError& error) {
+        CToolLog::Instance()->Error << "sim::Machine - cannot use the machine file : " << error.what() << std::endl;
+    }
+    return MakeBackend(MachineWithoutDrivers());
+}
+
+bool InstallMachine(std::unique_ptr<Machine> machine)
+{
+    Machine* installed = machine.get();
+    auto backend = std::make_unique<SimBackend>(std::move(machine));
+    if (!platform::InstallBackend(std::move(backend))) {
+        return false;
+    }
+    g_machine.store(installed, std::memory_order_release);
+    return true;
+}
+
+bool InstallMachine(const nlohmann::json& description)
+{
+    return InstallMachine(Machine::FromJson(description));
+}
+
+Machine* ActiveMachine()
+{
+    platform::ActiveBackend();
+    return g_machine.load(std::memory_order_acquire);
+}
+
+}  // namespace pravik::sim
+
+namespace pravik::platform::detail {
+
+namespace {
+
+// A tagged address exists only once a sim machine mapped it; anything else reads all ones.
+template <typename Access>
+auto WithWindows(Access access, decltype(access(std::declval<sim::MappedWindows&>())) fallback)
+{
+    sim::Machine* machine = sim::g_machine.load(std::memory_order_acquire);
+    if (machine == nullptr) {
+        return fallback;
+    }
+    std::lock_guard<std::recursive_mutex> guard(machine->Lock());
+    return access(machine->Windows());
+}
+
+}  // namespace
+
+std::uint64_t SimMappedRead(std::uint64_t address, unsigned width)
+{
+    return WithWindows([&](sim::MappedWindows& windows) { return windows.Read(address, width); },
+                       ~std::uint64_t{0});
+}
+
+void SimMappedWrite(std::uint64_t address, unsigned width, std::uint64_t value)
+{
+    WithWindows([&](sim::MappedWindows& windows) { windows.Write(address, width, value); return true; }, false);
+}
+
+void SimMappedCopyIn(void* destination, std::uint64_t address, std::size_t length)
+{
+    if (!WithWindows([&](sim::MappedWindows& windows) { windows.CopyIn(destination, address, length); return true; },
+                     false)) {
+        std::memset(destination, 0xFF, length);
+    }
+}
+
+void SimMappedCopyOut(std::uint64_t address, const void* source, std::size_t length)
+{
+    WithWindows([&](sim::MappedWindows& windows) { windows.CopyOut(address, source, length); return true; }, false);
+}
+
+}  // namespace pravik::platform::detail

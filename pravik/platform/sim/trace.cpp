@@ -1,0 +1,47 @@
+#include "pravik/platform/sim/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pravik::sim {
+
+Trace::~Trace()
+{
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+    }
+}
+
+bool Trace::Open(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+    }
+    m_descriptor = descriptor;
+    return true;
+}
+
+void Trace::Append(std::string_view line)
+{
+    if (m_descriptor < 0) {
+        return;
+    }
+    std::string text(line);
+    text.push_back('\n');
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = write(m_descriptor, text.data() + written, text.size() - written);
+        if (count <= 0) {
+            return;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+}  // namespace pravik::sim
