@@ -1,0 +1,15 @@
+#include "pravik/regdb/tovrel/ar_base_object.h"
+
+#include <utility>
+
+void cAR_BASE_OBJECT_CLASS::setSource(std::shared_ptr<const std::string> path, std::uint32_t line)
+{
+    sourcePath = std::move(path);
+    sourceLine = line;
+}
+
+void cAR_BASE_OBJECT_CLASS::copySource(const cAR_BASE_OBJECT_CLASS& other)
+{
+    sourcePath = other.sourcePath;
+    sourceLine = other.sourceLine;
+}

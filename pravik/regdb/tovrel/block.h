@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/register.h"
+
+// A register block: its description and registers in file order.
+class cBLOCK : public cAR_BASE_OBJECT_CLASS {
+public:
+    cREGISTER& getNewRegisterObject();
+    const std::vector<std::unique_ptr<cREGISTER>>& getRegisters() const { return registers; }
+
+    // First register with exactly this name, or null.
+    const cREGISTER* findRegister(std::string_view registerName) const;
+    // The INDEX or DATA field that serves the named indirect space; the search ends at the
+    // first field of that kind without a space name.
+    const cFIELD* findIndex(std::string_view indirectSpace) const;
+    const cFIELD* findData(std::string_view indirectSpace) const;
+
+    String description;
+
+private:
+    const cFIELD* findIndirectField(std::uint32_t kind, std::string_view indirectSpace) const;
+
+    std::vector<std::unique_ptr<cREGISTER>> registers;
+};

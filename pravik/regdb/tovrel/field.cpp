@@ -1,0 +1,34 @@
+#include "pravik/regdb/tovrel/field.h"
+
+#include <cstdio>
+
+namespace {
+
+// (2^(high - low + 1) - 1) << low for ranges of 1 to 31 bits; 0 (and the message) otherwise.
+std::uint32_t RangeMask(std::uint32_t high, std::uint32_t low, const char* message)
+{
+    const std::uint32_t bits = high - low + 1;
+    if (high < low || bits == 0 || bits >= 32 || low >= 32) {
+        std::fputs(message, stdout);
+        return 0;
+    }
+    return ((1u << bits) - 1) << low;
+}
+
+}  // namespace
+
+std::uint32_t cFIELD::getZeroBits() const
+{
+    if (!hasZeroRange) {
+        return 0;
+    }
+    return RangeMask(zeroHigh, zeroLow, "  ERROR: getZeroBits() zeroSize is not within the range 0 to 32\n");
+}
+
+std::uint32_t cFIELD::getSetBits() const
+{
+    if (!hasSetRange) {
+        return 0;
+    }
+    return RangeMask(setHigh, setLow, "  ERROR: getSetBits() setSize is not within the range 0 to 32\n");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/regdb/tovrel/alpha.h"
+#include "pravik/regdb/tovrel/ar_base_object.h"
+
+class cREGISTER;
+
+// One bit field of a register.
+class cFIELD : public cAR_BASE_OBJECT_CLASS {
+public:
+    enum Kind : std::uint32_t { kNum = 1, kAlpha = 2, kIndex = 3, kData = 4 };
+
+    static constexpr std::uint32_t kReadable = 0x1;
+    static constexpr std::uint32_t kWritable = 0x2;
+    static constexpr std::uint32_t kFixed = 0x800;
+    static constexpr std::uint32_t kHasDefault = 0x2000000;
+    static constexpr std::uint32_t kHasDefaultList = 0x4000000;
+
+    explicit cFIELD(cREGISTER* reg) : owner(reg) {}
+
+    cREGISTER* getRegister() const { return owner; }
+    cALPHA& getAlpha() { return alpha; }
+    const cALPHA& getAlpha() const { return alpha; }
+    std::uint32_t width() const { return high - low + 1; }
+
+    // Masks of the bits that read as zero or as one; 0 without such a range.
+    std::uint32_t getZeroBits() const;
+    std::uint32_t getSetBits() const;
+
+    std::uint32_t kind = 0;
+    String alphaMacroName;
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::uint32_t setLow = 0;
+    std::uint32_t setHigh = 0;
+    std::uint32_t zeroLow = 0;
+    std::uint32_t zeroHigh = 0;
+    bool hasSetRange = false;
+    bool hasZeroRange = false;
+    std::uint32_t flags = 0;
+    std::uint32_t defaultValue = 0;
+    String indirectSpaceName;
+
+private:
+    cREGISTER* owner;
+    cALPHA alpha;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reads one Tovrel file line by line: joins lines while a string is open, spaces out the
+// delimiters and hands out the tokens of the prepared line.
+class TovrelLineReader {
+public:
+    // Longest text taken at once, and the limit of a line joined for an open string.
+    static constexpr std::size_t kLineBufferSize = 262144;
+
+    enum class LineResult { Ready, End, TooLong };
+
+    // Reads the whole file; only regular files are opened.
+    explicit TovrelLineReader(const std::string& path);
+
+    // Whether the path names a regular file that can be opened for reading.
+    static bool canOpen(const std::string& path);
+
+    bool isOpen() const { return open; }
+    void close();
+    const std::shared_ptr<const std::string>& path() const { return filePath; }
+    // The file's identity for include-cycle checks: its canonical path.
+    const std::string& identity() const { return canonicalPath; }
+    std::uint32_t lineNumber() const { return lineCount; }
+
+    // Reads the next line into the prepared text. End at the end of the file (also after an
+    // unterminated string); TooLong when joining would reach the buffer limit.
+    LineResult readLine();
+
+    // The next token of the prepared text: runs to the next blank, tab or line end, or to the
+    // next double quote for a string; none when the text is exhausted.
+    std::optional<std::string_view> nextToken(bool string);
+    // The most recently taken token is returned again by the next call.
+    void pushBack() { position = lastTokenStart; }
+    void dropRest() { position = prepared.size(); }
+
+private:
+    // One physical line as fgets reads it into the line buffer; a CR before the LF is dropped.
+    bool readPhysicalLine(std::string& line);
+    bool spaceOutLine(const std::string& line);
+
+    std::shared_ptr<const std::string> filePath;
+    std::string canonicalPath;
+    std::string content;
+    std::size_t next = 0;
+    std::uint32_t lineCount = 0;
+    std::string prepared;
+    std::size_t position = 0;
+    std::size_t lastTokenStart = 0;
+    bool open = false;
+    bool ended = false;
+};

@@ -1,0 +1,34 @@
+#include "pravik/regdb/tovrel/name_utils.h"
+
+#include <cstdio>
+
+std::string stripTail(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+std::string stripTrailingSpace(std::string_view text)
+{
+    const std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string_view::npos) {
+        return std::string(text.substr(0, 1));
+    }
+    return std::string(text.substr(0, end + 1));
+}
+
+std::string filePath(std::string_view path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return std::string(separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1));
+}
+
+bool checkRedefinition(bool& seen, const char* label, std::uint32_t line)
+{
+    if (!seen) {
+        seen = true;
+        return false;
+    }
+    std::printf("  ERROR:  %s redefined on line %u\n", label, line);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The text without trailing blanks.
+std::string stripTail(std::string_view text);
+
+// The text without trailing blanks, but its first character is kept even when it is a blank.
+std::string stripTrailingSpace(std::string_view text);
+
+// The directory of a path: up to and including its last "\" or "/"; empty without one.
+std::string filePath(std::string_view path);
+
+// False after setting the flag when it was clear; true, with the redefinition message naming
+// the label and the line, when it was set already.
+bool checkRedefinition(bool& seen, const char* label, std::uint32_t line);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/regdb/tovrel/ar_base_object.h"
+
+class cREGISTER;
+
+// One instance of a register in one address space; named after its register.
+class cOFFSET : public cAR_BASE_OBJECT_CLASS {
+public:
+    void setRegister(cREGISTER* owner);
+    cREGISTER* getRegister() const { return owner; }
+    // Last byte of the instance: offset + width in bytes - 1; 0 without a register.
+    std::uint32_t getEndOffset() const;
+
+    String spaceName;
+    std::uint32_t offset = 0;
+
+private:
+    cREGISTER* owner = nullptr;
+};

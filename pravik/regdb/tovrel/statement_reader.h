@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "pravik/regdb/tovrel/keyword_table.h"
+#include "pravik/regdb/tovrel/tovrel_reader.h"
+
+class String;
+
+// The pieces that the section readers share: statement forms and keyword pops. Each returns
+// false (or null) when reading must stop; the messages have been printed by then.
+
+// The next token when it is a keyword; null for a name, a number or the end of the file.
+const KeywordEntry* popKeyword(TovrelReader& reader);
+
+// The next token read as a number; false at the end of the file.
+bool popNumber(TovrelReader& reader, std::uint32_t& value);
+
+// '"', the string and its end: the text without trailing blanks (the first character kept),
+// or raw as written.
+bool readString(TovrelReader& reader, String& target);
+bool readRawString(TovrelReader& reader, String& target);
+
+// keyword "=" string ";" and keyword "=" number ";".
+bool readText(TovrelReader& reader, String& target);
+bool readRawText(TovrelReader& reader, String& target);
+bool readNumber(TovrelReader& reader, std::uint32_t& value);
+
+// "=" and the keyword of a choice statement (the ";" is left to the caller).
+const KeywordEntry* readChoice(TovrelReader& reader);
+
+bool expectEnd(TovrelReader& reader);
+
+// Asic error 1024 for a keyword the statement does not accept.
+void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword);
+
+// A unit keyword after a size: KB, MB or GB shift by 10, 20 or 30 bits (and BYTE by none,
+// where allowed); any other token is pushed back and shifts by 0. False at the end of the file.
+bool popOptionalUnit(TovrelReader& reader, std::uint32_t& shift, bool byteAllowed = false);
+
+// Tracks the once-only statements of one scope; a repeat is reported and fails the scope.
+class OnceStatements {
+public:
+    explicit OnceStatements(TovrelReader& source) : reader(source) {}
+    void see(bool& seen, const char* label);
+    bool redefined() const { return repeated; }
+
+private:
+    TovrelReader& reader;
+    bool repeated = false;
+};

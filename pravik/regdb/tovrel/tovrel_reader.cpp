@@ -1,0 +1,246 @@
+#include "pravik/regdb/tovrel/tovrel_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/error_reporter.h"
+#include "pravik/regdb/tovrel/name_utils.h"
+
+namespace {
+
+int DigitValue(char c, unsigned base)
+{
+    int value = -1;
+    if (c >= '0' && c <= '9') {
+        value = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        value = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        value = c - 'A' + 10;
+    }
+    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+// Include names written with Windows separators name the same file here.
+std::string WithSlashes(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+}  // namespace
+
+TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
+{
+    files.push_back(std::move(chipFile));
+}
+
+std::optional<std::string_view> TovrelReader::popToken(unsigned flags)
+{
+    std::vector<Frame> frames;
+    unsigned mode = flags;
+    for (;;) {
+        const std::optional<std::string_view> token = rawToken(mode);
+        if (!token) {
+            return std::nullopt;
+        }
+        if ((mode & kRawComments) == 0) {
+            if (*token == "//") {
+                current().dropRest();
+                continue;
+            }
+            if (*token == "*/") {
+                continue;
+            }
+            if (*token == "/*") {
+                frames.push_back({Pending::Comment, mode});
+                mode = kReportEnd | kRawComments;
+                continue;
+            }
+        }
+        if (*token == "#") {
+            frames.push_back({Pending::Hash, mode});
+            mode = kReportEnd;
+            continue;
+        }
+        if (!deliver(frames, *token, mode)) {
+            return token;
+        }
+        if (aborted) {
+            return std::nullopt;
+        }
+    }
+}
+
+bool TovrelReader::deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags)
+{
+    while (!frames.empty()) {
+        Frame& top = frames.back();
+        switch (top.pending) {
+        case Pending::Comment:
+            if (token == "*/") {
+                flags = top.flags;
+                frames.pop_back();
+            }
+            return true;
+        case Pending::Hash:
+            if (token == "include") {
+                top.pending = Pending::IncludeQuote;
+                return true;
+            }
+            // "#" before any other token is dropped: the token goes to whoever popped the "#".
+            flags = top.flags;
+            frames.pop_back();
+            break;
+        case Pending::IncludeQuote:
+            if (token != "\"") {
+                ERRHnd(&current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(KeywordId::Quote).text);
+                aborted = true;
+                return true;
+            }
+            top.pending = Pending::IncludeName;
+            flags = kReportEnd | kString;
+            return true;
+        case Pending::IncludeName:
+            openInclude(token);
+            flags = top.flags;
+            frames.pop_back();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string_view> TovrelReader::rawToken(unsigned flags)
+{
+    while (!aborted) {
+        TovrelLineReader& reader = current();
+        if (const std::optional<std::string_view> token = reader.nextToken((flags & kString) != 0)) {
+            return token;
+        }
+        const TovrelLineReader::LineResult result = reader.readLine();
+        if (result == TovrelLineReader::LineResult::Ready) {
+            continue;
+        }
+        if (result == TovrelLineReader::LineResult::TooLong) {
+            aborted = true;
+            break;
+        }
+        if (files.size() > 1) {
+            files.back()->close();
+            files.pop_back();
+            current().dropRest();
+            continue;
+        }
+        if ((flags & kReportEnd) != 0) {
+            ERRHnd(&reader, TovrelErrorClass::Syntax, kErrUnexpectedEnd);
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+void TovrelReader::openInclude(std::string_view name)
+{
+    const std::string path = filePath(*current().path()) + WithSlashes(stripTail(name));
+    auto include = std::make_unique<TovrelLineReader>(path);
+    if (!include->isOpen()) {
+        std::printf("  ERROR:  Couldn't open include file '%s' for reading!!!\n\n", path.c_str());
+        return;
+    }
+    if (isBeingRead(include->identity())) {
+        std::printf("  ERROR:  Include file '%s' is already being read (include cycle), not read!!!\n\n", path.c_str());
+        failed = true;
+        return;
+    }
+    if (files.size() > kMaxIncludeDepth) {
+        std::printf("  ERROR:  Include file '%s' nests deeper than %zu includes, not read!!!\n\n", path.c_str(),
+                    kMaxIncludeDepth);
+        failed = true;
+        return;
+    }
+    std::printf("   Reading include file <%s>....\n", path.c_str());
+    current().dropRest();
+    files.push_back(std::move(include));
+}
+
+bool TovrelReader::isBeingRead(const std::string& identity) const
+{
+    return std::any_of(files.begin(), files.end(),
+                       [&identity](const auto& file) { return file->identity() == identity; });
+}
+
+const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
+{
+    const std::optional<std::string_view> token = popToken(kReportEnd);
+    if (!token) {
+        return nullptr;
+    }
+    const KeywordEntry* entry = findKeyword(*token);
+    if (entry != nullptr && entry->id == id) {
+        return entry;
+    }
+    ERRHnd(&current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
+    return nullptr;
+}
+
+std::uint32_t TovrelReader::parseNumber(std::string_view token)
+{
+    unsigned base = 10;
+    std::string_view digits = token;
+    if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || DigitValue(digits[0], base) < 0) {
+        ERRHnd(&current(), TovrelErrorClass::Syntax, kErrNumberExpected, token);
+        return 0;
+    }
+    // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one.
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const int digit = DigitValue(c, base);
+        if (digit < 0) {
+            break;
+        }
+        value = std::min<std::uint64_t>(value * base + static_cast<unsigned>(digit),
+                                        std::uint64_t{std::numeric_limits<std::uint32_t>::max()} + 1);
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void TovrelReader::pushBackToken(bool hadToken)
+{
+    if (hadToken) {
+        current().pushBack();
+    } else {
+        current().dropRest();
+    }
+}
+
+bool TovrelReader::skipSection()
+{
+    for (;;) {
+        const std::optional<std::string_view> token = popToken(kReportEnd);
+        if (!token) {
+            return false;
+        }
+        if (*token == "SECTION_END") {
+            return true;
+        }
+    }
+}
+
+void TovrelReader::stamp(cAR_BASE_OBJECT_CLASS& object)
+{
+    object.setSource(current().path(), current().lineNumber());
+}
+
+void TovrelReader::closeAll()
+{
+    for (auto& file : files) {
+        file->close();
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pravik/regdb/tovrel/keyword_table.h"
+#include "pravik/regdb/tovrel/line_reader.h"
+
+class cAR_BASE_OBJECT_CLASS;
+
+// The token source of one parse: the stack of open files (the chip file at the bottom, the
+// include being read on top), comment and include handling, and the parse's failure state.
+// A token stays valid until the next token is popped.
+class TovrelReader {
+public:
+    // Flags of popToken.
+    static constexpr unsigned kString = 1;     // the token runs to the next double quote
+    static constexpr unsigned kReportEnd = 2;  // the end of the file is syntax error 257
+    static constexpr unsigned kRawComments = 4;  // comment markers are plain tokens
+
+    // Includes nest at most this deep below the chip file.
+    static constexpr std::size_t kMaxIncludeDepth = 16;
+
+    explicit TovrelReader(std::unique_ptr<TovrelLineReader> chipFile);
+
+    std::optional<std::string_view> popToken(unsigned flags);
+    // Pops a token (end of file reported) and returns its entry when it has the identifier;
+    // otherwise reports syntax error 779 with the identifier's text and returns null.
+    const KeywordEntry* expectKeyword(KeywordId id);
+    // Unsigned 32-bit decimal, or hexadecimal after "0x"/"0X"; trailing characters are
+    // ignored; a token without digits is syntax error 780 and reads 0.
+    std::uint32_t parseNumber(std::string_view token);
+    // The most recently popped token is popped again; without one the rest of the line goes.
+    void pushBackToken(bool hadToken);
+    // Pops tokens up to and including "SECTION_END"; false at the end of the file.
+    bool skipSection();
+
+    TovrelLineReader& current() { return *files.back(); }
+    // Gives the object the current file and line as its source.
+    void stamp(cAR_BASE_OBJECT_CLASS& object);
+
+    // A failure that lets reading go on; the parse fails at its end.
+    void fail() { failed = true; }
+    bool hasFailed() const { return failed; }
+    // A failure that ends reading at once: every later pop answers none.
+    bool isAborted() const { return aborted; }
+
+    void closeAll();
+
+private:
+    enum class Pending { Comment, Hash, IncludeQuote, IncludeName };
+    struct Frame {
+        Pending pending;
+        unsigned flags;
+    };
+
+    std::optional<std::string_view> rawToken(unsigned flags);
+    // Hands a plain token to the innermost pending construct; true when it was consumed.
+    bool deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags);
+    void openInclude(std::string_view name);
+    bool isBeingRead(const std::string& identity) const;
+
+    std::vector<std::unique_ptr<TovrelLineReader>> files;
+    bool failed = false;
+    bool aborted = false;
+};

@@ -1,0 +1,225 @@
+#include "pravik/regdb/tovrel/tovrel_wrapper.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pravik/frame/tool_log.h"
+#include "pravik/regdb/sm_asic_detect.h"
+#include "pravik/regdb/tovrel/chip_file_table.h"
+#include "pravik/regdb/tovrel/tovrel_parser.h"
+
+namespace {
+
+constexpr const char* kBadString = "BAD_STRING";
+constexpr const char* kIndirectRegisterSpace = "GPUF0REG";
+
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view text)
+{
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+    return upper;
+}
+
+std::uint32_t KindOfSpaceType(std::uint32_t type)
+{
+    switch (type) {
+    case cADDRSPACE::kCfg:
+        return AddressSpaceInfo::kConfiguration;
+    case cADDRSPACE::kIo:
+        return AddressSpaceInfo::kIo;
+    case cADDRSPACE::kMm:
+        return AddressSpaceInfo::kMemoryMapped;
+    case cADDRSPACE::kInternal:
+        return AddressSpaceInfo::kIndirect;
+    default:
+        return AddressSpaceInfo::kOther;
+    }
+}
+
+}  // namespace
+
+bool CTovrelWrapper::LoadFile(const std::string& filePath)
+{
+    database.reset();
+    cachedFound = nullptr;
+    auto loaded = std::make_shared<Database>();
+    if (!ar_openChipTovrel(&loaded->chip, filePath.c_str(), kParseWholeFile)) {
+        return false;
+    }
+    for (const auto& block : loaded->chip.getBlocks()) {
+        for (const auto& reg : block->getRegisters()) {
+            loaded->registersByName[UpperCase(reg->nameView())].push_back(reg.get());
+        }
+    }
+    database = std::move(loaded);
+    path = filePath;
+    return true;
+}
+
+std::optional<std::string> CTovrelWrapper::ChipFilePath(std::uint32_t vendor, std::uint32_t device)
+{
+    const CSMASICDetect detect(vendor, device);
+    const char* fileName = ChipFileNameOfAsicCode(detect.m_nAsicCode);
+    if (fileName == nullptr) {
+        return std::nullopt;
+    }
+    const char* directory = std::getenv("TOVRELPATH");
+    if (directory == nullptr || *directory == '\0') {
+        return std::string(fileName);
+    }
+    std::string chipPath(directory);
+    if (chipPath.back() != '\\' && chipPath.back() != '/') {
+        chipPath += '/';
+    }
+    return chipPath + fileName;
+}
+
+bool CTovrelWrapper::LoadByPciIds(std::uint32_t vendor, std::uint32_t device)
+{
+    const std::optional<std::string> chipPath = ChipFilePath(vendor, device);
+    if (!chipPath) {
+        return false;
+    }
+    vendorId = vendor;
+    deviceId = device;
+    return LoadFile(*chipPath);
+}
+
+void CTovrelWrapper::ShareChip(const CTovrelWrapper& loaded, std::uint32_t vendor, std::uint32_t device)
+{
+    database = loaded.database;
+    cachedFound = nullptr;
+    path = loaded.path;
+    vendorId = vendor;
+    deviceId = device;
+}
+
+bool CTovrelWrapper::GetAddressSpaces(std::vector<AddressSpaceInfo>& spaces) const
+{
+    spaces.clear();
+    if (!database) {
+        return false;
+    }
+    for (const auto& space : database->chip.getAddrSpaces()) {
+        const std::string_view document = space->docToken.isSet() ? space->docToken.view() : space->nameView();
+        if (document == "none") {
+            continue;
+        }
+        AddressSpaceInfo& info = spaces.emplace_back();
+        info.name = UpperCase(space->nameView());
+        info.kind = KindOfSpaceType(space->type);
+        if (info.kind == AddressSpaceInfo::kIndirect) {
+            info.indexRegisterSpace = kIndirectRegisterSpace;
+            info.indexRegister = ToStdString(space->indexFieldRegister.text());
+            info.indexField = ToStdString(space->indexFieldName.text());
+            info.dataRegisterSpace = kIndirectRegisterSpace;
+            info.dataRegister = ToStdString(space->dataFieldRegister.text());
+            info.dataField = ToStdString(space->dataFieldName.text());
+        }
+    }
+    return !spaces.empty();
+}
+
+const cREGISTER* CTovrelWrapper::FindRegister(const std::string& space, const std::string& reg)
+{
+    if (cachedFound != nullptr && space == cachedSpace && reg == cachedRegister) {
+        return cachedFound;
+    }
+    if (!database || reg == kBadString) {
+        return nullptr;
+    }
+    const auto candidates = database->registersByName.find(UpperCase(reg));
+    if (candidates == database->registersByName.end()) {
+        return nullptr;
+    }
+    for (const cREGISTER* candidate : candidates->second) {
+        for (const cOFFSET& offset : candidate->getOffsets()) {
+            if (EqualsNoCase(offset.spaceName.view(), space)) {
+                cachedSpace = space;
+                cachedRegister = reg;
+                cachedFound = candidate;
+                return candidate;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool CTovrelWrapper::GetRegisterOffset(const std::string& space, const std::string& reg, std::uint32_t* offset,
+                                       std::uint32_t instance)
+{
+    if (const cREGISTER* found = FindRegister(space, reg)) {
+        std::uint32_t count = 0;
+        for (const cOFFSET& candidate : found->getOffsets()) {
+            if (EqualsNoCase(candidate.spaceName.view(), space) && count++ == instance) {
+                *offset = candidate.offset;
+                return true;
+            }
+        }
+    }
+    CToolLog::Instance()->Warning << "CTovrelWrapper::GetRegisterOffset() - register in reg space \"" << space
+                                  << "\" and register name \"" << reg << "\" could not be identified" << std::endl;
+    return false;
+}
+
+const cFIELD* CTovrelWrapper::FindField(const std::string& space, const std::string& reg, const std::string& field)
+{
+    const cREGISTER* found = FindRegister(space, reg);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    for (const cFIELD& candidate : found->getFields()) {
+        if (EqualsNoCase(candidate.nameView(), field)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool CTovrelWrapper::GetFieldBits(const std::string& space, const std::string& reg, const std::string& field,
+                                  std::uint32_t* lowBit, std::uint32_t* highBit)
+{
+    const cFIELD* found = FindField(space, reg, field);
+    if (found == nullptr) {
+        return false;
+    }
+    *lowBit = found->low;
+    *highBit = found->high;
+    return true;
+}
+
+bool CTovrelWrapper::GetFieldValues(const std::string& space, const std::string& reg, const std::string& field,
+                                    std::vector<FieldValueEntry>& values)
+{
+    values.clear();
+    // The first field of the name decides: one that is not enumerated has no value names.
+    const cFIELD* found = FindField(space, reg, field);
+    if (found == nullptr || found->kind != cFIELD::kAlpha) {
+        return false;
+    }
+    const cALPHA& alpha = found->getAlpha();
+    for (std::uint32_t index = 0; index < alpha.tableSize(); ++index) {
+        const char* name = alpha.getAlpha(index);
+        if (name == nullptr) {
+            break;
+        }
+        values.push_back({name, index});
+    }
+    return true;
+}
+
+bool CTovrelWrapper::EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+}
+
+std::string CTovrelWrapper::ToStdString(const char* text)
+{
+    return text ? std::string(text) : std::string(kBadString);
+}

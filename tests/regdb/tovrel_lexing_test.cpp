@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/regdb/tovrel_files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using pravik::test::ChipWithRegisters;
+using pravik::test::kChipHeader;
+using pravik::test::ParseText;
+using pravik::test::WriteFile;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kSpaces = R"(SECTION_START CHIP_SPACES
+  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
+SECTION_END
+)";
+
+std::string WithInfo(const std::string& info)
+{
+    return "SECTION_START CHIP_INFO\n" + info + "\nSECTION_END\n" + kSpaces;
+}
+
+TEST(TovrelLexing, StringsKeepTheirTextTrimmedOrRaw)
+{
+    const auto outcome = ParseText(WithInfo(R"(CHIP_NAME="a,b=c;d";
+DESCRIPTION = "say \"hi\" \\ \n\t\q   ";
+RELEASE = " 1.0  ";)") + "SECTION_START BLOCK_INFO DESCRIPTION = \"raw  \"; BLOCK_NAME = \"\"; SECTION_END\n");
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    const cCHIP& chip = *outcome.chip;
+    EXPECT_EQ(chip.nameView(), "a,b=c;d");
+    EXPECT_EQ(chip.description.view(), "say \x16hi\x16 \\ \n\t\\q");
+    EXPECT_EQ(chip.release.view(), " 1.0  ");
+    ASSERT_EQ(chip.getBlocks().size(), 1u);
+    EXPECT_EQ(chip.getBlocks()[0]->description.view(), "raw  ");
+    EXPECT_EQ(chip.getBlocks()[0]->nameView(), " ");
+}
+
+TEST(TovrelLexing, CommentsAndTheQuoteJoiningTheyTakePartIn)
+{
+    const auto outcome = ParseText(WithInfo(R"(DESCRIPTION = "d"; RELEASE = "r";
+// don"t: the next line is joined to this comment
+ASIC_DEVICE_ID = 1; // "
+/* ASIC_DEVICE_ID = 2;
+   "x*/y" ASIC_DEVICE_ID = 3;
+*/ ASIC_DEVICE_ID = 4; */
+ASIC_DEVICE_ID = 5; // ASIC_DEVICE_ID = 6;)"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{4, 5}));
+}
+
+TEST(TovrelLexing, NumbersReadHexDecimalAndReportWhatIsNoNumber)
+{
+    const auto outcome = ParseText(WithInfo(R"(DESCRIPTION = "d"; RELEASE = "r";
+ASIC_DEVICE_ID = 0X1f; ASIC_DEVICE_ID = 12ab; ASIC_DEVICE_ID = 99999999999;
+ASIC_DEVICE_ID = 0x; ASIC_VENDOR_ID = 0x11002;)"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{0x1F, 12, 0xFFFFFFFF, 0}));
+    EXPECT_EQ(outcome.chip->vendorId, 0x1002);
+    EXPECT_THAT(outcome.output, HasSubstr("chip.tovrel(4): error s780: Syntax: '0x' number expected\n\n"));
+}
+
+TEST(TovrelLexing, UnclosedStringsAndCommentsEndTheFileInsideTheSection)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"SECTION_START CHIP_INFO DESCRIPTION = \"open \\\" ;\nSECTION_END\n",
+         "chip.tovrel(1): error s772: Syntax: '\"' missing closing quote\n\n"},
+        {"SECTION_START CHIP_INFO\nDESCRIPTION = \"never closed;\nSECTION_END\n",
+         "chip.tovrel(3): error s257: Syntax: Unexpected END of FILE\n\n"},
+        {"SECTION_START CHIP_INFO /* DESCRIPTION = \"d\";\nSECTION_END\n",
+         "chip.tovrel(2): error s257: Syntax: Unexpected END of FILE\n\n"},
+        {"SECTION_START CHIP_INFO DESCRIPTION = \"d\"", "chip.tovrel(1): error s257: Syntax: Unexpected END of FILE\n\n"},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = ParseText(c.text);
+        EXPECT_FALSE(outcome.opened) << c.text;
+        EXPECT_THAT(outcome.output, HasSubstr(c.message)) << c.text;
+        EXPECT_THAT(outcome.output, HasSubstr("ERROR Opening 'chip.tovrel'!!!\n"));
+    }
+}
+
+TEST(TovrelLexing, ALongPhysicalLineIsReadInPiecesAndAnOverlongStringFailsTheParse)
+{
+    const std::string longComment = "// " + std::string(262140, 'x') + " ASIC_DEVICE_ID = 5;";
+    const auto split = ParseText(WithInfo("DESCRIPTION = \"d\"; RELEASE = \"r\";\n" + longComment));
+    ASSERT_TRUE(split.opened) << split.output.substr(0, 500);
+    EXPECT_EQ(split.chip->getDeviceIds(), (std::vector<std::uint32_t>{5}));
+
+    const std::string longString = "DESCRIPTION = \"" + std::string(200000, 'y') + "\n" + std::string(70000, 'z') + "\";";
+    const auto overlong = ParseText(WithInfo("RELEASE = \"r\";\n" + longString));
+    EXPECT_FALSE(overlong.opened);
+    EXPECT_THAT(overlong.output, HasSubstr("ERROR:  Quote-delimited string exceeds maximum buffer width.  Check for "
+                                           "missing quote starting at line 3!!!\n\n"));
+    EXPECT_THAT(overlong.output, Not(HasSubstr("Unexpected END of FILE")));
+}
+
+TEST(TovrelLexing, IncludesContinueTheSectionAndResumeOnTheNextLine)
+{
+    std::filesystem::create_directory("sub");
+    WriteFile("sub/regs.tovrel", "REG_B <GPUF0REG:0x20> 32 { F 0 NUM; };\n#include \"more.tovrel\"\n");
+    WriteFile("sub/more.tovrel", "REG_C <GPUF0REG:0x24> 32 { F 0 NUM; };\n");
+    const auto outcome = ParseText(ChipWithRegisters(R"(REG_A <GPUF0REG:0x10> 32 { F 0 NUM; };
+#include "sub\regs.tovrel" REG_LOST <GPUF0REG:0x30> 32 { F 0 NUM; };
+#include "missing.tovrel" REG_D <GPUF0REG:0x28> 32 { F 0 NUM; };
+/* an include in a block comment is read, but as part of the comment:
+#include "sub/more.tovrel"
+*/ )"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_THAT(outcome.output, HasSubstr("   Reading include file <sub/regs.tovrel>....\n"));
+    const std::string readMore = "   Reading include file <sub/more.tovrel>....\n";
+    const std::size_t first = outcome.output.find(readMore);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(outcome.output.find(readMore, first + 1), std::string::npos);
+    EXPECT_THAT(outcome.output, HasSubstr("  ERROR:  Couldn't open include file 'missing.tovrel' for reading!!!\n\n"));
+    std::vector<std::string> names;
+    for (const auto& reg : outcome.chip->getBlocks()[0]->getRegisters()) {
+        names.emplace_back(reg->nameView());
+        EXPECT_STREQ(reg->getSourcePath(), reg->nameView() == "REG_B"   ? "sub/regs.tovrel"
+                                           : reg->nameView() == "REG_C" ? "sub/more.tovrel"
+                                                                        : "chip.tovrel");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"REG_A", "REG_B", "REG_C", "REG_D"}));
+}
+
+TEST(TovrelLexing, IncludeCyclesAndDeepNestingAreRefused)
+{
+    WriteFile("loop.tovrel", "ASIC_DEVICE_ID = 1;\n#include \"chip.tovrel\"\n");
+    const auto cycle = ParseText(WithInfo("DESCRIPTION = \"d\"; RELEASE = \"r\";\n#include \"loop.tovrel\""));
+    EXPECT_FALSE(cycle.opened);
+    EXPECT_THAT(cycle.output, HasSubstr("  ERROR:  Include file 'chip.tovrel' is already being read (include cycle), not read!!!\n"));
+    EXPECT_EQ(cycle.chip->getDeviceIds(), (std::vector<std::uint32_t>{1}));
+
+    for (int level = 1; level <= 20; ++level) {
+        WriteFile("level" + std::to_string(level) + ".tovrel",
+                  "ASIC_DEVICE_ID = " + std::to_string(level) + ";\n#include \"level" + std::to_string(level + 1) + ".tovrel\"\n");
+    }
+    const auto deep = ParseText(WithInfo("DESCRIPTION = \"d\"; RELEASE = \"r\";\n#include \"level1.tovrel\""));
+    EXPECT_FALSE(deep.opened);
+    EXPECT_THAT(deep.output, HasSubstr("  ERROR:  Include file 'level17.tovrel' nests deeper than 16 includes, not read!!!\n"));
+    EXPECT_EQ(deep.chip->getDeviceIds().size(), 16u);
+}
+
+TEST(TovrelLexing, IncludeStatementNeedsAQuotedName)
+{
+    const auto outcome = ParseText(WithInfo("DESCRIPTION = \"d\"; RELEASE = \"r\";\n#include missing.tovrel"));
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_THAT(outcome.output, HasSubstr("chip.tovrel(3): error s779: Syntax: '\"' expected\n\n"));
+    EXPECT_THAT(outcome.output, Not(HasSubstr("required")));
+}
+
+TEST(TovrelLexing, HashBeforeAnyOtherTokenIsDropped)
+{
+    const auto outcome = ParseText(WithInfo("DESCRIPTION = \"d\"; # RELEASE = \"r\"; # # ASIC_DEVICE_ID = 9;"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_EQ(outcome.chip->release.view(), "r");
+    EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{9}));
+}
+
+}  // namespace
