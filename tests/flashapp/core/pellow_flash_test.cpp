@@ -49,15 +49,7 @@ protected:
 
     Bytes FlashBytes(std::uint32_t page, std::uint32_t byte, std::size_t count) const
     {
-        Bytes bytes;
-        while (bytes.size() < count) {
-            const auto cells = board.flash.Page(page++);
-            for (; byte < cells.size() && bytes.size() < count; ++byte) {
-                bytes.push_back(cells[byte]);
-            }
-            byte = 0;
-        }
-        return bytes;
+        return board.Contents(page << 9 | byte, count);
     }
 
     std::vector<std::string> TraceOf(const std::string& prefix) const

@@ -189,4 +189,21 @@ void SimBoard::AttachTo(sim::I2CBus& line)
     line.Attach(sim::FlashBridge::kAddress, bridge);
 }
 
+std::vector<std::uint8_t> SimBoard::Contents(std::uint32_t flashAddress, std::size_t count) const
+{
+    const std::uint32_t pageSize = flash.PageSize();
+    const std::uint32_t stride = pageSize == 256 ? 256 : 512;
+    std::uint32_t page = flashAddress / stride;
+    std::uint32_t byte = flashAddress % stride;
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < count) {
+        const auto cells = flash.Page(page++);
+        for (; byte < pageSize && bytes.size() < count; ++byte) {
+            bytes.push_back(cells[byte]);
+        }
+        byte = 0;
+    }
+    return bytes;
+}
+
 }  // namespace pravik::test

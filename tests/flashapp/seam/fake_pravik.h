@@ -80,6 +80,8 @@ private:
 struct SimBoard {
     SimBoard(FakePravik& pravik, const sim::DataFlash::Config& config = {});
     void AttachTo(sim::I2CBus& line);
+    // The flash's bytes from a flash address on, page after page.
+    std::vector<std::uint8_t> Contents(std::uint32_t flashAddress, std::size_t count) const;
 
     std::vector<std::string> trace;
     sim::DataFlash flash;
