@@ -257,7 +257,8 @@ void CPCIDeviceManager::LinkMultiFunctionDevices()
 {
     for (const std::unique_ptr<CPCIDevice>& entry : m_Devices) {
         CPCIDevice* node = entry.get();
-        if (!node->IsMultiFunction()) {
+        CPCIDevice* first = FindDevice(node->GetBusNumber(), node->GetDeviceNumber(), 0);
+        if (first == nullptr || !first->IsMultiFunction()) {
             continue;
         }
         CPCIDevice* next = nullptr;
