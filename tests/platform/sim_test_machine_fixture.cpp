@@ -1,0 +1,36 @@
+#include "tests/platform/sim_test_machine.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "pravik/frame/tool_log.h"
+#include "pravik/platform/sim/sim_backend.h"
+
+namespace pravik::test {
+
+sim::Machine& InstallTestMachine(const nlohmann::json& description)
+{
+    auto machine = sim::Machine::FromJson(description);
+    sim::Machine& installed = *machine;
+    installed.GetTrace().Open("sim.trace");
+    if (!sim::InstallMachine(std::move(machine))) {
+        throw std::logic_error("a platform back end was already chosen");
+    }
+    CToolLog::Instance()->SetVerbosity(4);
+    CToolLog::Instance()->SetTimestamp(false);
+    return installed;
+}
+
+std::vector<std::string> LinesOf(const std::string& file, const std::string& containing)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(containing) != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+}  // namespace pravik::test
