@@ -43,6 +43,7 @@ const bool g_registered = RegisterDeviceFactory(kWorkingId, CreateTestDevice) &&
                           RegisterDeviceFactory(kFailingId, CreateTestDevice) &&
                           RegisterDeviceFactory(kThrowingId, CreateTestDevice) &&
                           RegisterDeviceFactory(kULPSId, CreateTestDevice) &&
+                          RegisterDeviceFactory(kImageFromFileId, CreateTestDevice) &&
                           RegisterDeviceFactory(kUnbuildableId, CreateUnbuildableDevice);
 
 std::uint64_t Join(std::uint32_t low, std::uint32_t high)
@@ -82,6 +83,10 @@ bool CTestGraphicsDevice::Initialize()
     case kULPSId:
         m_bULPSEnabled = true;
         return false;
+    case kImageFromFileId:
+        m_bROMReadFromFile = true;
+        m_bInitialized = true;
+        return true;
     default:
         m_bInitialized = true;
         return true;

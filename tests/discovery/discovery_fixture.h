@@ -18,6 +18,7 @@ inline constexpr std::uint16_t kFailingId = 0x0FF1;    // Initialize returns fal
 inline constexpr std::uint16_t kThrowingId = 0x0FF2;   // Initialize throws std::runtime_error
 inline constexpr std::uint16_t kULPSId = 0x0FF3;       // refused in the ultra-low-power state
 inline constexpr std::uint16_t kUnbuildableId = 0x0FF4;  // constructor throws CToolException
+inline constexpr std::uint16_t kImageFromFileId = 0x0FF5;  // its video BIOS came from a file
 
 // What the test family's devices answer; a test sets it before it calls the exports.
 struct TestFamilyScript {

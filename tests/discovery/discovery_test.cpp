@@ -20,6 +20,7 @@ using pravik::sim::PciBridgeFunction;
 using pravik::sim::PciFunctionBuilder;
 using pravik::test::InstallMachine;
 using pravik::test::kFailingId;
+using pravik::test::kImageFromFileId;
 using pravik::test::kThrowingId;
 using pravik::test::kULPSId;
 using pravik::test::kUnbuildableId;
@@ -96,6 +97,26 @@ TEST(Discovery, MixedMachineKeepsOnlyDevicesThatInitialise)
     EXPECT_EQ(parked[0], 1u) << "the position it held in the list";
     EXPECT_THAT(LogLinesWith("ULPS enabled device detected"),
                 ElementsAre("(Debug) ULPS enabled device detected! DeviceID = 0x0ff3"));
+}
+
+TEST(Discovery, ListReportsGiveTheHandlesOfDevicesWithImagesFromFiles)
+{
+    InstallMachine(BehindBridges({MakerDisplay(1, kWorkingId), MakerDisplay(2, kImageFromFileId)}));
+    char error[255] = {};
+    ASSERT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_OK);
+    CTool& tool = CTool::Instance();
+    std::uint32_t handles[2] = {};
+    std::uint32_t count = 9;
+
+    EXPECT_TRUE(tool.GetROMReadFromFileList(handles, &count));
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(handles[0], tool.GetDeviceHandle(1));
+    EXPECT_FALSE(tool.GetReadROMFailedList(handles, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(tool.GetULPSEnabledList(handles, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_THAT(LogLinesWith("detected! DeviceID"),
+                ElementsAre("(Debug) ROM read from file detected! DeviceID = 0x0ff5"));
 }
 
 TEST(Discovery, LogsEachFunctionInDiscoveryOrder)
