@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "pravik/regdb/tovrel/alpha.h"
+#include "pravik/regdb/tovrel/chip.h"
+#include "pravik/regdb/tovrel/name_utils.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+TEST(TovrelModel, ValueSetTableSizeFollowsTheWidth)
+{
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 2}, {4, 16}, {9, 512}, {10, 1024}, {12, 1024}, {32, 1024}};
+    for (const auto& [width, size] : sizes) {
+        cALPHA alpha;
+        ASSERT_TRUE(alpha.setWidth(width));
+        EXPECT_EQ(alpha.tableSize(), size) << width;
+        alpha.setCurrentName("LAST");
+        EXPECT_TRUE(alpha.setAlpha(size - 1)) << width;
+        CaptureStdout();
+        EXPECT_FALSE(alpha.setAlpha(size)) << width;
+        EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Index " + std::to_string(size) + " exceeds alpha definition width\n");
+    }
+}
+
+TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
+{
+    cALPHA alpha;
+    ASSERT_TRUE(alpha.setWidth(2));
+    alpha.setCurrentName("ON");
+    ASSERT_TRUE(alpha.setAlpha(1));
+    CaptureStdout();
+    EXPECT_FALSE(alpha.setWidth(0));
+    EXPECT_FALSE(alpha.setWidth(33));
+    EXPECT_FALSE(alpha.setAlpha(1));
+    EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=0\n"
+                                   "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=33\n"
+                                   "  ERROR:  Alpha entry at index 1 is redefined\n");
+    EXPECT_EQ(alpha.tableSize(), 4u);
+    EXPECT_STREQ(alpha.getAlpha(1), "ON");
+    EXPECT_TRUE(alpha.isReserved(0));
+    EXPECT_FALSE(alpha.isReserved(1));
+
+    cALPHA empty;
+    CaptureStdout();
+    EXPECT_EQ(empty.getAlpha(0), nullptr);
+    EXPECT_TRUE(empty.isReserved(0));
+    EXPECT_EQ(GetCapturedStdout(), "  ERROR: ALPHA getAlpha() aAlpha is null\n  ERROR: ALPHA isReserved() aAlpha is null\n");
+}
+
+TEST(TovrelModel, NameAndPathUtilities)
+{
+    EXPECT_EQ(stripTrailingSpace(" "), " ");
+    EXPECT_EQ(stripTrailingSpace("   "), " ");
+    EXPECT_EQ(stripTrailingSpace(" a b  "), " a b");
+    EXPECT_EQ(stripTail("name.tovrel   "), "name.tovrel");
+    EXPECT_EQ(stripTail("   "), "");
+    EXPECT_EQ(filePath("chip.tovrel"), "");
+    EXPECT_EQ(filePath("dir/chip.tovrel"), "dir/");
+    EXPECT_EQ(filePath("c:\\dir\\chip.tovrel"), "c:\\dir\\");
+    bool seen = false;
+    CaptureStdout();
+    EXPECT_FALSE(checkRedefinition(seen, "Chip NAME", 3));
+    EXPECT_TRUE(checkRedefinition(seen, "Chip NAME", 4));
+    EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Chip NAME redefined on line 4\n");
+}
+
+TEST(TovrelModel, RegistersFieldsAndChipLists)
+{
+    cCHIP chip;
+    cBLOCK& block = chip.getNewBlockObject();
+    block.setName("B");
+    cREGISTER& reg = block.getNewRegisterObject();
+    reg.setName("R");
+    CaptureStdout();
+    EXPECT_FALSE(reg.setWidth(12));
+    EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Registers must be byte-widths wide.\n");
+    EXPECT_TRUE(reg.setWidth(24));
+    cOFFSET& offset = reg.getNewOffsetObject();
+    offset.setRegister(&reg);
+    offset.offset = 0x100;
+    EXPECT_EQ(offset.getEndOffset(), 0x102u);
+    EXPECT_EQ(offset.nameView(), "R");
+    cFIELD& field = reg.getNewFieldObject();
+    field.setName("F");
+    field.hasZeroRange = true;
+    field.zeroHigh = 31;
+    field.zeroLow = 0;
+    CaptureStdout();
+    EXPECT_EQ(field.getZeroBits(), 0u);
+    EXPECT_THAT(GetCapturedStdout(), HasSubstr("getZeroBits() zeroSize is not within the range 0 to 32"));
+    EXPECT_EQ(chip.findBlockRegister("B", "R"), &reg);
+    EXPECT_EQ(reg.findField("F"), &field);
+    EXPECT_EQ(chip.findBlockRegister("B", "r"), nullptr);
+
+    EXPECT_EQ(chip.getNewStreamObject().number, 0u);
+    EXPECT_EQ(chip.getNewStreamObject().number, 1u);
+    cMEMORY& memory = chip.getNewMemoryObject();
+    EXPECT_EQ(memory.number, 0u);
+    EXPECT_EQ(memory.flags, cMEMORY::kCreated);
+    EXPECT_STREQ(memory.accessName(), "READ_WRITE");
+}
+
+}  // namespace
