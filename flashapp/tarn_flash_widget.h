@@ -61,8 +61,12 @@ private:
                         std::uint32_t count);
     bool Verify(const QString& caption, const std::uint8_t* expected, std::uint32_t address,
                 std::uint32_t count);
+    bool ReadAndCompare(const QString& caption, const std::uint8_t* expected, std::uint32_t address,
+                        std::uint32_t count, int mode, const QString& mismatchLine);
     bool ReadBackMatches(const std::uint8_t* read, const std::uint8_t* expected,
                          std::uint32_t count);
+    // Appends the line, shows the log and gives false.
+    bool ReportFailure(const QString& line);
     bool RunReadThread(const QString& caption, std::uint8_t* destination, std::uint32_t address,
                        std::uint32_t count, int mode);
     bool RunWriteThread(const QString& caption, const std::uint8_t* source, std::uint32_t address,

@@ -193,27 +193,13 @@ bool CTarnFlashWidget::WriteAndVerify(const QString& caption, const std::uint8_t
                                       std::uint32_t address, std::uint32_t count)
 {
     try {
-        std::vector<std::uint8_t> readBack(count, 0);
         if (!RunWriteThread(caption, source, address, count)) {
-            AppendLog("Error occurred while writing to flash!!!\n");
-            RefreshLog();
-            return false;
+            return ReportFailure("Error occurred while writing to flash!!!\n");
         }
-        if (!RunReadThread(caption, readBack.data(), address, count, kReadBack)) {
-            AppendLog(ReadFailureLine());
-            RefreshLog();
-            return false;
-        }
-        if (!ReadBackMatches(readBack.data(), source, count)) {
-            AppendLog(QString("%1 - Bitstream data compare failed after flashing.\n").arg(caption));
-            RefreshLog();
-            return false;
-        }
-        return true;
+        return ReadAndCompare(caption, source, address, count, kReadBack,
+                              QString("%1 - Bitstream data compare failed after flashing.\n").arg(caption));
     } catch (...) {
-        AppendLog("Unknown exception occurred while trying to write to SPI flash\n");
-        RefreshLog();
-        return false;
+        return ReportFailure("Unknown exception occurred while trying to write to SPI flash\n");
     }
 }
 
@@ -221,23 +207,33 @@ bool CTarnFlashWidget::Verify(const QString& caption, const std::uint8_t* expect
                               std::uint32_t address, std::uint32_t count)
 {
     try {
-        std::vector<std::uint8_t> read(count, 0);
-        if (!RunReadThread(caption, read.data(), address, count, kPlainRead)) {
-            AppendLog(ReadFailureLine());
-            RefreshLog();
-            return false;
-        }
-        if (!ReadBackMatches(read.data(), expected, count)) {
-            AppendLog(QString("%1 - Bitstream data verification failed.").arg(caption));
-            RefreshLog();
-            return false;
-        }
-        return true;
+        return ReadAndCompare(caption, expected, address, count, kPlainRead,
+                              QString("%1 - Bitstream data verification failed.").arg(caption));
     } catch (...) {
-        AppendLog("Unknown exception occurred while trying to read SPI flash\n");
-        RefreshLog();
-        return false;
+        return ReportFailure("Unknown exception occurred while trying to read SPI flash\n");
     }
+}
+
+// Reads the range into a zeroed buffer and compares it with what is expected there.
+bool CTarnFlashWidget::ReadAndCompare(const QString& caption, const std::uint8_t* expected,
+                                      std::uint32_t address, std::uint32_t count, int mode,
+                                      const QString& mismatchLine)
+{
+    std::vector<std::uint8_t> read(count, 0);
+    if (!RunReadThread(caption, read.data(), address, count, mode)) {
+        return ReportFailure(ReadFailureLine());
+    }
+    if (!ReadBackMatches(read.data(), expected, count)) {
+        return ReportFailure(mismatchLine);
+    }
+    return true;
+}
+
+bool CTarnFlashWidget::ReportFailure(const QString& line)
+{
+    AppendLog(line);
+    RefreshLog();
+    return false;
 }
 
 bool CTarnFlashWidget::ReadBackMatches(const std::uint8_t* read, const std::uint8_t* expected,
@@ -329,8 +325,7 @@ void CTarnFlashWidget::DumpUserArea(const DumpReader& read)
             prompts.SaveFileName(this, tr("Save Raw SPI Flash image"), ".", tr(".RAW Files (*.raw)"));
         QSaveFile file(name);
         if (name.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-            AppendLog(QString("Cannot open file %1 for writing").arg(name));
-            RefreshLog();
+            ReportFailure(QString("Cannot open file %1 for writing").arg(name));
             return;
         }
         if (!read(buffer.data(), static_cast<std::uint32_t>(buffer.size()), name)) {
@@ -338,12 +333,10 @@ void CTarnFlashWidget::DumpUserArea(const DumpReader& read)
         }
         file.write(reinterpret_cast<const char*>(buffer.data()), static_cast<qint64>(buffer.size()));
         if (!file.commit()) {
-            AppendLog(QString("Cannot open file %1 for writing").arg(name));
-            RefreshLog();
+            ReportFailure(QString("Cannot open file %1 for writing").arg(name));
         }
     } catch (...) {
-        AppendLog("Unknown exception occurred while trying to read SPI flash\n");
-        RefreshLog();
+        ReportFailure("Unknown exception occurred while trying to read SPI flash\n");
     }
 }
 
@@ -374,8 +367,7 @@ void CTarnFlashWidget::on_pushButtonFlashToFileUsingPages_clicked()
         const bool read =
             RunReadThread("Flash ROM using pages", destination, flash->GetUserOffset(), count, kPlainRead);
         if (!read) {
-            AppendLog(ReadFailureLine());
-            RefreshLog();
+            ReportFailure(ReadFailureLine());
         }
         prompts.Message(this, Icon::Information, "", QString("Time taken = %1 msec").arg(timer.elapsed()));
         return read;

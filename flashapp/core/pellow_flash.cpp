@@ -270,44 +270,52 @@ bool CPellowFlash::ReadFlashToBuffer(std::uint8_t* destination, std::uint32_t ad
 bool CPellowFlash::ReadFlashPages(std::uint8_t* destination, std::uint32_t address,
                                   std::uint32_t count, std::atomic<std::uint32_t>& percent)
 {
-    abort.store(false, std::memory_order_relaxed);
-    log.clear();
-    if (count == 0) {
-        return true;
-    }
-    if (!RangeFitsFlash(address, count)) {
-        return false;
-    }
-    for (std::uint32_t done = 0;;) {
-        const std::uint32_t page = address & ~InPageMask();
-        const std::uint32_t inPage = address & InPageMask();
-        if (!SPIPageToBuffer(0, page)) {
-            log << "\nError while reading a page at address = 0x" << std::hex << page;
-            return false;
-        }
-        const std::uint32_t chunk = std::min(count - done, pageSize - inPage);
-        if (!SPIReadFromBuffer(0, inPage, destination + done, chunk)) {
-            log << "\nError while reading from buffer at address = 0x" << std::hex << page;
-            return false;
-        }
-        done += chunk;
-        percent.store(static_cast<std::uint32_t>(std::uint64_t{done} * 100 / count),
-                      std::memory_order_relaxed);
-        if (Aborted()) {
-            log << "\nRead Flash in bitstream using pages aborted";
-            return false;
-        }
-        if (done == count) {
-            return true;
-        }
-        address = page + PageStride();
-    }
+    return RunPaged(address, count, percent, "\nRead Flash in bitstream using pages aborted",
+                    [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done,
+                        std::uint32_t chunk) {
+                        if (!SPIPageToBuffer(0, page)) {
+                            log << "\nError while reading a page at address = 0x" << std::hex << page;
+                            return false;
+                        }
+                        if (!SPIReadFromBuffer(0, inPage, destination + done, chunk)) {
+                            log << "\nError while reading from buffer at address = 0x" << std::hex
+                                << page;
+                            return false;
+                        }
+                        return true;
+                    });
 }
 
 // A pass that fills only part of a page first brings the page into buffer 1, so the page's
 // other bytes are programmed back as they were.
 bool CPellowFlash::WriteFlashPages(const std::uint8_t* source, std::uint32_t address,
                                    std::uint32_t count, std::atomic<std::uint32_t>& percent)
+{
+    return RunPaged(address, count, percent, "\nWrite Flash in bitstream using pages aborted",
+                    [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done,
+                        std::uint32_t chunk) {
+                        if (chunk < pageSize && !SPIPageToBuffer(0, page)) {
+                            log << "\nError while reading a page at address = 0x" << std::hex << page;
+                            return false;
+                        }
+                        if (!SPIWriteToBuffer(0, inPage, source + done, chunk)) {
+                            log << "\nError while write to buffer at address = 0x" << std::hex << page;
+                            return false;
+                        }
+                        if (!SPIBufferToPage(0, page)) {
+                            log << "\nError while writing to a page at address = 0x" << std::hex
+                                << page;
+                            return false;
+                        }
+                        return true;
+                    });
+}
+
+// Moves the range page by page through buffer 1: each pass covers the rest of one page, sets
+// the percent value and stops at an abort request.
+bool CPellowFlash::RunPaged(std::uint32_t address, std::uint32_t count,
+                            std::atomic<std::uint32_t>& percent, const char* abortedText,
+                            const PagePass& pass)
 {
     abort.store(false, std::memory_order_relaxed);
     log.clear();
@@ -321,23 +329,14 @@ bool CPellowFlash::WriteFlashPages(const std::uint8_t* source, std::uint32_t add
         const std::uint32_t page = address & ~InPageMask();
         const std::uint32_t inPage = address & InPageMask();
         const std::uint32_t chunk = std::min(count - done, pageSize - inPage);
-        if (chunk < pageSize && !SPIPageToBuffer(0, page)) {
-            log << "\nError while reading a page at address = 0x" << std::hex << page;
-            return false;
-        }
-        if (!SPIWriteToBuffer(0, inPage, source + done, chunk)) {
-            log << "\nError while write to buffer at address = 0x" << std::hex << page;
-            return false;
-        }
-        if (!SPIBufferToPage(0, page)) {
-            log << "\nError while writing to a page at address = 0x" << std::hex << page;
+        if (!pass(page, inPage, done, chunk)) {
             return false;
         }
         done += chunk;
         percent.store(static_cast<std::uint32_t>(std::uint64_t{done} * 100 / count),
                       std::memory_order_relaxed);
         if (Aborted()) {
-            log << "\nWrite Flash in bitstream using pages aborted";
+            log << abortedText;
             return false;
         }
         if (done == count) {
@@ -458,7 +457,7 @@ bool CPellowFlash::RangeFitsFlash(std::uint32_t address, std::uint32_t count)
     return false;
 }
 
-bool CPellowFlash::Aborted()
+bool CPellowFlash::Aborted() const
 {
     return abort.load(std::memory_order_relaxed);
 }

@@ -83,11 +83,17 @@ private:
     bool StartCommand(std::uint8_t opcode, std::uint32_t address, const CommandTexts& texts);
     bool RunPageCommand(std::uint8_t opcode, std::uint32_t pageAddress, const PageTexts& texts);
     bool AcceptDevice(DeviceHandle device);
+    // One pass of a paged transfer: the page's address, the offset in it, the bytes moved
+    // before and the bytes of this pass.
+    using PagePass = std::function<bool(std::uint32_t page, std::uint32_t inPage,
+                                        std::uint32_t done, std::uint32_t chunk)>;
+    bool RunPaged(std::uint32_t address, std::uint32_t count, std::atomic<std::uint32_t>& percent,
+                  const char* abortedText, const PagePass& pass);
 
     std::uint32_t PageStride() const;
     std::uint32_t InPageMask() const { return PageStride() - 1; }
     bool RangeFitsFlash(std::uint32_t address, std::uint32_t count);
-    bool Aborted();
+    bool Aborted() const;
 
     const PravikImports pravik;
     MillisecondClock clock;
