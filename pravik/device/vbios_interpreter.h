@@ -9,8 +9,6 @@
 #include "pravik/device/vbios_indirect_io.h"
 #include "pravik/device/vbios_opcodes.h"
 
-struct CommandTableStop;
-
 // Runs command tables of one image on one table of hardware operations. One object serves
 // one run: its state starts at zero.
 class CCommandTableInterpreter {
