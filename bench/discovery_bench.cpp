@@ -21,13 +21,7 @@ constexpr std::uint32_t kKindAfterLookup = 5;  // a status kind no device answer
 
 class CBenchGraphicsDevice : public CGraphicsDevice {
 public:
-    CBenchGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerLow,
-                         std::uint32_t registerHigh, std::uint32_t memoryLow,
-                         std::uint32_t memoryHigh, std::uint16_t ioBase)
-        : CGraphicsDevice(bus, devfn, (std::uint64_t{registerHigh} << 32) | registerLow,
-                          (std::uint64_t{memoryHigh} << 32) | memoryLow, ioBase)
-    {
-    }
+    using CGraphicsDevice::CGraphicsDevice;
 
     bool Initialize() override { return true; }
     bool PostASICIfNeeded() override { return true; }

@@ -30,13 +30,7 @@ const pravik::sim::PciLocation kLocations[] = {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0
 // Initialises when bit 0 of its capability search's result is clear.
 class CFuzzGraphicsDevice : public CGraphicsDevice {
 public:
-    CFuzzGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerLow,
-                        std::uint32_t registerHigh, std::uint32_t memoryLow,
-                        std::uint32_t memoryHigh, std::uint16_t ioBase)
-        : CGraphicsDevice(bus, devfn, (std::uint64_t{registerHigh} << 32) | registerLow,
-                          (std::uint64_t{memoryHigh} << 32) | memoryLow, ioBase)
-    {
-    }
+    using CGraphicsDevice::CGraphicsDevice;
 
     bool Initialize() override { return (FindPCIExpressCapability() & 1u) == 0; }
     bool PostASICIfNeeded() override { return true; }

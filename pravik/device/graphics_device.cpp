@@ -14,6 +14,16 @@ CGraphicsDevice::CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
 {
 }
 
+CGraphicsDevice::CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                 std::uint32_t registerApertureLow,
+                                 std::uint32_t registerApertureHigh,
+                                 std::uint32_t memoryApertureLow,
+                                 std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CGraphicsDevice(bus, devfn, (std::uint64_t{registerApertureHigh} << 32) | registerApertureLow,
+                      (std::uint64_t{memoryApertureHigh} << 32) | memoryApertureLow, ioBase)
+{
+}
+
 CGraphicsDevice::~CGraphicsDevice()
 {
     DeleteControls();

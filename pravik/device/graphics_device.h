@@ -14,6 +14,10 @@ class CGraphicsDevice : public CDevice {
 public:
     CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint64_t registerAperture,
                     std::uint64_t memoryAperture, std::uint16_t ioBase);
+    // The form the family factories call: apertures as low and high halves.
+    CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerApertureLow,
+                    std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
+                    std::uint32_t memoryApertureHigh, std::uint16_t ioBase);
     ~CGraphicsDevice() override;
 
     void DeleteControls() override;

@@ -6,6 +6,7 @@
 
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/tools_protocol.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"
 #include "tests/discovery/discovery_fixture.h"
@@ -42,6 +43,17 @@ TEST(Device, IdentityTextNamesIdsAndLocation)
     EXPECT_EQ(other.GetDeviceIDString(), "VendorID: 0x1002 DeviceID: 0xabcd SSID: 0x0000 (1f:1c.6) ");
     EXPECT_EQ(other.GetVDDCListSize(), 0u);
     EXPECT_EQ(other.GetReferenceClock(), 2700u);
+
+    pravik::sim::ToolsFault failDeviceIdRead;
+    failDeviceIdRead.kind = pravik::sim::ToolsFault::Kind::DriverStatus;
+    failDeviceIdRead.code = pravik::platform::tools::kReadPci;
+    failDeviceIdRead.skip = 1;
+    failDeviceIdRead.count = 1;
+    failDeviceIdRead.value = 1;
+    pravik::sim::ActiveMachine()->ToolsDriver().Faults().Add(failDeviceIdRead);
+    CTestGraphicsDevice unread(2, 0x00, 0, 0, 0, 0, 0);
+    EXPECT_EQ(unread.GetDeviceID(), 0);
+    EXPECT_EQ(unread.GetDeviceIDString(), "VendorID: 0x1002 DeviceID: 0x0000 SSID: 0x0b00 (02:00.0) ");
 }
 
 struct CapabilityCase {

@@ -46,11 +46,6 @@ const bool g_registered = RegisterDeviceFactory(kWorkingId, CreateTestDevice) &&
                           RegisterDeviceFactory(kImageFromFileId, CreateTestDevice) &&
                           RegisterDeviceFactory(kUnbuildableId, CreateUnbuildableDevice);
 
-std::uint64_t Join(std::uint32_t low, std::uint32_t high)
-{
-    return (std::uint64_t{high} << 32) | low;
-}
-
 }  // namespace
 
 TestFamilyScript& Script()
@@ -63,8 +58,7 @@ CTestGraphicsDevice::CTestGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerLow, std::uint32_t registerHigh,
                                          std::uint32_t memoryLow, std::uint32_t memoryHigh,
                                          std::uint16_t ioBase)
-    : CGraphicsDevice(bus, devfn, Join(registerLow, registerHigh), Join(memoryLow, memoryHigh),
-                      ioBase)
+    : CGraphicsDevice(bus, devfn, registerLow, registerHigh, memoryLow, memoryHigh, ioBase)
 {
     m_StatusScratchRegister = Script().scratchRegister;
     if (Script().inBaco.has_value()) {

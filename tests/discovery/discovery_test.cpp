@@ -8,7 +8,6 @@
 
 #include "pravik/frame/device_registry.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/settings.h"
 #include "pravik/frame/tool.h"
 #include "tests/discovery/discovery_fixture.h"
 
@@ -282,7 +281,7 @@ TEST(Discovery, DeinitialiseWithFlag0x20RebuildsAndOldHandlesNameNoDevice)
     EXPECT_EQ(PRAVIK_DEVICE_GetStatus(old, 5, &value), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(LogLinesWith("names no device"), IsEmpty());
 
-    pravik::SetConfigurationFlags(0x20);
+    PRAVIK_Configure(0x20);
     EXPECT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
     EXPECT_EQ(DeviceCount(), 0u);
     EXPECT_EQ(CTool::Instance().GetActiveDevice(), nullptr);
@@ -335,7 +334,7 @@ TEST(Discovery, DeviceStatusKinds)
         pravik::test::Script().statusFlag = c.flag;
         pravik::test::Script().statusValue = c.value;
         pravik::test::Script().inBaco = c.inBaco;
-        pravik::SetConfigurationFlags(0x20);
+        PRAVIK_Configure(0x20);
         PRAVIK_DeInitialize();
         ASSERT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_OK);
         const DeviceHandle handle = EnumerateDevices();
