@@ -79,7 +79,8 @@ TEST_F(FlashWidgetTest, MainDialogCarriesTheWidget)
     TarnFlashApp dialog(pravik::test::FakePravik::Imports(), prompts);
     EXPECT_EQ(dialog.objectName(), "TarnFlashAppClass");
     EXPECT_EQ(dialog.windowTitle(), "Tarn User Firmware Flash Utilty v0.4");
-    EXPECT_FALSE(dialog.windowIcon().isNull()) << "icon resource registered";
+    EXPECT_EQ(dialog.windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)})
+        << "icon resource registered";
     auto* holder = dialog.findChild<QWidget*>("widget");
     ASSERT_NE(holder, nullptr);
     ASSERT_NE(holder->findChild<CTarnFlashWidget*>(), nullptr);
