@@ -13,7 +13,7 @@
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/tools_protocol.h"
-#include "tests/platform/sim_test_machine.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {

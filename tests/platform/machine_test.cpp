@@ -7,7 +7,7 @@
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/platform/sim_test_machine.h"
+#include "tests/support/sim_machine.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pravik::test {

@@ -9,7 +9,7 @@
 
 #include "pravik/platform/named_mutex.h"
 #include "pravik/platform/platform_errors.h"
-#include "tests/platform/sim_test_machine.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
-#include "tests/platform/sim_test_machine.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/platform/sim_test_machine.h"
+#include "tests/support/sim_machine.h"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,0 +1,220 @@
+// The hardware service: its driver choice with the log and exception texts, and the free
+// functions over it.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "pravik/hwaccess/hw_service.h"
+#include "pravik/hwaccess/hw_service_functions.h"
+#include "pravik/hwaccess/pci.h"
+#include "pravik/platform/tools_protocol.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+namespace tools = pravik::platform::tools;
+
+nlohmann::json Machine(const nlohmann::json& functions = nlohmann::json::array())
+{
+    nlohmann::json machine = nlohmann::json::parse(R"({
+        "processors": {"count": 2, "msrs": {"0xC0010064": "0x8000000049080A3C"}},
+        "memory": [{"base": "0xFED80000", "size": "0x1000",
+                    "params": {"bytes": {"0x0": "01 02 03 04 05 06 07 08"}}}],
+        "ports": [{"base": "0xCD6", "size": 2}]})");
+    machine["pci"] = functions;
+    return machine;
+}
+
+TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
+{
+    InstallTestMachine(Machine());
+    CHWService* service = CHWService::Instance();
+    ASSERT_NE(service, nullptr);
+    EXPECT_NE(service->m_pPCIConfigSpaceAccess, nullptr);
+    EXPECT_EQ(service->m_pPCIConfigSpaceAccess, service->m_pLegacyPCIAccess);
+    EXPECT_EQ(service->m_pPCIMMIO, nullptr);
+    EXPECT_EQ(service->m_pMemoryAccessKVA, nullptr);
+    EXPECT_EQ(CHWService::Instance(), service);
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  "(Debug) CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = 0",
+                  "(Debug) CHWService::Instance() - exception while loading SM driver : ERROR: can't load "
+                  "smdriver.sys driver",
+                  "(Debug) CHWService::Instance() - loading SM driver - done. ",
+                  "(Debug) CHWService::Instance() - loading gantrel driver. ",
+                  "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() ",
+                  "(Debug) m_pResourceManager",
+                  "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done.",
+                  "(Debug) CHWService::Instance() - loading gantrel driver - done. ",
+              }));
+    EXPECT_EQ(TraceLines("gantrel OPEN").size(), 5u) << "one handle per access object";
+    EXPECT_THROW(service->GetMemoryAccessKVA(), std::runtime_error);
+}
+
+TEST(HardwareService, LowLevelDriverDisabledBeforeTheFirstCall)
+{
+    InstallTestMachine(Machine());
+    EXPECT_TRUE(CHWService::SetSMDriverDisabled(true));
+    EXPECT_TRUE(CHWService::SetDriverPath("/opt/drivers"));
+    CHWService* service = CHWService::Instance();
+    EXPECT_EQ(LogLines("SM driver").size(), 2u);
+    EXPECT_EQ(LogLines("(Warning) CHWService::Instance() - SM driver loading disabled. Not loaded.").size(), 1u);
+    try {
+        service->GetMemoryAccessKVA();
+        ADD_FAILURE() << "no low-level service";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "GetMemoryAccessKVA() not Available.");
+    }
+}
+
+TEST(HardwareService, WithoutDriversEveryCallThrowsAndLogsAgain)
+{
+    sim::Machine& machine = InstallTestMachine(Machine());
+    machine.ToolsDriver().SetPresent(false);
+    for (int call = 0; call < 2; ++call) {
+        try {
+            CHWService::Instance();
+            ADD_FAILURE() << "a service without drivers";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Cannot obtain appropriate HWService instance. Check if supported kernel mode "
+                                       "drivers are installed, and proper access privilege is given.");
+        }
+    }
+    EXPECT_EQ(LogLines("(Error) CHWService::Instance() - Fatal error - cannot find a suitable drivers. Access to "
+                       "hardware denied.")
+                  .size(),
+              2u);
+    EXPECT_EQ(LogLines("(Debug) CHWService::Instance() - exception while loading Qor Tools driver : Qor Tools Driver "
+                       "failed to load.")
+                  .size(),
+              2u);
+    machine.ToolsDriver().SetPresent(true);
+    EXPECT_NE(CHWService::Instance(), nullptr) << "a later call tries again";
+}
+
+TEST(ServiceFunctions, ConfigurationByBusAndPackedDeviceFunction)
+{
+    sim::Machine& machine = InstallTestMachine(Machine(nlohmann::json::parse(R"([
+        {"bus": 0, "device": 24, "function": 3, "vendor_id": "0x1022", "device_id": "0x1603",
+         "config_dwords": {"0x164": "0x12"}}])")));
+    const std::uint8_t devfn = (0x18 << 3) | 3;
+    std::uint32_t id = 0;
+    std::uint16_t device = 0;
+    std::uint8_t low = 0;
+    EXPECT_TRUE(ReadPCIConfig32(0, devfn, 0, &id));
+    EXPECT_EQ(id, 0x16031022u);
+    EXPECT_TRUE(ReadPCIConfig16(0, devfn, 2, &device));
+    EXPECT_EQ(device, 0x1603u);
+    EXPECT_TRUE(WritePCIConfig8(0, devfn, 0x40, 0x77));
+    EXPECT_TRUE(WritePCIConfig32(0, devfn, 0x44, 0xAABBCCDD));
+    EXPECT_TRUE(ReadPCIConfig8(0, devfn, 0x44, &low));
+    EXPECT_EQ(low, 0xDD);
+    EXPECT_EQ(machine.Pci().Read({0, 0, 0x18, 3}, 0x40, 1), 0x77u);
+    std::uint32_t extended = 0;
+    EXPECT_TRUE(ReadPCIConfigEx32(0, devfn, 0x164, &extended));
+    EXPECT_EQ(extended, 0x12u);
+    EXPECT_TRUE(WritePCIConfigEx32(0, devfn, 0x168, 0x34));
+    EXPECT_NE(TraceLines("PCIEX_WRITE")[0].find("device=0x18 function=0x3 width=4 reg=0x168 data=0x34"),
+              std::string::npos);
+}
+
+TEST(ServiceFunctions, FailedConfigurationReadsStoreAllOnes)
+{
+    sim::Machine& machine = InstallTestMachine(Machine());
+    CHWService::Instance();
+    machine.ToolsDriver().Faults().Add({sim::ToolsFault::Kind::FailCall, tools::kReadPciEx, 0, 1, 31});
+    std::uint32_t value = 0;
+    EXPECT_FALSE(ReadPCIConfigEx32(0, 0, 0x100, &value));
+    EXPECT_EQ(value, 0xFFFFFFFFu);
+    machine.ToolsDriver().Faults().Add({sim::ToolsFault::Kind::DriverStatus, tools::kReadPci, 0, 1, 2});
+    std::uint16_t word = 0;
+    EXPECT_FALSE(ReadPCIConfig16(0, 0, 0, &word));
+    EXPECT_EQ(word, 0xFFFFu);
+}
+
+TEST(ServiceFunctions, MappedReadsByElementSize)
+{
+    InstallTestMachine(Machine());
+    std::uint8_t out[8] = {};
+    EXPECT_FALSE(MMReadData(0xFED80000, 0, 2, out, 4));
+    EXPECT_FALSE(MMReadData(0xFED80000, 0, 8, out, 0));
+    EXPECT_TRUE(TraceLines("MAP").empty()) << "nothing mapped";
+
+    ASSERT_TRUE(MMReadData(0xFED80000, 0, 8, out, 2));
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 8), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_NE(TraceLines("MAP physical")[0].find("length=0x8 flag=1"), std::string::npos);
+
+    std::uint8_t byte = 0;
+    ASSERT_TRUE(MMReadData(0xFED80003, 0, 1, &byte, 1));
+    EXPECT_EQ(byte, 4);
+    EXPECT_NE(TraceLines("MAP physical")[1].find("length=0x4 "), std::string::npos) << "never below 4 bytes";
+    EXPECT_FALSE(MMReadData(0xFED80000, 0, 6, out, 3));
+    EXPECT_EQ(TraceLines("UNMAP").size(), 3u);
+    EXPECT_EQ(LogLines("(Debug) MMReadData, address = 0xfed80000, data_size = 8, access_size = 2, status = 0").size(),
+              1u);
+}
+
+TEST(ServiceFunctions, PortsAndMsrOnTheirProcessor)
+{
+    sim::Machine& machine = InstallTestMachine(Machine());
+    EXPECT_TRUE(WriteIOPort8(0xCD6, 0x2C));
+    EXPECT_EQ(ReadIOPort8(0xCD6), 0x2C);
+    EXPECT_EQ(ReadIOPort32(0xCD6) & 0xFFFF, 0x002Cu);
+    for (const std::string& line : TraceLines("gantrel PORT")) {
+        EXPECT_NE(line.find("affinity=0x1 "), std::string::npos) << line;
+    }
+
+    machine.Cpus().SetMsr(1, 0xC0010064, 0x80000000490A0B3C);
+    std::uint32_t record[4] = {0, 0, 0xFFFF0000, 0x0000FFFF};
+    ASSERT_TRUE(ReadMSR(0xC0010064, record, 1, true));
+    EXPECT_EQ(record[0], 0x0B3Cu);
+    EXPECT_EQ(record[1], 0x80000000u);
+    EXPECT_NE(TraceLines("MSR_READ").back().find("mask=0xFFFF00000000FFFF affinity=0x2"), std::string::npos);
+    ASSERT_TRUE(ReadMSR(0xC0010064, record, 0, false));
+    EXPECT_EQ(record[0], 0x49080A3Cu);
+}
+
+struct SouthbridgeCase {
+    const char* name;
+    const char* functions;
+    bool revision40;
+    bool found780B;
+    std::size_t idReads;  // dword 0 reads of bus 0 until the probe stops
+};
+
+class SouthbridgeProbe : public ::testing::TestWithParam<SouthbridgeCase> {};
+
+TEST_P(SouthbridgeProbe, StopsAtTheFirstKnownControllerAndRunsOnce)
+{
+    const SouthbridgeCase& c = GetParam();
+    InstallTestMachine(Machine(nlohmann::json::parse(c.functions)));
+    for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(IsSouthbridgeRev40(), c.revision40);
+        EXPECT_EQ(IsSouthbridge780B(), c.found780B);
+    }
+    EXPECT_EQ(TraceLines("PCI_READ bus=0x0 ").size() - TraceLines("reg=0x8 ").size(), c.idReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controllers, SouthbridgeProbe,
+    ::testing::Values(
+        SouthbridgeCase{"Revision42",
+                        R"([{"device": 20, "vendor_id": "0x1002", "device_id": "0x4385", "revision_id": "0x42"}])",
+                        true, false, 161},
+        SouthbridgeCase{"Revision3C",
+                        R"([{"device": 20, "vendor_id": "0x1002", "device_id": "0x4385", "revision_id": "0x3C"}])",
+                        false, false, 161},
+        SouthbridgeCase{"Controller780B",
+                        R"([{"device": 20, "function": 3, "vendor_id": "0x1022", "device_id": "0x780B"}])", false,
+                        true, 164},
+        SouthbridgeCase{"OlderControllerFirst",
+                        R"([{"device": 1, "vendor_id": "0x1002", "device_id": "0x4372"},
+                            {"device": 20, "vendor_id": "0x1022", "device_id": "0x780B"}])",
+                        false, false, 9},
+        SouthbridgeCase{"None", R"([{"device": 1, "vendor_id": "0x1022", "device_id": "0x1450"}])", false, false,
+                        256}),
+    [](const ::testing::TestParamInfo<SouthbridgeCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace pravik::test
