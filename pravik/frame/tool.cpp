@@ -93,7 +93,7 @@ CTool::~CTool()
     DeleteAllDevices();
     m_pEnvironment.reset();
     m_pSystemAccess.reset();
-    m_ULPSEnabledDevices.clear();
+    ReleaseParkedDevices();
 }
 
 CGraphicsDevice* CTool::GetDevice(std::uint32_t index) const
@@ -123,7 +123,7 @@ void CTool::EnumerateDevices()
 {
     CToolLog* log = CToolLog::Instance();
     log->Debug << "Enumerate Devices()" << std::endl;
-    m_ULPSEnabledDevices.clear();
+    ReleaseParkedDevices();
     if (m_bEnumerated) {
         log->Debug << "Enumerate Devices() - device already has been enumerated, skipping this "
                       "step.."
@@ -363,6 +363,15 @@ void CTool::DeleteDevice(std::unique_ptr<CGraphicsDevice> device)
     if (m_pActiveDevice == device.get()) {
         m_pActiveDevice = nullptr;
     }
+}
+
+// Nothing refers to a parked device but its place in the list of parked devices.
+void CTool::ReleaseParkedDevices()
+{
+    for (std::unique_ptr<CGraphicsDevice>& device : m_ULPSEnabledDevices) {
+        DeleteDevice(std::move(device));
+    }
+    m_ULPSEnabledDevices.clear();
 }
 
 void CTool::DeleteAllDevices()

@@ -61,13 +61,15 @@ private:
     bool AppendAndInitialize(CGraphicsDevice* device, bool mayPark);
     void DropLastDevice(bool mayPark);
     void DeleteDevice(std::unique_ptr<CGraphicsDevice> device);
+    void ReleaseParkedDevices();
     void DeleteAllDevices();
 
     std::vector<std::unique_ptr<CGraphicsDevice>> m_Devices;
     // Handle of each entry of m_Devices; ascending, since handles only grow and entries are
     // only appended or removed at the end.
     std::vector<DeviceHandle> m_DeviceHandles;
-    // Devices refused while the display driver keeps them in the ultra-low-power state.
+    // Devices refused while the display driver keeps them in the ultra-low-power state; they
+    // are released when the next enumeration empties the list.
     std::vector<std::unique_ptr<CGraphicsDevice>> m_ULPSEnabledDevices;
     CGraphicsDevice* m_pActiveDevice = nullptr;
     std::unique_ptr<CEnvironment> m_pEnvironment;

@@ -6,6 +6,7 @@
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/tool_exception.h"
 #include "pravik/frame/device_registry.h"
+#include "pravik/frame/tool.h"
 #include "pravik/frame/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 
@@ -66,8 +67,10 @@ CTestGraphicsDevice::CTestGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
     }
 }
 
+// Like the families' own, it makes the device the active device first.
 bool CTestGraphicsDevice::Initialize()
 {
+    CTool::Instance().SetActiveDevice(this);
     Script().initialized.push_back(GetDeviceID());
     switch (GetDeviceID()) {
     case kFailingId:

@@ -148,7 +148,8 @@ TEST(Discovery, LogsEachFunctionInDiscoveryOrder)
 TEST(Discovery, NoSupportedDeviceFailsWithoutWalkingTwice)
 {
     InstallMachine({HostBridgeFunction(0x8086, 0x1234), DisplayFunction(0, 2, 0, 0x10DE, 0x1234),
-                    MakerDisplay(1, 0x7100)});
+                    PciBridgeFunction(0, 1, 1, 1), MakerDisplay(1, 0x7100),
+                    PciBridgeFunction(0, 3, 2, 2), MakerDisplay(2, kFailingId)});
     char error[255];
     std::memset(error, 'x', sizeof error);
     EXPECT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_FAILED);
@@ -157,12 +158,14 @@ TEST(Discovery, NoSupportedDeviceFailsWithoutWalkingTwice)
     EXPECT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_FAILED);
     EXPECT_STREQ(error, "No valid devices found!");
 
-    EXPECT_THAT(LogLinesWith("VGA compatible"), testing::SizeIs(2)) << "one walk only";
+    EXPECT_THAT(LogLinesWith("VGA compatible"), testing::SizeIs(3)) << "one walk only";
     EXPECT_THAT(LogLinesWith("already has been enumerated"),
                 ElementsAre("(Debug) Enumerate Devices() - device already has been enumerated, "
                             "skipping this step.."));
     EXPECT_THAT(LogLinesWith("No valid devices"), testing::SizeIs(2));
     EXPECT_EQ(DeviceCount(), 0u);
+    EXPECT_EQ(CTool::Instance().GetActiveDevice(), nullptr)
+        << "the failed device made itself active before it was deleted";
 }
 
 // A device whose initialisation throws leaves the list like one that fails, and the
