@@ -2,7 +2,7 @@
 add_library(pravik_warnings INTERFACE)
 target_compile_options(pravik_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Wformat=2
-  # GCC 12 reports std::string concatenation as overlapping memcpy at -O2 and above
-  # (a known false positive of its -Wrestrict).
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # GCC 12's flow-based warnings misfire inside libstdc++ at -O2 and above (string
+  # concatenation, vector::insert of a range); the sanitizer build checks bounds for real.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow>
   $<$<BOOL:${PRAVIK_WERROR}>:-Werror>)
