@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "pravik/regdb/tovrel/error_reporter.h"
 
@@ -18,6 +18,7 @@ constexpr std::string_view kOperators[] = {"//", "/*", "*/", "<=", ">=", "==", "
                                            "&&", "||", "<<", ">>", "++", "--"};
 constexpr std::string_view kBlanks = " \t\r\n";
 constexpr char kEscapedQuote = 0x16;
+constexpr std::size_t kReadChunk = 1 << 20;
 
 constexpr std::array<bool, 256> MakeDelimiterSet()
 {
@@ -114,7 +115,14 @@ TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make
     if (!file) {
         return;
     }
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::vector<char> chunk(kReadChunk);
+    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount() > 0) {
+        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        if (content.size() > kMaxFileSize) {
+            content.clear();
+            return;
+        }
+    }
     if (file.bad()) {
         content.clear();
         return;

@@ -15,7 +15,10 @@ public:
 
     enum class LineResult { Ready, End, TooLong };
 
-    // Reads the whole file; only regular files are opened.
+    // A chip file is never this large; a longer one (or a device posing as a file) is refused.
+    static constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
+
+    // Reads the whole file; only regular files up to the size limit are opened.
     explicit TovrelLineReader(const std::string& path);
 
     // Whether the path names a regular file that can be opened for reading.
