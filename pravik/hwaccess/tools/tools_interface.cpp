@@ -34,6 +34,43 @@ T LowBytes(std::uint32_t value)
     return static_cast<T>(value);
 }
 
+using PortRequest = std::array<std::uint8_t, tools::port::kSize>;
+using LegacyConfigRequest = std::array<std::uint8_t, tools::pci::kSize>;
+using ExtendedConfigRequest = std::array<std::uint8_t, tools::pciex::kSize>;
+
+PortRequest MakePortRequest(std::uint16_t port, unsigned width)
+{
+    PortRequest request{};
+    Put16(request, tools::port::kPort, port);
+    Put16(request, tools::port::kWidth, static_cast<std::uint16_t>(width));
+    return request;
+}
+
+LegacyConfigRequest MakeConfigRequest(std::uint8_t bus, std::uint8_t device, std::uint8_t function, std::uint8_t reg,
+                                      unsigned width)
+{
+    LegacyConfigRequest request{};
+    Put8(request, tools::pci::kBus, bus);
+    Put8(request, tools::pci::kDevice, device);
+    Put8(request, tools::pci::kFunction, function);
+    Put8(request, tools::pci::kWidth, static_cast<std::uint8_t>(width));
+    Put8(request, tools::pci::kRegister, reg);
+    return request;
+}
+
+ExtendedConfigRequest MakeConfigRequest(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                                        std::uint8_t function, std::uint16_t reg, unsigned width)
+{
+    ExtendedConfigRequest request{};
+    Put8(request, tools::pciex::kSegment, segment);
+    Put8(request, tools::pciex::kBus, bus);
+    Put8(request, tools::pciex::kDevice, device);
+    Put8(request, tools::pciex::kFunction, function);
+    Put8(request, tools::pciex::kWidth, static_cast<std::uint8_t>(width));
+    Put16(request, tools::pciex::kRegister, reg);
+    return request;
+}
+
 void SetStatus(RequestStatus* status, std::uint32_t code, std::uint16_t driverStatus, std::uint32_t lastError,
                bool ok)
 {
@@ -137,9 +174,7 @@ bool ToolsInterface::IoctlWriteMSR(std::uint32_t msr, std::uint32_t low, std::ui
 template <typename T>
 bool ToolsInterface::ReadPort(std::uint16_t port, T* value, RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::port::kSize> request{};
-    Put16(request, tools::port::kPort, port);
-    Put16(request, tools::port::kWidth, sizeof(T));
+    PortRequest request = MakePortRequest(port, sizeof(T));
     if (!Send(tools::kReadPort, request, status)) {
         return false;
     }
@@ -150,9 +185,7 @@ bool ToolsInterface::ReadPort(std::uint16_t port, T* value, RequestStatus* statu
 template <typename T>
 bool ToolsInterface::WritePort(std::uint16_t port, T value, RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::port::kSize> request{};
-    Put16(request, tools::port::kPort, port);
-    Put16(request, tools::port::kWidth, sizeof(T));
+    PortRequest request = MakePortRequest(port, sizeof(T));
     Put32(request, tools::port::kData, value);
     return Send(tools::kWritePort, request, status);
 }
@@ -269,12 +302,7 @@ template <typename T>
 bool ToolsInterface::ReadPCI(std::uint8_t bus, std::uint8_t device, std::uint8_t function, std::uint8_t reg, T* value,
                              RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::pci::kSize> request{};
-    Put8(request, tools::pci::kBus, bus);
-    Put8(request, tools::pci::kDevice, device);
-    Put8(request, tools::pci::kFunction, function);
-    Put8(request, tools::pci::kWidth, sizeof(T));
-    Put8(request, tools::pci::kRegister, reg);
+    LegacyConfigRequest request = MakeConfigRequest(bus, device, function, reg, sizeof(T));
     if (!Send(tools::kReadPci, request, status)) {
         return false;
     }
@@ -286,12 +314,7 @@ template <typename T>
 bool ToolsInterface::WritePCI(std::uint8_t bus, std::uint8_t device, std::uint8_t function, std::uint8_t reg, T value,
                               RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::pci::kSize> request{};
-    Put8(request, tools::pci::kBus, bus);
-    Put8(request, tools::pci::kDevice, device);
-    Put8(request, tools::pci::kFunction, function);
-    Put8(request, tools::pci::kWidth, sizeof(T));
-    Put8(request, tools::pci::kRegister, reg);
+    LegacyConfigRequest request = MakeConfigRequest(bus, device, function, reg, sizeof(T));
     Put32(request, tools::pci::kData, value);
     return Send(tools::kWritePci, request, status);
 }
@@ -300,13 +323,7 @@ template <typename T>
 bool ToolsInterface::ReadPCIEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                                std::uint16_t reg, T* value, RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::pciex::kSize> request{};
-    Put8(request, tools::pciex::kSegment, segment);
-    Put8(request, tools::pciex::kBus, bus);
-    Put8(request, tools::pciex::kDevice, device);
-    Put8(request, tools::pciex::kFunction, function);
-    Put8(request, tools::pciex::kWidth, sizeof(T));
-    Put16(request, tools::pciex::kRegister, reg);
+    ExtendedConfigRequest request = MakeConfigRequest(segment, bus, device, function, reg, sizeof(T));
     if (!Send(tools::kReadPciEx, request, status)) {
         return false;
     }
@@ -318,13 +335,7 @@ template <typename T>
 bool ToolsInterface::WritePCIEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                                 std::uint16_t reg, T value, RequestStatus* status)
 {
-    std::array<std::uint8_t, tools::pciex::kSize> request{};
-    Put8(request, tools::pciex::kSegment, segment);
-    Put8(request, tools::pciex::kBus, bus);
-    Put8(request, tools::pciex::kDevice, device);
-    Put8(request, tools::pciex::kFunction, function);
-    Put8(request, tools::pciex::kWidth, sizeof(T));
-    Put16(request, tools::pciex::kRegister, reg);
+    ExtendedConfigRequest request = MakeConfigRequest(segment, bus, device, function, reg, sizeof(T));
     Put32(request, tools::pciex::kData, value);
     return Send(tools::kWritePciEx, request, status);
 }

@@ -60,22 +60,30 @@ HostToolsTarget::~HostToolsTarget()
     }
 }
 
-std::uint32_t HostToolsTarget::ReadFile(const std::string& path, std::uint64_t offset, std::span<std::uint8_t> out)
+// One pread or pwrite of the whole range; 0 or the error (missing and denied files included).
+template <typename Bytes, typename Access>
+std::uint32_t TransferAt(const std::string& path, std::uint64_t offset, Bytes bytes, bool write, Access access)
 {
-    if (!FitsOffset(offset, out.size())) {
+    if (!FitsOffset(offset, bytes.size())) {
         return kErrorInvalidParameter;
     }
     std::uint32_t error = kErrorSuccess;
-    const int descriptor = HostFiles::Instance().Open(path, false, true, &error);
+    const int descriptor = HostFiles::Instance().Open(path, write, true, &error);
     if (descriptor < 0) {
         return error;
     }
-    const ssize_t count = pread(descriptor, out.data(), out.size(), static_cast<off_t>(offset));
-    if (count != static_cast<ssize_t>(out.size())) {
-        HostFiles::Instance().LogOnce("cannot read " + path + " : " + (count < 0 ? std::strerror(errno) : "short read"));
+    const ssize_t count = access(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (count != static_cast<ssize_t>(bytes.size())) {
+        HostFiles::Instance().LogOnce(std::string(write ? "cannot write " : "cannot read ") + path + " : " +
+                                      (count < 0 ? std::strerror(errno) : "short transfer"));
         return kErrorGenFailure;
     }
     return kErrorSuccess;
+}
+
+std::uint32_t HostToolsTarget::ReadFile(const std::string& path, std::uint64_t offset, std::span<std::uint8_t> out)
+{
+    return TransferAt(path, offset, out, false, pread);
 }
 
 std::uint32_t HostToolsTarget::WriteFile(const std::string& path, std::uint64_t offset,
@@ -84,20 +92,7 @@ std::uint32_t HostToolsTarget::WriteFile(const std::string& path, std::uint64_t 
     if (!HostFiles::WritesAllowed()) {
         return HostFiles::Instance().RefuseWrite(path);
     }
-    if (!FitsOffset(offset, in.size())) {
-        return kErrorInvalidParameter;
-    }
-    std::uint32_t error = kErrorSuccess;
-    const int descriptor = HostFiles::Instance().Open(path, true, true, &error);
-    if (descriptor < 0) {
-        return error;
-    }
-    const ssize_t count = pwrite(descriptor, in.data(), in.size(), static_cast<off_t>(offset));
-    if (count != static_cast<ssize_t>(in.size())) {
-        HostFiles::Instance().LogOnce("cannot write " + path + " : " + (count < 0 ? std::strerror(errno) : "short write"));
-        return kErrorGenFailure;
-    }
-    return kErrorSuccess;
+    return TransferAt(path, offset, in, true, pwrite);
 }
 
 std::uint32_t HostToolsTarget::ReadMsr(std::uint32_t index, std::uint64_t* value)

@@ -124,30 +124,33 @@ std::string TextOr(const nlohmann::json& object, const char* key, const std::str
     return found->get<std::string>();
 }
 
-const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, const std::string& where)
+namespace {
+
+const nlohmann::json& MemberOr(const nlohmann::json& object, const char* key, const std::string& where,
+                               const nlohmann::json& empty, const char* expected)
 {
-    static const nlohmann::json empty = nlohmann::json::array();
     const auto found = object.find(key);
     if (found == object.end()) {
         return empty;
     }
-    if (!found->is_array()) {
-        Fail(where + "." + key, "expected an array");
+    if (found->type() != empty.type()) {
+        Fail(where + "." + key, expected);
     }
     return *found;
+}
+
+}  // namespace
+
+const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, const std::string& where)
+{
+    static const nlohmann::json empty = nlohmann::json::array();
+    return MemberOr(object, key, where, empty, "expected an array");
 }
 
 const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, const std::string& where)
 {
     static const nlohmann::json empty = nlohmann::json::object();
-    const auto found = object.find(key);
-    if (found == object.end()) {
-        return empty;
-    }
-    if (!found->is_object()) {
-        Fail(where + "." + key, "expected an object");
-    }
-    return *found;
+    return MemberOr(object, key, where, empty, "expected an object");
 }
 
 }  // namespace pravik::sim
