@@ -16,10 +16,11 @@
 
 namespace pravik::platform {
 
-// The shared part: a process-shared, robust, recursive mutex and the number of open objects.
+// The shared part: a process-shared, robust, recursive mutex. Every open object holds a shared
+// file lock on the shared-memory object, which the system drops when its process dies; the last
+// one to close removes the object.
 struct NamedMutex::Shared {
     pthread_mutex_t mutex;
-    std::uint32_t users;
 };
 
 namespace {
@@ -133,7 +134,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, bool cre
     }
     struct stat status {};
     const bool fresh = fstat(descriptor, &status) == 0 && status.st_size == 0;
-    if (fresh && ftruncate(descriptor, sizeof(Shared)) != 0) {
+    if (flock(descriptor, LOCK_SH) != 0 || (fresh && ftruncate(descriptor, sizeof(Shared)) != 0)) {
         *error = ErrorOfErrno(errno);
         close(descriptor);
         return nullptr;
@@ -157,17 +158,16 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, bool cre
         shm_unlink(sharedName.c_str());
         return nullptr;
     }
-    shared->users += 1;
     return std::unique_ptr<NamedMutex>(new NamedMutex(std::move(sharedName), descriptor, shared));
 }
 
 NamedMutex::~NamedMutex()
 {
-    // A forked child closes its inherited copy without counting it: it never opened it.
+    // A forked child shares its inherited copy's file lock with the parent, so only the opener
+    // may look whether it is the last user.
     if (getpid() == m_opener) {
         RegistryLock registry;
-        m_shared->users -= 1;
-        if (m_shared->users == 0) {
+        if (flock(m_descriptor, LOCK_EX | LOCK_NB) == 0) {
             shm_unlink(m_sharedName.c_str());
         }
     }
