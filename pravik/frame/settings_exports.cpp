@@ -8,6 +8,7 @@
 #include "pravik/frame/settings.h"
 #include "pravik/frame/text_copy.h"
 #include "pravik/frame/tool_log.h"
+#include "pravik/hwaccess/hw_service.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory)
         return PRAVIK_RESULT_FAILED;
     }
     CToolLog::Instance()->Debug << "PRAVIK_SetDriverPath() - drive path = " << directory << std::endl;
-    pravik::SetDriverDirectory(directory);
+    CHWService::SetDriverPath(directory);
     return PRAVIK_RESULT_OK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "pravik/frame/settings.h"
 #include "pravik/frame/tool_log.h"
 #include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
@@ -11,19 +12,17 @@ namespace {
 CHWService* g_instance = nullptr;
 CHWService* g_smDriverService = nullptr;
 CHWService* g_toolsService = nullptr;
-bool g_smDriverDisabled = false;
 
-std::string& DriverDirectory()
+bool SMDriverDisabled()
 {
-    static std::string directory;
-    return directory;
+    return pravik::GetConfigurationFlags().smDriverDisabled;
 }
 
 // Each service is a function-static object: built on the first call that succeeds (a call whose
 // construction throws leaves it unbuilt for the next one) and destroyed at process exit.
 CHWService* LoadSMDriverService()
 {
-    static CHWServiceSMDriver service(DriverDirectory());
+    static CHWServiceSMDriver service(pravik::GetDriverDirectory());
     return &service;
 }
 
@@ -36,8 +35,8 @@ CHWService* LoadToolsService()
 void LoadSMDriver(CToolLog& log)
 {
     log.Debug << "CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = " << std::dec
-              << static_cast<int>(g_smDriverDisabled) << std::endl;
-    if (g_smDriverDisabled) {
+              << static_cast<int>(SMDriverDisabled()) << std::endl;
+    if (SMDriverDisabled()) {
         log.Warning << "CHWService::Instance() - SM driver loading disabled. Not loaded." << std::endl;
         return;
     }
@@ -87,15 +86,19 @@ CHWService* CHWService::Instance()
     return g_instance;
 }
 
+// Both settings live in the frame's process-wide store, which PRAVIK_Configure and
+// PRAVIK_SetDriverPath write; like every configuration flag, "disabled" cannot be cleared.
 bool CHWService::SetSMDriverDisabled(bool disabled)
 {
-    g_smDriverDisabled = disabled;
+    if (disabled) {
+        pravik::SetConfigurationFlags(pravik::kConfigSMDriverDisabled);
+    }
     return true;
 }
 
 bool CHWService::SetDriverPath(std::string path)
 {
-    DriverDirectory() = std::move(path);
+    pravik::SetDriverDirectory(path);
     return true;
 }
 

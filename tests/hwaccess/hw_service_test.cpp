@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/settings.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci.h"
@@ -55,9 +57,11 @@ TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
 TEST(HardwareService, LowLevelDriverDisabledBeforeTheFirstCall)
 {
     InstallTestMachine(Machine());
-    EXPECT_TRUE(CHWService::SetSMDriverDisabled(true));
-    EXPECT_TRUE(CHWService::SetDriverPath("/opt/drivers"));
+    EXPECT_EQ(PRAVIK_Configure(0x4), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_SetDriverPath("/opt/drivers"), PRAVIK_RESULT_OK);
+    EXPECT_EQ(pravik::GetDriverDirectory(), "/opt/drivers");
     CHWService* service = CHWService::Instance();
+    EXPECT_EQ(LogLines("(Debug) CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = 1").size(), 1u);
     EXPECT_EQ(LogLines("SM driver").size(), 2u);
     EXPECT_EQ(LogLines("(Warning) CHWService::Instance() - SM driver loading disabled. Not loaded.").size(), 1u);
     try {
