@@ -1,10 +1,13 @@
 #include "pravik/regdb/tovrel/alpha.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr std::uint32_t kFullTableWidth = 10;
+// Room for the names of a small value set, so that it is not regrown name by name.
+constexpr std::size_t kFirstRoom = 16;
 
 }  // namespace
 
@@ -17,7 +20,8 @@ bool cALPHA::setWidth(std::uint32_t bits)
     }
     width = bits;
     size = bits < kFullTableWidth ? (1u << bits) : kMaxTableSize;
-    names.clear();
+    nameText.clear();
+    entries.clear();
     hasTable = true;
     return true;
 }
@@ -36,10 +40,13 @@ bool cALPHA::setAlpha(std::uint32_t index)
         std::printf("  ERROR:  Alpha entry at index %i is redefined\n", static_cast<int>(index));
         return false;
     }
-    if (index >= names.size()) {
-        names.resize(index + 1);
+    if (index >= entries.size()) {
+        entries.reserve(std::max<std::size_t>(index + 1, std::min<std::size_t>(size, kFirstRoom)));
+        entries.resize(index + 1);
     }
-    names[index] = currentName;
+    entries[index] = static_cast<std::uint32_t>(nameText.size() + 1);
+    nameText.append(currentName);
+    nameText.push_back('\0');
     return true;
 }
 
@@ -71,5 +78,5 @@ bool cALPHA::isReserved(std::uint32_t index) const
 
 const char* cALPHA::nameAt(std::uint32_t index) const
 {
-    return index < names.size() ? names[index].text() : nullptr;
+    return index < entries.size() && entries[index] != 0 ? nameText.data() + entries[index] - 1 : nullptr;
 }

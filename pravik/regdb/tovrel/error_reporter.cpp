@@ -52,7 +52,7 @@ std::string FillFormat(const char* format, std::string_view text)
 
 }  // namespace
 
-void ERRHnd(const TovrelLineReader* reader, TovrelErrorClass errorClass, int code, std::string_view text)
+void ERRHnd(const TovrelLineReader& reader, TovrelErrorClass errorClass, int code, std::string_view text)
 {
     const int classNumber = static_cast<int>(errorClass);
     const ErrorEntry* entry = FindError(errorClass, code);
@@ -66,26 +66,16 @@ void ERRHnd(const TovrelLineReader* reader, TovrelErrorClass errorClass, int cod
     const char letter = errorClass == TovrelErrorClass::Asic ? 'a' : 's';
     const char* group = errorClass == TovrelErrorClass::Asic ? "Asic" : "Syntax";
     const std::string message = FillFormat(entry->format, text);
-    if (reader == nullptr) {
-        std::printf("%s %c%i: %s: %s\n", label, letter, code, group, message.c_str());
-    } else if (reader->isOpen()) {
-        std::printf("%s(%i): %s %c%i: %s: %s\n", reader->path()->c_str(), static_cast<int>(reader->lineNumber()),
-                    label, letter, code, group, message.c_str());
-    } else {
-        std::printf("%s(): %s %c%i: %s: %s\n", reader->path()->c_str(), label, letter, code, group, message.c_str());
-    }
+    std::printf("%s(%i): %s %c%i: %s: %s\n", reader.path()->c_str(), static_cast<int>(reader.lineNumber()), label,
+                letter, code, group, message.c_str());
     if (!warning) {
         std::printf("\n");
     }
 }
 
-void TOVREL_LINE_ERROR(const TovrelLineReader* reader, const char* format, ...)
+void TOVREL_LINE_ERROR(const TovrelLineReader& reader, const char* format, ...)
 {
-    if (reader == nullptr) {
-        std::printf("  general error -> ");
-    } else {
-        std::printf("  %s (%lu): error -> ", reader->path()->c_str(), static_cast<unsigned long>(reader->lineNumber()));
-    }
+    std::printf("  %s (%lu): error -> ", reader.path()->c_str(), static_cast<unsigned long>(reader.lineNumber()));
     va_list arguments;
     va_start(arguments, format);
     std::vprintf(format, arguments);

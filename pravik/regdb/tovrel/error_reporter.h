@@ -19,11 +19,11 @@ inline constexpr int kErrParsingSection = 1538;
 inline constexpr int kErrMalformedDefault = 1059;
 
 // Prints a numbered message of one error class, prefixed with the file and line of the
-// reader when there is one; a code the class's table lacks prints the unknown-code message.
-void ERRHnd(const TovrelLineReader* reader, TovrelErrorClass errorClass, int code, std::string_view text = {});
+// reader; a code the class's table lacks prints the unknown-code message.
+void ERRHnd(const TovrelLineReader& reader, TovrelErrorClass errorClass, int code, std::string_view text = {});
 
 // "  <file> (<line>): error -> " and the caller's text.
-void TOVREL_LINE_ERROR(const TovrelLineReader* reader, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void TOVREL_LINE_ERROR(const TovrelLineReader& reader, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // "  <file> (<line>): error -> '<name>' " and the caller's text, for an object.
 void TOVREL_ERROR(const cAR_BASE_OBJECT_CLASS& object, const char* format, ...) __attribute__((format(printf, 2, 3)));

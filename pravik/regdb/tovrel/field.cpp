@@ -17,6 +17,20 @@ std::uint32_t RangeMask(std::uint32_t high, std::uint32_t low, const char* messa
 
 }  // namespace
 
+cALPHA& cFIELD::getAlpha()
+{
+    if (!alpha) {
+        alpha = std::make_unique<cALPHA>();
+    }
+    return *alpha;
+}
+
+const cALPHA& cFIELD::getAlpha() const
+{
+    static const cALPHA none;
+    return alpha ? *alpha : none;
+}
+
 std::uint32_t cFIELD::getZeroBits() const
 {
     if (!hasZeroRange) {

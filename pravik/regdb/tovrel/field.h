@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "pravik/regdb/tovrel/alpha.h"
 #include "pravik/regdb/tovrel/ar_base_object.h"
@@ -21,8 +22,9 @@ public:
     explicit cFIELD(cREGISTER* reg) : owner(reg) {}
 
     cREGISTER* getRegister() const { return owner; }
-    cALPHA& getAlpha() { return alpha; }
-    const cALPHA& getAlpha() const { return alpha; }
+    // The value set; made on first use, since most fields have none.
+    cALPHA& getAlpha();
+    const cALPHA& getAlpha() const;
     std::uint32_t width() const { return high - low + 1; }
 
     // Masks of the bits that read as zero or as one; 0 without such a range.
@@ -45,5 +47,5 @@ public:
 
 private:
     cREGISTER* owner;
-    cALPHA alpha;
+    std::unique_ptr<cALPHA> alpha;
 };

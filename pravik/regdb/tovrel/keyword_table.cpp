@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-const std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
+constexpr std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
     {"//", KeywordId::LineComment, 4},
     {"/*", KeywordId::BlockCommentStart, 4},
     {"*/", KeywordId::BlockCommentEnd, 4},
@@ -229,13 +229,16 @@ const std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
 
 namespace {
 
-// Open-addressing index over the table, built once: a token costs one hash and, for
-// keywords, one comparison.
+// Open-addressing index over the table, built at compile time: a token costs one hash and,
+// for keywords, about one comparison.
 class KeywordIndex {
 public:
-    KeywordIndex()
+    constexpr KeywordIndex()
     {
         for (const KeywordEntry& entry : RegSpecKeywordTable) {
+            if (entry.text.size() == 1 && single[static_cast<unsigned char>(entry.text[0])] == nullptr) {
+                single[static_cast<unsigned char>(entry.text[0])] = &entry;
+            }
             std::size_t slot = Hash(entry.text) & kMask;
             while (slots[slot] != nullptr) {
                 slot = (slot + 1) & kMask;
@@ -244,10 +247,13 @@ public:
         }
     }
 
-    const KeywordEntry* Find(std::string_view token) const
+    constexpr const KeywordEntry* Find(std::string_view token) const
     {
+        if (token.size() == 1) {
+            return single[static_cast<unsigned char>(token[0])];
+        }
         for (std::size_t slot = Hash(token) & kMask; slots[slot] != nullptr; slot = (slot + 1) & kMask) {
-            if (slots[slot]->text == token) {
+            if (SameText(slots[slot]->text, token)) {
                 return slots[slot];
             }
         }
@@ -258,24 +264,45 @@ private:
     static constexpr std::size_t kSlots = 1024;
     static constexpr std::size_t kMask = kSlots - 1;
 
-    static std::size_t Hash(std::string_view text)
+    // Length and four characters: cheap for the long names that make up most tokens.
+    static constexpr std::size_t Hash(std::string_view text)
     {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        const std::size_t size = text.size();
+        const auto at = [text](std::size_t index) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[index])); };
+        std::uint32_t hash = static_cast<std::uint32_t>(size) * 0x9E3779B1u;
+        hash ^= at(0) * 0x85EBCA77u;
+        hash ^= at(size - 1) * 0xC2B2AE3Du;
+        hash ^= at(size / 2) * 0x27D4EB2Fu;
+        hash ^= at(size / 3) * 0x165667B1u;
+        return hash ^ (hash >> 16);
+    }
+
+    // Keywords are short: a plain loop beats a call to memcmp.
+    static constexpr bool SameText(std::string_view keyword, std::string_view token)
+    {
+        if (keyword.size() != token.size()) {
+            return false;
         }
-        return hash ^ (hash >> 15);
+        for (std::size_t i = 0; i < keyword.size(); ++i) {
+            if (keyword[i] != token[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::array<const KeywordEntry*, kSlots> slots{};
+    // Punctuation, the most common keywords, by their one character.
+    std::array<const KeywordEntry*, 256> single{};
 };
+
+constexpr KeywordIndex kKeywordIndex;
 
 }  // namespace
 
 const KeywordEntry* findKeyword(std::string_view token)
 {
-    static const KeywordIndex index;
-    return index.Find(token);
+    return token.empty() ? nullptr : kKeywordIndex.Find(token);
 }
 
 const KeywordEntry& firstKeywordWithId(KeywordId id)

@@ -2,39 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <vector>
 
 #include "pravik/regdb/tovrel/error_reporter.h"
 
 namespace {
 
-constexpr std::string_view kDelimiters = "()~!*/%+-<>=&^|;:,#{}[].\"";
+using tovrel_chars::IsBlank;
+using tovrel_chars::IsDelimiter;
+
 constexpr std::string_view kOperators[] = {"//", "/*", "*/", "<=", ">=", "==", "!=",
                                            "&&", "||", "<<", ">>", "++", "--"};
-constexpr std::string_view kBlanks = " \t\r\n";
 constexpr char kEscapedQuote = 0x16;
-constexpr std::size_t kReadChunk = 1 << 20;
-
-constexpr std::array<bool, 256> MakeDelimiterSet()
-{
-    std::array<bool, 256> set{};
-    for (const char c : kDelimiters) {
-        set[static_cast<unsigned char>(c)] = true;
-    }
-    return set;
-}
-
-constexpr std::array<bool, 256> kIsDelimiter = MakeDelimiterSet();
-
-bool IsDelimiter(char c)
-{
-    return kIsDelimiter[static_cast<unsigned char>(c)];
-}
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 bool IsOperator(char first, char second)
 {
@@ -46,11 +31,6 @@ bool IsOperator(char first, char second)
     return false;
 }
 
-bool IsBlank(char c)
-{
-    return kBlanks.find(c) != std::string_view::npos;
-}
-
 std::size_t CountQuotes(std::string_view text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
@@ -58,7 +38,7 @@ std::size_t CountQuotes(std::string_view text)
 
 // Copies a string's characters after its opening quote, translating the escapes; the index
 // ends on the closing quote. False when the line ends first.
-bool CopyString(const std::string& line, std::size_t& index, std::string& out)
+bool CopyString(const std::string& line, std::size_t& index, char*& out)
 {
     while (index < line.size()) {
         const char c = line[index];
@@ -66,7 +46,7 @@ bool CopyString(const std::string& line, std::size_t& index, std::string& out)
             return true;
         }
         if (c != '\\') {
-            out += c;
+            *out++ = c;
             ++index;
             continue;
         }
@@ -76,20 +56,20 @@ bool CopyString(const std::string& line, std::size_t& index, std::string& out)
         const char escaped = line[index + 1];
         switch (escaped) {
         case '"':
-            out += kEscapedQuote;
+            *out++ = kEscapedQuote;
             break;
         case '\\':
-            out += '\\';
+            *out++ = '\\';
             break;
         case 'n':
-            out += '\n';
+            *out++ = '\n';
             break;
         case 't':
-            out += '\t';
+            *out++ = '\t';
             break;
         default:
-            out += '\\';
-            out += escaped;
+            *out++ = '\\';
+            *out++ = escaped;
             break;
         }
         index += 2;
@@ -111,20 +91,13 @@ TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make
     if (!std::filesystem::is_regular_file(path, error)) {
         return;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Pseudo files report no size and are read up to the limit.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxFileSize) {
         return;
     }
-    std::vector<char> chunk(kReadChunk);
-    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount() > 0) {
-        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-        if (content.size() > kMaxFileSize) {
-            content.clear();
-            return;
-        }
-    }
-    if (file.bad()) {
-        content.clear();
+    file.open(path, std::ios::binary);
+    if (!file) {
         return;
     }
     canonicalPath = std::filesystem::canonical(path, error).string();
@@ -134,21 +107,47 @@ TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make
 void TovrelLineReader::close()
 {
     open = false;
+    file.close();
     content.clear();
     content.shrink_to_fit();
-    prepared.clear();
+    next = 0;
+    preparedSize = 0;
     position = 0;
+}
+
+bool TovrelLineReader::fillBuffer()
+{
+    if (!file.is_open() || file.eof() || bytesRead > kMaxFileSize) {
+        return false;
+    }
+    content.erase(0, next);
+    next = 0;
+    const std::size_t kept = content.size();
+    content.resize(kept + kReadChunk);
+    file.read(content.data() + kept, static_cast<std::streamsize>(kReadChunk));
+    const std::size_t got = static_cast<std::size_t>(file.gcount());
+    content.resize(kept + got);
+    bytesRead += got;
+    return got > 0;
 }
 
 bool TovrelLineReader::readPhysicalLine(std::string& line)
 {
-    if (next >= content.size()) {
+    std::size_t limit = 0;
+    const void* lineEnd = nullptr;
+    for (;;) {
+        const std::size_t available = content.size() - next;
+        limit = std::min(available, kLineBufferSize - 1);
+        lineEnd = std::memchr(content.data() + next, '\n', limit);
+        if (lineEnd != nullptr || available >= kLineBufferSize - 1 || !fillBuffer()) {
+            break;
+        }
+    }
+    if (limit == 0) {
         return false;
     }
-    const std::size_t limit = std::min(content.size() - next, kLineBufferSize - 1);
     const char* start = content.data() + next;
-    const void* lineEnd = std::memchr(start, '\n', limit);
-    const std::size_t length = lineEnd ? static_cast<const char*>(lineEnd) - start + 1 : limit;
+    const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : limit;
     line.assign(start, length);
     next += length;
     if (line.size() >= 2 && line[line.size() - 2] == '\r' && line.back() == '\n') {
@@ -160,16 +159,16 @@ bool TovrelLineReader::readPhysicalLine(std::string& line)
 
 TovrelLineReader::LineResult TovrelLineReader::readLine()
 {
-    prepared.clear();
+    preparedSize = 0;
     position = 0;
-    std::string line;
+    std::string& line = lineBuffer;
     if (ended || !open || !readPhysicalLine(line)) {
         ended = true;
         return LineResult::End;
     }
     const std::uint32_t joinStart = lineCount;
     std::size_t quotes = CountQuotes(line);
-    std::string continuation;
+    std::string& continuation = continuationBuffer;
     while (quotes % 2 != 0) {
         if (!readPhysicalLine(continuation)) {
             ended = true;
@@ -196,56 +195,45 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
 
 bool TovrelLineReader::spaceOutLine(const std::string& line)
 {
-    prepared.reserve(line.size() * 3 + 1);
+    // Every character becomes at most three: a delimiter gains a blank on each side.
+    if (prepared.size() < line.size() * 3) {
+        prepared.resize(line.size() * 3);
+    }
+    char* const begin = prepared.data();
+    char* out = begin;
     bool inComment = false;
-    for (std::size_t index = 0; index < line.size(); ++index) {
-        const char c = line[index];
-        if (!IsDelimiter(c)) {
-            prepared += c;
-            continue;
+    const std::size_t size = line.size();
+    for (std::size_t index = 0; index < size; ++index) {
+        while (index < size && !IsDelimiter(line[index])) {
+            *out++ = line[index++];
         }
-        prepared += ' ';
-        prepared += c;
+        if (index == size) {
+            break;
+        }
+        const char c = line[index];
+        *out++ = ' ';
+        *out++ = c;
         if (c == '"' && !inComment) {
-            prepared += ' ';
+            *out++ = ' ';
             ++index;
-            if (!CopyString(line, index, prepared)) {
-                ERRHnd(this, TovrelErrorClass::Syntax, kErrMissingQuote);
-                prepared.clear();
+            if (!CopyString(line, index, out)) {
+                ERRHnd(*this, TovrelErrorClass::Syntax, kErrMissingQuote);
+                preparedSize = 0;
                 return false;
             }
-            prepared += " \"";
-        } else if (index + 1 < line.size() && IsDelimiter(line[index + 1]) && IsOperator(c, line[index + 1])) {
+            *out++ = ' ';
+            *out++ = '"';
+        } else if (index + 1 < size && IsDelimiter(line[index + 1]) && IsOperator(c, line[index + 1])) {
             const char second = line[++index];
-            prepared += second;
-            if ((c == '/' && second == '/') || (c == '/' && second == '*')) {
+            *out++ = second;
+            if (c == '/' && (second == '/' || second == '*')) {
                 inComment = true;
             } else if (c == '*' && second == '/') {
                 inComment = false;
             }
         }
-        prepared += ' ';
+        *out++ = ' ';
     }
+    preparedSize = static_cast<std::size_t>(out - begin);
     return true;
-}
-
-std::optional<std::string_view> TovrelLineReader::nextToken(bool string)
-{
-    const auto isSeparator = [string](char c) { return string ? c == '"' : IsBlank(c); };
-    while (position < prepared.size() && isSeparator(prepared[position])) {
-        ++position;
-    }
-    if (position >= prepared.size()) {
-        return std::nullopt;
-    }
-    const std::size_t start = position;
-    while (position < prepared.size() && !isSeparator(prepared[position])) {
-        ++position;
-    }
-    const std::string_view token(prepared.data() + start, position - start);
-    if (position < prepared.size()) {
-        ++position;
-    }
-    lastTokenStart = start;
-    return token;
 }

@@ -2,19 +2,16 @@
 
 #include <cstdio>
 
-std::string stripTail(std::string_view text)
+std::string_view stripTail(std::string_view text)
 {
     const std::size_t end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string stripTrailingSpace(std::string_view text)
+std::string_view stripTrailingSpace(std::string_view text)
 {
     const std::size_t end = text.find_last_not_of(' ');
-    if (end == std::string_view::npos) {
-        return std::string(text.substr(0, 1));
-    }
-    return std::string(text.substr(0, end + 1));
+    return text.substr(0, end == std::string_view::npos ? 1 : end + 1);
 }
 
 std::string filePath(std::string_view path)

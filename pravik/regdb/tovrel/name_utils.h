@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-// The text without trailing blanks.
-std::string stripTail(std::string_view text);
+// The text without trailing blanks (a view into the text).
+std::string_view stripTail(std::string_view text);
 
 // The text without trailing blanks, but its first character is kept even when it is a blank.
-std::string stripTrailingSpace(std::string_view text);
+std::string_view stripTrailingSpace(std::string_view text);
 
 // The directory of a path: up to and including its last "\" or "/"; empty without one.
 std::string filePath(std::string_view path);

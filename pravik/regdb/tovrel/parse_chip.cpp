@@ -52,7 +52,7 @@ bool ChipParse::run()
             return false;
         }
         if (keyword->id != KeywordId::SECTION_START) {
-            ERRHnd(&reader.current(), TovrelErrorClass::Asic, kErrSectionStart, *token);
+            ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrSectionStart, *token);
             return false;
         }
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
@@ -74,11 +74,11 @@ bool ChipParse::endOfFile()
     reader.closeAll();
     bool valid = !reader.hasFailed();
     if (!seen.chipInfo) {
-        TOVREL_LINE_ERROR(&reader.current(), "A CHIP_INFO section is required in this file.\n");
+        TOVREL_LINE_ERROR(reader.current(), "A CHIP_INFO section is required in this file.\n");
         valid = false;
     }
     if (!seen.chipSpaces) {
-        TOVREL_LINE_ERROR(&reader.current(), "A CHIP_SPACES section is required in this file.\n");
+        TOVREL_LINE_ERROR(reader.current(), "A CHIP_SPACES section is required in this file.\n");
         valid = false;
     }
     return valid;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Room for the fields of most registers, taken at once; the rest is given back at the end.
+constexpr std::size_t kUsualFieldCount = 8;
+
 bool isToken(const std::optional<std::string_view>& token, KeywordId id)
 {
     const KeywordEntry* keyword = token ? findKeyword(*token) : nullptr;
@@ -155,7 +158,7 @@ bool readDefault(cFIELD& field, TovrelReader& reader)
         field.flags |= cFIELD::kHasDefault | cFIELD::kHasDefaultList;
         return reader.popToken(TovrelReader::kReportEnd) && skipDefaultList(reader);
     }
-    ERRHnd(&reader.current(), TovrelErrorClass::Asic, kErrMalformedDefault);
+    ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrMalformedDefault);
     return false;
 }
 
@@ -224,7 +227,7 @@ bool readBlockInfo(cBLOCK& block, TovrelReader& reader)
         switch (keyword->id) {
         case KeywordId::SECTION_END:
             if (!described) {
-                TOVREL_LINE_ERROR(&reader.current(), "No DESCRIPTION has been defined for this block in the BLOCK_INFO section.\n");
+                TOVREL_LINE_ERROR(reader.current(), "No DESCRIPTION has been defined for this block in the BLOCK_INFO section.\n");
                 return false;
             }
             return !once.redefined();
@@ -355,12 +358,14 @@ bool readRegisterBody(cREGISTER& reg, TovrelReader& reader)
     if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
+    reg.reserveFields(kUsualFieldCount);
     for (;;) {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
             return false;
         }
         if (*name == "}") {
+            reg.shrinkToFit();
             return true;
         }
         cFIELD& field = reg.getNewFieldObject();
@@ -388,16 +393,17 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
     }
     bool stored = true;
     for (std::uint32_t index = 0;; ++index) {
-        String name;
-        if (!readString(reader, name)) {
+        std::string_view name;
+        if (!readStringView(reader, name)) {
             return false;
         }
-        alpha.setCurrentName(name.view());
+        alpha.setCurrentName(name);
         const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
-        if (!next || findKeyword(*next) == nullptr) {
+        const KeywordEntry* keyword = next ? findKeyword(*next) : nullptr;
+        if (keyword == nullptr) {
             return false;
         }
-        if (isToken(next, KeywordId::Equals)) {
+        if (keyword->id == KeywordId::Equals) {
             if (!popNumber(reader, index)) {
                 return false;
             }
@@ -418,7 +424,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         }
     }
     if (!stored) {
-        ERRHnd(&reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "ALPHA_MACROS");
+        ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "ALPHA_MACROS");
         return false;
     }
     return true;

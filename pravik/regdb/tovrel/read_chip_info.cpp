@@ -9,11 +9,11 @@ bool finishChipInfo(bool described, bool released, const OnceStatements& once, T
 {
     bool valid = !once.redefined();
     if (!described) {
-        TOVREL_LINE_ERROR(&reader.current(), "No DESCRIPTION has been defined for this ASIC in the CHIP_INFO section.\n");
+        TOVREL_LINE_ERROR(reader.current(), "No DESCRIPTION has been defined for this ASIC in the CHIP_INFO section.\n");
         valid = false;
     }
     if (!released) {
-        TOVREL_LINE_ERROR(&reader.current(), "No RELEASE has been defined for this ASIC in the CHIP_INFO section.\n");
+        TOVREL_LINE_ERROR(reader.current(), "No RELEASE has been defined for this ASIC in the CHIP_INFO section.\n");
         valid = false;
     }
     return valid;

@@ -153,11 +153,11 @@ bool MemoryReader::readOnceNumber(bool& seen, const char* label, std::uint32_t& 
 bool MemoryReader::complete() const
 {
     if (!sized) {
-        TOVREL_LINE_ERROR(&reader.current(), "'%s' No SIZE has been defined for this memory in the BLOCK_MEMORY section.\n",
+        TOVREL_LINE_ERROR(reader.current(), "'%s' No SIZE has been defined for this memory in the BLOCK_MEMORY section.\n",
                           memory.getName());
     }
     if (!described) {
-        TOVREL_LINE_ERROR(&reader.current(), "'%s' No DESCRIPTION has been defined for this memory in the BLOCK_MEMORY section.\n",
+        TOVREL_LINE_ERROR(reader.current(), "'%s' No DESCRIPTION has been defined for this memory in the BLOCK_MEMORY section.\n",
                           memory.getName());
     }
     return sized && described && !once.redefined();
@@ -175,7 +175,7 @@ bool readChipMemories(cCHIP& chip, TovrelReader& reader)
         }
         if (keyword->id == KeywordId::SECTION_END) {
             if (!valid) {
-                ERRHnd(&reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "CHIP_MEMORIES");
+                ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "CHIP_MEMORIES");
             }
             return valid;
         }

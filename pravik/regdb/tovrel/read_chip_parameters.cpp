@@ -39,12 +39,12 @@ bool readChipParameters(cCHIP& chip, TovrelReader& reader)
     for (;;) {
         const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
         if (!token) {
-            TOVREL_LINE_ERROR(&reader.current(), "popToken returned NULL.\n");
+            TOVREL_LINE_ERROR(reader.current(), "popToken returned NULL.\n");
             return false;
         }
         const KeywordEntry* keyword = findKeyword(*token);
         if (keyword == nullptr) {
-            TOVREL_LINE_ERROR(&reader.current(), "COBBEL_BOARD_CFGS expected.\n");
+            TOVREL_LINE_ERROR(reader.current(), "COBBEL_BOARD_CFGS expected.\n");
             return false;
         }
         if (keyword->id == KeywordId::SECTION_END) {

@@ -321,13 +321,13 @@ bool SpaceReader::readFlaggedText(bool& flag, String& target)
 
 void SpaceReader::spaceRuleFailed(const char* message)
 {
-    TOVREL_LINE_ERROR(&reader.current(), "'%s' %s", space.getName(), message);
+    TOVREL_LINE_ERROR(reader.current(), "'%s' %s", space.getName(), message);
     rulesHold = false;
 }
 
 void SpaceReader::ruleFailed(const char* message)
 {
-    TOVREL_LINE_ERROR(&reader.current(), "%s", message);
+    TOVREL_LINE_ERROR(reader.current(), "%s", message);
     rulesHold = false;
 }
 
@@ -421,11 +421,11 @@ bool readChipSpace(cCHIP& chip, TovrelReader& reader)
         return false;
     }
     if (!attributes.checkRules()) {
-        TOVREL_LINE_ERROR(&reader.current(), "readChipSpaces(): Error reading tovrel file\n");
+        TOVREL_LINE_ERROR(reader.current(), "readChipSpaces(): Error reading tovrel file\n");
         return false;
     }
     if (!space.validate()) {
-        TOVREL_LINE_ERROR(&reader.current(), "readChipSpaces(): AddrSpace could not be validated\n");
+        TOVREL_LINE_ERROR(reader.current(), "readChipSpaces(): AddrSpace could not be validated\n");
         return false;
     }
     return expectEnd(reader);

@@ -88,7 +88,7 @@ bool StreamReader::readDirection()
         stream.direction = cDATA_STREAM::kBidirectional;
         break;
     default:
-        TOVREL_LINE_ERROR(&reader.current(), "'%s' - Illegal stream direction '%.*s' specified.\n", stream.getName(),
+        TOVREL_LINE_ERROR(reader.current(), "'%s' - Illegal stream direction '%.*s' specified.\n", stream.getName(),
                           static_cast<int>(choice->text.size()), choice->text.data());
         return false;
     }
@@ -112,11 +112,11 @@ bool StreamReader::readType()
 bool StreamReader::complete() const
 {
     if (!directed) {
-        TOVREL_LINE_ERROR(&reader.current(), "'%s' No DIRECTION has been defined for this stream in the BLOCK_STREAM section.\n",
+        TOVREL_LINE_ERROR(reader.current(), "'%s' No DIRECTION has been defined for this stream in the BLOCK_STREAM section.\n",
                           stream.getName());
     }
     if (!described) {
-        TOVREL_LINE_ERROR(&reader.current(), "'%s' No DESCRIPTION has been defined for this stream in the BLOCK_STREAM section.\n",
+        TOVREL_LINE_ERROR(reader.current(), "'%s' No DESCRIPTION has been defined for this stream in the BLOCK_STREAM section.\n",
                           stream.getName());
     }
     return directed && described && !once.redefined();

@@ -22,6 +22,12 @@ cFIELD& cREGISTER::getNewFieldObject()
     return fields.emplace_back(this);
 }
 
+void cREGISTER::shrinkToFit()
+{
+    offsets.shrink_to_fit();
+    fields.shrink_to_fit();
+}
+
 const cFIELD* cREGISTER::findField(std::string_view fieldName) const
 {
     for (const cFIELD& field : fields) {

@@ -26,6 +26,9 @@ public:
 
     cOFFSET& getNewOffsetObject();
     cFIELD& getNewFieldObject();
+    void reserveFields(std::size_t count) { fields.reserve(count); }
+    // Drops the spare room of the lists once the register is complete.
+    void shrinkToFit();
 
     const std::vector<cOFFSET>& getOffsets() const { return offsets; }
     const std::vector<cFIELD>& getFields() const { return fields; }

@@ -38,13 +38,23 @@ bool popNumber(TovrelReader& reader, std::uint32_t& value)
     return true;
 }
 
-bool readString(TovrelReader& reader, String& target)
+bool readStringView(TovrelReader& reader, std::string_view& text)
 {
     std::string_view token;
     if (!popStringToken(reader, token)) {
         return false;
     }
-    target.set(stripTrailingSpace(token));
+    text = stripTrailingSpace(token);
+    return true;
+}
+
+bool readString(TovrelReader& reader, String& target)
+{
+    std::string_view text;
+    if (!readStringView(reader, text)) {
+        return false;
+    }
+    target.set(text);
     return true;
 }
 
@@ -88,7 +98,7 @@ bool expectEnd(TovrelReader& reader)
 
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword)
 {
-    ERRHnd(&reader.current(), TovrelErrorClass::Asic, kErrIllegalKeyword, keyword);
+    ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrIllegalKeyword, keyword);
 }
 
 bool popOptionalUnit(TovrelReader& reader, std::uint32_t& shift, bool byteAllowed)

@@ -18,7 +18,8 @@ const KeywordEntry* popKeyword(TovrelReader& reader);
 bool popNumber(TovrelReader& reader, std::uint32_t& value);
 
 // '"', the string and its end: the text without trailing blanks (the first character kept),
-// or raw as written.
+// or raw as written. The view stays valid until the next token is popped.
+bool readStringView(TovrelReader& reader, std::string_view& text);
 bool readString(TovrelReader& reader, String& target);
 bool readRawString(TovrelReader& reader, String& target);
 

@@ -39,39 +39,58 @@ TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
 
 std::optional<std::string_view> TovrelReader::popToken(unsigned flags)
 {
+    const std::string_view token = rawToken(flags);
+    if (token.empty()) {
+        return std::nullopt;
+    }
+    if (!isMarker(token)) {
+        return token;
+    }
+    return popAfterMarker(token, flags);
+}
+
+std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view marker, unsigned flags)
+{
     std::vector<Frame> frames;
     unsigned mode = flags;
-    for (;;) {
-        const std::optional<std::string_view> token = rawToken(mode);
-        if (!token) {
+    for (std::string_view token = marker;; token = rawToken(mode)) {
+        if (token.empty()) {
             return std::nullopt;
         }
-        if ((mode & kRawComments) == 0) {
-            if (*token == "//") {
-                current().dropRest();
-                continue;
-            }
-            if (*token == "*/") {
-                continue;
-            }
-            if (*token == "/*") {
-                frames.push_back({Pending::Comment, mode});
-                mode = kReportEnd | kRawComments;
-                continue;
-            }
-        }
-        if (*token == "#") {
-            frames.push_back({Pending::Hash, mode});
-            mode = kReportEnd;
+        if (isMarker(token) && takeMarker(frames, token, mode)) {
             continue;
         }
-        if (!deliver(frames, *token, mode)) {
+        if (!deliver(frames, token, mode)) {
             return token;
         }
         if (aborted) {
             return std::nullopt;
         }
     }
+}
+
+bool TovrelReader::takeMarker(std::vector<Frame>& frames, std::string_view token, unsigned& mode)
+{
+    if ((mode & kRawComments) == 0) {
+        if (token == "//") {
+            current().dropRest();
+            return true;
+        }
+        if (token == "*/") {
+            return true;
+        }
+        if (token == "/*") {
+            frames.push_back({Pending::Comment, mode});
+            mode = kReportEnd | kRawComments;
+            return true;
+        }
+    }
+    if (token == "#") {
+        frames.push_back({Pending::Hash, mode});
+        mode = kReportEnd;
+        return true;
+    }
+    return false;
 }
 
 bool TovrelReader::deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags)
@@ -96,7 +115,7 @@ bool TovrelReader::deliver(std::vector<Frame>& frames, std::string_view token, u
             break;
         case Pending::IncludeQuote:
             if (token != "\"") {
-                ERRHnd(&current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(KeywordId::Quote).text);
+                ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(KeywordId::Quote).text);
                 aborted = true;
                 return true;
             }
@@ -113,11 +132,12 @@ bool TovrelReader::deliver(std::vector<Frame>& frames, std::string_view token, u
     return false;
 }
 
-std::optional<std::string_view> TovrelReader::rawToken(unsigned flags)
+std::string_view TovrelReader::nextLineToken(unsigned flags)
 {
     while (!aborted) {
         TovrelLineReader& reader = current();
-        if (const std::optional<std::string_view> token = reader.nextToken((flags & kString) != 0)) {
+        const std::string_view token = reader.nextToken((flags & kString) != 0);
+        if (!token.empty()) {
             return token;
         }
         const TovrelLineReader::LineResult result = reader.readLine();
@@ -135,16 +155,16 @@ std::optional<std::string_view> TovrelReader::rawToken(unsigned flags)
             continue;
         }
         if ((flags & kReportEnd) != 0) {
-            ERRHnd(&reader, TovrelErrorClass::Syntax, kErrUnexpectedEnd);
+            ERRHnd(reader, TovrelErrorClass::Syntax, kErrUnexpectedEnd);
         }
         break;
     }
-    return std::nullopt;
+    return std::string_view();
 }
 
 void TovrelReader::openInclude(std::string_view name)
 {
-    const std::string path = filePath(*current().path()) + WithSlashes(stripTail(name));
+    const std::string path = filePath(*current().path()) + WithSlashes(std::string(stripTail(name)));
     auto include = std::make_unique<TovrelLineReader>(path);
     if (!include->isOpen()) {
         std::printf("  ERROR:  Couldn't open include file '%s' for reading!!!\n\n", path.c_str());
@@ -182,7 +202,7 @@ const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
     if (entry != nullptr && entry->id == id) {
         return entry;
     }
-    ERRHnd(&current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
+    ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
     return nullptr;
 }
 
@@ -195,7 +215,7 @@ std::uint32_t TovrelReader::parseNumber(std::string_view token)
         digits.remove_prefix(2);
     }
     if (digits.empty() || DigitValue(digits[0], base) < 0) {
-        ERRHnd(&current(), TovrelErrorClass::Syntax, kErrNumberExpected, token);
+        ERRHnd(current(), TovrelErrorClass::Syntax, kErrNumberExpected, token);
         return 0;
     }
     // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one.

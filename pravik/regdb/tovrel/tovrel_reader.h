@@ -58,7 +58,23 @@ private:
         unsigned flags;
     };
 
-    std::optional<std::string_view> rawToken(unsigned flags);
+    // The next token of the current file, moving on through lines and out of ended includes;
+    // empty at the end of the chip file or once reading was aborted.
+    std::string_view rawToken(unsigned flags)
+    {
+        const std::string_view token = aborted ? std::string_view() : files.back()->nextToken((flags & kString) != 0);
+        return token.empty() ? nextLineToken(flags) : token;
+    }
+    std::string_view nextLineToken(unsigned flags);
+    // "//", "/*", "*/" and "#" are the only tokens that change how the next ones are read.
+    static bool isMarker(std::string_view token)
+    {
+        return token.size() <= 2 && (token[0] == '/' || token[0] == '*' || token[0] == '#');
+    }
+    // Comments and includes, from a marker up to the next plain token.
+    std::optional<std::string_view> popAfterMarker(std::string_view marker, unsigned flags);
+    // Comment markers (unless they are read raw) and "#": true when the token was taken.
+    bool takeMarker(std::vector<Frame>& frames, std::string_view token, unsigned& mode);
     // Hands a plain token to the innermost pending construct; true when it was consumed.
     bool deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags);
     void openInclude(std::string_view name);

@@ -22,8 +22,6 @@ public:
     std::string_view view() const;
     bool isSet() const { return storage != nullptr; }
 
-    bool operator==(const String& other) const { return view() == other.view(); }
-
 private:
     std::unique_ptr<char[]> storage;
 };

@@ -53,7 +53,12 @@ bool CTovrelWrapper::LoadFile(const std::string& filePath)
     }
     for (const auto& block : loaded->chip.getBlocks()) {
         for (const auto& reg : block->getRegisters()) {
-            loaded->registersByName[UpperCase(reg->nameView())].push_back(reg.get());
+            NamedRegisters& named = loaded->registersByName[reg->nameView()];
+            if (named.first == nullptr) {
+                named.first = reg.get();
+            } else {
+                named.more.push_back(reg.get());
+            }
         }
     }
     database = std::move(loaded);
@@ -133,21 +138,25 @@ const cREGISTER* CTovrelWrapper::FindRegister(const std::string& space, const st
     if (!database || reg == kBadString) {
         return nullptr;
     }
-    const auto candidates = database->registersByName.find(UpperCase(reg));
-    if (candidates == database->registersByName.end()) {
+    const auto named = database->registersByName.find(reg);
+    if (named == database->registersByName.end()) {
         return nullptr;
     }
-    for (const cREGISTER* candidate : candidates->second) {
-        for (const cOFFSET& offset : candidate->getOffsets()) {
-            if (EqualsNoCase(offset.spaceName.view(), space)) {
-                cachedSpace = space;
-                cachedRegister = reg;
-                cachedFound = candidate;
-                return candidate;
-            }
-        }
+    const auto hasInstanceIn = [&space](const cREGISTER* candidate) {
+        return std::any_of(candidate->getOffsets().begin(), candidate->getOffsets().end(),
+                           [&space](const cOFFSET& offset) { return EqualsNoCase(offset.spaceName.view(), space); });
+    };
+    const cREGISTER* found = hasInstanceIn(named->second.first) ? named->second.first : nullptr;
+    if (found == nullptr) {
+        const auto more = std::find_if(named->second.more.begin(), named->second.more.end(), hasInstanceIn);
+        found = more == named->second.more.end() ? nullptr : *more;
     }
-    return nullptr;
+    if (found != nullptr) {
+        cachedSpace = space;
+        cachedRegister = reg;
+        cachedFound = found;
+    }
+    return found;
 }
 
 bool CTovrelWrapper::GetRegisterOffset(const std::string& space, const std::string& reg, std::uint32_t* offset,
@@ -211,6 +220,15 @@ bool CTovrelWrapper::GetFieldValues(const std::string& space, const std::string&
         values.push_back({name, index});
     }
     return true;
+}
+
+std::size_t CTovrelWrapper::NoCaseHash::operator()(std::string_view text) const
+{
+    std::size_t hash = 14695981039346656037u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211u;
+    }
+    return hash;
 }
 
 bool CTovrelWrapper::EqualsNoCase(std::string_view a, std::string_view b)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,10 +69,21 @@ public:
     std::uint32_t GetDeviceID() const { return deviceId; }
 
 private:
-    // The chip and its registers by upper-case name, in block and file order.
+    // Registers of one name ignoring case, in block and file order; most names have one.
+    struct NamedRegisters {
+        const cREGISTER* first = nullptr;
+        std::vector<const cREGISTER*> more;
+    };
+    struct NoCaseHash {
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
+    };
+    // The chip and its registers by name; the keys are views of the registers' own names.
     struct Database {
         cCHIP chip;
-        std::unordered_map<std::string, std::vector<const cREGISTER*>> registersByName;
+        std::unordered_map<std::string_view, NamedRegisters, NoCaseHash, NoCaseEqual> registersByName;
     };
 
     const cREGISTER* FindRegister(const std::string& space, const std::string& reg);
