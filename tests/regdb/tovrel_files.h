@@ -10,7 +10,7 @@ namespace pravik::test {
 
 // A small valid chip file: a memory-mapped space, an indirect space behind T_INDEX/T_DATA,
 // and a block with an enumerated field.
-extern const char* const kMinimalChip;
+extern const std::string kMinimalChip;
 
 // The CHIP_INFO and CHIP_SPACES sections of kMinimalChip, for files that add their own.
 extern const char* const kChipHeader;

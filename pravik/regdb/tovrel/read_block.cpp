@@ -47,20 +47,6 @@ bool fitsRegister(const cFIELD& field)
     return false;
 }
 
-// "=" and the name of the indirect space the field serves.
-bool readIndirectSpaceName(cFIELD& field, TovrelReader& reader)
-{
-    if (!reader.expectKeyword(KeywordId::Equals)) {
-        return false;
-    }
-    const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
-    if (!name) {
-        return false;
-    }
-    field.indirectSpaceName.set(*name);
-    return true;
-}
-
 // After ALPHA: "=" and a macro name, or an inline value list. definitionOk turns false when
 // the value list failed; reading goes on to the field's end.
 bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
@@ -104,10 +90,10 @@ bool readKind(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         return readAlphaValues(field, reader, definitionOk);
     case KeywordId::INDEX:
         field.kind = cFIELD::kIndex;
-        return readIndirectSpaceName(field, reader);
+        return readTokenValue(reader, field.indirectSpaceName);
     case KeywordId::DATA:
         field.kind = cFIELD::kData;
-        return readIndirectSpaceName(field, reader);
+        return readTokenValue(reader, field.indirectSpaceName);
     default:
         reportIllegalKeyword(reader, kind->text);
         return false;

@@ -38,21 +38,9 @@ private:
 
 bool MemoryReader::read()
 {
-    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
-        return false;
-    }
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::RightBrace) {
-            return expectEnd(reader);
-        }
-        if (!readAttribute(*keyword)) {
-            return false;
-        }
-    }
+    return reader.expectKeyword(KeywordId::LeftBrace) &&
+           readAttributes(reader, [this](const KeywordEntry& keyword) { return readAttribute(keyword); }) &&
+           expectEnd(reader);
 }
 
 bool MemoryReader::readAttribute(const KeywordEntry& keyword)
@@ -108,15 +96,7 @@ bool MemoryReader::readSize()
 bool MemoryReader::readType()
 {
     once.see(typed, "MEMORY TYPE");
-    if (!reader.expectKeyword(KeywordId::Equals)) {
-        return false;
-    }
-    const std::optional<std::string_view> type = reader.popToken(TovrelReader::kReportEnd);
-    if (!type) {
-        return false;
-    }
-    memory.typeName.set(*type);
-    return expectEnd(reader);
+    return readTokenValue(reader, memory.typeName) && expectEnd(reader);
 }
 
 bool MemoryReader::readAccess()
@@ -168,21 +148,7 @@ bool MemoryReader::complete() const
 bool readChipMemories(cCHIP& chip, TovrelReader& reader)
 {
     bool valid = true;
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::SECTION_END) {
-            if (!valid) {
-                ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "CHIP_MEMORIES");
-            }
-            return valid;
-        }
-        if (keyword->id != KeywordId::CHIP_MEMORY) {
-            reportIllegalKeyword(reader, keyword->text);
-            return false;
-        }
+    const bool read = readStatements(reader, KeywordId::CHIP_MEMORY, [&chip, &reader, &valid]() {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
             return false;
@@ -195,5 +161,10 @@ bool readChipMemories(cCHIP& chip, TovrelReader& reader)
             return false;
         }
         valid = attributes.complete() && valid;
+        return true;
+    });
+    if (read && !valid) {
+        ERRHnd(reader.current(), TovrelErrorClass::Asic, kErrParsingSection, "CHIP_MEMORIES");
     }
+    return read && valid;
 }

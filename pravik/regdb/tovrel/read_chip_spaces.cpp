@@ -62,18 +62,7 @@ private:
 
 bool SpaceReader::readAttributes()
 {
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::RightBrace) {
-            return true;
-        }
-        if (!readAttribute(*keyword)) {
-            return false;
-        }
-    }
+    return ::readAttributes(reader, [this](const KeywordEntry& keyword) { return readAttribute(keyword); });
 }
 
 bool SpaceReader::readAttribute(const KeywordEntry& keyword)
@@ -389,22 +378,7 @@ bool SpaceReader::checkBaseCalculation()
 
 bool readChipSpaces(cCHIP& chip, TovrelReader& reader)
 {
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::SECTION_END) {
-            return true;
-        }
-        if (keyword->id != KeywordId::CHIP_SPACE) {
-            reportIllegalKeyword(reader, keyword->text);
-            return false;
-        }
-        if (!readChipSpace(chip, reader)) {
-            return false;
-        }
-    }
+    return readStatements(reader, KeywordId::CHIP_SPACE, [&chip, &reader]() { return readChipSpace(chip, reader); });
 }
 
 bool readChipSpace(cCHIP& chip, TovrelReader& reader)

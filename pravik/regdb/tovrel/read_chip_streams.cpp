@@ -31,21 +31,9 @@ private:
 
 bool StreamReader::read()
 {
-    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
-        return false;
-    }
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::RightBrace) {
-            return expectEnd(reader);
-        }
-        if (!readAttribute(*keyword)) {
-            return false;
-        }
-    }
+    return reader.expectKeyword(KeywordId::LeftBrace) &&
+           readAttributes(reader, [this](const KeywordEntry& keyword) { return readAttribute(keyword); }) &&
+           expectEnd(reader);
 }
 
 bool StreamReader::readAttribute(const KeywordEntry& keyword)
@@ -98,15 +86,7 @@ bool StreamReader::readDirection()
 bool StreamReader::readType()
 {
     once.see(typed, "STREAM TYPE");
-    if (!reader.expectKeyword(KeywordId::Equals)) {
-        return false;
-    }
-    const std::optional<std::string_view> type = reader.popToken(TovrelReader::kReportEnd);
-    if (!type) {
-        return false;
-    }
-    stream.typeName.set(*type);
-    return expectEnd(reader);
+    return readTokenValue(reader, stream.typeName) && expectEnd(reader);
 }
 
 bool StreamReader::complete() const
@@ -127,18 +107,7 @@ bool StreamReader::complete() const
 bool readChipStreams(cCHIP& chip, TovrelReader& reader)
 {
     bool valid = true;
-    for (;;) {
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::SECTION_END) {
-            return valid;
-        }
-        if (keyword->id != KeywordId::CHIP_STREAM) {
-            reportIllegalKeyword(reader, keyword->text);
-            return false;
-        }
+    const bool read = readStatements(reader, KeywordId::CHIP_STREAM, [&chip, &reader, &valid]() {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
             return false;
@@ -151,5 +120,7 @@ bool readChipStreams(cCHIP& chip, TovrelReader& reader)
             return false;
         }
         valid = attributes.complete() && valid;
-    }
+        return true;
+    });
+    return read && valid;
 }

@@ -91,6 +91,19 @@ const KeywordEntry* readChoice(TovrelReader& reader)
     return reader.expectKeyword(KeywordId::Equals) ? popKeyword(reader) : nullptr;
 }
 
+bool readTokenValue(TovrelReader& reader, String& target)
+{
+    if (!reader.expectKeyword(KeywordId::Equals)) {
+        return false;
+    }
+    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
+    if (!token) {
+        return false;
+    }
+    target.set(*token);
+    return true;
+}
+
 bool expectEnd(TovrelReader& reader)
 {
     return reader.expectKeyword(KeywordId::Semicolon) != nullptr;

@@ -31,6 +31,9 @@ bool readNumber(TovrelReader& reader, std::uint32_t& value);
 // "=" and the keyword of a choice statement (the ";" is left to the caller).
 const KeywordEntry* readChoice(TovrelReader& reader);
 
+// "=" and any one token as the value (the ";", where there is one, is left to the caller).
+bool readTokenValue(TovrelReader& reader, String& target);
+
 bool expectEnd(TovrelReader& reader);
 
 // Asic error 1024 for a keyword the statement does not accept.
@@ -39,6 +42,48 @@ void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword);
 // A unit keyword after a size: KB, MB or GB shift by 10, 20 or 30 bits (and BYTE by none,
 // where allowed); any other token is pushed back and shifts by 0. False at the end of the file.
 bool popOptionalUnit(TovrelReader& reader, std::uint32_t& shift, bool byteAllowed = false);
+
+// Attributes up to "}": each attribute keyword goes to readAttribute, which reads the rest of
+// the attribute; false when reading must stop.
+template <typename AttributeReader>
+bool readAttributes(TovrelReader& reader, AttributeReader&& readAttribute)
+{
+    for (;;) {
+        const KeywordEntry* keyword = popKeyword(reader);
+        if (keyword == nullptr) {
+            return false;
+        }
+        if (keyword->id == KeywordId::RightBrace) {
+            return true;
+        }
+        if (!readAttribute(*keyword)) {
+            return false;
+        }
+    }
+}
+
+// The statements of a section up to "SECTION_END", each opened by the statement keyword and
+// read by readStatement; another keyword is asic error 1024. False when reading must stop.
+template <typename StatementReader>
+bool readStatements(TovrelReader& reader, KeywordId statement, StatementReader&& readStatement)
+{
+    for (;;) {
+        const KeywordEntry* keyword = popKeyword(reader);
+        if (keyword == nullptr) {
+            return false;
+        }
+        if (keyword->id == KeywordId::SECTION_END) {
+            return true;
+        }
+        if (keyword->id != statement) {
+            reportIllegalKeyword(reader, keyword->text);
+            return false;
+        }
+        if (!readStatement()) {
+            return false;
+        }
+    }
+}
 
 // Tracks the once-only statements of one scope; a repeat is reported and fails the scope.
 class OnceStatements {
