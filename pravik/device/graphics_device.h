@@ -1,17 +1,105 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 #include "pravik/device/device.h"
 
 class CBacoControl;
+class CBoardIDControl;
+class CClockControl;
+class CClockObservationControl;
+class CCurrentControl;
+class CDCCounterControl;
+class CDisplayControl;
+class CEDCControl;
+class CEfuseControl;
+class CGNBDPMControl;
+class CGenericI2CFlashControl;
+class CHWIDControl;
+class CI2CControl;
+class CMcControl;
 class CNexilControl;
+class CPCIEControl;
+class CPowerManagementControl;
+class CQVNControl;
+class CQVXControl;
+class CQVXPLLControl;
+class CROCaptureControl;
+class CRegCaptureControl;
+class CResetControl;
+class CRomControl;
+class CSDMAControl;
+class CSIDControl;
+class CSMCControl;
+class CThermalControl;
+class CToolLog;
+class CVIPControl;
+class CVTMMControl;
+class CVoltageControl;
+class CWattmodeControl;
+class CWattmodeTable;
 
-// The device class every ASIC family derives from: register access, initialisation and the
-// controls of the device, which it owns.
+// The device class every ASIC family derives from: register access, initialisation,
+// frame-buffer access and the controls of the device, which it owns.
 class CGraphicsDevice : public CDevice {
 public:
+    // The control kinds in the order the device stores them; one first-use mark each.
+    enum ControlKind : unsigned {
+        kClockControl,
+        kWattmodeClockControl,
+        kVoltageControl,
+        kWattmodeVoltageControl,
+        kThermalControl,
+        kCurrentControl,
+        kI2CControl,
+        kQVXPLLControl,
+        kWattmodeControl,
+        kMCControl,
+        kRomControl,
+        kPCIEControl,
+        kDisplayControl,
+        kQVXControl,
+        kQVNControl,
+        kVIDVoltageControl,
+        kVIPControl,
+        kClockObservationControl,
+        kBoardIDControl,
+        kEfuseControl,
+        kHWIDControl,
+        kResetControl,
+        kDCCounterControl,
+        kSIDControl,
+        kEDCControl,
+        kI2CFlashControl,
+        kSMCControl,
+        kBacoControl,
+        kGNBDPMControl,
+        kRegCaptureControl,
+        kROCaptureControl,
+        kWattmodeTable,
+        kPowerManagementControl,
+        kQVNPLLControl,
+        kNexilControl,
+        kVTMMControl,
+        kSDMAControl,
+        kControlKindCount
+    };
+
+    // WaitForRegister compares the masked register with the masked expected value so.
+    enum WaitMode : std::uint32_t {
+        kWaitEqual = 0,
+        kWaitBelow = 1,
+        kWaitAbove = 2,
+        kWaitNotEqual = 3,
+    };
+
+    static constexpr std::uint32_t kFrameBufferWindowSize = 0x8000000;
+
     CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint64_t registerAperture,
                     std::uint64_t memoryAperture, std::uint16_t ioBase);
     // The form the family factories call: apertures as low and high halves.
@@ -22,32 +110,220 @@ public:
 
     void DeleteControls() override;
 
-    // Brings the device up; false means the device cannot be used. May throw.
-    virtual bool Initialize() = 0;
+    // Whether registers answer on the path chosen so far (memory window or I/O pair).
+    virtual bool TestRegAperture();
+    virtual bool MapMMRegAperture();
+    // True for the second GPU of a dual-GPU board behind the board's own bridge.
+    virtual bool IsDuomarSecondary();
+    // Brings the device up once: register aperture, video BIOS image, reference clock; the
+    // families replace it and call parts of it. False means the device cannot be used. May
+    // throw.
+    virtual bool Initialize();
+
+    virtual CClockControl* GetClockControl();
+    virtual CClockControl* GetWattmodeClockControl();
+    virtual CVoltageControl* GetVoltageControl();
+    virtual CVoltageControl* GetWattmodeVoltageControl();
+    virtual CThermalControl* GetThermalControl();
+    virtual CCurrentControl* GetCurrentControl();
+    virtual CQVXPLLControl* GetQVXPLLControl();
+    virtual CWattmodeControl* GetWattmodeControl();
+    virtual CMcControl* GetMCControl();
+    virtual CRomControl* GetRomControl();
+    virtual CPCIEControl* GetPCIEControl();
+    virtual CDisplayControl* GetDisplayControl();
+    virtual CQVXControl* GetQVXControl();
+    virtual CQVNControl* GetQVNControl();
+    virtual CVoltageControl* GetVIDVoltageControl();
+    virtual CVIPControl* GetVIPControl();
+    virtual CClockObservationControl* GetClockObservationControl();
+    virtual CResetControl* GetResetControl();
+    virtual CDCCounterControl* GetDCCounterControl();
+    virtual CSIDControl* GetSIDControl();
+    virtual CEDCControl* GetEDCControl();
+    virtual CEfuseControl* GetEfuseControl();
+    virtual CHWIDControl* GetHWIDControl();
+    virtual CGenericI2CFlashControl* GetI2CFlashControl();
+    virtual CSMCControl* GetSMCControl();
+    virtual CI2CControl* GetI2CControl();
     virtual CBacoControl* GetBacoControl();
+    virtual CGNBDPMControl* GetGNBDPMControl();
+    virtual CROCaptureControl* GetROCaptureControl();
+    virtual CWattmodeTable* GetWattmodeTable();
+    virtual CPowerManagementControl* GetPowerManagementControl();
+    virtual CQVXPLLControl* GetQVNPLLControl();
+    virtual CSDMAControl* GetSDMAControl();
+    virtual CRegCaptureControl* GetRegCaptureControl();
+    // Built from the video BIOS image and the board-id override; a valid board name is added to
+    // the device identity text.
+    virtual CBoardIDControl* GetBoardIDControl();
     virtual CNexilControl* GetNexilControl();
+    virtual CVTMMControl* GetVTMMControl();
+
     virtual std::uint32_t MMRegRead32(std::uint32_t index);
     virtual void MMRegWrite32(std::uint32_t index, std::uint32_t value);
+    // Reads the register until (value & mask) compares with (expected & mask) as mode says:
+    // at most retries + 1 reads with a 1 ms delay between two of them.
+    virtual bool WaitForRegister(std::uint32_t index, std::uint32_t expected, std::uint32_t mask,
+                                 std::uint32_t retries, std::uint32_t mode);
+
+    virtual bool IsGUIIdle();
+    virtual bool IsRealTimeClockSupported();
+    // Families fill the two clocks of their clock-observation control.
+    virtual bool GetRealTimeClockInfo(std::uint32_t* first, std::uint32_t* second,
+                                      std::uint32_t unused);
+    // Families measure a clock counter: its name into name, its value into clock.
+    virtual bool GetClockFromCounter(char* name, std::uint32_t counterId, std::uint32_t* clock);
+    virtual bool IsLaterRavoChip();
+    virtual std::uint32_t GetMeasuredClock();
+    virtual bool IsIntegratedGPU();
+    virtual bool IsGNBOnly();
+    virtual std::uint32_t GetASICRevisionId();
+    virtual std::uint32_t GetAdjustedVIDRegOffset(std::uint32_t reg);
     virtual bool GetDeviceStatusFlag(bool* flag);
     virtual bool IsInBaco(bool* inBaco);
+    virtual bool GetACPStatus(std::uint8_t* status);
     virtual bool GetDeviceStatusValue(double* value);
+    virtual bool QueryStatusFlag1();
+    virtual bool QueryStatusFlag2();
+    virtual bool QueryStatusFlag3();
+    virtual bool QueryStatusFlag4();
+    virtual bool IsNexilInitRequired();
+    virtual bool EnsureMCUcodeLoaded();
+    // Loads the SDMA microcode through the SDMA control, which writes its version text.
+    virtual bool LoadUcode(char* versionText);
 
+    // Indirect register spaces and SMU service requests of the APU families; the base throws
+    // std::logic_error "Not supported".
+    virtual std::uint32_t SMUINDConfigRegRead32(std::uint32_t reg);
+    virtual void SMUINDConfigRegWrite32(std::uint32_t reg, std::uint32_t value);
+    virtual std::uint32_t ReadRCUIND32(std::uint32_t reg);
+    virtual void WriteRCUIND32(std::uint32_t reg, std::uint32_t value);
+    virtual std::uint32_t ReadNBMISC32(std::uint32_t reg);
+    virtual void WriteNBMISC32(std::uint32_t reg, std::uint32_t value);
+    virtual std::uint32_t ReadTCC32(std::uint32_t reg);
+    virtual void WriteTCC32(std::uint32_t reg, std::uint32_t value);
+    virtual bool SMU_BIOS_ServiceRequest(std::uint32_t request, std::uint32_t argument);
+    virtual bool DriverServiceRequest(std::uint32_t request);
+
+    // Byte offset into the register aperture; every register access of a family ends here.
     std::uint32_t ReadMMReg32(std::uint32_t offset);
     void WriteMMReg32(std::uint32_t offset, std::uint32_t value);
+    // Chooses the register access path: the mapped memory window, else the I/O index/data
+    // pair. False when neither answers.
+    bool DetectRegisterAperture();
+    // Frame-buffer access at an offset into the memory aperture, in units of accessSize
+    // bytes (1, 2 or 4) through a temporary mapping.
+    bool MemRead(std::uint64_t offset, void* buffer, std::uint32_t length,
+                 std::uint32_t accessSize);
+    bool MemWrite(std::uint64_t offset, const void* buffer, std::uint32_t length,
+                  std::uint32_t accessSize);
 
     // Dword index of the scratch register that records the ASIC initialisation; 0 for none.
     std::uint32_t GetStatusScratchRegister() const { return m_StatusScratchRegister; }
     bool IsROMReadFromFile() const { return m_bROMReadFromFile; }
+    bool IsApertureMapped() const { return m_bApertureMapped; }
 
 protected:
+    // How a getter that builds its control on first use reports: the banner (none when
+    // null) on the Debug stream before it builds, the error text and what() on the stream
+    // when building throws.
+    struct ControlCreation {
+        ControlKind kind;
+        const char* banner;
+        std::ostream CToolLog::*errorStream;
+        const char* errorText;
+    };
+
+    // The getter scheme of the controls built on first use: the stored control when the kind
+    // was tried before or a family stored one; otherwise build it once with make (which may
+    // give null), keeping null when make throws. A later call never tries again.
+    template <class Control, class Make>
+    Control* CreateControlOnce(std::unique_ptr<Control>& slot, const ControlCreation& creation,
+                               Make make)
+    {
+        if (!BeginControlCreation(creation, slot != nullptr)) {
+            return slot.get();
+        }
+        try {
+            slot = make();
+        } catch (const std::exception& error) {
+            slot.reset();
+            ReportControlCreationError(creation, error);
+        }
+        return slot.get();
+    }
+
+    // Byte offsets of the index/data pair through which registers past the window are reached.
     static constexpr std::uint32_t kMMIndexOffset = 0;
     static constexpr std::uint32_t kMMDataOffset = 4;
-    // Registers from this byte offset on are reached through the index/data pair.
-    static constexpr std::uint32_t kDirectRegisterLimit = 0x10000;
+    // The I/O index/data pair, as port offsets from the I/O base.
+    static constexpr std::uint16_t kIOIndexPort = 0;
+    static constexpr std::uint16_t kIODataPort = 4;
+    static constexpr std::uint32_t kDefaultRegisterWindowSize = 0x10000;
 
+    bool m_bApertureMapped = false;
+    // Mapped address of the register window and the handle of its mapping.
+    std::uint64_t m_RegisterWindow = 0;
+    std::uint32_t m_RegisterWindowHandle = 0;
+    // Bytes of the register aperture the window maps: registers below this byte offset are
+    // reached directly, the others through the index/data pair. A family whose register BAR
+    // is larger sets its size before the aperture is mapped.
+    std::uint32_t m_RegisterWindowSize = kDefaultRegisterWindowSize;
+    std::uint32_t m_FrameBufferWindowSize = kFrameBufferWindowSize;
     std::uint32_t m_StatusScratchRegister = 0;
+    bool m_bROMImageReadAttempted = false;
+    bool m_bROMImageValid = false;
     bool m_bROMReadFromFile = false;
+
+    std::unique_ptr<CClockControl> m_pClockControl;
+    std::unique_ptr<CClockControl> m_pWattmodeClockControl;
+    std::unique_ptr<CVoltageControl> m_pVoltageControl;
+    std::unique_ptr<CVoltageControl> m_pWattmodeVoltageControl;
+    std::unique_ptr<CThermalControl> m_pThermalControl;
+    std::unique_ptr<CCurrentControl> m_pCurrentControl;
+    std::unique_ptr<CI2CControl> m_pI2CControl;
+    std::unique_ptr<CQVXPLLControl> m_pQVXPLLControl;
+    std::unique_ptr<CWattmodeControl> m_pWattmodeControl;
+    std::unique_ptr<CMcControl> m_pMCControl;
+    std::unique_ptr<CRomControl> m_pRomControl;
+    std::unique_ptr<CPCIEControl> m_pPCIEControl;
+    std::unique_ptr<CDisplayControl> m_pDisplayControl;
+    std::unique_ptr<CQVXControl> m_pQVXControl;
+    std::unique_ptr<CQVNControl> m_pQVNControl;
+    std::unique_ptr<CVoltageControl> m_pVIDVoltageControl;
+    std::unique_ptr<CVIPControl> m_pVIPControl;
+    std::unique_ptr<CClockObservationControl> m_pClockObservationControl;
+    std::unique_ptr<CBoardIDControl> m_pBoardIDControl;
+    std::unique_ptr<CEfuseControl> m_pEfuseControl;
+    std::unique_ptr<CHWIDControl> m_pHWIDControl;
+    std::unique_ptr<CResetControl> m_pResetControl;
+    std::unique_ptr<CDCCounterControl> m_pDCCounterControl;
+    std::unique_ptr<CSIDControl> m_pSIDControl;
+    std::unique_ptr<CEDCControl> m_pEDCControl;
+    std::unique_ptr<CGenericI2CFlashControl> m_pI2CFlashControl;
+    std::unique_ptr<CSMCControl> m_pSMCControl;
     std::unique_ptr<CBacoControl> m_pBacoControl;
+    std::unique_ptr<CGNBDPMControl> m_pGNBDPMControl;
+    std::unique_ptr<CRegCaptureControl> m_pRegCaptureControl;
+    std::unique_ptr<CROCaptureControl> m_pROCaptureControl;
+    std::unique_ptr<CWattmodeTable> m_pWattmodeTable;
+    std::unique_ptr<CPowerManagementControl> m_pPowerManagementControl;
+    std::unique_ptr<CQVXPLLControl> m_pQVNPLLControl;
     std::unique_ptr<CNexilControl> m_pNexilControl;
-    bool m_bNexilControlTried = false;
+    std::unique_ptr<CVTMMControl> m_pVTMMControl;
+    std::unique_ptr<CSDMAControl> m_pSDMAControl;
+    std::array<bool, kControlKindCount> m_ControlFirstUse{};
+
+private:
+    // True when the getter is to build its control now (logs the banner and sets the mark).
+    bool BeginControlCreation(const ControlCreation& creation, bool stored);
+    void ReportControlCreationError(const ControlCreation& creation,
+                                    const std::exception& error);
+    bool RegisterDirectlyReachable(std::uint32_t offset) const;
+    // Checks the frame-buffer range, maps it, moves one unit with moveUnit(mapped address,
+    // byte position) for every whole unit and unmaps it; false with caller's log lines.
+    bool AccessFrameBuffer(const char* caller, std::uint64_t offset, std::uint32_t length,
+                           std::uint32_t accessSize,
+                           const std::function<void(std::uint64_t, std::uint32_t)>& moveUnit);
 };

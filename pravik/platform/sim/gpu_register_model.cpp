@@ -1,0 +1,108 @@
+#include "pravik/platform/sim/gpu_register_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/trace.h"
+#include "pravik/platform/trace_text.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<GpuRegisterModel> kRegistration("gpu_registers");
+
+constexpr std::uint64_t kRegisterSpaceSize = std::uint64_t{1} << 32;
+
+std::unique_ptr<RegisterFileModel> MakeRegisterSpace(const ModelSetup& setup)
+{
+    nlohmann::json params = nlohmann::json::object();
+    if (setup.params.contains("dwords")) {
+        params["dwords"] = setup.params["dwords"];
+    }
+    return std::make_unique<RegisterFileModel>(ModelSetup{setup.machine, params, kRegisterSpaceSize, setup.where});
+}
+
+std::uint64_t AllOnes(unsigned width)
+{
+    return width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
+}
+
+}  // namespace
+
+GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
+    : name(setup.where), trace(setup.machine.GetTrace())
+{
+    const std::string where = setup.where + ".params";
+    CheckObject(setup.params, where, {"dwords", "memory_decode", "i2c"});
+    registers = MakeRegisterSpace(setup);
+    memoryDecode = BoolOr(setup.params, "memory_decode", where, true);
+    lines = std::make_unique<DisplayI2CLines>(setup.machine, name, ObjectOr(setup.params, "i2c", where), where + ".i2c");
+}
+
+std::uint64_t GpuRegisterModel::Read(std::uint64_t offset, unsigned width)
+{
+    if (!memoryDecode) {
+        return AllOnes(width);
+    }
+    if (offset == kDataOffset && width == 4) {
+        return ReadRegister(Peek(kIndexOffset), "mm_pair");
+    }
+    const std::uint64_t value = registers->Read(offset, width);
+    Note("READ", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
+    return value;
+}
+
+void GpuRegisterModel::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
+{
+    if (!memoryDecode) {
+        return;
+    }
+    if (offset == kDataOffset && width == 4) {
+        WriteRegister(Peek(kIndexOffset), static_cast<std::uint32_t>(value), "mm_pair");
+        return;
+    }
+    registers->Write(offset, width, value);
+    Note("WRITE", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
+}
+
+std::uint32_t GpuRegisterModel::ReadRegister(std::uint32_t offset, const char* path)
+{
+    const std::uint32_t value = Peek(offset);
+    Note("READ", path, offset, value);
+    return value;
+}
+
+void GpuRegisterModel::WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path)
+{
+    Poke(offset, value);
+    Note("WRITE", path, offset, value);
+}
+
+std::uint32_t GpuRegisterModel::Peek(std::uint32_t offset)
+{
+    return static_cast<std::uint32_t>(registers->Read(offset, 4));
+}
+
+void GpuRegisterModel::Poke(std::uint32_t offset, std::uint32_t value)
+{
+    registers->Write(offset, 4, value);
+}
+
+void GpuRegisterModel::Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value)
+{
+    if (trace.Enabled()) {
+        trace.Append(platform::TraceText().Word("gpu").Word(name).Word(access).Word(path).Hex("offset", offset).Hex("value", value).Text());
+    }
+}
+
+GpuRegisterModel* FindGpuRegisters(Machine& machine, std::uint64_t address)
+{
+    Region* region = machine.Memory().Find(address, 4);
+    return region == nullptr ? nullptr : dynamic_cast<GpuRegisterModel*>(region->model.get());
+}
+
+}  // namespace pravik::sim

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "pravik/platform/sim/i2c/i2c_chip.h"
+
+namespace pravik::sim {
+
+// A serial EEPROM of the 24Cxx kind as its datasheets describe it. A write sends the word
+// address (one byte up to 256 bytes of memory, two bytes, high first, from the 24C32 on), then
+// data that fills the page buffer, wrapping inside the page; the STOP starts the internal
+// write cycle, during which the part does not acknowledge its address. A read returns bytes
+// from the current address on, wrapping at the end of the memory; a random read is a write of
+// the word address followed by a repeated START for reading. Word addresses beyond the memory
+// wrap. Erased memory reads 0xFF.
+class Eeprom24Cxx : public I2CChip {
+public:
+    // Microseconds since some fixed moment.
+    using Clock = std::function<std::uint64_t()>;
+
+    struct Config {
+        std::uint32_t size = 256;
+        std::uint32_t addressBytes = 1;
+        std::uint32_t pageSize = 8;
+        std::uint64_t writeCycleMicroseconds = 5000;
+    };
+
+    Eeprom24Cxx(const Config& config, Clock clock);
+
+    bool Start(bool read) override;
+    bool WriteByte(std::uint8_t value) override;
+    std::uint8_t ReadByte() override;
+    void Stop() override;
+
+    std::span<const std::uint8_t> Contents() const { return memory; }
+    void Load(std::uint32_t address, std::span<const std::uint8_t> bytes);
+    bool Busy() const;
+
+private:
+    void Commit();
+
+    Config config;
+    Clock clock;
+    std::vector<std::uint8_t> memory;
+    std::vector<std::uint8_t> pageBuffer;
+    std::vector<bool> pageWritten;
+    std::uint32_t address = 0;
+    std::uint32_t addressBytesPending = 0;
+    std::uint32_t pageBase = 0;
+    bool writing = false;
+    std::uint64_t readyAt = 0;
+};
+
+}  // namespace pravik::sim

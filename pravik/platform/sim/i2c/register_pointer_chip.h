@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pravik/platform/sim/i2c/i2c_chip.h"
+
+namespace pravik::sim {
+
+// An I2C slave with 256 byte registers behind a register pointer, the way most sensors and
+// regulators work: the first byte of a write sets the pointer, the bytes after it are written
+// from there on; a read returns bytes from the pointer on. The pointer moves on by one per
+// byte and wraps at 256.
+class RegisterPointerChip : public I2CChip {
+public:
+    bool Start(bool read) override;
+    bool WriteByte(std::uint8_t value) override;
+    std::uint8_t ReadByte() override;
+    void Stop() override;
+
+    std::uint8_t Register(std::uint8_t index) const { return registers[index]; }
+    void SetRegister(std::uint8_t index, std::uint8_t value) { registers[index] = value; }
+    std::uint8_t Pointer() const { return pointer; }
+
+private:
+    std::array<std::uint8_t, 256> registers{};
+    std::uint8_t pointer = 0;
+    bool pointerPending = false;
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/device/controls/i2c_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/i2c/display_i2c_line.h"
+#include "pravik/platform/sim/machine.h"
+
+// A test family of graphics devices on simulated GPUs (register BAR of the "gpu_registers"
+// model, an I/O BAR with the index/data pair onto it, a frame-buffer BAR), with an I2C engine
+// that drives the GPU's simulated display I2C lines directly.
+namespace pravik::test {
+
+// Runs its own Initialize: the register aperture, then its controls.
+inline constexpr std::uint16_t kRegisterTestId = 0x0FE0;
+// Runs the base class's Initialize.
+inline constexpr std::uint16_t kBaseInitializeId = 0x0FE1;
+
+// Dword index of the register the family's aperture test writes and reads back.
+inline constexpr std::uint32_t kApertureScratch = 0x40;
+// Addresses of the simulated GPU on bus b.
+std::uint64_t RegisterBarAddress(std::uint8_t bus);
+std::uint64_t FrameBufferAddress(std::uint8_t bus);
+std::uint16_t IOBarAddress(std::uint8_t bus);
+inline constexpr std::uint64_t kFrameBufferSize = 0x10000000;
+
+// What the family's devices do; a test sets it before the devices are built.
+struct GraphicsFamilyScript {
+    std::uint32_t registerWindowSize = 0x10000;
+    bool withI2CControl = true;
+    bool withFlashControl = true;
+    // The I2C control's line lists (null lists when empty) and the board maker's lines.
+    std::vector<std::uint32_t> i2cLines;
+    std::vector<std::uint32_t> debugLines = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<std::uint32_t> oemLines;
+    // Status bits the I2C engine reports with every successful transfer.
+    I2CResult statusOnSuccess = 0;
+    bool storeClockControl = false;
+    bool edcControlThrows = false;
+    // The hardware-id control's answers: a SIMD count, no compute-unit count.
+    std::uint32_t simdCount = 8;
+};
+GraphicsFamilyScript& FamilyScript();
+
+// An I2C engine over the simulated display lines of the device's GPU: each transfer is the
+// START, bytes and STOP its mode asks for. A NAK gives status 1, an engine time-out 2, a bus
+// that never finishes 4, no usable line 8; a transfer succeeds when none of these happened
+// (with the script's extra status bits). Its own clock setting is remembered.
+class CSimI2CControl : public CI2CControl {
+public:
+    CSimI2CControl(CGraphicsDevice* device, const std::vector<std::uint32_t>* lines,
+                   const std::vector<std::uint32_t>* debugLines,
+                   const std::vector<std::uint32_t>& oemLines);
+
+    std::uint32_t SetI2CClock(std::uint32_t clock) override;
+    std::uint32_t GetI2CClock() override;
+    bool ResetEngine() override { return true; }
+    bool FreeBus(I2CResult* result) override;
+    bool SetData(std::uint32_t count, std::uint8_t* data, I2CTransferMode mode,
+                 I2CResult* result) override;
+    bool GetData(std::uint32_t address, std::uint32_t count, std::uint8_t* buffer,
+                 I2CTransferMode mode, I2CResult* result) override;
+    I2CResult ReadI2CData(std::uint32_t address, std::uint8_t* buffer, std::uint32_t count,
+                          I2CTransferMode mode) override;
+    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count, I2CTransferMode mode) override;
+
+    std::uint32_t SelectedLine() const { return m_nLine; }
+
+private:
+    sim::DisplayI2CLine* Line();
+    // Starts the transaction unless the mode continues an open one; 0 or the status bits.
+    I2CResult Begin(sim::DisplayI2CLine& line, std::uint8_t address, I2CTransferMode mode);
+    static I2CResult Finish(sim::DisplayI2CLine& line, I2CResult result, I2CTransferMode mode);
+    // The result word of SetData and GetData for the engine's status; true when it is 0.
+    static bool Report(I2CResult status, I2CResult* result);
+
+    sim::GpuRegisterModel* m_pGpu;
+    std::uint32_t m_Clock = 100;
+};
+
+// A device of the family.
+class CRegisterTestDevice : public CGraphicsDevice {
+public:
+    CRegisterTestDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerLow,
+                        std::uint32_t registerHigh, std::uint32_t memoryLow,
+                        std::uint32_t memoryHigh, std::uint16_t ioBase);
+
+    bool Initialize() override;
+    bool PostASICIfNeeded() override { return true; }
+    bool TestRegAperture() override;
+    CEDCControl* GetEDCControl() override;
+
+    // How many times the aperture test ran.
+    std::uint32_t ApertureTests() const { return m_ApertureTests; }
+    // As if a valid video BIOS image had been read; LoadImage also puts its bytes in place.
+    void MarkImageValid()
+    {
+        m_bROMImageReadAttempted = true;
+        m_bROMImageValid = true;
+    }
+    void LoadImage(const std::vector<std::uint8_t>& bytes);
+
+private:
+    void BuildControls();
+
+    std::uint32_t m_ApertureTests = 0;
+};
+
+// One simulated GPU of the family: its PCI function with the three BARs. gpuParams go to the
+// register BAR's model; a register BAR of another size than 64 KB gets that size.
+struct TestGpu {
+    std::uint8_t bus = 1;
+    std::uint16_t deviceId = kRegisterTestId;
+    std::uint32_t registerBarSize = 0x10000;
+    nlohmann::json gpuParams = nlohmann::json::object();
+    std::uint32_t classCode = 0x030000;
+    bool ioBar = true;
+};
+nlohmann::json TestGpuFunction(const TestGpu& gpu);
+
+// Installs a machine with the GPUs (and other functions), runs PRAVIK_Initialize and returns
+// the machine; the trace goes to "sim.trace", the log at Register level without stamps.
+sim::Machine& StartWithGpus(const std::vector<nlohmann::json>& functions);
+sim::Machine& StartWithGpu(const TestGpu& gpu = TestGpu{});
+
+// The handle of the device at a list position, and the device itself.
+DeviceHandle HandleAt(std::uint32_t index = 0);
+CGraphicsDevice& DeviceAt(std::uint32_t index = 0);
+// The register model and the display I2C lines of the GPU on the bus.
+sim::GpuRegisterModel& GpuOn(std::uint8_t bus = 1);
+
+}  // namespace pravik::test
