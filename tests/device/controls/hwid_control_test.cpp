@@ -90,6 +90,8 @@ TEST(HWIDControl, ROMInfoCopiesThePCIDataAsTextOfAtMostSizeBytes)
     EXPECT_EQ(std::string(text.data(), 7), "PCIR\x02\x10#");
 
     text.fill('#');
+    EXPECT_TRUE(control.GetROMInfo(text.data(), 0, &vendor, &device));
+    EXPECT_EQ(text[0], '#');
     EXPECT_TRUE(control.GetROMInfo(text.data(), 32, &vendor, &device));
     EXPECT_EQ(std::string(text.data(), 8), "PCIR\x02\x10\xE0\x0F");
     EXPECT_TRUE(std::all_of(text.begin() + 8, text.begin() + 32, [](char c) { return c == 0; }));
