@@ -219,6 +219,58 @@ public:
     bool MemWrite(std::uint64_t offset, const void* buffer, std::uint32_t length,
                   std::uint32_t accessSize);
 
+    // ---- Video BIOS image and posting (graphics_device_vbios_*.cpp) ----
+    // Sources of ReadROM and the checks of ValidateROM.
+    enum ROMSource : std::uint8_t {
+        kROMSourceDevice = 0x01,
+        kROMSourceQXNM = 0x02,
+        kROMSourceFile = 0x04,
+        kROMSourceShadow = 0x08,
+        kROMSourceVFCT = 0x10,
+        kROMSourceAll = 0x1F,
+    };
+    enum ROMValidation : std::uint32_t {
+        kValidateSignature = 0x001,
+        kValidateZebSignature = 0x002,
+        kValidateChecksum = 0x004,
+        kValidateDeviceID = 0x008,
+        kWarnDeviceID = 0x080,
+        kImageFromMemory = 0x100,
+        kValidateBusDevFn = 0x400,
+        kWarnBusDevFn = 0x800,
+        kValidateAll = 0x00F,
+    };
+
+    virtual std::uint32_t GetROMSize();
+    // Reads the image from the first of the sources that gives one passing the checks; true at
+    // once when a valid image is in the buffer.
+    virtual bool ReadROM(std::uint8_t sources, std::uint32_t flags);
+    virtual bool ValidateROM(std::uint32_t flags);
+    virtual bool ReadVBIOSFromC000(std::uint32_t flags);
+    // The family's own ROM device; the base has none.
+    virtual bool ReadVBIOSFromROM(std::uint32_t flags);
+    // Reads the image on the first call only; then answers whether a valid image is there.
+    virtual bool IsROMImageAvailable();
+    // The two numbers of the image's ISR record.
+    virtual bool GetISRNumber(std::uint32_t* first, std::uint32_t* second);
+
+    bool ReadVBIOSFromFile(std::uint32_t flags);
+    bool ReadVBIOSFromQXNM(std::uint32_t flags);
+    bool ReadVBIOSFromVFCT(std::uint32_t flags);
+    // Debug lines of the first count bytes of the buffer, 16 to a line.
+    void LogImageHead(std::int32_t count);
+    // The image buffer when a valid image is available, else null.
+    std::uint8_t* GetVBIOSImage();
+    // The first 64 KB as raw bytes, or as 4,096 lines of 16 hexadecimal bytes.
+    bool DumpROMImage(const char* fileName, bool text);
+    // Runs the ASIC initialisation and speed-fan command tables with the image's default
+    // clocks; the families call it for a chip that is not posted.
+    bool PostVBIOS();
+    // The image and reference-clock steps of initialisation: reads and validates the image
+    // from every source and takes the reference clock from its firmware information.
+    bool ReadImageAndReferenceClock();
+    // ---- end of video BIOS image and posting ----
+
     // Dword index of the scratch register that records the ASIC initialisation; 0 for none.
     std::uint32_t GetStatusScratchRegister() const { return m_StatusScratchRegister; }
     bool IsROMReadFromFile() const { return m_bROMReadFromFile; }

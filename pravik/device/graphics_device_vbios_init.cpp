@@ -1,0 +1,97 @@
+// What initialisation takes from the video BIOS image, and posting a chip through it.
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vantacmds.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
+#include "pravik/frame/tool_log.h"
+
+namespace {
+
+// A field of the firmware information; none when the table is absent or the field lies
+// outside the image.
+std::optional<std::uint32_t> FirmwareInfoField(CGraphicsDevice& device, std::uint32_t field,
+                                               std::uint32_t width)
+{
+    const std::uint8_t* image = device.GetVBIOSImage();
+    const std::uint32_t size = device.GetROMSize();
+    const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(image, size);
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    const auto offset = static_cast<std::uint32_t>(info - image) + field;
+    if (!vbios::Inside(size, offset, width)) {
+        return std::nullopt;
+    }
+    return width == 2 ? vbios::Word(image + offset) : vbios::Dword(image + offset);
+}
+
+// The local time in the 24-character form of ctime, with its line break.
+std::string LocalTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &parts);
+    return text;
+}
+
+}  // namespace
+
+bool CGraphicsDevice::ReadImageAndReferenceClock()
+{
+    CToolLog* log = CToolLog::Instance();
+    if (!ReadROM(kROMSourceAll, kValidateAll)) {
+        log->Error << "cannot obtain VBIOS ROM image. Device not available." << std::endl;
+        return false;
+    }
+    if (IsROMImageAvailable()) {
+        if (const auto clock = FirmwareInfoField(*this, vbios::kFirmwareReferenceClock, 2)) {
+            SetReferenceClock(*clock);
+        }
+    }
+    if (GetReferenceClock() == 0) {
+        log->Error << "cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this "
+                      "may be incorrect."
+                   << std::endl;
+        SetReferenceClock(kDefaultReferenceClock);
+    }
+    log->Debug << "Reference Clock = " << std::dec << GetReferenceClock() << std::endl;
+    return true;
+}
+
+bool CGraphicsDevice::PostVBIOS()
+{
+    CToolLog* log = CToolLog::Instance();
+    if (!IsROMImageAvailable()) {
+        log->Error << "CGraphicsDevice::PostVBIOS() - valid ROM image not discovered. Failed to "
+                      "initialize ASIC."
+                   << std::endl;
+        return false;
+    }
+    log->Debug << LocalTimeText() << "CGraphicsDevice::PostVBIOS()" << std::endl;
+    const std::uint32_t engine =
+        FirmwareInfoField(*this, vbios::kFirmwareDefaultEngineClock, 4).value_or(0);
+    const std::uint32_t memory =
+        FirmwareInfoField(*this, vbios::kFirmwareDefaultMemoryClock, 4).value_or(0);
+    log->Debug << "Default ENG = " << std::dec << engine << std::endl;
+    log->Debug << "Default MEM = " << std::dec << memory << std::endl;
+    const bool posted = VANTABIOS_ASIC_Init(this, engine, memory);
+    log->Debug << "ASIC init ret = " << std::dec << int{posted} << std::endl;
+    if (!posted) {
+        log->Error << "CGraphicsDevice::PostVBIOS() - VANTABIOS_ASIC_Init() failed." << std::endl;
+        return false;
+    }
+    const bool fan = VANTABIOS_SpeedFanControlTable(this);
+    log->Debug << "Speed fan control table = " << std::dec << int{fan} << std::endl;
+    if (!fan) {
+        log->Warning << "CGraphicsDevice::PostVBIOS() - VANTABIOS_SpeedFanControlTable() failed."
+                     << std::endl;
+    }
+    log->Debug << LocalTimeText() << "CGraphicsDevice::PostVBIOS() - done" << std::endl;
+    return true;
+}

@@ -1,0 +1,30 @@
+// Exports of a device's video BIOS image.
+#include <string>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/frame/export_frame.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/text_copy.h"
+#include "pravik/frame/tool_log.h"
+
+PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileName, uint32_t size)
+{
+    CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DumpVBIOSImage");
+    if (device == nullptr || fileName == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    const std::string callerName = fileName;
+    const std::string name =
+        callerName.empty() ? vbios::DefaultImageFileName(device->GetDeviceID()) : callerName;
+    if (!device->DumpROMImage(name.c_str(), false)) {
+        CToolLog::Instance()->Error
+            << "PRAVIK_DumpVBIOSImage() - failed to dump VBIOS image to a file : " << callerName
+            << std::endl;
+        return PRAVIK_RESULT_FAILED;
+    }
+    if (callerName.empty()) {
+        pravik::CopyTextToBuffer(name, fileName, size);
+    }
+    return PRAVIK_RESULT_OK;
+}
