@@ -1,0 +1,523 @@
+#include "pravik/families/tamsel/tamsel_graphics_device.h"
+
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/frame/device_access.h"
+#include "pravik/frame/device_id_predicates.h"
+#include "pravik/frame/device_registry.h"
+#include "pravik/frame/hex_field.h"
+#include "pravik/frame/settings.h"
+#include "pravik/frame/tool.h"
+#include "pravik/frame/tool_log.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+namespace {
+
+const bool kRegistered =
+    pravik::RegisterFamilyFactory(pravik::DeviceFamily::Tamsel,
+                                  pravik::CreateFamilyDevice<CTamselGraphicsDevice>);
+
+constexpr std::uint32_t kStatusRegister = 384;
+constexpr std::uint32_t kNotPostedBit = 1u << 3;
+constexpr std::uint32_t kInitializationRegister = 420;
+constexpr std::uint32_t kInitializationBit = 1u << 2;
+constexpr unsigned kInitializationShift = 2;
+constexpr std::uint32_t kLeakageRegister = 93;
+constexpr unsigned kLeakageShift = 8;
+constexpr std::uint32_t kLeakageMask = 0x3F;
+constexpr std::uint32_t kConfigMirrorRegister = 4096;
+constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
+constexpr std::uint32_t kPCIEIndex = 12;
+constexpr std::uint32_t kPCIEData = 13;
+constexpr std::uint32_t kGUIStatusRegister = 8196;
+constexpr std::uint32_t kGUIBusy = 1u << 31;
+constexpr std::uint32_t kMCStatusRegister = 916;
+constexpr std::uint32_t kMCBusyBits = 0x3E00;
+constexpr std::uint32_t kRevisionRegister = 76;
+constexpr unsigned kRevisionShift = 28;
+constexpr std::uint32_t kVIDRegister = 414;
+constexpr std::uint32_t kVIDOffsetRegister = 399;
+constexpr unsigned kVIDOffsetShift = 6;
+constexpr std::uint32_t kVIDOffsetMask = 0x3;
+
+// Expansion ROM through the ROM BAR.
+constexpr std::uint32_t kPCICommand = 0x04;
+constexpr std::uint16_t kCommandDecodeBits = 0x7;
+constexpr std::uint32_t kPCIRegisterBar = 0x18;
+constexpr std::uint32_t kPCIRomBar = 0x30;
+constexpr std::uint32_t kRomBarEnable = 0x1;
+constexpr std::uint32_t kRomPlacementBit = 1u << 19;
+constexpr std::uint32_t kRomBarAddressBits = ~0x1FFFFu;
+constexpr std::uint32_t kRomControlRegister = 1408;
+constexpr std::uint32_t kRomControlEnable = 1u << 1;
+constexpr std::uint32_t kRomReadLength = 65536;
+
+// GPU clock counter: a write of 1 to the latch register copies it into the two halves.
+constexpr std::uint32_t kCounterLow = 4046;
+constexpr std::uint32_t kCounterHigh = 4047;
+constexpr std::uint32_t kCounterLatch = 4048;
+// Latched readings in a row that may show the same count before the wait gives up.
+constexpr std::uint32_t kStalledCounterReads = 1000;
+
+// Clock counter block.
+constexpr std::uint32_t kClockCounterPrepare = 408;
+constexpr std::uint32_t kClockCounterSelect = 439;
+constexpr std::uint32_t kClockCounterSelectBits = 0xFF00;
+constexpr std::uint32_t kClockCounterRun = 1u << 15;
+constexpr unsigned kClockCountShift = 17;
+constexpr std::uint32_t kMaxExtraCountReads = 100000000;
+const char* const kClockNames[CTamselGraphicsDevice::kClockCount] = {
+    "PCIE reference clock (BCLK)", "   SPLL output (clock root)", "        Leaf SCLK (from CG)",
+    "  Leaf from toplevel H tree", "       Core MCLK, channel A", "     Crystal clock (XTALIN)",
+    "                  TEST SCLK", "Display PLL output (PIXCLK)", "       Core MCLK, channel B",
+    "             VCLK (QVX PLL)", "             DCLK (QVX PLL)", "       Core MCLK, channel C",
+    "       Core MCLK, channel D",
+};
+constexpr std::uint32_t kEngineClockId = 2;
+constexpr std::uint32_t kMemoryClockId = 4;
+
+// Displays.
+constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};
+constexpr std::uint32_t kControllerEnable = 0x1;
+constexpr std::uint32_t kControllerLock = 1u << 24;
+constexpr std::uint32_t kLineBufferRegister = 192;
+constexpr std::uint32_t kLineBufferBits = 0x30000;
+constexpr std::uint32_t kDisplayHoldRegister = 2091;
+
+constexpr std::uint32_t kFallbackReferenceClock = 10000;
+
+// The clock calibration against the 100 MHz PCIe reference, shared by all devices.
+double g_ClockCalibration = 1.0;
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+// The logger settings of an initialisation, given back on every way out.
+class InitializationLogScope {
+public:
+    InitializationLogScope()
+    {
+        CToolLog* log = CToolLog::Instance();
+        log->PushSettings();
+        log->SetTimestamp(true);
+        log->SetReopenEachLine(true);
+        log->SetPrefix("CTamselGraphicsDevice() : ");
+    }
+    ~InitializationLogScope() { CToolLog::Instance()->PopSettings(); }
+    InitializationLogScope(const InitializationLogScope&) = delete;
+    InitializationLogScope& operator=(const InitializationLogScope&) = delete;
+};
+
+// Runs one construction row; a std::exception leaves its what() on the Debug stream.
+template <class Body>
+void GuardedRow(Body&& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    }
+}
+
+}  // namespace
+
+CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                             std::uint32_t registerApertureLow,
+                                             std::uint32_t registerApertureHigh,
+                                             std::uint32_t memoryApertureLow,
+                                             std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                      memoryApertureHigh, ioBase)
+{
+    m_StatusScratchRegister = kScratchRegister;
+}
+
+CTamselGraphicsDevice::~CTamselGraphicsDevice()
+{
+    m_pWattmodeControl.reset();
+    m_pWattmodeTable.reset();
+}
+
+bool CTamselGraphicsDevice::Initialize()
+{
+    if (m_bInitialized) {
+        return true;
+    }
+    EnterInitialization();
+    bool usable = false;
+    {
+        InitializationLogScope logScope;
+        usable = InitializeDevice();
+    }
+    LeaveInitialization();
+    if (usable) {
+        m_bInitialized = true;
+    }
+    return usable;
+}
+
+// Everything between entering and leaving initialisation, with the logger settings of an
+// initialisation in force. A refused device keeps register 420 as it was found too.
+bool CTamselGraphicsDevice::InitializeDevice()
+{
+    if (!DetectRegisterAperture()) {
+        CToolLog::Instance()->Error
+            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+        return false;
+    }
+    IsDuomarSecondary();
+    m_bULPSEnabled = CTool::Instance().GetEnvironment()->isULPSEnabled(this);
+    if (m_bULPSEnabled) {
+        Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
+        if (!pravik::GetConfigurationFlags().allowULPSDevices) {
+            return false;
+        }
+    }
+    if (!ReadROM(kROMSourceAll, kValidateAll)) {
+        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
+                                    << std::endl;
+        return false;
+    }
+    ReadReferenceClock();
+    PostASICIfNeeded();
+    try {
+        BuildControls();
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    } catch (...) {
+        Debug() << "CTamselGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
+                << std::endl;
+    }
+    FinishInitialization();
+    return true;
+}
+
+void CTamselGraphicsDevice::ReadReferenceClock()
+{
+    std::uint32_t clock = 0;
+    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
+        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
+        if (info != nullptr) {
+            clock = vbios::Word(info + vbios::kFirmwareReferenceClock);
+        }
+    }
+    if (clock == 0) {
+        CToolLog::Instance()->Error << "cannot obtain reference clock frequency. Assuming XTAL = "
+                                       "100Mhz and this may be incorrect."
+                                    << std::endl;
+        clock = kFallbackReferenceClock;
+    }
+    SetReferenceClock(clock);
+    Debug() << std::dec << "Reference Clock = " << clock << std::endl;
+}
+
+// The rows of the construction order whose control classes exist.
+void CTamselGraphicsDevice::BuildControls()
+{
+    BuildI2CControl();
+    BuildI2CFlashControl();
+}
+
+void CTamselGraphicsDevice::BuildI2CControl()
+{
+    const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
+    std::vector<std::uint32_t> lines;
+    if (pravik::IsOrlinDevice(this) || pravik::IsPashelDevice(this)) {
+        lines = {8, 9, 6, 5};
+    } else if (pravik::IsKettarDevice(this)) {
+        lines = {8, 9, 6};
+    }
+    GuardedRow([&] {
+        m_pI2CControl = std::make_unique<CTamselI2CControl>(this, lines, allLines);
+    });
+}
+
+void CTamselGraphicsDevice::BuildI2CFlashControl()
+{
+    Debug() << "CTamselGraphicsDevice:: instantiating CGenericI2CFlashControl member" << std::endl;
+    GuardedRow([&] {
+        if (m_pI2CControl == nullptr) {
+            Debug() << "CTamselGraphicsDevice:: error instantiating CGenericI2CFlashControl since "
+                       "pI2CControl = NULL!"
+                    << std::endl;
+            return;
+        }
+        m_pI2CFlashControl = std::make_unique<CGenericI2CFlashControl>(this);
+        Debug() << "m_pGenericI2CFlashControl = " << static_cast<const void*>(m_pI2CFlashControl.get())
+                << std::endl;
+    });
+}
+
+void CTamselGraphicsDevice::FinishInitialization()
+{
+    m_DisplayState = DisplayDisableState{};
+    const std::uint32_t leakage = (MMRegRead32(kLeakageRegister) >> kLeakageShift) & kLeakageMask;
+    m_LeakageID = leakage;
+    m_LeakageCurrentValue = static_cast<float>(leakage);
+}
+
+void CTamselGraphicsDevice::EnterInitialization()
+{
+    const std::uint32_t value = MMRegRead32(kInitializationRegister);
+    m_SavedBit = (value & kInitializationBit) >> kInitializationShift;
+    MMRegWrite32(kInitializationRegister, value & ~kInitializationBit);
+}
+
+void CTamselGraphicsDevice::LeaveInitialization()
+{
+    const std::uint32_t value = MMRegRead32(kInitializationRegister);
+    MMRegWrite32(kInitializationRegister,
+                 (value & ~kInitializationBit) | (m_SavedBit << kInitializationShift));
+}
+
+bool CTamselGraphicsDevice::TestRegAperture()
+{
+    std::ostream& warning = CToolLog::Instance()->Warning;
+    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
+        warning << "CTamselGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
+                   "skipping register aperture check."
+                << std::endl;
+        return true;
+    }
+    if (MMRegRead32(kConfigMirrorRegister) != ReadPCIReg32(0)) {
+        warning << "CTamselGraphicsDevice::TestRegAperture() - config space mirror test failed"
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t saved = MMRegRead32(kScratchRegister);
+    for (const std::uint32_t pattern : kScratchPatterns) {
+        MMRegWrite32(kScratchRegister, pattern);
+        const std::uint32_t read = MMRegRead32(kScratchRegister);
+        if (read != pattern) {
+            warning << "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
+                    << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
+            return false;
+        }
+    }
+    MMRegWrite32(kScratchRegister, saved);
+    return true;
+}
+
+bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
+{
+    const std::uint16_t command = ReadPCIReg16(kPCICommand);
+    WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
+    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
+    const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
+    MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
+
+    m_ROMBaseAddress = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomBarAddressBits;
+    WritePCIReg32(kPCIRomBar, m_ROMBaseAddress | kRomBarEnable);
+    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
+    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
+
+    bool result = false;
+    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
+        CToolLog::Instance()->Error
+            << "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"
+            << std::endl;
+    } else {
+        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
+                << unsigned{m_VBIOSImage[1]} << std::endl;
+        result = ValidateROM(flags);
+    }
+    MMRegWrite32(kRomControlRegister, romControl);
+    WritePCIReg32(kPCIRomBar, romBar);
+    WritePCIReg16(kPCICommand, command);
+    return result;
+}
+
+bool CTamselGraphicsDevice::PostASICIfNeeded()
+{
+    if ((MMRegRead32(kStatusRegister) & kNotPostedBit) == 0) {
+        return true;
+    }
+    Debug() << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
+    Debug() << "ROMBaseAddress = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+    return PostVBIOS();
+}
+
+std::uint64_t CTamselGraphicsDevice::ReadGPUClockCounter()
+{
+    MMRegWrite32(kCounterLatch, 1);
+    return (std::uint64_t{MMRegRead32(kCounterHigh)} << 32) + MMRegRead32(kCounterLow);
+}
+
+void CTamselGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
+{
+    const std::uint64_t wait = std::uint64_t{GetReferenceClock() / 100} * microseconds;
+    std::uint64_t counter = ReadGPUClockCounter();
+    const std::uint64_t deadline = counter + wait;
+    std::uint32_t unchanged = 0;
+    while (counter < deadline) {
+        const std::uint64_t next = ReadGPUClockCounter();
+        unchanged = next == counter ? unchanged + 1 : 0;
+        if (unchanged == kStalledCounterReads) {
+            CToolLog::Instance()->Error
+                << "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"
+                << std::endl;
+            return;
+        }
+        counter = next;
+    }
+}
+
+std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
+{
+    MMRegRead32(kClockCounterPrepare);
+    const std::uint32_t select = (clockId & 0xFF) | kClockCounterSelectBits;
+    MMRegWrite32(kClockCounterSelect, select);
+    MMRegRead32(kClockCounterSelect);
+    MMRegWrite32(kClockCounterSelect, select & ~kClockCounterRun);
+
+    std::uint32_t previous = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    std::uint32_t count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    for (std::uint32_t reads = 0; count != previous && reads < kMaxExtraCountReads; ++reads) {
+        previous = count;
+        count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    }
+    const std::uint32_t scaled = count * 100 / 127;
+    // A clock 0 that counts nothing keeps the calibration it had.
+    if (clockId == 0 && scaled != 0) {
+        g_ClockCalibration = 100.0 / scaled;
+    }
+    return static_cast<std::uint32_t>(scaled * g_ClockCalibration);
+}
+
+bool CTamselGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
+                                                std::uint32_t* value)
+{
+    if (clockId >= kClockCount) {
+        return false;
+    }
+    std::memcpy(name, kClockNames[clockId], kClockNameSize);
+    *value = MeasureClock(clockId);
+    return true;
+}
+
+bool CTamselGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                                 std::uint32_t* memoryClock,
+                                                 std::uint32_t /*unused*/)
+{
+    *engineClock = MeasureClock(kEngineClockId);
+    *memoryClock = 2 * MeasureClock(kMemoryClockId);
+    return true;
+}
+
+bool CTamselGraphicsDevice::IsRealTimeClockSupported()
+{
+    return true;
+}
+
+bool CTamselGraphicsDevice::IsLaterRavoChip()
+{
+    return true;
+}
+
+void CTamselGraphicsDevice::DisableDisplays()
+{
+    for (std::size_t i = 0; i < std::size(kDisplayControllers); ++i) {
+        const std::uint32_t value = MMRegRead32(kDisplayControllers[i]);
+        if ((value & kControllerEnable) != 0) {
+            m_DisplayState.controllerRunning[i] = true;
+            MMRegWrite32(kDisplayControllers[i], value | kControllerLock);
+            MMRegWrite32(kDisplayControllers[i], (value | kControllerLock) & ~kControllerEnable);
+        }
+    }
+    const std::uint32_t lineBuffer = MMRegRead32(kLineBufferRegister);
+    if ((lineBuffer & kLineBufferBits) != 0) {
+        m_DisplayState.lineBufferBitsSet = true;
+        m_DisplayState.lineBufferBits = lineBuffer & kLineBufferBits;
+        MMRegWrite32(kLineBufferRegister, lineBuffer & ~kLineBufferBits);
+    }
+    m_DisplayState.savedRegister2091 = MMRegRead32(kDisplayHoldRegister);
+    MMRegWrite32(kDisplayHoldRegister, 1);
+}
+
+void CTamselGraphicsDevice::EnableDisplays()
+{
+    MMRegWrite32(kDisplayHoldRegister, m_DisplayState.savedRegister2091);
+    const std::uint32_t lineBuffer = MMRegRead32(kLineBufferRegister);
+    if ((lineBuffer & kLineBufferBits) == 0 && m_DisplayState.lineBufferBitsSet) {
+        MMRegWrite32(kLineBufferRegister, lineBuffer | m_DisplayState.lineBufferBits);
+    }
+    for (std::size_t i = 0; i < std::size(kDisplayControllers); ++i) {
+        const std::uint32_t value = MMRegRead32(kDisplayControllers[i]);
+        if ((value & kControllerEnable) == 0 && m_DisplayState.controllerRunning[i]) {
+            MMRegWrite32(kDisplayControllers[i], value & ~kControllerLock);
+            MMRegWrite32(kDisplayControllers[i], (value & ~kControllerLock) | kControllerEnable);
+        }
+    }
+}
+
+std::uint32_t CTamselGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    return MMRegRead32(kPCIEData);
+}
+
+void CTamselGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    MMRegWrite32(kPCIEData, value);
+}
+
+bool CTamselGraphicsDevice::IsGUIIdle()
+{
+    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
+}
+
+bool CTamselGraphicsDevice::CheckMCIdle()
+{
+    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
+}
+
+std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()
+{
+    const std::uint32_t revision = (MMRegRead32(kRevisionRegister) >> kRevisionShift) & 0x3;
+    return revision == 3 ? 0xFFFFFFFFu : revision + 1;
+}
+
+std::uint32_t CTamselGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
+{
+    std::uint32_t adjusted = reg;
+    if (reg == kVIDRegister) {
+        adjusted = reg + ((MMRegRead32(kVIDOffsetRegister) >> kVIDOffsetShift) & kVIDOffsetMask);
+    }
+    Debug() << "CTamselGraphicsDevice::GetAdjustedVIDRegOffset : org offset = 0x"
+            << pravik::Hex(reg, 8) << ", adjusted offset = 0x" << pravik::Hex(adjusted, 8)
+            << std::endl;
+    return adjusted;
+}
+
+std::uint32_t CTamselGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
+{
+    throw std::runtime_error("ReadPLLReg32() not supported on Sorlen device");
+}
+
+void CTamselGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    throw std::runtime_error("WritePLLReg32() not supported on Sorlen device");
+}
+
+std::uint32_t CTamselGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
+{
+    throw std::runtime_error("ReadMCReg32() not supported on Sorlen device");
+}
+
+void CTamselGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    throw std::runtime_error("WriteMCReg32() not supported on Sorlen device");
+}

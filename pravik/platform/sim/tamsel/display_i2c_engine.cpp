@@ -1,0 +1,162 @@
+#include "pravik/platform/sim/tamsel/display_i2c_engine.h"
+
+#include <utility>
+
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/trace_text.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint32_t kGoBit = 0x1u;
+constexpr std::uint32_t kReadBit = 0x1u;
+constexpr std::uint32_t kStartBit = 0x1000u;
+constexpr std::uint32_t kStopBit = 0x2000u;
+constexpr unsigned kCountShift = 16;
+// A register read over the bus takes about a microsecond.
+constexpr std::uint64_t kStatusReadTicks = VirtualClock::kFrequency / 1'000'000;
+
+}  // namespace
+
+DisplayI2CEngine::DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine,
+                                   PlainRegister plain, SelectedLine selectedLine,
+                                   LineOfCode lineOfCode)
+    : m_layout(layout),
+      m_machine(machine),
+      m_plain(std::move(plain)),
+      m_selectedLine(std::move(selectedLine)),
+      m_lineOfCode(std::move(lineOfCode)),
+      m_fifo(layout.fifoSize)
+{
+}
+
+bool DisplayI2CEngine::Serves(std::uint32_t index) const
+{
+    return index == m_layout.control || index == m_layout.status || index == m_layout.fifo;
+}
+
+std::uint32_t DisplayI2CEngine::Read(std::uint32_t index)
+{
+    if (index == m_layout.control) {
+        return m_control;
+    }
+    if (index == m_layout.fifo) {
+        return m_fifo.ReadRegister();
+    }
+    m_machine.Clock().Advance(kStatusReadTicks);
+    return m_status;
+}
+
+void DisplayI2CEngine::Write(std::uint32_t index, std::uint32_t value)
+{
+    if (index == m_layout.status) {
+        return;
+    }
+    if (index == m_layout.fifo) {
+        m_fifo.WriteRegister(value);
+        return;
+    }
+    const bool resetEdge = (value & ~m_control & m_layout.softReset) != 0;
+    m_control = value & ~kGoBit;
+    if (resetEdge) {
+        Reset();
+    }
+    if ((value & kGoBit) != 0) {
+        Go();
+    }
+}
+
+void DisplayI2CEngine::Reset()
+{
+    EndOn(m_openLine);
+    m_fifo.Reset();
+    m_status = 0;
+}
+
+DisplayI2CEngine::Shape DisplayI2CEngine::ShapeOfTransaction() const
+{
+    const std::uint32_t transaction = m_plain(m_layout.transaction);
+    return Shape{m_selectedLine(), ((transaction >> kCountShift) & m_layout.countMask) + 1,
+                 (transaction & kReadBit) != 0, (transaction & kStartBit) != 0,
+                 (transaction & kStopBit) != 0};
+}
+
+void DisplayI2CEngine::Go()
+{
+    const Shape shape = ShapeOfTransaction();
+    DisplayI2CLine* line =
+        shape.start || m_openLine == nullptr ? m_lineOfCode(shape.code) : m_openLine;
+    // The address byte's read bit should say what the transaction does.
+    const bool mismatch = shape.start && ((m_fifo.At(0) & 1u) != 0) != shape.read;
+    m_status = StatusOf(Run(shape, line));
+    if (m_machine.GetTrace().Enabled()) {
+        platform::TraceText trace;
+        trace.Word("tamsel_i2c").Word(m_layout.name).Dec("line", shape.code)
+            .Hex("transaction", m_plain(m_layout.transaction));
+        if (mismatch) {
+            trace.Word("direction_mismatch");
+        }
+        m_machine.GetTrace().Append(trace.Word("->").Hex("status", m_status).Text());
+    }
+}
+
+DisplayI2CLine::Status DisplayI2CEngine::Run(const Shape& shape, DisplayI2CLine* line)
+{
+    if (line == nullptr) {
+        return DisplayI2CLine::Status::kNak;
+    }
+    std::uint32_t position = 0;
+    if (shape.start) {
+        m_openLine = line;
+        const DisplayI2CLine::Status answer = line->Start(m_fifo.At(0));
+        if (answer == DisplayI2CLine::Status::kHang) {
+            return answer;
+        }
+        if (answer != DisplayI2CLine::Status::kAck) {
+            EndOn(line);
+            return answer;
+        }
+        position = 1;
+    }
+    for (; position < shape.bytes; ++position) {
+        if (shape.read) {
+            m_fifo.Store(position, line->Read());
+            continue;
+        }
+        const DisplayI2CLine::Status answer = line->Write(m_fifo.At(position));
+        if (answer != DisplayI2CLine::Status::kAck) {
+            EndOn(line);
+            return answer;
+        }
+    }
+    if (shape.stop) {
+        EndOn(line);
+    }
+    return DisplayI2CLine::Status::kAck;
+}
+
+void DisplayI2CEngine::EndOn(DisplayI2CLine* line)
+{
+    if (line != nullptr) {
+        line->Stop();
+    }
+    m_openLine = nullptr;
+}
+
+std::uint32_t DisplayI2CEngine::StatusOf(DisplayI2CLine::Status answer) const
+{
+    switch (answer) {
+    case DisplayI2CLine::Status::kAck:
+        return m_layout.doneBit;
+    case DisplayI2CLine::Status::kNak:
+        return m_layout.doneBit | m_layout.nakBit;
+    case DisplayI2CLine::Status::kTimeout:
+        return m_layout.timeoutBit | (m_timeoutWithDone ? m_layout.doneBit : 0);
+    case DisplayI2CLine::Status::kHang:
+        break;
+    }
+    return 0;
+}
+
+}  // namespace pravik::sim

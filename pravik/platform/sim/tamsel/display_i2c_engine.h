@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "pravik/platform/sim/i2c/display_i2c_line.h"
+#include "pravik/platform/sim/tamsel/i2c_engine_fifo.h"
+
+namespace pravik::sim {
+
+class Machine;
+
+// Where one display I2C engine keeps its registers (dword indices) and status bits.
+struct DisplayI2CEngineLayout {
+    const char* name;
+    std::uint32_t control;      // bit 0 go: runs the transaction and reads back clear
+    std::uint32_t softReset;    // bit of the control register whose rising edge resets; 0 none
+    std::uint32_t status;       // read only, cleared by go
+    std::uint32_t transaction;  // bit 0 read, 12 START, 13 STOP, FIFO bytes - 1 from bit 16
+    std::uint32_t countMask;    // of the FIFO bytes - 1 field
+    std::uint32_t fifo;
+    std::uint32_t fifoSize;
+    std::uint32_t doneBit;
+    std::uint32_t nakBit;
+    std::uint32_t timeoutBit;
+};
+
+// A register-programmed I2C transaction engine with a byte FIFO. On go it runs the transaction
+// of its transaction register on the display I2C line the block selects: with START, FIFO
+// byte 0 is the address byte and the rest are data (a read fills FIFO 1 onwards); without
+// START all FIFO bytes are data that continue the transaction a STOP-less one left open. The
+// status then reads done, done and NAK, the engine's time-out (with done when the block says
+// so), or nothing at all when the line hangs. A status read costs a microsecond of virtual
+// time, so a poll loop with a time limit ends.
+class DisplayI2CEngine {
+public:
+    // The value of a register the block keeps (transaction, line selection), by dword index.
+    using PlainRegister = std::function<std::uint32_t(std::uint32_t index)>;
+    // The line code the next transaction goes to.
+    using SelectedLine = std::function<std::uint32_t()>;
+    // The line of a code, null for none.
+    using LineOfCode = std::function<DisplayI2CLine*(std::uint32_t code)>;
+
+    DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine, PlainRegister plain,
+                     SelectedLine selectedLine, LineOfCode lineOfCode);
+
+    // Whether the engine itself answers the register (control, status or FIFO).
+    bool Serves(std::uint32_t index) const;
+    std::uint32_t Read(std::uint32_t index);
+    void Write(std::uint32_t index, std::uint32_t value);
+
+    // A time-out on the line also reports done.
+    void SetTimeoutWithDone(bool on) { m_timeoutWithDone = on; }
+
+private:
+    struct Shape {
+        std::uint32_t code;
+        std::uint32_t bytes;
+        bool read;
+        bool start;
+        bool stop;
+    };
+
+    void Go();
+    void Reset();
+    Shape ShapeOfTransaction() const;
+    // The line's answer to the transaction; kAck when all of it went through.
+    DisplayI2CLine::Status Run(const Shape& shape, DisplayI2CLine* line);
+    void EndOn(DisplayI2CLine* line);
+    std::uint32_t StatusOf(DisplayI2CLine::Status answer) const;
+
+    DisplayI2CEngineLayout m_layout;
+    Machine& m_machine;
+    PlainRegister m_plain;
+    SelectedLine m_selectedLine;
+    LineOfCode m_lineOfCode;
+    I2CEngineFifo m_fifo;
+    std::uint32_t m_control = 0;
+    std::uint32_t m_status = 0;
+    bool m_timeoutWithDone = false;
+    // The line a transaction without STOP (or a hang) left open.
+    DisplayI2CLine* m_openLine = nullptr;
+};
+
+}  // namespace pravik::sim

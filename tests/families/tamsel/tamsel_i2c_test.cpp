@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/i2c_control.h"
+#include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/i2c/register_pointer_chip.h"
+#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+constexpr std::uint32_t kGenericTransaction = 6201;
+constexpr std::uint32_t kGenericFifo = 6202;
+constexpr std::uint32_t kGenericSpeed = 6199;
+constexpr std::uint32_t kPinSelect = 6203;
+constexpr std::uint32_t kDCTransaction = 6191;
+constexpr std::uint32_t kDCFifo = 6195;
+// Export line numbers of the control's lines 9 (the synchronisation board's), 8 and 4 (DC).
+constexpr std::uint8_t kBoardLine = 8;
+constexpr std::uint8_t kRegulatorLine = 4;
+constexpr std::uint8_t kDCLine = 3;
+constexpr std::uint32_t kModeWhole = 0;
+constexpr std::uint32_t kModeOpen = 1;
+
+// A register-pointer chip at 0xE0 on line 9 whose register r holds r ^ 0xA5.
+nlohmann::json ChipOnLine(const std::string& line, const std::string& address,
+                          const nlohmann::json& faults = nlohmann::json::object())
+{
+    nlohmann::json registers = nlohmann::json::object();
+    for (unsigned r = 0; r < 0x40; ++r) {
+        registers[std::to_string(r)] = r ^ 0xA5u;
+    }
+    return {{line, {{"chips", {{{"chip", "register_pointer"}, {"address", address}, {"registers", registers}}}},
+                    {"faults", faults}}}};
+}
+
+DeviceHandle StartWithChip(const nlohmann::json& i2c, const nlohmann::json& block = nlohmann::json::object())
+{
+    TamselBoard board = StandardBoard();
+    board.i2c = i2c;
+    board.block = block;
+    return StartTamsel(board);
+}
+
+sim::RegisterPointerChip& ChipAt(std::uint32_t line, std::uint8_t address)
+{
+    return dynamic_cast<sim::RegisterPointerChip&>(*TamselRegisters().I2C().ChipAt(line, address));
+}
+
+CI2CControl& Control()
+{
+    return *TamselDevice().GetI2CControl();
+}
+
+std::vector<std::uint32_t> WritesSince(std::uint32_t index, std::size_t before)
+{
+    const std::vector<std::uint32_t> all = RegisterWrites(index);
+    return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
+}
+
+TEST(TamselI2C, WriteReachesTheBoardChipThroughTheGenericEngine)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(kPinSelect).back(), 0x4C4Du);
+
+    std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
+    std::uint32_t status = 99;
+    ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x5A);
+    EXPECT_EQ(RegisterWrites(kGenericFifo), (std::vector<std::uint32_t>{0x8000E000, 0x80011000, 0x5A00}));
+    EXPECT_EQ(RegisterWrites(kGenericTransaction), std::vector<std::uint32_t>{0x00023100});
+    EXPECT_EQ(TraceLines("line=9 S E0+ 10+ 5A+ P").size(), 1u);
+    EXPECT_EQ(TraceLines("tamsel_i2c GENERIC line=9 transaction=0x23100 -> status=0x10").size(), 1u);
+    EXPECT_EQ(LogLines(" 0xe0 0x10 0x5a").size(), 1u);
+    EXPECT_EQ(LogLines("(1,0)CTamselI2CControl::CTamselI2CControl(), pI2Clines size = 4, pAllI2Clines size = 8")
+                  .size(),
+              1u);
+}
+
+TEST(TamselI2C, ControlNeedsAReferenceClock)
+{
+    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    CTamselGraphicsDevice& device = TamselDevice();
+    device.SetReferenceClock(0);
+    try {
+        CTamselI2CControl control(&device, {8}, {8});
+        FAIL() << "constructed without a reference clock";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "CTamselI2CControl() - Valid reference clock not available!");
+    }
+}
+
+// Each read follows a START-only write of the register pointer and starts again (repeated
+// START); the FIFO holds 16 bytes, the address byte among them in the first load.
+TEST(TamselI2C, ReadsSplitIntoFifoLoads)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    struct Case {
+        std::uint32_t count;
+        std::vector<std::uint32_t> transactions;
+    };
+    const Case cases[] = {
+        {1, {0x00013101}},
+        {4, {0x00043101}},
+        {15, {0x000F3101}},
+        {16, {0x000F1301, 0x00002101}},
+        {40, {0x000F1301, 0x000F0301, 0x00082101}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE("count " + std::to_string(test.count));
+        std::uint8_t pointer[] = {0xE0, 0x00};
+        std::uint32_t status = 99;
+        ASSERT_EQ(DCI2C_SetData(handle, 2, pointer, kModeOpen, &status), PRAVIK_RESULT_OK);
+        EXPECT_EQ(RegisterWrites(kGenericTransaction).back(), 0x00011100u);
+        const std::size_t before = RegisterWrites(kGenericTransaction).size();
+
+        std::array<std::uint8_t, 48> buffer{};
+        buffer.fill(0xEE);
+        ASSERT_EQ(DCI2C_GetData(handle, 0xE1, test.count, buffer.data(), kModeWhole, &status),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(status, 0u);
+        EXPECT_EQ(WritesSince(kGenericTransaction, before), test.transactions);
+        for (std::uint32_t i = 0; i < test.count; ++i) {
+            EXPECT_EQ(buffer[i], i ^ 0xA5u) << "byte " << i;
+        }
+        EXPECT_EQ(buffer[test.count], 0xEE);
+    }
+    EXPECT_EQ(TraceLines("line=9 S E0+ 00+ Sr E1+ r:A5 P").size(), 1u);
+    EXPECT_EQ(TraceLines("line=9 S E0+ 00+ Sr E1+ r:A5 r:A4 r:A7 r:A6 P").size(), 1u);
+}
+
+TEST(TamselI2C, WritesOfMoreThanOneFifoLoadSendEveryByteOnce)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    std::array<std::uint8_t, 17> bytes{};
+    bytes[0] = 0xE0;
+    bytes[1] = 0x20;
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(0x30 + i);
+    }
+    std::uint32_t status = 99;
+    ASSERT_EQ(DCI2C_SetData(handle, 17, bytes.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction), (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
+    EXPECT_EQ(RegisterWrites(kGenericFifo).back(), 0x80000000u | (0x40u << 8));
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        EXPECT_EQ(ChipAt(9, 0xE0).Register(static_cast<std::uint8_t>(0x20 + i - 2)), bytes[i]);
+    }
+
+    std::uint8_t address[] = {0xE0};
+    ASSERT_EQ(DCI2C_SetData(handle, 1, address, kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction).back(), 0x00003100u);
+    EXPECT_EQ(TraceLines("line=9 S E0+ P").size(), 1u);
+}
+
+// A byte count below 1 (not even the address) never reaches the engine.
+TEST(TamselI2C, WriteWithoutBytesIsRefusedBeforeTheEngine)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    std::uint8_t bytes[] = {0xE0};
+    std::uint32_t status = 99;
+    EXPECT_EQ(DCI2C_SetData(handle, 0, bytes, kModeWhole, &status), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(status, 99u);
+    EXPECT_TRUE(RegisterWrites(kGenericTransaction).empty());
+    EXPECT_TRUE(RegisterWrites(kGenericFifo).empty());
+    EXPECT_EQ(LogLines("CTamselI2CControl::WriteI2CData() - byte count 0 refused").size(), 1u);
+}
+
+struct StatusCase {
+    const char* name;
+    nlohmann::json faults;
+    bool timeoutWithDone;
+    I2CResult status;
+    const char* warning;
+    bool blacklisted;
+};
+
+void PrintTo(const StatusCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class TamselI2CStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(TamselI2CStatus, EngineStatusIsDecodedAndASoftwareTimeoutBlacklistsTheLine)
+{
+    const StatusCase& test = GetParam();
+    const DeviceHandle handle =
+        StartWithChip(ChipOnLine("9", "0xE0", test.faults), {{"engine_timeout_done", test.timeoutWithDone}});
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
+    I2CResult status = 99;
+    EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
+    EXPECT_EQ(status, test.status);
+    EXPECT_EQ(LogLines(std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") + test.warning).size(), 1u);
+
+    const bool refused = !Control().SetDDCLine(9);
+    EXPECT_EQ(refused, test.blacklisted);
+    EXPECT_EQ(LogLines("I2C SW TIMEOUT occurred on write operation, on line = 9, removing it from the list").size(),
+              test.blacklisted ? 1u : 0u);
+    EXPECT_EQ(LogLines("CTamselI2CControl::SetDDCLine - line = 9 blacklisted. I2C will not use this line").size(),
+              test.blacklisted ? 1u : 0u);
+    EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), test.blacklisted ? PRAVIK_RESULT_FAILED : PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_I2C_SetLine_Debug(handle, kBoardLine), PRAVIK_RESULT_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TamselI2CStatus,
+    ::testing::Values(StatusCase{"NakOnTheAddress", {{"nak_address", true}}, false, 1, "I2C_NAK ", false},
+                      StatusCase{"NakOnADataByte", {{"nak_byte", 1}}, false, 1, "I2C_NAK ", false},
+                      StatusCase{"EngineTimeoutWithDone", {{"timeout", true}}, true, 2, "I2C_TIMEOUT ", false},
+                      StatusCase{"EngineTimeoutWithoutDone", {{"timeout", true}}, false, 6,
+                                 "I2C_TIMEOUT I2C_SW_TIMEOUT ", true},
+                      StatusCase{"Hang", {{"hang", true}}, false, 4, "I2C_SW_TIMEOUT ", true}),
+    [](const ::testing::TestParamInfo<StatusCase>& param) { return std::string(param.param.name); });
+
+TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0", {{"hang", true}}));
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    std::array<std::uint8_t, 4> buffer{};
+    I2CResult status = 99;
+    EXPECT_FALSE(Control().GetData(0xE1, 4, buffer.data(), kI2CWholeTransaction, &status));
+    EXPECT_EQ(status, kI2CResultSoftwareTimeout);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction).size(), 1u);
+    EXPECT_EQ(LogLines("CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = 1000)").size(), 1u);
+    EXPECT_EQ(LogLines("I2C SW TIMEOUT occurred on read operation, on line = 9, removing it from the list").size(), 1u);
+    EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_FAILED);
+}
+
+// The flash utility does not look at the result of its line selection: after a refusal it
+// must not reach the line selected before.
+TEST(TamselI2C, RefusedLineSelectionLeavesNoLineSelected)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    EXPECT_EQ(DCI2C_SetLine(handle, 7), PRAVIK_RESULT_FAILED);  // line 7: on no list
+
+    std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
+    I2CResult status = 99;
+    EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
+    EXPECT_EQ(status, kI2CResultNoLine);
+    EXPECT_FALSE(Control().FreeBus(&status));
+    EXPECT_EQ(status, kI2CResultNoLine);
+    EXPECT_TRUE(RegisterWrites(kGenericTransaction).empty());
+    EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x10 ^ 0xA5);
+}
+
+TEST(TamselI2C, ClockSettingsReadBackThroughThePrescale)
+{
+    const DeviceHandle handle = StartWithChip(nlohmann::json::object());
+    EXPECT_EQ(RegisterWrites(kGenericSpeed).back() >> 16, 500u);
+    EXPECT_EQ(LogLines("CTamselI2CControl::GENERIC_I2C_SetClock - Prescale = 0x1f4").size(), 2u);
+    ASSERT_EQ(DCI2C_SetLine(handle, kRegulatorLine), PRAVIK_RESULT_OK);
+
+    std::uint32_t clock = 0;
+    ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 100, &clock), PRAVIK_RESULT_OK);
+    EXPECT_EQ(clock, 100u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 250u);
+    ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 400, &clock), PRAVIK_RESULT_OK);
+    EXPECT_EQ(clock, 403u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 62u);
+
+    const std::size_t writes = RegisterWrites(kGenericSpeed).size();
+    ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 0, &clock), PRAVIK_RESULT_OK);
+    EXPECT_EQ(clock, 403u);
+    EXPECT_EQ(RegisterWrites(kGenericSpeed).size(), writes);
+    EXPECT_EQ(LogLines("CTamselI2CControl::SetI2CClock - clock of 0 kHz refused").size(), 1u);
+    EXPECT_EQ(GetI2CClock(handle), 403u);
+}
+
+TEST(TamselI2C, ClockMultiplierDoublesThePrescale)
+{
+    TamselBoard board = StandardBoard();
+    board.registers = {{"315", "0x10000"}};
+    const DeviceHandle handle = StartTamsel(board);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 1000u);
+    EXPECT_EQ(GetI2CClock(handle), 50u);
+}
+
+TEST(TamselI2C, DestructionRestoresThePinSelectionAndLogsTheByteCounts)
+{
+    TamselBoard board = StandardBoard();
+    board.registers = {{"6203", "0x1234"}};
+    board.i2c = ChipOnLine("9", "0xE0");
+    const DeviceHandle handle = StartTamsel(board);
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
+    std::array<std::uint8_t, 4> buffer{};
+    std::uint32_t status = 0;
+    ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
+    ASSERT_EQ(DCI2C_GetData(handle, 0xE1, 4, buffer.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x4C4Du);
+
+    ASSERT_EQ(PRAVIK_Configure(0x20), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x1234u);
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 4").size(), 1u);
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C writes (bytes) = 3").size(), 1u);
+}
+
+struct OEMTableCase {
+    const char* name;
+    std::vector<std::uint8_t> table;
+    std::vector<std::uint32_t> lines;
+    const char* error;
+};
+
+void PrintTo(const OEMTableCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class TamselOEMLines : public ::testing::TestWithParam<OEMTableCase> {};
+
+TEST_P(TamselOEMLines, ComeFromTheVideoBiosTable)
+{
+    const OEMTableCase& test = GetParam();
+    TamselBoard board = StandardBoard();
+    board.image = TamselImageWithOEMTable(kOrlinId, test.table);
+    const DeviceHandle handle = StartTamsel(board);
+    ASSERT_NE(handle, 0u);
+    std::uint32_t count = 99;
+    ASSERT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(handle, &count), PRAVIK_RESULT_OK);
+    std::vector<std::uint32_t> lines(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(Control().GetOEMI2CLine(i, &lines[i]));
+    }
+    EXPECT_EQ(lines, test.lines);
+    if (test.error[0] != '\0') {
+        EXPECT_EQ(LogLines(test.error).size(), 1u);
+    }
+}
+
+// Records: bit 7 hardware capable, bits 6:4 engine, bits 3:0 line mux.
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TamselOEMLines,
+    ::testing::Values(
+        OEMTableCase{"EngineOneRecordsOnly",
+                     {10, 0, 1, 1, 0x94, 0x96, 0x97, 0x92, 0x14, 0xA2},
+                     {8, 8, 9, 3},
+                     "OEM_INFO_PTR.Entries = 6"},
+        OEMTableCase{"HeaderOnly", {4, 0, 1, 1}, {}, "OEM_INFO_PTR.Entries = 0"},
+        OEMTableCase{"SizeBelowTheHeader", {2, 0, 1, 1, 0x94}, {}, "OEM I2C table size 2 does not fit the image"},
+        OEMTableCase{"SizePastTheImage", {0xFF, 0xFF, 1, 1, 0x94}, {},
+                     "OEM I2C table size 65535 does not fit the image"}),
+    [](const ::testing::TestParamInfo<OEMTableCase>& param) { return std::string(param.param.name); });
+
+TEST(TamselI2C, DCEngineCarriesLineFour)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("4", "0xA0"));
+    ASSERT_EQ(DCI2C_SetLine(handle, kDCLine), PRAVIK_RESULT_FAILED);  // only on the debug list
+    ASSERT_EQ(PRAVIK_I2C_SetLine_Debug(handle, kDCLine), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x4142u);
+
+    std::uint8_t bytes[] = {0xA0, 0x05, 0x77};
+    std::uint32_t status = 99;
+    ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(ChipAt(4, 0xA0).Register(0x05), 0x77);
+    EXPECT_EQ(RegisterWrites(kDCTransaction), std::vector<std::uint32_t>{0x00023000});
+    EXPECT_EQ(RegisterWrites(kDCFifo), (std::vector<std::uint32_t>{0x8000A000, 0x0500, 0x7700}));
+
+    std::uint8_t pointer[] = {0xA0, 0x06};
+    ASSERT_EQ(DCI2C_SetData(handle, 2, pointer, kModeOpen, &status), PRAVIK_RESULT_OK);
+    std::array<std::uint8_t, 3> buffer{};
+    ASSERT_EQ(DCI2C_GetData(handle, 0xA1, 3, buffer.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(kDCTransaction).back(), 0x00033001u);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 3>{0x06 ^ 0xA5, 0x07 ^ 0xA5, 0x08 ^ 0xA5}));
+    EXPECT_EQ(TraceLines("line=4 S A0+ 06+ Sr A1+ r:A3 r:A2 r:AD P").size(), 1u);
+}
+
+TEST(TamselI2C, DCReceiveWithoutAcknowledgeFillsAtMost144Bytes)
+{
+    StartWithChip(ChipOnLine("4", "0xA0"));
+    ASSERT_TRUE(Control().SetLine_Debug(4));
+    std::array<std::uint8_t, 200> buffer{};
+    I2CResult status = 99;
+    EXPECT_FALSE(Control().GetData(0xB1, 200, buffer.data(), kI2CWholeTransaction, &status));
+    EXPECT_EQ(status, kI2CResultNak);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], i < 144 ? 0xFF : 0x00) << "byte " << i;
+    }
+}
+
+TEST(TamselI2C, DCHangEndsAtThePollLimit)
+{
+    StartWithChip(ChipOnLine("4", "0xA0", {{"hang", true}}));
+    ASSERT_TRUE(Control().SetLine_Debug(4));
+    std::uint8_t bytes[] = {0xA0, 0x05, 0x77};
+    const std::size_t polls = TraceLines(" READ direct offset=0x6070 ").size();
+    EXPECT_EQ(Control().WriteI2CData(bytes, 3, kI2CWholeTransaction), kI2CResultSoftwareTimeout);
+    // done polled once and 5000 more times, then the NAK and time-out bits once each
+    EXPECT_EQ(TraceLines(" READ direct offset=0x6070 ").size() - polls, 5003u);
+}
+
+}  // namespace
+}  // namespace pravik::test
