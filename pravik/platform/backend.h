@@ -5,12 +5,14 @@
 #include <span>
 #include <string>
 
+#include "pravik/platform/acpi_ops.h"
 #include "pravik/platform/driver_channel.h"
 #include "pravik/platform/processor.h"
+#include "pravik/platform/registry_hive.h"
 
 // The operations a back end (the simulated machine or the Linux host) supplies, one table per
-// topic. The topic headers (driver_channel.h, processor.h, clock.h, named_mutex.h) forward to
-// the back end chosen for the process.
+// topic. The topic headers (driver_channel.h, processor.h, clock.h, named_mutex.h, registry.h,
+// acpi_tables.h, acpi_kit.h) forward to the back end chosen for the process.
 namespace pravik::platform {
 
 // An opened kernel device.
@@ -66,6 +68,9 @@ public:
     virtual ProcessorOps& Processors() = 0;
     virtual ClockOps& Clock() = 0;
     virtual MutexOps& Mutexes() = 0;
+    virtual AcpiOps& Acpi() = 0;
+    // Filled before first use and not changed afterwards.
+    virtual const RegistryHive& Registry() = 0;
 };
 
 // The back end of the process, chosen on first use: the simulated machine when PRAVIK_MACHINE

@@ -47,6 +47,17 @@ TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
                   "(Debug) CHWService::Instance() - loading gantrel driver. ",
                   "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() ",
                   "(Debug) m_pResourceManager",
+                  "(Debug) pci_mmio::SetMCFGBaseAddress() - searching for RSD PTR string",
+                  "(Debug) AcpiOsGetRootPointerLocal() - begin",
+                  "(Debug) AcpiOsGetRootPointerLocal() - acpi_table_base = 0xe0000, acpi_table_legnth = 131071",
+                  "(Debug) AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI tablle completed.",
+                  "(Debug) AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for faster search.",
+                  "(Debug) AcpiOsGetRootPointerLocal() - end",
+                  "(Debug) pci_mmio::SetMCFGBaseAddress() - searching for R/XsdtPhysicalAddress when RSDP PTR not "
+                  "found under 1M boundary.",
+                  "(Error) pci_mmio::SetMCFGBaseAddress() - cannot determine RSDT or XSDT physical address.",
+                  "(Warning) Error constructing PCIMMIO : PCI_MMIO() - cannot determine memory mapped space for PCIE "
+                  "ext config space",
                   "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done.",
                   "(Debug) CHWService::Instance() - loading gantrel driver - done. ",
               }));
@@ -147,14 +158,15 @@ TEST(ServiceFunctions, MappedReadsByElementSize)
 
     ASSERT_TRUE(MMReadData(0xFED80000, 0, 8, out, 2));
     EXPECT_EQ(std::vector<std::uint8_t>(out, out + 8), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_NE(TraceLines("MAP physical")[0].find("length=0x8 flag=1"), std::string::npos);
+    EXPECT_NE(TraceLines("MAP physical=0xFED8")[0].find("length=0x8 flag=1"), std::string::npos);
 
     std::uint8_t byte = 0;
     ASSERT_TRUE(MMReadData(0xFED80003, 0, 1, &byte, 1));
     EXPECT_EQ(byte, 4);
-    EXPECT_NE(TraceLines("MAP physical")[1].find("length=0x4 "), std::string::npos) << "never below 4 bytes";
+    EXPECT_NE(TraceLines("MAP physical=0xFED8")[1].find("length=0x4 "), std::string::npos) << "never below 4 bytes";
     EXPECT_FALSE(MMReadData(0xFED80000, 0, 6, out, 3));
-    EXPECT_EQ(TraceLines("UNMAP").size(), 3u);
+    EXPECT_EQ(TraceLines("MAP physical=0xFED8").size(), 3u);
+    EXPECT_EQ(TraceLines("UNMAP").size(), TraceLines("MAP physical").size()) << "every mapping undone";
     EXPECT_EQ(LogLines("(Debug) MMReadData, address = 0xfed80000, data_size = 8, access_size = 2, status = 0").size(),
               1u);
 }

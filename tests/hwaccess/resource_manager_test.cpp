@@ -152,7 +152,7 @@ TEST(ResourceManager, MutexThatCannotBeOpenedLeavesItsIdUnlocked)
     EXPECT_TRUE(Locks().Lock(0));
     EXPECT_TRUE(Locks().Unlock(0));
     EXPECT_TRUE(Locks().Unlock(3));
-    EXPECT_EQ(LogLines("(Error)"),
+    EXPECT_EQ(LogLines("(Error) CResourceManager"),
               (std::vector<std::string>{
                   "(Error) CResourceManager::CResourceManager() - failed to create TOOLS_SMU_INDEX0_MUTEX : Cannot open "
                   "mutex",

@@ -1,8 +1,10 @@
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "pravik/frame/tool_log.h"
+#include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/hwaccess/tools/io_win.h"
 #include "pravik/hwaccess/tools/memory_win.h"
@@ -11,7 +13,8 @@
 #include "pravik/hwaccess/tools/pci_win.h"
 
 // Every access object opens its own handle of the tools driver; the first that cannot throws
-// out of the constructor. Configuration access stays on the driver's own requests.
+// out of the constructor. Configuration access goes through the ECAM window when the ACPI tables
+// describe one, else through the driver's own requests.
 CHWServiceGantrelWin32::CHWServiceGantrelWin32()
 {
     CToolLog& log = *CToolLog::Instance();
@@ -30,6 +33,12 @@ CHWServiceGantrelWin32::CHWServiceGantrelWin32()
     m_pMSR = msrAccess.release();
     m_pResourceManager = resourceManager.release();
     m_pLegacyPCIAccess = m_pPCIConfigSpaceAccess;
+    try {
+        m_pPCIMMIO = new pci_mmio(m_pMemoryMappedIO, m_pMemoryAccess);
+        m_pPCIConfigSpaceAccess = m_pPCIMMIO;
+    } catch (const std::runtime_error& error) {
+        log.Warning << "Error constructing PCIMMIO : " << error.what() << std::endl;
+    }
     log.Debug << "CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done." << std::endl;
 }
 

@@ -5,6 +5,7 @@
 
 #include <time.h>
 
+#include "pravik/platform/host/host_acpi.h"
 #include "pravik/platform/host/host_processors.h"
 #include "pravik/platform/host/host_tools_endpoint.h"
 #include "pravik/platform/platform_errors.h"
@@ -69,12 +70,17 @@ public:
     ProcessorOps& Processors() override { return m_processors; }
     ClockOps& Clock() override { return m_clock; }
     MutexOps& Mutexes() override { return m_mutexes; }
+    AcpiOps& Acpi() override { return m_acpi; }
+    // Linux keeps no registry.
+    const RegistryHive& Registry() override { return m_registry; }
 
 private:
     HostDrivers m_drivers;
     HostProcessors m_processors;
     HostClock m_clock;
     HostMutexes m_mutexes;
+    HostAcpi m_acpi;
+    RegistryHive m_registry;
 };
 
 }  // namespace

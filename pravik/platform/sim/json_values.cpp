@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -151,6 +152,24 @@ const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, co
 {
     static const nlohmann::json empty = nlohmann::json::object();
     return MemberOr(object, key, where, empty, "expected an object");
+}
+
+void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys)
+{
+    if (!value.is_object()) {
+        throw MachineError(where + ": expected an object");
+    }
+    const std::set<std::string> allowed(keys.begin(), keys.end());
+    for (const auto& item : value.items()) {
+        if (allowed.count(item.key()) == 0) {
+            throw MachineError(where + ": unknown field \"" + item.key() + "\"");
+        }
+    }
+}
+
+std::string Indexed(const std::string& where, std::size_t index)
+{
+    return where + "[" + std::to_string(index) + "]";
 }
 
 }  // namespace pravik::sim

@@ -55,7 +55,8 @@ Machine::Machine(std::string identity)
       m_memory("memory", std::numeric_limits<std::uint64_t>::max()),
       m_ports("port", 0xFFFF),
       m_windows(m_memory, m_trace),
-      m_toolsDriver(std::make_unique<SimToolsDriver>(*this))
+      m_toolsDriver(std::make_unique<SimToolsDriver>(*this)),
+      m_acpi(*this)
 {
     if (const char* tracePath = std::getenv("PRAVIK_SIM_TRACE"); tracePath != nullptr && tracePath[0] != '\0') {
         m_trace.Open(tracePath);

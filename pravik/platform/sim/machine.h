@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "pravik/platform/registry_hive.h"
+#include "pravik/platform/sim/acpi/sim_acpi.h"
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/mapped_windows.h"
 #include "pravik/platform/sim/pci_bus.h"
@@ -19,7 +21,8 @@
 namespace pravik::sim {
 
 // The simulated machine: processors, physical memory, I/O ports, PCI functions, the stand-in
-// tools driver, the virtual clock and the trace. MACHINE_FORMAT.md describes its file.
+// tools driver, the registry, the firmware's ACPI, the virtual clock and the trace.
+// MACHINE_FORMAT.md describes its file.
 class Machine {
 public:
     // An empty machine: one processor, nothing on the buses, the tools driver present. Named
@@ -42,6 +45,8 @@ public:
     Trace& GetTrace() { return m_trace; }
     MappedWindows& Windows() { return m_windows; }
     SimToolsDriver& ToolsDriver() { return *m_toolsDriver; }
+    platform::RegistryHive& Registry() { return m_registry; }
+    SimAcpi& Acpi() { return m_acpi; }
     // Named mutexes that cannot be created or opened, with the error that says so.
     std::map<std::string, std::uint32_t>& MutexRefusals() { return m_mutexRefusals; }
     // Held while a driver request or a mapped access is served.
@@ -57,6 +62,8 @@ private:
     Trace m_trace;
     MappedWindows m_windows;
     std::unique_ptr<SimToolsDriver> m_toolsDriver;
+    platform::RegistryHive m_registry;
+    SimAcpi m_acpi;
     std::map<std::string, std::uint32_t> m_mutexRefusals;
     std::recursive_mutex m_lock;
 };

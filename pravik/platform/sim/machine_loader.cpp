@@ -2,15 +2,16 @@
 
 #include <bit>
 #include <cstdio>
-#include <initializer_list>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/sim/acpi/acpi_section.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/registry_section.h"
 
 namespace pravik::sim {
 
@@ -20,24 +21,6 @@ constexpr std::uint64_t kU8 = 0xFF;
 constexpr std::uint64_t kU16 = 0xFFFF;
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint64_t kU64 = ~std::uint64_t{0};
-
-void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys)
-{
-    if (!value.is_object()) {
-        throw MachineError(where + ": expected an object");
-    }
-    const std::set<std::string> allowed(keys.begin(), keys.end());
-    for (const auto& item : value.items()) {
-        if (allowed.count(item.key()) == 0) {
-            throw MachineError(where + ": unknown field \"" + item.key() + "\"");
-        }
-    }
-}
-
-std::string Indexed(const std::string& where, std::size_t index)
-{
-    return where + "[" + std::to_string(index) + "]";
-}
 
 std::unique_ptr<Model> MakeModel(Machine& machine, const nlohmann::json& entry, const std::string& where,
                                  std::uint64_t size)
@@ -58,7 +41,8 @@ std::string LocationText(const PciLocation& location)
 
 void MachineLoader::Load(const nlohmann::json& description)
 {
-    CheckObject(description, "machine", {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes"});
+    CheckObject(description, "machine",
+                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes", "registry", "acpi"});
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);
@@ -68,6 +52,10 @@ void MachineLoader::Load(const nlohmann::json& description)
     }
     LoadToolsDriver(ObjectOr(description, "tools_driver", "machine"));
     LoadMutexes(ObjectOr(description, "mutexes", "machine"));
+    LoadRegistrySection(ObjectOr(description, "registry", "machine"), m_machine.Registry());
+    if (description.contains("acpi")) {
+        LoadAcpiSection(description["acpi"], m_machine);
+    }
 }
 
 void MachineLoader::LoadProcessors(const nlohmann::json& section)

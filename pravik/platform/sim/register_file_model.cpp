@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/register_file_model.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/json_values.h"
@@ -69,10 +71,20 @@ void RegisterFileModel::Write(std::uint64_t offset, unsigned width, std::uint64_
     }
 }
 
+// A page at a time: bulk reads (tables, the BIOS area) cost one lookup per page.
 void RegisterFileModel::ReadBytes(std::uint64_t offset, std::span<std::uint8_t> out)
 {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = ByteAt(offset + i);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const std::uint64_t at = offset + done;
+        const std::size_t count = std::min<std::size_t>(out.size() - done, kPageSize - at % kPageSize);
+        const auto page = m_pages.find(at / kPageSize);
+        if (page == m_pages.end()) {
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), count, m_fill);
+        } else {
+            std::copy_n(page->second->begin() + at % kPageSize, count, out.begin() + static_cast<std::ptrdiff_t>(done));
+        }
+        done += count;
     }
 }
 

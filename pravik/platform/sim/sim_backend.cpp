@@ -117,6 +117,8 @@ public:
     platform::ProcessorOps& Processors() override { return m_processors; }
     platform::ClockOps& Clock() override { return m_clock; }
     platform::MutexOps& Mutexes() override { return m_mutexes; }
+    platform::AcpiOps& Acpi() override { return m_machine->Acpi(); }
+    const platform::RegistryHive& Registry() override { return m_machine->Registry(); }
 
 private:
     std::unique_ptr<Machine> m_machine;
