@@ -6,6 +6,7 @@
 
 #include "pravik/platform/sim/i2c/eeprom_24cxx.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
+#include "pravik/platform/sim/i2c/sync_board.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
@@ -104,6 +105,9 @@ std::unique_ptr<I2CChip> DisplayI2CLines::MakeChip(const nlohmann::json& descrip
     }
     if (kind == "eeprom_24cxx") {
         return MakeEeprom(machine, description, where);
+    }
+    if (kind == "sync_board") {
+        return MakeSyncBoard(machine, description, where);
     }
     throw MachineError(where + ".chip: unknown chip \"" + kind + "\"");
 }

@@ -20,7 +20,8 @@ class Machine;
 // A machine file describes them as {"<code>": {"chips": [chip, ...], "faults": {...}}} with a
 // chip {"chip": "register_pointer", "address": "0xE0", "registers": {"0x10": "0x5A"}} or
 // {"chip": "eeprom_24cxx", "address": "0xA0", "size": 256, "address_bytes": 1, "page": 8,
-// "write_cycle_us": 5000, "bytes": {"0": "01 02"}}, and faults {"nak_address": false,
+// "write_cycle_us": 5000, "bytes": {"0": "01 02"}} or the synchronisation board {"chip":
+// "sync_board", "address": "0xE0", "binary_pages": false}, and faults {"nak_address": false,
 // "nak_byte": k, "timeout": false, "hang": false}.
 class DisplayI2CLines {
 public:

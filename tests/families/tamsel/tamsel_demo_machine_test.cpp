@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/pravik.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+constexpr std::uint8_t kBoardLine = 8;
+constexpr std::uint32_t kModeWhole = 0;
+constexpr std::uint32_t kModeOpen = 1;
+
+bool WriteBridgeRegister(DeviceHandle handle, std::uint8_t reg, std::uint8_t value)
+{
+    std::array<std::uint8_t, 3> bytes{0xE0, reg, value};
+    std::uint32_t status = 0;
+    return DCI2C_SetData(handle, 3, bytes.data(), kModeWhole, &status) == PRAVIK_RESULT_OK;
+}
+
+std::uint8_t ReadDataPort(DeviceHandle handle)
+{
+    std::array<std::uint8_t, 2> select{0xE0, 0x3F};
+    std::uint32_t status = 0;
+    EXPECT_EQ(DCI2C_SetData(handle, 2, select.data(), kModeOpen, &status), PRAVIK_RESULT_OK);
+    std::uint8_t value = 0;
+    EXPECT_EQ(DCI2C_GetData(handle, 0xE1, 1, &value, kModeWhole, &status), PRAVIK_RESULT_OK);
+    return value;
+}
+
+// The machine file the flash utility runs on: the synchronisation board on line 8 of a Tamsel
+// device, reached with the seven exports the utility imports.
+TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
+{
+    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    ASSERT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+
+    char errorText[256] = {};
+    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
+    const DeviceHandle handle = EnumerateDevices();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t oemLine = 0;
+    ASSERT_EQ(PRAVIK_I2C_GetOEMI2CLine(handle, 0, &oemLine), PRAVIK_RESULT_OK);
+    EXPECT_EQ(oemLine, kBoardLine);
+
+    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    ASSERT_EQ(SetI2CClock(handle, 100), PRAVIK_RESULT_OK);
+    EXPECT_EQ(GetI2CClock(handle), 100u);
+    ASSERT_TRUE(WriteBridgeRegister(handle, 0x30, 0x9F));
+    ASSERT_TRUE(WriteBridgeRegister(handle, 0x31, 0));
+    EXPECT_EQ(ReadDataPort(handle), 0x1F);
+    ASSERT_TRUE(WriteBridgeRegister(handle, 0x31, 1));
+    EXPECT_EQ(ReadDataPort(handle), 0x24);
+    EXPECT_FALSE(TraceLines("line=9 S E0+ 3F+ Sr E1+ r:1F P").empty());
+}
+
+}  // namespace
+}  // namespace pravik::test
