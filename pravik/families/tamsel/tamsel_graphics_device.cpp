@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "pravik/device/controls/generic_i2c_flash_control.h"
@@ -101,6 +102,11 @@ double g_ClockCalibration = 1.0;
 std::ostream& Debug()
 {
     return CToolLog::Instance()->Debug;
+}
+
+[[noreturn]] void ThrowNotSupported(const char* operation)
+{
+    throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
 }
 
 // The logger settings of an initialisation, given back on every way out.
@@ -504,20 +510,20 @@ std::uint32_t CTamselGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
 
 std::uint32_t CTamselGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
 {
-    throw std::runtime_error("ReadPLLReg32() not supported on Sorlen device");
+    ThrowNotSupported("ReadPLLReg32");
 }
 
 void CTamselGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
 {
-    throw std::runtime_error("WritePLLReg32() not supported on Sorlen device");
+    ThrowNotSupported("WritePLLReg32");
 }
 
 std::uint32_t CTamselGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
 {
-    throw std::runtime_error("ReadMCReg32() not supported on Sorlen device");
+    ThrowNotSupported("ReadMCReg32");
 }
 
 void CTamselGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
 {
-    throw std::runtime_error("WriteMCReg32() not supported on Sorlen device");
+    ThrowNotSupported("WriteMCReg32");
 }
