@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The video BIOS images that the system firmware hands out through its ACPI video-ROM method.
-// Until the ACPI layer serves that method, no image is present.
+// They are read once, on first use (CACPIRomMethod).
 
 // Number of images the method holds.
 std::uint32_t GetACPIRomImageCount();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pravik/device/acpi_rom_source.h"
 #include "pravik/hwaccess/acpi/acpi_rom_method.h"
 #include "pravik/platform/acpi_kit.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
@@ -92,6 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         ChunkCase{"ChunksLongerThanAsked", Method(0x21000, {{"chunk_length", "0x1800"}}), 0, 22,
                   "(Error) CACPIRomMethod::CACPIRomMethod() - QXNM ROM read buffer overflow!"}),
     [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST(RomMethod, IsTheVideoBiosSourceOfTheDevices)
+{
+    InstallTestMachine(MachineWithMethods({Method(0x10000)}));
+    EXPECT_EQ(GetACPIRomImageCount(), 1u);
+    std::vector<std::uint8_t> buffer(kCapacity);
+    EXPECT_EQ(ReadACPIRomImage(buffer.data(), kCapacity, 0), 0x10000u);
+    buffer.resize(0x10000);
+    EXPECT_TRUE(buffer == Served(0x10000));
+    EXPECT_EQ(ReadACPIRomImage(buffer.data(), kCapacity, 0x10000), 0u) << "an index past 16 bits names no image";
+}
 
 TEST(RomMethod, FullChunksLogTheirFirstBytes)
 {
