@@ -240,6 +240,19 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
     EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_FAILED);
 }
 
+// Only the engine's own time-out ends a write early; after a software time-out the next
+// FIFO load still goes out.
+TEST(TamselI2C, SoftwareTimeoutDoesNotEndAWrite)
+{
+    StartWithChip(ChipOnLine("9", "0xE0", {{"hang", true}}));
+    ASSERT_TRUE(Control().SetDDCLine(9));
+    std::array<std::uint8_t, 17> bytes{};
+    bytes[0] = 0xE0;
+    EXPECT_NE(Control().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) & kI2CResultSoftwareTimeout, 0u);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction), (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
+    EXPECT_TRUE(Control().SetDDCLine(9));  // only SetData and GetData blacklist
+}
+
 // The flash utility does not look at the result of its line selection: after a refusal it
 // must not reach the line selected before.
 TEST(TamselI2C, RefusedLineSelectionLeavesNoLineSelected)
