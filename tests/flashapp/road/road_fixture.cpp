@@ -1,0 +1,38 @@
+#include "tests/flashapp/road/road_fixture.h"
+
+#include <stdexcept>
+
+#include "pravik/platform/sim/sim_backend.h"
+#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+
+nlohmann::json BoardOnLine8()
+{
+    return {{std::to_string(kBoardLineCode),
+             {{"chips", {{{"chip", "sync_board"}, {"address", "0xE0"}}}}}}};
+}
+
+void FlashRoadTest::Install(bool traced)
+{
+    TamselBoard board = StandardBoard();
+    board.i2c = BoardOnLine8();
+    if (traced) {
+        InstallTestMachine(TamselMachine(board));
+    } else if (!sim::InstallMachine(sim::Machine::FromJson(TamselMachine(board)))) {
+        throw std::logic_error("a platform back end was already chosen");
+    }
+}
+
+sim::SyncBoard& FlashRoadTest::Board()
+{
+    auto* board = dynamic_cast<sim::SyncBoard*>(
+        TamselRegisters().I2C().ChipAt(kBoardLineCode, sim::FlashBridge::kAddress));
+    if (board == nullptr) {
+        throw std::logic_error("no synchronisation board on the board's line");
+    }
+    return *board;
+}
+
+}  // namespace pravik::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/i2c/sync_board.h"
+
+namespace pravik::test {
+
+// The display I2C line code of the flash utility's line 8, where the board hangs.
+inline constexpr std::uint32_t kBoardLineCode = 9;
+
+// The display I2C lines of a GPU with the synchronisation board at 0xE0 on the board's line.
+nlohmann::json BoardOnLine8();
+
+// A Tamsel-family GPU with the synchronisation board on its display I2C line, installed as the
+// process's simulated machine; nothing of the library has run yet. The engine polls its status
+// thousands of times per page, so the machine keeps a trace and a register log only for tests
+// that ask for them: the driver's 100 ms ready limit is real time.
+class FlashRoadTest : public testing::Test {
+protected:
+    void SetUp() override { Install(false); }
+    void Install(bool traced);
+
+    // The board's chip on the installed machine.
+    static sim::SyncBoard& Board();
+};
+
+}  // namespace pravik::test
