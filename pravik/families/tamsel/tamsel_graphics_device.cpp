@@ -23,9 +23,8 @@
 
 namespace {
 
-const bool kRegistered =
-    pravik::RegisterFamilyFactory(pravik::DeviceFamily::Tamsel,
-                                  pravik::CreateFamilyDevice<CTamselGraphicsDevice>);
+const bool kRegistered = pravik::RegisterFamilyFactory(
+    pravik::DeviceFamily::Tamsel, pravik::CreateFamilyDevice<CTamselGraphicsDevice>);
 
 constexpr std::uint32_t kStatusRegister = 384;
 constexpr std::uint32_t kNotPostedBit = 1u << 3;
@@ -244,9 +243,7 @@ void CTamselGraphicsDevice::BuildI2CControl()
     } else if (pravik::IsKettarDevice(this)) {
         lines = {8, 9, 6};
     }
-    GuardedRow([&] {
-        m_pI2CControl = std::make_unique<CTamselI2CControl>(this, lines, allLines);
-    });
+    GuardedRow([&] { m_pI2CControl = std::make_unique<CTamselI2CControl>(this, lines, allLines); });
 }
 
 void CTamselGraphicsDevice::BuildI2CFlashControl()
@@ -260,8 +257,8 @@ void CTamselGraphicsDevice::BuildI2CFlashControl()
             return;
         }
         m_pI2CFlashControl = std::make_unique<CGenericI2CFlashControl>(this);
-        Debug() << "m_pGenericI2CFlashControl = " << static_cast<const void*>(m_pI2CFlashControl.get())
-                << std::endl;
+        Debug() << "m_pGenericI2CFlashControl = "
+                << static_cast<const void*>(m_pI2CFlashControl.get()) << std::endl;
     });
 }
 
@@ -306,8 +303,9 @@ bool CTamselGraphicsDevice::TestRegAperture()
         MMRegWrite32(kScratchRegister, pattern);
         const std::uint32_t read = MMRegRead32(kScratchRegister);
         if (read != pattern) {
-            warning << "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
-                    << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
+            warning
+                << "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
+                << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
             return false;
         }
     }

@@ -92,7 +92,7 @@ constexpr std::uint8_t kRecordHardwareCapable = 0x80;
 constexpr unsigned kRecordEngineShift = 4;
 constexpr std::uint8_t kRecordEngineMask = 0x7;
 constexpr std::uint8_t kRecordLineMuxMask = 0xF;
-constexpr std::uint8_t kOEMEngineGeneric = 1;
+constexpr std::uint8_t kOEMMappedEngine = 1;
 
 // Pin pairs of the lines, (first pin << 8) | second pin.
 struct LinePins {
@@ -157,7 +157,8 @@ void LogBytes(std::ostream& stream, const std::uint8_t* bytes, std::uint32_t cou
 
 }  // namespace
 
-CTamselI2CControl::CTamselI2CControl(CGraphicsDevice* device, const std::vector<std::uint32_t>& lines,
+CTamselI2CControl::CTamselI2CControl(CGraphicsDevice* device,
+                                     const std::vector<std::uint32_t>& lines,
                                      const std::vector<std::uint32_t>& allLines)
     : CI2CControl(device, &lines, nullptr)
 {
@@ -226,7 +227,8 @@ void CTamselI2CControl::ReadOEMI2CLines()
     }
     const std::uint8_t* list = VANTABIOS_GetMasterDataTableList(image, imageSize);
     if (list == nullptr ||
-        !vbios::Inside(imageSize, static_cast<std::uint32_t>(list - image) + kOEMInfoEntryOffset, 2)) {
+        !vbios::Inside(imageSize, static_cast<std::uint32_t>(list - image) + kOEMInfoEntryOffset,
+                       2)) {
         return;
     }
     const std::uint32_t table = vbios::Word(list + kOEMInfoEntryOffset);
@@ -234,16 +236,17 @@ void CTamselI2CControl::ReadOEMI2CLines()
         return;
     }
     if (!vbios::Inside(imageSize, table, kOEMInfoRecordsOffset)) {
-        CToolLog::Instance()->Error << "CTamselI2CControl::CTamselI2CControl() - OEM I2C table at 0x"
-                                    << std::hex << table << std::dec << " lies outside the image"
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << "CTamselI2CControl::CTamselI2CControl() - OEM I2C table at 0x" << std::hex << table
+            << std::dec << " lies outside the image" << std::endl;
         return;
     }
     const std::uint32_t size = vbios::Word(image + table);
     Debug() << std::dec << "OEM_INFO_PTR.Size = " << size << std::endl;
     if (size < kOEMInfoRecordsOffset || !vbios::Inside(imageSize, table, size)) {
-        CToolLog::Instance()->Error << std::dec << "CTamselI2CControl::CTamselI2CControl() - OEM I2C table size "
-                                    << size << " does not fit the image" << std::endl;
+        CToolLog::Instance()->Error
+            << std::dec << "CTamselI2CControl::CTamselI2CControl() - OEM I2C table size " << size
+            << " does not fit the image" << std::endl;
         return;
     }
     Debug() << std::dec << "OEM_INFO_PTR.Entries = " << size - kOEMInfoRecordsOffset << std::endl;
@@ -260,7 +263,7 @@ void CTamselI2CControl::AddOEMI2CRecord(std::uint8_t record)
     Debug() << std::dec << "OEM_INFO_PTR.HW_Capable = " << unsigned{capable} << std::endl;
     Debug() << "OEM_INFO_PTR.HW_EngineID = " << engine << std::endl;
     Debug() << "OEM_INFO_PTR.I2C_LineMux = " << mux << std::endl;
-    if (!capable || engine != kOEMEngineGeneric) {
+    if (!capable || engine != kOEMMappedEngine) {
         return;
     }
     if (mux == 4 || mux == 6) {
@@ -372,7 +375,8 @@ I2CResult CTamselI2CControl::WriteI2CData(std::uint8_t* data, std::uint32_t coun
         return kI2CResultNoLine;
     }
     if (count < 1 || count > kMaxWriteCount) {
-        CToolLog::Instance()->Warning << std::dec << "CTamselI2CControl::WriteI2CData() - byte count " << count
+        CToolLog::Instance()->Warning << std::dec
+                                      << "CTamselI2CControl::WriteI2CData() - byte count " << count
                                       << " refused (1 to " << kMaxWriteCount << ")" << std::endl;
         return kI2CResultNak;
     }
@@ -391,7 +395,8 @@ I2CResult CTamselI2CControl::ReadI2CData(std::uint32_t address, std::uint8_t* bu
         return kI2CResultNoLine;
     }
     if (count > kMaxReadCount) {
-        CToolLog::Instance()->Warning << std::dec << "CTamselI2CControl::ReadI2CData() - byte count " << count
+        CToolLog::Instance()->Warning << std::dec
+                                      << "CTamselI2CControl::ReadI2CData() - byte count " << count
                                       << " refused (0 to " << kMaxReadCount << ")" << std::endl;
         return kI2CResultNak;
     }
@@ -449,8 +454,8 @@ I2CResult CTamselI2CControl::GenericTransmit(std::uint8_t address, const std::ui
             GenericFifoWrite(0, data + sent, static_cast<std::int32_t>(n));
             sent += n;
         }
-        std::uint32_t transaction = (start ? kTransactionStart : 0) | kGenericAlways |
-                                    ((n - 1) << kTransactionCountShift);
+        std::uint32_t transaction =
+            (start ? kTransactionStart : 0) | kGenericAlways | ((n - 1) << kTransactionCountShift);
         if (n == remaining && mode != kI2COpenTransaction) {
             transaction |= kTransactionStop;
         }
@@ -468,8 +473,9 @@ I2CResult CTamselI2CControl::GenericTransmit(std::uint8_t address, const std::ui
         remaining -= n;
         first = false;
         if (engineTimeout) {
-            debug << "CTamselI2CControl::GENERIC_I2C_Transmit - TIMEOUT ERROR !!! (clocks_per_sec = "
-                  << std::dec << kProcessClocksPerSecond << ")" << std::endl;
+            debug
+                << "CTamselI2CControl::GENERIC_I2C_Transmit - TIMEOUT ERROR !!! (clocks_per_sec = "
+                << std::dec << kProcessClocksPerSecond << ")" << std::endl;
             return status;
         }
     }
@@ -504,9 +510,11 @@ I2CResult CTamselI2CControl::GenericReceive(std::uint8_t address, std::uint8_t* 
         if ((wait.value & kGenericEngineTimeout) != 0) {
             status |= kI2CResultTimeout;
         }
-        if ((status & kI2CResultSoftwareTimeout) != 0 || (wait.value & kGenericEngineTimeout) != 0) {
-            Debug() << "CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = "
-                    << std::dec << kProcessClocksPerSecond << ")" << std::endl;
+        if ((status & kI2CResultSoftwareTimeout) != 0 ||
+            (wait.value & kGenericEngineTimeout) != 0) {
+            Debug()
+                << "CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = "
+                << std::dec << kProcessClocksPerSecond << ")" << std::endl;
             break;
         }
         if ((wait.value & kGenericNak) != 0) {
@@ -593,7 +601,8 @@ void CTamselI2CControl::PrepareDCTransaction(bool receive)
         SetReg(kDCSetup, (Reg(kDCSetup) & ~kDCTransmitSetupClear) | kDCTransmitSetupSet);
     }
     SetBits(kDCConfig, kDCConfigBits);
-    SetReg(kDCControl, (Reg(kDCControl) & ~kDCLineField) | ((m_nLine << kDCLineShift) & kDCLineField));
+    SetReg(kDCControl,
+           (Reg(kDCControl) & ~kDCLineField) | ((m_nLine << kDCLineShift) & kDCLineField));
     if (receive) {
         SetReg(kDCLineSetup, (Reg(kDCLineSetup) & 0x00FF00FFu) | 0x28000000u);
     } else {
@@ -606,7 +615,8 @@ I2CResult CTamselI2CControl::DCTransmit(const std::uint8_t* bytes, std::uint32_t
                                         I2CTransferMode mode)
 {
     PrepareDCTransaction(false);
-    SetReg(kDCTransaction, (((count - 1) & 0xFFu) << kTransactionCountShift) | DCTransferBits(mode));
+    SetReg(kDCTransaction,
+           (((count - 1) & 0xFFu) << kTransactionCountShift) | DCTransferBits(mode));
     SetReg(kDCFifo, kFifoSequence | (std::uint32_t{bytes[0]} << kFifoByteShift));
     for (std::uint32_t i = 1; i < count; ++i) {
         SetReg(kDCFifo, std::uint32_t{bytes[i]} << kFifoByteShift);
@@ -618,8 +628,8 @@ I2CResult CTamselI2CControl::DCReceive(std::uint8_t address, std::uint8_t* buffe
                                        std::uint32_t count, I2CTransferMode mode)
 {
     PrepareDCTransaction(true);
-    SetReg(kDCTransaction, ((count & 0xFFu) << kTransactionCountShift) | kTransactionRead |
-                               DCTransferBits(mode));
+    SetReg(kDCTransaction,
+           ((count & 0xFFu) << kTransactionCountShift) | kTransactionRead | DCTransferBits(mode));
     SetReg(kDCFifo, kFifoSequence | (std::uint32_t{address} << kFifoByteShift));
     const I2CResult status = RunDCTransaction();
     SetReg(kDCFifo, kDCReadFromPositionOne);
@@ -696,8 +706,8 @@ std::uint32_t CTamselI2CControl::ReadEngineClock(std::uint32_t speedRegister)
     if (prescale == 0) {
         prescale = 1;
     }
-    const auto rate =
-        static_cast<std::uint64_t>(std::floor(ClockMultiplier() * m_ReferenceFrequency / prescale + 0.5));
+    const auto rate = static_cast<std::uint64_t>(
+        std::floor(ClockMultiplier() * m_ReferenceFrequency / prescale + 0.5));
     return static_cast<std::uint32_t>((rate >> 2) / 1000);
 }
 

@@ -39,8 +39,7 @@ public:
     bool SetLine_Debug(std::uint32_t line) override;
     I2CResult ReadI2CData(std::uint32_t address, std::uint8_t* buffer, std::uint32_t count,
                           I2CTransferMode mode) override;
-    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count,
-                           I2CTransferMode mode) override;
+    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count, I2CTransferMode mode) override;
 
 private:
     // What a poll of a GENERIC transaction saw: the status bits it adds and the last status
@@ -53,7 +52,8 @@ private:
     void InitGenericEngine();
     void ReadOEMI2CLines();
     void AddOEMI2CRecord(std::uint8_t record);
-    bool SelectLine(const std::vector<std::uint32_t>& lines, std::uint32_t line, bool checkBlacklist);
+    bool SelectLine(const std::vector<std::uint32_t>& lines, std::uint32_t line,
+                    bool checkBlacklist);
     // Logs a software time-out of the transfer and blacklists its line.
     void BlacklistOnTimeout(I2CResult status, const char* operation);
     void LogTransferError(I2CResult status);
@@ -64,7 +64,8 @@ private:
                              I2CTransferMode mode);
     GenericWait WaitForGenericTransaction(bool receive);
     // FIFO positions 0 to 15; -1 (nothing touched) for a range past them.
-    std::int32_t GenericFifoWrite(std::uint32_t start, const std::uint8_t* bytes, std::int32_t count);
+    std::int32_t GenericFifoWrite(std::uint32_t start, const std::uint8_t* bytes,
+                                  std::int32_t count);
     std::int32_t GenericFifoRead(std::uint32_t start, std::uint8_t* buffer, std::int32_t count);
 
     I2CResult DCTransmit(const std::uint8_t* bytes, std::uint32_t count, I2CTransferMode mode);

@@ -41,7 +41,9 @@ TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
     const std::vector<std::string> clockLines = LogLines("Reference Clock = 10000");
     ASSERT_EQ(clockLines.size(), 1u);
     EXPECT_NE(clockLines[0].find("CTamselGraphicsDevice() : "), std::string::npos);
-    EXPECT_EQ(LogLines("CTamselGraphicsDevice:: instantiating CGenericI2CFlashControl member").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CTamselGraphicsDevice:: instantiating CGenericI2CFlashControl member").size(),
+        1u);
     EXPECT_EQ(LogLines("m_pGenericI2CFlashControl = 0x").size(), 1u);
 
     EXPECT_TRUE(device.Initialize());
@@ -54,10 +56,11 @@ TEST(TamselDevice, ImageWithoutReferenceClockAssumes100MHz)
     board.image = TamselImage(kOrlinId, 0);
     ASSERT_NE(StartTamsel(board), 0u);
     EXPECT_EQ(TamselDevice().GetReferenceClock(), 10000u);
-    EXPECT_EQ(LogLines("cannot obtain reference clock frequency. Assuming XTAL = 100Mhz and this may be "
-                       "incorrect.")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        LogLines("cannot obtain reference clock frequency. Assuming XTAL = 100Mhz and this may be "
+                 "incorrect.")
+            .size(),
+        1u);
 }
 
 TEST(TamselDevice, DeviceWithoutVideoBiosIsRefusedAndRegister420Restored)
@@ -97,7 +100,9 @@ TEST_P(TamselAperture, TestsTheMirrorAndTheScratchRegister)
     if (test.usable) {
         EXPECT_EQ(TamselRegisters().PeekIndex(kInitializationRegister), 0x4u);
     } else {
-        EXPECT_EQ(LogLines("register aperture not available (MM/IO mapped), device not available").size(), 1u);
+        EXPECT_EQ(
+            LogLines("register aperture not available (MM/IO mapped), device not available").size(),
+            1u);
     }
 }
 
@@ -105,18 +110,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TamselAperture,
     ::testing::Values(
         ApertureCase{"Working", {}, 0, true, "Detected valid register aperture"},
-        ApertureCase{"ScratchFailsOnTheLastPattern",
-                     {{"scratch_misreads", {{"0x55AA55AA", "0x55AA55AB"}}}},
+        ApertureCase{
+            "ScratchFailsOnTheLastPattern",
+            {{"scratch_misreads", {{"0x55AA55AA", "0x55AA55AB"}}}},
+            0,
+            false,
+            "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x55aa55aa, "
+            "got = 0x55aa55ab"},
+        ApertureCase{"MirrorDiffers",
+                     {{"config_mirror", "0x12345678"}},
                      0,
                      false,
-                     "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x55aa55aa, "
-                     "got = 0x55aa55ab"},
-        ApertureCase{"MirrorDiffers", {{"config_mirror", "0x12345678"}}, 0, false,
                      "CTamselGraphicsDevice::TestRegAperture() - config space mirror test failed"},
-        ApertureCase{"CheckSkipped", {{"config_mirror", "0x12345678"}}, 0x8, true,
+        ApertureCase{"CheckSkipped",
+                     {{"config_mirror", "0x12345678"}},
+                     0x8,
+                     true,
                      "CTamselGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
                      "skipping register aperture check."}),
-    [](const ::testing::TestParamInfo<ApertureCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<ApertureCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(TamselDevice, FailedScratchTestLeavesThePatternInTheRegister)
 {
@@ -148,7 +162,10 @@ TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
     board.block = {{"counter_stopped", true}};
     ASSERT_NE(StartTamsel(board), 0u);
     TamselDevice().MicroSecondDelay(10);
-    EXPECT_EQ(LogLines("CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance")
+            .size(),
+        1u);
 }
 
 // The counter block counts 1.27 per MHz; clock 0 (the 100 MHz PCIe reference) calibrates
@@ -230,7 +247,10 @@ TEST(TamselDevice, RegisterOperationsOfTheFamily)
     }
     EXPECT_EQ(device.GetAdjustedVIDRegOffset(415), 415u);
     EXPECT_EQ(device.GetAdjustedVIDRegOffset(414), 417u);
-    EXPECT_EQ(LogLines("GetAdjustedVIDRegOffset : org offset = 0x0000019e, adjusted offset = 0x000001a1").size(), 1u);
+    EXPECT_EQ(
+        LogLines("GetAdjustedVIDRegOffset : org offset = 0x0000019e, adjusted offset = 0x000001a1")
+            .size(),
+        1u);
 
     EXPECT_FALSE(device.IsGUIIdle());
     EXPECT_TRUE(device.CheckMCIdle());
@@ -251,10 +271,14 @@ TEST(TamselDevice, RegisterOperationsOfTheFamily)
         }
         return std::string();
     };
-    EXPECT_EQ(thrownText([&] { device.ReadPLLReg32(1); }), "ReadPLLReg32() not supported on Sorlen device");
-    EXPECT_EQ(thrownText([&] { device.WritePLLReg32(1, 2); }), "WritePLLReg32() not supported on Sorlen device");
-    EXPECT_EQ(thrownText([&] { device.ReadMCReg32(1); }), "ReadMCReg32() not supported on Sorlen device");
-    EXPECT_EQ(thrownText([&] { device.WriteMCReg32(1, 2); }), "WriteMCReg32() not supported on Sorlen device");
+    EXPECT_EQ(thrownText([&] { device.ReadPLLReg32(1); }),
+              "ReadPLLReg32() not supported on Sorlen device");
+    EXPECT_EQ(thrownText([&] { device.WritePLLReg32(1, 2); }),
+              "WritePLLReg32() not supported on Sorlen device");
+    EXPECT_EQ(thrownText([&] { device.ReadMCReg32(1); }),
+              "ReadMCReg32() not supported on Sorlen device");
+    EXPECT_EQ(thrownText([&] { device.WriteMCReg32(1, 2); }),
+              "WriteMCReg32() not supported on Sorlen device");
 }
 
 TEST(TamselDevice, UnpostedChipIsPostedThroughTheVideoBios)
@@ -267,7 +291,8 @@ TEST(TamselDevice, UnpostedChipIsPostedThroughTheVideoBios)
 }
 
 // The usable lines by chip, as export line numbers (0-8 for lines 1, 2, 3, 4, 8, 5, 6, 7, 9).
-class TamselLines : public ::testing::TestWithParam<std::pair<std::uint16_t, std::vector<std::uint8_t>>> {};
+class TamselLines
+    : public ::testing::TestWithParam<std::pair<std::uint16_t, std::vector<std::uint8_t>>> {};
 
 TEST_P(TamselLines, UsableLinesDependOnTheChip)
 {
@@ -282,11 +307,12 @@ TEST_P(TamselLines, UsableLinesDependOnTheChip)
     EXPECT_EQ(PRAVIK_I2C_SetLine_Debug(handle, 8), PRAVIK_RESULT_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, TamselLines,
-                         ::testing::Values(std::make_pair(kOrlinId, std::vector<std::uint8_t>{4, 8, 6, 5}),
-                                           std::make_pair(std::uint16_t{0x68A0}, std::vector<std::uint8_t>{4, 8, 6, 5}),
-                                           std::make_pair(kKettarId, std::vector<std::uint8_t>{4, 8, 6}),
-                                           std::make_pair(kVimbleId, std::vector<std::uint8_t>{})));
+INSTANTIATE_TEST_SUITE_P(
+    Chips, TamselLines,
+    ::testing::Values(std::make_pair(kOrlinId, std::vector<std::uint8_t>{4, 8, 6, 5}),
+                      std::make_pair(std::uint16_t{0x68A0}, std::vector<std::uint8_t>{4, 8, 6, 5}),
+                      std::make_pair(kKettarId, std::vector<std::uint8_t>{4, 8, 6}),
+                      std::make_pair(kVimbleId, std::vector<std::uint8_t>{})));
 
 }  // namespace
 }  // namespace pravik::test

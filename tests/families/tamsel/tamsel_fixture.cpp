@@ -39,10 +39,12 @@ nlohmann::json RegisterFileDwords(const nlohmann::json& registers)
 
 nlohmann::json TamselImage(std::uint16_t deviceId, std::uint16_t referenceClock)
 {
-    return {{"deviceId", HexText(deviceId)}, {"firmwareInfo", {{"referenceClock", referenceClock}}}};
+    return {{"deviceId", HexText(deviceId)},
+            {"firmwareInfo", {{"referenceClock", referenceClock}}}};
 }
 
-nlohmann::json TamselImageWithOEMTable(std::uint16_t deviceId, const std::vector<std::uint8_t>& table)
+nlohmann::json TamselImageWithOEMTable(std::uint16_t deviceId,
+                                       const std::vector<std::uint8_t>& table)
 {
     nlohmann::json image = TamselImage(deviceId);
     image["dataTables"] = {{"19", table}};
@@ -68,13 +70,19 @@ nlohmann::json TamselMachine(const TamselBoard& board)
 
     sim::PciFunctionBuilder gpu = sim::DisplayFunction(1, 0, 0, 0x1002, board.deviceId);
     gpu.Bar(0, "mem32", kFrameBufferBar, kFrameBufferSize)
-        .Bar({{"index", 2}, {"kind", "mem32"}, {"address", HexText(kTamselRegisterBar)},
-              {"size", HexText(kRegisterBarSize)}, {"model", "tamsel_registers"}, {"params", params}});
+        .Bar({{"index", 2},
+              {"kind", "mem32"},
+              {"address", HexText(kTamselRegisterBar)},
+              {"size", HexText(kRegisterBarSize)},
+              {"model", "tamsel_registers"},
+              {"params", params}});
     nlohmann::json machine = sim::MachineWithFunctions(
         {sim::HostBridgeFunction(0x1022, 0x1450), sim::PciBridgeFunction(0, 1, 1, 1), gpu});
     if (board.image.has_value()) {
-        machine["memory"] = {{{"name", "expansion rom"}, {"base", HexText(kTamselRomBase)},
-                              {"size", HexText(kRomSize)}, {"model", "vbios_image"},
+        machine["memory"] = {{{"name", "expansion rom"},
+                              {"base", HexText(kTamselRomBase)},
+                              {"size", HexText(kRomSize)},
+                              {"model", "vbios_image"},
                               {"params", {{"image", *board.image}}}}};
     }
     return machine;
@@ -119,7 +127,8 @@ std::vector<std::uint32_t> RegisterWrites(std::uint32_t index)
 
 sim::TamselRegisterBlock& TamselRegisters()
 {
-    sim::TamselRegisterBlock* block = sim::FindTamselRegisters(*sim::ActiveMachine(), kTamselRegisterBar);
+    sim::TamselRegisterBlock* block =
+        sim::FindTamselRegisters(*sim::ActiveMachine(), kTamselRegisterBar);
     if (block == nullptr) {
         throw std::logic_error("no Tamsel register block");
     }

@@ -37,7 +37,8 @@ struct TamselBoard {
 // An image description for the device with the reference clock (10 kHz units).
 nlohmann::json TamselImage(std::uint16_t deviceId, std::uint16_t referenceClock = 10000);
 // The same with an OEM information table of the given records (table size from its bytes).
-nlohmann::json TamselImageWithOEMTable(std::uint16_t deviceId, const std::vector<std::uint8_t>& table);
+nlohmann::json TamselImageWithOEMTable(std::uint16_t deviceId,
+                                       const std::vector<std::uint8_t>& table);
 // A board whose image is TamselImage of its device id.
 TamselBoard StandardBoard(std::uint16_t deviceId = kOrlinId);
 

@@ -37,11 +37,14 @@ nlohmann::json ChipOnLine(const std::string& line, const std::string& address,
     for (unsigned r = 0; r < 0x40; ++r) {
         registers[std::to_string(r)] = r ^ 0xA5u;
     }
-    return {{line, {{"chips", {{{"chip", "register_pointer"}, {"address", address}, {"registers", registers}}}},
-                    {"faults", faults}}}};
+    return {{line,
+             {{"chips",
+               {{{"chip", "register_pointer"}, {"address", address}, {"registers", registers}}}},
+              {"faults", faults}}}};
 }
 
-DeviceHandle StartWithChip(const nlohmann::json& i2c, const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartWithChip(const nlohmann::json& i2c,
+                           const nlohmann::json& block = nlohmann::json::object())
 {
     TamselBoard board = StandardBoard();
     board.i2c = i2c;
@@ -77,12 +80,15 @@ TEST(TamselI2C, WriteReachesTheBoardChipThroughTheGenericEngine)
     ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u);
     EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x5A);
-    EXPECT_EQ(RegisterWrites(kGenericFifo), (std::vector<std::uint32_t>{0x8000E000, 0x80011000, 0x5A00}));
+    EXPECT_EQ(RegisterWrites(kGenericFifo),
+              (std::vector<std::uint32_t>{0x8000E000, 0x80011000, 0x5A00}));
     EXPECT_EQ(RegisterWrites(kGenericTransaction), std::vector<std::uint32_t>{0x00023100});
     EXPECT_EQ(TraceLines("line=9 S E0+ 10+ 5A+ P").size(), 1u);
-    EXPECT_EQ(TraceLines("tamsel_i2c GENERIC line=9 transaction=0x23100 -> status=0x10").size(), 1u);
+    EXPECT_EQ(TraceLines("tamsel_i2c GENERIC line=9 transaction=0x23100 -> status=0x10").size(),
+              1u);
     EXPECT_EQ(LogLines(" 0xe0 0x10 0x5a").size(), 1u);
-    EXPECT_EQ(LogLines("(1,0)CTamselI2CControl::CTamselI2CControl(), pI2Clines size = 4, pAllI2Clines size = 8")
+    EXPECT_EQ(LogLines("(1,0)CTamselI2CControl::CTamselI2CControl(), pI2Clines size = 4, "
+                       "pAllI2Clines size = 8")
                   .size(),
               1u);
 }
@@ -152,7 +158,8 @@ TEST(TamselI2C, WritesOfMoreThanOneFifoLoadSendEveryByteOnce)
     }
     std::uint32_t status = 99;
     ASSERT_EQ(DCI2C_SetData(handle, 17, bytes.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction), (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
+    EXPECT_EQ(RegisterWrites(kGenericTransaction),
+              (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
     EXPECT_EQ(RegisterWrites(kGenericFifo).back(), 0x80000000u | (0x40u << 8));
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         EXPECT_EQ(ChipAt(9, 0xE0).Register(static_cast<std::uint8_t>(0x20 + i - 2)), bytes[i]);
@@ -197,34 +204,50 @@ class TamselI2CStatus : public ::testing::TestWithParam<StatusCase> {};
 TEST_P(TamselI2CStatus, EngineStatusIsDecodedAndASoftwareTimeoutBlacklistsTheLine)
 {
     const StatusCase& test = GetParam();
-    const DeviceHandle handle =
-        StartWithChip(ChipOnLine("9", "0xE0", test.faults), {{"engine_timeout_done", test.timeoutWithDone}});
+    const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0", test.faults),
+                                              {{"engine_timeout_done", test.timeoutWithDone}});
     ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
     std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
     I2CResult status = 99;
     EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
     EXPECT_EQ(status, test.status);
-    EXPECT_EQ(LogLines(std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") + test.warning).size(), 1u);
+    EXPECT_EQ(LogLines(std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") +
+                       test.warning)
+                  .size(),
+              1u);
 
     const bool refused = !Control().SetDDCLine(9);
     EXPECT_EQ(refused, test.blacklisted);
-    EXPECT_EQ(LogLines("I2C SW TIMEOUT occurred on write operation, on line = 9, removing it from the list").size(),
-              test.blacklisted ? 1u : 0u);
-    EXPECT_EQ(LogLines("CTamselI2CControl::SetDDCLine - line = 9 blacklisted. I2C will not use this line").size(),
-              test.blacklisted ? 1u : 0u);
-    EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), test.blacklisted ? PRAVIK_RESULT_FAILED : PRAVIK_RESULT_OK);
+    EXPECT_EQ(
+        LogLines(
+            "I2C SW TIMEOUT occurred on write operation, on line = 9, removing it from the list")
+            .size(),
+        test.blacklisted ? 1u : 0u);
+    EXPECT_EQ(
+        LogLines("CTamselI2CControl::SetDDCLine - line = 9 blacklisted. I2C will not use this line")
+            .size(),
+        test.blacklisted ? 1u : 0u);
+    EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine),
+              test.blacklisted ? PRAVIK_RESULT_FAILED : PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_I2C_SetLine_Debug(handle, kBoardLine), PRAVIK_RESULT_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TamselI2CStatus,
-    ::testing::Values(StatusCase{"NakOnTheAddress", {{"nak_address", true}}, false, 1, "I2C_NAK ", false},
-                      StatusCase{"NakOnADataByte", {{"nak_byte", 1}}, false, 1, "I2C_NAK ", false},
-                      StatusCase{"EngineTimeoutWithDone", {{"timeout", true}}, true, 2, "I2C_TIMEOUT ", false},
-                      StatusCase{"EngineTimeoutWithoutDone", {{"timeout", true}}, false, 6,
-                                 "I2C_TIMEOUT I2C_SW_TIMEOUT ", true},
-                      StatusCase{"Hang", {{"hang", true}}, false, 4, "I2C_SW_TIMEOUT ", true}),
-    [](const ::testing::TestParamInfo<StatusCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(
+        StatusCase{"NakOnTheAddress", {{"nak_address", true}}, false, 1, "I2C_NAK ", false},
+        StatusCase{"NakOnADataByte", {{"nak_byte", 1}}, false, 1, "I2C_NAK ", false},
+        StatusCase{"EngineTimeoutWithDone", {{"timeout", true}}, true, 2, "I2C_TIMEOUT ", false},
+        StatusCase{"EngineTimeoutWithoutDone",
+                   {{"timeout", true}},
+                   false,
+                   6,
+                   "I2C_TIMEOUT I2C_SW_TIMEOUT ",
+                   true},
+        StatusCase{"Hang", {{"hang", true}}, false, 4, "I2C_SW_TIMEOUT ", true}),
+    [](const ::testing::TestParamInfo<StatusCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
 {
@@ -235,8 +258,16 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
     EXPECT_FALSE(Control().GetData(0xE1, 4, buffer.data(), kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultSoftwareTimeout);
     EXPECT_EQ(RegisterWrites(kGenericTransaction).size(), 1u);
-    EXPECT_EQ(LogLines("CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = 1000)").size(), 1u);
-    EXPECT_EQ(LogLines("I2C SW TIMEOUT occurred on read operation, on line = 9, removing it from the list").size(), 1u);
+    EXPECT_EQ(
+        LogLines(
+            "CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = 1000)")
+            .size(),
+        1u);
+    EXPECT_EQ(
+        LogLines(
+            "I2C SW TIMEOUT occurred on read operation, on line = 9, removing it from the list")
+            .size(),
+        1u);
     EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_FAILED);
 }
 
@@ -248,8 +279,11 @@ TEST(TamselI2C, SoftwareTimeoutDoesNotEndAWrite)
     ASSERT_TRUE(Control().SetDDCLine(9));
     std::array<std::uint8_t, 17> bytes{};
     bytes[0] = 0xE0;
-    EXPECT_NE(Control().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) & kI2CResultSoftwareTimeout, 0u);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction), (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
+    EXPECT_NE(
+        Control().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) & kI2CResultSoftwareTimeout,
+        0u);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction),
+              (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
     EXPECT_TRUE(Control().SetDDCLine(9));  // only SetData and GetData blacklist
 }
 
@@ -360,16 +394,22 @@ TEST_P(TamselOEMLines, ComeFromTheVideoBiosTable)
 // Records: bit 7 hardware capable, bits 6:4 engine, bits 3:0 line mux.
 INSTANTIATE_TEST_SUITE_P(
     Tables, TamselOEMLines,
-    ::testing::Values(
-        OEMTableCase{"EngineOneRecordsOnly",
-                     {10, 0, 1, 1, 0x94, 0x96, 0x97, 0x92, 0x14, 0xA2},
-                     {8, 8, 9, 3},
-                     "OEM_INFO_PTR.Entries = 6"},
-        OEMTableCase{"HeaderOnly", {4, 0, 1, 1}, {}, "OEM_INFO_PTR.Entries = 0"},
-        OEMTableCase{"SizeBelowTheHeader", {2, 0, 1, 1, 0x94}, {}, "OEM I2C table size 2 does not fit the image"},
-        OEMTableCase{"SizePastTheImage", {0xFF, 0xFF, 1, 1, 0x94}, {},
-                     "OEM I2C table size 65535 does not fit the image"}),
-    [](const ::testing::TestParamInfo<OEMTableCase>& param) { return std::string(param.param.name); });
+    ::testing::Values(OEMTableCase{"EngineOneRecordsOnly",
+                                   {10, 0, 1, 1, 0x94, 0x96, 0x97, 0x92, 0x14, 0xA2},
+                                   {8, 8, 9, 3},
+                                   "OEM_INFO_PTR.Entries = 6"},
+                      OEMTableCase{"HeaderOnly", {4, 0, 1, 1}, {}, "OEM_INFO_PTR.Entries = 0"},
+                      OEMTableCase{"SizeBelowTheHeader",
+                                   {2, 0, 1, 1, 0x94},
+                                   {},
+                                   "OEM I2C table size 2 does not fit the image"},
+                      OEMTableCase{"SizePastTheImage",
+                                   {0xFF, 0xFF, 1, 1, 0x94},
+                                   {},
+                                   "OEM I2C table size 65535 does not fit the image"}),
+    [](const ::testing::TestParamInfo<OEMTableCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(TamselI2C, DCEngineCarriesLineFour)
 {

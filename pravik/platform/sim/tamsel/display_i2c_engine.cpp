@@ -92,7 +92,9 @@ void DisplayI2CEngine::Go()
     m_status = StatusOf(Run(shape, line));
     if (m_machine.GetTrace().Enabled()) {
         platform::TraceText trace;
-        trace.Word("tamsel_i2c").Word(m_layout.name).Dec("line", shape.code)
+        trace.Word("tamsel_i2c")
+            .Word(m_layout.name)
+            .Dec("line", shape.code)
             .Hex("transaction", m_plain(m_layout.transaction));
         if (mismatch) {
             trace.Word("direction_mismatch");

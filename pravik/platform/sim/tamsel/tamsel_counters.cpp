@@ -41,7 +41,8 @@ void TamselGpuClockCounter::Write(std::uint32_t index, std::uint32_t value)
     }
 }
 
-TamselClockCounterBlock::TamselClockCounterBlock(std::map<std::uint32_t, std::uint32_t> megahertzById)
+TamselClockCounterBlock::TamselClockCounterBlock(
+    std::map<std::uint32_t, std::uint32_t> megahertzById)
     : m_megahertz(std::move(megahertzById))
 {
 }

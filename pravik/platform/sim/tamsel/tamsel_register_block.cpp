@@ -19,8 +19,8 @@ constexpr std::uint32_t kPinSelectMask = 0x7F7F;
 constexpr std::uint32_t kDcLineShift = 8;
 constexpr std::uint32_t kDcLineMask = 0x7;
 
-const char* const kOwnParams[] = {"config_mirror",    "counter_mhz",        "counter_stopped",
-                                  "clocks_mhz",       "scratch_misreads",   "engine_timeout_done"};
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
+                                  "clocks_mhz",    "scratch_misreads", "engine_timeout_done"};
 
 const DisplayI2CEngineLayout kGenericLayout = {
     "GENERIC", 6196, 0x2, 6198, 6201, 0xF, 6202, 16, 0x10, 0x400, 0x40,
@@ -45,8 +45,8 @@ nlohmann::json RegisterFileParams(const nlohmann::json& params)
     return own;
 }
 
-std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object, const std::string& where,
-                                                 std::uint64_t keyMaximum)
+std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
+                                                 const std::string& where, std::uint64_t keyMaximum)
 {
     std::map<std::uint32_t, std::uint32_t> numbers;
     for (const auto& [key, value] : object.items()) {
@@ -65,7 +65,8 @@ bool IsDwordAccess(std::uint64_t offset, unsigned width)
 }  // namespace
 
 TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
-    : GpuRegisterModel(ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where}),
+    : GpuRegisterModel(
+          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where}),
       m_name(setup.where),
       m_trace(setup.machine.GetTrace()),
       m_configMirror(static_cast<std::uint32_t>(
@@ -164,7 +165,8 @@ void TamselRegisterBlock::WriteRegister(std::uint32_t offset, std::uint32_t valu
 std::uint64_t TamselRegisterBlock::Read(std::uint64_t offset, unsigned width)
 {
     std::uint32_t value = 0;
-    if (!IsDwordAccess(offset, width) || !ReadSpecial(static_cast<std::uint32_t>(offset / 4), &value)) {
+    if (!IsDwordAccess(offset, width) ||
+        !ReadSpecial(static_cast<std::uint32_t>(offset / 4), &value)) {
         return GpuRegisterModel::Read(offset, width);
     }
     NoteSpecial("READ", "direct", static_cast<std::uint32_t>(offset), value);
@@ -174,7 +176,8 @@ std::uint64_t TamselRegisterBlock::Read(std::uint64_t offset, unsigned width)
 void TamselRegisterBlock::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 {
     const auto dword = static_cast<std::uint32_t>(value);
-    if (!IsDwordAccess(offset, width) || !WriteSpecial(static_cast<std::uint32_t>(offset / 4), dword)) {
+    if (!IsDwordAccess(offset, width) ||
+        !WriteSpecial(static_cast<std::uint32_t>(offset / 4), dword)) {
         GpuRegisterModel::Write(offset, width, value);
         return;
     }
@@ -185,8 +188,14 @@ void TamselRegisterBlock::NoteSpecial(const char* access, const char* path, std:
                                       std::uint32_t value)
 {
     if (m_trace.Enabled()) {
-        m_trace.Append(platform::TraceText().Word("gpu").Word(m_name).Word(access).Word(path)
-                         .Hex("offset", offset).Hex("value", value).Text());
+        m_trace.Append(platform::TraceText()
+                           .Word("gpu")
+                           .Word(m_name)
+                           .Word(access)
+                           .Word(path)
+                           .Hex("offset", offset)
+                           .Hex("value", value)
+                           .Text());
     }
 }
 
