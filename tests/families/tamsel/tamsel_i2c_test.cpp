@@ -271,6 +271,17 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
     EXPECT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_FAILED);
 }
 
+// An engine time-out ends a read as it ends a write, also when the engine reports done.
+TEST(TamselI2C, EngineTimeoutEndsARead)
+{
+    StartWithChip(ChipOnLine("9", "0xE0", {{"timeout", true}}), {{"engine_timeout_done", true}});
+    ASSERT_TRUE(Control().SetDDCLine(9));
+    std::array<std::uint8_t, 40> buffer{};
+    EXPECT_EQ(Control().ReadI2CData(0xE1, buffer.data(), 40, kI2CWholeTransaction),
+              kI2CResultTimeout);
+    EXPECT_EQ(RegisterWrites(kGenericTransaction), std::vector<std::uint32_t>{0x000F1301});
+}
+
 // Only the engine's own time-out ends a write early; after a software time-out the next
 // FIFO load still goes out.
 TEST(TamselI2C, SoftwareTimeoutDoesNotEndAWrite)
