@@ -142,6 +142,22 @@ PRAVIK_API ExportResult PRAVIK_GetISRNumber(DeviceHandle handle, uint32_t* numbe
    identification word. */
 PRAVIK_API ExportResult PRAVIK_GetHWInfo(DeviceHandle handle, uint32_t id, uint32_t* value);
 
+/* Register expressions of the device's register database, of the form
+   SPACE:REGISTER(instance).FIELD[high:low]=value with every part but the register optional.
+   The evaluation reads the register and gives its byte offset, the register or field value
+   and the field value's name (size - 1 characters at most, terminated; nothing for size 0)
+   with *isRead 1, or writes the value with *isRead 0. The details are the space kind, byte
+   offset and first and last bit, without touching the hardware. 3 on a device without
+   register capture. */
+PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle,
+                                                          const char* expression,
+                                                          uint32_t* offset, uint32_t* value,
+                                                          uint32_t* isRead, char* valueName,
+                                                          uint32_t valueNameSize);
+PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, const char* expression,
+                                                       uint32_t* space, uint32_t* offset,
+                                                       uint32_t* fieldStart, uint32_t* fieldEnd);
+
 /* Video BIOS image. The dump writes the device's first 64 KB as raw bytes (the buffer even
    when no valid image was read) to fileName; an empty fileName dumps to vanta<device id>.bin
    (four lower-case hexadecimal digits), whose name is copied back into fileName (size bytes,

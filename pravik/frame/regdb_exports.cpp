@@ -1,0 +1,54 @@
+// Exports that evaluate register expressions of a device's register database.
+#include <cstdint>
+#include <string>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/export_frame.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/text_copy.h"
+#include "pravik/regdb/reg_capture_control.h"
+
+namespace {
+
+// Runs operation on the register-capture control of the handle's device, made the active
+// device: 1 without a device, 3 when the device has no control, else 0 or 1 from operation.
+// Nothing is caught.
+template <class Operation>
+ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, Operation operation)
+{
+    CGraphicsDevice* device = pravik::ActivateDevice(handle, exportName);
+    if (device == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    CRegCaptureControl* control = device->GetRegCaptureControl();
+    if (control == nullptr) {
+        return PRAVIK_RESULT_NOT_SUPPORTED;
+    }
+    return operation(*control) ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
+}
+
+}  // namespace
+
+PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, const char* expression, uint32_t* offset,
+                                               uint32_t* value, uint32_t* isRead, char* valueName,
+                                               uint32_t valueNameSize)
+{
+    return RegCaptureExport(handle, "PRAVIK_EvaluateRegisterExpression", [&](CRegCaptureControl& control) {
+        std::string name;
+        bool read = false;
+        if (!control.EvaluateRegisterExpression(expression, offset, value, name, &read)) {
+            return false;
+        }
+        pravik::CopyTextToBuffer(name, valueName, valueNameSize);
+        *isRead = read ? 1 : 0;
+        return true;
+    });
+}
+
+PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, const char* expression, uint32_t* space,
+                                            uint32_t* offset, uint32_t* fieldStart, uint32_t* fieldEnd)
+{
+    return RegCaptureExport(handle, "PRAVIK_RetrieveRegisterDetails", [&](CRegCaptureControl& control) {
+        return control.RetrieveRegisterDetails(expression, space, offset, fieldStart, fieldEnd);
+    });
+}
