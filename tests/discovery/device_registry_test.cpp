@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -59,12 +61,18 @@ CGraphicsDevice* TaggedFactory(std::uint8_t, std::uint8_t, std::uint32_t, std::u
 
 TEST(DeviceRegistry, FamilyRegistrationFillsExactlyItsRuns)
 {
-    const std::size_t before = pravik::GetDeviceFactoryMap().size();
     pravik::RegisterFamilyFactory(DeviceFamily::Tamsel, TaggedFactory<1>);
     pravik::RegisterFamilyFactory(DeviceFamily::Calvik, TaggedFactory<2>);
     pravik::RegisterFamilyFactory(DeviceFamily::Sorlen, TaggedFactory<3>);
     const pravik::DeviceFactoryMap& map = pravik::GetDeviceFactoryMap();
-    EXPECT_EQ(map.size() - before, 128u + 63u + 145u);
+    const auto idsOf = [&map](pravik::DeviceFactoryFn factory) {
+        return std::count_if(map.begin(), map.end(),
+                             [factory](const auto& entry) { return entry.second == factory; });
+    };
+    // Registering replaces what a family registered at load.
+    EXPECT_EQ(idsOf(TaggedFactory<1>), 128);
+    EXPECT_EQ(idsOf(TaggedFactory<2>), 63);
+    EXPECT_EQ(idsOf(TaggedFactory<3>), 145);
 
     EXPECT_EQ(map.at(0x6880), TaggedFactory<1>);
     EXPECT_EQ(map.at(0x68FF), TaggedFactory<1>);
