@@ -10,11 +10,12 @@
 
 namespace {
 
-// Runs operation on the register-capture control of the handle's device, made the active
-// device: 1 without a device, 3 when the device has no control, else 0 or 1 from operation.
-// Nothing is caught.
+// Runs operation with the expression on the register-capture control of the handle's device,
+// made the active device: 1 without a device, 3 when the device has no control, 1 for a null
+// expression, else 0 or 1 from operation. Nothing is caught.
 template <class Operation>
-ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, Operation operation)
+ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, const char* expression,
+                              Operation operation)
 {
     CGraphicsDevice* device = pravik::ActivateDevice(handle, exportName);
     if (device == nullptr) {
@@ -24,31 +25,37 @@ ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, Opera
     if (control == nullptr) {
         return PRAVIK_RESULT_NOT_SUPPORTED;
     }
-    return operation(*control) ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
+    if (expression == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return operation(*control, std::string(expression)) ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
 }
 
 }  // namespace
 
-PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, const char* expression, uint32_t* offset,
-                                               uint32_t* value, uint32_t* isRead, char* valueName,
-                                               uint32_t valueNameSize)
+PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, const char* expression,
+                                                          uint32_t* offset, uint32_t* value, uint32_t* isRead,
+                                                          char* valueName, uint32_t valueNameSize)
 {
-    return RegCaptureExport(handle, "PRAVIK_EvaluateRegisterExpression", [&](CRegCaptureControl& control) {
+    const auto evaluate = [&](CRegCaptureControl& control, const std::string& text) {
         std::string name;
         bool read = false;
-        if (!control.EvaluateRegisterExpression(expression, offset, value, name, &read)) {
+        if (!control.EvaluateRegisterExpression(text, offset, value, name, &read)) {
             return false;
         }
         pravik::CopyTextToBuffer(name, valueName, valueNameSize);
         *isRead = read ? 1 : 0;
         return true;
-    });
+    };
+    return RegCaptureExport(handle, "PRAVIK_EvaluateRegisterExpression", expression, evaluate);
 }
 
-PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, const char* expression, uint32_t* space,
-                                            uint32_t* offset, uint32_t* fieldStart, uint32_t* fieldEnd)
+PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, const char* expression,
+                                                       uint32_t* space, uint32_t* offset, uint32_t* fieldStart,
+                                                       uint32_t* fieldEnd)
 {
-    return RegCaptureExport(handle, "PRAVIK_RetrieveRegisterDetails", [&](CRegCaptureControl& control) {
-        return control.RetrieveRegisterDetails(expression, space, offset, fieldStart, fieldEnd);
-    });
+    const auto retrieve = [&](CRegCaptureControl& control, const std::string& text) {
+        return control.RetrieveRegisterDetails(text, space, offset, fieldStart, fieldEnd);
+    };
+    return RegCaptureExport(handle, "PRAVIK_RetrieveRegisterDetails", expression, retrieve);
 }

@@ -168,6 +168,7 @@ TEST_F(RegisterExpressionExports, FieldsOfMemoryMappedRegistersWithTheirValueNam
     // A value name the field does not have writes nothing; nor does an unknown register.
     EXPECT_EQ(Evaluate("CG_CTRL.MODE=MANUAL").result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(Evaluate("NO_SUCH_REG").result, PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(Evaluate(nullptr).result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GpuOn().Peek(0x1234), 0x1FAu);
 }
 
