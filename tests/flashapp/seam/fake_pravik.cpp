@@ -191,6 +191,12 @@ void SimBoard::AttachTo(sim::I2CBus& line)
 
 std::vector<std::uint8_t> SimBoard::Contents(std::uint32_t flashAddress, std::size_t count) const
 {
+    return FlashContents(flash, flashAddress, count);
+}
+
+std::vector<std::uint8_t> FlashContents(const sim::DataFlash& flash, std::uint32_t flashAddress,
+                                        std::size_t count)
+{
     const std::uint32_t pageSize = flash.PageSize();
     const std::uint32_t stride = pageSize == 256 ? 256 : 512;
     std::uint32_t page = flashAddress / stride;

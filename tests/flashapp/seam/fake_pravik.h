@@ -75,6 +75,10 @@ private:
     std::vector<std::string> calls;
 };
 
+// The DataFlash's bytes from a flash address on, page after page.
+std::vector<std::uint8_t> FlashContents(const sim::DataFlash& flash, std::uint32_t flashAddress,
+                                        std::size_t count);
+
 // The synchronisation board: the flash bridge at 0xE0 with its DataFlash, timed on the fake's
 // virtual clock, attached to one line.
 struct SimBoard {

@@ -14,13 +14,37 @@ constexpr std::uint64_t kTicksPerMicrosecond = VirtualClock::kFrequency / 1'000'
 }  // namespace
 
 SyncBoard::SyncBoard(Machine& machine, const DataFlash::Config& config)
-    : m_flash(config,
+    : m_machine(machine),
+      m_flash(config,
               [&machine] {
                   return std::chrono::microseconds(machine.Clock().Now() / kTicksPerMicrosecond);
               }),
       m_bridge(m_flash)
 {
     m_flash.SetTrace([&machine](const std::string& line) { machine.GetTrace().Append(line); });
+}
+
+bool SyncBoard::Start(bool read)
+{
+    SpendByte();
+    return m_bridge.Start(read);
+}
+
+bool SyncBoard::WriteByte(std::uint8_t value)
+{
+    SpendByte();
+    return m_bridge.WriteByte(value);
+}
+
+std::uint8_t SyncBoard::ReadByte()
+{
+    SpendByte();
+    return m_bridge.ReadByte();
+}
+
+void SyncBoard::SpendByte()
+{
+    m_machine.Clock().Advance(kByteTicks);
 }
 
 std::unique_ptr<I2CChip> MakeSyncBoard(Machine& machine, const nlohmann::json& description,

@@ -16,20 +16,26 @@ class Machine;
 
 // The synchronisation board as one chip of a display I2C line: its flash bridge (at 0xE0)
 // in front of the DataFlash, timed on the machine's virtual clock; each flash command leaves
-// a trace line.
+// a trace line. Every byte the bridge takes or gives, its address byte too, costs the virtual
+// clock the byte's time on a 100 kHz bus, so the flash's busy times pass while a driver polls.
 class SyncBoard : public I2CChip {
 public:
+    static constexpr std::uint64_t kByteTicks = 900;  // 9 bits at 100 kHz, in 100 ns ticks
+
     SyncBoard(Machine& machine, const DataFlash::Config& config);
 
-    bool Start(bool read) override { return m_bridge.Start(read); }
-    bool WriteByte(std::uint8_t value) override { return m_bridge.WriteByte(value); }
-    std::uint8_t ReadByte() override { return m_bridge.ReadByte(); }
+    bool Start(bool read) override;
+    bool WriteByte(std::uint8_t value) override;
+    std::uint8_t ReadByte() override;
     void Stop() override { m_bridge.Stop(); }
 
     DataFlash& Flash() { return m_flash; }
     FlashBridge& Bridge() { return m_bridge; }
 
 private:
+    void SpendByte();
+
+    Machine& m_machine;
     DataFlash m_flash;
     FlashBridge m_bridge;
 };

@@ -1,0 +1,183 @@
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+
+#include "flashapp/app/pravik_exports.h"
+#include "flashapp/flash_progress_dialog.h"
+#include "flashapp/tarn_flash_widget.h"
+#include "tests/flashapp/dialog/dialog_fixture.h"
+#include "tests/flashapp/road/road_fixture.h"
+
+namespace {
+
+using pravik::test::BitFileWithBitstream;
+using pravik::test::Bytes;
+using pravik::test::FakePrompts;
+using pravik::test::FlashContents;
+using pravik::test::HexImage;
+using pravik::test::PatternBytes;
+
+constexpr std::uint32_t kUserOffset = 0x80000;
+constexpr std::size_t kUserArea = 1024 * 264;
+constexpr std::size_t kBitstreamLength = 3000;
+
+Bytes BitstreamOf(const Bytes& file)
+{
+    return Bytes(file.end() - static_cast<std::ptrdiff_t>(kBitstreamLength), file.end());
+}
+
+// The flash widget over the library's exports on the simulated GPU and board.
+class FlashActionsRoadTest : public pravik::test::FlashRoadTest {
+protected:
+    void SetUp() override
+    {
+        FlashRoadTest::SetUp();
+        widget = std::make_unique<CTarnFlashWidget>(PravikExports(), prompts);
+        widget->show();
+        QApplication::processEvents();
+    }
+
+    void Open(const std::string& name, const Bytes& bytes)
+    {
+        pravik::test::WriteBytes(name, bytes);
+        prompts.openNames.push_back(QString::fromStdString(name));
+        Click("pushButtonOpen");
+    }
+    void Click(const char* button) { widget->findChild<QPushButton*>(button)->click(); }
+    QString Log() const { return widget->findChild<QTextBrowser*>("textBrowser")->toPlainText(); }
+    QString LastText() const { return prompts.messages.empty() ? "<none>" : prompts.messages.back().text; }
+    Bytes Flash(std::uint32_t address, std::size_t count) const
+    {
+        return FlashContents(Board().Flash(), address, count);
+    }
+
+    FakePrompts prompts;
+    std::unique_ptr<CTarnFlashWidget> widget;
+};
+
+TEST_F(FlashActionsRoadTest, BitstreamIsWrittenVerifiedAndACorruptPageNamed)
+{
+    const Bytes file = BitFileWithBitstream(kBitstreamLength, 5);
+    Open("design.bit", file);
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+    EXPECT_EQ(Flash(kUserOffset, kBitstreamLength), BitstreamOf(file));
+
+    Click("pushButtonReadFromFlash");
+    EXPECT_EQ(LastText(), "ROM content matches bitstream data from .BIT file.");
+
+    // Byte 5 of the image's third page goes bad in the array itself.
+    const auto page = Board().Flash().Page(1026);
+    Bytes damaged(page.begin(), page.end());
+    damaged[5] ^= 0x40;
+    Board().Flash().LoadPage(1026, damaged);
+    Click("pushButtonReadFromFlash");
+    const std::uint8_t expected = BitstreamOf(file)[2 * 264 + 5];
+    EXPECT_TRUE(Log().contains(QString("first error at offset = 0x215, read = 0x%1, expected = 0x%2\n")
+                                   .arg(expected ^ 0x40, 0, 16)
+                                   .arg(expected, 0, 16)))
+        << Log().toStdString();
+    EXPECT_EQ(LastText(), "Mismatch found in ROM content or errors occurred.");
+}
+
+// Blocks 0 and 2 of three are chosen: they are written and verified, block 1's bytes stay erased.
+TEST_F(FlashActionsRoadTest, ChosenMcsBlocksAreWrittenAndVerified)
+{
+    std::string text;
+    std::uint32_t seed = 20;
+    for (const std::uint32_t address : {0x10000u, 0x18000u, 0x20000u}) {
+        const std::string block = HexImage(PatternBytes(400, seed++), address, 32);
+        text += block.substr(0, block.rfind(':'));
+    }
+    text += ":00000001FF\n";
+    prompts.runDialog = [](QDialog& dialog) {
+        const auto boxes = dialog.findChildren<QCheckBox*>();
+        EXPECT_EQ(boxes.size(), 3);
+        if (boxes.size() == 3) {
+            boxes[1]->setChecked(false);
+        }
+        return true;
+    };
+    Open("blocks.mcs", Bytes(text.begin(), text.end()));
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+    EXPECT_EQ(Flash(0x1F040, 400), PatternBytes(400, 20));
+    EXPECT_EQ(Flash(0x2E860, 400), Bytes(400, 0xFF));
+    EXPECT_EQ(Flash(0x3E080, 400), PatternBytes(400, 22));
+
+    Click("pushButtonReadFromFlash");
+    EXPECT_EQ(LastText(), "ROM content matches data from blocks selected.") << Log().toStdString();
+}
+
+// The paged dump holds the user half of the flash in page order: the image, then erased bytes.
+TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
+{
+    const Bytes file = BitFileWithBitstream(kBitstreamLength, 8);
+    Open("design.bit", file);
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+    prompts.saveNames.push_back("dump.raw");
+    QMetaObject::invokeMethod(widget.get(), "on_pushButtonFlashToFileUsingPages_clicked");
+    const Bytes dump = pravik::test::ReadBytes("dump.raw");
+    ASSERT_EQ(dump.size(), kUserArea);
+    EXPECT_EQ(Bytes(dump.begin(), dump.begin() + kBitstreamLength), BitstreamOf(file));
+    EXPECT_EQ(Bytes(dump.begin() + kBitstreamLength, dump.end()), Bytes(kUserArea - kBitstreamLength, 0xFF));
+}
+
+// The verification is cancelled while its worker reads the image's second page.
+TEST_F(FlashActionsRoadTest, CancelledVerifyStopsAtTheNextPage)
+{
+    Open("design.bit", BitFileWithBitstream(kBitstreamLength, 5));
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+
+    std::atomic<bool> held{false};
+    std::atomic<bool> cancelled{false};
+    std::vector<std::string> commands;
+    Board().Flash().SetTrace([&](const std::string& line) {
+        commands.push_back(line);
+        if (line.starts_with("DataFlash 0x53 address 0x080200") && !held.exchange(true)) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!cancelled && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
+        }
+    });
+    QTimer timer;
+    // The widget passes the click on to the driver when its event slice of at most 100 ms ends;
+    // the worker goes on well after that.
+    std::optional<std::chrono::steady_clock::time_point> clicked;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        if (!held || cancelled) {
+            return;
+        }
+        if (clicked) {
+            cancelled = std::chrono::steady_clock::now() - *clicked > std::chrono::milliseconds(300);
+            return;
+        }
+        for (auto* dialog : widget->findChildren<FlashProgressDialog*>()) {
+            if (dialog->isVisible() && dialog->CancelButton() != nullptr) {
+                dialog->CancelButton()->click();
+                clicked = std::chrono::steady_clock::now();
+            }
+        }
+    });
+    timer.start(0);
+    Click("pushButtonReadFromFlash");
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(Log().endsWith("Flash read operation cancelled\n")) << Log().toStdString();
+    EXPECT_EQ(LastText(), "Mismatch found in ROM content or errors occurred.");
+    for (const std::string& line : commands) {
+        EXPECT_EQ(line.find("address 0x080400"), std::string::npos) << "third page read: " << line;
+    }
+}
+
+}  // namespace
