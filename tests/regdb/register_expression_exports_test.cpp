@@ -94,7 +94,7 @@ protected:
 
     static void WriteChip() { WriteFile(kChipFile, kChip); }
 
-    static void Start(std::vector<std::uint16_t> ids)
+    static void Start(const std::vector<std::uint16_t>& ids)
     {
         std::vector<nlohmann::json> functions;
         std::uint8_t bus = 1;
@@ -165,8 +165,12 @@ TEST_F(RegisterExpressionExports, FieldsOfMemoryMappedRegistersWithTheirValueNam
     EXPECT_EQ(Evaluate("CG_CTRL.LOW=0x0a").result, PRAVIK_RESULT_OK);
     EXPECT_EQ(GpuOn().Peek(0x1234), 0x1FAu);
 
-    // A value name the field does not have writes nothing; nor does an unknown register.
-    EXPECT_EQ(Evaluate("CG_CTRL.MODE=MANUAL").result, PRAVIK_RESULT_FAILED);
+    // A value name the field does not have writes nothing, in the register or to the caller;
+    // nor does an unknown register.
+    const Evaluation refused = Evaluate("CG_CTRL.MODE=MANUAL");
+    EXPECT_EQ(refused.result, PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(refused.name, "untouched");
+    EXPECT_EQ(refused.isRead, 7u);
     EXPECT_EQ(Evaluate("NO_SUCH_REG").result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(Evaluate(nullptr).result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GpuOn().Peek(0x1234), 0x1FAu);
