@@ -117,7 +117,7 @@ TEST_F(FlashActionsRoadTest, ChosenMcsBlocksAreWrittenAndVerified)
     EXPECT_EQ(LastText(), "ROM content matches data from blocks selected.") << Log().toStdString();
 }
 
-// The paged dump holds the user half of the flash in page order: the image, then erased bytes.
+// The dump holds the user half of the flash in page order: the image, then erased bytes.
 TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
 {
     const Bytes file = BitFileWithBitstream(kBitstreamLength, 8);
@@ -125,7 +125,7 @@ TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
     Click("pushButtonWriteToFlash");
     ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
     prompts.saveNames.push_back("dump.raw");
-    QMetaObject::invokeMethod(widget.get(), "on_pushButtonFlashToFileUsingPages_clicked");
+    QMetaObject::invokeMethod(widget.get(), "on_pushButtonFlashToFile_clicked");
     const Bytes dump = pravik::test::ReadBytes("dump.raw");
     ASSERT_EQ(dump.size(), kUserArea);
     EXPECT_EQ(Bytes(dump.begin(), dump.begin() + kBitstreamLength), BitstreamOf(file));
