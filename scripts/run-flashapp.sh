@@ -6,14 +6,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/setup.sh"
-
-build=${PRAVIK_BUILD_DIR:-$root/build/release}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target TarnFlashApp
+app=$("$root/scripts/build-flashapp.sh")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 fi
 export PRAVIK_MACHINE="$root/machines/demo.json"
-exec "$build/flashapp/TarnFlashApp" "$@"
+exec "$app" "$@"

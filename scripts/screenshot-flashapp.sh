@@ -6,11 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-"$root/scripts/setup.sh"
-
-build=${PRAVIK_BUILD_DIR:-$root/build/release}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target TarnFlashApp
+app=$("$root/scripts/build-flashapp.sh")
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -42,8 +38,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work"
-PRAVIK_MACHINE="$root/machines/demo.json" QT_QPA_PLATFORM=xcb "$build/flashapp/TarnFlashApp" \
-    >"$work/app.log" 2>&1 &
+PRAVIK_MACHINE="$root/machines/demo.json" QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # The first visible window whose name matches; fails after 60 s.
