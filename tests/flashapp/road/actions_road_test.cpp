@@ -53,7 +53,10 @@ protected:
     }
     void Click(const char* button) { widget->findChild<QPushButton*>(button)->click(); }
     QString Log() const { return widget->findChild<QTextBrowser*>("textBrowser")->toPlainText(); }
-    QString LastText() const { return prompts.messages.empty() ? "<none>" : prompts.messages.back().text; }
+    QString LastText() const
+    {
+        return prompts.messages.empty() ? "<none>" : prompts.messages.back().text;
+    }
     Bytes Flash(std::uint32_t address, std::size_t count) const
     {
         return FlashContents(Board().Flash(), address, count);
@@ -81,9 +84,8 @@ TEST_F(FlashActionsRoadTest, BitstreamIsWrittenVerifiedAndACorruptPageNamed)
     Board().Flash().LoadPage(1026, damaged);
     Click("pushButtonReadFromFlash");
     const std::uint8_t expected = BitstreamOf(file)[2 * 264 + 5];
-    EXPECT_TRUE(Log().contains(QString("first error at offset = 0x215, read = 0x%1, expected = 0x%2\n")
-                                   .arg(expected ^ 0x40, 0, 16)
-                                   .arg(expected, 0, 16)))
+    const QString firstError = "first error at offset = 0x215, read = 0x%1, expected = 0x%2\n";
+    EXPECT_TRUE(Log().contains(firstError.arg(expected ^ 0x40, 0, 16).arg(expected, 0, 16)))
         << Log().toStdString();
     EXPECT_EQ(LastText(), "Mismatch found in ROM content or errors occurred.");
 }
@@ -129,7 +131,8 @@ TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
     const Bytes dump = pravik::test::ReadBytes("dump.raw");
     ASSERT_EQ(dump.size(), kUserArea);
     EXPECT_EQ(Bytes(dump.begin(), dump.begin() + kBitstreamLength), BitstreamOf(file));
-    EXPECT_EQ(Bytes(dump.begin() + kBitstreamLength, dump.end()), Bytes(kUserArea - kBitstreamLength, 0xFF));
+    EXPECT_EQ(Bytes(dump.begin() + kBitstreamLength, dump.end()),
+              Bytes(kUserArea - kBitstreamLength, 0xFF));
 }
 
 // The verification is cancelled while its worker reads the image's second page.
@@ -160,7 +163,8 @@ TEST_F(FlashActionsRoadTest, CancelledVerifyStopsAtTheNextPage)
             return;
         }
         if (clicked) {
-            cancelled = std::chrono::steady_clock::now() - *clicked > std::chrono::milliseconds(300);
+            const auto waited = std::chrono::steady_clock::now() - *clicked;
+            cancelled = waited > std::chrono::milliseconds(300);
             return;
         }
         for (auto* dialog : widget->findChildren<FlashProgressDialog*>()) {
