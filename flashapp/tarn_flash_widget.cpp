@@ -1,6 +1,8 @@
 #include "flashapp/tarn_flash_widget.h"
 #include "ui_tarn_flash_widget.h"
 
+#include <utility>
+
 #include <QShowEvent>
 #include <QTextDocument>
 
@@ -31,14 +33,14 @@ constexpr std::uint32_t kSizeCode4Mbit = 4;
 }  // namespace
 
 CTarnFlashWidget::CTarnFlashWidget(const PravikImports& pravik, UserPrompts& userPrompts,
-                                   QWidget* parent)
+                                   QWidget* parent, CPellowFlash::MillisecondClock clock)
     : QWidget(parent), ui(std::make_unique<Ui::CTarnFlashWidgetClass>()), prompts(userPrompts)
 {
     ui->setupUi(this);
     logDocument = new QTextDocument(this);
     ui->textBrowser->setDocument(logDocument);
     logDocument->setPlainText(logText);
-    flash = std::make_unique<CPellowFlash>(pravik);
+    flash = std::make_unique<CPellowFlash>(pravik, std::move(clock));
     bitFile = std::make_unique<CXilinxBITFile>();
     mcsFile = std::make_unique<CMCSFile>();
     ui->labelFullPathNameContent->setText("");
@@ -92,9 +94,12 @@ void CTarnFlashWidget::on_stackedWidget_currentChanged(int)
 {
 }
 
+// The driver hears of the cancel at once; the worker loop repeats it, since a paged operation
+// that had not started yet clears the abort flag when it starts.
 void CTarnFlashWidget::op_cancelled()
 {
     cancelRequested = true;
+    flash->RequestAbort();
 }
 
 void CTarnFlashWidget::AppendLog(const QString& text)

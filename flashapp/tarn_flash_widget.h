@@ -8,11 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "flashapp/core/pellow_flash.h"
 #include "flashapp/core/pravik_imports.h"
 
 class CFlashThread;
 class CMCSFile;
-class CPellowFlash;
 class CXilinxBITFile;
 class FlashProgressDialog;
 class QShowEvent;
@@ -29,7 +29,9 @@ class CTarnFlashWidgetClass;
 class CTarnFlashWidget : public QWidget {
     Q_OBJECT
 public:
-    CTarnFlashWidget(const PravikImports& pravik, UserPrompts& prompts, QWidget* parent = nullptr);
+    // The clock times the driver's waits for the flash (real time unless a caller passes one).
+    CTarnFlashWidget(const PravikImports& pravik, UserPrompts& prompts, QWidget* parent = nullptr,
+                     CPellowFlash::MillisecondClock clock = CPellowFlash::SteadyMilliseconds);
     ~CTarnFlashWidget() override;
 
 protected:

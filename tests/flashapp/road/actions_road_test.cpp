@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +39,7 @@ protected:
     void SetUp() override
     {
         FlashRoadTest::SetUp();
-        widget = std::make_unique<CTarnFlashWidget>(PravikExports(), prompts);
+        widget = std::make_unique<CTarnFlashWidget>(PravikExports(), prompts, nullptr, SimMilliseconds);
         widget->show();
         QApplication::processEvents();
     }
@@ -155,22 +154,15 @@ TEST_F(FlashActionsRoadTest, CancelledVerifyStopsAtTheNextPage)
         }
     });
     QTimer timer;
-    // The widget passes the click on to the driver when its event slice of at most 100 ms ends;
-    // the worker goes on well after that.
-    std::optional<std::chrono::steady_clock::time_point> clicked;
+    // The click reaches the driver's abort flag at once; only then does the held worker go on.
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
         if (!held || cancelled) {
-            return;
-        }
-        if (clicked) {
-            const auto waited = std::chrono::steady_clock::now() - *clicked;
-            cancelled = waited > std::chrono::milliseconds(300);
             return;
         }
         for (auto* dialog : widget->findChildren<FlashProgressDialog*>()) {
             if (dialog->isVisible() && dialog->CancelButton() != nullptr) {
                 dialog->CancelButton()->click();
-                clicked = std::chrono::steady_clock::now();
+                cancelled = true;
             }
         }
     });

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(TracedFlashRoadTest, DriverFindsTheBoardBehindTheGpusEngine)
 {
-    CPellowFlash flash(PravikExports());
+    CPellowFlash flash(PravikExports(), SimMilliseconds);
     ASSERT_TRUE(flash.Detect()) << flash.GetLog();
     EXPECT_EQ(flash.GetPageSize(), 264u);
     EXPECT_EQ(flash.GetUserOffset(), static_cast<std::uint32_t>(kUserOffset));
@@ -40,7 +40,7 @@ TEST_F(FlashRoadTest, PagesWrittenThroughTheExportsReadBack)
 {
     const Bytes before = PatternBytes(264, 3);
     Board().Flash().LoadPage(1025, before);
-    CPellowFlash flash(PravikExports());
+    CPellowFlash flash(PravikExports(), SimMilliseconds);
     ASSERT_TRUE(flash.Detect()) << flash.GetLog();
     const Bytes image = PatternBytes(300, 9);
     std::atomic<std::uint32_t> percent{0};
@@ -71,7 +71,7 @@ TEST_F(FlashRoadTest, DestroyingTheDriverRestoresTheGpusI2CClock)
     const std::uint32_t clock = GetI2CClock(handle);
     ASSERT_NE(clock, 0u);
     {
-        CPellowFlash flash(PravikExports());
+        CPellowFlash flash(PravikExports(), SimMilliseconds);
         ASSERT_TRUE(flash.Detect()) << flash.GetLog();
         ASSERT_EQ(SetI2CClock(handle, clock / 2), 0u);
     }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "pravik/platform/clock.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/tamsel_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -23,6 +24,11 @@ void FlashRoadTest::Install(bool traced)
     } else if (!sim::InstallMachine(sim::Machine::FromJson(TamselMachine(board)))) {
         throw std::logic_error("a platform back end was already chosen");
     }
+}
+
+std::uint64_t FlashRoadTest::SimMilliseconds()
+{
+    return platform::PerformanceCounter() * 1000 / platform::PerformanceFrequency();
 }
 
 sim::SyncBoard& FlashRoadTest::Board()

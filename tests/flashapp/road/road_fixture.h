@@ -19,11 +19,15 @@ nlohmann::json BoardOnLine8();
 // A Tamsel-family GPU with the synchronisation board on its display I2C line, installed as the
 // process's simulated machine; nothing of the library has run yet. The engine polls its status
 // thousands of times per page, so the machine keeps a trace and a register log only for tests
-// that ask for them: the driver's 100 ms ready limit is real time.
+// that ask for them.
 class FlashRoadTest : public testing::Test {
 protected:
     void SetUp() override { Install(false); }
     void Install(bool traced);
+
+    // Milliseconds of the machine's virtual clock: the driver times its waits for the flash on
+    // the same clock as the flash's busy time, so a loaded test host cannot make it give up.
+    static std::uint64_t SimMilliseconds();
 
     // The board's chip on the installed machine.
     static sim::SyncBoard& Board();
