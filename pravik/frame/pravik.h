@@ -38,6 +38,14 @@ PRAVIK_API ExportResult PRAVIK_SetupRegistryOutput(uint32_t which, const char* f
 /* Flags 0x2, 0x4, 0x8, 0x10, 0x20; a set flag stays set. */
 PRAVIK_API ExportResult PRAVIK_Configure(uint32_t flags);
 
+/* Process-wide queries of the tool root and its environment */
+PRAVIK_API ExportResult PRAVIK_SetPCIBusEnd(uint32_t busEnd);
+PRAVIK_API ExportResult PRAVIK_GetReadROMFailedList(uint32_t* handles, uint32_t* count);
+PRAVIK_API ExportResult PRAVIK_GetULPSEnabledList(uint32_t* indices, uint32_t* count);
+PRAVIK_API ExportResult PRAVIK_EnableULPS(uint32_t bus, uint32_t device, uint32_t function,
+                                          uint32_t value);
+PRAVIK_API ExportResult PRAVIK_SYSTEM_GetInfo(uint32_t kind, char* buffer, uint32_t size);
+
 /* Life cycle and devices. A device handle is a non-zero token of the library, issued when a
    device enters the device list and never issued again: after PRAVIK_DeInitialize with flag
    0x20 the earlier handles name no device, and every device export refuses them with 1. */

@@ -91,7 +91,7 @@ TEST(Discovery, MixedMachineKeepsOnlyDevicesThatInitialise)
 
     std::uint32_t parked[4] = {};
     std::uint32_t count = 0;
-    EXPECT_TRUE(tool.GetULPSEnabledList(parked, &count));
+    EXPECT_EQ(PRAVIK_GetULPSEnabledList(parked, &count), PRAVIK_RESULT_OK);
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(parked[0], 1u) << "the position it held in the list";
     EXPECT_THAT(LogLinesWith("ULPS enabled device detected"),
@@ -110,12 +110,31 @@ TEST(Discovery, ListReportsGiveTheHandlesOfDevicesWithImagesFromFiles)
     EXPECT_TRUE(tool.GetROMReadFromFileList(handles, &count));
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(handles[0], tool.GetDeviceHandle(1));
-    EXPECT_FALSE(tool.GetReadROMFailedList(handles, &count));
+    EXPECT_EQ(PRAVIK_GetReadROMFailedList(handles, &count), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(count, 0u);
-    EXPECT_FALSE(tool.GetULPSEnabledList(handles, &count));
+    EXPECT_EQ(PRAVIK_GetULPSEnabledList(handles, &count), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(count, 0u);
     EXPECT_THAT(LogLinesWith("detected! DeviceID"),
                 ElementsAre("(Debug) ROM read from file detected! DeviceID = 0x0ff5"));
+}
+
+TEST(Discovery, BusEndAndSystemQueriesGoToTheToolRootAndItsEnvironment)
+{
+    InstallMachine(BehindBridges({MakerDisplay(1, kWorkingId)}));
+    EXPECT_EQ(PRAVIK_SetPCIBusEnd(300), PRAVIK_RESULT_OK);
+    EXPECT_THAT(LogLinesWith("SetEndOfBusNo"),
+                ElementsAre("(Error) CTool::SetEndOfBusNo() - bus_no = 300 out of range"));
+    EXPECT_EQ(PRAVIK_SetPCIBusEnd(1), PRAVIK_RESULT_OK);
+    char error[255] = {};
+    EXPECT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_FAILED) << "the scan ends before bus 1";
+
+    for (const std::uint32_t kind : {0u, 5u}) {
+        char buffer[8] = "intact";
+        EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_OK);
+        EXPECT_STREQ(buffer, "intact");
+    }
+    // No display driver is present, so the driver's setting cannot be written.
+    EXPECT_EQ(PRAVIK_EnableULPS(1, 0, 0, 0), PRAVIK_RESULT_FAILED);
 }
 
 TEST(Discovery, LogsEachFunctionInDiscoveryOrder)

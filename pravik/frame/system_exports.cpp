@@ -1,0 +1,54 @@
+// Process-wide exports that ask the tool root or its environment object.
+#include "pravik/frame/pravik.h"
+
+#include "pravik/frame/tool.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+namespace {
+
+ExportResult ResultOf(bool succeeded)
+{
+    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
+}
+
+}  // namespace
+
+PRAVIK_API ExportResult PRAVIK_SetPCIBusEnd(uint32_t busEnd)
+{
+    CTool::Instance().SetEndOfBusNo(busEnd);
+    return PRAVIK_RESULT_OK;
+}
+
+PRAVIK_API ExportResult PRAVIK_GetReadROMFailedList(uint32_t* handles, uint32_t* count)
+{
+    return ResultOf(CTool::Instance().GetReadROMFailedList(handles, count));
+}
+
+PRAVIK_API ExportResult PRAVIK_GetULPSEnabledList(uint32_t* indices, uint32_t* count)
+{
+    return ResultOf(CTool::Instance().GetULPSEnabledList(indices, count));
+}
+
+PRAVIK_API ExportResult PRAVIK_EnableULPS(uint32_t bus, uint32_t device, uint32_t function,
+                                          uint32_t value)
+{
+    return ResultOf(CTool::Instance().GetEnvironment()->EnableULPS(
+        static_cast<uint8_t>(bus), static_cast<uint8_t>(device), static_cast<uint8_t>(function), value));
+}
+
+PRAVIK_API ExportResult PRAVIK_SYSTEM_GetInfo(uint32_t kind, char* buffer, uint32_t size)
+{
+    CEnvironment* environment = CTool::Instance().GetEnvironment();
+    switch (kind) {
+    case 1:
+        return ResultOf(environment->GetProcessorName(buffer, size));
+    case 2:
+        return ResultOf(environment->GetMotherboardName(buffer, size));
+    case 3:
+        return ResultOf(environment->GetOSName(buffer, size));
+    case 4:
+        return ResultOf(environment->GetDisplayMode(buffer, size));
+    default:
+        return PRAVIK_RESULT_OK;
+    }
+}
