@@ -133,6 +133,9 @@ TEST(Discovery, BusEndAndSystemQueriesGoToTheToolRootAndItsEnvironment)
         EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_OK);
         EXPECT_STREQ(buffer, "intact");
     }
+    char name[32] = {};
+    EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(1, name, sizeof name), PRAVIK_RESULT_OK);
+    EXPECT_STREQ(name, "Not implemented.") << "the environment has no system queries";
     // No display driver is present, so the driver's setting cannot be written.
     EXPECT_EQ(PRAVIK_EnableULPS(1, 0, 0, 0), PRAVIK_RESULT_FAILED);
 }
