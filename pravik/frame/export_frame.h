@@ -12,6 +12,12 @@ class CGraphicsDevice;
 // What every export that works on a device has in common.
 namespace pravik {
 
+// 0 for a success, 1 for a failure.
+inline ExportResult ResultOf(bool succeeded)
+{
+    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
+}
+
 // Resolves a caller's handle and makes its device the active device (which it stays after the
 // export returns). Null for the NULL handle and for a handle that names no device, which is
 // logged with the export's name; the export then returns 1. Nothing is thrown: a handle never

@@ -46,10 +46,7 @@ std::optional<I2CTransferMode> TransferMode(std::uint32_t mode)
     }
 }
 
-ExportResult ResultOf(bool succeeded)
-{
-    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
-}
+using pravik::ResultOf;
 
 CI2CControl* GetI2CControlForHandle(DeviceHandle handle, const char* exportName)
 {

@@ -28,7 +28,7 @@ ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, const
     if (expression == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    return operation(*control, std::string(expression)) ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
+    return pravik::ResultOf(operation(*control, std::string(expression)));
 }
 
 }  // namespace

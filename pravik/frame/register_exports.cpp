@@ -18,10 +18,7 @@ constexpr std::uint32_t kLastDevice = 31;
 constexpr std::uint32_t kLastFunction = 7;
 constexpr std::uint32_t kConfigurationSpaceSize = 4096;
 
-ExportResult ResultOf(bool succeeded)
-{
-    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
-}
+using pravik::ResultOf;
 
 // A location whose access of width bytes stays inside one function's configuration space.
 bool ValidLocation(std::uint32_t bus, std::uint32_t device, std::uint32_t function,

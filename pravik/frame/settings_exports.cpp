@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/frame/export_frame.h"
 #include "pravik/frame/registry_store.h"
 #include "pravik/frame/settings.h"
 #include "pravik/frame/text_copy.h"
@@ -16,10 +17,7 @@ constexpr const char* kVersion = "1.3.22.0";
 constexpr uint32_t kHighestVerbosity = 4;
 constexpr uint32_t kFirstReopeningVerbosity = 3;
 
-ExportResult ResultOf(bool succeeded)
-{
-    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
-}
+using pravik::ResultOf;
 
 // Stores a caller's text setting; a NULL text is refused and changes nothing.
 ExportResult StoreText(const char* text, void (*store)(const std::string&))

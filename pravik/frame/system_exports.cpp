@@ -1,15 +1,13 @@
 // Process-wide exports that ask the tool root or its environment object.
 #include "pravik/frame/pravik.h"
 
+#include "pravik/frame/export_frame.h"
 #include "pravik/frame/tool.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
-ExportResult ResultOf(bool succeeded)
-{
-    return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
-}
+using pravik::ResultOf;
 
 }  // namespace
 
