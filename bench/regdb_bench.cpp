@@ -1,23 +1,61 @@
 // Load time and memory of a register database the size of a large chip (about 20,000
 // registers and 100,000 fields in 10 MB over 20 included files), and the time of one
-// register-expression evaluation by name against it.
+// register-expression evaluation by name against it. A load reports the heap it keeps and the
+// number of allocations it made.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "pravik/regdb/register_access.h"
 #include "pravik/regdb/tovrel/tovrel_wrapper.h"
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted.
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+// g++ pairs the replaced new with the library's delete when it inlines them, and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -144,10 +182,13 @@ void BM_LoadLargeChip(benchmark::State& state)
 {
     const std::uintmax_t bytes = ChipBytes();
     std::size_t heapBytes = 0;
+    std::size_t loadAllocations = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
+        const std::size_t allocationsBefore = allocations.load(std::memory_order_relaxed);
         std::unique_ptr<CTovrelWrapper> wrapper = LoadChip();
         heapBytes = mallinfo2().uordblks - before;
+        loadAllocations = allocations.load(std::memory_order_relaxed) - allocationsBefore;
         if (!wrapper) {
             state.SkipWithError("the generated chip did not load");
             return;
@@ -161,6 +202,7 @@ void BM_LoadLargeChip(benchmark::State& state)
     }
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["heap_MB"] = static_cast<double>(heapBytes) / (1 << 20);
+    state.counters["allocations"] = static_cast<double>(loadAllocations);
     state.counters["registers"] = kIncludeFiles * kRegistersPerFile;
     state.counters["fields"] = kIncludeFiles * kRegistersPerFile * kFieldsPerRegister;
 }

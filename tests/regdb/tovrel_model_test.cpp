@@ -6,6 +6,7 @@
 #include "pravik/regdb/tovrel/alpha.h"
 #include "pravik/regdb/tovrel/chip.h"
 #include "pravik/regdb/tovrel/name_utils.h"
+#include "pravik/regdb/tovrel/text_pool.h"
 
 namespace {
 
@@ -17,27 +18,28 @@ TEST(TovrelModel, ValueSetTableSizeFollowsTheWidth)
 {
     const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 2}, {4, 16}, {9, 512}, {10, 1024}, {12, 1024}, {32, 1024}};
     for (const auto& [width, size] : sizes) {
-        cALPHA alpha;
+        TextPool texts;
+        cALPHA alpha(texts);
         ASSERT_TRUE(alpha.setWidth(width));
         EXPECT_EQ(alpha.tableSize(), size) << width;
-        alpha.setCurrentName("LAST");
-        EXPECT_TRUE(alpha.setAlpha(size - 1)) << width;
+        EXPECT_TRUE(alpha.setAlpha(size - 1, "LAST")) << width;
+        EXPECT_STREQ(alpha.getAlpha(size - 1), "LAST");
         CaptureStdout();
-        EXPECT_FALSE(alpha.setAlpha(size)) << width;
+        EXPECT_FALSE(alpha.setAlpha(size, "LAST")) << width;
         EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Index " + std::to_string(size) + " exceeds alpha definition width\n");
     }
 }
 
 TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
 {
-    cALPHA alpha;
+    TextPool texts;
+    cALPHA alpha(texts);
     ASSERT_TRUE(alpha.setWidth(2));
-    alpha.setCurrentName("ON");
-    ASSERT_TRUE(alpha.setAlpha(1));
+    ASSERT_TRUE(alpha.setAlpha(1, "ON"));
     CaptureStdout();
     EXPECT_FALSE(alpha.setWidth(0));
     EXPECT_FALSE(alpha.setWidth(33));
-    EXPECT_FALSE(alpha.setAlpha(1));
+    EXPECT_FALSE(alpha.setAlpha(1, "AGAIN"));
     EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=0\n"
                                    "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=33\n"
                                    "  ERROR:  Alpha entry at index 1 is redefined\n");
@@ -46,7 +48,7 @@ TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
     EXPECT_TRUE(alpha.isReserved(0));
     EXPECT_FALSE(alpha.isReserved(1));
 
-    cALPHA empty;
+    cALPHA empty(texts);
     CaptureStdout();
     EXPECT_EQ(empty.getAlpha(0), nullptr);
     EXPECT_TRUE(empty.isReserved(0));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/tovrel_string.h"
 #include "pravik/regdb/tovrel/ar_range.h"
 
 class cCHIP;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pravik/regdb/tovrel/text_pool.h"
+
 namespace {
 
 constexpr std::uint32_t kFullTableWidth = 10;
-// Room for the names of a small value set, so that it is not regrown name by name.
-constexpr std::size_t kFirstRoom = 16;
+// Room for the names of a small value set at once; larger sets double from there.
+constexpr std::uint32_t kFirstRoom = 4;
 
 }  // namespace
 
@@ -19,20 +21,27 @@ bool cALPHA::setWidth(std::uint32_t bits)
         return false;
     }
     width = bits;
-    size = bits < kFullTableWidth ? (1u << bits) : kMaxTableSize;
-    nameText.clear();
-    entries.clear();
-    hasTable = true;
+    entries = nullptr;
+    used = 0;
+    room = 0;
     return true;
 }
 
-bool cALPHA::setAlpha(std::uint32_t index)
+std::uint32_t cALPHA::tableSize() const
 {
-    if (!hasTable) {
+    if (width == 0) {
+        return 0;
+    }
+    return width < kFullTableWidth ? (1u << width) : kMaxTableSize;
+}
+
+bool cALPHA::setAlpha(std::uint32_t index, PoolText valueName)
+{
+    if (width == 0) {
         std::printf("  ERROR: ALPHA setAlpha() aAlpha is null\n");
         return false;
     }
-    if (index >= size) {
+    if (index >= tableSize()) {
         std::printf("  ERROR:  Index %i exceeds alpha definition width\n", static_cast<int>(index));
         return false;
     }
@@ -40,23 +49,34 @@ bool cALPHA::setAlpha(std::uint32_t index)
         std::printf("  ERROR:  Alpha entry at index %i is redefined\n", static_cast<int>(index));
         return false;
     }
-    if (index >= entries.size()) {
-        entries.reserve(std::max<std::size_t>(index + 1, std::min<std::size_t>(size, kFirstRoom)));
-        entries.resize(index + 1);
-    }
-    entries[index] = static_cast<std::uint32_t>(nameText.size() + 1);
-    nameText.append(currentName);
-    nameText.push_back('\0');
+    growTo(index);
+    entries[index] = valueName;
     return true;
+}
+
+void cALPHA::growTo(std::uint32_t index)
+{
+    if (index >= room) {
+        const std::uint32_t wanted = std::max({index + 1, room * 2, std::min(tableSize(), kFirstRoom)});
+        const std::uint32_t newRoom = std::min(wanted, tableSize());
+        PoolText* grown = pool->allocate<PoolText>(newRoom);
+        std::copy(entries, entries + used, grown);
+        entries = grown;
+        room = newRoom;
+    }
+    if (index >= used) {
+        std::fill(entries + used, entries + index + 1, PoolText());
+        used = index + 1;
+    }
 }
 
 const char* cALPHA::getAlpha(std::uint32_t index) const
 {
-    if (!hasTable) {
+    if (width == 0) {
         std::printf("  ERROR: ALPHA getAlpha() aAlpha is null\n");
         return nullptr;
     }
-    if (index >= size) {
+    if (index >= tableSize()) {
         std::printf("  ERROR: ALPHA getAlpha() index %u is beyond the table\n", index);
         return nullptr;
     }
@@ -65,11 +85,11 @@ const char* cALPHA::getAlpha(std::uint32_t index) const
 
 bool cALPHA::isReserved(std::uint32_t index) const
 {
-    if (!hasTable) {
+    if (width == 0) {
         std::printf("  ERROR: ALPHA isReserved() aAlpha is null\n");
         return true;
     }
-    if (index >= size) {
+    if (index >= tableSize()) {
         std::printf("  ERROR: ALPHA isReserved() index %u is beyond the table\n", index);
         return true;
     }
@@ -78,5 +98,5 @@ bool cALPHA::isReserved(std::uint32_t index) const
 
 const char* cALPHA::nameAt(std::uint32_t index) const
 {
-    return index < entries.size() && entries[index] != 0 ? nameText.data() + entries[index] - 1 : nullptr;
+    return index < used ? entries[index].text() : nullptr;
 }

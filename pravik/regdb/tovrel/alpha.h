@@ -1,29 +1,32 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/pool_text.h"
 
-// The value names of an enumerated (ALPHA) field: a table indexed by field value. The names
-// share one text buffer and the table holds entries only up to the highest index given, so
-// wide fields cost nothing for unnamed values.
+class TextPool;
+
+// The value names of an enumerated (ALPHA) field: a table indexed by field value. Names and
+// table live in the pool the value set was made with; the table holds entries only up to the
+// highest index given, so wide fields cost nothing for unnamed values.
 class cALPHA : public cAR_BASE_OBJECT_CLASS {
 public:
     static constexpr std::uint32_t kMaxWidth = 32;
     static constexpr std::uint32_t kMaxTableSize = 1024;
 
+    explicit cALPHA(TextPool& textPool) : pool(&textPool) {}
+
+    TextPool& texts() const { return *pool; }
+
     // Table of 2^width entries below 10 bits, 1024 from 10 to 32 bits; other widths are
     // refused and keep the old table.
     bool setWidth(std::uint32_t bits);
-    std::uint32_t tableSize() const { return size; }
+    std::uint32_t tableSize() const;
 
-    void setCurrentName(std::string_view value) { currentName = value; }
-    // Stores the current name at the index; refused without a table, beyond it or when the
-    // index already holds a name.
-    bool setAlpha(std::uint32_t index);
+    // Stores the name (a text of the pool, or a literal) at the index; refused without a
+    // table, beyond it or when the index already holds a name.
+    bool setAlpha(std::uint32_t index, PoolText valueName);
     // The name at the index, or null for a reserved value or an index beyond the table.
     const char* getAlpha(std::uint32_t index) const;
     bool isReserved(std::uint32_t index) const;
@@ -31,12 +34,12 @@ public:
 private:
     // Name at an index inside the table, without messages; null when none is stored.
     const char* nameAt(std::uint32_t index) const;
+    // Makes room for entries up to the index, keeping those stored.
+    void growTo(std::uint32_t index);
 
-    // Each stored name ends in a zero in the text; an entry is a name's start + 1, 0 for none.
-    std::string nameText;
-    std::vector<std::uint32_t> entries;
-    std::string currentName;
+    TextPool* pool;
+    PoolText* entries = nullptr;
+    std::uint32_t used = 0;
+    std::uint32_t room = 0;
     std::uint32_t width = 0;
-    std::uint32_t size = 0;
-    bool hasTable = false;
 };

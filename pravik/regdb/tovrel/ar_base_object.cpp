@@ -1,10 +1,8 @@
 #include "pravik/regdb/tovrel/ar_base_object.h"
 
-#include <utility>
-
-void cAR_BASE_OBJECT_CLASS::setSource(std::shared_ptr<const std::string> path, std::uint32_t line)
+void cAR_BASE_OBJECT_CLASS::setSource(const std::shared_ptr<const std::string>& path, std::uint32_t line)
 {
-    sourcePath = std::move(path);
+    sourcePath = path.get();
     sourceLine = line;
 }
 

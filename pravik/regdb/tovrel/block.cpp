@@ -2,7 +2,7 @@
 
 cREGISTER& cBLOCK::getNewRegisterObject()
 {
-    return *registers.emplace_back(std::make_unique<cREGISTER>());
+    return *registers.emplace_back(std::make_unique<cREGISTER>(*pool));
 }
 
 const cREGISTER* cBLOCK::findRegister(std::string_view registerName) const

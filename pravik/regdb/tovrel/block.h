@@ -6,10 +6,16 @@
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/register.h"
+#include "pravik/regdb/tovrel/tovrel_string.h"
 
 // A register block: its description and registers in file order.
 class cBLOCK : public cAR_BASE_OBJECT_CLASS {
 public:
+    // Its registers keep their texts in the pool (the chip's).
+    explicit cBLOCK(TextPool& textPool) : pool(&textPool) {}
+
+    TextPool& texts() const { return *pool; }
+
     cREGISTER& getNewRegisterObject();
     const std::vector<std::unique_ptr<cREGISTER>>& getRegisters() const { return registers; }
 
@@ -25,5 +31,6 @@ public:
 private:
     const cFIELD* findIndirectField(std::uint32_t kind, std::string_view indirectSpace) const;
 
+    TextPool* pool;
     std::vector<std::unique_ptr<cREGISTER>> registers;
 };

@@ -19,7 +19,7 @@ const T* FindByName(const std::vector<std::unique_ptr<T>>& list, std::string_vie
 
 cBLOCK& cCHIP::getNewBlockObject()
 {
-    return *blocks.emplace_back(std::make_unique<cBLOCK>());
+    return *blocks.emplace_back(std::make_unique<cBLOCK>(pool));
 }
 
 cMEMORY& cCHIP::getNewMemoryObject()

@@ -11,6 +11,8 @@
 #include "pravik/regdb/tovrel/board_cfg.h"
 #include "pravik/regdb/tovrel/data_stream.h"
 #include "pravik/regdb/tovrel/memory.h"
+#include "pravik/regdb/tovrel/text_pool.h"
+#include "pravik/regdb/tovrel/tovrel_string.h"
 
 // The register specification of one chip, as read from its Tovrel file.
 class cCHIP : public cAR_BASE_OBJECT_CLASS {
@@ -22,6 +24,9 @@ public:
     cCHIP() = default;
     cCHIP(const cCHIP&) = delete;
     cCHIP& operator=(const cCHIP&) = delete;
+
+    // Names, value sets and source paths of every object of the chip.
+    TextPool& texts() { return pool; }
 
     cBLOCK& getNewBlockObject();
     // Numbered by the chip's counters; the memory also gets its created flag.
@@ -54,6 +59,7 @@ public:
     std::uint16_t vendorId = kNoVendorId;
 
 private:
+    TextPool pool;
     std::vector<std::unique_ptr<cBLOCK>> blocks;
     std::vector<std::unique_ptr<cMEMORY>> memories;
     std::vector<std::unique_ptr<cDATA_STREAM>> streams;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/tovrel_string.h"
 
 // One data stream of the chip.
 class cDATA_STREAM : public cAR_BASE_OBJECT_CLASS {

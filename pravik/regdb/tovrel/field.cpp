@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "pravik/regdb/tovrel/register.h"
+#include "pravik/regdb/tovrel/text_pool.h"
+
 namespace {
 
 // (2^(high - low + 1) - 1) << low for ranges of 1 to 31 bits; 0 (and the message) otherwise.
@@ -19,16 +22,17 @@ std::uint32_t RangeMask(std::uint32_t high, std::uint32_t low, const char* messa
 
 cALPHA& cFIELD::getAlpha()
 {
-    if (!alpha) {
-        alpha = std::make_unique<cALPHA>();
+    if (alpha == nullptr) {
+        alpha = &owner->texts().make<cALPHA>(owner->texts());
     }
     return *alpha;
 }
 
 const cALPHA& cFIELD::getAlpha() const
 {
-    static const cALPHA none;
-    return alpha ? *alpha : none;
+    static TextPool nothing;
+    static const cALPHA none(nothing);
+    return alpha != nullptr ? *alpha : none;
 }
 
 std::uint32_t cFIELD::getZeroBits() const

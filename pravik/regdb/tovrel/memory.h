@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/tovrel_string.h"
 
 // One memory of the chip.
 class cMEMORY : public cAR_BASE_OBJECT_CLASS {

@@ -1,5 +1,6 @@
 #include "pravik/regdb/tovrel/name_utils.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string_view stripTail(std::string_view text)
@@ -18,6 +19,12 @@ std::string filePath(std::string_view path)
 {
     const std::size_t separator = path.find_last_of("\\/");
     return std::string(separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
 }
 
 bool checkRedefinition(bool& seen, const char* label, std::uint32_t line)

@@ -7,7 +7,7 @@
 void cOFFSET::setRegister(cREGISTER* reg)
 {
     owner = reg;
-    setName(reg->nameView());
+    setName(reg->nameText());
 }
 
 std::uint32_t cOFFSET::getEndOffset() const

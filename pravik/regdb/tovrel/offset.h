@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
+#include "pravik/regdb/tovrel/pool_text.h"
 
 class cREGISTER;
 
@@ -14,7 +15,7 @@ public:
     // Last byte of the instance: offset + width in bytes - 1; 0 without a register.
     std::uint32_t getEndOffset() const;
 
-    String spaceName;
+    PoolText spaceName;
     std::uint32_t offset = 0;
 
 private:

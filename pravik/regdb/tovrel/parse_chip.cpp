@@ -7,6 +7,7 @@
 #include "pravik/regdb/tovrel/error_reporter.h"
 #include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/section_readers.h"
+#include "pravik/regdb/tovrel/statement_reader.h"
 #include "pravik/regdb/tovrel/tovrel_parser.h"
 #include "pravik/regdb/tovrel/tovrel_reader.h"
 
@@ -104,7 +105,7 @@ bool ChipParse::readSection(const KeywordEntry& section, bool& stop)
             return true;
         }
         block = &chip.getNewBlockObject();
-        reader.stamp(*block);
+        stampSource(reader, chip.texts(), *block);
         return readBlockInfo(*block, reader);
     case KeywordId::BLOCK_REGISTERS:
         return readBlockRegisters(block, reader);
@@ -155,6 +156,7 @@ bool parseCHIP(cCHIP* chip, const char* path, int mode)
         std::printf("  ERROR:  Couldn't open '%s' for reading!!!\n\n", path);
         return false;
     }
+    chip->texts().keepPath(file->path());
     chip->setSource(file->path(), 0);
     chip->setName(" ");
     TovrelReader reader(std::move(file));

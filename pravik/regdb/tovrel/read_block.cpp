@@ -6,11 +6,9 @@
 #include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/section_readers.h"
 #include "pravik/regdb/tovrel/statement_reader.h"
+#include "pravik/regdb/tovrel/text_pool.h"
 
 namespace {
-
-// Room for the fields of most registers, taken at once; the rest is given back at the end.
-constexpr std::size_t kUsualFieldCount = 8;
 
 bool isToken(const std::optional<std::string_view>& token, KeywordId id)
 {
@@ -60,7 +58,7 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         if (!macro) {
             return false;
         }
-        field.alphaMacroName.set(*macro);
+        field.alphaMacroName = field.getRegister()->texts().intern(*macro);
         return true;
     }
     if (next->id != KeywordId::LeftBrace) {
@@ -69,9 +67,20 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
     }
     reader.pushBackToken(true);
     cALPHA& alpha = field.getAlpha();
-    reader.stamp(alpha);
+    stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
     definitionOk = readAlphaDefinition(alpha, reader) && definitionOk;
+    return true;
+}
+
+// "=" and the name of the indirect space that an INDEX or DATA field serves.
+bool readIndirectSpace(cFIELD& field, TovrelReader& reader)
+{
+    std::string_view space;
+    if (!readTokenView(reader, space)) {
+        return false;
+    }
+    field.indirectSpaceName = field.getRegister()->texts().intern(space);
     return true;
 }
 
@@ -90,10 +99,10 @@ bool readKind(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         return readAlphaValues(field, reader, definitionOk);
     case KeywordId::INDEX:
         field.kind = cFIELD::kIndex;
-        return readTokenValue(reader, field.indirectSpaceName);
+        return readIndirectSpace(field, reader);
     case KeywordId::DATA:
         field.kind = cFIELD::kData;
-        return readTokenValue(reader, field.indirectSpaceName);
+        return readIndirectSpace(field, reader);
     default:
         reportIllegalKeyword(reader, kind->text);
         return false;
@@ -223,7 +232,7 @@ bool readBlockInfo(cBLOCK& block, TovrelReader& reader)
             if (!readText(reader, name)) {
                 return false;
             }
-            block.setName(name.view());
+            block.setName(block.texts().store(name.view()));
             break;
         }
         case KeywordId::DESCRIPTION:
@@ -245,6 +254,7 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
         std::printf("  ERROR: readBlockRegisters() Block object is null\n");
         return false;
     }
+    std::vector<cFIELD> built;
     for (;;) {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
@@ -254,9 +264,9 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
             return true;
         }
         cREGISTER& reg = block->getNewRegisterObject();
-        reg.setName(*name);
-        reader.stamp(reg);
-        if (!readRegisterHead(reg, reader) || !readRegisterBody(reg, reader)) {
+        reg.setName(block->texts().store(*name));
+        stampSource(reader, block->texts(), reg);
+        if (!readRegisterHead(reg, reader) || !readRegisterBody(reg, reader, built)) {
             return false;
         }
         const KeywordEntry* end = popKeyword(reader);
@@ -280,13 +290,13 @@ bool readRegisterHead(cREGISTER& reg, TovrelReader& reader)
         if (!spaceToken) {
             return false;
         }
-        const String space(*spaceToken);
+        const PoolText space = reg.texts().intern(*spaceToken);
         if (!reader.expectKeyword(KeywordId::Colon)) {
             return false;
         }
         for (bool more = true; more;) {
             cOFFSET& offset = reg.getNewOffsetObject();
-            reader.stamp(offset);
+            stampSource(reader, reg.texts(), offset);
             offset.setRegister(&reg);
             offset.spaceName = space;
             const KeywordEntry* separator = popNumber(reader, offset.offset) ? popKeyword(reader) : nullptr;
@@ -339,28 +349,31 @@ bool readRegisterHead(cREGISTER& reg, TovrelReader& reader)
     }
 }
 
-bool readRegisterBody(cREGISTER& reg, TovrelReader& reader)
+bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, std::vector<cFIELD>& built)
 {
     if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
-    reg.reserveFields(kUsualFieldCount);
+    built.clear();
     for (;;) {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
-            return false;
+            break;
         }
         if (*name == "}") {
-            reg.shrinkToFit();
+            reg.setFields(built);
             return true;
         }
-        cFIELD& field = reg.getNewFieldObject();
-        field.setName(*name);
-        reader.stamp(field);
+        cFIELD& field = built.emplace_back(&reg);
+        field.setName(reg.texts().intern(*name));
+        stampSource(reader, reg.texts(), field);
         if (!readAlpha(field, reader)) {
-            return false;
+            break;
         }
     }
+    // The fields read so far stay with the register, as each was added when it was met.
+    reg.setFields(built);
+    return false;
 }
 
 bool readAlpha(cFIELD& field, TovrelReader& reader)
@@ -383,7 +396,8 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         if (!readStringView(reader, name)) {
             return false;
         }
-        alpha.setCurrentName(name);
+        // The name is kept now: its view ends with the next token.
+        const PoolText kept = alpha.texts().intern(name);
         const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
         const KeywordEntry* keyword = next ? findKeyword(*next) : nullptr;
         if (keyword == nullptr) {
@@ -404,7 +418,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
             reportIllegalKeyword(reader, separator->text);
             return false;
         }
-        stored = alpha.setAlpha(index) && stored;
+        stored = alpha.setAlpha(index, kept) && stored;
         if (separator->id == KeywordId::RightBrace) {
             break;
         }

@@ -42,7 +42,7 @@ bool readChipInfo(cCHIP& chip, TovrelReader& reader)
             if (!readText(reader, name)) {
                 return false;
             }
-            chip.setName(name.view());
+            chip.setName(chip.texts().store(name.view()));
             break;
         }
         case KeywordId::DESCRIPTION:

@@ -154,8 +154,8 @@ bool readChipMemories(cCHIP& chip, TovrelReader& reader)
             return false;
         }
         cMEMORY& memory = chip.getNewMemoryObject();
-        memory.setName(*name);
-        reader.stamp(memory);
+        memory.setName(chip.texts().store(*name));
+        stampSource(reader, chip.texts(), memory);
         MemoryReader attributes(memory, reader);
         if (!attributes.read()) {
             return false;

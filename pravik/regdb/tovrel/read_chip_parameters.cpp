@@ -23,7 +23,7 @@ bool readBoardCfgs(cCHIP& chip, TovrelReader& reader)
         }
         cBOARD_CFG& cfg = chip.getNewBoardCfgObject();
         cfg.cfgName.set(*name);
-        reader.stamp(cfg);
+        stampSource(reader, chip.texts(), cfg);
         if (!readText(reader, cfg.cfgText)) {
             return false;
         }

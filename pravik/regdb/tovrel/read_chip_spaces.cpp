@@ -277,7 +277,7 @@ bool SpaceReader::readFlagChoice(KeywordId first, std::uint32_t firstFlag, Keywo
 bool SpaceReader::readTrapRange()
 {
     cAR_RANGE& range = space.getNewTrapRangeObject();
-    reader.stamp(range);
+    stampSource(reader, space.getChip()->texts(), range);
     if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, range.high)) {
         return false;
     }
@@ -388,8 +388,8 @@ bool readChipSpace(cCHIP& chip, TovrelReader& reader)
         return false;
     }
     cADDRSPACE& space = chip.getNewChipSpaceObject();
-    space.setName(*name);
-    reader.stamp(space);
+    space.setName(chip.texts().store(*name));
+    stampSource(reader, chip.texts(), space);
     SpaceReader attributes(space, reader);
     if (!reader.expectKeyword(KeywordId::LeftBrace) || !attributes.readAttributes()) {
         return false;

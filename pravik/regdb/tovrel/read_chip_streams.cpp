@@ -113,8 +113,8 @@ bool readChipStreams(cCHIP& chip, TovrelReader& reader)
             return false;
         }
         cDATA_STREAM& stream = chip.getNewStreamObject();
-        stream.setName(*name);
-        reader.stamp(stream);
+        stream.setName(chip.texts().store(*name));
+        stampSource(reader, chip.texts(), stream);
         StreamReader attributes(stream, reader);
         if (!attributes.read()) {
             return false;

@@ -22,10 +22,10 @@ cFIELD& cREGISTER::getNewFieldObject()
     return fields.emplace_back(this);
 }
 
-void cREGISTER::shrinkToFit()
+void cREGISTER::setFields(std::vector<cFIELD>& built)
 {
-    offsets.shrink_to_fit();
-    fields.shrink_to_fit();
+    fields.assign(built.begin(), built.end());
+    built.clear();
 }
 
 const cFIELD* cREGISTER::findField(std::string_view fieldName) const

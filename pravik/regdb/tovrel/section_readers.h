@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "pravik/regdb/tovrel/tovrel_reader.h"
 
 class cALPHA;
@@ -20,6 +22,8 @@ bool readBlockInfo(cBLOCK& block, TovrelReader& reader);
 // A null block (no BLOCK_INFO before) fails with its message.
 bool readBlockRegisters(cBLOCK* block, TovrelReader& reader);
 bool readRegisterHead(cREGISTER& reg, TovrelReader& reader);
-bool readRegisterBody(cREGISTER& reg, TovrelReader& reader);
+// The fields are read into built (kept from register to register, so that its room is
+// reused) and handed to the register in one piece at its end.
+bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, std::vector<cFIELD>& built);
 bool readAlpha(cFIELD& field, TovrelReader& reader);
 bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader);

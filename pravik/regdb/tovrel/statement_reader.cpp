@@ -1,7 +1,9 @@
 #include "pravik/regdb/tovrel/statement_reader.h"
 
+#include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/error_reporter.h"
 #include "pravik/regdb/tovrel/name_utils.h"
+#include "pravik/regdb/tovrel/text_pool.h"
 #include "pravik/regdb/tovrel/tovrel_string.h"
 
 namespace {
@@ -91,7 +93,7 @@ const KeywordEntry* readChoice(TovrelReader& reader)
     return reader.expectKeyword(KeywordId::Equals) ? popKeyword(reader) : nullptr;
 }
 
-bool readTokenValue(TovrelReader& reader, String& target)
+bool readTokenView(TovrelReader& reader, std::string_view& value)
 {
     if (!reader.expectKeyword(KeywordId::Equals)) {
         return false;
@@ -100,13 +102,29 @@ bool readTokenValue(TovrelReader& reader, String& target)
     if (!token) {
         return false;
     }
-    target.set(*token);
+    value = *token;
+    return true;
+}
+
+bool readTokenValue(TovrelReader& reader, String& target)
+{
+    std::string_view value;
+    if (!readTokenView(reader, value)) {
+        return false;
+    }
+    target.set(value);
     return true;
 }
 
 bool expectEnd(TovrelReader& reader)
 {
     return reader.expectKeyword(KeywordId::Semicolon) != nullptr;
+}
+
+void stampSource(TovrelReader& reader, TextPool& texts, cAR_BASE_OBJECT_CLASS& object)
+{
+    texts.keepPath(reader.current().path());
+    reader.stamp(object);
 }
 
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword)

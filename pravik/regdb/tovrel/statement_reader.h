@@ -7,6 +7,8 @@
 #include "pravik/regdb/tovrel/tovrel_reader.h"
 
 class String;
+class TextPool;
+class cAR_BASE_OBJECT_CLASS;
 
 // The pieces that the section readers share: statement forms and keyword pops. Each returns
 // false (or null) when reading must stop; the messages have been printed by then.
@@ -32,9 +34,15 @@ bool readNumber(TovrelReader& reader, std::uint32_t& value);
 const KeywordEntry* readChoice(TovrelReader& reader);
 
 // "=" and any one token as the value (the ";", where there is one, is left to the caller).
+// The view stays valid until the next token is popped.
+bool readTokenView(TovrelReader& reader, std::string_view& value);
 bool readTokenValue(TovrelReader& reader, String& target);
 
 bool expectEnd(TovrelReader& reader);
+
+// Gives the object the reader's file and line as its source; the pool keeps the path for the
+// life of the object.
+void stampSource(TovrelReader& reader, TextPool& texts, cAR_BASE_OBJECT_CLASS& object);
 
 // Asic error 1024 for a keyword the statement does not accept.
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword);

@@ -6,6 +6,7 @@
 #include "pravik/frame/tool_log.h"
 #include "pravik/regdb/sm_asic_detect.h"
 #include "pravik/regdb/tovrel/chip_file_table.h"
+#include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/tovrel_parser.h"
 
 namespace {
@@ -13,15 +14,10 @@ namespace {
 constexpr const char* kBadString = "BAD_STRING";
 constexpr const char* kIndirectRegisterSpace = "GPUF0REG";
 
-char UpperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string UpperCase(std::string_view text)
 {
     std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+    std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
     return upper;
 }
 
@@ -51,16 +47,7 @@ bool CTovrelWrapper::LoadFile(const std::string& filePath)
     if (!ar_openChipTovrel(&loaded->chip, filePath.c_str(), kParseWholeFile)) {
         return false;
     }
-    for (const auto& block : loaded->chip.getBlocks()) {
-        for (const auto& reg : block->getRegisters()) {
-            NamedRegisters& named = loaded->registersByName[reg->nameView()];
-            if (named.first == nullptr) {
-                named.first = reg.get();
-            } else {
-                named.more.push_back(reg.get());
-            }
-        }
-    }
+    loaded->registersByName.build(loaded->chip);
     database = std::move(loaded);
     path = filePath;
     return true;
@@ -138,19 +125,10 @@ const cREGISTER* CTovrelWrapper::FindRegister(const std::string& space, const st
     if (!database || reg == kBadString) {
         return nullptr;
     }
-    const auto named = database->registersByName.find(reg);
-    if (named == database->registersByName.end()) {
-        return nullptr;
-    }
-    const auto hasInstanceIn = [&space](const cREGISTER* candidate) {
-        return std::any_of(candidate->getOffsets().begin(), candidate->getOffsets().end(),
-                           [&space](const cOFFSET& offset) { return EqualsNoCase(offset.spaceName.view(), space); });
-    };
-    const cREGISTER* found = hasInstanceIn(named->second.first) ? named->second.first : nullptr;
-    if (found == nullptr) {
-        const auto more = std::find_if(named->second.more.begin(), named->second.more.end(), hasInstanceIn);
-        found = more == named->second.more.end() ? nullptr : *more;
-    }
+    const cREGISTER* found = database->registersByName.find(reg, [&space](const cREGISTER& candidate) {
+        return std::any_of(candidate.getOffsets().begin(), candidate.getOffsets().end(),
+                           [&space](const cOFFSET& offset) { return equalsNoCase(offset.spaceName.view(), space); });
+    });
     if (found != nullptr) {
         cachedSpace = space;
         cachedRegister = reg;
@@ -165,7 +143,7 @@ bool CTovrelWrapper::GetRegisterOffset(const std::string& space, const std::stri
     if (const cREGISTER* found = FindRegister(space, reg)) {
         std::uint32_t count = 0;
         for (const cOFFSET& candidate : found->getOffsets()) {
-            if (EqualsNoCase(candidate.spaceName.view(), space) && count++ == instance) {
+            if (equalsNoCase(candidate.spaceName.view(), space) && count++ == instance) {
                 *offset = candidate.offset;
                 return true;
             }
@@ -183,7 +161,7 @@ const cFIELD* CTovrelWrapper::FindField(const std::string& space, const std::str
         return nullptr;
     }
     for (const cFIELD& candidate : found->getFields()) {
-        if (EqualsNoCase(candidate.nameView(), field)) {
+        if (equalsNoCase(candidate.nameView(), field)) {
             return &candidate;
         }
     }
@@ -220,21 +198,6 @@ bool CTovrelWrapper::GetFieldValues(const std::string& space, const std::string&
         values.push_back({name, index});
     }
     return true;
-}
-
-std::size_t CTovrelWrapper::NoCaseHash::operator()(std::string_view text) const
-{
-    std::size_t hash = 14695981039346656037u;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211u;
-    }
-    return hash;
-}
-
-bool CTovrelWrapper::EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 std::string CTovrelWrapper::ToStdString(const char* text)

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "pravik/regdb/tovrel/chip.h"
+#include "pravik/regdb/tovrel/register_name_index.h"
 
 // One register space of the database as the register expressions see it.
 struct AddressSpaceInfo {
@@ -69,27 +69,15 @@ public:
     std::uint32_t GetDeviceID() const { return deviceId; }
 
 private:
-    // Registers of one name ignoring case, in block and file order; most names have one.
-    struct NamedRegisters {
-        const cREGISTER* first = nullptr;
-        std::vector<const cREGISTER*> more;
-    };
-    struct NoCaseHash {
-        std::size_t operator()(std::string_view text) const;
-    };
-    struct NoCaseEqual {
-        bool operator()(std::string_view a, std::string_view b) const { return EqualsNoCase(a, b); }
-    };
-    // The chip and its registers by name; the keys are views of the registers' own names.
+    // The chip and its registers by name.
     struct Database {
         cCHIP chip;
-        std::unordered_map<std::string_view, NamedRegisters, NoCaseHash, NoCaseEqual> registersByName;
+        RegisterNameIndex registersByName;
     };
 
     const cREGISTER* FindRegister(const std::string& space, const std::string& reg);
     // The first field of the register with the name.
     const cFIELD* FindField(const std::string& space, const std::string& reg, const std::string& field);
-    static bool EqualsNoCase(std::string_view a, std::string_view b);
     static std::string ToStdString(const char* text);
 
     std::shared_ptr<const Database> database;

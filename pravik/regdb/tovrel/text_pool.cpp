@@ -1,0 +1,113 @@
+#include "pravik/regdb/tovrel/text_pool.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Blocks start small for small files and double up to the largest size.
+constexpr std::size_t kFirstBlockSize = 4096;
+constexpr std::size_t kLargestBlockSize = 256 * 1024;
+constexpr std::size_t kFirstInternedSlots = 256;
+
+std::uint64_t HashOf(std::string_view text)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return hash;
+}
+
+// The kept text (zero-terminated) equals the view.
+bool SameText(const char* kept, std::string_view text)
+{
+    return std::strncmp(kept, text.data(), text.size()) == 0 && kept[text.size()] == '\0';
+}
+
+}  // namespace
+
+PoolText TextPool::store(std::string_view text)
+{
+    if (text.empty()) {
+        return PoolText();
+    }
+    char* copy = static_cast<char*>(allocateBytes(text.size() + 1, 1));
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return PoolText(copy);
+}
+
+PoolText TextPool::intern(std::string_view text)
+{
+    if (text.empty()) {
+        return PoolText();
+    }
+    // At most half the slots are taken, so that a search soon meets an empty one.
+    if ((internedCount + 1) * 2 > interned.size()) {
+        growInterned();
+    }
+    const std::uint64_t hash = HashOf(text);
+    Interned& slot = findInterned(text, hash);
+    if (!slot.text.isSet()) {
+        slot.text = store(text);
+        slot.hash = hash;
+        ++internedCount;
+    }
+    return slot.text;
+}
+
+TextPool::Interned& TextPool::findInterned(std::string_view text, std::uint64_t hash)
+{
+    const std::size_t mask = interned.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
+        Interned& slot = interned[index];
+        if (!slot.text.isSet() || (slot.hash == hash && SameText(slot.text.text(), text))) {
+            return slot;
+        }
+    }
+}
+
+void TextPool::growInterned()
+{
+    std::vector<Interned> old(std::max(kFirstInternedSlots, interned.size() * 2));
+    old.swap(interned);
+    for (const Interned& entry : old) {
+        if (entry.text.isSet()) {
+            findInterned(entry.text.view(), entry.hash) = entry;
+        }
+    }
+}
+
+const std::string* TextPool::keepPath(const std::shared_ptr<const std::string>& path)
+{
+    // The objects of one file come together, so the last path is nearly always the one.
+    const auto kept = std::find(paths.rbegin(), paths.rend(), path);
+    if (kept == paths.rend()) {
+        paths.push_back(path);
+    }
+    return path.get();
+}
+
+void* TextPool::allocateBytes(std::size_t bytes, std::size_t alignment)
+{
+    std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next) % alignment) % alignment;
+    if (next == nullptr || padding + bytes > room) {
+        addBlock(bytes + alignment);
+        padding = (alignment - reinterpret_cast<std::uintptr_t>(next) % alignment) % alignment;
+    }
+    std::byte* start = next + padding;
+    next = start + bytes;
+    room -= padding + bytes;
+    return start;
+}
+
+void TextPool::addBlock(std::size_t minimum)
+{
+    nextBlockSize = std::clamp(nextBlockSize * 2, kFirstBlockSize, kLargestBlockSize);
+    const std::size_t size = std::max(nextBlockSize, minimum);
+    blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+    next = blocks.back().get();
+    room = size;
+}

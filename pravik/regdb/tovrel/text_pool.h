@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "pravik/regdb/tovrel/pool_text.h"
+
+// The memory of one chip's model: its names and texts, value tables and pooled objects, and
+// the paths of the files that defined them. It is taken from the heap in large blocks and
+// given back all at once with the pool, so the many small pieces of a register specification
+// cost no allocation each. Nothing made in the pool is ever destroyed one by one.
+class TextPool {
+public:
+    TextPool() = default;
+    TextPool(const TextPool&) = delete;
+    TextPool& operator=(const TextPool&) = delete;
+
+    // A zero-terminated copy of the text; an empty text gives an empty PoolText.
+    PoolText store(std::string_view text);
+    // The same, but equal texts share one copy: for the names that recur from register to
+    // register (field names, value names, space names).
+    PoolText intern(std::string_view text);
+
+    // Room for count objects, not constructed.
+    template <typename T>
+    T* allocate(std::size_t count)
+    {
+        static_assert(std::is_trivially_destructible_v<T>, "the pool never runs destructors");
+        return static_cast<T*>(allocateBytes(sizeof(T) * count, alignof(T)));
+    }
+    template <typename T, typename... Arguments>
+    T& make(Arguments&&... arguments)
+    {
+        return *::new (allocate<T>(1)) T(std::forward<Arguments>(arguments)...);
+    }
+
+    // Keeps the path for the life of the pool; the objects of the model point at it.
+    const std::string* keepPath(const std::shared_ptr<const std::string>& path);
+
+private:
+    struct Interned {
+        PoolText text;
+        std::uint64_t hash = 0;
+    };
+
+    void* allocateBytes(std::size_t bytes, std::size_t alignment);
+    void addBlock(std::size_t minimum);
+    // The slot of the text in the table, or the empty slot where it goes.
+    Interned& findInterned(std::string_view text, std::uint64_t hash);
+    void growInterned();
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::byte* next = nullptr;
+    std::size_t room = 0;
+    std::size_t nextBlockSize = 0;
+    std::vector<std::shared_ptr<const std::string>> paths;
+    std::vector<Interned> interned;
+    std::size_t internedCount = 0;
+};
