@@ -55,6 +55,27 @@ TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
     EXPECT_EQ(GetCapturedStdout(), "  ERROR: ALPHA getAlpha() aAlpha is null\n  ERROR: ALPHA isReserved() aAlpha is null\n");
 }
 
+TEST(TovrelModel, ValueSetKeepsItsNamesAsItsTableGrows)
+{
+    TextPool texts;
+    cALPHA alpha(texts);
+    ASSERT_TRUE(alpha.setWidth(10));
+    const std::uint32_t indices[] = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 40, 1023};
+    for (const std::uint32_t index : indices) {
+        ASSERT_TRUE(alpha.setAlpha(index, texts.store("V" + std::to_string(index)))) << index;
+    }
+    for (const std::uint32_t index : indices) {
+        EXPECT_EQ(alpha.getAlpha(index), "V" + std::to_string(index));
+    }
+    EXPECT_TRUE(alpha.isReserved(10));
+    EXPECT_TRUE(alpha.isReserved(1022));
+
+    // A new width starts an empty table.
+    ASSERT_TRUE(alpha.setWidth(1));
+    EXPECT_TRUE(alpha.isReserved(0));
+    EXPECT_TRUE(alpha.setAlpha(0, "NEW"));
+}
+
 TEST(TovrelModel, NameAndPathUtilities)
 {
     EXPECT_EQ(stripTrailingSpace(" "), " ");

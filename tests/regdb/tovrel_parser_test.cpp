@@ -32,4 +32,21 @@ TEST(TovrelParser, MinimalChipBuildsTheObjectTree)
     EXPECT_STREQ(field.getAlpha().getAlpha(1), "ON");
 }
 
+TEST(TovrelParser, RecurringNamesAreKeptOnce)
+{
+    const auto outcome = ParseText(pravik::test::ChipWithRegisters(R"(
+R1 <GPUF0REG:0x10> 32 { EN 0:0 ALPHA { "OFF", "ON" }; };
+R2 <GPUF0REG:0x14> 32 { EN 1:0 ALPHA { "OFF", "ON", "AUTO" }; };
+)"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    const auto& regs = outcome.chip->getBlocks()[0]->getRegisters();
+    const cFIELD& first = regs[0]->getFields()[0];
+    const cFIELD& second = regs[1]->getFields()[0];
+    EXPECT_TRUE(first.nameText().sameAs(second.nameText()));
+    EXPECT_TRUE(regs[0]->getOffsets()[0].spaceName.sameAs(regs[1]->getOffsets()[0].spaceName));
+    EXPECT_EQ(first.getAlpha().getAlpha(1), second.getAlpha().getAlpha(1));
+    EXPECT_STREQ(second.getAlpha().getAlpha(2), "AUTO");
+    EXPECT_EQ(regs[1]->getOffsets()[0].getName(), regs[1]->getName());
+}
+
 }  // namespace

@@ -220,6 +220,40 @@ SECTION_END
     EXPECT_EQ(infos[1].dataRegister, "T_DATA");
 }
 
+TEST(TovrelWrapperLoad, RegistersAreFoundByNameAmongManyInBlockOrder)
+{
+    // Names that differ in case only are one name; the first register, in block and file
+    // order, with an instance in the space is the one.
+    std::string text = std::string(pravik::test::kChipHeader) +
+                       "SECTION_START BLOCK_INFO BLOCK_NAME = \"ONE\"; DESCRIPTION = \"1\"; SECTION_END\n"
+                       "SECTION_START BLOCK_REGISTERS\n"
+                       "  dup <TESTIND:0x8> 32 { F 0:0 NUM; };\n"
+                       "  DUP <GPUF0REG:0x40> 32 { F 0:0 NUM; };\n";
+    for (int i = 0; i < 300; ++i) {
+        text += "  R" + std::to_string(i) + " <GPUF0REG:" + std::to_string(0x1000 + 4 * i) + "> 32 { F 0:0 NUM; };\n";
+    }
+    text += "SECTION_END\nSECTION_START BLOCK_INFO BLOCK_NAME = \"TWO\"; DESCRIPTION = \"2\"; SECTION_END\n"
+            "SECTION_START BLOCK_REGISTERS\n  Dup <GPUF0REG:0x50> <TESTIND:0xC> 32 { G 0:0 NUM; };\nSECTION_END\n";
+    WriteFile("many.tovrel", text);
+    CTovrelWrapper wrapper;
+    CaptureStdout();
+    ASSERT_TRUE(wrapper.LoadFile("many.tovrel")) << GetCapturedStdout();
+    GetCapturedStdout();
+    std::uint32_t offset = 0;
+    EXPECT_TRUE(wrapper.GetRegisterOffset("GPUF0REG", "dUp", &offset, 0));
+    EXPECT_EQ(offset, 0x40u);
+    EXPECT_TRUE(wrapper.GetRegisterOffset("TESTIND", "DUP", &offset, 0));
+    EXPECT_EQ(offset, 0x8u);
+    std::uint32_t low = 1;
+    std::uint32_t high = 1;
+    EXPECT_FALSE(wrapper.GetFieldBits("GPUF0REG", "DUP", "G", &low, &high));
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(wrapper.GetRegisterOffset("gpuf0reg", "r" + std::to_string(i), &offset, 0)) << i;
+        ASSERT_EQ(offset, 0x1000u + 4 * i);
+    }
+    EXPECT_FALSE(wrapper.GetRegisterOffset("GPUF0REG", "R300", &offset, 0));
+}
+
 TEST(TovrelWrapperLoad, FailedLoadLeavesNoChip)
 {
     WriteFile("broken.tovrel", "SECTION_START CHIP_INFO DESCRIPTION");
