@@ -1,19 +1,20 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "pravik/regdb/tovrel/tovrel_chars.h"
+#include "pravik/regdb/tovrel/line_preparer.h"
 
 // Reads one Tovrel file line by line: joins lines while a string is open, spaces out the
-// delimiters and hands out the tokens of the prepared line.
+// delimiters and hands out the tokens of the prepared line. Spacing a line also lists its
+// tokens, so that handing out a token needs no scan of the text.
 class TovrelLineReader {
 public:
     // Longest text taken at once, and the limit of a line joined for an open string.
-    static constexpr std::size_t kLineBufferSize = 262144;
+    static constexpr std::size_t kLineBufferSize = TovrelLinePreparer::kLineBufferSize;
     // A chip file is never this large; a longer one (or a device posing as a file) is refused.
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
 
@@ -21,6 +22,9 @@ public:
 
     // Opens the file; only regular files up to the size limit are opened.
     explicit TovrelLineReader(const std::string& path);
+    ~TovrelLineReader();
+    TovrelLineReader(const TovrelLineReader&) = delete;
+    TovrelLineReader& operator=(const TovrelLineReader&) = delete;
 
     // Whether the path names a regular file that can be opened for reading.
     static bool canOpen(const std::string& path);
@@ -41,52 +45,49 @@ public:
     // Like strtok, the character that ends a token is consumed with it.
     std::string_view nextToken(bool string)
     {
-        const char* const text = prepared.data();
-        std::size_t at = position;
-        const auto separates = [string](char c) { return string ? c == '"' : tovrel_chars::IsBlank(c); };
-        while (at < preparedSize && separates(text[at])) {
-            ++at;
+        if (string) {
+            return nextStringToken();
         }
-        if (at >= preparedSize) {
+        if (nextListed == tokenCount) {
             position = preparedSize;
             return std::string_view();
         }
-        const std::size_t start = at;
-        while (at < preparedSize && !separates(text[at])) {
-            ++at;
-        }
-        position = at < preparedSize ? at + 1 : at;
-        lastTokenStart = start;
-        return std::string_view(text + start, at - start);
+        const TovrelLinePreparer::Token token = tokens[nextListed++];
+        lastTokenStart = token.start;
+        position = std::min<std::size_t>(token.start + token.size + 1, preparedSize);
+        return std::string_view(prepared + token.start, token.size);
     }
 
     // The most recently taken token is returned again by the next call.
-    void pushBack() { position = lastTokenStart; }
-    void dropRest() { position = preparedSize; }
+    void pushBack();
+    void dropRest()
+    {
+        position = preparedSize;
+        nextListed = tokenCount;
+    }
 
 private:
-    // Reads the next piece of the file behind what is buffered; false at its end.
-    bool fillBuffer();
-    // One physical line as fgets reads it into the line buffer; a CR before the LF is dropped.
-    bool readPhysicalLine(std::string& line);
-    // Writes the prepared text: every delimiter stands between blanks and strings are copied
-    // with their escapes translated.
-    bool spaceOutLine(const std::string& line);
+    // Runs up to the next double quote, after any at the position (the string's text and the
+    // blank before its closing quote).
+    std::string_view nextStringToken();
+    // Moves to the next prepared line, taking the next batch when this one is used up.
+    const TovrelLinePreparer::Line& takeLine();
+    void clearLine();
 
     std::shared_ptr<const std::string> filePath;
     std::string canonicalPath;
-    std::ifstream file;
-    // What has been read of the file and not yet taken as lines starts at next.
-    std::string content;
-    std::size_t next = 0;
-    std::size_t bytesRead = 0;
+    std::unique_ptr<TovrelLinePreparer> preparer;
+    std::unique_ptr<TovrelLinePreparer::Batch> batch;
+    std::size_t nextLine = 0;
     std::uint32_t lineCount = 0;
-    std::string lineBuffer;
-    std::string continuationBuffer;
-    // The prepared text is the first preparedSize characters; the buffer only grows.
-    std::string prepared;
+    // The prepared line: its text and tokens in the batch.
+    const char* prepared = nullptr;
     std::size_t preparedSize = 0;
+    const TovrelLinePreparer::Token* tokens = nullptr;
+    std::size_t tokenCount = 0;
+    // Position in the prepared text and the first listed token that starts at or after it.
     std::size_t position = 0;
+    std::size_t nextListed = 0;
     std::size_t lastTokenStart = 0;
     bool open = false;
     bool ended = false;

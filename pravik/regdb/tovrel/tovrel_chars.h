@@ -39,4 +39,10 @@ constexpr bool IsBlank(char c)
     return kClasses[static_cast<unsigned char>(c)] == kBlank;
 }
 
+// Neither a delimiter nor a blank: part of a name or number.
+constexpr bool IsWordCharacter(char c)
+{
+    return kClasses[static_cast<unsigned char>(c)] == 0;
+}
+
 }  // namespace tovrel_chars
