@@ -1,7 +1,8 @@
-// Load time and memory of a register database the size of a large chip (about 20,000
-// registers and 100,000 fields in 10 MB over 20 included files), and the time of one
-// register-expression evaluation by name against it. A load reports the heap it keeps and the
-// number of allocations it made.
+// Load time and memory of register databases over 20 included files: one the size of a large
+// chip (20,000 registers and 100,000 fields in 10 MB) and one ten times an established
+// database of 1.4 MB with 6,685 registers and 9,464 fields (66,860 registers, 94,720 fields,
+// 14 MB); and the time of one register-expression evaluation by name. A load reports the heap
+// it keeps and the number of allocations it made.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -60,8 +61,26 @@ void operator delete(void* block, std::size_t) noexcept
 namespace {
 
 constexpr int kIncludeFiles = 20;
-constexpr int kRegistersPerFile = 1000;
-constexpr int kFieldsPerRegister = 5;
+
+// How many registers each included file has and how many fields each register has.
+struct ChipShape {
+    const char* name;
+    int registersPerFile;
+    int (*fieldsOf)(int reg);
+    int registers() const { return kIncludeFiles * registersPerFile; }
+    int fields() const
+    {
+        int count = 0;
+        for (int reg = 0; reg < registersPerFile; ++reg) {
+            count += fieldsOf(reg);
+        }
+        return kIncludeFiles * count;
+    }
+};
+
+constexpr ChipShape kLargeChip{"largechip", 1000, [](int) { return 5; }};
+// Five registers in twelve have two fields: 1.42 fields a register, as in the reference.
+constexpr ChipShape kTenTimesReference{"tenfold", 3343, [](int reg) { return reg % 12 < 5 ? 2 : 1; }};
 
 std::string RegisterName(int file, int reg)
 {
@@ -73,17 +92,17 @@ std::string FieldName(int field)
     return "CONTROL_FIELD_NAME_" + std::to_string(field);
 }
 
-void WriteBlockFile(const std::filesystem::path& path, int file)
+void WriteBlockFile(const std::filesystem::path& path, const ChipShape& shape, int file)
 {
     std::ofstream out(path);
     out << "// Registers of block " << file << ", generated for the benchmark.\n"
         << "SECTION_START BLOCK_INFO BLOCK_NAME = \"BLOCK" << file << "\"; DESCRIPTION = \"Block " << file
         << " of the generated chip\"; SECTION_END\nSECTION_START BLOCK_REGISTERS\n";
-    for (int reg = 0; reg < kRegistersPerFile; ++reg) {
-        const std::uint32_t offset = static_cast<std::uint32_t>((file * kRegistersPerFile + reg) * 4);
+    for (int reg = 0; reg < shape.registersPerFile; ++reg) {
+        const std::uint32_t offset = static_cast<std::uint32_t>((file * shape.registersPerFile + reg) * 4);
         out << "  " << RegisterName(file, reg) << " <GPUF0REG:0x" << std::hex << offset << std::dec
             << "> 32 R W {  // control and status of unit " << reg << "\n";
-        for (int field = 0; field < kFieldsPerRegister; ++field) {
+        for (int field = 0; field < shape.fieldsOf(reg); ++field) {
             const int high = field * 6 + 5;
             out << "    " << FieldName(field) << " " << high << ":" << high - 5;
             if (field % 2 == 0) {
@@ -100,8 +119,9 @@ void WriteBlockFile(const std::filesystem::path& path, int file)
 // The generated chip files in a temporary directory of this process, removed at exit.
 class GeneratedChip {
 public:
-    GeneratedChip()
-        : dir(std::filesystem::temp_directory_path() / ("pravik_regdb_bench_" + std::to_string(getpid())))
+    explicit GeneratedChip(const ChipShape& shape)
+        : dir(std::filesystem::temp_directory_path() /
+              ("pravik_regdb_bench_" + std::string(shape.name) + "_" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(dir);
         std::ofstream main(dir / "bigchip.tovrel");
@@ -111,7 +131,7 @@ public:
                 "SECTION_END\n";
         for (int file = 0; file < kIncludeFiles; ++file) {
             const std::string name = "block" + std::to_string(file) + ".tovrel";
-            WriteBlockFile(dir / name, file);
+            WriteBlockFile(dir / name, shape, file);
             main << "#include \"" << name << "\"\n";
         }
     }
@@ -124,25 +144,24 @@ public:
     GeneratedChip& operator=(const GeneratedChip&) = delete;
 
     std::string MainFile() const { return (dir / "bigchip.tovrel").string(); }
-    const std::filesystem::path& Directory() const { return dir; }
+    std::uintmax_t Bytes() const
+    {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            bytes += entry.file_size();
+        }
+        return bytes;
+    }
 
 private:
     std::filesystem::path dir;
 };
 
-const GeneratedChip& Chip()
+const GeneratedChip& Chip(const ChipShape& shape)
 {
-    static const GeneratedChip chip;
-    return chip;
-}
-
-std::uintmax_t ChipBytes()
-{
-    std::uintmax_t bytes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Chip().Directory())) {
-        bytes += entry.file_size();
-    }
-    return bytes;
+    static const GeneratedChip large(kLargeChip);
+    static const GeneratedChip tenfold(kTenTimesReference);
+    return &shape == &kLargeChip ? large : tenfold;
 }
 
 // The reader's messages go to standard output; keep them out of the report.
@@ -168,25 +187,25 @@ private:
     int saved;
 };
 
-std::unique_ptr<CTovrelWrapper> LoadChip()
+std::unique_ptr<CTovrelWrapper> LoadChip(const ChipShape& shape)
 {
     auto wrapper = std::make_unique<CTovrelWrapper>();
     const QuietStdout quiet;
-    if (!wrapper->LoadFile(Chip().MainFile())) {
+    if (!wrapper->LoadFile(Chip(shape).MainFile())) {
         wrapper.reset();
     }
     return wrapper;
 }
 
-void BM_LoadLargeChip(benchmark::State& state)
+void LoadBenchmark(benchmark::State& state, const ChipShape& shape)
 {
-    const std::uintmax_t bytes = ChipBytes();
+    const std::uintmax_t bytes = Chip(shape).Bytes();
     std::size_t heapBytes = 0;
     std::size_t loadAllocations = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
         const std::size_t allocationsBefore = allocations.load(std::memory_order_relaxed);
-        std::unique_ptr<CTovrelWrapper> wrapper = LoadChip();
+        std::unique_ptr<CTovrelWrapper> wrapper = LoadChip(shape);
         heapBytes = mallinfo2().uordblks - before;
         loadAllocations = allocations.load(std::memory_order_relaxed) - allocationsBefore;
         if (!wrapper) {
@@ -203,10 +222,21 @@ void BM_LoadLargeChip(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["heap_MB"] = static_cast<double>(heapBytes) / (1 << 20);
     state.counters["allocations"] = static_cast<double>(loadAllocations);
-    state.counters["registers"] = kIncludeFiles * kRegistersPerFile;
-    state.counters["fields"] = kIncludeFiles * kRegistersPerFile * kFieldsPerRegister;
+    state.counters["registers"] = shape.registers();
+    state.counters["fields"] = shape.fields();
+}
+
+void BM_LoadLargeChip(benchmark::State& state)
+{
+    LoadBenchmark(state, kLargeChip);
 }
 BENCHMARK(BM_LoadLargeChip)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadTenTimesReference(benchmark::State& state)
+{
+    LoadBenchmark(state, kTenTimesReference);
+}
+BENCHMARK(BM_LoadTenTimesReference)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Reads return a value derived from the offset; writes are dropped.
 class BenchRegRW : public CREGRW {
@@ -222,7 +252,7 @@ public:
 
 void BM_EvaluateFieldByName(benchmark::State& state)
 {
-    static const std::unique_ptr<CTovrelWrapper> wrapper = LoadChip();
+    static const std::unique_ptr<CTovrelWrapper> wrapper = LoadChip(kLargeChip);
     if (!wrapper) {
         state.SkipWithError("the generated chip did not load");
         return;
@@ -232,8 +262,8 @@ void BM_EvaluateFieldByName(benchmark::State& state)
     std::vector<std::string> expressions;
     for (int i = 0; i < 1024; ++i) {
         const int file = (i * 7) % kIncludeFiles;
-        const int reg = (i * 7919) % kRegistersPerFile;
-        expressions.push_back("GPUF0REG:" + RegisterName(file, reg) + "." + FieldName(i % kFieldsPerRegister));
+        const int reg = (i * 7919) % kLargeChip.registersPerFile;
+        expressions.push_back("GPUF0REG:" + RegisterName(file, reg) + "." + FieldName(i % kLargeChip.fieldsOf(reg)));
     }
     std::size_t next = 0;
     std::uint32_t offset = 0;
