@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "pravik/regdb/tovrel/keyword_table.h"
 #include "pravik/regdb/tovrel/tovrel_chars.h"
 
 namespace {
@@ -18,8 +19,10 @@ constexpr std::string_view kOperators[] = {"//", "/*", "*/", "<=", ">=", "==", "
 constexpr char kEscapedQuote = 0x16;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A batch closes once its text or its lines reach these.
-constexpr std::size_t kBatchText = 64 * 1024;
+constexpr std::size_t kMaxBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
+
+static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
 
 bool IsOperator(char first, char second)
 {
@@ -176,7 +179,9 @@ bool TovrelLinePreparer::fill(Batch& batch)
     batch.textSize = 0;
     batch.tokenCount = 0;
     batch.lines.clear();
-    while (batch.textSize < kBatchText && batch.lines.size() < kBatchLines) {
+    const std::size_t textLimit = batchText;
+    batchText = std::min(batchText * 2, kMaxBatchText);
+    while (batch.textSize < textLimit && batch.lines.size() < kBatchLines) {
         if (finished) {
             addLine(batch, Outcome::End);
             return false;
@@ -310,7 +315,9 @@ TovrelLinePreparer::Spacing TovrelLinePreparer::spaceOut(Batch& batch, std::stri
     char* const begin = batch.text.data() + batch.textSize;
     Token* listed = batch.tokens.data() + batch.tokenCount;
     const auto list = [begin, &listed](const char* start, const char* stop) {
-        *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(stop - start)};
+        const KeywordEntry* const keyword = findKeyword(std::string_view(start, static_cast<std::size_t>(stop - start)));
+        *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(stop - start),
+                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : kNotKeyword};
     };
     char* out = begin;
     const char* in = line.data();

@@ -19,10 +19,13 @@ public:
     // Longest text taken at once, and the limit of a line joined for an open string.
     static constexpr std::size_t kLineBufferSize = 262144;
 
-    // A token of the prepared text: a run without blanks.
+    // A token of the prepared text: a run without blanks, with its place in the keyword
+    // table (kNotKeyword for a name or a number).
+    static constexpr std::uint32_t kNotKeyword = 0xFFF;
     struct Token {
         std::uint32_t start;
-        std::uint32_t size;
+        std::uint32_t size : 20;
+        std::uint32_t keyword : 12;
     };
     enum class Outcome : std::uint8_t { Ready, End, TooLong, MissingQuote };
     // One prepared line, or how preparing ended; number is the physical line count by then.
@@ -60,6 +63,7 @@ public:
 private:
     static constexpr std::uintmax_t kAheadSize = 256 * 1024;
     static constexpr std::size_t kBatchesAhead = 4;
+    static constexpr std::size_t kFirstBatchText = 4 * 1024;
 
     // Where spacing stopped: the line is ready, or a string has no closing quote.
     struct Spacing {
@@ -92,6 +96,8 @@ private:
     std::size_t bytesRead = 0;
     std::uint32_t lineCount = 0;
     std::uint32_t joinStart = 0;
+    // A file's first batches are small, so that its reading starts at once.
+    std::size_t batchText = kFirstBatchText;
     bool carriedLineEnd = false;
     std::string lineBuffer;
     bool finished = false;

@@ -56,6 +56,7 @@ void TovrelLineReader::clearLine()
     tokenCount = 0;
     position = 0;
     nextListed = 0;
+    lastListed = nullptr;
 }
 
 const TovrelLinePreparer::Line& TovrelLineReader::takeLine()
@@ -118,6 +119,7 @@ std::string_view TovrelLineReader::nextStringToken()
     at = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - prepared) : preparedSize;
     position = at < preparedSize ? at + 1 : at;
     lastTokenStart = start;
+    lastListed = nullptr;
     while (nextListed < tokenCount && tokens[nextListed].start < position) {
         ++nextListed;
     }
@@ -127,6 +129,7 @@ std::string_view TovrelLineReader::nextStringToken()
 void TovrelLineReader::pushBack()
 {
     position = lastTokenStart;
+    lastListed = nullptr;
     const TovrelLinePreparer::Token* const end = tokens + tokenCount;
     nextListed = static_cast<std::size_t>(
         std::lower_bound(tokens, end, position,

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "pravik/regdb/tovrel/keyword_table.h"
 #include "pravik/regdb/tovrel/line_preparer.h"
 
 // Reads one Tovrel file line by line: joins lines while a string is open, spaces out the
@@ -52,10 +53,22 @@ public:
             position = preparedSize;
             return std::string_view();
         }
-        const TovrelLinePreparer::Token token = tokens[nextListed++];
+        lastListed = &tokens[nextListed++];
+        const TovrelLinePreparer::Token token = *lastListed;
         lastTokenStart = token.start;
         position = std::min<std::size_t>(token.start + token.size + 1, preparedSize);
         return std::string_view(prepared + token.start, token.size);
+    }
+
+    // The keyword a token of this line is, or null for a name or a number; the last token
+    // taken was classified when its line was prepared.
+    const KeywordEntry* keywordOf(std::string_view token) const
+    {
+        if (lastListed == nullptr || token.data() != prepared + lastListed->start || token.size() != lastListed->size) {
+            return findKeyword(token);
+        }
+        return lastListed->keyword == TovrelLinePreparer::kNotKeyword ? nullptr
+                                                                       : &RegSpecKeywordTable[lastListed->keyword];
     }
 
     // The most recently taken token is returned again by the next call.
@@ -64,6 +77,7 @@ public:
     {
         position = preparedSize;
         nextListed = tokenCount;
+        lastListed = nullptr;
     }
 
 private:
@@ -89,6 +103,8 @@ private:
     std::size_t position = 0;
     std::size_t nextListed = 0;
     std::size_t lastTokenStart = 0;
+    // The last token taken when it was a listed one.
+    const TovrelLinePreparer::Token* lastListed = nullptr;
     bool open = false;
     bool ended = false;
 };

@@ -27,7 +27,7 @@ bool popStringToken(TovrelReader& reader, std::string_view& token)
 const KeywordEntry* popKeyword(TovrelReader& reader)
 {
     const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
-    return token ? findKeyword(*token) : nullptr;
+    return token ? reader.keywordOf(*token) : nullptr;
 }
 
 bool popNumber(TovrelReader& reader, std::uint32_t& value)
@@ -139,7 +139,7 @@ bool popOptionalUnit(TovrelReader& reader, std::uint32_t& shift, bool byteAllowe
     if (!token) {
         return false;
     }
-    const KeywordEntry* unit = findKeyword(*token);
+    const KeywordEntry* unit = reader.keywordOf(*token);
     if (unit != nullptr && unit->id == KeywordId::KB) {
         shift = 10;
     } else if (unit != nullptr && unit->id == KeywordId::MB) {

@@ -37,18 +37,6 @@ TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
     files.push_back(std::move(chipFile));
 }
 
-std::optional<std::string_view> TovrelReader::popToken(unsigned flags)
-{
-    const std::string_view token = rawToken(flags);
-    if (token.empty()) {
-        return std::nullopt;
-    }
-    if (!isMarker(token)) {
-        return token;
-    }
-    return popAfterMarker(token, flags);
-}
-
 std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view marker, unsigned flags)
 {
     std::vector<Frame> frames;
@@ -198,7 +186,7 @@ const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
     if (!token) {
         return nullptr;
     }
-    const KeywordEntry* entry = findKeyword(*token);
+    const KeywordEntry* entry = keywordOf(*token);
     if (entry != nullptr && entry->id == id) {
         return entry;
     }

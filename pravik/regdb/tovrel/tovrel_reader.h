@@ -27,7 +27,16 @@ public:
 
     explicit TovrelReader(std::unique_ptr<TovrelLineReader> chipFile);
 
-    std::optional<std::string_view> popToken(unsigned flags);
+    std::optional<std::string_view> popToken(unsigned flags)
+    {
+        const std::string_view token = rawToken(flags);
+        if (token.empty()) {
+            return std::nullopt;
+        }
+        return isMarker(token) ? popAfterMarker(token, flags) : token;
+    }
+    // The keyword the token just popped is, or null for a name or a number.
+    const KeywordEntry* keywordOf(std::string_view token) const { return files.back()->keywordOf(token); }
     // Pops a token (end of file reported) and returns its entry when it has the identifier;
     // otherwise reports syntax error 779 with the identifier's text and returns null.
     const KeywordEntry* expectKeyword(KeywordId id);
