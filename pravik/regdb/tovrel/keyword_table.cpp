@@ -1,5 +1,6 @@
 #include "pravik/regdb/tovrel/keyword_table.h"
 
+#include <algorithm>
 #include <cstddef>
 
 constexpr std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
@@ -239,6 +240,8 @@ public:
             if (entry.text.size() == 1 && single[static_cast<unsigned char>(entry.text[0])] == nullptr) {
                 single[static_cast<unsigned char>(entry.text[0])] = &entry;
             }
+            longest = std::max(longest, entry.text.size());
+            startsKeyword[static_cast<unsigned char>(entry.text[0])] = true;
             std::size_t slot = Hash(entry.text) & kMask;
             while (slots[slot] != nullptr) {
                 slot = (slot + 1) & kMask;
@@ -251,6 +254,10 @@ public:
     {
         if (token.size() == 1) {
             return single[static_cast<unsigned char>(token[0])];
+        }
+        // Most names and every number are ruled out without hashing.
+        if (token.size() > longest || !startsKeyword[static_cast<unsigned char>(token[0])]) {
+            return nullptr;
         }
         for (std::size_t slot = Hash(token) & kMask; slots[slot] != nullptr; slot = (slot + 1) & kMask) {
             if (SameText(slots[slot]->text, token)) {
@@ -294,6 +301,8 @@ private:
     std::array<const KeywordEntry*, kSlots> slots{};
     // Punctuation, the most common keywords, by their one character.
     std::array<const KeywordEntry*, 256> single{};
+    std::array<bool, 256> startsKeyword{};
+    std::size_t longest = 0;
 };
 
 constexpr KeywordIndex kKeywordIndex;
