@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -101,6 +103,34 @@ TEST(TovrelLexing, ALongPhysicalLineIsReadInPiecesAndAnOverlongStringFailsThePar
     EXPECT_THAT(overlong.output, HasSubstr("ERROR:  Quote-delimited string exceeds maximum buffer width.  Check for "
                                            "missing quote starting at line 3!!!\n\n"));
     EXPECT_THAT(overlong.output, Not(HasSubstr("Unexpected END of FILE")));
+}
+
+TEST(TovrelLexing, LargeFilesPreparedAheadKeepLinesAndMessages)
+{
+    // Large files are prepared ahead in batches: line numbers, joined strings and the
+    // message of a bad last line must come out as for a small file.
+    constexpr int kRegisters = 4000;
+    std::string registers;
+    for (int reg = 0; reg < kRegisters; ++reg) {
+        registers += "  REG_" + std::to_string(reg) + " <GPUF0REG:0x" + std::to_string(reg * 4) +
+                     "> 32 R W { F 7:0 ALPHA { \"OFF\", \"ON\" } R W; G 15:8 NUM R W DEF = 0x1; };  // unit\r\n";
+        if (reg == kRegisters / 2) {
+            registers += "  /* a comment \"that spans\n  two lines\" */\r\n";
+        }
+    }
+    const std::string text = ChipWithRegisters(registers + "  REG_LAST <GPUF0REG:0x0> 32 { F 0 NUM; }; \"open \\\"\n");
+    ASSERT_GT(text.size(), 256u * 1024u);
+    const auto outcome = ParseText(text);
+    EXPECT_FALSE(outcome.opened);
+    const int headerLines = static_cast<int>(std::count(kChipHeader, kChipHeader + std::strlen(kChipHeader), '\n')) + 2;
+    const int lastLine = headerLines + kRegisters + 2 + 1;
+    EXPECT_THAT(outcome.output, HasSubstr("chip.tovrel(" + std::to_string(lastLine) +
+                                          "): error s772: Syntax: '\"' missing closing quote\n\n"));
+    const auto& regs = outcome.chip->getBlocks()[0]->getRegisters();
+    ASSERT_EQ(regs.size(), static_cast<std::size_t>(kRegisters));
+    EXPECT_EQ(regs[0]->getSourceLine(), static_cast<std::uint32_t>(headerLines + 1));
+    EXPECT_EQ(regs[kRegisters - 1]->getSourceLine(), static_cast<std::uint32_t>(headerLines + kRegisters + 2));
+    EXPECT_EQ(regs[kRegisters - 1]->getFields()[1].defaultValue, 1u);
 }
 
 TEST(TovrelLexing, IncludesContinueTheSectionAndResumeOnTheNextLine)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -115,6 +116,9 @@ std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::next()
     if (worker.joinable()) {
         changed.wait(guard, [this] { return !ready.empty() || done; });
     }
+    if (ready.empty() && failure) {
+        std::rethrow_exception(failure);
+    }
     std::unique_ptr<Batch> batch;
     if (!ready.empty()) {
         batch = std::move(ready.front());
@@ -164,10 +168,21 @@ void TovrelLinePreparer::prepareAhead()
             batch = std::make_unique<Batch>();
             ++made;
         }
-        more = fill(*batch);
+        std::exception_ptr thrown;
+        try {
+            more = fill(*batch);
+        } catch (...) {
+            // Out of memory, most likely: the reader gets the exception where it asks.
+            thrown = std::current_exception();
+            more = false;
+        }
         {
             const std::lock_guard<std::mutex> guard(lock);
-            ready.push_back(std::move(batch));
+            if (thrown) {
+                failure = thrown;
+            } else {
+                ready.push_back(std::move(batch));
+            }
             done = !more;
         }
         changed.notify_all();

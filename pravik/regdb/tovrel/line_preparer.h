@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -109,5 +110,6 @@ private:
     std::vector<std::unique_ptr<Batch>> spare;
     bool stopping = false;
     bool done = false;
+    std::exception_ptr failure;
     std::thread worker;
 };
