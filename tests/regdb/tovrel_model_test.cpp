@@ -5,6 +5,7 @@
 
 #include "pravik/regdb/tovrel/alpha.h"
 #include "pravik/regdb/tovrel/chip.h"
+#include "pravik/regdb/tovrel/name_hash.h"
 #include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/text_pool.h"
 
@@ -93,6 +94,25 @@ TEST(TovrelModel, NameAndPathUtilities)
     EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Chip NAME redefined on line 4\n");
 }
 
+TEST(TovrelModel, NameHashesFoldTheLettersOnlyAtEveryPosition)
+{
+    // Every length from one character to past two words, every byte at every position: a
+    // letter hashes as its other case, any other byte as itself and not as the byte 0x20 away.
+    for (std::size_t length = 1; length <= 17; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text(length, 'Q');
+            for (int byte = 0; byte < 256; ++byte) {
+                text[at] = static_cast<char>(byte);
+                std::string other = text;
+                other[at] = static_cast<char>(byte ^ 0x20);
+                const bool letter = upperAscii(text[at]) != text[at] || upperAscii(other[at]) != other[at];
+                ASSERT_EQ(hashNameNoCase(text) == hashNameNoCase(other), letter) << length << " " << at << " " << byte;
+                ASSERT_NE(hashName(text), hashName(other)) << length << " " << at << " " << byte;
+            }
+        }
+    }
+}
+
 TEST(TovrelModel, RegistersFieldsAndChipLists)
 {
     cCHIP chip;
@@ -119,6 +139,16 @@ TEST(TovrelModel, RegistersFieldsAndChipLists)
     EXPECT_THAT(GetCapturedStdout(), HasSubstr("getZeroBits() zeroSize is not within the range 0 to 32"));
     EXPECT_EQ(chip.findBlockRegister("B", "R"), &reg);
     EXPECT_EQ(reg.findField("F"), &field);
+    // Each new instance or field moves the list to a longer copy: those before keep their values.
+    reg.getNewOffsetObject().offset = 0x200;
+    reg.getNewFieldObject().setName("G");
+    ASSERT_EQ(reg.countOffsets(), 2u);
+    EXPECT_EQ(reg.getOffsets()[0].offset, 0x100u);
+    EXPECT_EQ(reg.getOffsets()[0].getRegister(), &reg);
+    EXPECT_EQ(reg.getOffsets()[1].offset, 0x200u);
+    ASSERT_EQ(reg.getFields().size(), 2u);
+    EXPECT_EQ(reg.getFields()[0].zeroHigh, 31u);
+    EXPECT_EQ(reg.findField("G")->getRegister(), &reg);
     EXPECT_EQ(chip.findBlockRegister("B", "r"), nullptr);
 
     EXPECT_EQ(chip.getNewStreamObject().number, 0u);

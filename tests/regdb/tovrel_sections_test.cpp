@@ -280,6 +280,36 @@ NARROW <GPUF0REG:0x40> 8 { B 7:0 NUM; } SECTION_END)"));
     EXPECT_THAT(badFlag.output, HasSubstr("chip.tovrel(10): error a1024: Asic: 'RW' illegal/unexpected keyword.\n"));
 }
 
+TEST(TovrelSections, ARegisterThatFailsKeepsWhatWasRead)
+{
+    struct Case {
+        const char* registers;
+        std::vector<std::uint32_t> offsets;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"R <GPUF0REG:0x10, 0x20 ; 32 { A 0 NUM; };", {0x10, 0x20}, {}},
+        {"R <GPUF0REG:0x10> <TESTIND:4> 32 X { A 0 NUM; };", {0x10, 4}, {}},
+        {"R <GPUF0REG:0x10> 32 { A 3:0 NUM; B 40:0 NUM; C 1 NUM; };", {0x10}, {"A", "B"}},
+    };
+    for (const Case& test : cases) {
+        const auto outcome = ParseText(ChipWithRegisters(test.registers));
+        EXPECT_FALSE(outcome.opened) << test.registers;
+        const cREGISTER& reg = *outcome.chip->getBlocks()[0]->getRegisters()[0];
+        std::vector<std::uint32_t> offsets;
+        for (const cOFFSET& offset : reg.getOffsets()) {
+            offsets.push_back(offset.offset);
+            EXPECT_EQ(offset.getRegister(), &reg);
+        }
+        std::vector<std::string> fields;
+        for (const cFIELD& field : reg.getFields()) {
+            fields.emplace_back(field.nameView());
+        }
+        EXPECT_EQ(offsets, test.offsets) << test.registers;
+        EXPECT_EQ(fields, test.fields) << test.registers;
+    }
+}
+
 TEST(TovrelSections, FieldKindsAndFlags)
 {
     const auto outcome = ParseText(ChipWithRegisters(R"(R <GPUF0REG:0> 32 {

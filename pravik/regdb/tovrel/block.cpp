@@ -1,15 +1,19 @@
 #include "pravik/regdb/tovrel/block.h"
 
+#include "pravik/regdb/tovrel/text_pool.h"
+
 cREGISTER& cBLOCK::getNewRegisterObject()
 {
-    return *registers.emplace_back(std::make_unique<cREGISTER>(*pool));
+    cREGISTER& reg = pool->make<cREGISTER>(*pool);
+    registers.push_back(&reg);
+    return reg;
 }
 
 const cREGISTER* cBLOCK::findRegister(std::string_view registerName) const
 {
-    for (const auto& reg : registers) {
+    for (const cREGISTER* reg : registers) {
         if (reg->isNamed() && reg->nameView() == registerName) {
-            return reg.get();
+            return reg;
         }
     }
     return nullptr;
@@ -27,7 +31,7 @@ const cFIELD* cBLOCK::findData(std::string_view indirectSpace) const
 
 const cFIELD* cBLOCK::findIndirectField(std::uint32_t kind, std::string_view indirectSpace) const
 {
-    for (const auto& reg : registers) {
+    for (const cREGISTER* reg : registers) {
         for (const cFIELD& field : reg->getFields()) {
             if (field.kind != kind) {
                 continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +16,9 @@ public:
 
     TextPool& texts() const { return *pool; }
 
+    // Made in the pool; the block lists them in file order.
     cREGISTER& getNewRegisterObject();
-    const std::vector<std::unique_ptr<cREGISTER>>& getRegisters() const { return registers; }
+    std::span<const cREGISTER* const> getRegisters() const { return registers; }
 
     // First register with exactly this name, or null.
     const cREGISTER* findRegister(std::string_view registerName) const;
@@ -32,5 +33,5 @@ private:
     const cFIELD* findIndirectField(std::uint32_t kind, std::string_view indirectSpace) const;
 
     TextPool* pool;
-    std::vector<std::unique_ptr<cREGISTER>> registers;
+    std::vector<const cREGISTER*> registers;
 };

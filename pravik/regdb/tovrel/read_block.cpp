@@ -207,6 +207,82 @@ bool readFieldFlags(cFIELD& field, TovrelReader& reader)
     }
 }
 
+// The instances "<" space ":" offset {"," offset} ">", one group or more, and the width;
+// widthOk tells whether the width was taken.
+bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& built, bool& widthOk)
+{
+    if (!reader.expectKeyword(KeywordId::Less)) {
+        return false;
+    }
+    for (;;) {
+        const std::optional<std::string_view> spaceToken = reader.popToken(TovrelReader::kReportEnd);
+        if (!spaceToken) {
+            return false;
+        }
+        const PoolText space = reg.texts().intern(*spaceToken);
+        if (!reader.expectKeyword(KeywordId::Colon)) {
+            return false;
+        }
+        for (bool more = true; more;) {
+            cOFFSET& offset = built.emplace_back();
+            stampSource(reader, reg.texts(), offset);
+            offset.setRegister(&reg);
+            offset.spaceName = space;
+            const KeywordEntry* separator = popNumber(reader, offset.offset) ? popKeyword(reader) : nullptr;
+            if (separator == nullptr) {
+                return false;
+            }
+            if (separator->id == KeywordId::Greater) {
+                more = false;
+            } else if (separator->id != KeywordId::Comma) {
+                reportIllegalKeyword(reader, separator->text);
+                return false;
+            }
+        }
+        const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
+        if (!next) {
+            return false;
+        }
+        const KeywordEntry* keyword = findKeyword(*next);
+        if (keyword == nullptr) {
+            widthOk = reg.setWidth(reader.parseNumber(*next));
+            return true;
+        }
+        if (keyword->id != KeywordId::Less) {
+            reportIllegalKeyword(reader, keyword->text);
+            return false;
+        }
+    }
+}
+
+// The register's flags up to the "{" of its fields (left for the body).
+bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
+{
+    for (;;) {
+        const KeywordEntry* flag = popKeyword(reader);
+        if (flag == nullptr) {
+            return false;
+        }
+        switch (flag->id) {
+        case KeywordId::R:
+            reg.flags |= cREGISTER::kReadable;
+            break;
+        case KeywordId::W:
+            reg.flags |= cREGISTER::kWritable;
+            break;
+        case KeywordId::OVERLAP:
+            reg.flags |= cREGISTER::kOverlap;
+            break;
+        case KeywordId::LeftBrace:
+            reader.pushBackToken(true);
+            return true;
+        default:
+            reportIllegalKeyword(reader, flag->text);
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 bool readBlockInfo(cBLOCK& block, TovrelReader& reader)
@@ -254,7 +330,7 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
         std::printf("  ERROR: readBlockRegisters() Block object is null\n");
         return false;
     }
-    std::vector<cFIELD> built;
+    RegisterParts parts;
     for (;;) {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);
         if (!name) {
@@ -266,7 +342,7 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
         cREGISTER& reg = block->getNewRegisterObject();
         reg.setName(block->texts().store(*name));
         stampSource(reader, block->texts(), reg);
-        if (!readRegisterHead(reg, reader) || !readRegisterBody(reg, reader, built)) {
+        if (!readRegisterHead(reg, reader, parts) || !readRegisterBody(reg, reader, parts)) {
             return false;
         }
         const KeywordEntry* end = popKeyword(reader);
@@ -279,81 +355,21 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
     }
 }
 
-bool readRegisterHead(cREGISTER& reg, TovrelReader& reader)
+bool readRegisterHead(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts)
 {
-    if (!reader.expectKeyword(KeywordId::Less)) {
-        return false;
-    }
+    parts.offsets.clear();
     bool widthOk = false;
-    for (bool group = true; group;) {
-        const std::optional<std::string_view> spaceToken = reader.popToken(TovrelReader::kReportEnd);
-        if (!spaceToken) {
-            return false;
-        }
-        const PoolText space = reg.texts().intern(*spaceToken);
-        if (!reader.expectKeyword(KeywordId::Colon)) {
-            return false;
-        }
-        for (bool more = true; more;) {
-            cOFFSET& offset = reg.getNewOffsetObject();
-            stampSource(reader, reg.texts(), offset);
-            offset.setRegister(&reg);
-            offset.spaceName = space;
-            const KeywordEntry* separator = popNumber(reader, offset.offset) ? popKeyword(reader) : nullptr;
-            if (separator == nullptr) {
-                return false;
-            }
-            if (separator->id == KeywordId::Greater) {
-                more = false;
-            } else if (separator->id != KeywordId::Comma) {
-                reportIllegalKeyword(reader, separator->text);
-                return false;
-            }
-        }
-        const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
-        if (!next) {
-            return false;
-        }
-        if (const KeywordEntry* keyword = findKeyword(*next)) {
-            if (keyword->id != KeywordId::Less) {
-                reportIllegalKeyword(reader, keyword->text);
-                return false;
-            }
-            continue;
-        }
-        widthOk = reg.setWidth(reader.parseNumber(*next));
-        group = false;
-    }
-    for (;;) {
-        const KeywordEntry* flag = popKeyword(reader);
-        if (flag == nullptr) {
-            return false;
-        }
-        switch (flag->id) {
-        case KeywordId::R:
-            reg.flags |= cREGISTER::kReadable;
-            break;
-        case KeywordId::W:
-            reg.flags |= cREGISTER::kWritable;
-            break;
-        case KeywordId::OVERLAP:
-            reg.flags |= cREGISTER::kOverlap;
-            break;
-        case KeywordId::LeftBrace:
-            reader.pushBackToken(true);
-            return widthOk;
-        default:
-            reportIllegalKeyword(reader, flag->text);
-            return false;
-        }
-    }
+    const bool instancesRead = readInstances(reg, reader, parts.offsets, widthOk);
+    reg.setOffsets(parts.offsets);
+    return instancesRead && readRegisterFlags(reg, reader) && widthOk;
 }
 
-bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, std::vector<cFIELD>& built)
+bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts)
 {
     if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
+    std::vector<cFIELD>& built = parts.fields;
     built.clear();
     for (;;) {
         const std::optional<std::string_view> name = reader.popToken(TovrelReader::kReportEnd);

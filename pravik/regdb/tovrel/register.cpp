@@ -1,6 +1,32 @@
 #include "pravik/regdb/tovrel/register.h"
 
 #include <cstdio>
+#include <memory>
+
+#include "pravik/regdb/tovrel/name_hash.h"
+#include "pravik/regdb/tovrel/text_pool.h"
+
+namespace {
+
+// A copy of the list in the pool with room for extra more; null for none at all.
+template <typename T>
+T* CopyToPool(TextPool& pool, std::span<const T> list, std::size_t extra)
+{
+    if (list.empty() && extra == 0) {
+        return nullptr;
+    }
+    T* copy = pool.allocate<T>(list.size() + extra);
+    std::uninitialized_copy(list.begin(), list.end(), copy);
+    return copy;
+}
+
+}  // namespace
+
+void cREGISTER::setName(PoolText text)
+{
+    cAR_BASE_OBJECT_CLASS::setName(text);
+    nameHash = hashNameNoCase(text.view());
+}
 
 bool cREGISTER::setWidth(std::uint32_t bits)
 {
@@ -14,23 +40,31 @@ bool cREGISTER::setWidth(std::uint32_t bits)
 
 cOFFSET& cREGISTER::getNewOffsetObject()
 {
-    return offsets.emplace_back();
+    offsetList = CopyToPool(*pool, getOffsets(), 1);
+    return *::new (offsetList + offsetCount++) cOFFSET();
 }
 
 cFIELD& cREGISTER::getNewFieldObject()
 {
-    return fields.emplace_back(this);
+    fieldList = CopyToPool(*pool, getFields(), 1);
+    return *::new (fieldList + fieldCount++) cFIELD(this);
 }
 
-void cREGISTER::setFields(std::vector<cFIELD>& built)
+void cREGISTER::setOffsets(std::span<const cOFFSET> built)
 {
-    fields.assign(built.begin(), built.end());
-    built.clear();
+    offsetList = CopyToPool(*pool, built, 0);
+    offsetCount = static_cast<std::uint32_t>(built.size());
+}
+
+void cREGISTER::setFields(std::span<const cFIELD> built)
+{
+    fieldList = CopyToPool(*pool, built, 0);
+    fieldCount = static_cast<std::uint32_t>(built.size());
 }
 
 const cFIELD* cREGISTER::findField(std::string_view fieldName) const
 {
-    for (const cFIELD& field : fields) {
+    for (const cFIELD& field : getFields()) {
         if (field.isNamed() && field.nameView() == fieldName) {
             return &field;
         }

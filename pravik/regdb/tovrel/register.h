@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/field.h"
@@ -10,9 +10,10 @@
 
 class TextPool;
 
-// One register: its instances (offsets in address spaces) and its fields, in file order. Its
-// texts live in the pool it was made with (the chip's). References returned by the make-new
-// operations stay valid until the next one is made or the fields are replaced.
+// One register: its instances (offsets in address spaces) and its fields, in file order. The
+// register, its lists and its texts live in the pool it was made with (the chip's); it owns
+// nothing. References returned by the make-new operations stay valid until the next one is
+// made or the list is replaced.
 class cREGISTER : public cAR_BASE_OBJECT_CLASS {
 public:
     static constexpr std::uint32_t kReadable = 0x1;
@@ -25,18 +26,24 @@ public:
 
     TextPool& texts() const { return *pool; }
 
+    // The name, and its hash ignoring case for the register-name index (taken while the name
+    // is at hand, so that the index need not read every name again).
+    void setName(PoolText text);
+    std::uint32_t nameHashNoCase() const { return nameHash; }
+
     // Stores the width; false (with the message) when it is not a whole number of bytes.
     bool setWidth(std::uint32_t bits);
-    std::uint32_t countOffsets() const { return static_cast<std::uint32_t>(offsets.size()); }
+    std::uint32_t countOffsets() const { return offsetCount; }
 
+    // Each adds one to its list (copied into the pool one longer).
     cOFFSET& getNewOffsetObject();
     cFIELD& getNewFieldObject();
-    // Takes the fields read for this register in one exactly sized list; built is left empty
-    // for the next register.
-    void setFields(std::vector<cFIELD>& built);
+    // Take the list read for this register in one exactly sized copy in the pool.
+    void setOffsets(std::span<const cOFFSET> built);
+    void setFields(std::span<const cFIELD> built);
 
-    const std::vector<cOFFSET>& getOffsets() const { return offsets; }
-    const std::vector<cFIELD>& getFields() const { return fields; }
+    std::span<const cOFFSET> getOffsets() const { return {offsetList, offsetCount}; }
+    std::span<const cFIELD> getFields() const { return {fieldList, fieldCount}; }
     // First field with exactly this name, or null.
     const cFIELD* findField(std::string_view fieldName) const;
 
@@ -44,7 +51,10 @@ public:
     std::uint32_t flags = 0;
 
 private:
+    std::uint32_t offsetCount = 0;
+    std::uint32_t fieldCount = 0;
+    std::uint32_t nameHash = 0;
     TextPool* pool;
-    std::vector<cOFFSET> offsets;
-    std::vector<cFIELD> fields;
+    cOFFSET* offsetList = nullptr;
+    cFIELD* fieldList = nullptr;
 };

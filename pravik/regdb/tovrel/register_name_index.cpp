@@ -27,27 +27,18 @@ void RegisterNameIndex::build(const cCHIP& chip)
     // At least a third of the slots stay free, so that a search soon meets an empty one.
     slots.assign(std::bit_ceil(std::max(kMinimumSlots, count + count / 2 + 1)), nullptr);
     for (const auto& block : chip.getBlocks()) {
-        for (const auto& reg : block->getRegisters()) {
+        for (const cREGISTER* reg : block->getRegisters()) {
             // Linear probing keeps registers of one name (one home slot) in insertion order.
-            std::size_t slot = home(reg->nameView());
+            std::size_t slot = reg->nameHashNoCase() & mask();
             while (slots[slot] != nullptr) {
                 slot = (slot + 1) & mask();
             }
-            slots[slot] = reg.get();
+            slots[slot] = reg;
         }
     }
 }
 
-std::size_t RegisterNameIndex::home(std::string_view name) const
+bool RegisterNameIndex::hasName(const cREGISTER& reg, std::string_view name, std::uint32_t hash)
 {
-    std::uint64_t hash = 14695981039346656037u;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(upperAscii(c))) * 1099511628211u;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask();
-}
-
-bool RegisterNameIndex::hasName(const cREGISTER& reg, std::string_view name)
-{
-    return equalsNoCase(reg.nameView(), name);
+    return reg.nameHashNoCase() == hash && equalsNoCase(reg.nameView(), name);
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pravik/regdb/tovrel/name_hash.h"
+
 class cCHIP;
 class cREGISTER;
 
@@ -22,12 +24,13 @@ public:
         if (slots.empty()) {
             return nullptr;
         }
-        for (std::size_t slot = home(name);; slot = (slot + 1) & mask()) {
+        const std::uint32_t hash = hashNameNoCase(name);
+        for (std::size_t slot = hash & mask();; slot = (slot + 1) & mask()) {
             const cREGISTER* candidate = slots[slot];
             if (candidate == nullptr) {
                 return nullptr;
             }
-            if (hasName(*candidate, name) && accept(*candidate)) {
+            if (hasName(*candidate, name, hash) && accept(*candidate)) {
                 return candidate;
             }
         }
@@ -35,8 +38,7 @@ public:
 
 private:
     std::size_t mask() const { return slots.size() - 1; }
-    std::size_t home(std::string_view name) const;
-    static bool hasName(const cREGISTER& reg, std::string_view name);
+    static bool hasName(const cREGISTER& reg, std::string_view name, std::uint32_t hash);
 
     std::vector<const cREGISTER*> slots;
 };

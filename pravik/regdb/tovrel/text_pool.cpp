@@ -4,27 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pravik/regdb/tovrel/name_hash.h"
+
 namespace {
 
 // Blocks start small for small files and double up to the largest size.
 constexpr std::size_t kFirstBlockSize = 4096;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
 constexpr std::size_t kFirstInternedSlots = 256;
-
-std::uint64_t HashOf(std::string_view text)
-{
-    std::uint64_t hash = 14695981039346656037u;
-    for (const char c : text) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    }
-    return hash;
-}
-
-// The kept text (zero-terminated) equals the view.
-bool SameText(const char* kept, std::string_view text)
-{
-    return std::strncmp(kept, text.data(), text.size()) == 0 && kept[text.size()] == '\0';
-}
 
 }  // namespace
 
@@ -48,22 +35,22 @@ PoolText TextPool::intern(std::string_view text)
     if ((internedCount + 1) * 2 > interned.size()) {
         growInterned();
     }
-    const std::uint64_t hash = HashOf(text);
+    const std::uint32_t hash = hashName(text);
     Interned& slot = findInterned(text, hash);
     if (!slot.text.isSet()) {
-        slot.text = store(text);
-        slot.hash = hash;
+        slot = {store(text), static_cast<std::uint32_t>(text.size()), hash};
         ++internedCount;
     }
     return slot.text;
 }
 
-TextPool::Interned& TextPool::findInterned(std::string_view text, std::uint64_t hash)
+TextPool::Interned& TextPool::findInterned(std::string_view text, std::uint32_t hash)
 {
     const std::size_t mask = interned.size() - 1;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         Interned& slot = interned[index];
-        if (!slot.text.isSet() || (slot.hash == hash && SameText(slot.text.text(), text))) {
+        if (!slot.text.isSet() || (slot.hash == hash && slot.length == text.size() &&
+                                   std::memcmp(slot.text.text(), text.data(), text.size()) == 0)) {
             return slot;
         }
     }
@@ -75,7 +62,7 @@ void TextPool::growInterned()
     old.swap(interned);
     for (const Interned& entry : old) {
         if (entry.text.isSet()) {
-            findInterned(entry.text.view(), entry.hash) = entry;
+            findInterned(std::string_view(entry.text.text(), entry.length), entry.hash) = entry;
         }
     }
 }

@@ -47,13 +47,14 @@ public:
 private:
     struct Interned {
         PoolText text;
-        std::uint64_t hash = 0;
+        std::uint32_t length = 0;
+        std::uint32_t hash = 0;
     };
 
     void* allocateBytes(std::size_t bytes, std::size_t alignment);
     void addBlock(std::size_t minimum);
     // The slot of the text in the table, or the empty slot where it goes.
-    Interned& findInterned(std::string_view text, std::uint64_t hash);
+    Interned& findInterned(std::string_view text, std::uint32_t hash);
     void growInterned();
 
     std::vector<std::unique_ptr<std::byte[]>> blocks;

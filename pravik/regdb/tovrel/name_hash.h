@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// Hashes of names for the pool's table of kept names and the register-name index, eight
+// characters at a time.
+namespace name_hash {
+
+inline constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+inline constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+
+inline std::uint64_t load64(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+inline std::uint64_t load32(const char* at)
+{
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The last 1 to 7 characters in one word: overlapping loads, so that no byte past the text is
+// read. Texts of one length load alike, and the length goes into the hash.
+inline std::uint64_t loadTail(const char* at, std::size_t count)
+{
+    if (count >= 4) {
+        return load32(at) | (load32(at + count - 4) << 32);
+    }
+    const auto byteAt = [at](std::size_t index) { return std::uint64_t{static_cast<unsigned char>(at[index])}; };
+    return byteAt(0) | (byteAt(count / 2) << 8) | (byteAt(count - 1) << 16);
+}
+
+// a..z of the eight characters in upper case, every other byte as it is.
+inline std::uint64_t upperWord(std::uint64_t word)
+{
+    const std::uint64_t low7 = word & (0x7F * kEveryByte);
+    // Per byte the sums stay below 0x100, so no carry reaches the next byte.
+    const std::uint64_t fromA = low7 + (0x80 - 'a') * kEveryByte;
+    const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kEveryByte;
+    const std::uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kEveryByte);
+    return word ^ (lower >> 2);
+}
+
+inline std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
+{
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 29);
+}
+
+// Every bit of the result depends on every character, the low bits too (tables take those).
+inline std::uint64_t finish(std::uint64_t hash, std::size_t length)
+{
+    hash ^= length;
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
+    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53u;
+    return hash ^ (hash >> 33);
+}
+
+template <bool FoldCase>
+std::uint64_t hashOf(std::string_view text)
+{
+    const auto fold = [](std::uint64_t word) { return FoldCase ? upperWord(word) : word; };
+    const char* at = text.data();
+    std::size_t left = text.size();
+    std::uint64_t hash = 0;
+    for (; left >= 8; at += 8, left -= 8) {
+        hash = mixWord(hash, fold(load64(at)));
+    }
+    if (left > 0) {
+        hash = mixWord(hash, fold(loadTail(at, left)));
+    }
+    return finish(hash, text.size());
+}
+
+}  // namespace name_hash
+
+// The same hash for texts that are equal.
+inline std::uint32_t hashName(std::string_view text)
+{
+    return static_cast<std::uint32_t>(name_hash::hashOf<false>(text));
+}
+
+// The same hash for texts that are equal when a..z and A..Z are taken as the same.
+inline std::uint32_t hashNameNoCase(std::string_view text)
+{
+    return static_cast<std::uint32_t>(name_hash::hashOf<true>(text));
+}
