@@ -330,9 +330,11 @@ TovrelLinePreparer::Spacing TovrelLinePreparer::spaceOut(Batch& batch, std::stri
     char* const begin = batch.text.data() + batch.textSize;
     Token* listed = batch.tokens.data() + batch.tokenCount;
     const auto list = [begin, &listed](const char* start, const char* stop) {
-        const KeywordEntry* const keyword = findKeyword(std::string_view(start, static_cast<std::size_t>(stop - start)));
-        *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(stop - start),
-                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : kNotKeyword};
+        const std::string_view token(start, static_cast<std::size_t>(stop - start));
+        const KeywordEntry* const keyword = findKeyword(token);
+        *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(token.size()),
+                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : kNotKeyword,
+                     isMarker(token) ? 1u : 0u};
     };
     char* out = begin;
     const char* in = line.data();

@@ -21,13 +21,20 @@ public:
     static constexpr std::size_t kLineBufferSize = 262144;
 
     // A token of the prepared text: a run without blanks, with its place in the keyword
-    // table (kNotKeyword for a name or a number).
-    static constexpr std::uint32_t kNotKeyword = 0xFFF;
+    // table (kNotKeyword for a name or a number) and whether it is a comment or include
+    // marker ("//", "/*", "*/", "#" and the like).
+    static constexpr std::uint32_t kNotKeyword = 0x7FF;
     struct Token {
         std::uint32_t start;
         std::uint32_t size : 20;
-        std::uint32_t keyword : 12;
+        std::uint32_t keyword : 11;
+        std::uint32_t marker : 1;
     };
+    // Comment and include markers: the tokens that change how the next ones are read.
+    static bool isMarker(std::string_view token)
+    {
+        return token.size() <= 2 && (token[0] == '/' || token[0] == '*' || token[0] == '#');
+    }
     enum class Outcome : std::uint8_t { Ready, End, TooLong, MissingQuote };
     // One prepared line, or how preparing ended; number is the physical line count by then.
     struct Line {

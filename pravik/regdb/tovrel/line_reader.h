@@ -49,15 +49,31 @@ public:
         if (string) {
             return nextStringToken();
         }
-        if (nextListed == tokenCount) {
+        const TovrelLinePreparer::Token* const token = peekListed();
+        if (token == nullptr) {
             position = preparedSize;
             return std::string_view();
         }
+        takeListed();
+        return textOf(*token);
+    }
+
+    // The next plain token as listed, without taking it; null when the line is exhausted.
+    const TovrelLinePreparer::Token* peekListed() const { return nextListed == tokenCount ? nullptr : &tokens[nextListed]; }
+    // Takes the peeked token.
+    void takeListed()
+    {
         lastListed = &tokens[nextListed++];
-        const TovrelLinePreparer::Token token = *lastListed;
-        lastTokenStart = token.start;
-        position = std::min<std::size_t>(token.start + token.size + 1, preparedSize);
+        lastTokenStart = lastListed->start;
+        position = std::min<std::size_t>(lastListed->start + lastListed->size + 1, preparedSize);
+    }
+    std::string_view textOf(const TovrelLinePreparer::Token& token) const
+    {
         return std::string_view(prepared + token.start, token.size);
+    }
+    static const KeywordEntry* keywordAt(const TovrelLinePreparer::Token& token)
+    {
+        return token.keyword == TovrelLinePreparer::kNotKeyword ? nullptr : &RegSpecKeywordTable[token.keyword];
     }
 
     // The keyword a token of this line is, or null for a name or a number; the last token
@@ -67,8 +83,7 @@ public:
         if (lastListed == nullptr || token.data() != prepared + lastListed->start || token.size() != lastListed->size) {
             return findKeyword(token);
         }
-        return lastListed->keyword == TovrelLinePreparer::kNotKeyword ? nullptr
-                                                                       : &RegSpecKeywordTable[lastListed->keyword];
+        return keywordAt(*lastListed);
     }
 
     // The most recently taken token is returned again by the next call.

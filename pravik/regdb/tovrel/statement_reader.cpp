@@ -26,8 +26,8 @@ bool popStringToken(TovrelReader& reader, std::string_view& token)
 
 const KeywordEntry* popKeyword(TovrelReader& reader)
 {
-    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
-    return token ? reader.keywordOf(*token) : nullptr;
+    const KeywordEntry* keyword = nullptr;
+    return reader.popKeyword(keyword) ? keyword : nullptr;
 }
 
 bool popNumber(TovrelReader& reader, std::uint32_t& value)

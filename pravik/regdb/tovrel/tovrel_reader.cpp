@@ -182,11 +182,10 @@ bool TovrelReader::isBeingRead(const std::string& identity) const
 
 const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
 {
-    const std::optional<std::string_view> token = popToken(kReportEnd);
-    if (!token) {
+    const KeywordEntry* entry = nullptr;
+    if (!popKeyword(entry)) {
         return nullptr;
     }
-    const KeywordEntry* entry = keywordOf(*token);
     if (entry != nullptr && entry->id == id) {
         return entry;
     }
