@@ -19,9 +19,14 @@ constexpr std::string_view kOperators[] = {"//", "/*", "*/", "<=", ">=", "==", "
                                            "&&", "||", "<<", ">>", "++", "--"};
 constexpr char kEscapedQuote = 0x16;
 constexpr std::size_t kReadChunk = 64 * 1024;
-// A batch closes once its text or its lines reach these.
+// A batch closes once the file text of its lines or their count reach these.
 constexpr std::size_t kMaxBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
+// Where spacing stopped: the line is ready, or a string has no closing quote.
+struct Spacing {
+    bool complete;
+    std::size_t quotes;
+};
 
 static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
 
@@ -83,239 +88,10 @@ bool CopyString(const char*& in, const char* end, char*& out, std::size_t& quote
     return false;
 }
 
-}  // namespace
 
-TovrelLinePreparer::TovrelLinePreparer(std::ifstream opened, std::uintmax_t fileSize, std::size_t maxSize)
-    : file(std::move(opened)), maxFileSize(maxSize)
-{
-    if (fileSize < kAheadSize) {
-        return;
-    }
-    try {
-        worker = std::thread([this] { prepareAhead(); });
-    } catch (const std::system_error&) {
-        // Without a thread the lines are prepared when they are asked for.
-    }
-}
-
-TovrelLinePreparer::~TovrelLinePreparer()
-{
-    if (worker.joinable()) {
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            stopping = true;
-        }
-        changed.notify_all();
-        worker.join();
-    }
-}
-
-std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::next()
-{
-    std::unique_lock<std::mutex> guard(lock);
-    if (worker.joinable()) {
-        changed.wait(guard, [this] { return !ready.empty() || done; });
-    }
-    if (ready.empty() && failure) {
-        std::rethrow_exception(failure);
-    }
-    std::unique_ptr<Batch> batch;
-    if (!ready.empty()) {
-        batch = std::move(ready.front());
-        ready.pop_front();
-        guard.unlock();
-        changed.notify_all();
-        return batch;
-    }
-    // No worker, or it has ended: prepare here.
-    if (!spare.empty()) {
-        batch = std::move(spare.back());
-        spare.pop_back();
-    } else {
-        batch = std::make_unique<Batch>();
-    }
-    guard.unlock();
-    fill(*batch);
-    return batch;
-}
-
-void TovrelLinePreparer::giveBack(std::unique_ptr<Batch> batch)
-{
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        spare.push_back(std::move(batch));
-    }
-    changed.notify_all();
-}
-
-void TovrelLinePreparer::prepareAhead()
-{
-    std::size_t made = 0;
-    for (bool more = true; more;) {
-        std::unique_ptr<Batch> batch;
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            changed.wait(guard, [this, made] { return stopping || !spare.empty() || made < kBatchesAhead; });
-            if (stopping) {
-                return;
-            }
-            if (!spare.empty()) {
-                batch = std::move(spare.back());
-                spare.pop_back();
-            }
-        }
-        if (!batch) {
-            batch = std::make_unique<Batch>();
-            ++made;
-        }
-        std::exception_ptr thrown;
-        try {
-            more = fill(*batch);
-        } catch (...) {
-            // Out of memory, most likely: the reader gets the exception where it asks.
-            thrown = std::current_exception();
-            more = false;
-        }
-        {
-            const std::lock_guard<std::mutex> guard(lock);
-            if (thrown) {
-                failure = thrown;
-            } else {
-                ready.push_back(std::move(batch));
-            }
-            done = !more;
-        }
-        changed.notify_all();
-    }
-}
-
-bool TovrelLinePreparer::fill(Batch& batch)
-{
-    batch.textSize = 0;
-    batch.tokenCount = 0;
-    batch.lines.clear();
-    const std::size_t textLimit = batchText;
-    batchText = std::min(batchText * 2, kMaxBatchText);
-    while (batch.textSize < textLimit && batch.lines.size() < kBatchLines) {
-        if (finished) {
-            addLine(batch, Outcome::End);
-            return false;
-        }
-        const std::size_t textStart = batch.textSize;
-        const std::size_t firstToken = batch.tokenCount;
-        const Outcome outcome = prepareLine(batch);
-        addLine(batch, outcome, textStart, firstToken);
-        if (outcome != Outcome::Ready) {
-            finished = true;
-            return false;
-        }
-    }
-    return true;
-}
-
-void TovrelLinePreparer::addLine(Batch& batch, Outcome outcome, std::size_t textStart, std::size_t firstToken)
-{
-    const bool isReady = outcome == Outcome::Ready;
-    batch.lines.push_back({outcome, lineCount, joinStart, static_cast<std::uint32_t>(textStart),
-                           static_cast<std::uint32_t>(isReady ? batch.textSize - textStart : 0),
-                           static_cast<std::uint32_t>(firstToken),
-                           static_cast<std::uint32_t>(isReady ? batch.tokenCount - firstToken : 0)});
-    if (!isReady) {
-        batch.textSize = textStart;
-        batch.tokenCount = firstToken;
-    }
-}
-
-TovrelLinePreparer::Outcome TovrelLinePreparer::prepareLine(Batch& batch)
-{
-    std::string_view line;
-    if (!readPhysicalLine(line)) {
-        return Outcome::End;
-    }
-    const std::size_t textStart = batch.textSize;
-    const std::size_t firstToken = batch.tokenCount;
-    const Spacing spacing = spaceOut(batch, line);
-    if (spacing.quotes % 2 != 0) {
-        batch.textSize = textStart;
-        batch.tokenCount = firstToken;
-        return joinOpenString(batch, line, spacing.quotes);
-    }
-    if (!spacing.complete) {
-        return Outcome::MissingQuote;
-    }
-    if (carriedLineEnd) {
-        batch.text[batch.textSize++] = '\n';
-    }
-    return Outcome::Ready;
-}
-
-TovrelLinePreparer::Outcome TovrelLinePreparer::joinOpenString(Batch& batch, std::string_view first, std::size_t quotes)
-{
-    joinStart = lineCount;
-    std::string& line = lineBuffer;
-    line.assign(first);
-    if (carriedLineEnd) {
-        line.push_back('\n');
-    }
-    while (quotes % 2 != 0) {
-        std::string_view continuation;
-        if (!readPhysicalLine(continuation)) {
-            return Outcome::End;
-        }
-        line.back() = ' ';
-        if (line.size() + continuation.size() + (carriedLineEnd ? 1 : 0) >= kLineBufferSize) {
-            return Outcome::TooLong;
-        }
-        line += continuation;
-        if (carriedLineEnd) {
-            line.push_back('\n');
-        }
-        quotes += CountQuotes(continuation);
-    }
-    return spaceOut(batch, line).complete ? Outcome::Ready : Outcome::MissingQuote;
-}
-
-bool TovrelLinePreparer::fillBuffer()
-{
-    if (!file.is_open() || file.eof() || bytesRead > maxFileSize) {
-        return false;
-    }
-    content.erase(0, unread);
-    unread = 0;
-    const std::size_t kept = content.size();
-    content.resize(kept + kReadChunk);
-    file.read(content.data() + kept, static_cast<std::streamsize>(kReadChunk));
-    const std::size_t got = static_cast<std::size_t>(file.gcount());
-    content.resize(kept + got);
-    bytesRead += got;
-    return got > 0;
-}
-
-bool TovrelLinePreparer::readPhysicalLine(std::string_view& line)
-{
-    std::size_t limit = 0;
-    const void* lineEnd = nullptr;
-    for (;;) {
-        const std::size_t available = content.size() - unread;
-        limit = std::min(available, kLineBufferSize - 1);
-        lineEnd = std::memchr(content.data() + unread, '\n', limit);
-        if (lineEnd != nullptr || available >= kLineBufferSize - 1 || !fillBuffer()) {
-            break;
-        }
-    }
-    if (limit == 0) {
-        return false;
-    }
-    const char* start = content.data() + unread;
-    const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : limit;
-    unread += length;
-    carriedLineEnd = length >= 2 && start[length - 2] == '\r' && start[length - 1] == '\n';
-    line = std::string_view(start, carriedLineEnd ? length - 2 : length);
-    ++lineCount;
-    return true;
-}
-
-TovrelLinePreparer::Spacing TovrelLinePreparer::spaceOut(Batch& batch, std::string_view line)
+// Appends the spaced text to the batch and lists its tokens: every delimiter stands between
+// blanks and strings are copied with their escapes translated. Counts every double quote.
+Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
 {
     // Every character becomes at most three: a delimiter gains a blank on each side. One more
     // for a line end carried past the text; at most one token for every two characters.
@@ -328,13 +104,14 @@ TovrelLinePreparer::Spacing TovrelLinePreparer::spaceOut(Batch& batch, std::stri
         batch.tokens.resize(std::max(batch.tokenCount + tokenRoom, batch.tokens.size() * 2));
     }
     char* const begin = batch.text.data() + batch.textSize;
-    Token* listed = batch.tokens.data() + batch.tokenCount;
+    TovrelLinePreparer::Token* listed = batch.tokens.data() + batch.tokenCount;
     const auto list = [begin, &listed](const char* start, const char* stop) {
         const std::string_view token(start, static_cast<std::size_t>(stop - start));
         const KeywordEntry* const keyword = findKeyword(token);
         *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(token.size()),
-                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : kNotKeyword,
-                     isMarker(token) ? 1u : 0u};
+                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data())
+                             : TovrelLinePreparer::kNotKeyword,
+                     TovrelLinePreparer::isMarker(token) ? 1u : 0u};
     };
     char* out = begin;
     const char* in = line.data();
@@ -405,4 +182,240 @@ TovrelLinePreparer::Spacing TovrelLinePreparer::spaceOut(Batch& batch, std::stri
     batch.tokenCount = static_cast<std::size_t>(listed - batch.tokens.data());
     batch.textSize += static_cast<std::size_t>(out - begin);
     return {complete, quotes};
+}
+
+}  // namespace
+
+TovrelLinePreparer::TovrelLinePreparer(std::ifstream opened, std::uintmax_t fileSize, std::size_t maxSize)
+    : file(std::move(opened)), maxFileSize(maxSize), workAhead(fileSize >= kAheadSize), expectedSize(fileSize)
+{
+}
+
+void TovrelLinePreparer::startWorkers()
+{
+    workAhead = false;
+    try {
+        for (std::size_t count = 0; count < kWorkers; ++count) {
+            workers.emplace_back([this] { prepareAhead(); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer workers, or none: then the lines are prepared when they are asked for.
+    }
+}
+
+TovrelLinePreparer::~TovrelLinePreparer()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+}
+
+std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::next()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    if (!workers.empty()) {
+        changed.wait(guard, [this] {
+            return ready.count(batchesTaken) != 0 || failure || (allFound && batchesTaken >= piecesFound);
+        });
+        const auto found = ready.find(batchesTaken);
+        if (found != ready.end()) {
+            std::unique_ptr<Batch> batch = std::move(found->second);
+            ready.erase(found);
+            ++batchesTaken;
+            guard.unlock();
+            changed.notify_all();
+            return batch;
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    // No workers, or they have found every line: prepare here. A large file's workers start
+    // after its first lines, which the reader needs at once.
+    findLines(ownPiece);
+    ++piecesFound;
+    ++batchesTaken;
+    const bool startNow = workAhead && !allFound;
+    guard.unlock();
+    if (startNow) {
+        startWorkers();
+    }
+    std::unique_ptr<Batch> batch = takeSpare();
+    space(ownPiece, *batch);
+    return batch;
+}
+
+void TovrelLinePreparer::giveBack(std::unique_ptr<Batch> batch)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    spare.push_back(std::move(batch));
+}
+
+std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::takeSpare()
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (spare.empty()) {
+        return std::make_unique<Batch>();
+    }
+    std::unique_ptr<Batch> batch = std::move(spare.back());
+    spare.pop_back();
+    return batch;
+}
+
+void TovrelLinePreparer::prepareAhead()
+{
+    Piece piece;
+    for (;;) {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return stopping || allFound || piecesFound - batchesTaken < kBatchesAhead; });
+        if (stopping || allFound) {
+            return;
+        }
+        const std::size_t index = piecesFound++;
+        try {
+            findLines(piece);
+            guard.unlock();
+            std::unique_ptr<Batch> batch = takeSpare();
+            space(piece, *batch);
+            guard.lock();
+            ready.emplace(index, std::move(batch));
+        } catch (...) {
+            // Out of memory, most likely: the reader gets the exception where it asks.
+            if (!guard.owns_lock()) {
+                guard.lock();
+            }
+            failure = std::current_exception();
+            allFound = true;
+        }
+        guard.unlock();
+        changed.notify_all();
+    }
+}
+
+void TovrelLinePreparer::readFile()
+{
+    // The size is a hint: pseudo files report none, and a file may change while it is read.
+    content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expectedSize, maxFileSize)) + kReadChunk);
+    std::size_t bytesRead = 0;
+    while (file.is_open() && !file.eof() && bytesRead <= maxFileSize) {
+        const std::size_t kept = content.size();
+        content.resize(kept + kReadChunk);
+        file.read(content.data() + kept, static_cast<std::streamsize>(kReadChunk));
+        const std::size_t got = static_cast<std::size_t>(file.gcount());
+        content.resize(kept + got);
+        bytesRead += got;
+        if (got == 0) {
+            break;
+        }
+    }
+    file.close();
+    fileRead = true;
+}
+
+void TovrelLinePreparer::findLines(Piece& piece)
+{
+    piece.lines.clear();
+    piece.joined.clear();
+    if (!fileRead) {
+        readFile();
+    }
+    if (allFound) {
+        piece.lines.push_back({Outcome::End, lineCount, 0, {}, false});
+        return;
+    }
+    const std::size_t start = unread;
+    const std::size_t limit = pieceText;
+    pieceText = std::min(pieceText * 2, kMaxBatchText);
+    while (unread - start < limit && piece.lines.size() < kBatchLines) {
+        piece.lines.push_back(findLine(piece));
+        if (piece.lines.back().outcome != Outcome::Ready) {
+            allFound = true;
+            return;
+        }
+    }
+}
+
+TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
+{
+    std::string_view line;
+    bool carriedLineEnd = false;
+    if (!readPhysicalLine(line, carriedLineEnd)) {
+        return {Outcome::End, lineCount, 0, {}, false};
+    }
+    std::size_t quotes = CountQuotes(line);
+    if (quotes % 2 == 0) {
+        return {Outcome::Ready, lineCount, 0, line, carriedLineEnd};
+    }
+    // A string is open at the line end: the next lines are joined to it.
+    const std::uint32_t joinStart = lineCount;
+    std::string& joined = piece.joined.emplace_back(line);
+    if (carriedLineEnd) {
+        joined.push_back('\n');
+    }
+    while (quotes % 2 != 0) {
+        std::string_view continuation;
+        if (!readPhysicalLine(continuation, carriedLineEnd)) {
+            return {Outcome::End, lineCount, 0, {}, false};
+        }
+        joined.back() = ' ';
+        if (joined.size() + continuation.size() + (carriedLineEnd ? 1 : 0) >= kLineBufferSize) {
+            return {Outcome::TooLong, lineCount, joinStart, {}, false};
+        }
+        joined += continuation;
+        if (carriedLineEnd) {
+            joined.push_back('\n');
+        }
+        quotes += CountQuotes(continuation);
+    }
+    return {Outcome::Ready, lineCount, joinStart, joined, false};
+}
+
+bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd)
+{
+    const std::size_t available = content.size() - unread;
+    const std::size_t limit = std::min(available, kLineBufferSize - 1);
+    if (limit == 0) {
+        return false;
+    }
+    const char* const start = content.data() + unread;
+    const void* const lineEnd = std::memchr(start, '\n', limit);
+    const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : limit;
+    unread += length;
+    carriedLineEnd = length >= 2 && start[length - 2] == '\r' && start[length - 1] == '\n';
+    line = std::string_view(start, carriedLineEnd ? length - 2 : length);
+    ++lineCount;
+    return true;
+}
+
+void TovrelLinePreparer::space(const Piece& piece, Batch& batch)
+{
+    batch.textSize = 0;
+    batch.tokenCount = 0;
+    batch.lines.clear();
+    for (const FoundLine& found : piece.lines) {
+        const std::size_t textStart = batch.textSize;
+        const std::size_t firstToken = batch.tokenCount;
+        Outcome outcome = found.outcome;
+        if (outcome == Outcome::Ready && !SpaceOut(batch, found.text).complete) {
+            outcome = Outcome::MissingQuote;
+        }
+        if (outcome != Outcome::Ready) {
+            batch.textSize = textStart;
+            batch.tokenCount = firstToken;
+            batch.lines.push_back({outcome, found.number, found.joinStart, 0, 0, 0, 0});
+            return;
+        }
+        if (found.carriedLineEnd) {
+            batch.text[batch.textSize++] = '\n';
+        }
+        batch.lines.push_back({outcome, found.number, found.joinStart, static_cast<std::uint32_t>(textStart),
+                               static_cast<std::uint32_t>(batch.textSize - textStart),
+                               static_cast<std::uint32_t>(firstToken),
+                               static_cast<std::uint32_t>(batch.tokenCount - firstToken)});
+    }
 }

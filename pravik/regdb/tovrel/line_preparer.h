@@ -2,9 +2,10 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <fstream>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,8 +14,9 @@
 #include <vector>
 
 // Prepares the lines of one Tovrel file: reads physical lines as fgets would, joins lines
-// while a string is open, spaces out the delimiters and lists the tokens of each line. Large
-// files are prepared ahead on a worker thread, in batches handed out in file order.
+// while a string is open, spaces out the delimiters and lists the tokens of each line. The
+// line structure is found in one pass; spacing the lines of a large file is shared by worker
+// threads, in batches handed out in file order.
 class TovrelLinePreparer {
 public:
     // Longest text taken at once, and the limit of a line joined for an open string.
@@ -58,7 +60,7 @@ public:
         std::vector<Line> lines;
     };
 
-    // Takes the opened file; files of at least kAheadSize bytes are prepared on a thread.
+    // Reads the opened file; files of at least kAheadSize bytes are prepared on threads.
     TovrelLinePreparer(std::ifstream file, std::uintmax_t fileSize, std::size_t maxFileSize);
     ~TovrelLinePreparer();
     TovrelLinePreparer(const TovrelLinePreparer&) = delete;
@@ -70,53 +72,63 @@ public:
 
 private:
     static constexpr std::uintmax_t kAheadSize = 256 * 1024;
-    static constexpr std::size_t kBatchesAhead = 4;
+    static constexpr std::size_t kWorkers = 2;
+    static constexpr std::size_t kBatchesAhead = 6;
     static constexpr std::size_t kFirstBatchText = 4 * 1024;
 
-    // Where spacing stopped: the line is ready, or a string has no closing quote.
-    struct Spacing {
-        bool complete;
-        std::size_t quotes;
+    // A logical line as the line pass found it: a view of the file, or a joined text.
+    struct FoundLine {
+        Outcome outcome;
+        std::uint32_t number;
+        std::uint32_t joinStart;
+        std::string_view text;
+        bool carriedLineEnd;
+    };
+    // The lines of one batch, found in file order and spaced by any worker.
+    struct Piece {
+        std::vector<FoundLine> lines;
+        // Joined lines; their views stay valid as more are added.
+        std::deque<std::string> joined;
     };
 
+    void startWorkers();
     void prepareAhead();
-    // Fills the batch with lines; false once the file's last outcome is in it.
-    bool fill(Batch& batch);
-    void addLine(Batch& batch, Outcome outcome, std::size_t textStart = 0, std::size_t firstToken = 0);
-    Outcome prepareLine(Batch& batch);
-    // Joins physical lines to the line while its quotes do not pair up, then spaces it.
-    Outcome joinOpenString(Batch& batch, std::string_view first, std::size_t quotes);
-    // Reads the next piece of the file behind what is buffered; false at its end.
-    bool fillBuffer();
-    // One physical line as fgets reads it, in the read buffer until the next read; a CR
-    // before the LF is left out of the view and carriedLineEnd set.
-    bool readPhysicalLine(std::string_view& line);
-    // Appends the spaced text to the batch and lists its tokens: every delimiter stands
-    // between blanks and strings are copied with their escapes translated. Counts every
-    // double quote of the line.
-    Spacing spaceOut(Batch& batch, std::string_view line);
+    // Reads the whole file once; the lines are views of it.
+    void readFile();
+    // Finds the lines of the next piece of the file; the caller holds the lock.
+    void findLines(Piece& piece);
+    // Finds the next logical line; a joined one is kept in the piece.
+    FoundLine findLine(Piece& piece);
+    // One physical line as fgets reads it; a CR before the LF is left out of the view and
+    // carriedLineEnd set.
+    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd);
+    // Spaces the piece's lines into the batch.
+    static void space(const Piece& piece, Batch& batch);
+    std::unique_ptr<Batch> takeSpare();
 
     std::ifstream file;
     std::size_t maxFileSize;
+    // Workers are started once the first lines are prepared.
+    bool workAhead;
+    std::uintmax_t expectedSize;
+    bool fileRead = false;
     std::string content;
-    // Start of what has been read of the file and not yet taken as lines.
     std::size_t unread = 0;
-    std::size_t bytesRead = 0;
     std::uint32_t lineCount = 0;
-    std::uint32_t joinStart = 0;
     // A file's first batches are small, so that its reading starts at once.
-    std::size_t batchText = kFirstBatchText;
-    bool carriedLineEnd = false;
-    std::string lineBuffer;
-    bool finished = false;
+    std::size_t pieceText = kFirstBatchText;
+    bool allFound = false;
+    // The piece of the reading thread when no worker prepares ahead.
+    Piece ownPiece;
 
-    // Work ahead: batches ready in file order and batches given back for reuse.
+    // Work ahead: batches ready by their place in the file, batches given back for reuse.
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::unique_ptr<Batch>> ready;
+    std::map<std::size_t, std::unique_ptr<Batch>> ready;
     std::vector<std::unique_ptr<Batch>> spare;
+    std::size_t piecesFound = 0;
+    std::size_t batchesTaken = 0;
     bool stopping = false;
-    bool done = false;
     std::exception_ptr failure;
-    std::thread worker;
+    std::vector<std::thread> workers;
 };
