@@ -197,16 +197,23 @@ std::unique_ptr<CTovrelWrapper> LoadChip(const ChipShape& shape)
     return wrapper;
 }
 
+// Bytes handed out by the allocator, those of blocks it mapped of their own included.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void LoadBenchmark(benchmark::State& state, const ChipShape& shape)
 {
     const std::uintmax_t bytes = Chip(shape).Bytes();
     std::size_t heapBytes = 0;
     std::size_t loadAllocations = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = HeapInUse();
         const std::size_t allocationsBefore = allocations.load(std::memory_order_relaxed);
         std::unique_ptr<CTovrelWrapper> wrapper = LoadChip(shape);
-        heapBytes = mallinfo2().uordblks - before;
+        heapBytes = HeapInUse() - before;
         loadAllocations = allocations.load(std::memory_order_relaxed) - allocationsBefore;
         if (!wrapper) {
             state.SkipWithError("the generated chip did not load");

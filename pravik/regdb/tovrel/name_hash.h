@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-// Hashes of names for the pool's table of kept names and the register-name index, eight
-// characters at a time.
+// Hashes of names for the pool's table of kept names and the register-name index, and the
+// comparison of kept names, eight characters at a time.
 namespace name_hash {
 
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
@@ -25,8 +25,8 @@ inline std::uint64_t load32(const char* at)
     return word;
 }
 
-// The last 1 to 7 characters in one word: overlapping loads, so that no byte past the text is
-// read. Texts of one length load alike, and the length goes into the hash.
+// The last 1 to 7 characters in one word that holds every one of them: overlapping loads, so
+// that no byte past the text is read. Texts of one length load alike; the hash takes the length.
 inline std::uint64_t loadTail(const char* at, std::size_t count)
 {
     if (count >= 4) {
@@ -79,6 +79,17 @@ std::uint64_t hashOf(std::string_view text)
 }
 
 }  // namespace name_hash
+
+// The count bytes at a and b are equal.
+inline bool sameBytes(const char* a, const char* b, std::size_t count)
+{
+    for (; count >= 8; a += 8, b += 8, count -= 8) {
+        if (name_hash::load64(a) != name_hash::load64(b)) {
+            return false;
+        }
+    }
+    return count == 0 || name_hash::loadTail(a, count) == name_hash::loadTail(b, count);
+}
 
 // The same hash for texts that are equal.
 inline std::uint32_t hashName(std::string_view text)

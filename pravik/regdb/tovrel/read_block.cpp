@@ -340,7 +340,7 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
             return true;
         }
         cREGISTER& reg = block->getNewRegisterObject();
-        reg.setName(block->texts().store(*name));
+        reg.setName(*name);
         stampSource(reader, block->texts(), reg);
         if (!readRegisterHead(reg, reader, parts) || !readRegisterBody(reg, reader, parts)) {
             return false;

@@ -22,10 +22,10 @@ T* CopyToPool(TextPool& pool, std::span<const T> list, std::size_t extra)
 
 }  // namespace
 
-void cREGISTER::setName(PoolText text)
+void cREGISTER::setName(std::string_view text)
 {
-    cAR_BASE_OBJECT_CLASS::setName(text);
-    nameHash = hashNameNoCase(text.view());
+    cAR_BASE_OBJECT_CLASS::setName(pool->store(text));
+    nameHash = hashNameNoCase(text);
 }
 
 bool cREGISTER::setWidth(std::uint32_t bits)

@@ -26,9 +26,9 @@ public:
 
     TextPool& texts() const { return *pool; }
 
-    // The name, and its hash ignoring case for the register-name index (taken while the name
-    // is at hand, so that the index need not read every name again).
-    void setName(PoolText text);
+    // Keeps a copy of the name in the pool, and its hash ignoring case for the register-name
+    // index (taken while the name is at hand, so that the index reads no name again).
+    void setName(std::string_view text);
     std::uint32_t nameHashNoCase() const { return nameHash; }
 
     // Stores the width; false (with the message) when it is not a whole number of bytes.

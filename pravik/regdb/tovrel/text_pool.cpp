@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "pravik/regdb/tovrel/name_hash.h"
 
 namespace {
@@ -12,6 +15,18 @@ namespace {
 constexpr std::size_t kFirstBlockSize = 4096;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
 constexpr std::size_t kFirstInternedSlots = 256;
+
+// Maps the whole pages of a fresh block at once, which costs far less than a fault on each
+// first touch; a kernel without the request leaves them to the faults.
+void Populate(std::byte* block, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+    if (end > start) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    }
+}
 
 }  // namespace
 
@@ -50,7 +65,7 @@ TextPool::Interned& TextPool::findInterned(std::string_view text, std::uint32_t 
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         Interned& slot = interned[index];
         if (!slot.text.isSet() || (slot.hash == hash && slot.length == text.size() &&
-                                   std::memcmp(slot.text.text(), text.data(), text.size()) == 0)) {
+                                   sameBytes(slot.text.text(), text.data(), text.size()))) {
             return slot;
         }
     }
@@ -77,19 +92,6 @@ const std::string* TextPool::keepPath(const std::shared_ptr<const std::string>& 
     return path.get();
 }
 
-void* TextPool::allocateBytes(std::size_t bytes, std::size_t alignment)
-{
-    std::size_t padding = (alignment - reinterpret_cast<std::uintptr_t>(next) % alignment) % alignment;
-    if (next == nullptr || padding + bytes > room) {
-        addBlock(bytes + alignment);
-        padding = (alignment - reinterpret_cast<std::uintptr_t>(next) % alignment) % alignment;
-    }
-    std::byte* start = next + padding;
-    next = start + bytes;
-    room -= padding + bytes;
-    return start;
-}
-
 void TextPool::addBlock(std::size_t minimum)
 {
     nextBlockSize = std::clamp(nextBlockSize * 2, kFirstBlockSize, kLargestBlockSize);
@@ -97,4 +99,7 @@ void TextPool::addBlock(std::size_t minimum)
     blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     next = blocks.back().get();
     room = size;
+    if (size >= kLargestBlockSize) {
+        Populate(next, size);
+    }
 }

@@ -51,7 +51,23 @@ private:
         std::uint32_t hash = 0;
     };
 
-    void* allocateBytes(std::size_t bytes, std::size_t alignment);
+    // Alignments are powers of two.
+    void* allocateBytes(std::size_t bytes, std::size_t alignment)
+    {
+        std::size_t padding = paddingFor(alignment);
+        if (next == nullptr || padding + bytes > room) {
+            addBlock(bytes + alignment);
+            padding = paddingFor(alignment);
+        }
+        std::byte* start = next + padding;
+        next = start + bytes;
+        room -= padding + bytes;
+        return start;
+    }
+    std::size_t paddingFor(std::size_t alignment) const
+    {
+        return (0 - reinterpret_cast<std::uintptr_t>(next)) & (alignment - 1);
+    }
     void addBlock(std::size_t minimum);
     // The slot of the text in the table, or the empty slot where it goes.
     Interned& findInterned(std::string_view text, std::uint32_t hash);
