@@ -37,9 +37,10 @@ private:
     // Makes room for entries up to the index, keeping those stored.
     void growTo(std::uint32_t index);
 
-    TextPool* pool;
-    PoolText* entries = nullptr;
+    // The width first: it fills the room at the end of the base.
+    std::uint32_t width = 0;
     std::uint32_t used = 0;
     std::uint32_t room = 0;
-    std::uint32_t width = 0;
+    TextPool* pool;
+    PoolText* entries = nullptr;
 };

@@ -15,8 +15,9 @@ public:
     // Last byte of the instance: offset + width in bytes - 1; 0 without a register.
     std::uint32_t getEndOffset() const;
 
-    PoolText spaceName;
+    // The offset first: it fills the room at the end of the base.
     std::uint32_t offset = 0;
+    PoolText spaceName;
 
 private:
     cREGISTER* owner = nullptr;

@@ -51,45 +51,42 @@ PoolText TextPool::intern(std::string_view text)
         growInterned();
     }
     const std::uint32_t hash = hashName(text);
-    Interned& slot = findInterned(text, hash);
-    if (!slot.text.isSet()) {
-        slot = {store(text), static_cast<std::uint32_t>(text.size()), hash};
-        ++internedCount;
-    }
-    return slot.text;
-}
-
-TextPool::Interned& TextPool::findInterned(std::string_view text, std::uint32_t hash)
-{
     const std::size_t mask = interned.size() - 1;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
-        Interned& slot = interned[index];
-        if (!slot.text.isSet() || (slot.hash == hash && slot.length == text.size() &&
-                                   sameBytes(slot.text.text(), text.data(), text.size()))) {
-            return slot;
+    std::size_t index = hash & mask;
+    for (; interned[index].text.isSet(); index = (index + 1) & mask) {
+        const Interned& slot = interned[index];
+        if (slot.hash == hash && slot.length == text.size() && sameBytes(slot.text.text(), text.data(), text.size())) {
+            return slot.text;
         }
     }
+    interned[index] = {store(text), static_cast<std::uint32_t>(text.size()), hash};
+    ++internedCount;
+    return interned[index].text;
 }
 
 void TextPool::growInterned()
 {
     std::vector<Interned> old(std::max(kFirstInternedSlots, interned.size() * 2));
     old.swap(interned);
+    const std::size_t mask = interned.size() - 1;
     for (const Interned& entry : old) {
-        if (entry.text.isSet()) {
-            findInterned(std::string_view(entry.text.text(), entry.length), entry.hash) = entry;
+        if (!entry.text.isSet()) {
+            continue;
         }
+        // The kept texts differ from each other: each goes to the first free slot from its home.
+        std::size_t index = entry.hash & mask;
+        while (interned[index].text.isSet()) {
+            index = (index + 1) & mask;
+        }
+        interned[index] = entry;
     }
 }
 
-const std::string* TextPool::keepPath(const std::shared_ptr<const std::string>& path)
+void TextPool::addPath(const std::shared_ptr<const std::string>& path)
 {
-    // The objects of one file come together, so the last path is nearly always the one.
-    const auto kept = std::find(paths.rbegin(), paths.rend(), path);
-    if (kept == paths.rend()) {
+    if (std::find(paths.rbegin(), paths.rend(), path) == paths.rend()) {
         paths.push_back(path);
     }
-    return path.get();
 }
 
 void TextPool::addBlock(std::size_t minimum)

@@ -42,7 +42,14 @@ public:
     }
 
     // Keeps the path for the life of the pool; the objects of the model point at it.
-    const std::string* keepPath(const std::shared_ptr<const std::string>& path);
+    const std::string* keepPath(const std::shared_ptr<const std::string>& path)
+    {
+        // The objects of one file come together, so the last path is nearly always the one.
+        if (paths.empty() || paths.back() != path) {
+            addPath(path);
+        }
+        return path.get();
+    }
 
 private:
     struct Interned {
@@ -69,9 +76,8 @@ private:
         return (0 - reinterpret_cast<std::uintptr_t>(next)) & (alignment - 1);
     }
     void addBlock(std::size_t minimum);
-    // The slot of the text in the table, or the empty slot where it goes.
-    Interned& findInterned(std::string_view text, std::uint32_t hash);
     void growInterned();
+    void addPath(const std::shared_ptr<const std::string>& path);
 
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     std::byte* next = nullptr;
