@@ -10,9 +10,10 @@
 
 namespace {
 
-bool isToken(const std::optional<std::string_view>& token, KeywordId id)
+// The token just popped is the keyword.
+bool isToken(const TovrelReader& reader, const std::optional<std::string_view>& token, KeywordId id)
 {
-    const KeywordEntry* keyword = token ? findKeyword(*token) : nullptr;
+    const KeywordEntry* keyword = token ? reader.keywordOf(*token) : nullptr;
     return keyword != nullptr && keyword->id == id;
 }
 
@@ -26,7 +27,7 @@ bool readBitRange(TovrelReader& reader, std::uint32_t& high, std::uint32_t& low)
     if (!separator) {
         return false;
     }
-    if (isToken(separator, KeywordId::Colon)) {
+    if (isToken(reader, separator, KeywordId::Colon)) {
         return popNumber(reader, low);
     }
     reader.pushBackToken(true);
@@ -145,11 +146,11 @@ bool readDefault(cFIELD& field, TovrelReader& reader)
     if (!token) {
         return false;
     }
-    if (isToken(token, KeywordId::Equals)) {
+    if (isToken(reader, token, KeywordId::Equals)) {
         field.flags |= cFIELD::kHasDefault;
         return popNumber(reader, field.defaultValue);
     }
-    if (isToken(token, KeywordId::LeftParen)) {
+    if (isToken(reader, token, KeywordId::LeftParen)) {
         field.flags |= cFIELD::kHasDefault | cFIELD::kHasDefaultList;
         return reader.popToken(TovrelReader::kReportEnd) && skipDefaultList(reader);
     }
@@ -243,7 +244,7 @@ bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& b
         if (!next) {
             return false;
         }
-        const KeywordEntry* keyword = findKeyword(*next);
+        const KeywordEntry* keyword = reader.keywordOf(*next);
         if (keyword == nullptr) {
             widthOk = reg.setWidth(reader.parseNumber(*next));
             return true;
@@ -336,7 +337,7 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader)
         if (!name) {
             return false;
         }
-        if (isToken(name, KeywordId::SECTION_END)) {
+        if (isToken(reader, name, KeywordId::SECTION_END)) {
             return true;
         }
         cREGISTER& reg = block->getNewRegisterObject();
@@ -415,7 +416,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         // The name is kept now: its view ends with the next token.
         const PoolText kept = alpha.texts().intern(name);
         const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
-        const KeywordEntry* keyword = next ? findKeyword(*next) : nullptr;
+        const KeywordEntry* keyword = next ? reader.keywordOf(*next) : nullptr;
         if (keyword == nullptr) {
             return false;
         }
