@@ -187,7 +187,7 @@ Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
 }  // namespace
 
 TovrelLinePreparer::TovrelLinePreparer(std::ifstream opened, std::uintmax_t fileSize, std::size_t maxSize)
-    : file(std::move(opened)), maxFileSize(maxSize), workAhead(fileSize >= kAheadSize), expectedSize(fileSize)
+    : file(std::move(opened)), maxFileSize(maxSize), workAhead(fileSize >= kAheadSize)
 {
 }
 
@@ -297,41 +297,37 @@ void TovrelLinePreparer::prepareAhead()
     }
 }
 
-void TovrelLinePreparer::readFile()
+bool TovrelLinePreparer::hasUnread()
 {
-    // The size is a hint: pseudo files report none, and a file may change while it is read.
-    content.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expectedSize, maxFileSize)) + kReadChunk);
-    std::size_t bytesRead = 0;
-    while (file.is_open() && !file.eof() && bytesRead <= maxFileSize) {
-        const std::size_t kept = content.size();
-        content.resize(kept + kReadChunk);
-        file.read(content.data() + kept, static_cast<std::streamsize>(kReadChunk));
-        const std::size_t got = static_cast<std::size_t>(file.gcount());
-        content.resize(kept + got);
-        bytesRead += got;
-        if (got == 0) {
-            break;
-        }
+    if (unreadChunk < chunks.size()) {
+        return true;
     }
-    file.close();
-    fileRead = true;
+    if (!file.is_open() || file.eof() || bytesRead > maxFileSize) {
+        return false;
+    }
+    auto data = std::make_unique_for_overwrite<char[]>(kReadChunk);
+    file.read(data.get(), static_cast<std::streamsize>(kReadChunk));
+    const std::size_t got = static_cast<std::size_t>(file.gcount());
+    bytesRead += got;
+    if (got == 0) {
+        return false;
+    }
+    chunks.push_back({std::move(data), got});
+    return true;
 }
 
 void TovrelLinePreparer::findLines(Piece& piece)
 {
     piece.lines.clear();
-    piece.joined.clear();
-    if (!fileRead) {
-        readFile();
-    }
+    piece.copies.clear();
     if (allFound) {
         piece.lines.push_back({Outcome::End, lineCount, 0, {}, false});
         return;
     }
-    const std::size_t start = unread;
+    const std::size_t start = bytesTaken;
     const std::size_t limit = pieceText;
     pieceText = std::min(pieceText * 2, kMaxBatchText);
-    while (unread - start < limit && piece.lines.size() < kBatchLines) {
+    while (bytesTaken - start < limit && piece.lines.size() < kBatchLines) {
         piece.lines.push_back(findLine(piece));
         if (piece.lines.back().outcome != Outcome::Ready) {
             allFound = true;
@@ -344,7 +340,7 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
 {
     std::string_view line;
     bool carriedLineEnd = false;
-    if (!readPhysicalLine(line, carriedLineEnd)) {
+    if (!readPhysicalLine(piece, line, carriedLineEnd)) {
         return {Outcome::End, lineCount, 0, {}, false};
     }
     std::size_t quotes = CountQuotes(line);
@@ -353,13 +349,13 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
     }
     // A string is open at the line end: the next lines are joined to it.
     const std::uint32_t joinStart = lineCount;
-    std::string& joined = piece.joined.emplace_back(line);
+    std::string& joined = piece.copies.emplace_back(line);
     if (carriedLineEnd) {
         joined.push_back('\n');
     }
     while (quotes % 2 != 0) {
         std::string_view continuation;
-        if (!readPhysicalLine(continuation, carriedLineEnd)) {
+        if (!readPhysicalLine(piece, continuation, carriedLineEnd)) {
             return {Outcome::End, lineCount, 0, {}, false};
         }
         joined.back() = ' ';
@@ -375,20 +371,41 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
     return {Outcome::Ready, lineCount, joinStart, joined, false};
 }
 
-bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd)
+bool TovrelLinePreparer::readPhysicalLine(Piece& piece, std::string_view& line, bool& carriedLineEnd)
 {
-    const std::size_t available = content.size() - unread;
-    const std::size_t limit = std::min(available, kLineBufferSize - 1);
-    if (limit == 0) {
+    // The line is a view of its chunk, or a copy in the piece when it runs into the next one.
+    std::string_view text;
+    std::string* copy = nullptr;
+    bool ended = false;
+    while (!ended && text.size() < kLineBufferSize - 1 && hasUnread()) {
+        const FileChunk& chunk = chunks[unreadChunk];
+        const char* const from = chunk.data.get() + unreadOffset;
+        const std::size_t limit = std::min(chunk.size - unreadOffset, kLineBufferSize - 1 - text.size());
+        const void* const lineEnd = std::memchr(from, '\n', limit);
+        const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1 : limit;
+        ended = lineEnd != nullptr;
+        unreadOffset += length;
+        if (unreadOffset == chunk.size) {
+            ++unreadChunk;
+            unreadOffset = 0;
+        }
+        if (text.empty()) {
+            text = std::string_view(from, length);
+            continue;
+        }
+        if (copy == nullptr) {
+            copy = &piece.copies.emplace_back(text);
+        }
+        copy->append(from, length);
+        text = *copy;
+    }
+    if (text.empty()) {
         return false;
     }
-    const char* const start = content.data() + unread;
-    const void* const lineEnd = std::memchr(start, '\n', limit);
-    const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - start) + 1 : limit;
-    unread += length;
-    carriedLineEnd = length >= 2 && start[length - 2] == '\r' && start[length - 1] == '\n';
-    line = std::string_view(start, carriedLineEnd ? length - 2 : length);
+    bytesTaken += text.size();
     ++lineCount;
+    carriedLineEnd = text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
+    line = carriedLineEnd ? text.substr(0, text.size() - 2) : text;
     return true;
 }
 

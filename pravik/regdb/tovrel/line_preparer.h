@@ -76,7 +76,12 @@ private:
     static constexpr std::size_t kBatchesAhead = 6;
     static constexpr std::size_t kFirstBatchText = 4 * 1024;
 
-    // A logical line as the line pass found it: a view of the file, or a joined text.
+    // A piece of the file as read; kept while the file is read, so that lines can be views.
+    struct FileChunk {
+        std::unique_ptr<char[]> data;
+        std::size_t size;
+    };
+    // A logical line as the line pass found it: a view of the file, or a copied text.
     struct FoundLine {
         Outcome outcome;
         std::uint32_t number;
@@ -87,33 +92,36 @@ private:
     // The lines of one batch, found in file order and spaced by any worker.
     struct Piece {
         std::vector<FoundLine> lines;
-        // Joined lines; their views stay valid as more are added.
-        std::deque<std::string> joined;
+        // Joined lines and lines that run across chunks; views of them stay valid as more
+        // are added.
+        std::deque<std::string> copies;
     };
 
     void startWorkers();
     void prepareAhead();
-    // Reads the whole file once; the lines are views of it.
-    void readFile();
+    // Whether text is left to take, reading the next chunk of the file when needed.
+    bool hasUnread();
     // Finds the lines of the next piece of the file; the caller holds the lock.
     void findLines(Piece& piece);
     // Finds the next logical line; a joined one is kept in the piece.
     FoundLine findLine(Piece& piece);
     // One physical line as fgets reads it; a CR before the LF is left out of the view and
     // carriedLineEnd set.
-    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd);
+    bool readPhysicalLine(Piece& piece, std::string_view& line, bool& carriedLineEnd);
     // Spaces the piece's lines into the batch.
     static void space(const Piece& piece, Batch& batch);
     std::unique_ptr<Batch> takeSpare();
 
     std::ifstream file;
     std::size_t maxFileSize;
+    std::size_t bytesRead = 0;
     // Workers are started once the first lines are prepared.
     bool workAhead;
-    std::uintmax_t expectedSize;
-    bool fileRead = false;
-    std::string content;
-    std::size_t unread = 0;
+    std::vector<FileChunk> chunks;
+    // Where the text not yet taken as lines starts, and how much has been taken.
+    std::size_t unreadChunk = 0;
+    std::size_t unreadOffset = 0;
+    std::size_t bytesTaken = 0;
     std::uint32_t lineCount = 0;
     // A file's first batches are small, so that its reading starts at once.
     std::size_t pieceText = kFirstBatchText;
