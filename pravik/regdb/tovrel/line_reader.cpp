@@ -129,7 +129,12 @@ std::string_view TovrelLineReader::nextStringToken()
 void TovrelLineReader::pushBack()
 {
     position = lastTokenStart;
-    lastListed = nullptr;
+    if (lastListed != nullptr) {
+        nextListed = static_cast<std::size_t>(lastListed - tokens);
+        lastListed = nullptr;
+        return;
+    }
+    // A string token may start inside the listed words of its string.
     const TovrelLinePreparer::Token* const end = tokens + tokenCount;
     nextListed = static_cast<std::size_t>(
         std::lower_bound(tokens, end, position,
