@@ -22,11 +22,6 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // A batch closes once the file text of its lines or their count reach these.
 constexpr std::size_t kMaxBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
-// Where spacing stopped: the line is ready, or a string has no closing quote.
-struct Spacing {
-    bool complete;
-    std::size_t quotes;
-};
 
 static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
 
@@ -45,9 +40,9 @@ std::size_t CountQuotes(std::string_view text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
 }
 
-// Copies a string's characters after its opening quote, translating the escapes and counting
-// the escaped quotes; the input ends on the closing quote. False when the line ends first.
-bool CopyString(const char*& in, const char* end, char*& out, std::size_t& quotes)
+// Copies a string's characters after its opening quote, translating the escapes; the input
+// ends on the closing quote. False when the line ends first.
+bool CopyString(const char*& in, const char* end, char*& out)
 {
     while (in < end) {
         const char c = *in;
@@ -67,7 +62,6 @@ bool CopyString(const char*& in, const char* end, char*& out, std::size_t& quote
         switch (escaped) {
         case '"':
             *out++ = kEscapedQuote;
-            ++quotes;
             break;
         case '\\':
             *out++ = '\\';
@@ -88,10 +82,10 @@ bool CopyString(const char*& in, const char* end, char*& out, std::size_t& quote
     return false;
 }
 
-
 // Appends the spaced text to the batch and lists its tokens: every delimiter stands between
-// blanks and strings are copied with their escapes translated. Counts every double quote.
-Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
+// blanks and strings are copied with their escapes translated. False when a string has no
+// closing quote.
+bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
 {
     // Every character becomes at most three: a delimiter gains a blank on each side. One more
     // for a line end carried past the text; at most one token for every two characters.
@@ -116,7 +110,6 @@ Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
     char* out = begin;
     const char* in = line.data();
     const char* const end = in + line.size();
-    std::size_t quotes = 0;
     bool inComment = false;
     bool complete = true;
     while (in < end) {
@@ -137,14 +130,11 @@ Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
         *out++ = ' ';
         char* const token = out;
         *out++ = c;
-        if (c == '"') {
-            ++quotes;
-        }
         if (c == '"' && !inComment) {
             list(token, out);
             *out++ = ' ';
             const char* text = out;
-            if (!CopyString(in, end, out, quotes)) {
+            if (!CopyString(in, end, out)) {
                 complete = false;
                 break;
             }
@@ -161,7 +151,6 @@ Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
                 list(word, text);
             }
             ++in;
-            ++quotes;
             *out++ = ' ';
             list(out, out + 1);
             *out++ = '"';
@@ -181,7 +170,7 @@ Spacing SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
     }
     batch.tokenCount = static_cast<std::size_t>(listed - batch.tokens.data());
     batch.textSize += static_cast<std::size_t>(out - begin);
-    return {complete, quotes};
+    return complete;
 }
 
 }  // namespace
@@ -418,7 +407,7 @@ void TovrelLinePreparer::space(const Piece& piece, Batch& batch)
         const std::size_t textStart = batch.textSize;
         const std::size_t firstToken = batch.tokenCount;
         Outcome outcome = found.outcome;
-        if (outcome == Outcome::Ready && !SpaceOut(batch, found.text).complete) {
+        if (outcome == Outcome::Ready && !SpaceOut(batch, found.text)) {
             outcome = Outcome::MissingQuote;
         }
         if (outcome != Outcome::Ready) {
