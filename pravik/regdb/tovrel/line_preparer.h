@@ -2,9 +2,9 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <fstream>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
