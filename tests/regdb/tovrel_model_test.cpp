@@ -23,10 +23,11 @@ TEST(TovrelModel, ValueSetTableSizeFollowsTheWidth)
         cALPHA alpha(texts);
         ASSERT_TRUE(alpha.setWidth(width));
         EXPECT_EQ(alpha.tableSize(), size) << width;
-        EXPECT_TRUE(alpha.setAlpha(size - 1, "LAST")) << width;
+        alpha.setCurrentName("LAST");
+        EXPECT_TRUE(alpha.setAlpha(size - 1)) << width;
         EXPECT_STREQ(alpha.getAlpha(size - 1), "LAST");
         CaptureStdout();
-        EXPECT_FALSE(alpha.setAlpha(size, "LAST")) << width;
+        EXPECT_FALSE(alpha.setAlpha(size)) << width;
         EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Index " + std::to_string(size) + " exceeds alpha definition width\n");
     }
 }
@@ -36,11 +37,13 @@ TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
     TextPool texts;
     cALPHA alpha(texts);
     ASSERT_TRUE(alpha.setWidth(2));
-    ASSERT_TRUE(alpha.setAlpha(1, "ON"));
+    alpha.setCurrentName("ON");
+    ASSERT_TRUE(alpha.setAlpha(1));
     CaptureStdout();
     EXPECT_FALSE(alpha.setWidth(0));
     EXPECT_FALSE(alpha.setWidth(33));
-    EXPECT_FALSE(alpha.setAlpha(1, "AGAIN"));
+    alpha.setCurrentName("AGAIN");
+    EXPECT_FALSE(alpha.setAlpha(1));
     EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=0\n"
                                    "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=33\n"
                                    "  ERROR:  Alpha entry at index 1 is redefined\n");
@@ -63,7 +66,8 @@ TEST(TovrelModel, ValueSetKeepsItsNamesAsItsTableGrows)
     ASSERT_TRUE(alpha.setWidth(10));
     const std::uint32_t indices[] = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 40, 1023};
     for (const std::uint32_t index : indices) {
-        ASSERT_TRUE(alpha.setAlpha(index, texts.store("V" + std::to_string(index)))) << index;
+        alpha.setCurrentName(texts.store("V" + std::to_string(index)));
+        ASSERT_TRUE(alpha.setAlpha(index)) << index;
     }
     for (const std::uint32_t index : indices) {
         EXPECT_EQ(alpha.getAlpha(index), "V" + std::to_string(index));
@@ -74,7 +78,8 @@ TEST(TovrelModel, ValueSetKeepsItsNamesAsItsTableGrows)
     // A new width starts an empty table.
     ASSERT_TRUE(alpha.setWidth(1));
     EXPECT_TRUE(alpha.isReserved(0));
-    EXPECT_TRUE(alpha.setAlpha(0, "NEW"));
+    alpha.setCurrentName("NEW");
+    EXPECT_TRUE(alpha.setAlpha(0));
 }
 
 TEST(TovrelModel, NameAndPathUtilities)

@@ -35,7 +35,7 @@ std::uint32_t cALPHA::tableSize() const
     return width < kFullTableWidth ? (1u << width) : kMaxTableSize;
 }
 
-bool cALPHA::setAlpha(std::uint32_t index, PoolText valueName)
+bool cALPHA::setAlpha(std::uint32_t index)
 {
     if (width == 0) {
         std::printf("  ERROR: ALPHA setAlpha() aAlpha is null\n");
@@ -50,7 +50,7 @@ bool cALPHA::setAlpha(std::uint32_t index, PoolText valueName)
         return false;
     }
     growTo(index);
-    entries[index] = valueName;
+    entries[index] = currentName;
     return true;
 }
 

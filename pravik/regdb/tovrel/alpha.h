@@ -24,9 +24,11 @@ public:
     bool setWidth(std::uint32_t bits);
     std::uint32_t tableSize() const;
 
-    // Stores the name (a text of the pool, or a literal) at the index; refused without a
-    // table, beyond it or when the index already holds a name.
-    bool setAlpha(std::uint32_t index, PoolText valueName);
+    // The name the next setAlpha stores: a text of the pool, or a literal.
+    void setCurrentName(PoolText valueName) { currentName = valueName; }
+    // Stores the current name at the index; refused without a table, beyond it or when the
+    // index already holds a name.
+    bool setAlpha(std::uint32_t index);
     // The name at the index, or null for a reserved value or an index beyond the table.
     const char* getAlpha(std::uint32_t index) const;
     bool isReserved(std::uint32_t index) const;
@@ -43,4 +45,5 @@ private:
     std::uint32_t room = 0;
     TextPool* pool;
     PoolText* entries = nullptr;
+    PoolText currentName;
 };

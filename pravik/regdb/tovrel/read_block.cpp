@@ -414,7 +414,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
             return false;
         }
         // The name is kept now: its view ends with the next token.
-        const PoolText kept = alpha.texts().intern(name);
+        alpha.setCurrentName(alpha.texts().intern(name));
         const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
         const KeywordEntry* keyword = next ? reader.keywordOf(*next) : nullptr;
         if (keyword == nullptr) {
@@ -435,7 +435,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
             reportIllegalKeyword(reader, separator->text);
             return false;
         }
-        stored = alpha.setAlpha(index, kept) && stored;
+        stored = alpha.setAlpha(index) && stored;
         if (separator->id == KeywordId::RightBrace) {
             break;
         }
