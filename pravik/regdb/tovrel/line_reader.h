@@ -14,8 +14,6 @@
 // tokens, so that handing out a token needs no scan of the text.
 class TovrelLineReader {
 public:
-    // Longest text taken at once, and the limit of a line joined for an open string.
-    static constexpr std::size_t kLineBufferSize = TovrelLinePreparer::kLineBufferSize;
     // A chip file is never this large; a longer one (or a device posing as a file) is refused.
     static constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
 

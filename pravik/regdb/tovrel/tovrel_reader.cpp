@@ -45,7 +45,7 @@ std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view ma
         if (token.empty()) {
             return std::nullopt;
         }
-        if (isMarker(token) && takeMarker(frames, token, mode)) {
+        if (TovrelLinePreparer::isMarker(token) && takeMarker(frames, token, mode)) {
             continue;
         }
         if (!deliver(frames, token, mode)) {

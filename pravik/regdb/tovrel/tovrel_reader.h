@@ -11,7 +11,6 @@
 #include "pravik/regdb/tovrel/line_reader.h"
 
 class cAR_BASE_OBJECT_CLASS;
-using TovrelPreparedToken = TovrelLinePreparer::Token;
 
 // The token source of one parse: the stack of open files (the chip file at the bottom, the
 // include being read on top), comment and include handling, and the parse's failure state.
@@ -34,22 +33,22 @@ public:
         if (token.empty()) {
             return std::nullopt;
         }
-        return isMarker(token) ? popAfterMarker(token, flags) : token;
+        return TovrelLinePreparer::isMarker(token) ? popAfterMarker(token, flags) : token;
     }
-    // Pops a token (flags as popToken); false when there is none. The keyword is its entry,
-    // or null for a name or a number.
-    bool popKeyword(const KeywordEntry*& keyword, unsigned flags = kReportEnd)
+    // Pops a token (the end of the file reported); false when there is none. The keyword is
+    // its entry, or null for a name or a number.
+    bool popKeyword(const KeywordEntry*& keyword)
     {
         if (!aborted) {
             TovrelLineReader& file = *files.back();
-            const TovrelPreparedToken* const listed = file.peekListed();
-            if (listed != nullptr && listed->marker == 0 && (flags & kString) == 0) {
+            const TovrelLinePreparer::Token* const listed = file.peekListed();
+            if (listed != nullptr && listed->marker == 0) {
                 file.takeListed();
                 keyword = TovrelLineReader::keywordAt(*listed);
                 return true;
             }
         }
-        const std::optional<std::string_view> token = popToken(flags);
+        const std::optional<std::string_view> token = popToken(kReportEnd);
         keyword = token ? keywordOf(*token) : nullptr;
         return token.has_value();
     }
@@ -93,8 +92,6 @@ private:
         return token.empty() ? nextLineToken(flags) : token;
     }
     std::string_view nextLineToken(unsigned flags);
-    // "//", "/*", "*/" and "#" are the only tokens that change how the next ones are read.
-    static bool isMarker(std::string_view token) { return TovrelLinePreparer::isMarker(token); }
     // Comments and includes, from a marker up to the next plain token.
     std::optional<std::string_view> popAfterMarker(std::string_view marker, unsigned flags);
     // Comment markers (unless they are read raw) and "#": true when the token was taken.
