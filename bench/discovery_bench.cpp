@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/device_registry.h"
+#include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/settings.h"
+#include "pravik/frame/base/settings.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/frame/registry_store.h"
+#include "pravik/frame/base/registry_store.h"
 
 namespace {
 

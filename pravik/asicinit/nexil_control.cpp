@@ -1,7 +1,7 @@
 #include "pravik/asicinit/nexil_control.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 
 namespace {
 constexpr std::uint32_t kNexilInitDoneBit = 0x40000000;

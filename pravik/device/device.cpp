@@ -3,9 +3,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "pravik/frame/device_access.h"
-#include "pravik/frame/os_factory.h"
-#include "pravik/frame/tool.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/os_factory.h"
+#include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -227,7 +227,7 @@ bool CDevice::WritePCIExtReg32(std::uint32_t reg, std::uint32_t value)
 // the environment's high-resolution counter.
 void CDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    CTool::Instance().GetEnvironment()->MicroSecondDelay(microseconds);
+    pravik::toolroot::Environment()->MicroSecondDelay(microseconds);
 }
 
 std::uint8_t CDevice::FindPCIExpressCapability()

@@ -32,10 +32,10 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/settings.h"
-#include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
-#include "pravik/frame/vtmm_control.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/device/controls/vtmm_control.h"
 #include "pravik/regdb/reg_capture_control.h"
 #include "pravik/regdb/ro_capture_control.h"
 
@@ -93,7 +93,7 @@ bool CGraphicsDevice::Initialize()
     if (m_bInitialized) {
         return true;
     }
-    CTool::Instance().SetActiveDevice(this);
+    pravik::toolroot::SetActiveDevice(this);
     const InitializationLogSettings logSettings;
     if (!DetectRegisterAperture()) {
         CToolLog::Instance()->Error

@@ -9,11 +9,11 @@
 #include "pravik/device/acpi_rom_source.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/device_access.h"
-#include "pravik/frame/hex_field.h"
-#include "pravik/frame/settings.h"
-#include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -267,7 +267,7 @@ bool CGraphicsDevice::ReadVBIOSFromC000(std::uint32_t flags)
     m_ImageSize = kShadowSize;
     ClearFrom(m_VBIOSImage, 0);
     Access().ReadPhysicalMemory(kShadowAddress, 0, kShadowSize, m_VBIOSImage.data(), 0);
-    if (CTool::Instance().GetVGADeviceCount() == 1) {
+    if (pravik::toolroot::VGADeviceCount() == 1) {
         flags = (flags & ~kValidateBusDevFn) | kWarnBusDevFn;
         Debug() << "CGraphicsDevice::ReadVBIOSFromC000() - no of VGA devices detected = 1, "
                    "validate_flags = 0x"
@@ -317,7 +317,7 @@ bool CGraphicsDevice::ReadVBIOSFromQXNM(std::uint32_t flags)
 bool CGraphicsDevice::ReadVBIOSFromVFCT(std::uint32_t flags)
 {
     ClearFrom(m_VBIOSImage, 0);
-    if (!CTool::Instance().GetEnvironment()->GetRomImagefromACPIVFCT(this, m_VBIOSImage.data())) {
+    if (!pravik::toolroot::Environment()->GetRomImagefromACPIVFCT(this, m_VBIOSImage.data())) {
         return false;
     }
     return ValidateROM(flags);

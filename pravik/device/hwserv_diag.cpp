@@ -3,9 +3,9 @@
 #include <string>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/hex_field.h"
-#include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/base/tool_log.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::uint32_t Unimplemented(const char* name, unsigned bits = 0)
 
 CGraphicsDevice* CHwServDiag::CheckDevice()
 {
-    CGraphicsDevice* device = CTool::Instance().GetActiveDevice();
+    CGraphicsDevice* device = pravik::toolroot::ActiveDevice();
     if (device == nullptr) {
         CToolLog::Instance()->Error << "CheckDevice() - CTool::Instance().GetActiveDevice() is "
                                        "still NULL. Cannot execute VANTABIOS commands correctly."

@@ -4,9 +4,9 @@
 
 class CGraphicsDevice;
 
-// The command-table interpreter's hardware callbacks on the library's active device
-// (CTool::GetActiveDevice): memory-mapped registers and delays. Configuration, system I/O,
-// frame-buffer, memory-controller and PLL accesses are not provided; they log and read 0.
+// The command-table interpreter's hardware callbacks on the tool root's active device:
+// memory-mapped registers and delays. Configuration, system I/O, frame-buffer,
+// memory-controller and PLL accesses are not provided; they log and read 0.
 class CHwServDiag final : public CCommandTableHardware {
 public:
     void DelayMilliseconds(std::uint32_t count) override;

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/base/tool_log.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
                                 << std::endl;
     device->WritePCIReg32(kCommandRegister, saved | kIOMemoryAndBusMaster);
     const CommandRegisterRestore restore(device, saved);
-    CTool::Instance().SetActiveDevice(device);
+    pravik::toolroot::SetActiveDevice(device);
     const std::uint8_t* image = device->GetVBIOSImage();
     if (image == nullptr) {
         CToolLog::Instance()->Error << "VANTABIOS_ExecCMD(), cannot find valid VBIOS ROM image "

@@ -1,6 +1,6 @@
 #include "pravik/frame/export_frame.h"
 
-#include "pravik/frame/hex_field.h"
+#include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/tool.h"
 
 namespace pravik {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 
 class CGraphicsDevice;
 

@@ -7,7 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/settings.h"
+#include "pravik/frame/base/settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "pravik/device/tool_exception.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/text_copy.h"
+#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "pravik/frame/export_frame.h"
-#include "pravik/frame/registry_store.h"
-#include "pravik/frame/settings.h"
-#include "pravik/frame/text_copy.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/registry_store.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/text_copy.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/hw_service.h"
 
 namespace {

@@ -5,20 +5,19 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
-#include "pravik/frame/device_access.h"
-#include "pravik/frame/device_id_predicates.h"
-#include "pravik/frame/device_registry.h"
-#include "pravik/frame/hex_field.h"
-#include "pravik/frame/os_factory.h"
-#include "pravik/frame/settings.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/os_factory.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 
 using pravik::Hex;
-
-std::uint16_t g_EndOfBusNo = 256;
 
 namespace {
 
@@ -454,3 +453,27 @@ std::uint16_t ByteSwap16(std::uint16_t value)
 {
     return static_cast<std::uint16_t>((value << 8) | (value >> 8));
 }
+
+namespace pravik::toolroot {
+
+CEnvironment* Environment()
+{
+    return CTool::Instance().GetEnvironment();
+}
+
+CGraphicsDevice* ActiveDevice()
+{
+    return CTool::Instance().GetActiveDevice();
+}
+
+void SetActiveDevice(CGraphicsDevice* device)
+{
+    CTool::Instance().SetActiveDevice(device);
+}
+
+std::uint32_t VGADeviceCount()
+{
+    return CTool::Instance().GetVGADeviceCount();
+}
+
+}  // namespace pravik::toolroot

@@ -10,10 +10,6 @@ class CDeviceAccess;
 class CEnvironment;
 class CGraphicsDevice;
 
-// Number of PCI buses the PCI device manager scans (buses 0 to g_EndOfBusNo - 1), read when
-// the PCI tree is built.
-extern std::uint16_t g_EndOfBusNo;
-
 // The library's root: finds the graphics devices on the PCI bus, owns one device object per
 // supported device, hands out the handles that name them and remembers the active device.
 //

@@ -5,8 +5,8 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/text_copy.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/text_copy.h"
+#include "pravik/frame/base/tool_log.h"
 
 PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileName, uint32_t size)
 {

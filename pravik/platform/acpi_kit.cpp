@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/acpi_namespace.h"
 #include "pravik/platform/acpi_os_services.h"
 #include "pravik/platform/acpi_table_reader.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/regdb/regrw_cfg.h"
 #include "pravik/regdb/regrw_io.h"
 #include "pravik/regdb/regrw_mm.h"

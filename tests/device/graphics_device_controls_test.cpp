@@ -10,7 +10,7 @@
 #include "pravik/asicinit/nexil_control.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/edc_control.h"
-#include "pravik/frame/vtmm_control.h"
+#include "pravik/device/controls/vtmm_control.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/regdb/reg_capture_control.h"
 #include "tests/support/graphics_test_family.h"

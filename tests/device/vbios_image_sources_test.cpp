@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/settings.h"
+#include "pravik/frame/base/settings.h"
 #include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
 

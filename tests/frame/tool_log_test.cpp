@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "tests/frame/child_process.h"
 #include "tests/frame/log_file.h"
 #include "tests/support/scratch_dir.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/settings.h"
+#include "pravik/frame/base/settings.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci.h"

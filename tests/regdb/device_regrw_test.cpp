@@ -15,7 +15,7 @@
 #include "pravik/regdb/regrw_cfg.h"
 #include "pravik/regdb/regrw_io.h"
 #include "pravik/regdb/regrw_mm.h"
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

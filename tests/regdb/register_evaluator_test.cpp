@@ -8,7 +8,7 @@
 
 #include "pravik/regdb/register_evaluator.h"
 #include "tests/regdb/test_regrw.h"
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace pravik::test {

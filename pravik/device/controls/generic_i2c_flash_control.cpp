@@ -5,8 +5,8 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/hex_field.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/tool_log.h"
 
 namespace {
 

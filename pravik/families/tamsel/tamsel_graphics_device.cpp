@@ -12,13 +12,13 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
-#include "pravik/frame/device_access.h"
-#include "pravik/frame/device_id_predicates.h"
-#include "pravik/frame/device_registry.h"
-#include "pravik/frame/hex_field.h"
-#include "pravik/frame/settings.h"
-#include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -182,7 +182,7 @@ bool CTamselGraphicsDevice::InitializeDevice()
         return false;
     }
     IsDuomarSecondary();
-    m_bULPSEnabled = CTool::Instance().GetEnvironment()->isULPSEnabled(this);
+    m_bULPSEnabled = pravik::toolroot::Environment()->isULPSEnabled(this);
     if (m_bULPSEnabled) {
         Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
         if (!pravik::GetConfigurationFlags().allowULPSDevices) {

@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/acpi/acpi_bios_registry.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/hwaccess/mmio.h"

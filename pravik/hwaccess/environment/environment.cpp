@@ -1,6 +1,6 @@
 #include "pravik/hwaccess/environment/environment.h"
 
-#include "pravik/frame/text_copy.h"
+#include "pravik/frame/base/text_copy.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/byte_fields.h"
 

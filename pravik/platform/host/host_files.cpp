@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/platform_errors.h"
 
 namespace pravik::platform::host {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/sim/machine.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/regdb/sm_asic_detect.h"
 #include "pravik/regdb/tovrel/chip_file_table.h"
 #include "pravik/regdb/tovrel/name_utils.h"

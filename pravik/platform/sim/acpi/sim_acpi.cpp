@@ -3,7 +3,7 @@
 #include <limits>
 #include <mutex>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/sim/machine.h"
 

@@ -1,4 +1,4 @@
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 
 #include <array>
 #include <chrono>

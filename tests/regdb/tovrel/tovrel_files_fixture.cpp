@@ -1,4 +1,4 @@
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/device_access.h"
-#include "pravik/frame/os_factory.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/os_factory.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/sim/pci_config_builder.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

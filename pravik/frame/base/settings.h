@@ -7,6 +7,10 @@
 // export group needs; PRAVIK_GetLastErrorMessage copies it out.
 extern std::string g_LastErrorMessage;
 
+// Number of PCI buses the PCI device manager scans (buses 0 to g_EndOfBusNo - 1), read when
+// the PCI tree is built; PRAVIK_SetPCIBusEnd changes it.
+extern std::uint16_t g_EndOfBusNo;
+
 namespace pravik {
 
 // The flags of PRAVIK_Configure; each starts false and, once set, stays set.

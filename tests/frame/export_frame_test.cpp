@@ -9,7 +9,7 @@
 
 #include "pravik/device/tool_exception.h"
 #include "pravik/frame/export_frame.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

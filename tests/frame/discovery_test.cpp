@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/device_registry.h"
+#include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

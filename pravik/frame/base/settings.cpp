@@ -1,6 +1,7 @@
-#include "pravik/frame/settings.h"
+#include "pravik/frame/base/settings.h"
 
 std::string g_LastErrorMessage;
+std::uint16_t g_EndOfBusNo = 256;
 
 namespace pravik {
 

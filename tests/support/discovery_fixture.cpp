@@ -1,13 +1,13 @@
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 #include <fstream>
 #include <stdexcept>
 
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/tool_exception.h"
-#include "pravik/frame/device_registry.h"
+#include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/tool.h"
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace pravik::test {

@@ -1,4 +1,4 @@
-#include "pravik/frame/text_copy.h"
+#include "pravik/frame/base/text_copy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "pravik/platform/tools_protocol.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

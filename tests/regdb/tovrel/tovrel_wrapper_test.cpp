@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/tool_log.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/regdb/tovrel/tovrel_manager.h"
 #include "pravik/regdb/tovrel/tovrel_wrapper.h"
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

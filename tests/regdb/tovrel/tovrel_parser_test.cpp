@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "pravik/frame/base/settings.h"
 #include "pravik/frame/tool.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_type0.h"
 #include "pravik/hwaccess/pci_device_tree/pci_pm_caps.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pravik/frame/device_id_predicates.h"
+#include "pravik/device/device_id_predicates.h"
 
 #include <cstdint>
 

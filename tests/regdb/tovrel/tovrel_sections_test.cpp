@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 
 namespace {
 

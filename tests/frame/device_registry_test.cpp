@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pravik/device/tool_exception.h"
-#include "pravik/frame/device_id_predicates.h"
-#include "pravik/frame/device_registry.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/discovery/discovery_fixture.h"
+#include "tests/support/discovery_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/regdb/tovrel_files.h"
+#include "tests/regdb/tovrel/tovrel_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -74,7 +74,7 @@ class TovrelBrokenFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(std::string(PRAVIK_SOURCE_DIR) + "/tests/regdb/data/broken", ".",
+        std::filesystem::copy(std::string(PRAVIK_SOURCE_DIR) + "/tests/regdb/tovrel/data/broken", ".",
                               std::filesystem::copy_options::recursive);
     }
 };
