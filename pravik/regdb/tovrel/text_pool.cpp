@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include "pravik/platform/files.h"
 #include "pravik/regdb/tovrel/name_hash.h"
 
 namespace {
@@ -15,18 +13,6 @@ namespace {
 constexpr std::size_t kFirstBlockSize = 4096;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
 constexpr std::size_t kFirstInternedSlots = 256;
-
-// Maps the whole pages of a fresh block at once, which costs far less than a fault on each
-// first touch; a kernel without the request leaves them to the faults.
-void Populate(std::byte* block, std::size_t size)
-{
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
-    if (end > start) {
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-    }
-}
 
 }  // namespace
 
@@ -96,7 +82,9 @@ void TextPool::addBlock(std::size_t minimum)
     blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     next = blocks.back().get();
     room = size;
+    // Large blocks are mapped whole at once, which costs far less than a fault on each first
+    // touch.
     if (size >= kLargestBlockSize) {
-        Populate(next, size);
+        pravik::platform::PrefaultPages(next, size);
     }
 }

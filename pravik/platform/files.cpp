@@ -1,0 +1,312 @@
+#include "pravik/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace pravik::platform {
+
+namespace {
+
+std::string Failure(const std::string& path, const char* what, int reason)
+{
+    return path + ": " + what + ": " + std::strerror(reason);
+}
+
+std::string Failure(const std::string& path, const char* what)
+{
+    return path + ": " + what;
+}
+
+void Keep(std::string* error, std::string text)
+{
+    if (error != nullptr) {
+        *error = std::move(text);
+    }
+}
+
+int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size, std::string* error)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        Keep(error, Failure(path, "cannot open", errno));
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        Keep(error, Failure(path, "cannot read its status", errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        Keep(error, Failure(path, "not a regular file"));
+    } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
+        Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
+    } else {
+        *size = static_cast<std::uint64_t>(status.st_size);
+        return descriptor;
+    }
+    close(descriptor);
+    return -1;
+}
+
+bool WriteAll(int descriptor, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A name beside the target that no other writer of this or another process picks.
+std::string TemporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+}
+
+template <class Content>
+bool ReadWhole(const std::string& path, std::uint64_t maxSize, Content* content, std::string* error)
+{
+    InputFile file;
+    if (!file.Open(path, maxSize, error)) {
+        return false;
+    }
+    content->resize(static_cast<std::size_t>(file.Size()));
+    const std::size_t count = file.Read({reinterpret_cast<char*>(content->data()), content->size()});
+    if (file.Failed()) {
+        Keep(error, Failure(path, "read failed", errno));
+        return false;
+    }
+    content->resize(count);
+    return true;
+}
+
+std::string WithSlash(std::string directory)
+{
+    if (!directory.empty() && directory.back() != '/') {
+        directory.push_back('/');
+    }
+    return directory;
+}
+
+}  // namespace
+
+InputFile::~InputFile()
+{
+    Close();
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : descriptor(other.descriptor), size(other.size), failed(other.failed)
+{
+    other.descriptor = -1;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        descriptor = other.descriptor;
+        size = other.size;
+        failed = other.failed;
+        other.descriptor = -1;
+    }
+    return *this;
+}
+
+bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string* error)
+{
+    Close();
+    failed = false;
+    descriptor = OpenForReading(path, maxSize, &size, error);
+    return descriptor >= 0;
+}
+
+std::size_t InputFile::Read(std::span<char> out)
+{
+    std::size_t count = 0;
+    while (descriptor >= 0 && count < out.size()) {
+        const ssize_t got = read(descriptor, out.data() + count, out.size() - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failed = true;
+        }
+        if (got <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    return count;
+}
+
+void InputFile::Close()
+{
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
+}
+
+AppendFile::~AppendFile()
+{
+    Close();
+}
+
+bool AppendFile::Open(const std::string& path, std::string* error)
+{
+    Close();
+    descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        Keep(error, Failure(path, "cannot open for appending", errno));
+        return false;
+    }
+    return true;
+}
+
+bool AppendFile::Append(std::string_view text)
+{
+    return descriptor >= 0 && WriteAll(descriptor, text.data(), text.size());
+}
+
+void AppendFile::Close()
+{
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>* content,
+                   std::string* error)
+{
+    return ReadWhole(path, maxSize, content, error);
+}
+
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content, std::string* error)
+{
+    return ReadWhole(path, maxSize, content, error);
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error)
+{
+    struct stat existing {};
+    const bool exists = lstat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        Keep(error, Failure(path, "is a directory"));
+        return false;
+    }
+    const std::string temporary = TemporaryName(path);
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        Keep(error, Failure(path, "cannot create a file beside it", errno));
+        return false;
+    }
+    // A regular file keeps its permissions across the replacement.
+    bool written = !exists || !S_ISREG(existing.st_mode) || fchmod(descriptor, existing.st_mode & 07777) == 0;
+    written = written && WriteAll(descriptor, content.data(), content.size()) && fdatasync(descriptor) == 0;
+    const int reason = errno;
+    written = close(descriptor) == 0 && written;
+    if (!written) {
+        unlink(temporary.c_str());
+        Keep(error, Failure(path, "write failed", reason));
+        return false;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        Keep(error, Failure(path, "cannot replace", errno));
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
+{
+    return WriteWholeFile(path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, error);
+}
+
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error)
+{
+    AppendFile file;
+    if (!file.Open(path, error)) {
+        return false;
+    }
+    if (!file.Append(text)) {
+        Keep(error, Failure(path, "write failed", errno));
+        return false;
+    }
+    return true;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string CanonicalPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) == nullptr ? std::string() : std::string(resolved);
+}
+
+std::string WorkingDirectory()
+{
+    char directory[PATH_MAX];
+    return getcwd(directory, sizeof directory) == nullptr ? std::string() : WithSlash(directory);
+}
+
+std::string UserCacheDirectory()
+{
+    if (const std::optional<std::string> cache = Environment("XDG_CACHE_HOME"); cache && !cache->empty()) {
+        return WithSlash(*cache);
+    }
+    if (const std::optional<std::string> home = Environment("HOME"); home && !home->empty()) {
+        return WithSlash(*home) + ".cache/";
+    }
+    return std::string();
+}
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+std::size_t PageSize()
+{
+    static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+void PrefaultPages(void* start, std::size_t size)
+{
+    const std::uintptr_t page = PageSize();
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(start) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(start) + size) / page * page;
+#ifdef MADV_POPULATE_WRITE
+    if (end > first) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)first;
+    (void)end;
+#endif
+}
+
+}  // namespace pravik::platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files and the environment of the process: the one place the library opens, writes or
+// queries them. Nothing here logs; a failure gives false and a text "<path>: <reason>" that the
+// caller puts in its own log line.
+namespace pravik::platform {
+
+inline constexpr std::uint64_t kNoSizeLimit = ~std::uint64_t{0};
+
+// A regular file opened for reading in pieces; links are followed, directories and devices
+// refused.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False with *error for a missing, unreadable or irregular file, or one larger than maxSize.
+    bool Open(const std::string& path, std::uint64_t maxSize, std::string* error);
+    bool IsOpen() const { return descriptor >= 0; }
+    // The size when opened.
+    std::uint64_t Size() const { return size; }
+    // Fills out from the current position: the count read, less than out.size() only at the
+    // end of the file or on a read error (Failed()).
+    std::size_t Read(std::span<char> out);
+    bool Failed() const { return failed; }
+    void Close();
+
+private:
+    int descriptor = -1;
+    std::uint64_t size = 0;
+    bool failed = false;
+};
+
+// A file opened for appending, created (mode 0666 less the umask) when missing; a link at the
+// path is refused. Each Append is one write at the end of the file.
+class AppendFile {
+public:
+    AppendFile() = default;
+    ~AppendFile();
+    AppendFile(const AppendFile&) = delete;
+    AppendFile& operator=(const AppendFile&) = delete;
+
+    bool Open(const std::string& path, std::string* error);
+    bool IsOpen() const { return descriptor >= 0; }
+    bool Append(std::string_view text);
+    void Close();
+
+private:
+    int descriptor = -1;
+};
+
+// The whole regular file, at most maxSize bytes.
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>* content,
+                   std::string* error);
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content, std::string* error);
+
+// Replaces the file's content: written to a temporary file beside it and renamed over it, so
+// the path holds the old content or the new, never a part. A link at the path is replaced,
+// not followed; a directory there is refused. New files get mode 0666 less the umask.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error);
+bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
+
+// Appends text to the file as AppendFile does, opening and closing it.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
+
+bool IsRegularFile(const std::string& path);
+// The absolute path with links, "." and ".." resolved; empty when the path does not exist.
+std::string CanonicalPath(const std::string& path);
+
+// The process's working directory, with a trailing '/'.
+std::string WorkingDirectory();
+// The user's cache directory ($XDG_CACHE_HOME, else $HOME/.cache), with a trailing '/'; empty
+// when neither is set.
+std::string UserCacheDirectory();
+
+// The value of an environment variable; nothing when unset.
+std::optional<std::string> Environment(const char* name);
+
+std::size_t PageSize();
+// Asks for the pages of a writable mapping to be backed now, so first writes take no fault;
+// only a hint where the kernel cannot.
+void PrefaultPages(void* start, std::size_t size);
+
+}  // namespace pravik::platform
