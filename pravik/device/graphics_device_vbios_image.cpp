@@ -1,13 +1,14 @@
 // The device's copy of its video BIOS image: availability, dumps and the ISR record.
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <numeric>
+#include <sstream>
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -25,17 +26,14 @@ void WriteBytes(std::ostream& out, const std::uint8_t* bytes, std::uint32_t coun
     }
 }
 
-// Writes a dump file with write; a file that cannot be opened or written fails the dump.
+// Writes a dump file with write; a file that cannot be written fails the dump and keeps
+// what the path held.
 template <class Write>
-bool SaveDump(const char* fileName, std::ios::openmode mode, const char* modeName, Write write)
+bool SaveDump(const char* fileName, const char* modeName, Write write)
 {
-    try {
-        std::ofstream out;
-        out.exceptions(std::ios::failbit | std::ios::badbit);
-        out.open(fileName, mode);
-        write(out);
-        out.close();
-    } catch (const std::exception&) {
+    std::ostringstream out;
+    write(out);
+    if (!pravik::platform::WriteWholeFile(fileName, out.str(), nullptr)) {
         CToolLog::Instance()->Error << "CGraphicsDevice::DumpROMImage() - error while saving ROM "
                                        "image in "
                                     << modeName << " mode." << std::endl;
@@ -107,7 +105,7 @@ bool CGraphicsDevice::DumpROMImage(const char* fileName, bool text)
         if (!IsROMImageAvailable()) {
             return true;
         }
-        return SaveDump(fileName, std::ios::out, "text", [image](std::ostream& out) {
+        return SaveDump(fileName, "text", [image](std::ostream& out) {
             for (std::uint32_t line = 0; line < kDumpSize; line += kBytesPerLine) {
                 out << Hex(line, 4) << " : ";
                 WriteBytes(out, image + line, kBytesPerLine);
@@ -121,7 +119,7 @@ bool CGraphicsDevice::DumpROMImage(const char* fileName, bool text)
         CToolLog::Instance()->Warning << "CGraphicsDevice::DumpROMImage() - VBIOS image not valid."
                                       << std::endl;
     }
-    return SaveDump(fileName, std::ios::out | std::ios::binary, "binary",
+    return SaveDump(fileName, "binary",
                     [image, bytes](std::ostream& out) {
                         out.write(reinterpret_cast<const char*>(image), bytes);
                     });

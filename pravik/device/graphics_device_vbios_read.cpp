@@ -1,7 +1,6 @@
 // Where a device's video BIOS image comes from, and the checks it has to pass.
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -244,13 +244,13 @@ bool CGraphicsDevice::ReadVBIOSFromFile(std::uint32_t flags)
     }
     Debug() << "CGraphicsDevice::ReadVBIOSFromFile() - reading VBIOS ROM image from a file = "
             << name << std::endl;
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    pravik::platform::InputFile file;
+    if (!file.Open(name, pravik::platform::kNoSizeLimit, nullptr)) {
         return false;
     }
-    file.read(reinterpret_cast<char*>(m_VBIOSImage.data()), kFileReadLimit);
-    ClearFrom(m_VBIOSImage, static_cast<std::size_t>(file.gcount()));
-    file.close();
+    const std::size_t count = file.Read({reinterpret_cast<char*>(m_VBIOSImage.data()), kFileReadLimit});
+    ClearFrom(m_VBIOSImage, count);
+    file.Close();
     const bool valid = ValidateROM(flags);
     if (valid) {
         m_bROMReadFromFile = true;

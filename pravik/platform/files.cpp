@@ -71,11 +71,14 @@ bool WriteAll(int descriptor, const void* data, std::size_t size)
     return true;
 }
 
-// A name beside the target that no other writer of this or another process picks.
+// A name in the target's directory that no other writer of this or another process picks,
+// short enough for any target name.
 std::string TemporaryName(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
-    return path + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp";
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return directory + ".pravik-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 template <class Content>
@@ -203,36 +206,102 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* 
     return ReadWhole(path, maxSize, content, error);
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error)
+ReplacementFile::~ReplacementFile()
 {
+    Discard();
+}
+
+bool ReplacementFile::Open(const std::string& target, std::string* error)
+{
+    Discard();
     struct stat existing {};
-    const bool exists = lstat(path.c_str(), &existing) == 0;
+    const bool exists = lstat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
-        Keep(error, Failure(path, "is a directory"));
+        Keep(error, Failure(target, "is a directory"));
         return false;
     }
-    const std::string temporary = TemporaryName(path);
-    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    path = target;
+    temporary = TemporaryName(target);
+    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        Keep(error, Failure(path, "cannot create a file beside it", errno));
+        Keep(error, Failure(target, "cannot create a file beside it", errno));
         return false;
     }
-    // A regular file keeps its permissions across the replacement.
-    bool written = !exists || !S_ISREG(existing.st_mode) || fchmod(descriptor, existing.st_mode & 07777) == 0;
-    written = written && WriteAll(descriptor, content.data(), content.size()) && fdatasync(descriptor) == 0;
-    const int reason = errno;
-    written = close(descriptor) == 0 && written;
-    if (!written) {
-        unlink(temporary.c_str());
-        Keep(error, Failure(path, "write failed", reason));
+    failed = false;
+    if (exists && S_ISREG(existing.st_mode) && fchmod(descriptor, existing.st_mode & 07777) != 0) {
+        failed = true;
+        failure = errno;
+    }
+    return true;
+}
+
+bool ReplacementFile::Write(std::span<const std::uint8_t> bytes)
+{
+    if (descriptor < 0 || failed) {
+        return false;
+    }
+    if (!WriteAll(descriptor, bytes.data(), bytes.size())) {
+        failed = true;
+        failure = errno;
+    }
+    return !failed;
+}
+
+bool ReplacementFile::Write(std::string_view text)
+{
+    return Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+bool ReplacementFile::Commit(std::string* error)
+{
+    if (descriptor < 0) {
+        Keep(error, Failure(path, "not open for writing"));
+        return false;
+    }
+    if (!failed && fdatasync(descriptor) != 0) {
+        failed = true;
+        failure = errno;
+    }
+    const int closed = close(descriptor);
+    descriptor = -1;
+    if (!failed && closed != 0) {
+        failed = true;
+        failure = errno;
+    }
+    if (failed) {
+        Keep(error, Failure(path, "write failed", failure));
+        Discard();
         return false;
     }
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         Keep(error, Failure(path, "cannot replace", errno));
-        unlink(temporary.c_str());
+        Discard();
         return false;
     }
+    temporary.clear();
     return true;
+}
+
+void ReplacementFile::Discard()
+{
+    if (descriptor >= 0) {
+        close(descriptor);
+        descriptor = -1;
+    }
+    if (!temporary.empty()) {
+        unlink(temporary.c_str());
+        temporary.clear();
+    }
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error)
+{
+    ReplacementFile file;
+    if (!file.Open(path, error)) {
+        return false;
+    }
+    file.Write(content);
+    return file.Commit(error);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)

@@ -61,14 +61,42 @@ private:
     int descriptor = -1;
 };
 
+// A file's new content, written to a temporary file beside it and renamed over it by
+// Commit, so the path holds the old content or the new, never a part. A link at the path is
+// replaced, not followed; a directory there is refused. A regular file keeps its permissions;
+// new files get mode 0666 less the umask. Dropped without Commit, the temporary file goes and
+// the path is left as it was.
+class ReplacementFile {
+public:
+    ReplacementFile() = default;
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Creates the temporary file; false with *error when the path cannot be replaced.
+    bool Open(const std::string& path, std::string* error);
+    bool Write(std::span<const std::uint8_t> bytes);
+    bool Write(std::string_view text);
+    // Puts what was written in place; false with *error (the path left as it was) when a
+    // write failed or the file cannot be renamed.
+    bool Commit(std::string* error);
+
+private:
+    void Discard();
+
+    std::string path;
+    std::string temporary;
+    int descriptor = -1;
+    bool failed = false;
+    int failure = 0;
+};
+
 // The whole regular file, at most maxSize bytes.
 bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>* content,
                    std::string* error);
 bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content, std::string* error);
 
-// Replaces the file's content: written to a temporary file beside it and renamed over it, so
-// the path holds the old content or the new, never a part. A link at the path is replaced,
-// not followed; a directory there is refused. New files get mode 0666 less the umask.
+// Replaces the file's content through a ReplacementFile.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error);
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
 

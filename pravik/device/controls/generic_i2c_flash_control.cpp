@@ -1,12 +1,10 @@
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -21,11 +19,6 @@ constexpr std::uint32_t kGpioEnable = 1512;
 constexpr std::uint32_t kGpioPadY = 1513;
 constexpr std::uint32_t kGpioPadCount = 32;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::uint32_t AddressSpace(std::uint32_t flags)
 {
     return (flags & CGenericI2CFlashControl::kTwoByteAddressing) != 0 ? kTwoByteAddressSpace
@@ -33,10 +26,10 @@ std::uint32_t AddressSpace(std::uint32_t flags)
 }
 
 // The file's bytes, at most limit + 1 of them (one more than fits tells a file too large).
-std::vector<std::uint8_t> ReadUpTo(std::FILE* file, std::uint32_t limit)
+std::vector<std::uint8_t> ReadUpTo(pravik::platform::InputFile& file, std::uint32_t limit)
 {
     std::vector<std::uint8_t> bytes(std::size_t{limit} + 1);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    bytes.resize(file.Read({reinterpret_cast<char*>(bytes.data()), bytes.size()}));
     return bytes;
 }
 
@@ -101,12 +94,12 @@ bool CGenericI2CFlashControl::GenericI2CFlash(std::uint32_t line, std::uint8_t d
     if (m_pI2C == nullptr) {
         return false;
     }
-    const File file(std::fopen(fileName, "rb"));
-    if (!file) {
+    pravik::platform::InputFile file;
+    if (!file.Open(fileName, pravik::platform::kNoSizeLimit, nullptr)) {
         CToolLog::Instance()->Debug << "Error opening ROM file!" << std::endl;
         return false;
     }
-    const std::vector<std::uint8_t> bytes = ReadUpTo(file.get(), AddressSpace(flags));
+    const std::vector<std::uint8_t> bytes = ReadUpTo(file, AddressSpace(flags));
     return Prepare("CGenericI2CFlashControl::GenericI2CFlash()", line, start, bytes.size(), flags) &&
            WriteBytes(devAddr, start, bytes, flags);
 }
@@ -130,24 +123,24 @@ bool CGenericI2CFlashControl::GenericI2CRead(std::uint32_t line, std::uint8_t de
         !Prepare("CGenericI2CFlashControl::GenericI2CRead()", line, start, count, flags)) {
         return false;
     }
-    const File file(std::fopen(fileName, "wb"));
-    if (!file) {
+    // Written in place once the whole range is read, so a failed read leaves no part file.
+    pravik::platform::ReplacementFile file;
+    if (!file.Open(fileName, nullptr)) {
         CToolLog::Instance()->Debug << "Error opening output file!" << std::endl;
         return false;
     }
+    std::vector<std::uint8_t> bytes(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::vector<std::uint8_t> pointer = Frame(devAddr, start + i, flags);
-        std::uint8_t byte = 0;
         I2CResult result = 0;
         if (!m_pI2C->SetData(static_cast<std::uint32_t>(pointer.size()), pointer.data(),
                              kI2COpenTransaction, &result) ||
-            !m_pI2C->GetData(devAddr | 1u, 1, &byte, kI2CWholeTransaction, &result) ||
-            std::fwrite(&byte, 1, 1, file.get()) != 1) {
+            !m_pI2C->GetData(devAddr | 1u, 1, &bytes[i], kI2CWholeTransaction, &result)) {
             return false;
         }
         m_pDevice->MicroSecondDelay(kByteCycleMicroseconds);
     }
-    return true;
+    return file.Write(bytes) && file.Commit(nullptr);
 }
 
 bool CGenericI2CFlashControl::ToggleGPIO(std::uint32_t pad, std::uint32_t /*ignored*/)

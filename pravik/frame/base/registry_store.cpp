@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -197,14 +198,25 @@ std::string FormatValue(std::uint32_t kind, std::uint32_t value)
     return text;
 }
 
+// Up to limit bytes of the file; nothing for a file that cannot be read.
+std::string ReadFileStart(const std::string& fileName, std::size_t limit)
+{
+    pravik::platform::InputFile file;
+    std::string text;
+    if (file.Open(fileName, pravik::platform::kNoSizeLimit, nullptr)) {
+        text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), limit)));
+        text.resize(file.Read(text));
+    }
+    return text;
+}
+
 }  // namespace
 
 CRegistryStore::CRegistryStore(std::uint32_t storeKind, const char* inputFileName)
     : kind(storeKind), fileName(CutFileName(inputFileName))
 {
-    std::ifstream input(fileName);
-    if (input.is_open()) {
-        ReadEntries(input);
+    if (pravik::platform::IsRegularFile(fileName)) {
+        ReadText(ReadFileStart(fileName, kMaxInputBytes + 1));
     }
 }
 
@@ -215,8 +227,12 @@ CRegistryStore::~CRegistryStore()
 
 void CRegistryStore::ReadEntries(std::istream& input)
 {
+    ReadText(ReadAtMost(input, kMaxInputBytes + 1));
+}
+
+void CRegistryStore::ReadText(std::string text)
+{
     InputReport report(fileName);
-    std::string text = ReadAtMost(input, kMaxInputBytes + 1);
     if (text.size() > kMaxInputBytes) {
         report.TooLarge();
         text.resize(kMaxInputBytes);
@@ -292,10 +308,9 @@ void CRegistryStore::DumpToFile() const
     if (!IsRegistryOutputEnabled(kind)) {
         return;
     }
-    std::ofstream output(fileName, std::ios::out | std::ios::trunc);
-    if (output.is_open()) {
-        WriteEntries(output);
-    }
+    std::ostringstream output;
+    WriteEntries(output);
+    pravik::platform::WriteWholeFile(fileName, output.str(), nullptr);
 }
 
 namespace {

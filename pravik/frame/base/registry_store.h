@@ -40,6 +40,9 @@ public:
     const std::string& FileName() const { return fileName; }
 
 private:
+    // Reads the entries of at most kMaxInputBytes of text; longer text is cut with a Warning.
+    void ReadText(std::string text);
+
     std::map<std::string, RegistryEntry> entries;
     std::uint32_t kind;
     std::string fileName;

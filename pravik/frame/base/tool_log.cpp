@@ -67,26 +67,27 @@ CToolLogBuf::~CToolLogBuf() = default;
 
 void CToolLogBuf::OpenFile()
 {
-    file.open(path, std::ios::out | std::ios::app);
+    file.Open(path, nullptr);
 }
 
 void CToolLogBuf::ReopenFile()
 {
-    file.flush();
-    file.close();
+    file.Close();
     OpenFile();
 }
 
+// The whole line in one write, so lines of the five streams never interleave.
 void CToolLogBuf::WriteLine()
 {
+    std::string text;
     if (timestamp) {
         std::uint32_t seconds = 0;
         std::uint32_t microseconds = 0;
         GetLogTimestamp(&seconds, &microseconds);
-        file << pravik::FormatLogTimestamp(seconds, microseconds);
+        text = pravik::FormatLogTimestamp(seconds, microseconds);
     }
-    file << '(' << name << ") " << prefix << line << '\n';
-    file.flush();
+    text.append("(").append(name).append(") ").append(prefix).append(line).push_back('\n');
+    file.Append(text);
 }
 
 CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
@@ -97,7 +98,7 @@ CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
     if (!enabled) {
         return c;
     }
-    if (!file.is_open()) {
+    if (!file.IsOpen()) {
         OpenFile();
     }
     if (c != '\n') {

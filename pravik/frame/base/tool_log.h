@@ -3,11 +3,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
+
+#include "pravik/platform/files.h"
 
 // Replaces the directory of the log file; only loggers built afterwards see it. The
 // directory is a plain prefix of "TOOL.LOG": no separator is added.
@@ -68,7 +69,7 @@ private:
     std::string line;
     std::string prefix;
     std::string path;
-    std::ofstream file;
+    pravik::platform::AppendFile file;
     bool enabled = false;
     bool reopenEachLine = false;
     bool timestamp = false;

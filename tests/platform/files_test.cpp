@@ -1,0 +1,163 @@
+// The platform's file helpers in the test's scratch directory: bounded reads, replacement
+// through a temporary file, links never followed, and the environment.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pravik/platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pravik::platform;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+void Put(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Temporary files left in the working directory.
+std::vector<std::string> LeftOvers()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        if (entry.path().filename().string().starts_with(".pravik-")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+TEST(Files, WholeReadsAreBoundedAndRefuseWhatIsNoRegularFile)
+{
+    Put("five", "12345");
+    fs::create_directory("folder");
+    std::string content;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile("five", 5, &content, &error));
+    EXPECT_EQ(content, "12345");
+
+    struct Case {
+        const char* path;
+        std::uint64_t limit;
+        const char* reason;
+    };
+    for (const Case& refused : {Case{"five", 4, "larger than 4 bytes"}, Case{"folder", kNoSizeLimit, "not a regular file"},
+                                Case{"absent", kNoSizeLimit, "cannot open"}}) {
+        EXPECT_FALSE(ReadWholeFile(refused.path, refused.limit, &content, &error)) << refused.path;
+        EXPECT_THAT(error, StartsWith(std::string(refused.path) + ": "));
+        EXPECT_THAT(error, HasSubstr(refused.reason));
+    }
+}
+
+TEST(Files, InputFileReadsInPiecesToTheEnd)
+{
+    Put("seven", "abcdefg");
+    InputFile file;
+    ASSERT_TRUE(file.Open("seven", kNoSizeLimit, nullptr));
+    EXPECT_EQ(file.Size(), 7u);
+    char piece[4];
+    EXPECT_EQ(file.Read(piece), 4u);
+    EXPECT_EQ(std::string(piece, 4), "abcd");
+    EXPECT_EQ(file.Read(piece), 3u);
+    EXPECT_EQ(file.Read(piece), 0u);
+    EXPECT_FALSE(file.Failed());
+}
+
+TEST(Files, ReplacementLeavesTheOldContentUntilCommittedAndKeepsPermissions)
+{
+    Put("dump.bin", "old");
+    ASSERT_EQ(chmod("dump.bin", 0640), 0);
+    {
+        ReplacementFile dropped;
+        ASSERT_TRUE(dropped.Open("dump.bin", nullptr));
+        dropped.Write("never committed");
+    }
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile("dump.bin", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "old");
+    EXPECT_THAT(LeftOvers(), testing::IsEmpty());
+
+    ASSERT_TRUE(WriteWholeFile("dump.bin", "new content", nullptr));
+    ASSERT_TRUE(ReadWholeFile("dump.bin", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "new content");
+    EXPECT_EQ(fs::status("dump.bin").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_THAT(LeftOvers(), testing::IsEmpty());
+}
+
+TEST(Files, LinksAreReplacedOrRefusedNeverFollowed)
+{
+    Put("precious", "keep me");
+    fs::create_symlink("precious", "link.bin");
+    fs::create_symlink("precious", "link.log");
+    ASSERT_TRUE(WriteWholeFile("link.bin", "dump", nullptr));
+    std::string error;
+    EXPECT_FALSE(AppendToFile("link.log", "line\n", &error));
+    EXPECT_THAT(error, HasSubstr("cannot open for appending"));
+
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile("precious", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "keep me");
+    EXPECT_FALSE(fs::is_symlink("link.bin"));
+    ASSERT_TRUE(ReadWholeFile("link.bin", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "dump");
+}
+
+TEST(Files, WritesFailCleanlyWhereNoFileCanBe)
+{
+    fs::create_directory("folder");
+    std::string error;
+    EXPECT_FALSE(WriteWholeFile("folder", "x", &error));
+    EXPECT_EQ(error, "folder: is a directory");
+    EXPECT_FALSE(WriteWholeFile("no/such/dir/file", "x", &error));
+    EXPECT_THAT(error, StartsWith("no/such/dir/file: cannot create a file beside it: "));
+    EXPECT_TRUE(fs::is_directory("folder"));
+}
+
+TEST(Files, AppendsAddToTheEnd)
+{
+    ASSERT_TRUE(AppendToFile("log", "one\n", nullptr));
+    AppendFile file;
+    ASSERT_TRUE(file.Open("log", nullptr));
+    EXPECT_TRUE(file.Append("two\n"));
+    file.Close();
+    EXPECT_FALSE(file.Append("closed\n"));
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile("log", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "one\ntwo\n");
+}
+
+TEST(Files, PathsDirectoriesAndTheEnvironment)
+{
+    fs::create_directory("folder");
+    Put("folder/file", "");
+    const std::string here = WorkingDirectory();
+    EXPECT_EQ(here, fs::current_path().string() + "/");
+    EXPECT_EQ(CanonicalPath("folder/../folder/file"), here + "folder/file");
+    EXPECT_EQ(CanonicalPath("absent"), "");
+    EXPECT_TRUE(IsRegularFile("folder/file"));
+    EXPECT_FALSE(IsRegularFile("folder"));
+
+    ASSERT_EQ(setenv("PRAVIK_FILES_TEST", "value", 1), 0);
+    EXPECT_EQ(Environment("PRAVIK_FILES_TEST"), "value");
+    ASSERT_EQ(unsetenv("PRAVIK_FILES_TEST"), 0);
+    EXPECT_EQ(Environment("PRAVIK_FILES_TEST"), std::nullopt);
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", "/tmp/cache", 1), 0);
+    EXPECT_EQ(UserCacheDirectory(), "/tmp/cache/");
+    ASSERT_EQ(unsetenv("XDG_CACHE_HOME"), 0);
+    ASSERT_EQ(setenv("HOME", "/home/user", 1), 0);
+    EXPECT_EQ(UserCacheDirectory(), "/home/user/.cache/");
+    EXPECT_GE(PageSize(), 4096u);
+}
+
+}  // namespace
