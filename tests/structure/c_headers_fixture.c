@@ -1,0 +1,12 @@
+/* The host headers of the C-style libraries, compiled as C with the project's warnings. */
+#include <stddef.h>
+
+#include "pravik/asicinit/host.h"
+#include "pravik/powerstate/host.h"
+
+size_t CallbackTableSlotCount(void);
+
+size_t CallbackTableSlotCount(void)
+{
+    return (sizeof(DRAVO_CallbackTable) - offsetof(DRAVO_CallbackTable, getPciConfigData)) / sizeof(DRAVO_Callback);
+}

@@ -1,0 +1,262 @@
+// The structure of the source tree, read from its include lines: the layers of the library,
+// the one door to the operating system and the C-style libraries' frames. An include that
+// breaks a rule is named with the rule; the upward edges kept by design are listed here, so a
+// new one shows up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pravik/asicinit/host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Layers of the library, lowest first; a layer includes its own and lower layers only.
+const std::map<std::string, int> kLayers = {
+    {"platform", 0},    {"frame/base", 1}, {"hwaccess", 2}, {"device", 3},     {"regdb", 4},
+    {"board", 4},       {"powerstate", 4}, {"asicinit", 4}, {"families", 5},   {"frame", 6},
+};
+
+// Includes against the layering that the design keeps: source -> included header.
+const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
+    // The base getters of a device build the controls of the register database and of the
+    // ASIC-initialisation binding when the family has none of its own.
+    {"pravik/device/graphics_device.cpp", "pravik/asicinit/nexil_control.h"},
+    {"pravik/device/graphics_device.cpp", "pravik/regdb/reg_capture_control.h"},
+    {"pravik/device/graphics_device.cpp", "pravik/regdb/ro_capture_control.h"},
+};
+
+// The back-end selection is the one place outside the simulated machine that names it.
+const std::set<std::string> kSimulatedMachineSelectors = {"pravik/platform/backend.cpp"};
+
+const std::set<std::string> kSystemHeadersOfThePlatform = {"unistd.h", "fcntl.h", "dlfcn.h"};
+
+struct Include {
+    std::string header;
+    bool quoted = false;
+    int line = 0;
+};
+
+struct SourceFile {
+    std::string path;  // relative to the source directory
+    std::vector<Include> includes;
+    std::vector<int> getenvLines;
+};
+
+std::vector<SourceFile> ReadSources(const fs::path& root, const std::vector<std::string>& directories)
+{
+    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    static const std::regex getenvCall(R"(\bgetenv\s*\()");
+    std::vector<SourceFile> sources;
+    for (const std::string& directory : directories) {
+        if (!fs::exists(root / directory)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / directory)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".c")) {
+                continue;
+            }
+            SourceFile source{fs::relative(entry.path(), root).generic_string(), {}, {}};
+            std::ifstream file(entry.path());
+            std::string text;
+            for (int number = 1; std::getline(file, text); ++number) {
+                std::smatch match;
+                if (std::regex_search(text, match, includeLine)) {
+                    source.includes.push_back({match[2].str(), match[1].str() == "\"", number});
+                } else if (std::regex_search(text, getenvCall) && text.find("//") > text.find("getenv")) {
+                    source.getenvLines.push_back(number);
+                }
+            }
+            sources.push_back(std::move(source));
+        }
+    }
+    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    return sources;
+}
+
+std::vector<SourceFile> LibraryAndProgramSources(const fs::path& root)
+{
+    return ReadSources(root, {"pravik", "flashapp"});
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// The layer a path of the library lies in ("frame/base", "families", ...), if any.
+std::optional<std::string> LayerOf(const std::string& path)
+{
+    if (!StartsWith(path, "pravik/")) {
+        return std::nullopt;
+    }
+    const std::string rest = path.substr(7);
+    if (StartsWith(rest, "frame/base/")) {
+        return "frame/base";
+    }
+    const std::string top = rest.substr(0, rest.find('/'));
+    return kLayers.count(top) != 0 ? std::optional<std::string>(top) : std::nullopt;
+}
+
+std::string Where(const SourceFile& source, const Include& include)
+{
+    return source.path + ":" + std::to_string(include.line) + " includes " + include.header;
+}
+
+// The rule a quoted include of the library breaks, or nothing.
+std::optional<std::string> LayeringProblem(const std::string& path, const std::string& header)
+{
+    const std::optional<std::string> from = LayerOf(path);
+    const std::optional<std::string> to = LayerOf(header);
+    if (!from || !to || *from == *to || kUpwardEdgesByDesign.count({path, header}) != 0) {
+        return std::nullopt;
+    }
+    if (*from == "platform") {
+        return *to == "frame/base" ? std::nullopt : std::optional<std::string>("the platform includes only itself and the frame's base");
+    }
+    if (kLayers.at(*to) > kLayers.at(*from)) {
+        return "a layer includes only lower layers (" + *from + " is below " + *to + ")";
+    }
+    if (kLayers.at(*to) == kLayers.at(*from) && *from != "families") {
+        return "subsystems of one layer do not include each other (" + *from + ", " + *to + ")";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SimulatedMachineProblem(const std::string& path, const std::string& header)
+{
+    if (!StartsWith(header, "pravik/platform/sim/") || StartsWith(path, "pravik/platform/sim/") ||
+        kSimulatedMachineSelectors.count(path) != 0) {
+        return std::nullopt;
+    }
+    return "only the platform's back-end selection names the simulated machine";
+}
+
+bool IsSystemHeaderOfThePlatform(const std::string& header)
+{
+    return kSystemHeadersOfThePlatform.count(header) != 0 || StartsWith(header, "sys/");
+}
+
+// The C-style libraries include their own directory and system headers only.
+std::optional<std::string> CLibraryProblem(const std::string& path, const Include& include)
+{
+    for (const char* library : {"pravik/powerstate/", "pravik/asicinit/"}) {
+        if (StartsWith(path, library) && path.ends_with(".c") && include.quoted && !StartsWith(include.header, library)) {
+            return std::string("a C-style source of ") + library + " includes its own directory and its host header only";
+        }
+    }
+    return std::nullopt;
+}
+
+// What the flash utility may include of the library: its public headers.
+std::optional<std::string> ProgramProblem(const std::string& path, const std::string& header)
+{
+    if (!StartsWith(path, "flashapp/") || !StartsWith(header, "pravik/")) {
+        return std::nullopt;
+    }
+    const bool publicHeader = StartsWith(header, "pravik/frame/pravik") && header.ends_with(".h") &&
+                              header.find('/', 13) == std::string::npos;
+    return publicHeader ? std::nullopt : std::optional<std::string>("the flash utility includes the public headers only");
+}
+
+std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
+{
+    std::vector<std::string> problems;
+    const auto note = [&](const SourceFile& source, const Include& include, const std::optional<std::string>& rule) {
+        if (rule) {
+            problems.push_back(Where(source, include) + ": " + *rule);
+        }
+    };
+    for (const SourceFile& source : sources) {
+        const bool platform = StartsWith(source.path, "pravik/platform/");
+        for (const Include& include : source.includes) {
+            if (!include.quoted) {
+                note(source, include,
+                     !platform && IsSystemHeaderOfThePlatform(include.header)
+                         ? std::optional<std::string>("only the platform includes operating-system headers")
+                         : std::nullopt);
+                continue;
+            }
+            note(source, include, LayeringProblem(source.path, include.header));
+            note(source, include, SimulatedMachineProblem(source.path, include.header));
+            note(source, include, CLibraryProblem(source.path, include));
+            note(source, include, ProgramProblem(source.path, include.header));
+        }
+        for (const int line : platform ? std::vector<int>() : source.getenvLines) {
+            problems.push_back(source.path + ":" + std::to_string(line) +
+                               " calls getenv: the environment is read through the platform");
+        }
+    }
+    return problems;
+}
+
+TEST(Structure, IncludesKeepTheLayersAndTheDoorToTheSystem)
+{
+    EXPECT_THAT(Problems(LibraryAndProgramSources(PRAVIK_SOURCE_DIR)), testing::IsEmpty());
+}
+
+TEST(Structure, EveryUpwardEdgeByDesignStillExists)
+{
+    std::set<std::pair<std::string, std::string>> found;
+    for (const SourceFile& source : LibraryAndProgramSources(PRAVIK_SOURCE_DIR)) {
+        for (const Include& include : source.includes) {
+            if (kUpwardEdgesByDesign.count({source.path, include.header}) != 0) {
+                found.insert({source.path, include.header});
+            }
+        }
+    }
+    EXPECT_EQ(found, kUpwardEdgesByDesign) << "an edge that is gone leaves the list";
+}
+
+// The rules themselves, on a planted tree: each forbidden include is named.
+TEST(Structure, PlantedForbiddenIncludesAreNamed)
+{
+    const fs::path root = fs::current_path() / "planted";
+    const auto plant = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    plant("pravik/device/bad.cpp", "#include \"pravik/frame/tool.h\"\n#include <unistd.h>\n");
+    plant("pravik/platform/bad.cpp", "#include \"pravik/device/device.h\"\n#include <sys/mman.h>\n");
+    plant("pravik/hwaccess/bad.cpp", "#include \"pravik/platform/sim/machine.h\"\nint x = getenv(\"A\") != 0;\n");
+    plant("pravik/regdb/bad.cpp", "#include \"pravik/board/chip.h\"\n#include \"pravik/frame/base/tool_log.h\"\n");
+    plant("pravik/powerstate/bad.c", "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include <stdint.h>\n");
+    plant("flashapp/bad.cpp", "#include \"pravik/frame/pravik.h\"\n#include \"pravik/frame/tool.h\"\n");
+
+    EXPECT_THAT(
+        Problems(ReadSources(root, {"pravik", "flashapp"})),
+        testing::UnorderedElementsAre(
+            "flashapp/bad.cpp:2 includes pravik/frame/tool.h: the flash utility includes the public headers only",
+            "pravik/device/bad.cpp:1 includes pravik/frame/tool.h: a layer includes only lower layers (device is below frame)",
+            "pravik/device/bad.cpp:2 includes unistd.h: only the platform includes operating-system headers",
+            "pravik/hwaccess/bad.cpp:1 includes pravik/platform/sim/machine.h: only the platform's back-end selection names the simulated machine",
+            "pravik/hwaccess/bad.cpp:2 calls getenv: the environment is read through the platform",
+            "pravik/platform/bad.cpp:1 includes pravik/device/device.h: the platform includes only itself and the frame's base",
+            "pravik/powerstate/bad.c:2 includes pravik/device/device.h: a C-style source of pravik/powerstate/ includes its own directory and its host header only",
+            "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not include each other (regdb, board)"));
+}
+
+}  // namespace
+
+extern "C" std::size_t CallbackTableSlotCount();
+
+namespace {
+
+// The callback table compiled as C keeps one slot per entry of its 32-bit layout.
+TEST(Structure, TheCLibrariesHostHeadersCompileAsC)
+{
+    EXPECT_EQ(CallbackTableSlotCount(), static_cast<std::size_t>(DRAVO_CALLBACK_SLOT_COUNT));
+}
+
+}  // namespace
