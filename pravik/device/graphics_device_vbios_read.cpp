@@ -11,8 +11,8 @@
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/files.h"
 

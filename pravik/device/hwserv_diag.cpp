@@ -4,8 +4,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
 #include "pravik/frame/base/device_access.h"
-#include "pravik/device/device_id_predicates.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/os_factory.h"

@@ -32,7 +32,8 @@ void Keep(std::string* error, std::string text)
     }
 }
 
-int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size, std::string* error)
+int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
+                   std::string* error)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -77,8 +78,10 @@ std::string TemporaryName(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return directory + ".pravik-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    const std::string directory =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return directory + ".pravik-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           ".tmp";
 }
 
 template <class Content>
@@ -89,7 +92,8 @@ bool ReadWhole(const std::string& path, std::uint64_t maxSize, Content* content,
         return false;
     }
     content->resize(static_cast<std::size_t>(file.Size()));
-    const std::size_t count = file.Read({reinterpret_cast<char*>(content->data()), content->size()});
+    const std::size_t count =
+        file.Read({reinterpret_cast<char*>(content->data()), content->size()});
     if (file.Failed()) {
         Keep(error, Failure(path, "read failed", errno));
         return false;
@@ -114,19 +118,19 @@ InputFile::~InputFile()
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : descriptor(other.descriptor), size(other.size), failed(other.failed)
+    : m_descriptor(other.m_descriptor), m_size(other.m_size), m_failed(other.m_failed)
 {
-    other.descriptor = -1;
+    other.m_descriptor = -1;
 }
 
 InputFile& InputFile::operator=(InputFile&& other) noexcept
 {
     if (this != &other) {
         Close();
-        descriptor = other.descriptor;
-        size = other.size;
-        failed = other.failed;
-        other.descriptor = -1;
+        m_descriptor = other.m_descriptor;
+        m_size = other.m_size;
+        m_failed = other.m_failed;
+        other.m_descriptor = -1;
     }
     return *this;
 }
@@ -134,21 +138,21 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
 bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string* error)
 {
     Close();
-    failed = false;
-    descriptor = OpenForReading(path, maxSize, &size, error);
-    return descriptor >= 0;
+    m_failed = false;
+    m_descriptor = OpenForReading(path, maxSize, &m_size, error);
+    return m_descriptor >= 0;
 }
 
 std::size_t InputFile::Read(std::span<char> out)
 {
     std::size_t count = 0;
-    while (descriptor >= 0 && count < out.size()) {
-        const ssize_t got = read(descriptor, out.data() + count, out.size() - count);
+    while (m_descriptor >= 0 && count < out.size()) {
+        const ssize_t got = read(m_descriptor, out.data() + count, out.size() - count);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            failed = true;
+            m_failed = true;
         }
         if (got <= 0) {
             break;
@@ -160,9 +164,9 @@ std::size_t InputFile::Read(std::span<char> out)
 
 void InputFile::Close()
 {
-    if (descriptor >= 0) {
-        close(descriptor);
-        descriptor = -1;
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
     }
 }
 
@@ -174,8 +178,8 @@ AppendFile::~AppendFile()
 bool AppendFile::Open(const std::string& path, std::string* error)
 {
     Close();
-    descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
+    m_descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_descriptor < 0) {
         Keep(error, Failure(path, "cannot open for appending", errno));
         return false;
     }
@@ -184,24 +188,25 @@ bool AppendFile::Open(const std::string& path, std::string* error)
 
 bool AppendFile::Append(std::string_view text)
 {
-    return descriptor >= 0 && WriteAll(descriptor, text.data(), text.size());
+    return m_descriptor >= 0 && WriteAll(m_descriptor, text.data(), text.size());
 }
 
 void AppendFile::Close()
 {
-    if (descriptor >= 0) {
-        close(descriptor);
-        descriptor = -1;
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
     }
 }
 
-bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>* content,
-                   std::string* error)
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize,
+                   std::vector<std::uint8_t>* content, std::string* error)
 {
     return ReadWhole(path, maxSize, content, error);
 }
 
-bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content, std::string* error)
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content,
+                   std::string* error)
 {
     return ReadWhole(path, maxSize, content, error);
 }
@@ -220,31 +225,33 @@ bool ReplacementFile::Open(const std::string& target, std::string* error)
         Keep(error, Failure(target, "is a directory"));
         return false;
     }
-    path = target;
-    temporary = TemporaryName(target);
-    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
+    m_path = target;
+    m_temporary = TemporaryName(target);
+    m_descriptor =
+        open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_descriptor < 0) {
         Keep(error, Failure(target, "cannot create a file beside it", errno));
         return false;
     }
-    failed = false;
-    if (exists && S_ISREG(existing.st_mode) && fchmod(descriptor, existing.st_mode & 07777) != 0) {
-        failed = true;
-        failure = errno;
+    m_failed = false;
+    if (exists && S_ISREG(existing.st_mode) &&
+        fchmod(m_descriptor, existing.st_mode & 07777) != 0) {
+        m_failed = true;
+        m_failure = errno;
     }
     return true;
 }
 
 bool ReplacementFile::Write(std::span<const std::uint8_t> bytes)
 {
-    if (descriptor < 0 || failed) {
+    if (m_descriptor < 0 || m_failed) {
         return false;
     }
-    if (!WriteAll(descriptor, bytes.data(), bytes.size())) {
-        failed = true;
-        failure = errno;
+    if (!WriteAll(m_descriptor, bytes.data(), bytes.size())) {
+        m_failed = true;
+        m_failure = errno;
     }
-    return !failed;
+    return !m_failed;
 }
 
 bool ReplacementFile::Write(std::string_view text)
@@ -254,47 +261,48 @@ bool ReplacementFile::Write(std::string_view text)
 
 bool ReplacementFile::Commit(std::string* error)
 {
-    if (descriptor < 0) {
-        Keep(error, Failure(path, "not open for writing"));
+    if (m_descriptor < 0) {
+        Keep(error, Failure(m_path, "not open for writing"));
         return false;
     }
-    if (!failed && fdatasync(descriptor) != 0) {
-        failed = true;
-        failure = errno;
+    if (!m_failed && fdatasync(m_descriptor) != 0) {
+        m_failed = true;
+        m_failure = errno;
     }
-    const int closed = close(descriptor);
-    descriptor = -1;
-    if (!failed && closed != 0) {
-        failed = true;
-        failure = errno;
+    const int closed = close(m_descriptor);
+    m_descriptor = -1;
+    if (!m_failed && closed != 0) {
+        m_failed = true;
+        m_failure = errno;
     }
-    if (failed) {
-        Keep(error, Failure(path, "write failed", failure));
+    if (m_failed) {
+        Keep(error, Failure(m_path, "write m_failed", m_failure));
         Discard();
         return false;
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        Keep(error, Failure(path, "cannot replace", errno));
+    if (rename(m_temporary.c_str(), m_path.c_str()) != 0) {
+        Keep(error, Failure(m_path, "cannot replace", errno));
         Discard();
         return false;
     }
-    temporary.clear();
+    m_temporary.clear();
     return true;
 }
 
 void ReplacementFile::Discard()
 {
-    if (descriptor >= 0) {
-        close(descriptor);
-        descriptor = -1;
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
     }
-    if (!temporary.empty()) {
-        unlink(temporary.c_str());
-        temporary.clear();
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
     }
 }
 
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error)
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content,
+                    std::string* error)
 {
     ReplacementFile file;
     if (!file.Open(path, error)) {
@@ -306,7 +314,8 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> conte
 
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
 {
-    return WriteWholeFile(path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, error);
+    return WriteWholeFile(
+        path, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, error);
 }
 
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error)
@@ -342,7 +351,8 @@ std::string WorkingDirectory()
 
 std::string UserCacheDirectory()
 {
-    if (const std::optional<std::string> cache = Environment("XDG_CACHE_HOME"); cache && !cache->empty()) {
+    if (const std::optional<std::string> cache = Environment("XDG_CACHE_HOME");
+        cache && !cache->empty()) {
         return WithSlash(*cache);
     }
     if (const std::optional<std::string> home = Environment("HOME"); home && !home->empty()) {

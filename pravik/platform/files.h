@@ -28,19 +28,19 @@ public:
 
     // False with *error for a missing, unreadable or irregular file, or one larger than maxSize.
     bool Open(const std::string& path, std::uint64_t maxSize, std::string* error);
-    bool IsOpen() const { return descriptor >= 0; }
+    bool IsOpen() const { return m_descriptor >= 0; }
     // The size when opened.
-    std::uint64_t Size() const { return size; }
+    std::uint64_t Size() const { return m_size; }
     // Fills out from the current position: the count read, less than out.size() only at the
     // end of the file or on a read error (Failed()).
     std::size_t Read(std::span<char> out);
-    bool Failed() const { return failed; }
+    bool Failed() const { return m_failed; }
     void Close();
 
 private:
-    int descriptor = -1;
-    std::uint64_t size = 0;
-    bool failed = false;
+    int m_descriptor = -1;
+    std::uint64_t m_size = 0;
+    bool m_failed = false;
 };
 
 // A file opened for appending, created (mode 0666 less the umask) when missing; a link at the
@@ -53,12 +53,12 @@ public:
     AppendFile& operator=(const AppendFile&) = delete;
 
     bool Open(const std::string& path, std::string* error);
-    bool IsOpen() const { return descriptor >= 0; }
+    bool IsOpen() const { return m_descriptor >= 0; }
     bool Append(std::string_view text);
     void Close();
 
 private:
-    int descriptor = -1;
+    int m_descriptor = -1;
 };
 
 // A file's new content, written to a temporary file beside it and renamed over it by
@@ -84,20 +84,22 @@ public:
 private:
     void Discard();
 
-    std::string path;
-    std::string temporary;
-    int descriptor = -1;
-    bool failed = false;
-    int failure = 0;
+    std::string m_path;
+    std::string m_temporary;
+    int m_descriptor = -1;
+    bool m_failed = false;
+    int m_failure = 0;
 };
 
 // The whole regular file, at most maxSize bytes.
-bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::vector<std::uint8_t>* content,
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize,
+                   std::vector<std::uint8_t>* content, std::string* error);
+bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content,
                    std::string* error);
-bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content, std::string* error);
 
 // Replaces the file's content through a ReplacementFile.
-bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content, std::string* error);
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content,
+                    std::string* error);
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
 
 // Appends text to the file as AppendFile does, opening and closing it.

@@ -15,7 +15,8 @@ CGraphicsDevice* ActiveDeviceFor(const char* callback)
 {
     CGraphicsDevice* device = toolroot::ActiveDevice();
     if (device == nullptr) {
-        CToolLog::Instance()->Debug << callback << " - Error: Cannot find active device in CTool" << std::endl;
+        CToolLog::Instance()->Debug << callback << " - Error: Cannot find active device in CTool"
+                                    << std::endl;
     }
     return device;
 }
@@ -71,7 +72,8 @@ void IOWriteRegister(KIVO_Context* /*context*/, std::uint32_t index, std::uint32
 // The wait is in microseconds, whatever the line's unit says.
 void Delay(KIVO_Context* /*context*/, std::uint32_t microseconds)
 {
-    CToolLog::Instance()->Debug << "KIVO_Delay - " << std::dec << microseconds << " msec" << std::endl;
+    CToolLog::Instance()->Debug << "KIVO_Delay - " << std::dec << microseconds << " msec"
+                                << std::endl;
     if (CGraphicsDevice* device = ActiveDeviceFor("KIVO_Delay")) {
         device->MicroSecondDelay(microseconds);
     }
@@ -83,7 +85,8 @@ void Log(const char* text)
     CToolLog::Instance()->Debug << "KIVO_LOG : " << text << std::flush;
 }
 
-constexpr KIVO_HostFunctions kDeviceHost = {ReadRegister, WriteRegister, IOReadRegister, IOWriteRegister, Delay, Log};
+constexpr KIVO_HostFunctions kDeviceHost = {ReadRegister,    WriteRegister, IOReadRegister,
+                                            IOWriteRegister, Delay,         Log};
 
 }  // namespace
 
@@ -99,7 +102,8 @@ void InstallDeviceHost()
 
 std::ostream& FormatHexBits(std::ostream& out, std::uint32_t bits)
 {
-    return out << std::hex << std::uppercase << std::setfill('0') << std::setw(static_cast<int>((bits + 3) / 4));
+    return out << std::hex << std::uppercase << std::setfill('0')
+               << std::setw(static_cast<int>((bits + 3) / 4));
 }
 
 }  // namespace pravik::powerstate

@@ -18,7 +18,8 @@ const KIVO_HostFunctions* KIVO_GetHost(void)
 
 uint32_t KIVO_ReadRegister(KIVO_Context* context, uint32_t index)
 {
-    return g_host != NULL && g_host->readRegister != NULL ? g_host->readRegister(context, index) : 0;
+    return g_host != NULL && g_host->readRegister != NULL ? g_host->readRegister(context, index)
+                                                          : 0;
 }
 
 void KIVO_WriteRegister(KIVO_Context* context, uint32_t index, uint32_t value)
@@ -30,7 +31,8 @@ void KIVO_WriteRegister(KIVO_Context* context, uint32_t index, uint32_t value)
 
 uint32_t KIVO_IOReadRegister(KIVO_Context* context, uint32_t index)
 {
-    return g_host != NULL && g_host->ioReadRegister != NULL ? g_host->ioReadRegister(context, index) : 0;
+    return g_host != NULL && g_host->ioReadRegister != NULL ? g_host->ioReadRegister(context, index)
+                                                            : 0;
 }
 
 void KIVO_IOWriteRegister(KIVO_Context* context, uint32_t index, uint32_t value)

@@ -6,9 +6,9 @@
 
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/tools_protocol.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"
+#include "pravik/platform/tools_protocol.h"
 #include "tests/support/discovery_fixture.h"
 
 namespace {

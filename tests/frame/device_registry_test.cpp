@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pravik/device/tool_exception.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/device/tool_exception.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/pravik.h"
 #include "pravik/frame/base/registry_store.h"
+#include "pravik/frame/pravik.h"
 #include "tests/frame/log_file.h"
 #include "tests/support/scratch_dir.h"
 

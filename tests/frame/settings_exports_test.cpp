@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/pravik.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/pravik.h"
 #include "tests/frame/child_process.h"
 #include "tests/frame/log_file.h"
 #include "tests/support/scratch_dir.h"

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/pravik.h"
 #include "pravik/frame/base/settings.h"
+#include "pravik/frame/pravik.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci.h"

@@ -51,7 +51,8 @@ TEST(Files, WholeReadsAreBoundedAndRefuseWhatIsNoRegularFile)
         std::uint64_t limit;
         const char* reason;
     };
-    for (const Case& refused : {Case{"five", 4, "larger than 4 bytes"}, Case{"folder", kNoSizeLimit, "not a regular file"},
+    for (const Case& refused : {Case{"five", 4, "larger than 4 bytes"},
+                                Case{"folder", kNoSizeLimit, "not a regular file"},
                                 Case{"absent", kNoSizeLimit, "cannot open"}}) {
         EXPECT_FALSE(ReadWholeFile(refused.path, refused.limit, &content, &error)) << refused.path;
         EXPECT_THAT(error, StartsWith(std::string(refused.path) + ": "));

@@ -36,8 +36,10 @@ TEST_F(PowerStateHost, RegistersReachTheActiveDeviceAndWritesLogTheByteAddress)
     EXPECT_EQ(KIVO_ReadRegister(nullptr, 0x1F1), 0xCAFE0001u);
     KIVO_WriteRegister(nullptr, 0x1F0, 0x12);
     EXPECT_EQ(GpuOn().Peek(0x7C0), 0x12u);
-    EXPECT_THAT(TraceLines("offset=0x7C0"), ElementsAre(EndsWith("WRITE direct offset=0x7C0 value=0x12")));
-    EXPECT_THAT(LogLines("KIVO_WriteRegister"), ElementsAre("(Debug) KIVO_WriteRegister [0x000007C0] = 0x00000012"));
+    EXPECT_THAT(TraceLines("offset=0x7C0"),
+                ElementsAre(EndsWith("WRITE direct offset=0x7C0 value=0x12")));
+    EXPECT_THAT(LogLines("KIVO_WriteRegister"),
+                ElementsAre("(Debug) KIVO_WriteRegister [0x000007C0] = 0x00000012"));
 
     KIVO_Delay(nullptr, 25000);
     EXPECT_THAT(LogLines("KIVO_Delay"), ElementsAre("(Debug) KIVO_Delay - 25000 msec"));
@@ -53,12 +55,13 @@ TEST_F(PowerStateHost, WithoutAnActiveDeviceNothingIsReachedAndEachCallbackSaysS
     KIVO_IOWriteRegister(nullptr, 0x10, 1);
     KIVO_Delay(nullptr, 10);
     EXPECT_EQ(TraceLines("gpu ").size(), traced);
-    EXPECT_THAT(LogLines("Cannot find active device"),
-                ElementsAre("(Debug) KIVO_ReadRegister - Error: Cannot find active device in CTool",
-                            "(Debug) KIVO_WriteRegister - Error: Cannot find active device in CTool",
-                            "(Debug) KIVO_IOReadRegister - Error: Cannot find active device in CTool",
-                            "(Debug) KIVO_IOWriteRegister - Error: Cannot find active device in CTool",
-                            "(Debug) KIVO_Delay - Error: Cannot find active device in CTool"));
+    EXPECT_THAT(
+        LogLines("Cannot find active device"),
+        ElementsAre("(Debug) KIVO_ReadRegister - Error: Cannot find active device in CTool",
+                    "(Debug) KIVO_WriteRegister - Error: Cannot find active device in CTool",
+                    "(Debug) KIVO_IOReadRegister - Error: Cannot find active device in CTool",
+                    "(Debug) KIVO_IOWriteRegister - Error: Cannot find active device in CTool",
+                    "(Debug) KIVO_Delay - Error: Cannot find active device in CTool"));
 }
 
 TEST_F(PowerStateHost, PortOffsetsPastSixteenBitsAreRefusedNotWrapped)
@@ -67,9 +70,10 @@ TEST_F(PowerStateHost, PortOffsetsPastSixteenBitsAreRefusedNotWrapped)
     EXPECT_EQ(KIVO_IOReadRegister(nullptr, 0x10004), 0u);
     KIVO_IOWriteRegister(nullptr, 0x10004, 7);
     EXPECT_EQ(TraceLines("io_pair").size(), traced);
-    EXPECT_THAT(LogLines("out of range"),
-                ElementsAre("(Error) KIVO_IOReadRegister - Error: port offset 0x10004 is out of range",
-                            "(Error) KIVO_IOWriteRegister - Error: port offset 0x10004 is out of range"));
+    EXPECT_THAT(
+        LogLines("out of range"),
+        ElementsAre("(Error) KIVO_IOReadRegister - Error: port offset 0x10004 is out of range",
+                    "(Error) KIVO_IOWriteRegister - Error: port offset 0x10004 is out of range"));
 }
 
 TEST_F(PowerStateHost, TracesAreFormattedAndCutAt255Characters)
@@ -89,11 +93,18 @@ std::vector<std::string> g_calls;
 TEST(PowerStateHostTable, CallsGoToTheInstalledHost)
 {
     static const KIVO_HostFunctions recorder = {
-        [](KIVO_Context*, std::uint32_t index) { g_calls.push_back("read " + std::to_string(index)); return 7u; },
-        [](KIVO_Context*, std::uint32_t index, std::uint32_t) { g_calls.push_back("write " + std::to_string(index)); },
+        [](KIVO_Context*, std::uint32_t index) {
+            g_calls.push_back("read " + std::to_string(index));
+            return 7u;
+        },
+        [](KIVO_Context*, std::uint32_t index, std::uint32_t) {
+            g_calls.push_back("write " + std::to_string(index));
+        },
         nullptr,
         nullptr,
-        [](KIVO_Context*, std::uint32_t microseconds) { g_calls.push_back("delay " + std::to_string(microseconds)); },
+        [](KIVO_Context*, std::uint32_t microseconds) {
+            g_calls.push_back("delay " + std::to_string(microseconds));
+        },
         [](const char* text) { g_calls.push_back(text); },
     };
     KIVO_SetHost(&recorder);

@@ -8,5 +8,6 @@ size_t CallbackTableSlotCount(void);
 
 size_t CallbackTableSlotCount(void)
 {
-    return (sizeof(DRAVO_CallbackTable) - offsetof(DRAVO_CallbackTable, getPciConfigData)) / sizeof(DRAVO_Callback);
+    return (sizeof(DRAVO_CallbackTable) - offsetof(DRAVO_CallbackTable, getPciConfigData)) /
+           sizeof(DRAVO_Callback);
 }

@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 // Layers of the library, lowest first; a layer includes its own and lower layers only.
 const std::map<std::string, int> kLayers = {
-    {"platform", 0},    {"frame/base", 1}, {"hwaccess", 2}, {"device", 3},     {"regdb", 4},
-    {"board", 4},       {"powerstate", 4}, {"asicinit", 4}, {"families", 5},   {"frame", 6},
+    {"platform", 0}, {"frame/base", 1}, {"hwaccess", 2}, {"device", 3},   {"regdb", 4},
+    {"board", 4},    {"powerstate", 4}, {"asicinit", 4}, {"families", 5}, {"frame", 6},
 };
 
 // Includes against the layering that the design keeps: source -> included header.
@@ -53,7 +53,8 @@ struct SourceFile {
     std::vector<int> getenvLines;
 };
 
-std::vector<SourceFile> ReadSources(const fs::path& root, const std::vector<std::string>& directories)
+std::vector<SourceFile> ReadSources(const fs::path& root,
+                                    const std::vector<std::string>& directories)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     static const std::regex getenvCall(R"(\bgetenv\s*\()");
@@ -62,9 +63,11 @@ std::vector<SourceFile> ReadSources(const fs::path& root, const std::vector<std:
         if (!fs::exists(root / directory)) {
             continue;
         }
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / directory)) {
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(root / directory)) {
             const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp" && extension != ".c")) {
+            if (!entry.is_regular_file() ||
+                (extension != ".h" && extension != ".cpp" && extension != ".c")) {
                 continue;
             }
             SourceFile source{fs::relative(entry.path(), root).generic_string(), {}, {}};
@@ -74,14 +77,16 @@ std::vector<SourceFile> ReadSources(const fs::path& root, const std::vector<std:
                 std::smatch match;
                 if (std::regex_search(text, match, includeLine)) {
                     source.includes.push_back({match[2].str(), match[1].str() == "\"", number});
-                } else if (std::regex_search(text, getenvCall) && text.find("//") > text.find("getenv")) {
+                } else if (std::regex_search(text, getenvCall) &&
+                           text.find("//") > text.find("getenv")) {
                     source.getenvLines.push_back(number);
                 }
             }
             sources.push_back(std::move(source));
         }
     }
-    std::sort(sources.begin(), sources.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    std::sort(sources.begin(), sources.end(),
+              [](const auto& a, const auto& b) { return a.path < b.path; });
     return sources;
 }
 
@@ -123,7 +128,9 @@ std::optional<std::string> LayeringProblem(const std::string& path, const std::s
         return std::nullopt;
     }
     if (*from == "platform") {
-        return *to == "frame/base" ? std::nullopt : std::optional<std::string>("the platform includes only itself and the frame's base");
+        return *to == "frame/base" ? std::nullopt
+                                   : std::optional<std::string>(
+                                         "the platform includes only itself and the frame's base");
     }
     if (kLayers.at(*to) > kLayers.at(*from)) {
         return "a layer includes only lower layers (" + *from + " is below " + *to + ")";
@@ -134,7 +141,8 @@ std::optional<std::string> LayeringProblem(const std::string& path, const std::s
     return std::nullopt;
 }
 
-std::optional<std::string> SimulatedMachineProblem(const std::string& path, const std::string& header)
+std::optional<std::string> SimulatedMachineProblem(const std::string& path,
+                                                   const std::string& header)
 {
     if (!StartsWith(header, "pravik/platform/sim/") || StartsWith(path, "pravik/platform/sim/") ||
         kSimulatedMachineSelectors.count(path) != 0) {
@@ -152,8 +160,10 @@ bool IsSystemHeaderOfThePlatform(const std::string& header)
 std::optional<std::string> CLibraryProblem(const std::string& path, const Include& include)
 {
     for (const char* library : {"pravik/powerstate/", "pravik/asicinit/"}) {
-        if (StartsWith(path, library) && path.ends_with(".c") && include.quoted && !StartsWith(include.header, library)) {
-            return std::string("a C-style source of ") + library + " includes its own directory and its host header only";
+        if (StartsWith(path, library) && path.ends_with(".c") && include.quoted &&
+            !StartsWith(include.header, library)) {
+            return std::string("a C-style source of ") + library +
+                   " includes its own directory and its host header only";
         }
     }
     return std::nullopt;
@@ -167,13 +177,16 @@ std::optional<std::string> ProgramProblem(const std::string& path, const std::st
     }
     const bool publicHeader = StartsWith(header, "pravik/frame/pravik") && header.ends_with(".h") &&
                               header.find('/', 13) == std::string::npos;
-    return publicHeader ? std::nullopt : std::optional<std::string>("the flash utility includes the public headers only");
+    return publicHeader
+               ? std::nullopt
+               : std::optional<std::string>("the flash utility includes the public headers only");
 }
 
 std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
 {
     std::vector<std::string> problems;
-    const auto note = [&](const SourceFile& source, const Include& include, const std::optional<std::string>& rule) {
+    const auto note = [&](const SourceFile& source, const Include& include,
+                          const std::optional<std::string>& rule) {
         if (rule) {
             problems.push_back(Where(source, include) + ": " + *rule);
         }
@@ -184,7 +197,8 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
             if (!include.quoted) {
                 note(source, include,
                      !platform && IsSystemHeaderOfThePlatform(include.header)
-                         ? std::optional<std::string>("only the platform includes operating-system headers")
+                         ? std::optional<std::string>(
+                               "only the platform includes operating-system headers")
                          : std::nullopt);
                 continue;
             }
@@ -228,23 +242,36 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
         std::ofstream(root / path) << text;
     };
     plant("pravik/device/bad.cpp", "#include \"pravik/frame/tool.h\"\n#include <unistd.h>\n");
-    plant("pravik/platform/bad.cpp", "#include \"pravik/device/device.h\"\n#include <sys/mman.h>\n");
-    plant("pravik/hwaccess/bad.cpp", "#include \"pravik/platform/sim/machine.h\"\nint x = getenv(\"A\") != 0;\n");
-    plant("pravik/regdb/bad.cpp", "#include \"pravik/board/chip.h\"\n#include \"pravik/frame/base/tool_log.h\"\n");
-    plant("pravik/powerstate/bad.c", "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include <stdint.h>\n");
-    plant("flashapp/bad.cpp", "#include \"pravik/frame/pravik.h\"\n#include \"pravik/frame/tool.h\"\n");
+    plant("pravik/platform/bad.cpp",
+          "#include \"pravik/device/device.h\"\n#include <sys/mman.h>\n");
+    plant("pravik/hwaccess/bad.cpp",
+          "#include \"pravik/platform/sim/machine.h\"\nint x = getenv(\"A\") != 0;\n");
+    plant("pravik/regdb/bad.cpp",
+          "#include \"pravik/board/chip.h\"\n#include \"pravik/frame/base/tool_log.h\"\n");
+    plant("pravik/powerstate/bad.c",
+          "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include "
+          "<stdint.h>\n");
+    plant("flashapp/bad.cpp",
+          "#include \"pravik/frame/pravik.h\"\n#include \"pravik/frame/tool.h\"\n");
 
     EXPECT_THAT(
         Problems(ReadSources(root, {"pravik", "flashapp"})),
         testing::UnorderedElementsAre(
-            "flashapp/bad.cpp:2 includes pravik/frame/tool.h: the flash utility includes the public headers only",
-            "pravik/device/bad.cpp:1 includes pravik/frame/tool.h: a layer includes only lower layers (device is below frame)",
-            "pravik/device/bad.cpp:2 includes unistd.h: only the platform includes operating-system headers",
-            "pravik/hwaccess/bad.cpp:1 includes pravik/platform/sim/machine.h: only the platform's back-end selection names the simulated machine",
+            "flashapp/bad.cpp:2 includes pravik/frame/tool.h: the flash utility includes the "
+            "public headers only",
+            "pravik/device/bad.cpp:1 includes pravik/frame/tool.h: a layer includes only lower "
+            "layers (device is below frame)",
+            "pravik/device/bad.cpp:2 includes unistd.h: only the platform includes "
+            "operating-system headers",
+            "pravik/hwaccess/bad.cpp:1 includes pravik/platform/sim/machine.h: only the platform's "
+            "back-end selection names the simulated machine",
             "pravik/hwaccess/bad.cpp:2 calls getenv: the environment is read through the platform",
-            "pravik/platform/bad.cpp:1 includes pravik/device/device.h: the platform includes only itself and the frame's base",
-            "pravik/powerstate/bad.c:2 includes pravik/device/device.h: a C-style source of pravik/powerstate/ includes its own directory and its host header only",
-            "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not include each other (regdb, board)"));
+            "pravik/platform/bad.cpp:1 includes pravik/device/device.h: the platform includes only "
+            "itself and the frame's base",
+            "pravik/powerstate/bad.c:2 includes pravik/device/device.h: a C-style source of "
+            "pravik/powerstate/ includes its own directory and its host header only",
+            "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not "
+            "include each other (regdb, board)"));
 }
 
 }  // namespace

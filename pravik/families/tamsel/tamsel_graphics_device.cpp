@@ -8,17 +8,17 @@
 
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/device_id_predicates.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/frame/base/device_access.h"
-#include "pravik/device/device_id_predicates.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/support/sim_machine.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {

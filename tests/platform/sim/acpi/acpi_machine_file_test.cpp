@@ -6,8 +6,8 @@
 #include <span>
 
 #include "pravik/platform/byte_fields.h"
-#include "pravik/platform/registry.h"
 #include "pravik/platform/platform_errors.h"
+#include "pravik/platform/registry.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "tests/support/sim_machine.h"
