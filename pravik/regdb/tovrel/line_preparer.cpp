@@ -1,9 +1,8 @@
 #include "pravik/regdb/tovrel/line_preparer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <exception>
-#include <system_error>
 #include <utility>
 
 #include "pravik/regdb/tovrel/keyword_table.h"
@@ -20,7 +19,7 @@ constexpr std::string_view kOperators[] = {"//", "/*", "*/", "<=", ">=", "==", "
 constexpr char kEscapedQuote = 0x16;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A batch closes once the file text of its lines or their count reach these.
-constexpr std::size_t kMaxBatchText = 64 * 1024;
+constexpr std::size_t kBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
 
 static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
@@ -175,115 +174,51 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
 
 }  // namespace
 
-TovrelLinePreparer::TovrelLinePreparer(std::ifstream opened, std::uintmax_t fileSize, std::size_t maxSize)
-    : file(std::move(opened)), maxFileSize(maxSize), workAhead(fileSize >= kAheadSize)
+TovrelLinePreparer::TovrelLinePreparer(pravik::platform::InputFile opened, std::size_t maxSize)
+    : file(std::move(opened)), maxFileSize(maxSize)
 {
 }
 
-void TovrelLinePreparer::startWorkers()
+const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
 {
-    workAhead = false;
-    try {
-        for (std::size_t count = 0; count < kWorkers; ++count) {
-            workers.emplace_back([this] { prepareAhead(); });
-        }
-    } catch (const std::system_error&) {
-        // Fewer workers, or none: then the lines are prepared when they are asked for.
-    }
-}
-
-TovrelLinePreparer::~TovrelLinePreparer()
-{
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
-    }
-    changed.notify_all();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-}
-
-std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::next()
-{
-    std::unique_lock<std::mutex> guard(lock);
-    if (!workers.empty()) {
-        changed.wait(guard, [this] {
-            return ready.count(batchesTaken) != 0 || failure || (allFound && batchesTaken >= piecesFound);
-        });
-        const auto found = ready.find(batchesTaken);
-        if (found != ready.end()) {
-            std::unique_ptr<Batch> batch = std::move(found->second);
-            ready.erase(found);
-            ++batchesTaken;
-            guard.unlock();
-            changed.notify_all();
-            return batch;
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
+    batch.textSize = 0;
+    batch.tokenCount = 0;
+    batch.lines.clear();
+    const std::size_t start = bytesTaken;
+    while (bytesTaken - start < kBatchText && batch.lines.size() < kBatchLines) {
+        if (!prepareLine()) {
+            break;
         }
     }
-    // No workers, or they have found every line: prepare here. A large file's workers start
-    // after its first lines, which the reader needs at once.
-    findLines(ownPiece);
-    ++piecesFound;
-    ++batchesTaken;
-    const bool startNow = workAhead && !allFound;
-    guard.unlock();
-    if (startNow) {
-        startWorkers();
-    }
-    std::unique_ptr<Batch> batch = takeSpare();
-    space(ownPiece, *batch);
+    // The batch holds its own text: the chunks read through are no longer needed.
+    chunks.erase(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(unreadChunk));
+    unreadChunk = 0;
     return batch;
 }
 
-void TovrelLinePreparer::giveBack(std::unique_ptr<Batch> batch)
+bool TovrelLinePreparer::prepareLine()
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    spare.push_back(std::move(batch));
-}
-
-std::unique_ptr<TovrelLinePreparer::Batch> TovrelLinePreparer::takeSpare()
-{
-    const std::lock_guard<std::mutex> guard(lock);
-    if (spare.empty()) {
-        return std::make_unique<Batch>();
+    const FoundLine found = findLine();
+    const std::size_t textStart = batch.textSize;
+    const std::size_t firstToken = batch.tokenCount;
+    Outcome outcome = found.outcome;
+    if (outcome == Outcome::Ready && !SpaceOut(batch, found.text)) {
+        outcome = Outcome::MissingQuote;
     }
-    std::unique_ptr<Batch> batch = std::move(spare.back());
-    spare.pop_back();
-    return batch;
-}
-
-void TovrelLinePreparer::prepareAhead()
-{
-    Piece piece;
-    for (;;) {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return stopping || allFound || piecesFound - batchesTaken < kBatchesAhead; });
-        if (stopping || allFound) {
-            return;
-        }
-        const std::size_t index = piecesFound++;
-        try {
-            findLines(piece);
-            guard.unlock();
-            std::unique_ptr<Batch> batch = takeSpare();
-            space(piece, *batch);
-            guard.lock();
-            ready.emplace(index, std::move(batch));
-        } catch (...) {
-            // Out of memory, most likely: the reader gets the exception where it asks.
-            if (!guard.owns_lock()) {
-                guard.lock();
-            }
-            failure = std::current_exception();
-            allFound = true;
-        }
-        guard.unlock();
-        changed.notify_all();
+    if (outcome != Outcome::Ready) {
+        batch.textSize = textStart;
+        batch.tokenCount = firstToken;
+        batch.lines.push_back({outcome, found.number, found.joinStart, 0, 0, 0, 0});
+        return false;
     }
+    if (found.carriedLineEnd) {
+        batch.text[batch.textSize++] = '\n';
+    }
+    batch.lines.push_back({outcome, found.number, found.joinStart, static_cast<std::uint32_t>(textStart),
+                           static_cast<std::uint32_t>(batch.textSize - textStart),
+                           static_cast<std::uint32_t>(firstToken),
+                           static_cast<std::uint32_t>(batch.tokenCount - firstToken)});
+    return true;
 }
 
 bool TovrelLinePreparer::hasUnread()
@@ -291,13 +226,16 @@ bool TovrelLinePreparer::hasUnread()
     if (unreadChunk < chunks.size()) {
         return true;
     }
-    if (!file.is_open() || file.eof() || bytesRead > maxFileSize) {
+    if (!file.IsOpen() || bytesRead > maxFileSize) {
         return false;
     }
     auto data = std::make_unique_for_overwrite<char[]>(kReadChunk);
-    file.read(data.get(), static_cast<std::streamsize>(kReadChunk));
-    const std::size_t got = static_cast<std::size_t>(file.gcount());
+    const std::size_t got = file.Read({data.get(), kReadChunk});
     bytesRead += got;
+    // A short read is the end of the file, or a read error, which ends it too.
+    if (got < kReadChunk) {
+        file.Close();
+    }
     if (got == 0) {
         return false;
     }
@@ -305,31 +243,11 @@ bool TovrelLinePreparer::hasUnread()
     return true;
 }
 
-void TovrelLinePreparer::findLines(Piece& piece)
-{
-    piece.lines.clear();
-    piece.copies.clear();
-    if (allFound) {
-        piece.lines.push_back({Outcome::End, lineCount, 0, {}, false});
-        return;
-    }
-    const std::size_t start = bytesTaken;
-    const std::size_t limit = pieceText;
-    pieceText = std::min(pieceText * 2, kMaxBatchText);
-    while (bytesTaken - start < limit && piece.lines.size() < kBatchLines) {
-        piece.lines.push_back(findLine(piece));
-        if (piece.lines.back().outcome != Outcome::Ready) {
-            allFound = true;
-            return;
-        }
-    }
-}
-
-TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
+TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
 {
     std::string_view line;
     bool carriedLineEnd = false;
-    if (!readPhysicalLine(piece, line, carriedLineEnd)) {
+    if (!readPhysicalLine(line, carriedLineEnd)) {
         return {Outcome::End, lineCount, 0, {}, false};
     }
     std::size_t quotes = CountQuotes(line);
@@ -338,33 +256,33 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine(Piece& piece)
     }
     // A string is open at the line end: the next lines are joined to it.
     const std::uint32_t joinStart = lineCount;
-    std::string& joined = piece.copies.emplace_back(line);
+    joinedLine.assign(line);
     if (carriedLineEnd) {
-        joined.push_back('\n');
+        joinedLine.push_back('\n');
     }
     while (quotes % 2 != 0) {
         std::string_view continuation;
-        if (!readPhysicalLine(piece, continuation, carriedLineEnd)) {
+        if (!readPhysicalLine(continuation, carriedLineEnd)) {
             return {Outcome::End, lineCount, 0, {}, false};
         }
-        joined.back() = ' ';
-        if (joined.size() + continuation.size() + (carriedLineEnd ? 1 : 0) >= kLineBufferSize) {
+        joinedLine.back() = ' ';
+        if (joinedLine.size() + continuation.size() + (carriedLineEnd ? 1 : 0) >= kLineBufferSize) {
             return {Outcome::TooLong, lineCount, joinStart, {}, false};
         }
-        joined += continuation;
+        joinedLine += continuation;
         if (carriedLineEnd) {
-            joined.push_back('\n');
+            joinedLine.push_back('\n');
         }
         quotes += CountQuotes(continuation);
     }
-    return {Outcome::Ready, lineCount, joinStart, joined, false};
+    return {Outcome::Ready, lineCount, joinStart, joinedLine, false};
 }
 
-bool TovrelLinePreparer::readPhysicalLine(Piece& piece, std::string_view& line, bool& carriedLineEnd)
+bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd)
 {
-    // The line is a view of its chunk, or a copy in the piece when it runs into the next one.
+    // The line is a view of its chunk, or a copy when it runs into the next one.
     std::string_view text;
-    std::string* copy = nullptr;
+    bool copied = false;
     bool ended = false;
     while (!ended && text.size() < kLineBufferSize - 1 && hasUnread()) {
         const FileChunk& chunk = chunks[unreadChunk];
@@ -382,11 +300,12 @@ bool TovrelLinePreparer::readPhysicalLine(Piece& piece, std::string_view& line, 
             text = std::string_view(from, length);
             continue;
         }
-        if (copy == nullptr) {
-            copy = &piece.copies.emplace_back(text);
+        if (!copied) {
+            physicalLine.assign(text);
+            copied = true;
         }
-        copy->append(from, length);
-        text = *copy;
+        physicalLine.append(from, length);
+        text = physicalLine;
     }
     if (text.empty()) {
         return false;
@@ -396,32 +315,4 @@ bool TovrelLinePreparer::readPhysicalLine(Piece& piece, std::string_view& line, 
     carriedLineEnd = text.size() >= 2 && text[text.size() - 2] == '\r' && text.back() == '\n';
     line = carriedLineEnd ? text.substr(0, text.size() - 2) : text;
     return true;
-}
-
-void TovrelLinePreparer::space(const Piece& piece, Batch& batch)
-{
-    batch.textSize = 0;
-    batch.tokenCount = 0;
-    batch.lines.clear();
-    for (const FoundLine& found : piece.lines) {
-        const std::size_t textStart = batch.textSize;
-        const std::size_t firstToken = batch.tokenCount;
-        Outcome outcome = found.outcome;
-        if (outcome == Outcome::Ready && !SpaceOut(batch, found.text)) {
-            outcome = Outcome::MissingQuote;
-        }
-        if (outcome != Outcome::Ready) {
-            batch.textSize = textStart;
-            batch.tokenCount = firstToken;
-            batch.lines.push_back({outcome, found.number, found.joinStart, 0, 0, 0, 0});
-            return;
-        }
-        if (found.carriedLineEnd) {
-            batch.text[batch.textSize++] = '\n';
-        }
-        batch.lines.push_back({outcome, found.number, found.joinStart, static_cast<std::uint32_t>(textStart),
-                               static_cast<std::uint32_t>(batch.textSize - textStart),
-                               static_cast<std::uint32_t>(firstToken),
-                               static_cast<std::uint32_t>(batch.tokenCount - firstToken)});
-    }
 }

@@ -1,22 +1,16 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <exception>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-// Prepares the lines of one Tovrel file: reads physical lines as fgets would, joins lines
-// while a string is open, spaces out the delimiters and lists the tokens of each line. The
-// line structure is found in one pass; spacing the lines of a large file is shared by worker
-// threads, in batches handed out in file order.
+#include "pravik/platform/files.h"
+
+// Prepares the lines of one Tovrel file: reads the file in chunks and its physical lines as
+// fgets would, joins lines while a string is open, spaces out the delimiters and lists the
+// tokens of each line. Lines are prepared in batches, as the reader asks for them.
 class TovrelLinePreparer {
 public:
     // Longest text taken at once, and the limit of a line joined for an open string.
@@ -60,28 +54,21 @@ public:
         std::vector<Line> lines;
     };
 
-    // Reads the opened file; files of at least kAheadSize bytes are prepared on threads.
-    TovrelLinePreparer(std::ifstream file, std::uintmax_t fileSize, std::size_t maxFileSize);
-    ~TovrelLinePreparer();
-    TovrelLinePreparer(const TovrelLinePreparer&) = delete;
-    TovrelLinePreparer& operator=(const TovrelLinePreparer&) = delete;
+    // Reads the opened file, up to maxFileSize bytes.
+    TovrelLinePreparer(pravik::platform::InputFile file, std::size_t maxFileSize);
 
-    // The next batch in file order; it stays valid until it is given back.
-    std::unique_ptr<Batch> next();
-    void giveBack(std::unique_ptr<Batch> batch);
+    // The next batch in file order; it stays valid until the next call. Not called again
+    // after a batch that ends in an outcome other than Ready.
+    const Batch& next();
 
 private:
-    static constexpr std::uintmax_t kAheadSize = 256 * 1024;
-    static constexpr std::size_t kWorkers = 2;
-    static constexpr std::size_t kBatchesAhead = 6;
-    static constexpr std::size_t kFirstBatchText = 4 * 1024;
-
-    // A piece of the file as read; kept while the file is read, so that lines can be views.
+    // A piece of the file as read; kept until the lines in it are prepared, so that lines can
+    // be views.
     struct FileChunk {
         std::unique_ptr<char[]> data;
         std::size_t size;
     };
-    // A logical line as the line pass found it: a view of the file, or a copied text.
+    // A logical line as found in the file: a view of its chunk, or of a copied text.
     struct FoundLine {
         Outcome outcome;
         std::uint32_t number;
@@ -89,54 +76,28 @@ private:
         std::string_view text;
         bool carriedLineEnd;
     };
-    // The lines of one batch, found in file order and spaced by any worker.
-    struct Piece {
-        std::vector<FoundLine> lines;
-        // Joined lines and lines that run across chunks; views of them stay valid as more
-        // are added.
-        std::deque<std::string> copies;
-    };
 
-    void startWorkers();
-    void prepareAhead();
+    // Prepares the next logical line into the batch; false when preparing has ended.
+    bool prepareLine();
     // Whether text is left to take, reading the next chunk of the file when needed.
     bool hasUnread();
-    // Finds the lines of the next piece of the file; the caller holds the lock.
-    void findLines(Piece& piece);
-    // Finds the next logical line; a joined one is kept in the piece.
-    FoundLine findLine(Piece& piece);
+    // Finds the next logical line; a joined one is kept in joinedLine.
+    FoundLine findLine();
     // One physical line as fgets reads it; a CR before the LF is left out of the view and
-    // carriedLineEnd set.
-    bool readPhysicalLine(Piece& piece, std::string_view& line, bool& carriedLineEnd);
-    // Spaces the piece's lines into the batch.
-    static void space(const Piece& piece, Batch& batch);
-    std::unique_ptr<Batch> takeSpare();
+    // carriedLineEnd set. A line that runs into the next chunk is kept in physicalLine.
+    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd);
 
-    std::ifstream file;
+    pravik::platform::InputFile file;
     std::size_t maxFileSize;
     std::size_t bytesRead = 0;
-    // Workers are started once the first lines are prepared.
-    bool workAhead;
     std::vector<FileChunk> chunks;
     // Where the text not yet taken as lines starts, and how much has been taken.
     std::size_t unreadChunk = 0;
     std::size_t unreadOffset = 0;
     std::size_t bytesTaken = 0;
     std::uint32_t lineCount = 0;
-    // A file's first batches are small, so that its reading starts at once.
-    std::size_t pieceText = kFirstBatchText;
-    bool allFound = false;
-    // The piece of the reading thread when no worker prepares ahead.
-    Piece ownPiece;
-
-    // Work ahead: batches ready by their place in the file, batches given back for reuse.
-    std::mutex lock;
-    std::condition_variable changed;
-    std::map<std::size_t, std::unique_ptr<Batch>> ready;
-    std::vector<std::unique_ptr<Batch>> spare;
-    std::size_t piecesFound = 0;
-    std::size_t batchesTaken = 0;
-    bool stopping = false;
-    std::exception_ptr failure;
-    std::vector<std::thread> workers;
+    // Copies of the line being prepared: one that runs across chunks, one joined for a string.
+    std::string physicalLine;
+    std::string joinedLine;
+    Batch batch;
 };

@@ -4,37 +4,35 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
+#include "pravik/platform/files.h"
 #include "pravik/regdb/tovrel/error_reporter.h"
+
+namespace {
+
+// Only regular files are opened: the check comes first, so that a pipe is never waited on.
+bool OpenRegularFile(const std::string& path, std::uint64_t maxSize, pravik::platform::InputFile& file)
+{
+    return pravik::platform::IsRegularFile(path) && file.Open(path, maxSize, nullptr);
+}
+
+}  // namespace
 
 bool TovrelLineReader::canOpen(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).is_open();
+    pravik::platform::InputFile file;
+    return OpenRegularFile(path, pravik::platform::kNoSizeLimit, file);
 }
 
 TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make_shared<const std::string>(path))
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    pravik::platform::InputFile file;
+    if (!OpenRegularFile(path, kMaxFileSize, file)) {
         return;
     }
-    // Pseudo files report no size and are read up to the limit.
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    const bool sizeKnown = !error;
-    if (sizeKnown && size > kMaxFileSize) {
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return;
-    }
-    canonicalPath = std::filesystem::canonical(path, error).string();
-    preparer = std::make_unique<TovrelLinePreparer>(std::move(file), sizeKnown ? size : 0, kMaxFileSize);
+    canonicalPath = pravik::platform::CanonicalPath(path);
+    preparer = std::make_unique<TovrelLinePreparer>(std::move(file), kMaxFileSize);
     open = true;
 }
 
@@ -43,7 +41,7 @@ TovrelLineReader::~TovrelLineReader() = default;
 void TovrelLineReader::close()
 {
     open = false;
-    batch.reset();
+    batch = nullptr;
     preparer.reset();
     clearLine();
 }
@@ -61,11 +59,8 @@ void TovrelLineReader::clearLine()
 
 const TovrelLinePreparer::Line& TovrelLineReader::takeLine()
 {
-    if (!batch || nextLine == batch->lines.size()) {
-        if (batch) {
-            preparer->giveBack(std::move(batch));
-        }
-        batch = preparer->next();
+    if (batch == nullptr || nextLine == batch->lines.size()) {
+        batch = &preparer->next();
         nextLine = 0;
     }
     return batch->lines[nextLine++];

@@ -97,14 +97,14 @@ private:
     // Runs up to the next double quote, after any at the position (the string's text and the
     // blank before its closing quote).
     std::string_view nextStringToken();
-    // Moves to the next prepared line, taking the next batch when this one is used up.
+    // Moves to the next prepared line, preparing the next batch when this one is used up.
     const TovrelLinePreparer::Line& takeLine();
     void clearLine();
 
     std::shared_ptr<const std::string> filePath;
     std::string canonicalPath;
     std::unique_ptr<TovrelLinePreparer> preparer;
-    std::unique_ptr<TovrelLinePreparer::Batch> batch;
+    const TovrelLinePreparer::Batch* batch = nullptr;
     std::size_t nextLine = 0;
     std::uint32_t lineCount = 0;
     // The prepared line: its text and tokens in the batch.

@@ -1,9 +1,9 @@
 #include "pravik/regdb/tovrel/tovrel_wrapper.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
 #include "pravik/regdb/sm_asic_detect.h"
 #include "pravik/regdb/tovrel/chip_file_table.h"
 #include "pravik/regdb/tovrel/name_utils.h"
@@ -60,11 +60,11 @@ std::optional<std::string> CTovrelWrapper::ChipFilePath(std::uint32_t vendor, st
     if (fileName == nullptr) {
         return std::nullopt;
     }
-    const char* directory = std::getenv("TOVRELPATH");
-    if (directory == nullptr || *directory == '\0') {
+    const std::optional<std::string> directory = pravik::platform::Environment("TOVRELPATH");
+    if (!directory || directory->empty()) {
         return std::string(fileName);
     }
-    std::string chipPath(directory);
+    std::string chipPath(*directory);
     if (chipPath.back() != '\\' && chipPath.back() != '/') {
         chipPath += '/';
     }

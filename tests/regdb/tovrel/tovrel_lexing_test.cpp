@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +179,32 @@ TEST(TovrelLexing, IncludeCyclesAndDeepNestingAreRefused)
     EXPECT_FALSE(deep.opened);
     EXPECT_THAT(deep.output, HasSubstr("  ERROR:  Include file 'level17.tovrel' nests deeper than 16 includes, not read!!!\n"));
     EXPECT_EQ(deep.chip->getDeviceIds().size(), 16u);
+}
+
+TEST(TovrelLexing, OnlyRegularFilesAreReadAndLinksAreFollowed)
+{
+    std::filesystem::create_directory("adir");
+    ASSERT_EQ(mkfifo("pipe.tovrel", 0600), 0);
+    WriteFile("regs.tovrel", "ASIC_DEVICE_ID = 7;\n");
+    std::filesystem::create_symlink("regs.tovrel", "linked.tovrel");
+    std::filesystem::create_symlink("chip.tovrel", "loop.tovrel");
+    // A pipe is refused before it is opened, so that the reader never waits on it.
+    for (const std::string path : {"adir", "pipe.tovrel"}) {
+        const auto refused = pravik::test::ParseFile(path);
+        EXPECT_FALSE(refused.opened);
+        EXPECT_THAT(refused.output, HasSubstr("ERROR:  Can't find '" + path + "'.\n"));
+    }
+
+    const auto outcome = ParseText(WithInfo("DESCRIPTION = \"d\"; RELEASE = \"r\";\n#include \"adir\"\n"
+                                            "#include \"pipe.tovrel\"\n#include \"linked.tovrel\"\n#include \"loop.tovrel\""));
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_THAT(outcome.output, HasSubstr("  ERROR:  Couldn't open include file 'adir' for reading!!!\n\n"));
+    EXPECT_THAT(outcome.output, HasSubstr("  ERROR:  Couldn't open include file 'pipe.tovrel' for reading!!!\n\n"));
+    EXPECT_THAT(outcome.output, HasSubstr("   Reading include file <linked.tovrel>....\n"));
+    // The link names the file being read: a cycle by its canonical path.
+    EXPECT_THAT(outcome.output,
+                HasSubstr("  ERROR:  Include file 'loop.tovrel' is already being read (include cycle), not read!!!\n"));
+    EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{7}));
 }
 
 TEST(TovrelLexing, IncludeStatementNeedsAQuotedName)
