@@ -35,7 +35,8 @@ void Keep(std::string* error, std::string text)
 int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
                    std::string* error)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a pipe or a device is refused instead of blocking the open.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         Keep(error, Failure(path, "cannot open", errno));
         return -1;
@@ -47,6 +48,8 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
         Keep(error, Failure(path, "not a regular file"));
     } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
         Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
+    } else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        Keep(error, Failure(path, "cannot read it", errno));
     } else {
         *size = static_cast<std::uint64_t>(status.st_size);
         return descriptor;

@@ -41,6 +41,7 @@ TEST(Files, WholeReadsAreBoundedAndRefuseWhatIsNoRegularFile)
 {
     Put("five", "12345");
     fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
     std::string content;
     std::string error;
     EXPECT_TRUE(ReadWholeFile("five", 5, &content, &error));
@@ -53,6 +54,7 @@ TEST(Files, WholeReadsAreBoundedAndRefuseWhatIsNoRegularFile)
     };
     for (const Case& refused : {Case{"five", 4, "larger than 4 bytes"},
                                 Case{"folder", kNoSizeLimit, "not a regular file"},
+                                Case{"pipe", kNoSizeLimit, "not a regular file"},
                                 Case{"absent", kNoSizeLimit, "cannot open"}}) {
         EXPECT_FALSE(ReadWholeFile(refused.path, refused.limit, &content, &error)) << refused.path;
         EXPECT_THAT(error, StartsWith(std::string(refused.path) + ": "));
