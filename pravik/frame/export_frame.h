@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <ostream>
 #include <string_view>
@@ -8,6 +9,18 @@
 #include "pravik/frame/base/tool_log.h"
 
 class CGraphicsDevice;
+
+// The barrier of every export: its body is a function-try-block closed by this handler, e.g.
+//     PRAVIK_API ExportResult PRAVIK_Name(uint32_t value)
+//     try {
+//         ...
+//     }
+//     PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+// An exception unwinding into a C caller ends its process, so whatever the body and its handler
+// kind let through is reported (pravik::ReportEscapedException) and gives failure: 1, 3 where the
+// export's handler kind gives 3, or 0 from the exports that return a value instead of a result.
+#define PRAVIK_EXPORT_BARRIER(failure) \
+    catch (...) { return pravik::ReportEscapedException(__func__, failure); }
 
 // What every export that works on a device has in common.
 namespace pravik {
@@ -25,9 +38,15 @@ inline ExportResult ResultOf(bool succeeded)
 // export that answers a NULL handle with its missing-control result tests for 0 first.
 CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName);
 
+// Reports the exception being handled in the export named: an Error line "PRAVIK_ERROR : "
+// followed by the text, which also becomes the last error message. The text is the name, "() : "
+// and what() of a std::exception, or "unknown exception" for anything else. Returns failure and
+// throws nothing; call it only inside a handler.
+std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failure) noexcept;
+
 // The exception boundaries of the exports, by kind. Each runs body (which returns the
-// export's result) and turns what it throws into the export's failure result. No boundary
-// covers ActivateDevice: it starts after the active device is set.
+// export's result) and turns what it throws into the export's failure result. No boundary of a
+// kind covers ActivateDevice (only the barrier does): it starts after the active device is set.
 
 // One line on stream, text followed by what(), for a std::exception.
 template <class Body>

@@ -76,20 +76,22 @@ ExportResult RunTransfer(Transfer transfer, std::uint32_t* status)
 }  // namespace
 
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine(DeviceHandle handle, uint32_t line)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetLine");
     return ResultOf(control != nullptr && control->SetDDCLine(LineCode(line)));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine_Debug(DeviceHandle handle, uint32_t line)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetLine_Debug");
     return ResultOf(control != nullptr && control->SetLine_Debug(LineCode(line)));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_SetData(DeviceHandle handle, uint32_t count, uint8_t* bytes,
                                            uint32_t mode, uint32_t* status)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetData");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -102,10 +104,11 @@ PRAVIK_API ExportResult PRAVIK_I2C_SetData(DeviceHandle handle, uint32_t count, 
     return RunTransfer(
         [&](I2CResult* result) { return control->SetData(count, bytes, *flag, result); }, status);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetData(DeviceHandle handle, uint32_t address, uint32_t count,
                                            uint8_t* buffer, uint32_t mode, uint32_t* status)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetData");
     const std::optional<I2CTransferMode> flag = TransferMode(mode);
     if (control == nullptr || !flag) {
@@ -115,17 +118,19 @@ PRAVIK_API ExportResult PRAVIK_I2C_GetData(DeviceHandle handle, uint32_t address
         [&](I2CResult* result) { return control->GetData(address, count, buffer, *flag, result); },
         status);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_FreeBus(DeviceHandle handle)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_FreeBus");
     I2CResult dropped = 0;
     return ResultOf(control != nullptr && control->FreeBus(&dropped));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_SetI2CClock(DeviceHandle handle, uint32_t clock,
                                                uint32_t* clockInEffect)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetI2CClock");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -133,9 +138,10 @@ PRAVIK_API ExportResult PRAVIK_I2C_SetI2CClock(DeviceHandle handle, uint32_t clo
     *clockInEffect = control->SetI2CClock(clock);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetI2CClock(DeviceHandle handle, uint32_t* clock)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetI2CClock");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -143,9 +149,10 @@ PRAVIK_API ExportResult PRAVIK_I2C_GetI2CClock(DeviceHandle handle, uint32_t* cl
     *clock = control->GetI2CClock();
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetNumOEMI2CLines(DeviceHandle handle, uint32_t* count)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetNumOEMI2CLines");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -153,10 +160,11 @@ PRAVIK_API ExportResult PRAVIK_I2C_GetNumOEMI2CLines(DeviceHandle handle, uint32
     *count = control->GetNumOEMI2CLines();
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetOEMI2CLine(DeviceHandle handle, uint32_t index,
                                                  uint32_t* line)
-{
+try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetOEMI2CLine");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -169,37 +177,44 @@ PRAVIK_API ExportResult PRAVIK_I2C_GetOEMI2CLine(DeviceHandle handle, uint32_t i
     *line = LineNumber(code);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult DCI2C_SetLine(DeviceHandle handle, uint8_t line)
-{
+try {
     return PRAVIK_I2C_SetLine(handle, line);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult DCI2C_SetData(DeviceHandle handle, uint32_t count, uint8_t* bytes,
                                       uint32_t mode, uint32_t* status)
-{
+try {
     return PRAVIK_I2C_SetData(handle, count, bytes, mode, status);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult DCI2C_GetData(DeviceHandle handle, uint32_t address, uint32_t count,
                                       uint8_t* buffer, uint32_t mode, uint32_t* status)
-{
+try {
     return PRAVIK_I2C_GetData(handle, address, count, buffer, mode, status);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult DCI2C_FreeBus(DeviceHandle handle)
-{
+try {
     return PRAVIK_I2C_FreeBus(handle);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult SetI2CClock(DeviceHandle handle, uint32_t clock)
-{
+try {
     uint32_t inEffect = 0;
     return PRAVIK_I2C_SetI2CClock(handle, clock, &inEffect);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API uint32_t GetI2CClock(DeviceHandle handle)
-{
+try {
     uint32_t clock = 0;
     return PRAVIK_I2C_GetI2CClock(handle, &clock) == PRAVIK_RESULT_OK ? clock : 0;
 }
+PRAVIK_EXPORT_BARRIER(0)

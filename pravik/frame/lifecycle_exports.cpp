@@ -91,7 +91,7 @@ ExportResult ReportStatus(CGraphicsDevice* device, std::uint32_t kind, std::uint
 }  // namespace
 
 PRAVIK_API ExportResult PRAVIK_Initialize(char* errorText)
-{
+try {
     CToolLog::Instance()->Debug << "PRAVIK_Initialize()" << std::endl;
     try {
         CTool& tool = CTool::Instance();
@@ -110,16 +110,18 @@ PRAVIK_API ExportResult PRAVIK_Initialize(char* errorText)
         return PRAVIK_RESULT_FAILED;
     }
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_DeInitialize(void)
-{
+try {
     CToolLog::Instance()->Debug << "PRAVIK_DeInitialize()" << std::endl;
     CTool::Instance().Deinitialize();
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_EnumerateDevices(DeviceHandle* handle)
-{
+try {
     const CTool& tool = CTool::Instance();
     if (g_nEnumerationCursor >= tool.GetDeviceCount()) {
         g_nEnumerationCursor = 0;
@@ -128,9 +130,10 @@ PRAVIK_API ExportResult PRAVIK_EnumerateDevices(DeviceHandle* handle)
     *handle = tool.GetDeviceHandle(g_nEnumerationCursor++);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetDevice(uint32_t index, DeviceHandle* handle)
-{
+try {
     const CTool& tool = CTool::Instance();
     if (index >= tool.GetDeviceCount()) {
         return PRAVIK_RESULT_FAILED;
@@ -138,16 +141,18 @@ PRAVIK_API ExportResult PRAVIK_GetDevice(uint32_t index, DeviceHandle* handle)
     *handle = tool.GetDeviceHandle(index);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetDeviceCount(uint32_t* count)
-{
+try {
     *count = CTool::Instance().GetDeviceCount();
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_FindDevice(uint32_t bus, uint32_t device, uint32_t function,
                                           DeviceHandle* handle)
-{
+try {
     CTool& tool = CTool::Instance();
     const auto devfn = static_cast<std::uint8_t>((device << 3) | function);
     std::uint32_t index = 0;
@@ -162,33 +167,38 @@ PRAVIK_API ExportResult PRAVIK_FindDevice(uint32_t bus, uint32_t device, uint32_
     *handle = tool.GetDeviceHandle(index);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind,
                                                 uint32_t* value)
-{
+try {
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DEVICE_GetStatus");
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
     return ReportStatus(device, kind, value);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult InitializePravik(char* errorText)
-{
+try {
     return PRAVIK_Initialize(errorText);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API DeviceHandle EnumerateDevices(void)
-{
+try {
     DeviceHandle handle = 0;
     if (PRAVIK_EnumerateDevices(&handle) != PRAVIK_RESULT_OK) {
         return 0;
     }
     return handle;
 }
+PRAVIK_EXPORT_BARRIER(0)
 
 PRAVIK_API ExportResult DeInitializePravik(void)
-{
+try {
     g_nEnumerationCursor = 0;
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

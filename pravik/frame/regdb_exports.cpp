@@ -36,7 +36,7 @@ ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, const
 PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, const char* expression,
                                                           uint32_t* offset, uint32_t* value, uint32_t* isRead,
                                                           char* valueName, uint32_t valueNameSize)
-{
+try {
     const auto evaluate = [&](CRegCaptureControl& control, const std::string& text) {
         std::string name;
         bool read = false;
@@ -49,13 +49,15 @@ PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, c
     };
     return RegCaptureExport(handle, "PRAVIK_EvaluateRegisterExpression", expression, evaluate);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, const char* expression,
                                                        uint32_t* space, uint32_t* offset, uint32_t* fieldStart,
                                                        uint32_t* fieldEnd)
-{
+try {
     const auto retrieve = [&](CRegCaptureControl& control, const std::string& text) {
         return control.RetrieveRegisterDetails(text, space, offset, fieldStart, fieldEnd);
     };
     return RegCaptureExport(handle, "PRAVIK_RetrieveRegisterDetails", expression, retrieve);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -32,12 +32,13 @@ ExportResult StoreText(const char* text, void (*store)(const std::string&))
 }  // namespace
 
 PRAVIK_API ExportResult PRAVIK_GetVersion(char* buffer, uint32_t size)
-{
+try {
     return ResultOf(pravik::CopyTextToBuffer(kVersion, buffer, size));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetVerbosity(uint32_t level)
-{
+try {
     if (level > kHighestVerbosity) {
         return PRAVIK_RESULT_FAILED;
     }
@@ -49,14 +50,16 @@ PRAVIK_API ExportResult PRAVIK_SetVerbosity(uint32_t level)
     }
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetLogFilePath(const char* directory)
-{
+try {
     return StoreText(directory, SetLogDirectory);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory)
-{
+try {
     if (directory == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
@@ -64,27 +67,31 @@ PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory)
     CHWService::SetDriverPath(directory);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetVBIOSImageFilename(const char* fileName)
-{
+try {
     return StoreText(fileName, pravik::SetVBIOSImageFileName);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_OverrideBoardID(const char* boardId)
-{
+try {
     return StoreText(boardId, pravik::SetBoardIdOverride);
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetLastErrorMessage(char* buffer, uint32_t size)
-{
+try {
     if (g_LastErrorMessage.empty()) {
         return PRAVIK_RESULT_FAILED;
     }
     return ResultOf(pravik::CopyTextToBuffer(g_LastErrorMessage, buffer, size));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetupRegistryOutput(uint32_t which, const char* fileName)
-{
+try {
     if ((which != 1 && which != 2) || fileName == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
@@ -93,10 +100,12 @@ PRAVIK_API ExportResult PRAVIK_SetupRegistryOutput(uint32_t which, const char* f
     GetRegistryStore(static_cast<int>(kind))->SetOutputFile(fileName);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_Configure(uint32_t flags)
-{
+try {
     CToolLog::Instance()->Debug << "PRAVIK_Configure() - flags = " << flags << std::endl;
     pravik::SetConfigurationFlags(flags);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -12,30 +12,34 @@ using pravik::ResultOf;
 }  // namespace
 
 PRAVIK_API ExportResult PRAVIK_SetPCIBusEnd(uint32_t busEnd)
-{
+try {
     CTool::Instance().SetEndOfBusNo(busEnd);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetReadROMFailedList(uint32_t* handles, uint32_t* count)
-{
+try {
     return ResultOf(CTool::Instance().GetReadROMFailedList(handles, count));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetULPSEnabledList(uint32_t* indices, uint32_t* count)
-{
+try {
     return ResultOf(CTool::Instance().GetULPSEnabledList(indices, count));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_EnableULPS(uint32_t bus, uint32_t device, uint32_t function,
                                           uint32_t value)
-{
+try {
     return ResultOf(CTool::Instance().GetEnvironment()->EnableULPS(
         static_cast<uint8_t>(bus), static_cast<uint8_t>(device), static_cast<uint8_t>(function), value));
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SYSTEM_GetInfo(uint32_t kind, char* buffer, uint32_t size)
-{
+try {
     CEnvironment* environment = CTool::Instance().GetEnvironment();
     switch (kind) {
     case 1:
@@ -50,3 +54,4 @@ PRAVIK_API ExportResult PRAVIK_SYSTEM_GetInfo(uint32_t kind, char* buffer, uint3
         return PRAVIK_RESULT_OK;
     }
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

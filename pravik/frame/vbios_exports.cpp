@@ -9,7 +9,7 @@
 #include "pravik/frame/base/tool_log.h"
 
 PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileName, uint32_t size)
-{
+try {
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DumpVBIOSImage");
     if (device == nullptr || fileName == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -28,3 +28,4 @@ PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileNam
     }
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

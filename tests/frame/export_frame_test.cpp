@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/device/tool_exception.h"
+#include "pravik/frame/base/settings.h"
 #include "pravik/frame/export_frame.h"
 #include "tests/support/discovery_fixture.h"
 
@@ -95,6 +96,41 @@ TEST(ExportFrame, KindsThatCatchOnlyStandardExceptionsLetOthersThrough)
     EXPECT_THROW(pravik::HandleKindD("x", [] { return Body(Thrown::Integer); }), int);
     EXPECT_THROW(pravik::HandleKindE("x", 1, [] { return Body(Thrown::Integer); }), int);
     EXPECT_THROW(pravik::HandleKindG("x", [] { Body(Thrown::Integer); }), int);
+}
+
+// Shaped like an export: its body behind the barrier, with the failure result it is given.
+ExportResult PRAVIK_Barred(Thrown thrown, ExportResult failure)
+try {
+    return Body(thrown);
+}
+PRAVIK_EXPORT_BARRIER(failure)
+
+TEST(ExportFrame, BarrierReportsWhatEscapesAndGivesTheFailure)
+{
+    struct BarrierCase {
+        Thrown thrown;
+        ExportResult failure;
+        ExportResult result;
+        std::vector<std::string> lines;
+        std::string lastError;
+    };
+    const std::vector<BarrierCase> cases = {
+        {Thrown::Nothing, PRAVIK_RESULT_FAILED, PRAVIK_RESULT_NOT_SUPPORTED, {}, ""},
+        {Thrown::ToolException, PRAVIK_RESULT_FAILED, PRAVIK_RESULT_FAILED,
+         {"(Error) PRAVIK_ERROR : PRAVIK_Barred() : tool failure"}, "PRAVIK_Barred() : tool failure"},
+        {Thrown::Integer, PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_NOT_SUPPORTED,
+         {"(Error) PRAVIK_ERROR : PRAVIK_Barred() : unknown exception"}, "PRAVIK_Barred() : unknown exception"},
+        {Thrown::Nothing, PRAVIK_RESULT_FAILED, PRAVIK_RESULT_NOT_SUPPORTED, {}, "PRAVIK_Barred() : unknown exception"},
+    };
+    CToolLog::Instance()->SetTimestamp(false);
+    std::size_t seen = 0;
+    for (const BarrierCase& c : cases) {
+        EXPECT_EQ(PRAVIK_Barred(c.thrown, c.failure), c.result);
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end()), c.lines);
+        EXPECT_EQ(g_LastErrorMessage, c.lastError);
+        seen = lines.size();
+    }
 }
 
 }  // namespace

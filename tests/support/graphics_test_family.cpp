@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/edc_control.h"
@@ -20,6 +21,19 @@ namespace pravik::test {
 
 namespace {
 
+// Throws what the script says for the operation named.
+void ThrowAsScripted(const char* operation)
+{
+    switch (FamilyScript().controlsThrow) {
+    case GraphicsFamilyScript::Thrown::StdException:
+        throw std::runtime_error(std::string(operation) + " - scripted failure");
+    case GraphicsFamilyScript::Thrown::Other:
+        throw operation;
+    case GraphicsFamilyScript::Thrown::Nothing:
+        break;
+    }
+}
+
 class CTestHWIDControl : public CHWIDControl {
 public:
     using CHWIDControl::CHWIDControl;
@@ -28,6 +42,7 @@ public:
     bool GetSIMDConfig(char*, std::uint32_t) override { return false; }
     bool GetSIMDCount(std::uint32_t* count) override
     {
+        ThrowAsScripted("CTestHWIDControl::GetSIMDCount()");
         *count = FamilyScript().simdCount;
         return true;
     }
@@ -116,12 +131,14 @@ bool CSimI2CControl::FreeBus(I2CResult* result)
 bool CSimI2CControl::SetData(std::uint32_t count, std::uint8_t* data, I2CTransferMode mode,
                              I2CResult* result)
 {
+    ThrowAsScripted("CSimI2CControl::SetData()");
     return Report(WriteI2CData(data, count, mode), result);
 }
 
 bool CSimI2CControl::GetData(std::uint32_t address, std::uint32_t count, std::uint8_t* buffer,
                              I2CTransferMode mode, I2CResult* result)
 {
+    ThrowAsScripted("CSimI2CControl::GetData()");
     return Report(ReadI2CData(address, buffer, count, mode), result);
 }
 

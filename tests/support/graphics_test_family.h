@@ -44,6 +44,10 @@ struct GraphicsFamilyScript {
     I2CResult statusOnSuccess = 0;
     bool storeClockControl = false;
     bool edcControlThrows = false;
+    // What the I2C engine's transfers and the hardware-id control's SIMD count throw: nothing,
+    // a std::runtime_error naming the operation, or a value that is no std::exception.
+    enum class Thrown { Nothing, StdException, Other };
+    Thrown controlsThrow = Thrown::Nothing;
     // The hardware-id control's answers: a SIMD count, no compute-unit count.
     std::uint32_t simdCount = 8;
 };

@@ -117,108 +117,120 @@ bool ReadHWInfo(CHWIDControl& control, std::uint32_t id, std::uint32_t* value)
 
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
                                                   uint16_t reg, uint32_t* value)
-{
+try {
     return AccessConfiguration<uint32_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.ReadConfig32(b, d, f, reg, value);
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg16(uint32_t bus, uint32_t device, uint32_t function,
                                                   uint16_t reg, uint16_t* value)
-{
+try {
     return AccessConfiguration<uint16_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.ReadConfig16(b, d, f, reg, value);
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg8(uint32_t bus, uint32_t device, uint32_t function,
                                                  uint16_t reg, uint8_t* value)
-{
+try {
     return AccessConfiguration<uint8_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.ReadConfig8(b, d, f, reg, value);
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg32(uint32_t bus, uint32_t device,
                                                    uint32_t function, uint16_t reg, uint32_t value)
-{
+try {
     return AccessConfiguration<uint32_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.WriteConfig32(b, d, f, reg, value);
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg16(uint32_t bus, uint32_t device,
                                                    uint32_t function, uint16_t reg, uint32_t value)
-{
+try {
     return AccessConfiguration<uint16_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.WriteConfig16(b, d, f, reg, static_cast<uint16_t>(value));
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg8(uint32_t bus, uint32_t device,
                                                   uint32_t function, uint16_t reg, uint32_t value)
-{
+try {
     return AccessConfiguration<uint8_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
         return service.WriteConfig8(b, d, f, reg, static_cast<uint8_t>(value));
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_MMRegRead32(DeviceHandle handle, uint32_t index, uint32_t* value)
-{
+try {
     return DeviceExport(handle, "PRAVIK_MMRegRead32", [&](CGraphicsDevice& device) {
         *value = device.MMRegRead32(index);
         return PRAVIK_RESULT_OK;
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_MMRegWrite32(DeviceHandle handle, uint32_t index, uint32_t value)
-{
+try {
     return DeviceExport(handle, "PRAVIK_MMRegWrite32", [&](CGraphicsDevice& device) {
         device.MMRegWrite32(index, value);
         return PRAVIK_RESULT_OK;
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_PCIConfigRegRead32(DeviceHandle handle, uint32_t reg,
                                                   uint32_t* value)
-{
+try {
     return DeviceExport(handle, "PRAVIK_PCIConfigRegRead32", [&](CGraphicsDevice& device) {
         *value = device.ReadPCIReg32(reg);
         return PRAVIK_RESULT_OK;
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_PCIConfigRegWrite32(DeviceHandle handle, uint32_t reg,
                                                    uint32_t value)
-{
+try {
     return DeviceExport(handle, "PRAVIK_PCIConfigRegWrite32", [&](CGraphicsDevice& device) {
         device.WritePCIReg32(reg, value);
         return PRAVIK_RESULT_OK;
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GPU_MemRead(DeviceHandle handle, uint32_t offsetLow,
                                            uint32_t offsetHigh, void* buffer, uint32_t count,
                                            uint32_t accessCode)
-{
+try {
     return DeviceExport(handle, "PRAVIK_GPU_MemRead", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
         return ResultOf(size && device.MemRead(Offset(offsetLow, offsetHigh), buffer, count, *size));
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GPU_MemWrite(DeviceHandle handle, uint32_t offsetLow,
                                             uint32_t offsetHigh, const void* buffer,
                                             uint32_t count, uint32_t accessCode)
-{
+try {
     return DeviceExport(handle, "PRAVIK_GPU_MemWrite", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
         return ResultOf(size && device.MemWrite(Offset(offsetLow, offsetHigh), buffer, count, *size));
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_MicroSecondDelay(DeviceHandle handle, uint32_t microseconds)
-{
+try {
     CGraphicsDevice* device = CTool::Instance().FindDeviceByHandle(handle);
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -226,85 +238,98 @@ PRAVIK_API ExportResult PRAVIK_MicroSecondDelay(DeviceHandle handle, uint32_t mi
     device->MicroSecondDelay(microseconds);
     return PRAVIK_RESULT_OK;
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SMUINDRead32(DeviceHandle handle, uint32_t reg, uint32_t* value)
-{
+try {
     return IndirectRead(handle, "PRAVIK_SMUINDRead32", "PRAVIK_SMUINDRead32 : ", value,
                         [&](CGraphicsDevice& device) { return device.SMUINDConfigRegRead32(reg); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SMUINDWrite32(DeviceHandle handle, uint32_t reg, uint32_t value)
-{
+try {
     return IndirectWrite(handle, "PRAVIK_SMUINDWrite32", "PRAVIK_SMUINDWrite32 : ",
                          [&](CGraphicsDevice& device) { device.SMUINDConfigRegWrite32(reg, value); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RCUINDRead32(DeviceHandle handle, uint32_t reg, uint32_t* value)
-{
+try {
     return IndirectRead(handle, "PRAVIK_RCUINDRead32", "PRAVIK_RCUINDRead32 : ", value,
                         [&](CGraphicsDevice& device) { return device.ReadRCUIND32(reg); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RCUINDWrite32(DeviceHandle handle, uint32_t reg, uint32_t value)
-{
+try {
     return IndirectWrite(handle, "PRAVIK_RCUINDWrite32", "PRAVIK_RCUINDWrite32 : ",
                          [&](CGraphicsDevice& device) { device.WriteRCUIND32(reg, value); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_NBMISCRead32(DeviceHandle handle, uint32_t reg, uint32_t* value)
-{
+try {
     return IndirectRead(handle, "PRAVIK_NBMISCRead32", "PRAVIK_ReadNBMISC32 : ", value,
                         [&](CGraphicsDevice& device) { return device.ReadNBMISC32(reg); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_NBMISCWrite32(DeviceHandle handle, uint32_t reg, uint32_t value)
-{
+try {
     return IndirectWrite(handle, "PRAVIK_NBMISCWrite32", "PRAVIK_WriteNBMISC32 : ",
                          [&](CGraphicsDevice& device) { device.WriteNBMISC32(reg, value); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_TCCRead32(DeviceHandle handle, uint32_t reg, uint32_t* value)
-{
+try {
     return IndirectRead(handle, "PRAVIK_TCCRead32", "PRAVIK_TCCRead32 : ", value,
                         [&](CGraphicsDevice& device) { return device.ReadTCC32(reg); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_TCCWrite32(DeviceHandle handle, uint32_t reg, uint32_t value)
-{
+try {
     return IndirectWrite(handle, "PRAVIK_TCCWrite32", "PRAVIK_TCCWrite32 : ",
                          [&](CGraphicsDevice& device) { device.WriteTCC32(reg, value); });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_BIOSService(DeviceHandle handle, uint32_t request)
-{
+try {
     return GuardedDeviceExport(handle, "PRAVIK_BIOSService", "RequestBIOSService : ",
                                [&](CGraphicsDevice& device) {
                                    return ResultOf(device.SMU_BIOS_ServiceRequest(request, 0));
                                });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_DRIVERService(DeviceHandle handle, uint32_t request)
-{
+try {
     return GuardedDeviceExport(handle, "PRAVIK_DRIVERService", "RequestDRIVERService : ",
                                [&](CGraphicsDevice& device) {
                                    return ResultOf(device.DriverServiceRequest(request));
                                });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetISRNumber(DeviceHandle handle, uint32_t* numberLow,
                                             uint32_t* numberHigh)
-{
+try {
     return DeviceExport(handle, "PRAVIK_GetISRNumber", [&](CGraphicsDevice& device) {
         return pravik::HandleKindF("PRAVIK_GetISRNumber() - unexpected exception occurred",
                                    [&] { return ResultOf(device.GetISRNumber(numberLow, numberHigh)); });
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetHWInfo(DeviceHandle handle, uint32_t id, uint32_t* value)
-{
+try {
     const std::string text = "PRAVIK_GetHWInfo() - id = " + std::to_string(id) + ", unexpected error : ";
     return GuardedDeviceExport(handle, "PRAVIK_GetHWInfo", text, [&](CGraphicsDevice& device) {
         CHWIDControl* control = device.GetHWIDControl();
         return ResultOf(control != nullptr && ReadHWInfo(*control, id, value));
     });
 }
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
