@@ -1,7 +1,7 @@
 /* pravik: registers, configuration space, memory, indirect spaces and SMU services
-   (registers_exports.cpp). */
-#ifndef PRAVIK_FRAME_PRAVIK_REGISTERS_H
-#define PRAVIK_FRAME_PRAVIK_REGISTERS_H
+   (register_exports.cpp). */
+#ifndef PRAVIK_FRAME_PRAVIK_REGISTER_H
+#define PRAVIK_FRAME_PRAVIK_REGISTER_H
 
 #include "pravik/frame/pravik.h"
 
@@ -57,4 +57,4 @@ PRAVIK_API ExportResult PRAVIK_GetISRNumber(DeviceHandle handle, uint32_t* numbe
    identification word. */
 PRAVIK_API ExportResult PRAVIK_GetHWInfo(DeviceHandle handle, uint32_t id, uint32_t* value);
 
-#endif /* PRAVIK_FRAME_PRAVIK_REGISTERS_H */
+#endif /* PRAVIK_FRAME_PRAVIK_REGISTER_H */
