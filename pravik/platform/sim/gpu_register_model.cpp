@@ -31,6 +31,12 @@ std::uint64_t AllOnes(unsigned width)
     return width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
 }
 
+// A dword access to an offset of the register space, which the blocks may serve.
+bool IsDwordAccess(std::uint64_t offset, unsigned width)
+{
+    return width == 4 && offset < kRegisterSpaceSize;
+}
+
 }  // namespace
 
 GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
@@ -51,6 +57,9 @@ std::uint64_t GpuRegisterModel::Read(std::uint64_t offset, unsigned width)
     if (offset == kDataOffset && width == 4) {
         return ReadRegister(Peek(kIndexOffset), "mm_pair");
     }
+    if (IsDwordAccess(offset, width)) {
+        return ReadRegister(static_cast<std::uint32_t>(offset), "direct");
+    }
     const std::uint64_t value = registers->Read(offset, width);
     Note("READ", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
     return value;
@@ -65,21 +74,44 @@ void GpuRegisterModel::Write(std::uint64_t offset, unsigned width, std::uint64_t
         WriteRegister(Peek(kIndexOffset), static_cast<std::uint32_t>(value), "mm_pair");
         return;
     }
+    if (IsDwordAccess(offset, width)) {
+        WriteRegister(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value), "direct");
+        return;
+    }
     registers->Write(offset, width, value);
     Note("WRITE", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
 }
 
+// The one hook of every path: the block that serves the offset, or the register file.
 std::uint32_t GpuRegisterModel::ReadRegister(std::uint32_t offset, const char* path)
 {
-    const std::uint32_t value = Peek(offset);
+    RegisterBlock* block = BlockFor(offset);
+    const std::uint32_t value = block != nullptr ? block->Read(offset) : Peek(offset);
     Note("READ", path, offset, value);
     return value;
 }
 
 void GpuRegisterModel::WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path)
 {
-    Poke(offset, value);
+    if (RegisterBlock* block = BlockFor(offset)) {
+        block->Write(offset, value);
+    } else {
+        Poke(offset, value);
+    }
     Note("WRITE", path, offset, value);
+}
+
+RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset) const
+{
+    if (offset % 4 != 0) {
+        return nullptr;
+    }
+    for (const auto& block : blocks) {
+        if (block->Serves(offset)) {
+            return block.get();
+        }
+    }
+    return nullptr;
 }
 
 std::uint32_t GpuRegisterModel::Peek(std::uint32_t offset)

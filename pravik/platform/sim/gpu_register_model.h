@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/model.h"
 #include "pravik/platform/sim/register_file_model.h"
@@ -19,36 +22,52 @@ class Trace;
 // Every register access leaves a trace line that names its path: "direct" through the BAR,
 // "mm_pair" through the BAR's pair, or the path of another pair ("io_pair").
 //
+// A simulated GPU is a list of register blocks: a dword access on any path goes to the first
+// block that serves its offset, and the registers no block serves read back what was written.
+// A family's model is its constructor, which adds its blocks.
+//
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes) and "i2c" (the lines,
 // DisplayI2CLines).
-class GpuRegisterModel : public Model, public RegisterSpace {
+class GpuRegisterModel : public Model, public RegisterSpace, public RegisterStore {
 public:
     static constexpr std::uint32_t kIndexOffset = 0;
     static constexpr std::uint32_t kDataOffset = 4;
 
     explicit GpuRegisterModel(const ModelSetup& setup);
 
-    std::uint64_t Read(std::uint64_t offset, unsigned width) override;
-    void Write(std::uint64_t offset, unsigned width, std::uint64_t value) override;
+    std::uint64_t Read(std::uint64_t offset, unsigned width) final;
+    void Write(std::uint64_t offset, unsigned width, std::uint64_t value) final;
 
-    std::uint32_t ReadRegister(std::uint32_t offset, const char* path) override;
-    void WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path) override;
+    std::uint32_t ReadRegister(std::uint32_t offset, const char* path) final;
+    void WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path) final;
 
-    // Register contents without a trace line, for tests.
-    std::uint32_t Peek(std::uint32_t offset);
-    void Poke(std::uint32_t offset, std::uint32_t value);
+    // Adds a block behind the ones added before.
+    template <typename Block, typename... Arguments>
+    Block& AddBlock(Arguments&&... arguments)
+    {
+        auto block = std::make_unique<Block>(std::forward<Arguments>(arguments)...);
+        Block& added = *block;
+        blocks.push_back(std::move(block));
+        return added;
+    }
+
+    // Register contents without a trace line and without the blocks, for tests.
+    std::uint32_t Peek(std::uint32_t offset) final;
+    void Poke(std::uint32_t offset, std::uint32_t value) final;
 
     void SetMemoryDecode(bool on) { memoryDecode = on; }
     DisplayI2CLines& I2C() { return *lines; }
 
 private:
+    RegisterBlock* BlockFor(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
     std::string name;
     Trace& trace;
     std::unique_ptr<RegisterFileModel> registers;
     std::unique_ptr<DisplayI2CLines> lines;
+    std::vector<std::unique_ptr<RegisterBlock>> blocks;
     bool memoryDecode = true;
 };
 

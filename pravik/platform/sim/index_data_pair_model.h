@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model.h"
 
 namespace pravik::sim {
@@ -25,17 +26,36 @@ public:
     void Write(std::uint64_t offset, unsigned width, std::uint64_t value) override;
 
 private:
-    // The register space behind the target address; looked up on first use, since the
-    // target's range may be built after this one.
-    RegisterSpace* Target();
+    struct Params {
+        std::uint64_t target = 0;
+        IndexDataPair::Layout layout{0, 4};
+        std::string path;
+    };
 
-    Machine& machine;
-    std::uint64_t target;
-    std::uint64_t indexOffset;
-    std::uint64_t dataOffset;
-    std::string path;
-    RegisterSpace* space = nullptr;
-    std::uint32_t index = 0;
+    static Params ParamsOf(const ModelSetup& setup);
+    IndexDataPairModel(Machine& machine, const Params& params);
+
+    // The target's register space as the pair reaches it, by the pair's path.
+    class TargetSpace : public IndexedSpace {
+    public:
+        TargetSpace(Machine& machine, std::uint64_t address, std::string path);
+        std::uint32_t Read(std::uint32_t offset) override;
+        void Write(std::uint32_t offset, std::uint32_t value) override;
+
+    private:
+        // Looked up on first use, since the target's range may be built after the pair's.
+        RegisterSpace* Target();
+
+        Machine& machine;
+        std::uint64_t address;
+        std::string path;
+        RegisterSpace* space = nullptr;
+    };
+
+    bool IsPairAccess(std::uint64_t offset, unsigned width) const;
+
+    TargetSpace target;
+    IndexDataPair pair;
 };
 
 }  // namespace pravik::sim

@@ -24,11 +24,6 @@ const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, con
 const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, const std::string& where);
 // Throws unless the value is an object whose fields are all among the keys.
 void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys);
-// The same check under an older name.
-inline void CheckFields(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys)
-{
-    CheckObject(value, where, keys);
-}
 // "where[index]".
 std::string Indexed(const std::string& where, std::size_t index);
 

@@ -1,7 +1,5 @@
 #include "pravik/platform/sim/model_registry.h"
 
-#include "pravik/platform/sim/machine_error.h"
-
 namespace pravik::sim {
 
 ModelRegistry& ModelRegistry::Instance()
@@ -10,18 +8,9 @@ ModelRegistry& ModelRegistry::Instance()
     return registry;
 }
 
-void ModelRegistry::Add(const std::string& name, Factory factory)
-{
-    m_factories[name] = std::move(factory);
-}
-
 std::unique_ptr<Model> ModelRegistry::Create(const std::string& name, const ModelSetup& setup) const
 {
-    const auto found = m_factories.find(name);
-    if (found == m_factories.end()) {
-        throw MachineError(setup.where + ": unknown model \"" + name + "\"");
-    }
-    return found->second(setup);
+    return Make(name, setup, setup.where + ": unknown model \"" + name + "\"");
 }
 
 }  // namespace pravik::sim

@@ -18,10 +18,8 @@ class Machine;
 
 // The display I2C lines of one GPU, line codes 1 to 9, and the chips on them, which it owns.
 // A machine file describes them as {"<code>": {"chips": [chip, ...], "faults": {...}}} with a
-// chip {"chip": "register_pointer", "address": "0xE0", "registers": {"0x10": "0x5A"}} or
-// {"chip": "eeprom_24cxx", "address": "0xA0", "size": 256, "address_bytes": 1, "page": 8,
-// "write_cycle_us": 5000, "bytes": {"0": "01 02"}} or the synchronisation board {"chip":
-// "sync_board", "address": "0xE0", "binary_pages": false}, and faults {"nak_address": false,
+// chip {"chip": name, "address": "0xE0", options...} of the chip registry (ChipRegistry:
+// "register_pointer", "eeprom_24cxx", "sync_board", ...) and faults {"nak_address": false,
 // "nak_byte": k, "timeout": false, "hang": false}.
 class DisplayI2CLines {
 public:
@@ -35,6 +33,13 @@ public:
     DisplayI2CLine* Line(std::uint32_t code);
     // The chip at the 8-bit address (bit 0 ignored) of the line, or null.
     I2CChip* ChipAt(std::uint32_t code, std::uint8_t address);
+    // The same as its own type (a test's way to the chip's quantities and knobs), or null when
+    // the chip there is of another type.
+    template <typename Chip>
+    Chip* ChipAt(std::uint32_t code, std::uint8_t address)
+    {
+        return dynamic_cast<Chip*>(ChipAt(code, address));
+    }
 
     template <typename Chip>
     Chip& Attach(std::uint32_t code, std::uint8_t address, std::unique_ptr<Chip> chip)

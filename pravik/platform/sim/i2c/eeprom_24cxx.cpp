@@ -3,11 +3,39 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/i2c/chip_registry.h"
+#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
+
 namespace pravik::sim {
 
 namespace {
 
+const ChipRegistration<Eeprom24Cxx> kRegistration("eeprom_24cxx");
+
 constexpr std::uint8_t kErased = 0xFF;
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+constexpr std::uint64_t kTicksPerMicrosecond = VirtualClock::kFrequency / 1'000'000;
+
+// The geometry of a machine-file entry; throws MachineError for one that cannot work.
+Eeprom24Cxx::Config ConfigOf(const ChipSetup& setup)
+{
+    const nlohmann::json& description = setup.description;
+    const std::string& where = setup.where;
+    CheckObject(description, where, {"chip", "address", "size", "address_bytes", "page", "write_cycle_us", "bytes"});
+    Eeprom24Cxx::Config config;
+    config.size = static_cast<std::uint32_t>(NumberOr(description, "size", where, 0x10000, config.size));
+    config.addressBytes = static_cast<std::uint32_t>(NumberOr(description, "address_bytes", where, 2, config.addressBytes));
+    config.pageSize = static_cast<std::uint32_t>(NumberOr(description, "page", where, config.size, config.pageSize));
+    config.writeCycleMicroseconds = NumberOr(description, "write_cycle_us", where, kU32, config.writeCycleMicroseconds);
+    if (const char* error = Eeprom24Cxx::GeometryError(config)) {
+        throw MachineError(where + ": " + error);
+    }
+    return config;
+}
 
 }  // namespace
 
@@ -15,11 +43,33 @@ Eeprom24Cxx::Eeprom24Cxx(const Config& setup, Clock time)
     : config(setup), clock(std::move(time)), memory(setup.size, kErased),
       pageBuffer(setup.pageSize), pageWritten(setup.pageSize)
 {
+    if (const char* error = GeometryError(config)) {
+        throw std::invalid_argument(error);
+    }
+}
+
+Eeprom24Cxx::Eeprom24Cxx(const ChipSetup& setup)
+    : Eeprom24Cxx(ConfigOf(setup), [&clock = setup.machine.Clock()] { return clock.Now() / kTicksPerMicrosecond; })
+{
+    for (const auto& [key, value] : ObjectOr(setup.description, "bytes", setup.where).items()) {
+        const std::string field = setup.where + ".bytes." + key;
+        const auto offset = static_cast<std::uint32_t>(NumberAt(key, field, config.size - 1));
+        const std::vector<std::uint8_t> bytes = BytesAt(value, field);
+        if (bytes.size() > config.size - offset) {
+            throw MachineError(field + ": bytes run past the end of the memory");
+        }
+        Load(offset, bytes);
+    }
+}
+
+const char* Eeprom24Cxx::GeometryError(const Config& config)
+{
     if (config.size == 0 || config.pageSize == 0 || config.size % config.pageSize != 0 ||
         (config.addressBytes != 1 && config.addressBytes != 2) ||
         config.size > (std::uint64_t{1} << (8 * config.addressBytes))) {
-        throw std::invalid_argument("EEPROM geometry: size a multiple of the page, one or two address bytes that reach it");
+        return "EEPROM geometry: size a multiple of the page, one or two address bytes that reach it";
     }
+    return nullptr;
 }
 
 bool Eeprom24Cxx::Busy() const

@@ -9,13 +9,17 @@
 
 namespace pravik::sim {
 
+struct ChipSetup;
+
 // A serial EEPROM of the 24Cxx kind as its datasheets describe it. A write sends the word
 // address (one byte up to 256 bytes of memory, two bytes, high first, from the 24C32 on), then
 // data that fills the page buffer, wrapping inside the page; the STOP starts the internal
 // write cycle, during which the part does not acknowledge its address. A read returns bytes
 // from the current address on, wrapping at the end of the memory; a random read is a write of
 // the word address followed by a repeated START for reading. Word addresses beyond the memory
-// wrap. Erased memory reads 0xFF.
+// wrap. Erased memory reads 0xFF. Machine files name it "eeprom_24cxx", with "size",
+// "address_bytes", "page", "write_cycle_us" (Config) and "bytes" ({offset: byte string}); its
+// write cycles run on the machine's virtual clock.
 class Eeprom24Cxx : public I2CChip {
 public:
     // Microseconds since some fixed moment.
@@ -28,7 +32,9 @@ public:
         std::uint64_t writeCycleMicroseconds = 5000;
     };
 
+    // Throws std::invalid_argument for a geometry that cannot work.
     Eeprom24Cxx(const Config& config, Clock clock);
+    explicit Eeprom24Cxx(const ChipSetup& setup);
 
     bool Start(bool read) override;
     bool WriteByte(std::uint8_t value) override;
@@ -38,6 +44,9 @@ public:
     std::span<const std::uint8_t> Contents() const { return memory; }
     void Load(std::uint32_t address, std::span<const std::uint8_t> bytes);
     bool Busy() const;
+
+    // Why the geometry cannot work, or null.
+    static const char* GeometryError(const Config& config);
 
 private:
     void Commit();

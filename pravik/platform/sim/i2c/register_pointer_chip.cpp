@@ -1,6 +1,28 @@
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
 
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/i2c/chip_registry.h"
+#include "pravik/platform/sim/json_values.h"
+
 namespace pravik::sim {
+
+namespace {
+
+const ChipRegistration<RegisterPointerChip> kRegistration("register_pointer");
+
+constexpr std::uint64_t kU8 = 0xFF;
+
+}  // namespace
+
+RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup)
+{
+    CheckObject(setup.description, setup.where, {"chip", "address", "registers"});
+    for (const auto& [key, value] : ObjectOr(setup.description, "registers", setup.where).items()) {
+        const std::string field = setup.where + ".registers." + key;
+        SetRegister(static_cast<std::uint8_t>(NumberAt(key, field, kU8)), static_cast<std::uint8_t>(NumberAt(value, field, kU8)));
+    }
+}
 
 bool RegisterPointerChip::Start(bool read)
 {

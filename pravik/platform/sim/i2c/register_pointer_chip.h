@@ -7,12 +7,17 @@
 
 namespace pravik::sim {
 
+struct ChipSetup;
+
 // An I2C slave with 256 byte registers behind a register pointer, the way most sensors and
 // regulators work: the first byte of a write sets the pointer, the bytes after it are written
 // from there on; a read returns bytes from the pointer on. The pointer moves on by one per
-// byte and wraps at 256.
+// byte and wraps at 256. Machine files name it "register_pointer", with "registers"
+// ({register: byte}) the values it holds at start.
 class RegisterPointerChip : public I2CChip {
 public:
+    explicit RegisterPointerChip(const ChipSetup& setup);
+
     bool Start(bool read) override;
     bool WriteByte(std::uint8_t value) override;
     std::uint8_t ReadByte() override;

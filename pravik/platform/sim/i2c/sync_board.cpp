@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 
@@ -9,7 +10,17 @@ namespace pravik::sim {
 
 namespace {
 
+const ChipRegistration<SyncBoard> kRegistration("sync_board");
+
 constexpr std::uint64_t kTicksPerMicrosecond = VirtualClock::kFrequency / 1'000'000;
+
+DataFlash::Config ConfigOf(const ChipSetup& setup)
+{
+    CheckObject(setup.description, setup.where, {"chip", "address", "binary_pages"});
+    DataFlash::Config config;
+    config.binaryPages = BoolOr(setup.description, "binary_pages", setup.where, false);
+    return config;
+}
 
 }  // namespace
 
@@ -23,6 +34,8 @@ SyncBoard::SyncBoard(Machine& machine, const DataFlash::Config& config)
 {
     m_flash.SetTrace([&machine](const std::string& line) { machine.GetTrace().Append(line); });
 }
+
+SyncBoard::SyncBoard(const ChipSetup& setup) : SyncBoard(setup.machine, ConfigOf(setup)) {}
 
 bool SyncBoard::Start(bool read)
 {
@@ -45,15 +58,6 @@ std::uint8_t SyncBoard::ReadByte()
 void SyncBoard::SpendByte()
 {
     m_machine.Clock().Advance(kByteTicks);
-}
-
-std::unique_ptr<I2CChip> MakeSyncBoard(Machine& machine, const nlohmann::json& description,
-                                       const std::string& where)
-{
-    CheckFields(description, where, {"chip", "address", "binary_pages"});
-    DataFlash::Config config;
-    config.binaryPages = BoolOr(description, "binary_pages", where, false);
-    return std::make_unique<SyncBoard>(machine, config);
 }
 
 }  // namespace pravik::sim

@@ -1,10 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/sim/i2c/data_flash.h"
 #include "pravik/platform/sim/i2c/flash_bridge.h"
@@ -13,6 +9,7 @@
 namespace pravik::sim {
 
 class Machine;
+struct ChipSetup;
 
 // The synchronisation board as one chip of a display I2C line: its flash bridge (at 0xE0)
 // in front of the DataFlash, timed on the machine's virtual clock; each flash command leaves
@@ -23,6 +20,9 @@ public:
     static constexpr std::uint64_t kByteTicks = 900;  // 9 bits at 100 kHz, in 100 ns ticks
 
     SyncBoard(Machine& machine, const DataFlash::Config& config);
+    // The chip of a machine-file entry {"chip": "sync_board", "address": "0xE0",
+    // "binary_pages": false}.
+    explicit SyncBoard(const ChipSetup& setup);
 
     bool Start(bool read) override;
     bool WriteByte(std::uint8_t value) override;
@@ -39,10 +39,5 @@ private:
     DataFlash m_flash;
     FlashBridge m_bridge;
 };
-
-// The chip of a machine-file entry {"chip": "sync_board", "address": "0xE0",
-// "binary_pages": false}.
-std::unique_ptr<I2CChip> MakeSyncBoard(Machine& machine, const nlohmann::json& description,
-                                       const std::string& where);
 
 }  // namespace pravik::sim

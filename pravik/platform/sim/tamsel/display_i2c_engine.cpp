@@ -20,24 +20,26 @@ constexpr std::uint64_t kStatusReadTicks = VirtualClock::kFrequency / 1'000'000;
 }  // namespace
 
 DisplayI2CEngine::DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine,
-                                   PlainRegister plain, SelectedLine selectedLine,
+                                   RegisterStore& plain, SelectedLine selectedLine,
                                    LineOfCode lineOfCode)
     : m_layout(layout),
       m_machine(machine),
-      m_plain(std::move(plain)),
+      m_plain(plain),
       m_selectedLine(std::move(selectedLine)),
       m_lineOfCode(std::move(lineOfCode)),
       m_fifo(layout.fifoSize)
 {
 }
 
-bool DisplayI2CEngine::Serves(std::uint32_t index) const
+bool DisplayI2CEngine::Serves(std::uint32_t offset) const
 {
+    const std::uint32_t index = offset / 4;
     return index == m_layout.control || index == m_layout.status || index == m_layout.fifo;
 }
 
-std::uint32_t DisplayI2CEngine::Read(std::uint32_t index)
+std::uint32_t DisplayI2CEngine::Read(std::uint32_t offset)
 {
+    const std::uint32_t index = offset / 4;
     if (index == m_layout.control) {
         return m_control;
     }
@@ -48,8 +50,9 @@ std::uint32_t DisplayI2CEngine::Read(std::uint32_t index)
     return m_status;
 }
 
-void DisplayI2CEngine::Write(std::uint32_t index, std::uint32_t value)
+void DisplayI2CEngine::Write(std::uint32_t offset, std::uint32_t value)
 {
+    const std::uint32_t index = offset / 4;
     if (index == m_layout.status) {
         return;
     }
@@ -76,7 +79,7 @@ void DisplayI2CEngine::Reset()
 
 DisplayI2CEngine::Shape DisplayI2CEngine::ShapeOfTransaction() const
 {
-    const std::uint32_t transaction = m_plain(m_layout.transaction);
+    const std::uint32_t transaction = Transaction();
     return Shape{m_selectedLine(), ((transaction >> kCountShift) & m_layout.countMask) + 1,
                  (transaction & kReadBit) != 0, (transaction & kStartBit) != 0,
                  (transaction & kStopBit) != 0};
@@ -95,7 +98,7 @@ void DisplayI2CEngine::Go()
         trace.Word("tamsel_i2c")
             .Word(m_layout.name)
             .Dec("line", shape.code)
-            .Hex("transaction", m_plain(m_layout.transaction));
+            .Hex("transaction", Transaction());
         if (mismatch) {
             trace.Word("direction_mismatch");
         }

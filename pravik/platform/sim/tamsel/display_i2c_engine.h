@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
 #include "pravik/platform/sim/tamsel/i2c_engine_fifo.h"
 
@@ -31,23 +32,23 @@ struct DisplayI2CEngineLayout {
 // START all FIFO bytes are data that continue the transaction a STOP-less one left open. The
 // status then reads done, done and NAK, the engine's time-out (with done when the block says
 // so), or nothing at all when the line hangs. A status read costs a microsecond of virtual
-// time, so a poll loop with a time limit ends.
-class DisplayI2CEngine {
+// time, so a poll loop with a time limit ends. The engine serves its control, status and FIFO
+// registers; the transaction register and the line selection are plain registers.
+class DisplayI2CEngine : public RegisterBlock {
 public:
-    // The value of a register the block keeps (transaction, line selection), by dword index.
-    using PlainRegister = std::function<std::uint32_t(std::uint32_t index)>;
     // The line code the next transaction goes to.
     using SelectedLine = std::function<std::uint32_t()>;
     // The line of a code, null for none.
     using LineOfCode = std::function<DisplayI2CLine*(std::uint32_t code)>;
 
-    DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine, PlainRegister plain,
+    DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine, RegisterStore& plain,
                      SelectedLine selectedLine, LineOfCode lineOfCode);
 
-    // Whether the engine itself answers the register (control, status or FIFO).
-    bool Serves(std::uint32_t index) const;
-    std::uint32_t Read(std::uint32_t index);
-    void Write(std::uint32_t index, std::uint32_t value);
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+    std::uint32_t Control() const { return m_control; }
 
     // A time-out on the line also reports done.
     void SetTimeoutWithDone(bool on) { m_timeoutWithDone = on; }
@@ -63,6 +64,7 @@ private:
 
     void Go();
     void Reset();
+    std::uint32_t Transaction() const { return m_plain.Peek(m_layout.transaction * 4); }
     Shape ShapeOfTransaction() const;
     // The line's answer to the transaction; kAck when all of it went through.
     DisplayI2CLine::Status Run(const Shape& shape, DisplayI2CLine* line);
@@ -71,7 +73,7 @@ private:
 
     DisplayI2CEngineLayout m_layout;
     Machine& m_machine;
-    PlainRegister m_plain;
+    RegisterStore& m_plain;
     SelectedLine m_selectedLine;
     LineOfCode m_lineOfCode;
     I2CEngineFifo m_fifo;

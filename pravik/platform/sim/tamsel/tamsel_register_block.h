@@ -1,22 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
 
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
-#include "pravik/platform/sim/tamsel/tamsel_counters.h"
+#include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
 
 namespace pravik::sim {
 
 // The register BAR of a Tamsel-family GPU ("tamsel_registers"): the GPU register file with
-// its display I2C lines (GpuRegisterModel), plus the registers of the family that behave: the
-// configuration mirror (dword 4096: the function's vendor and device id), the scratch
-// register 6219, the GPU clock counter (4046-4048), the clock counter block (439), the GENERIC
-// I2C engine (6196-6202; the line by the pin pair in 6203) and the DC I2C engine (6169-6195;
-// the line in bits 10:8 of 6169). Accesses to those leave the same trace lines as the others;
-// each I2C transaction adds a "tamsel_i2c" line with its status.
+// its display I2C lines (GpuRegisterModel) and the blocks of the family's registers that
+// behave: the configuration mirror (dword 4096: the function's vendor and device id), the
+// scratch register 6219, the GPU clock counter (4046-4048), the clock counter block (439), the
+// GENERIC I2C engine (6196-6202; the line by the pin pair in 6203) and the DC I2C engine
+// (6169-6195; the line in bits 10:8 of 6169). Each I2C transaction adds a "tamsel_i2c" trace
+// line with its status.
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the clock counter's rate, 100), "counter_stopped" (false), "clocks_mhz"
@@ -30,36 +28,21 @@ public:
 
     explicit TamselRegisterBlock(const ModelSetup& setup);
 
-    std::uint64_t Read(std::uint64_t offset, unsigned width) override;
-    void Write(std::uint64_t offset, unsigned width, std::uint64_t value) override;
-    std::uint32_t ReadRegister(std::uint32_t offset, const char* path) override;
-    void WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path) override;
-
     // Dword-index forms of Peek and Poke, for tests.
     std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
     void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
 
-    TamselClockCounterBlock& ClockCounters() { return m_clockCounters; }
+    TamselClockCounterBlock& ClockCounters() { return *m_clockCounters; }
     void SetEngineTimeoutWithDone(bool on);
 
     // The line code whose pin pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
 
 private:
-    // The value of a register with behaviour; false for the others.
-    bool ReadSpecial(std::uint32_t index, std::uint32_t* value);
-    bool WriteSpecial(std::uint32_t index, std::uint32_t value);
-    void NoteSpecial(const char* access, const char* path, std::uint32_t offset,
-                     std::uint32_t value);
-
-    std::string m_name;
-    Trace& m_trace;
-    std::uint32_t m_configMirror;
-    std::map<std::uint32_t, std::uint32_t> m_scratchMisreads;
-    TamselGpuClockCounter m_gpuCounter;
-    TamselClockCounterBlock m_clockCounters;
-    DisplayI2CEngine m_generic;
-    DisplayI2CEngine m_dc;
+    // Blocks of the model, kept for their knobs.
+    TamselClockCounterBlock* m_clockCounters = nullptr;
+    DisplayI2CEngine* m_generic = nullptr;
+    DisplayI2CEngine* m_dc = nullptr;
 };
 
 // The Tamsel register block of the BAR that holds the address, or null.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/platform/sim/blocks/register_block.h"
+
+namespace pravik::sim {
+
+class VirtualClock;
+
+// What has to pass from a request to its acknowledge.
+struct HandshakeDelay {
+    std::uint32_t reads = 0;  // reads of the acknowledge register that show it clear
+    std::uint64_t ticks = 0;  // virtual time, in ticks of the machine's clock
+};
+
+// A request bit and the acknowledge (or done) bit it makes appear (PLLs, voltage clients, BACO,
+// training, DMA). A write of the request register with the request bit set starts a request;
+// the acknowledge bit then reads set once its delay has passed, a number of reads of the
+// acknowledge register and a virtual time since the request, and stays set until a write
+// clears the request bit or starts another request. Both registers keep their other bits as
+// plain registers; they may be one register.
+//
+// Fault knobs: late (the acknowledge comes after the late delay), never (it never comes) and
+// stuck (the acknowledge bit reads set whatever was requested).
+class Handshake : public RegisterBlock {
+public:
+    struct Layout {
+        std::uint32_t request;         // byte offsets
+        std::uint32_t requestBit;
+        std::uint32_t acknowledge;
+        std::uint32_t acknowledgeBit;
+    };
+
+    using Delay = HandshakeDelay;
+
+    enum class Fault { kNone, kLate, kNever, kStuck };
+
+    Handshake(RegisterStore& store, VirtualClock& clock, const Layout& layout, const Delay& delay);
+
+    void SetFault(Fault fault, const Delay& late = {});
+    // Requests started so far.
+    std::uint32_t Requests() const { return m_requests; }
+
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+private:
+    // Whether this read of the acknowledge register sees the acknowledge; counts the read.
+    bool Acknowledged();
+
+    RegisterStore& m_store;
+    VirtualClock& m_clock;
+    Layout m_layout;
+    Delay m_delay;
+    Delay m_late;
+    Fault m_fault = Fault::kNone;
+    bool m_requested = false;
+    std::uint64_t m_requestedAt = 0;
+    std::uint32_t m_readsSinceRequest = 0;
+    std::uint32_t m_requests = 0;
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,56 @@
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+
+#include <bit>
+
+namespace pravik::sim {
+
+IndexDataPair::IndexDataPair(const Layout& layout) : m_layout(layout) {}
+
+void IndexDataPair::AddSpace(std::uint32_t select, IndexedSpace& space)
+{
+    m_spaces[select] = &space;
+}
+
+bool IndexDataPair::Serves(std::uint32_t offset) const
+{
+    return offset == m_layout.index || offset == m_layout.data;
+}
+
+IndexedSpace* IndexDataPair::Selected() const
+{
+    const std::uint32_t mask = m_layout.selectMask;
+    const std::uint32_t select = mask == 0 ? 0 : (m_index & mask) >> std::countr_zero(mask);
+    const auto found = m_spaces.find(select);
+    return found == m_spaces.end() ? nullptr : found->second;
+}
+
+void IndexDataPair::MoveOn()
+{
+    const std::uint32_t mask = m_layout.addressMask;
+    m_index = (m_index & ~mask) | ((Address() + m_layout.increment) & mask);
+}
+
+std::uint32_t IndexDataPair::Read(std::uint32_t offset)
+{
+    if (offset == m_layout.index) {
+        return m_index;
+    }
+    IndexedSpace* space = Selected();
+    const std::uint32_t value = space != nullptr ? space->Read(Address()) : 0xFFFFFFFFu;
+    MoveOn();
+    return value;
+}
+
+void IndexDataPair::Write(std::uint32_t offset, std::uint32_t value)
+{
+    if (offset == m_layout.index) {
+        m_index = value;
+        return;
+    }
+    if (IndexedSpace* space = Selected()) {
+        space->Write(Address(), value);
+    }
+    MoveOn();
+}
+
+}  // namespace pravik::sim

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace pravik::sim {
+
+// Dword registers or memory by address that a block reaches through its own registers: the
+// space behind an index/data pair, a mailbox's message memory.
+class IndexedSpace {
+public:
+    virtual ~IndexedSpace() = default;
+    virtual std::uint32_t Read(std::uint32_t address) = 0;
+    virtual void Write(std::uint32_t address, std::uint32_t value) = 0;
+};
+
+// A space that reads back what was written; addresses never written read the fill value.
+class IndexedStore : public IndexedSpace {
+public:
+    explicit IndexedStore(std::uint32_t fill = 0) : m_fill(fill) {}
+
+    std::uint32_t Read(std::uint32_t address) override;
+    void Write(std::uint32_t address, std::uint32_t value) override { m_values[address] = value; }
+
+private:
+    std::uint32_t m_fill;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_values;
+};
+
+}  // namespace pravik::sim

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/blocks/register_block.h"
+
+namespace pravik::sim {
+
+// A firmware mailbox (SMC, SMU, BIOS service requests): a message register, argument registers
+// and a response register. Writing the message register sends the message with what the
+// argument registers hold; its answer is written to the response register (and, on success,
+// the script's results to the argument registers) once the response register has been read a
+// number of times, at once when that number is 0. Each message follows its script: success,
+// "not OK", never answered, or a stale answer (the response register gets back the value it
+// held before the message). Whether writing the message clears the old response is a knob.
+// Message data may sit in a memory reached through an index/data pair or a window of
+// registers, by byte address of its dwords. Every message goes into a log.
+//
+// The message, argument and response registers are plain registers otherwise.
+class Mailbox : public RegisterBlock {
+public:
+    enum class Answer { kSuccess, kNotOk, kNever, kStale };
+
+    struct Script {
+        Answer answer = Answer::kSuccess;
+        std::optional<std::uint32_t> response;  // in place of the layout's value of the answer
+        std::vector<std::uint32_t> results;     // to the argument registers, in order, on success
+    };
+
+    // Registers from first on that show the memory from address 0.
+    struct Window {
+        std::uint32_t first;
+        std::uint32_t size;  // bytes
+    };
+
+    struct Layout {
+        std::uint32_t message;                 // byte offsets
+        std::vector<std::uint32_t> arguments;
+        std::uint32_t response;
+        std::uint32_t polls = 0;               // reads of the response register before the answer
+        std::uint32_t ok = 1;                  // response of a success
+        std::uint32_t notOk = 0xFF;            // response of a "not OK"
+        bool messageClearsResponse = true;     // writing the message sets the response to 0
+        std::optional<IndexDataPair::Layout> memoryPair;
+        std::optional<Window> memoryWindow;
+    };
+
+    struct Message {
+        std::uint32_t message;
+        std::vector<std::uint32_t> arguments;
+    };
+
+    Mailbox(RegisterStore& store, Layout layout);
+
+    // The script of a message; messages without one succeed.
+    void SetScript(std::uint32_t message, Script script) { m_scripts[message] = std::move(script); }
+    const std::vector<Message>& Log() const { return m_log; }
+    IndexedStore& Memory() { return m_memory; }
+
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+private:
+    struct Pending {
+        Script script;
+        std::uint32_t previousResponse;
+        std::uint32_t polls = 0;
+    };
+
+    bool InWindow(std::uint32_t offset) const;
+    void Send(std::uint32_t message);
+    void Reply(const Pending& pending);
+
+    RegisterStore& m_store;
+    Layout m_layout;
+    std::map<std::uint32_t, Script> m_scripts;
+    std::vector<Message> m_log;
+    std::optional<Pending> m_pending;
+    IndexedStore m_memory;
+    std::optional<IndexDataPair> m_memoryPair;
+};
+
+}  // namespace pravik::sim
