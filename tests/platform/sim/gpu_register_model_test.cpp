@@ -9,9 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
+#include "tests/platform/sim/sim_gpu_fixture.h"
+#include "tests/support/sim_machine.h"
 
 namespace {
 
@@ -56,6 +59,50 @@ TEST(GpuRegisterModel, MemoryDecodeOffLeavesOnlyTheIOPair)
     machine->Ports().Write(0xE100, 4, 0x40);
     machine->Ports().Write(0xE104, 4, 7);
     EXPECT_EQ(machine->Ports().Read(0xE104, 4), 7u);
+}
+
+// Serves two registers, one inside the BAR and one past it: a read returns the count of the
+// accesses so far, a write is recorded.
+class CountingBlock : public pravik::sim::RegisterBlock {
+public:
+    bool Serves(std::uint32_t offset) const override { return offset == 0x100 || offset == 0x20000; }
+    std::uint32_t Read(std::uint32_t) override { return ++accesses; }
+    void Write(std::uint32_t offset, std::uint32_t value) override
+    {
+        ++accesses;
+        writes.emplace_back(offset, value);
+    }
+
+    std::uint32_t accesses = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> writes;
+};
+
+TEST(GpuRegisterModel, BlocksServeTheirRegistersOnEveryPathWithOneTraceLineEach)
+{
+    pravik::test::SimGpu gpu;
+    CountingBlock& block = gpu.Model().AddBlock<CountingBlock>();
+    EXPECT_EQ(gpu.Read(0x100), 1u);
+    EXPECT_EQ(gpu.ReadByMmPair(0x100), 2u);
+    EXPECT_EQ(gpu.ReadByIoPair(0x20000), 3u);
+    gpu.Write(0x100, 0xA);
+    gpu.WriteByMmPair(0x20000, 0xB);
+    gpu.WriteByIoPair(0x100, 0xC);
+    EXPECT_EQ(block.writes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x100, 0xA}, {0x20000, 0xB}, {0x100, 0xC}}));
+    EXPECT_EQ(block.accesses, 6u);
+    EXPECT_EQ(pravik::test::TraceLines(" offset=0x100 ").size() + pravik::test::TraceLines(" offset=0x20000 ").size(), 6u);
+    for (const char* line : {"READ direct offset=0x100 value=0x1", "READ mm_pair offset=0x100 value=0x2",
+                             "READ io_pair offset=0x20000 value=0x3", "WRITE direct offset=0x100 value=0xA",
+                             "WRITE mm_pair offset=0x20000 value=0xB", "WRITE io_pair offset=0x100 value=0xC"}) {
+        EXPECT_EQ(pravik::test::TraceLines(line).size(), 1u) << line;
+    }
+
+    // Registers no block serves read back what was written.
+    gpu.Write(0x104, 0x1234);
+    EXPECT_EQ(gpu.ReadByIoPair(0x104), 0x1234u);
+    gpu.WriteByMmPair(0x20004, 0x5678);
+    EXPECT_EQ(gpu.Model().Peek(0x20004), 0x5678u);
+    EXPECT_EQ(gpu.Model().Peek(0x100), 0u) << "what a block serves never lands in the file";
+    EXPECT_EQ(block.accesses, 6u);
 }
 
 TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)

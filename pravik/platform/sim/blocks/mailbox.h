@@ -47,8 +47,8 @@ public:
         std::uint32_t ok = 1;                  // response of a success
         std::uint32_t notOk = 0xFF;            // response of a "not OK"
         bool messageClearsResponse = true;     // writing the message sets the response to 0
-        std::optional<IndexDataPair::Layout> memoryPair;
-        std::optional<Window> memoryWindow;
+        std::optional<IndexDataPair::Layout> memoryPair{};
+        std::optional<Window> memoryWindow{};
     };
 
     struct Message {

@@ -6,10 +6,12 @@
 
 #include "pravik/platform/sim/i2c/eeprom_24cxx.h"
 #include "pravik/platform/sim/i2c/i2c_bus.h"
+#include "tests/support/i2c_master.h"
 
 namespace {
 
 using pravik::sim::Eeprom24Cxx;
+using pravik::test::I2CMaster;
 using Bytes = std::vector<std::uint8_t>;
 
 class EepromTest : public testing::Test {
@@ -20,35 +22,20 @@ protected:
         bus.Attach(0xA0, *eeprom);
     }
 
-    bool Write(const Bytes& bytes)
-    {
-        bool ack = bus.Start(0xA0);
-        for (std::size_t i = 0; ack && i < bytes.size(); ++i) {
-            ack = bus.WriteByte(bytes[i]);
-        }
-        bus.Stop();
-        return ack;
-    }
+    bool Write(const Bytes& bytes) { return master.Write(0xA0, bytes) == I2CMaster::Status::kAck; }
 
+    // The word address written, then a repeated START for reading.
     Bytes RandomRead(const Bytes& address, std::size_t count)
     {
         Bytes answer;
-        bool ack = bus.Start(0xA0);
-        for (std::size_t i = 0; ack && i < address.size(); ++i) {
-            ack = bus.WriteByte(address[i]);
-        }
-        if (ack && bus.Start(0xA1)) {
-            for (std::size_t i = 0; i < count; ++i) {
-                answer.push_back(bus.ReadByte());
-            }
-        }
-        bus.Stop();
+        master.WriteRead(0xA0, address, count, &answer);
         return answer;
     }
 
     std::uint64_t now = 0;
     std::unique_ptr<Eeprom24Cxx> eeprom;
     pravik::sim::I2CBus bus;
+    I2CMaster master{bus};
 };
 
 TEST_F(EepromTest, PageWriteWrapsInsideItsPageAndReadsWrapAtTheEnd)

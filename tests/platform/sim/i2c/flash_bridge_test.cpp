@@ -7,12 +7,14 @@
 #include "pravik/platform/sim/i2c/data_flash.h"
 #include "pravik/platform/sim/i2c/flash_bridge.h"
 #include "pravik/platform/sim/i2c/i2c_bus.h"
+#include "tests/support/i2c_master.h"
 
 namespace {
 
 using pravik::sim::DataFlash;
 using pravik::sim::FlashBridge;
 using pravik::sim::I2CBus;
+using pravik::test::I2CMaster;
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -21,15 +23,7 @@ class FlashBridgeTest : public testing::Test {
 protected:
     FlashBridgeTest() { bus.Attach(0xE0, bridge); }
 
-    bool Write(const Bytes& bytes)
-    {
-        bool acknowledged = bus.Start(0xE0);
-        for (std::size_t index = 0; acknowledged && index < bytes.size(); ++index) {
-            acknowledged = bus.WriteByte(bytes[index]);
-        }
-        bus.Stop();
-        return acknowledged;
-    }
+    bool Write(const Bytes& bytes) { return master.Write(0xE0, bytes) == I2CMaster::Status::kAck; }
 
     bool SetCommand(std::uint8_t opcode, std::uint32_t address)
     {
@@ -42,14 +36,7 @@ protected:
     Bytes ReadData(std::size_t count)
     {
         Bytes answer;
-        if (!bus.Start(0xE0) || !bus.WriteByte(0x3F) || !bus.Start(0xE1)) {
-            bus.Stop();
-            return answer;
-        }
-        for (std::size_t index = 0; index < count; ++index) {
-            answer.push_back(bus.ReadByte());
-        }
-        bus.Stop();
+        master.WriteRead(0xE0, {0x3F}, count, &answer);
         return answer;
     }
 
@@ -57,6 +44,7 @@ protected:
     DataFlash flash{{}, [this] { return now; }};
     FlashBridge bridge{flash};
     I2CBus bus;
+    I2CMaster master{bus};
 };
 
 TEST_F(FlashBridgeTest, AnswersOnlyItsOwnAddress)
@@ -115,11 +103,9 @@ TEST_F(FlashBridgeTest, RegistersReadBack)
 {
     ASSERT_TRUE(SetCommand(0x53, 0x123456));
     for (const auto& [reg, value] : {std::pair{0x30, 0x53}, {0x31, 0x56}, {0x32, 0x34}, {0x33, 0x12}}) {
-        ASSERT_TRUE(bus.Start(0xE0));
-        ASSERT_TRUE(bus.WriteByte(static_cast<std::uint8_t>(reg)));
-        ASSERT_TRUE(bus.Start(0xE1));
-        EXPECT_EQ(bus.ReadByte(), value) << "register 0x" << std::hex << reg;
-        bus.Stop();
+        std::uint8_t read = 0;
+        ASSERT_EQ(master.Get8(0xE0, static_cast<std::uint8_t>(reg), &read), I2CMaster::Status::kAck);
+        EXPECT_EQ(read, value) << "register 0x" << std::hex << reg;
     }
 }
 

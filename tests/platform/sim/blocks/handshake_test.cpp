@@ -1,0 +1,116 @@
+// The shared handshake block: when the acknowledge of a request shows, and its fault knobs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/virtual_clock.h"
+#include "tests/platform/sim/sim_gpu_fixture.h"
+
+namespace pravik::test {
+namespace {
+
+using sim::Handshake;
+
+constexpr std::uint32_t kRequest = 0x600;
+constexpr std::uint32_t kRequestBit = 0x1;
+constexpr std::uint32_t kStatus = 0x604;
+constexpr std::uint32_t kAckBit = 0x100;
+constexpr Handshake::Layout kLayout{kRequest, kRequestBit, kStatus, kAckBit};
+constexpr std::uint32_t kPolls = 50;
+constexpr std::uint64_t kTicksPerPoll = 100;
+
+struct HandshakeCase {
+    const char* name;
+    Handshake::Delay delay;
+    Handshake::Fault fault;
+    Handshake::Delay late;
+    std::optional<std::uint32_t> firstAcknowledged;  // poll that first sees it, from 0
+};
+
+void PrintTo(const HandshakeCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+// The first of kPolls polls of the status register (each a poll interval later) that shows the
+// acknowledge; none when it never shows.
+std::optional<std::uint32_t> FirstAcknowledged(SimGpu& gpu)
+{
+    for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
+        gpu.Clock().Advance(kTicksPerPoll);
+        if ((gpu.Read(kStatus) & kAckBit) != 0) {
+            return poll;
+        }
+    }
+    return std::nullopt;
+}
+
+class HandshakeBlock : public testing::TestWithParam<HandshakeCase> {};
+
+TEST_P(HandshakeBlock, AcknowledgeShowsWhenItsDelayHasPassed)
+{
+    const HandshakeCase& test = GetParam();
+    SimGpu gpu;
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, test.delay);
+    handshake.SetFault(test.fault, test.late);
+    gpu.Write(kRequest, kRequestBit);
+    EXPECT_EQ(FirstAcknowledged(gpu), test.firstAcknowledged);
+    EXPECT_EQ(handshake.Requests(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, HandshakeBlock,
+    testing::Values(HandshakeCase{"AtOnce", {}, Handshake::Fault::kNone, {}, 0},
+                    HandshakeCase{"AfterReads", {3, 0}, Handshake::Fault::kNone, {}, 3},
+                    HandshakeCase{"AfterTime", {0, 1000}, Handshake::Fault::kNone, {}, 9},
+                    HandshakeCase{"AfterReadsAndTime", {12, 1000}, Handshake::Fault::kNone, {}, 12},
+                    HandshakeCase{"Late", {3, 0}, Handshake::Fault::kLate, {0, 4000}, 39},
+                    HandshakeCase{"Never", {3, 0}, Handshake::Fault::kNever, {}, std::nullopt},
+                    HandshakeCase{"Stuck", {3, 0}, Handshake::Fault::kStuck, {}, 0}),
+    [](const testing::TestParamInfo<HandshakeCase>& param) { return std::string(param.param.name); });
+
+TEST(HandshakeBlock, ClearingTheRequestDropsTheAcknowledgeAndANewRequestWaitsAgain)
+{
+    SimGpu gpu;
+    gpu.Model().Poke(kStatus, 0x5);
+    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{2, 0});
+    EXPECT_EQ(gpu.Read(kStatus), 0x5u) << "no acknowledge before a request; other bits are plain";
+    gpu.Write(kRequest, 0xF0 | kRequestBit);
+    EXPECT_EQ(gpu.Read(kRequest), 0xF1u);
+    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
+    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
+    EXPECT_EQ(gpu.ReadByIoPair(kStatus), 0x105u);
+    EXPECT_EQ(gpu.ReadByMmPair(kStatus), 0x105u) << "stays set";
+
+    gpu.Write(kRequest, 0xF0);
+    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
+    gpu.Write(kRequest, kRequestBit);
+    EXPECT_EQ(gpu.Read(kStatus), 0x5u) << "a new request waits its delay again";
+}
+
+TEST(HandshakeBlock, RequestAndAcknowledgeInOneRegister)
+{
+    SimGpu gpu;
+    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kRequest, 0x80000000},
+                                    Handshake::Delay{1, 0});
+    gpu.Write(kRequest, 0x31);
+    EXPECT_EQ(gpu.Read(kRequest), 0x31u);
+    EXPECT_EQ(gpu.Read(kRequest), 0x80000031u);
+}
+
+TEST(HandshakeBlock, StuckAcknowledgeShowsWithoutARequest)
+{
+    SimGpu gpu;
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{});
+    handshake.SetFault(Handshake::Fault::kStuck);
+    EXPECT_EQ(gpu.Read(kStatus), kAckBit);
+    gpu.Write(kRequest, 0);
+    EXPECT_EQ(gpu.Read(kStatus), kAckBit);
+    EXPECT_EQ(handshake.Requests(), 0u);
+}
+
+}  // namespace
+}  // namespace pravik::test
