@@ -8,9 +8,4 @@ ModelRegistry& ModelRegistry::Instance()
     return registry;
 }
 
-std::unique_ptr<Model> ModelRegistry::Create(const std::string& name, const ModelSetup& setup) const
-{
-    return Make(name, setup, setup.where + ": unknown model \"" + name + "\"");
-}
-
 }  // namespace pravik::sim

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "pravik/platform/sim/model.h"
 #include "pravik/platform/sim/named_registry.h"
 
@@ -14,8 +11,8 @@ class ModelRegistry : public NamedRegistry<Model, ModelSetup> {
 public:
     static ModelRegistry& Instance();
 
-    // Throws MachineError for an unknown name or a model that refuses its parameters.
-    std::unique_ptr<Model> Create(const std::string& name, const ModelSetup& setup) const;
+private:
+    ModelRegistry() : NamedRegistry("model", "") {}
 };
 
 template <typename T>

@@ -17,6 +17,10 @@ class NamedRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Product>(const Setup&)>;
 
+    // kind names the products in errors, field the setup's field that names them:
+    // "<where><field>: unknown <kind> "<name>"".
+    NamedRegistry(const char* kind, const char* field) : m_kind(kind), m_field(field) {}
+
     void Add(const std::string& name, Factory factory)
     {
         if (!m_factories.emplace(name, std::move(factory)).second) {
@@ -31,13 +35,12 @@ public:
         return found == m_factories.end() ? nullptr : &found->second;
     }
 
-    // The product of the named factory; throws MachineError with the text when no factory has
-    // the name.
-    std::unique_ptr<Product> Make(const std::string& name, const Setup& setup, const std::string& unknown) const
+    // Throws MachineError for an unknown name or a product that refuses its setup.
+    std::unique_ptr<Product> Create(const std::string& name, const Setup& setup) const
     {
         const Factory* factory = Find(name);
         if (factory == nullptr) {
-            throw MachineError(unknown);
+            throw MachineError(setup.where + m_field + ": unknown " + m_kind + " \"" + name + "\"");
         }
         return (*factory)(setup);
     }
@@ -56,6 +59,8 @@ public:
     const std::vector<std::string>& Duplicates() const { return m_duplicates; }
 
 private:
+    const char* m_kind;
+    const char* m_field;
     std::map<std::string, Factory> m_factories;
     std::vector<std::string> m_duplicates;
 };

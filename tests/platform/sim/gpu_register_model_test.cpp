@@ -20,24 +20,11 @@ namespace {
 
 using pravik::sim::Machine;
 using pravik::sim::MachineError;
-
-nlohmann::json Gpu(const nlohmann::json& params)
-{
-    return {{"pci",
-             {{{"bus", 1},
-               {"vendor_id", "0x1002"},
-               {"device_id", "0x0FE0"},
-               {"class_code", "0x030000"},
-               {"bars",
-                {{{"index", 2}, {"kind", "mem32"}, {"address", "0xF1000000"}, {"size", "0x10000"},
-                  {"model", "gpu_registers"}, {"params", params}},
-                 {{"index", 4}, {"kind", "io"}, {"address", "0xE100"}, {"size", "0x100"},
-                  {"model", "index_data_pair"}, {"params", {{"target", "0xF1000000"}}}}}}}}}};
-}
+using pravik::test::SimGpu;
 
 TEST(GpuRegisterModel, BothPairsReachTheRegistersPastTheBar)
 {
-    auto machine = Machine::FromJson(Gpu({{"dwords", {{"0x20000", "0x1234"}}}}));
+    auto machine = Machine::FromJson(SimGpu::Description({{"dwords", {{"0x20000", "0x1234"}}}}));
     pravik::sim::AddressSpace& memory = machine->Memory();
     memory.Write(0xF1000000, 4, 0x20000);
     EXPECT_EQ(memory.Read(0xF1000004, 4), 0x1234u);
@@ -53,7 +40,7 @@ TEST(GpuRegisterModel, BothPairsReachTheRegistersPastTheBar)
 
 TEST(GpuRegisterModel, MemoryDecodeOffLeavesOnlyTheIOPair)
 {
-    auto machine = Machine::FromJson(Gpu({{"memory_decode", false}}));
+    auto machine = Machine::FromJson(SimGpu::Description({{"memory_decode", false}}));
     machine->Memory().Write(0xF1000040, 4, 7);
     EXPECT_EQ(machine->Memory().Read(0xF1000040, 4), 0xFFFFFFFFu);
     machine->Ports().Write(0xE100, 4, 0x40);
@@ -79,7 +66,7 @@ public:
 
 TEST(GpuRegisterModel, BlocksServeTheirRegistersOnEveryPathWithOneTraceLineEach)
 {
-    pravik::test::SimGpu gpu;
+    SimGpu gpu;
     CountingBlock& block = gpu.Model().AddBlock<CountingBlock>();
     EXPECT_EQ(gpu.Read(0x100), 1u);
     EXPECT_EQ(gpu.ReadByMmPair(0x100), 2u);
@@ -119,7 +106,7 @@ TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
     };
     for (const auto& [params, error] : cases) {
         try {
-            Machine::FromJson(Gpu(params));
+            Machine::FromJson(SimGpu::Description(params));
             ADD_FAILURE() << params.dump();
         } catch (const MachineError& refused) {
             EXPECT_THAT(refused.what(), testing::HasSubstr(error)) << params.dump();

@@ -12,35 +12,40 @@
 namespace pravik::test {
 namespace {
 
-using Registry = sim::NamedRegistry<int, int>;
+struct Numbers {
+    int value;
+    std::string where;
+};
+
+using Registry = sim::NamedRegistry<int, Numbers>;
 
 Registry::Factory Scaled(int factor)
 {
-    return [factor](const int& setup) { return std::make_unique<int>(setup * factor); };
+    return [factor](const Numbers& setup) { return std::make_unique<int>(setup.value * factor); };
 }
 
 TEST(NamedRegistry, DuplicateNameKeepsTheFirstFactoryAndIsListed)
 {
-    Registry registry;
+    Registry registry("number", ".kind");
     registry.Add("double", Scaled(2));
     registry.Add("triple", Scaled(3));
     registry.Add("double", Scaled(10));
     registry.Add("double", Scaled(20));
-    EXPECT_EQ(*registry.Make("double", 4, "unknown"), 8);
+    EXPECT_EQ(*registry.Create("double", Numbers{4, "x"}), 8);
     EXPECT_EQ(registry.Names(), (std::vector<std::string>{"double", "triple"}));
     EXPECT_EQ(registry.Duplicates(), (std::vector<std::string>{"double", "double"}));
 }
 
-TEST(NamedRegistry, UnknownNameThrowsTheGivenText)
+TEST(NamedRegistry, UnknownNameNamesTheField)
 {
-    Registry registry;
+    Registry registry("number", ".kind");
     registry.Add("double", Scaled(2));
     EXPECT_EQ(registry.Find("half"), nullptr);
     try {
-        registry.Make("half", 4, "where: unknown \"half\"");
+        registry.Create("half", Numbers{4, "numbers[2]"});
         ADD_FAILURE() << "made an unknown product";
     } catch (const sim::MachineError& error) {
-        EXPECT_STREQ(error.what(), "where: unknown \"half\"");
+        EXPECT_STREQ(error.what(), "numbers[2].kind: unknown number \"half\"");
     }
     EXPECT_TRUE(registry.Duplicates().empty());
 }

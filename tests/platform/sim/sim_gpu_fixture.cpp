@@ -6,9 +6,7 @@
 
 namespace pravik::test {
 
-namespace {
-
-nlohmann::json GpuMachine(const nlohmann::json& params)
+nlohmann::json SimGpu::Description(const nlohmann::json& params)
 {
     return {{"pci",
              {{{"bus", 1},
@@ -16,16 +14,14 @@ nlohmann::json GpuMachine(const nlohmann::json& params)
                {"device_id", "0x0FE0"},
                {"class_code", "0x030000"},
                {"bars",
-                {{{"index", 2}, {"kind", "mem32"}, {"address", SimGpu::kBar}, {"size", "0x10000"},
+                {{{"index", 2}, {"kind", "mem32"}, {"address", kBar}, {"size", "0x10000"},
                   {"model", "gpu_registers"}, {"params", params}},
-                 {{"index", 4}, {"kind", "io"}, {"address", SimGpu::kIoBar}, {"size", "0x100"},
-                  {"model", "index_data_pair"}, {"params", {{"target", SimGpu::kBar}}}}}}}}}};
+                 {{"index", 4}, {"kind", "io"}, {"address", kIoBar}, {"size", "0x100"},
+                  {"model", "index_data_pair"}, {"params", {{"target", kBar}}}}}}}}}};
 }
 
-}  // namespace
-
 SimGpu::SimGpu(const nlohmann::json& params)
-    : machine(sim::Machine::FromJson(GpuMachine(params))),
+    : machine(sim::Machine::FromJson(Description(params))),
       model(sim::FindGpuRegisters(*machine, kBar))
 {
     if (model == nullptr || !machine->GetTrace().Open("sim.trace")) {

@@ -8,9 +8,4 @@ ChipRegistry& ChipRegistry::Instance()
     return registry;
 }
 
-std::unique_ptr<I2CChip> ChipRegistry::Create(const std::string& name, const ChipSetup& setup) const
-{
-    return Make(name, setup, setup.where + ".chip: unknown chip \"" + name + "\"");
-}
-
 }  // namespace pravik::sim

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,8 +25,8 @@ class ChipRegistry : public NamedRegistry<I2CChip, ChipSetup> {
 public:
     static ChipRegistry& Instance();
 
-    // Throws MachineError for an unknown name or a chip that refuses its description.
-    std::unique_ptr<I2CChip> Create(const std::string& name, const ChipSetup& setup) const;
+private:
+    ChipRegistry() : NamedRegistry("chip", ".chip") {}
 };
 
 template <typename T>

@@ -31,11 +31,6 @@ struct BankCase {
     bool readable;                // the select names a copy for reads
 };
 
-void PrintTo(const BankCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
 class BankedRegistersBlock : public testing::TestWithParam<BankCase> {};
 
 TEST_P(BankedRegistersBlock, SelectChoosesTheCopiesAWriteReachesAndTheOneAReadSees)

@@ -30,11 +30,6 @@ struct HandshakeCase {
     std::optional<std::uint32_t> firstAcknowledged;  // poll that first sees it, from 0
 };
 
-void PrintTo(const HandshakeCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
 // The first of kPolls polls of the status register (each a poll interval later) that shows the
 // acknowledge; none when it never shows.
 std::optional<std::uint32_t> FirstAcknowledged(SimGpu& gpu)

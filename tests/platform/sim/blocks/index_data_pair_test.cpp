@@ -27,11 +27,6 @@ struct PairCase {
     std::uint32_t indexAfter;
 };
 
-void PrintTo(const PairCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
 class IndexDataPairBlock : public testing::TestWithParam<PairCase> {};
 
 TEST_P(IndexDataPairBlock, WritesLandWhereTheIndexPointsAndReadBackTheSameWay)

@@ -41,11 +41,6 @@ struct ScriptCase {
     Values arguments;  // the argument registers after the last poll
 };
 
-void PrintTo(const ScriptCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
 class MailboxBlock : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(MailboxBlock, AnswersAfterItsPollsAsTheScriptSays)
