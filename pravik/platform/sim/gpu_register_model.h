@@ -52,7 +52,8 @@ public:
         return added;
     }
 
-    // Register contents without a trace line and without the blocks, for tests.
+    // The plain registers, without a trace line and without the blocks: for tests, and for
+    // blocks that keep registers there.
     std::uint32_t Peek(std::uint32_t offset) final;
     void Poke(std::uint32_t offset, std::uint32_t value) final;
 
