@@ -26,6 +26,12 @@ typedef struct KIVO_HostFunctions {
 
 enum { KIVO_LOG_TEXT_LIMIT = 255 };
 
+#if defined(__GNUC__)
+#define KIVO_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
+#else
+#define KIVO_PRINTF_FORMAT
+#endif
+
 /* Installs the table the KIVO_ functions forward to (kept by pointer); null installs none. */
 void KIVO_SetHost(const KIVO_HostFunctions* host);
 const KIVO_HostFunctions* KIVO_GetHost(void);
@@ -37,7 +43,7 @@ uint32_t KIVO_IOReadRegister(KIVO_Context* context, uint32_t index);
 void KIVO_IOWriteRegister(KIVO_Context* context, uint32_t index, uint32_t value);
 void KIVO_Delay(KIVO_Context* context, uint32_t microseconds);
 /* printf-style trace of the library; a text longer than KIVO_LOG_TEXT_LIMIT is cut. */
-void KIVO_LOG(const char* format, ...);
+void KIVO_LOG(const char* format, ...) KIVO_PRINTF_FORMAT;
 
 #ifdef __cplusplus
 }
