@@ -23,4 +23,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error || status=1
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error || status=1
+# Tests that need what this machine lacks (the shared data, a tool, host devices) skip; say why.
+"$root/scripts/skipped-tests.sh" build/release
+"$root/scripts/skipped-tests.sh" build/asan
 exit $status
