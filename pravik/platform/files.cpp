@@ -279,7 +279,7 @@ bool ReplacementFile::Commit(std::string* error)
         m_failure = errno;
     }
     if (m_failed) {
-        Keep(error, Failure(m_path, "write m_failed", m_failure));
+        Keep(error, Failure(m_path, "write failed", m_failure));
         Discard();
         return false;
     }
