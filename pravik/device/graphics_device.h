@@ -168,6 +168,8 @@ public:
                                  std::uint32_t retries, std::uint32_t mode);
 
     virtual bool IsGUIIdle();
+    // Whether the memory controller is idle; each family answers for itself.
+    virtual bool CheckMCIdle();
     virtual bool IsRealTimeClockSupported();
     // Families fill the two clocks of their clock-observation control.
     virtual bool GetRealTimeClockInfo(std::uint32_t* first, std::uint32_t* second,

@@ -17,6 +17,11 @@ bool CGraphicsDevice::IsGUIIdle()
     return false;
 }
 
+bool CGraphicsDevice::CheckMCIdle()
+{
+    return false;
+}
+
 bool CGraphicsDevice::IsRealTimeClockSupported()
 {
     return false;

@@ -16,6 +16,7 @@
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
+#include "pravik/powerstate/static_memory_pool_manager.h"
 
 using pravik::Hex;
 
@@ -93,6 +94,7 @@ CTool::~CTool()
     m_pEnvironment.reset();
     m_pSystemAccess.reset();
     ReleaseParkedDevices();
+    CStaticMemoryPoolManager::DestroyAll();
 }
 
 CGraphicsDevice* CTool::GetDevice(std::uint32_t index) const

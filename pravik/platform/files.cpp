@@ -219,7 +219,7 @@ ReplacementFile::~ReplacementFile()
     Discard();
 }
 
-bool ReplacementFile::Open(const std::string& target, std::string* error)
+bool ReplacementFile::Open(const std::string& target, std::string* error, Access access)
 {
     Discard();
     struct stat existing {};
@@ -230,14 +230,15 @@ bool ReplacementFile::Open(const std::string& target, std::string* error)
     }
     m_path = target;
     m_temporary = TemporaryName(target);
-    m_descriptor =
-        open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const bool ownerOnly = access == Access::kOwnerOnly;
+    m_descriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        ownerOnly ? 0600 : 0666);
     if (m_descriptor < 0) {
         Keep(error, Failure(target, "cannot create a file beside it", errno));
         return false;
     }
     m_failed = false;
-    if (exists && S_ISREG(existing.st_mode) &&
+    if (!ownerOnly && exists && S_ISREG(existing.st_mode) &&
         fchmod(m_descriptor, existing.st_mode & 07777) != 0) {
         m_failed = true;
         m_failure = errno;
@@ -313,6 +314,70 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> conte
     }
     file.Write(content);
     return file.Commit(error);
+}
+
+bool WriteOwnPrivateFile(const std::string& path, std::span<const std::uint8_t> content,
+                         std::string* error)
+{
+    ReplacementFile file;
+    if (!file.Open(path, error, ReplacementFile::Access::kOwnerOnly)) {
+        return false;
+    }
+    file.Write(content);
+    return file.Commit(error);
+}
+
+bool ReadOwnPrivateFile(const std::string& path, std::uint64_t maxSize,
+                        std::vector<std::uint8_t>* content, bool* missing, std::string* error)
+{
+    *missing = false;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (descriptor < 0) {
+        *missing = errno == ENOENT;
+        Keep(error, errno == ELOOP ? Failure(path, "is a link") : Failure(path, "cannot open", errno));
+        return false;
+    }
+    struct stat status {};
+    bool ok = false;
+    if (fstat(descriptor, &status) != 0) {
+        Keep(error, Failure(path, "cannot read its status", errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        Keep(error, Failure(path, "not a regular file"));
+    } else if (status.st_uid != geteuid()) {
+        Keep(error, Failure(path, "owned by another user"));
+    } else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        Keep(error, Failure(path, "writable by group or others"));
+    } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
+        Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
+    } else {
+        content->resize(static_cast<std::size_t>(status.st_size));
+        std::size_t count = 0;
+        while (count < content->size()) {
+            const ssize_t got = read(descriptor, content->data() + count, content->size() - count);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            count += static_cast<std::size_t>(got);
+        }
+        ok = count == content->size();
+        if (!ok) {
+            Keep(error, Failure(path, "read failed", errno));
+        }
+    }
+    close(descriptor);
+    return ok;
+}
+
+bool RemoveFile(const std::string& path, std::string* error)
+{
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        Keep(error, Failure(path, "cannot remove", errno));
+        return false;
+    }
+    return true;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)

@@ -73,8 +73,12 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // Who may use the new file: as the old file allowed (new files 0666 less the umask), or
+    // its owner alone (0600, whatever the old file allowed).
+    enum class Access { kAsBefore, kOwnerOnly };
+
     // Creates the temporary file; false with *error when the path cannot be replaced.
-    bool Open(const std::string& path, std::string* error);
+    bool Open(const std::string& path, std::string* error, Access access = Access::kAsBefore);
     bool Write(std::span<const std::uint8_t> bytes);
     bool Write(std::string_view text);
     // Puts what was written in place; false with *error (the path left as it was) when a
@@ -97,10 +101,23 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxSize,
 bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content,
                    std::string* error);
 
+// The whole file when it is the process user's own private file: a regular file (a link at the
+// path is refused, not followed), owned by the process's user, writable by nobody else, at
+// most maxSize bytes. False with *error otherwise; *missing is set when nothing is at the path.
+bool ReadOwnPrivateFile(const std::string& path, std::uint64_t maxSize,
+                        std::vector<std::uint8_t>* content, bool* missing, std::string* error);
+
 // Replaces the file's content through a ReplacementFile.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> content,
                     std::string* error);
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
+
+// Replaces the file's content through a ReplacementFile that only its owner may use.
+bool WriteOwnPrivateFile(const std::string& path, std::span<const std::uint8_t> content,
+                         std::string* error);
+
+// Removes the file (a link itself, never its target); true when nothing is left at the path.
+bool RemoveFile(const std::string& path, std::string* error);
 
 // Appends text to the file as AppendFile does, opening and closing it.
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error);

@@ -5,12 +5,12 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
+#include "pravik/powerstate/device_host_callbacks.h"
 
 namespace pravik::powerstate {
 
-namespace {
+namespace host {
 
-// The active device, or null after the callback's "Cannot find active device" line.
 CGraphicsDevice* ActiveDeviceFor(const char* callback)
 {
     CGraphicsDevice* device = toolroot::ActiveDevice();
@@ -19,6 +19,26 @@ CGraphicsDevice* ActiveDeviceFor(const char* callback)
                                     << std::endl;
     }
     return device;
+}
+
+void HexLine(std::ostream& out, const char* text, std::uint32_t value)
+{
+    const std::ios_base::fmtflags flags = out.flags();
+    const char fill = out.fill();
+    out << text;
+    FormatHexBits(out, 32) << value << std::endl;
+    out.flags(flags);
+    out.fill(fill);
+}
+
+std::ostream& AddressText(std::ostream& out, std::uintptr_t address)
+{
+    const std::ios_base::fmtflags flags = out.flags();
+    const char fill = out.fill();
+    FormatHexBits(out, 32) << address;
+    out.flags(flags);
+    out.fill(fill);
+    return out;
 }
 
 std::uint32_t ReadRegister(KIVO_Context* /*context*/, std::uint32_t index)
@@ -41,6 +61,8 @@ void WriteRegister(KIVO_Context* /*context*/, std::uint32_t index, std::uint32_t
     }
 }
 
+namespace {
+
 // The device's port offsets are 16-bit: a larger index would reach another port.
 bool IsPortOffset(const char* callback, std::uint32_t index)
 {
@@ -51,6 +73,8 @@ bool IsPortOffset(const char* callback, std::uint32_t index)
     }
     return true;
 }
+
+}  // namespace
 
 std::uint32_t IOReadRegister(KIVO_Context* /*context*/, std::uint32_t index)
 {
@@ -85,8 +109,77 @@ void Log(const char* text)
     CToolLog::Instance()->Debug << "KIVO_LOG : " << text << std::flush;
 }
 
-constexpr KIVO_HostFunctions kDeviceHost = {ReadRegister,    WriteRegister, IOReadRegister,
-                                            IOWriteRegister, Delay,         Log};
+}  // namespace host
+
+namespace {
+
+constexpr KIVO_HostFunctions kDeviceHost = {
+    .setupInitInfo = host::SetupInitInfo,
+    .unInitialize = host::UnInitialize,
+    .readRegister = host::ReadRegister,
+    .writeRegister = host::WriteRegister,
+    .ioReadRegister = host::IOReadRegister,
+    .ioWriteRegister = host::IOWriteRegister,
+    .waitOnRegister = host::WaitOnRegister,
+    .waitOnRegisterUnequal = host::WaitOnRegisterUnequal,
+    .delay = host::Delay,
+    .waitForMCIdle = host::WaitForMCIdle,
+    .allocateMemory = host::AllocateMemory,
+    .releaseMemory = host::ReleaseMemory,
+    .copyMemory = host::CopyMemory,
+    .zeroMemory = host::ZeroMemory,
+    .saveFloatingPointState = host::SaveFloatingPointState,
+    .restoreFloatingPointState = host::RestoreFloatingPointState,
+    .syncExecution = host::SyncExecution,
+    .log = host::Log,
+    .readRegistry = host::ReadRegistry,
+    .writeRegistry = host::WriteRegistry,
+    .getRegistrySize = host::GetRegistrySize,
+    .readRegistryBytes = host::ReadRegistryBytes,
+    .loadConfigDefaults = host::LoadConfigDefaults,
+    .setDisplayConfigOverride = host::SetDisplayConfigOverride,
+    .clearDisplayConfigOverride = host::ClearDisplayConfigOverride,
+    .swapVBlankTime = host::SwapVBlankTime,
+    .getNumberOfActiveDisplays = host::GetNumberOfActiveDisplays,
+    .getNumberOfTurnedOnDisplays = host::GetNumberOfTurnedOnDisplays,
+    .getActiveControllerIndex = host::GetActiveControllerIndex,
+    .isControllerIndexActive = host::IsControllerIndexActive,
+    .executeBiosCmdTable = host::ExecuteBiosCmdTable,
+    .lookupDataTableOffset = host::LookupDataTableOffset,
+    .retrieveBiosDataTable = host::RetrieveBiosDataTable,
+    .registerI2CChannel = host::RegisterI2CChannel,
+    .executeI2C = host::ExecuteI2C,
+    .readPCIeConfigDword = host::ReadPCIeConfigDword,
+    .writePCIeConfigDwords = host::WritePCIeConfigDwords,
+    .getPcieCapabilities = host::GetPcieCapabilities,
+    .selectPCIeGen = host::SelectPCIeGen,
+    .setPCIeLaneWidth = host::SetPCIeLaneWidth,
+    .setupQvxClocks = host::SetupQvxClocks,
+    .isAsicCapEnabled = host::IsAsicCapEnabled,
+    .queryPlatformCaps = host::QueryPlatformCaps,
+    .registerInterruptWithPolarity = host::RegisterInterruptWithPolarity,
+    .registerInterrupt = host::RegisterInterrupt,
+    .unregisterInterrupt = host::UnregisterInterrupt,
+    .getRefreshRate = host::GetRefreshRate,
+    .getABMPipe = host::GetABMPipe,
+    .isPCIEPerformanceRequestSupported = host::IsPCIEPerformanceRequestSupported,
+    .pciePerformanceRequest = host::PCIEPerformanceRequest,
+    .getNORDOMinVoltageRequirement = host::GetNORDOMinVoltageRequirement,
+    .updateNORDOMinVoltageRequirement = host::UpdateNORDOMinVoltageRequirement,
+    .pcieNotifyDeviceReady = host::PCIENotifyDeviceReady,
+    .isGfxPowerGatingSupported = host::IsGfxPowerGatingSupported,
+    .isQvxPowerGatingSupported = host::IsQvxPowerGatingSupported,
+    .isPowerGatingSupported = host::IsPowerGatingSupported,
+    .powerUpDownQVX = host::PowerUpDownQVX,
+    .isQvnPowerGatingSupported = host::IsQvnPowerGatingSupported,
+    .setupQvnClocks = host::SetupQvnClocks,
+    .setSAMUClocks = host::SetSAMUClocks,
+    .powerUpDownQVN = host::PowerUpDownQVN,
+    .isGmcPowerGatingSupported = host::IsGmcPowerGatingSupported,
+    .diDtUpdateStart = host::DiDtUpdateStart,
+    .diDtUpdateEnd = host::DiDtUpdateEnd,
+    .isDCESupport = host::IsDCESupport,
+};
 
 }  // namespace
 

@@ -92,21 +92,18 @@ std::vector<std::string> g_calls;
 
 TEST(PowerStateHostTable, CallsGoToTheInstalledHost)
 {
-    static const KIVO_HostFunctions recorder = {
-        [](KIVO_Context*, std::uint32_t index) {
-            g_calls.push_back("read " + std::to_string(index));
-            return 7u;
-        },
-        [](KIVO_Context*, std::uint32_t index, std::uint32_t) {
-            g_calls.push_back("write " + std::to_string(index));
-        },
-        nullptr,
-        nullptr,
-        [](KIVO_Context*, std::uint32_t microseconds) {
-            g_calls.push_back("delay " + std::to_string(microseconds));
-        },
-        [](const char* text) { g_calls.push_back(text); },
+    static KIVO_HostFunctions recorder{};
+    recorder.readRegister = [](KIVO_Context*, std::uint32_t index) {
+        g_calls.push_back("read " + std::to_string(index));
+        return 7u;
     };
+    recorder.writeRegister = [](KIVO_Context*, std::uint32_t index, std::uint32_t) {
+        g_calls.push_back("write " + std::to_string(index));
+    };
+    recorder.delay = [](KIVO_Context*, std::uint32_t microseconds) {
+        g_calls.push_back("delay " + std::to_string(microseconds));
+    };
+    recorder.log = [](const char* text) { g_calls.push_back(text); };
     KIVO_SetHost(&recorder);
     EXPECT_EQ(KIVO_GetHost(), &recorder);
     EXPECT_EQ(KIVO_ReadRegister(nullptr, 3), 7u);

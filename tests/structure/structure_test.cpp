@@ -34,6 +34,9 @@ const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
     {"pravik/device/graphics_device.cpp", "pravik/asicinit/nexil_control.h"},
     {"pravik/device/graphics_device.cpp", "pravik/regdb/reg_capture_control.h"},
     {"pravik/device/graphics_device.cpp", "pravik/regdb/ro_capture_control.h"},
+    // The power-state host tells a device's family and revision from its ASIC code, which
+    // the register database's identification table gives.
+    {"pravik/powerstate/device_host_init_info.cpp", "pravik/regdb/sm_asic_detect.h"},
 };
 
 // The back-end selection is the one place outside the simulated machine that names it.

@@ -39,7 +39,7 @@ public:
     virtual void DisableDisplays();
     virtual void EnableDisplays();
     bool IsGUIIdle() override;
-    virtual bool CheckMCIdle();
+    bool CheckMCIdle() override;
     bool IsRealTimeClockSupported() override;
     // The measured engine clock and memory clock in MHz.
     bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,
