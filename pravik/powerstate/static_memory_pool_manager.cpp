@@ -29,10 +29,11 @@ struct PoolEntry {
     std::uint16_t key;
 };
 
+// Kept until the tool root's destructor, which may run after the other statics are gone.
 std::vector<PoolEntry>& Pools()
 {
-    static std::vector<PoolEntry> pools;
-    return pools;
+    static auto* pools = new std::vector<PoolEntry>;
+    return *pools;
 }
 
 std::string SaveFileName(std::uint16_t key)

@@ -1,0 +1,73 @@
+#include "tests/powerstate/power_state_fixture.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/powerstate/device_host.h"
+#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/zym_modules.h"
+
+namespace pravik::test {
+
+namespace {
+
+bool RegisterPowerStateIds()
+{
+    for (const std::uint16_t id : {kHalvoId, kFaskoId, kBriskoId, kIlvarId, kGlentId, kQuistId,
+                                   kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
+        RegisterDeviceFactory(id, CreateFamilyDevice<CPowerStateTestDevice>);
+    }
+    return true;
+}
+
+const bool g_registered = RegisterPowerStateIds();
+
+}  // namespace
+
+void CPowerStateTestDevice::InstallImage(const std::vector<std::uint8_t>& image)
+{
+    LoadImage(image);
+    m_ImageSize = static_cast<std::uint32_t>(std::min(image.size(), kVBIOSImageSize));
+}
+
+CTestWattmodeTable& CPowerStateTestDevice::AddWattmodeTable()
+{
+    m_pWattmodeTable = std::make_unique<CTestWattmodeTable>(this);
+    return static_cast<CTestWattmodeTable&>(*m_pWattmodeTable);
+}
+
+void PowerStateDevice::StartDevice(std::uint16_t deviceId)
+{
+    ASSERT_TRUE(g_registered);
+    TestGpu gpu;
+    gpu.deviceId = deviceId;
+    StartWithGpu(gpu);
+    powerstate::InstallDeviceHost();
+    toolroot::SetActiveDevice(&DeviceAt());
+}
+
+void PowerStateDevice::TearDown()
+{
+    ZYM_SetModules(nullptr);
+    KIVO_SetHost(nullptr);
+}
+
+CPowerStateTestDevice& PowerStateDevice::Device()
+{
+    return dynamic_cast<CPowerStateTestDevice&>(DeviceAt());
+}
+
+WM_Instance* PowerStateDevice::TakeInstance()
+{
+    CStaticMemoryPoolManager* pool =
+        CStaticMemoryPoolManager::Instance(Device().GetBusNumber(), Device().GetDevFn());
+    void* block = nullptr;
+    if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
+        return nullptr;
+    }
+    return static_cast<WM_Instance*>(block);
+}
+
+}  // namespace pravik::test

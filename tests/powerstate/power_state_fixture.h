@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pravik/device/wattmode_table.h"
+#include "pravik/powerstate/wattmode.h"
+#include "tests/support/graphics_test_family.h"
+
+// Simulated devices of the power-state tests: devices of the test family under the PCI ids of
+// the chips the library tells apart, made the tool root's active device, with the library's
+// host over them.
+namespace pravik::test {
+
+// Device ids of the ASIC codes the tests use (vendor 0x1002).
+inline constexpr std::uint16_t kHalvoId = 0x9400;    // code 6, family 70
+inline constexpr std::uint16_t kFaskoId = 0x950F;    // code 12, family 71, revision 41 by id
+inline constexpr std::uint16_t kBriskoId = 0x9598;   // code 11, family 71, revision 81 by id
+inline constexpr std::uint16_t kIlvarId = 0x94A0;    // code 16, family 81
+inline constexpr std::uint16_t kGlentId = 0x9640;    // code 50, family 95
+inline constexpr std::uint16_t kQuistId = 0x6720;    // code 54, family 100 with capability 194
+inline constexpr std::uint16_t kFelvoId = 0x6740;    // code 55
+inline constexpr std::uint16_t kMorvaneId = 0x6700;  // code 57, family 100
+inline constexpr std::uint16_t kBorrakId = 0x6780;   // code 64, family 110
+inline constexpr std::uint16_t kVarrowId = 0x6640;   // code 72, family 120
+
+// Registers of the devices: the ASIC revision id (bits 7:0) and the memory controller's busy
+// bits (9:8; idle when both are clear).
+inline constexpr std::uint32_t kRevisionRegister = 0x50;
+inline constexpr std::uint32_t kMCStatusRegister = 0x51;
+inline constexpr std::uint32_t kMCBusyBits = 0x300;
+
+// A power-state table object whose bytes a test sets.
+class CTestWattmodeTable : public CWattmodeTable {
+public:
+    using CWattmodeTable::CWattmodeTable;
+    std::uint32_t GetTableSize() override { return static_cast<std::uint32_t>(bytes.size()); }
+    const std::uint8_t* GetTableData() override { return bytes.empty() ? nullptr : bytes.data(); }
+
+    std::vector<std::uint8_t> bytes;
+};
+
+class CPowerStateTestDevice : public CRegisterTestDevice {
+public:
+    using CRegisterTestDevice::CRegisterTestDevice;
+
+    std::uint32_t GetASICRevisionId() override { return MMRegRead32(kRevisionRegister) & 0xFF; }
+    bool CheckMCIdle() override { return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0; }
+    // The image as read from the device, its size included.
+    void InstallImage(const std::vector<std::uint8_t>& image);
+    CTestWattmodeTable& AddWattmodeTable();
+};
+
+// One simulated device of the given id made the active device, the library's host over it.
+class PowerStateDevice : public testing::Test {
+protected:
+    void TearDown() override;
+
+    void StartDevice(std::uint16_t deviceId = kGlentId);
+    CPowerStateTestDevice& Device();
+    // A fresh instance record from the device's pool, as the family controls take it.
+    WM_Instance* TakeInstance();
+};
+
+}  // namespace pravik::test
