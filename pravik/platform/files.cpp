@@ -334,7 +334,8 @@ bool ReadOwnPrivateFile(const std::string& path, std::uint64_t maxSize,
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (descriptor < 0) {
         *missing = errno == ENOENT;
-        Keep(error, errno == ELOOP ? Failure(path, "is a link") : Failure(path, "cannot open", errno));
+        Keep(error,
+             errno == ELOOP ? Failure(path, "is a link") : Failure(path, "cannot open", errno));
         return false;
     }
     struct stat status {};

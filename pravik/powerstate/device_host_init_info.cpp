@@ -19,23 +19,25 @@ struct CodeRange {
 };
 
 constexpr CodeRange kFamilies[] = {
-    {6, 6, 70},     {7, 12, 71},    {13, 17, 81},   {18, 21, 90},   {50, 50, 95},
-    {53, 53, 95},   {54, 57, 100},  {63, 63, 100},  {60, 61, 105},  {64, 66, 110},
-    {70, 71, 110},  {72, 72, 120},  {77, 77, 125},
+    {6, 6, 70},    {7, 12, 71},   {13, 17, 81},  {18, 21, 90},  {50, 50, 95},
+    {53, 53, 95},  {54, 57, 100}, {63, 63, 100}, {60, 61, 105}, {64, 66, 110},
+    {70, 71, 110}, {72, 72, 120}, {77, 77, 125},
 };
 
 // Revisions of device ids, whatever the ASIC code.
 constexpr CodeRange kRevisionsOfIds[] = {
-    {0x95C0, 0x95DF, 61}, {0x9500, 0x951F, 41}, {0x9591, 0x9591, 81}, {0x9593, 0x9593, 81},
-    {0x9596, 0x9599, 81},
+    {0x95C0, 0x95DF, 61}, {0x9500, 0x951F, 41}, {0x9591, 0x9591, 81},
+    {0x9593, 0x9593, 81}, {0x9596, 0x9599, 81},
 };
 
 constexpr std::uint32_t kNoRevision = 0;
 constexpr CodeRange kRevisionsOfCodes[] = {
-    {13, 13, 1},  {18, 18, 1},  {57, 57, 1},  {14, 14, 21}, {15, 15, 41}, {16, 16, 61},
-    {17, 17, 10}, {19, 19, 20}, {54, 54, 20}, {72, 72, 20}, {20, 20, 40}, {55, 55, 40},
-    {63, 63, 40}, {21, 21, 60}, {56, 56, 60}, {70, 70, 60}, {71, 71, 70}, {50, 50, kNoRevision},
-    {53, 53, kNoRevision},      {60, 61, kNoRevision},      {77, 77, kNoRevision},
+    {13, 13, 1},           {18, 18, 1},           {57, 57, 1},           {14, 14, 21},
+    {15, 15, 41},          {16, 16, 61},          {17, 17, 10},          {19, 19, 20},
+    {54, 54, 20},          {72, 72, 20},          {20, 20, 40},          {55, 55, 40},
+    {63, 63, 40},          {21, 21, 60},          {56, 56, 60},          {70, 70, 60},
+    {71, 71, 70},          {50, 50, kNoRevision}, {53, 53, kNoRevision}, {60, 61, kNoRevision},
+    {77, 77, kNoRevision},
 };
 
 // Chips whose revision the device reads from the chip: {ASIC revision id, revision}.
@@ -57,9 +59,9 @@ constexpr std::uint32_t kAmbrelCodes[] = {54, 55, 56, 63};
 template <std::size_t N>
 const CodeRange* Find(const CodeRange (&ranges)[N], std::uint32_t key)
 {
-    const auto found = std::find_if(std::begin(ranges), std::end(ranges), [key](const CodeRange& range) {
-        return range.first <= key && key <= range.last;
-    });
+    const auto found = std::find_if(
+        std::begin(ranges), std::end(ranges),
+        [key](const CodeRange& range) { return range.first <= key && key <= range.last; });
     return found == std::end(ranges) ? nullptr : found;
 }
 
@@ -133,7 +135,8 @@ int IsAsicCapEnabled(KIVO_Context* /*context*/, std::uint32_t capability)
                                 << std::dec << std::endl;
     if (capability != kAmbrelCapability) {
         CToolLog::Instance()->Error
-            << "PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!" << std::endl;
+            << "PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"
+            << std::endl;
         return 0;
     }
     CGraphicsDevice* device = ActiveDeviceFor("KIVO_IsAsicCapEnabled");

@@ -54,7 +54,8 @@ WM_Result ReleaseMemory(KIVO_Context* /*context*/, void* block)
     if (!pool->Release(block)) {
         std::ostream& error = CToolLog::Instance()->Error;
         error << "KIVO_ReleaseMemory - Error: ";
-        AddressText(error, reinterpret_cast<std::uintptr_t>(block)) << " is no block of the device's pool" << std::endl;
+        AddressText(error, reinterpret_cast<std::uintptr_t>(block))
+            << " is no block of the device's pool" << std::endl;
         return WM_Result_Failed;
     }
     return WM_Result_OK;

@@ -79,8 +79,7 @@ std::uint32_t AsicLinkSpeeds(std::uint32_t asicCode)
     if ((asicCode >= 64 && asicCode <= 66) || (asicCode >= 70 && asicCode <= 72)) {
         return 0x7;
     }
-    if ((asicCode >= 6 && asicCode <= 21) || (asicCode >= 54 && asicCode <= 57) ||
-        asicCode == 63) {
+    if ((asicCode >= 6 && asicCode <= 21) || (asicCode >= 54 && asicCode <= 57) || asicCode == 63) {
         return 0x3;
     }
     return 0x1;
@@ -94,9 +93,10 @@ WM_Result RegisterI2CChannel(KIVO_Context* /*context*/, std::uint32_t line, std:
                                 << ", channel = 0x" << std::hex << unsigned{channel} << std::dec
                                 << std::endl;
     if (line != kLibraryI2CLine) {
-        CToolLog::Instance()->Warning << "KIVO_RegisterI2CChannel : Unknown I2C line specified = "
-                                      << line << std::endl;
-        WM_AssertionFailed("FALSE", "Unknown I2C line.", ".\\kivo", 2921, "KIVO_RegisterI2CChannel");
+        CToolLog::Instance()->Warning
+            << "KIVO_RegisterI2CChannel : Unknown I2C line specified = " << line << std::endl;
+        WM_AssertionFailed("FALSE", "Unknown I2C line.", ".\\kivo", 2921,
+                           "KIVO_RegisterI2CChannel");
         return WM_Result_Failed;
     }
     CGraphicsDevice* device = toolroot::ActiveDevice();
@@ -134,9 +134,10 @@ WM_Result ExecuteI2C(KIVO_Context* /*context*/, const void* request, void* resul
     }
     const std::uint32_t index = device->GetDeviceIndex();
     if (I2CLines().count(index) == 0) {
-        CToolLog::Instance()->Error << "KIVO_ExecuteI2C : cannot retrieve valid I2C line registered "
-                                       "for the device("
-                                    << std::dec << index << ")" << std::endl;
+        CToolLog::Instance()->Error
+            << "KIVO_ExecuteI2C : cannot retrieve valid I2C line registered "
+               "for the device("
+            << std::dec << index << ")" << std::endl;
         return WM_Result_Failed;
     }
     CToolLog::Instance()->Error
@@ -226,14 +227,14 @@ WM_Result GetPcieCapabilities(KIVO_Context* /*context*/, std::uint32_t* caps)
 std::uint16_t SelectPCIeGen(KIVO_Context* /*context*/, std::uint32_t caps, std::uint16_t requested)
 {
     switch (caps & 0xFFFF) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    default:
-        break;
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 4:
+            return 2;
+        default:
+            break;
     }
     if ((caps & (1u << 18)) != 0 && requested == 2) {
         return 2;

@@ -26,8 +26,8 @@ void ErrorNotImplemented(const char* callback)
 WM_Result RequestedSource(const char* callback, std::uint32_t source)
 {
     CToolLog::Instance()->Debug << callback << " - WARNING - not implemented!!!" << std::endl;
-    CToolLog::Instance()->Warning << callback << " - requested for source = " << std::dec
-                                  << source << std::endl;
+    CToolLog::Instance()->Warning << callback << " - requested for source = " << std::dec << source
+                                  << std::endl;
     return WM_Result_OK;
 }
 

@@ -271,8 +271,7 @@ static int HasEverythingRequired(ZYM_HwMgr* hwMgr)
             return 0;
         }
     }
-    return hwMgr->platformDescriptor.hardwareActivityPerformanceLevels != 0 &&
-           hwMgr->pKIVO != NULL;
+    return hwMgr->platformDescriptor.hardwareActivityPerformanceLevels != 0 && hwMgr->pKIVO != NULL;
 }
 
 WM_Result ZYM_VerifyHwMgr(ZYM_HwMgr* hwMgr)

@@ -255,9 +255,8 @@ struct ZYM_HwMgr {
     ZYM_ValueSlot setFanSpeedPercent;
     ZYM_ValueSlot setFanSpeedRPM;
     ZYM_Slot resetFanSpeedToDefault;
-    WM_Result (*setPerformanceLevel)(ZYM_HwMgr* hwMgr, ZYM_PowerState* state,
-                                     uint32_t designation, uint32_t levelIndex,
-                                     const ZYM_PerformanceLevel* level);
+    WM_Result (*setPerformanceLevel)(ZYM_HwMgr* hwMgr, ZYM_PowerState* state, uint32_t designation,
+                                     uint32_t levelIndex, const ZYM_PerformanceLevel* level);
     WM_Result (*getPerformanceLevel)(ZYM_HwMgr* hwMgr, const ZYM_PowerState* state,
                                      uint32_t designation, uint32_t levelIndex,
                                      ZYM_PerformanceLevel* level);
@@ -361,7 +360,7 @@ struct ZYM_HwMgr {
 };
 
 /* Capability bit b of word w, written w:b: ZYM_CAP(w, b). */
-#define ZYM_CAP(word, bit) ((uint32_t)(word) * 32u + (uint32_t)(bit))
+#define ZYM_CAP(word, bit) ((uint32_t)(word)*32u + (uint32_t)(bit))
 uint32_t ZYM_IsCapSet(const ZYM_HwMgr* hwMgr, uint32_t cap);
 void ZYM_SetCap(ZYM_HwMgr* hwMgr, uint32_t cap);
 void ZYM_ClearCap(ZYM_HwMgr* hwMgr, uint32_t cap);

@@ -8,14 +8,13 @@ static const KIVO_HostFunctions* g_host;
 static char g_logText[KIVO_LOG_TEXT_LIMIT + 1];
 
 /* A call of the installed host's function, or the fallback without one. */
-#define KIVO_FORWARD(function, fallback, ...)                                          \
-    (g_host != NULL && g_host->function != NULL ? g_host->function(__VA_ARGS__) \
-                                                : (fallback))
-#define KIVO_CALL(function, ...)                  \
-    do {                                          \
+#define KIVO_FORWARD(function, fallback, ...) \
+    (g_host != NULL && g_host->function != NULL ? g_host->function(__VA_ARGS__) : (fallback))
+#define KIVO_CALL(function, ...)                          \
+    do {                                                  \
         if (g_host != NULL && g_host->function != NULL) { \
-            g_host->function(__VA_ARGS__);        \
-        }                                         \
+            g_host->function(__VA_ARGS__);                \
+        }                                                 \
     } while (0)
 
 void KIVO_SetHost(const KIVO_HostFunctions* host)
@@ -75,7 +74,8 @@ WM_Result KIVO_WaitOnRegister(KIVO_Context* context, uint32_t index, uint32_t ma
     return KIVO_FORWARD(waitOnRegister, WM_Result_Failed, context, index, mask, value);
 }
 
-WM_Result KIVO_WaitOnRegisterUnequal(KIVO_Context* context, uint32_t index, uint32_t mask, uint32_t value)
+WM_Result KIVO_WaitOnRegisterUnequal(KIVO_Context* context, uint32_t index, uint32_t mask,
+                                     uint32_t value)
 {
     return KIVO_FORWARD(waitOnRegisterUnequal, WM_Result_Failed, context, index, mask, value);
 }
@@ -100,7 +100,8 @@ WM_Result KIVO_ReleaseMemory(KIVO_Context* context, void* block)
     return KIVO_FORWARD(releaseMemory, WM_Result_Failed, context, block);
 }
 
-WM_Result KIVO_CopyMemory(KIVO_Context* context, const void* source, void* destination, uint32_t size)
+WM_Result KIVO_CopyMemory(KIVO_Context* context, const void* source, void* destination,
+                          uint32_t size)
 {
     return KIVO_FORWARD(copyMemory, WM_Result_Failed, context, source, destination, size);
 }
@@ -120,12 +121,14 @@ WM_Result KIVO_RestoreFloatingPointState(KIVO_Context* context, void* buffer)
     return KIVO_FORWARD(restoreFloatingPointState, WM_Result_Failed, context, buffer);
 }
 
-WM_Result KIVO_SyncExecution(KIVO_Context* context, KIVO_SyncCallback callback, void* argument, uint32_t mode)
+WM_Result KIVO_SyncExecution(KIVO_Context* context, KIVO_SyncCallback callback, void* argument,
+                             uint32_t mode)
 {
     return KIVO_FORWARD(syncExecution, WM_Result_Failed, context, callback, argument, mode);
 }
 
-WM_Result KIVO_ReadRegistry(KIVO_Context* context, const char* key, uint32_t* value, uint32_t defaultValue)
+WM_Result KIVO_ReadRegistry(KIVO_Context* context, const char* key, uint32_t* value,
+                            uint32_t defaultValue)
 {
     return KIVO_FORWARD(readRegistry, WM_Result_Failed, context, key, value, defaultValue);
 }
@@ -140,7 +143,8 @@ WM_Result KIVO_GetRegistrySize(KIVO_Context* context, const char* key, uint32_t*
     return KIVO_FORWARD(getRegistrySize, WM_Result_Failed, context, key, size);
 }
 
-WM_Result KIVO_ReadRegistryBytes(KIVO_Context* context, const char* key, void* buffer, uint32_t size)
+WM_Result KIVO_ReadRegistryBytes(KIVO_Context* context, const char* key, void* buffer,
+                                 uint32_t size)
 {
     return KIVO_FORWARD(readRegistryBytes, WM_Result_Failed, context, key, buffer, size);
 }
@@ -150,7 +154,8 @@ WM_Result KIVO_LoadConfigDefaults(KIVO_Context* context, KIVO_ConfigDefaults* de
     return KIVO_FORWARD(loadConfigDefaults, WM_Result_Failed, context, defaults);
 }
 
-int KIVO_SetDisplayConfigOverride(uint32_t displayCount, uint32_t minEngineClock, uint32_t minMemoryClock)
+int KIVO_SetDisplayConfigOverride(uint32_t displayCount, uint32_t minEngineClock,
+                                  uint32_t minMemoryClock)
 {
     return KIVO_FORWARD(setDisplayConfigOverride, 0, displayCount, minEngineClock, minMemoryClock);
 }
@@ -212,14 +217,17 @@ WM_Result KIVO_ExecuteI2C(KIVO_Context* context, const void* request, void* resu
     return KIVO_FORWARD(executeI2C, WM_Result_Failed, context, request, result);
 }
 
-WM_Result KIVO_ReadPCIeConfigDword(KIVO_Context* context, uint32_t deviceKind, uint32_t offset, uint32_t* data)
+WM_Result KIVO_ReadPCIeConfigDword(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
+                                   uint32_t* data)
 {
     return KIVO_FORWARD(readPCIeConfigDword, WM_Result_Failed, context, deviceKind, offset, data);
 }
 
-WM_Result KIVO_WritePCIeConfigDwords(KIVO_Context* context, uint32_t deviceKind, uint32_t offset, const uint32_t* data, uint32_t count)
+WM_Result KIVO_WritePCIeConfigDwords(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
+                                     const uint32_t* data, uint32_t count)
 {
-    return KIVO_FORWARD(writePCIeConfigDwords, WM_Result_Failed, context, deviceKind, offset, data, count);
+    return KIVO_FORWARD(writePCIeConfigDwords, WM_Result_Failed, context, deviceKind, offset, data,
+                        count);
 }
 
 WM_Result KIVO_GetPcieCapabilities(KIVO_Context* context, uint32_t* caps)
@@ -252,9 +260,11 @@ WM_Result KIVO_QueryPlatformCaps(KIVO_Context* context, uint32_t* flags)
     return KIVO_FORWARD(queryPlatformCaps, WM_Result_Failed, context, flags);
 }
 
-WM_Result KIVO_RegisterInterruptWithPolarity(KIVO_Context* context, const void* callback, uint32_t source, uint32_t polarity)
+WM_Result KIVO_RegisterInterruptWithPolarity(KIVO_Context* context, const void* callback,
+                                             uint32_t source, uint32_t polarity)
 {
-    return KIVO_FORWARD(registerInterruptWithPolarity, WM_Result_Failed, context, callback, source, polarity);
+    return KIVO_FORWARD(registerInterruptWithPolarity, WM_Result_Failed, context, callback, source,
+                        polarity);
 }
 
 WM_Result KIVO_RegisterInterrupt(KIVO_Context* context, const void* callback, uint32_t source)

@@ -121,19 +121,17 @@ typedef struct KIVO_HostFunctions {
     int (*isControllerIndexActive)(KIVO_Context* context, uint32_t index);
 
     /* Video BIOS tables. */
-    WM_Result (*executeBiosCmdTable)(KIVO_Context* context, uint32_t tableIndex,
-                                     void* parameters);
+    WM_Result (*executeBiosCmdTable)(KIVO_Context* context, uint32_t tableIndex, void* parameters);
     WM_Result (*lookupDataTableOffset)(uint32_t tableIndex, uint32_t* offset);
-    WM_Result (*retrieveBiosDataTable)(KIVO_Context* context, uint32_t tableIndex,
-                                       void** table);
+    WM_Result (*retrieveBiosDataTable)(KIVO_Context* context, uint32_t tableIndex, void** table);
 
     /* I2C, PCI configuration and PCI Express, clocks. */
     WM_Result (*registerI2CChannel)(KIVO_Context* context, uint32_t line, uint8_t channel);
     WM_Result (*executeI2C)(KIVO_Context* context, const void* request, void* result);
     WM_Result (*readPCIeConfigDword)(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
                                      uint32_t* data);
-    WM_Result (*writePCIeConfigDwords)(KIVO_Context* context, uint32_t deviceKind,
-                                       uint32_t offset, const uint32_t* data, uint32_t count);
+    WM_Result (*writePCIeConfigDwords)(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
+                                       const uint32_t* data, uint32_t count);
     WM_Result (*getPcieCapabilities)(KIVO_Context* context, uint32_t* caps);
     uint16_t (*selectPCIeGen)(KIVO_Context* context, uint32_t caps, uint16_t requested);
     WM_Result (*setPCIeLaneWidth)(KIVO_Context* context, uint32_t lanes);
@@ -184,8 +182,7 @@ void KIVO_WriteRegister(KIVO_Context* context, uint32_t index, uint32_t value);
 uint32_t KIVO_IOReadRegister(KIVO_Context* context, uint32_t index);
 void KIVO_IOWriteRegister(KIVO_Context* context, uint32_t index, uint32_t value);
 /* Note the order: mask before value. */
-WM_Result KIVO_WaitOnRegister(KIVO_Context* context, uint32_t index, uint32_t mask,
-                              uint32_t value);
+WM_Result KIVO_WaitOnRegister(KIVO_Context* context, uint32_t index, uint32_t mask, uint32_t value);
 WM_Result KIVO_WaitOnRegisterUnequal(KIVO_Context* context, uint32_t index, uint32_t mask,
                                      uint32_t value);
 void KIVO_Delay(KIVO_Context* context, uint32_t microseconds);

@@ -49,9 +49,9 @@ KIVO_ConfigDefaults ParseKivoConfig(std::string_view text)
     KIVO_ConfigDefaults defaults{};
     while (!text.empty()) {
         const std::size_t lineEnd = text.find('\n');
-        const std::size_t length =
-            lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-        const std::size_t readLength = length < kKivoConfigReadLimit ? length : kKivoConfigReadLimit;
+        const std::size_t length = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
+        const std::size_t readLength =
+            length < kKivoConfigReadLimit ? length : kKivoConfigReadLimit;
         TakeRead(text.substr(0, readLength), &defaults);
         text.remove_prefix(readLength);
     }

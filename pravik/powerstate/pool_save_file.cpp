@@ -102,8 +102,8 @@ std::uint32_t AddPieceToChecksum(std::uint32_t checksum, std::span<const std::ui
         checksum += static_cast<std::uint32_t>(LittleEndian(piece.subspan(i, kPoolWordBytes)));
     }
     for (std::size_t i = whole; i < piece.size(); ++i) {
-        checksum += static_cast<std::uint32_t>(static_cast<std::int32_t>(
-            static_cast<std::int8_t>(piece[i])));
+        checksum += static_cast<std::uint32_t>(
+            static_cast<std::int32_t>(static_cast<std::int8_t>(piece[i])));
     }
     return checksum;
 }

@@ -86,9 +86,9 @@ CStaticMemoryPoolManager* CStaticMemoryPoolManager::Instance(std::uint8_t bus, s
     }
     const std::string fileName = SaveFileName(key);
     if (pools.size() >= kPoolCount) {
-        CToolLog::Instance()->Error << "FATAL ERROR: CStaticMemoryPoolManager::Instance() for file : "
-                                    << fileName << ", instantiation of CStaticMemoryPoolManager failed!!"
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << "FATAL ERROR: CStaticMemoryPoolManager::Instance() for file : " << fileName
+            << ", instantiation of CStaticMemoryPoolManager failed!!" << std::endl;
         return nullptr;
     }
     pools.push_back(
@@ -145,8 +145,9 @@ bool CStaticMemoryPoolManager::Allocate(std::uint32_t size, void** block)
 bool CStaticMemoryPoolManager::Release(const void* block)
 {
     const std::uint64_t start = AddressOf(block);
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [start](const PoolRecord& record) { return record.start == start; });
+    const auto found =
+        std::find_if(records.begin(), records.end(),
+                     [start](const PoolRecord& record) { return record.start == start; });
     if (found == records.end()) {
         return false;
     }

@@ -149,8 +149,9 @@ WM_Result ZYM_DispatchTable(ZYM_HwMgr* hwMgr, ZYM_RuntimeTable* runtimeTable, vo
     if (runtimeTable->storageSize != 0) {
         scratch = KIVO_AllocateMemory(hwMgr->pKIVO, runtimeTable->storageSize, 2);
         if (scratch == NULL) {
-            WM_AssertionFailed("(NULL != tempStorage)", "Could not allocate table temporary storage.",
-                               kModule, __LINE__, __func__);
+            WM_AssertionFailed("(NULL != tempStorage)",
+                               "Could not allocate table temporary storage.", kModule, __LINE__,
+                               __func__);
             return WM_Result_OutOfMemory;
         }
     }
@@ -214,10 +215,10 @@ static const ZYM_MasterTableEntry kStayInBootList[] = {{NULL, ZYM_FailTask}, {NU
 const ZYM_MasterTable ZYM_EmptyMasterTable = {0, 0, kEmptyList};
 const ZYM_MasterTable ZYM_StayInBootMasterTable = {0, 0, kStayInBootList};
 
-#define CAP_PREDICATE(name, test)            \
-    uint32_t name(ZYM_HwMgr* hwMgr)          \
-    {                                        \
-        return (test) ? 1u : 0u;             \
+#define CAP_PREDICATE(name, test)   \
+    uint32_t name(ZYM_HwMgr* hwMgr) \
+    {                               \
+        return (test) ? 1u : 0u;    \
     }
 #define IS(word, bit) ZYM_IsCapSet(hwMgr, ZYM_CAP(word, bit))
 

@@ -19,8 +19,7 @@ uint32_t WM_InitializeDebugSettings(KIVO_Context* hostContext)
 {
     KIVO_ReadRegistry(hostContext, "WM_BreakOnAssert", &g_breakOnAssert, g_breakOnAssert);
     KIVO_ReadRegistry(hostContext, "WM_BreakOnWarn", &g_breakOnWarn, g_breakOnWarn);
-    KIVO_ReadRegistry(hostContext, "WM_LogSourceEnabled", &g_logSourceEnabled,
-                      g_logSourceEnabled);
+    KIVO_ReadRegistry(hostContext, "WM_LogSourceEnabled", &g_logSourceEnabled, g_logSourceEnabled);
     KIVO_ReadRegistry(hostContext, "WM_LogSeverityEnabled", &g_logSeverityEnabled,
                       g_logSeverityEnabled);
     KIVO_ReadRegistry(hostContext, "WM_LogDestinations", &g_logDestinations, g_logDestinations);

@@ -31,8 +31,8 @@ WM_Result WM_VantaCtrl_ReadPlatformConfiguration(ZYM_HwMgr* hwMgr)
 {
     static const uint32_t kAnswerCaps[] = {ZYM_CAP(0, 19), ZYM_CAP(0, 20), ZYM_CAP(0, 21)};
     uint8_t block[KIVO_BIOS_PARAMETER_BYTES] = {0};
-    const WM_Result result = KIVO_ExecuteBiosCmdTable(
-        hwMgr->pKIVO, WM_VantaCtrl_PlatformConfigurationCommand, block);
+    const WM_Result result =
+        KIVO_ExecuteBiosCmdTable(hwMgr->pKIVO, WM_VantaCtrl_PlatformConfigurationCommand, block);
     uint32_t i;
     if (result != WM_Result_OK) {
         return result;

@@ -33,31 +33,32 @@ static int Given(const void* pointer, const char* condition, const char* message
 }
 
 #define GIVEN(pointer, condition) Given(pointer, condition, "Invalid Input!", __LINE__, __func__)
-#define SLOT_GIVEN(slot, condition) \
-    Given((const void*)(uintptr_t)(slot), condition, "Missing Function Pointer!", __LINE__, __func__)
+#define SLOT_GIVEN(slot, condition)                                                         \
+    Given((const void*)(uintptr_t)(slot), condition, "Missing Function Pointer!", __LINE__, \
+          __func__)
 
 /* The back end of a family; none for a family without one (or whose back end is not built). */
 static ZYM_ModuleInitialize BackEndOfFamily(ZYM_HwMgr* hwMgr, const ZYM_Modules* modules)
 {
     switch (hwMgr->chipFamily) {
-    case kFamilyOrlin:
-    case kFamilyOrlinB:
-        return modules->orlin;
-    case kFamilyGlent:
-        return modules->glent;
-    case kFamilyQuist:
-        return KIVO_IsAsicCapEnabled(hwMgr->pKIVO, kAmbrelCapability) ? modules->ambrel
-                                                                      : modules->farvale;
-    case kFamilyCalvik:
-        return modules->calvik;
-    case kFamilyGorvale:
-        return modules->gorvale;
-    case kFamilyHirvale:
-        return modules->hirvale;
-    case kFamilyMx:
-        return modules->mx;
-    default:
-        return NULL;
+        case kFamilyOrlin:
+        case kFamilyOrlinB:
+            return modules->orlin;
+        case kFamilyGlent:
+            return modules->glent;
+        case kFamilyQuist:
+            return KIVO_IsAsicCapEnabled(hwMgr->pKIVO, kAmbrelCapability) ? modules->ambrel
+                                                                          : modules->farvale;
+        case kFamilyCalvik:
+            return modules->calvik;
+        case kFamilyGorvale:
+            return modules->gorvale;
+        case kFamilyHirvale:
+            return modules->hirvale;
+        case kFamilyMx:
+            return modules->mx;
+        default:
+            return NULL;
     }
 }
 
@@ -225,8 +226,7 @@ static int DestroyTables(ZYM_HwMgr* hwMgr)
             ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 24))) {
             continue;
         }
-        ok = ZYM_DestroyTable(hwMgr, ZYM_RuntimeTableAt(hwMgr, kDestroyOrder[i])) ==
-                 WM_Result_OK &&
+        ok = ZYM_DestroyTable(hwMgr, ZYM_RuntimeTableAt(hwMgr, kDestroyOrder[i])) == WM_Result_OK &&
              ok;
     }
     return ok;
@@ -265,9 +265,9 @@ WM_Result ZYM_UnInitialize(ZYM_HwMgr* hwMgr)
 WM_Result ZYM_InitializePlatformCaps(ZYM_HwMgr* hwMgr)
 {
     static const uint32_t kClearedAtStart[] = {
-        ZYM_CAP(0, 6),  ZYM_CAP(0, 7),  ZYM_CAP(0, 8),  ZYM_CAP(0, 15), ZYM_CAP(1, 7),
-        ZYM_CAP(1, 8),  ZYM_CAP(1, 29), ZYM_CAP(2, 0),  ZYM_CAP(2, 1),  ZYM_CAP(2, 4),
-        ZYM_CAP(2, 8),  ZYM_CAP(2, 10), ZYM_CAP(2, 17), ZYM_CAP(2, 19), ZYM_CAP(2, 23),
+        ZYM_CAP(0, 6), ZYM_CAP(0, 7),  ZYM_CAP(0, 8),  ZYM_CAP(0, 15), ZYM_CAP(1, 7),
+        ZYM_CAP(1, 8), ZYM_CAP(1, 29), ZYM_CAP(2, 0),  ZYM_CAP(2, 1),  ZYM_CAP(2, 4),
+        ZYM_CAP(2, 8), ZYM_CAP(2, 10), ZYM_CAP(2, 17), ZYM_CAP(2, 19), ZYM_CAP(2, 23),
     };
     static const KeyCap kTransitionKeys[] = {
         {"WM_DisableEngineTransition", 0, ZYM_CAP(0, 7)},

@@ -18,8 +18,7 @@ typedef WM_Result (*ZYM_ModuleInitialize)(ZYM_HwMgr* hwMgr);
 
 typedef struct ZYM_Modules {
     /* The power-state table reader; an empty slot reads no table. */
-    WM_Result (*tablesInitialize)(ZYM_HwMgr* hwMgr, const void* softTable,
-                                  uint32_t softTableSize);
+    WM_Result (*tablesInitialize)(ZYM_HwMgr* hwMgr, const void* softTable, uint32_t softTableSize);
     WM_Result (*tablesUninitialize)(ZYM_HwMgr* hwMgr);
     /* The thermal-controller selection, and the dummy back end's own thermal setup; an empty
      * slot sets no controller up. */

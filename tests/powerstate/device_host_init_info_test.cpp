@@ -43,7 +43,8 @@ TEST_P(InitInfo, FamilyAndRevisionFollowTheIdRulesTheAsicCodeAndTheChip)
     EXPECT_EQ(info.hardwareRevision, c.revision);
     EXPECT_EQ(info.softTableSize, 0u);
     if (c.message != nullptr) {
-        EXPECT_THAT(LogLines("KIVO_SetupInitInfo"), ElementsAre(std::string("(Debug) ") + c.message));
+        EXPECT_THAT(LogLines("KIVO_SetupInitInfo"),
+                    ElementsAre(std::string("(Debug) ") + c.message));
     }
 }
 
@@ -81,8 +82,10 @@ TEST_F(DeviceHostContext, TheAmbrelCapabilityIsAnsweredFromTheAsicCode)
     StartDevice(kFelvoId);
     EXPECT_TRUE(KIVO_IsAsicCapEnabled(nullptr, 194));
     EXPECT_FALSE(KIVO_IsAsicCapEnabled(nullptr, 195));
-    EXPECT_THAT(LogLines("PRAVIK_ERROR"),
-                ElementsAre("(Error) PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"));
+    EXPECT_THAT(
+        LogLines("PRAVIK_ERROR"),
+        ElementsAre(
+            "(Error) PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"));
 }
 
 TEST_F(DeviceHostContext, BlocksComeFromTheDevicesPoolAndForeignBlocksAreRefused)
@@ -91,8 +94,9 @@ TEST_F(DeviceHostContext, BlocksComeFromTheDevicesPoolAndForeignBlocksAreRefused
     void* block = KIVO_AllocateMemory(nullptr, 64, 2);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(KIVO_AllocateMemory(nullptr, 200000, 2), nullptr);
-    EXPECT_THAT(LogLines("KIVO_AllocateMemory size = 200000"),
-                ElementsAre("(Debug) KIVO_LOG : KIVO_AllocateMemory size = 200000, ptr = 0x00000000"));
+    EXPECT_THAT(
+        LogLines("KIVO_AllocateMemory size = 200000"),
+        ElementsAre("(Debug) KIVO_LOG : KIVO_AllocateMemory size = 200000, ptr = 0x00000000"));
     int foreign = 0;
     EXPECT_EQ(KIVO_ReleaseMemory(nullptr, &foreign), WM_Result_Failed);
     EXPECT_THAT(LogLines("is no block of the device's pool"), SizeIs(1));

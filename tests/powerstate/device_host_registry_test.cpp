@@ -69,16 +69,18 @@ TEST_F(DeviceHostRegistry, WithoutTheFileTheDefaultsAreZeroAndNothingIsPrinted)
 
 TEST_F(DeviceHostRegistry, TheFileSetsItsKeysAndPrintsTheBanner)
 {
-    WriteConfig("MinEngineClockInSR=30000\nMinBusBandwidth=  12abc\nMinMemoryClock=\n"
-                "Other=5\nMinBusBandwidth=99999999999\n");
+    WriteConfig(
+        "MinEngineClockInSR=30000\nMinBusBandwidth=  12abc\nMinMemoryClock=\n"
+        "Other=5\nMinBusBandwidth=99999999999\n");
     const KIVO_ConfigDefaults defaults = Load();
     EXPECT_EQ(defaults.minEngineClock, 0u);
     EXPECT_EQ(defaults.minEngineClockInSR, 30000u);
     EXPECT_EQ(defaults.minMemoryClock, 0u);
     EXPECT_EQ(defaults.minBusBandwidth, 0xFFFFFFFFu);
-    EXPECT_EQ(printed, "\n===================================================\n"
-                       "| WARNING! Using kivo.cfg to load default values! |\n"
-                       "===================================================\n\n");
+    EXPECT_EQ(printed,
+              "\n===================================================\n"
+              "| WARNING! Using kivo.cfg to load default values! |\n"
+              "===================================================\n\n");
 }
 
 TEST_F(DeviceHostRegistry, TheOverrideReplacesBothClocksAndTheDisplayCount)

@@ -29,8 +29,9 @@ protected:
                                   .SetDataTable(5, {0xFF, 0xFF, 1, 1})
                                   .SetDataTable(6, {0, 0, 1, 1})
                                   .SetDataTable(15, {6, 0, 1, 1, 0xB1, 0xB2})
-                                  .SetCommandTableSource(60, "MOVE ps[1][23:8], 0x1234\n"
-                                                             "MOVE ps[1][31:24], 0x05\nEND")
+                                  .SetCommandTableSource(60,
+                                                         "MOVE ps[1][23:8], 0x1234\n"
+                                                         "MOVE ps[1][31:24], 0x05\nEND")
                                   .Build());
     }
     // A table copy's bytes, released again; empty with the result when there is none.
@@ -60,8 +61,9 @@ TEST_F(DeviceHostVbios, DataTablesAreCopiedWholeAndOnlyFromInsideTheImage)
                 ElementsAre(HasSubstr("lies outside the video BIOS image")));
     Copy(6, &result);
     EXPECT_EQ(result, WM_Result_TableNotPresent);
-    EXPECT_THAT(LogLines("Zero-size"),
-                ElementsAre("(Debug) KIVO_LOG : 'FALSE' is false: Zero-size bios data table encountered."));
+    EXPECT_THAT(
+        LogLines("Zero-size"),
+        ElementsAre("(Debug) KIVO_LOG : 'FALSE' is false: Zero-size bios data table encountered."));
     Copy(7, &result);  // an entry of 0
     EXPECT_EQ(result, WM_Result_TableNotPresent);
 
@@ -88,13 +90,16 @@ TEST_F(DeviceHostVbios, CommandTablesRunOnTheParameterBlockAndTable60LogsItsDivi
     EXPECT_EQ(block[5], 0x34);
     EXPECT_EQ(block[6], 0x12);
     EXPECT_EQ(block[7], 0x05);
-    EXPECT_THAT(LogLines("Clock    = "), ElementsAre("(Debug) Clock    = 10000", "(Debug) Clock    = 10000"));
+    EXPECT_THAT(LogLines("Clock    = "),
+                ElementsAre("(Debug) Clock    = 10000", "(Debug) Clock    = 10000"));
     EXPECT_THAT(LogLines("Action   = "), ElementsAre("(Debug) Action   = 2"));
-    EXPECT_THAT(LogLines("_DIV"), ElementsAre("(Debug) FB_DIV   = 0x1234", "(Debug) POST_DIV = 0x5"));
+    EXPECT_THAT(LogLines("_DIV"),
+                ElementsAre("(Debug) FB_DIV   = 0x1234", "(Debug) POST_DIV = 0x5"));
     EXPECT_THAT(LogLines("Ref      = "), ElementsAre("(Debug) Ref      = 2"));
-    EXPECT_THAT(LogLines("KIVO_ExecuteBiosCmdTable"),
-                ElementsAre("(Debug) KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = ComputeMemoryEnginePLL",
-                            "(Debug) KIVO_ExecuteBiosCmdTable - result = 1"));
+    EXPECT_THAT(
+        LogLines("KIVO_ExecuteBiosCmdTable"),
+        ElementsAre("(Debug) KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = ComputeMemoryEnginePLL",
+                    "(Debug) KIVO_ExecuteBiosCmdTable - result = 1"));
 }
 
 TEST_F(DeviceHostVbios, UnalignedConfigurationReadsTakeTheFourBytesAtTheOffset)
@@ -108,7 +113,8 @@ TEST_F(DeviceHostVbios, UnalignedConfigurationReadsTakeTheFourBytesAtTheOffset)
     EXPECT_EQ(data, 0x6720u | (next & 0xFFFF) << 16);
     const std::uint32_t written = 0;
     EXPECT_EQ(KIVO_WritePCIeConfigDwords(nullptr, 2, 0x10, &written, 1), WM_Result_Failed);
-    EXPECT_EQ(KIVO_ReadPCIeConfigDword(nullptr, KIVO_PCI_UPSTREAM_BRIDGE, 0, &data), WM_Result_Failed);
+    EXPECT_EQ(KIVO_ReadPCIeConfigDword(nullptr, KIVO_PCI_UPSTREAM_BRIDGE, 0, &data),
+              WM_Result_Failed);
     EXPECT_THAT(LogLines("wrong device type"), SizeIs(2));
 }
 

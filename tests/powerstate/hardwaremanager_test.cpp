@@ -65,7 +65,8 @@ WM_Result FillManager(ZYM_HwMgr* hwMgr)
     }
     hwMgr->setHardwareDCThrottling = nullptr;
     hwMgr->adjustQVNVoltage = nullptr;
-    hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = g_gap == Gap::kActivityLevels ? 0 : 2;
+    hwMgr->platformDescriptor.hardwareActivityPerformanceLevels =
+        g_gap == Gap::kActivityLevels ? 0 : 2;
     return WM_Result_OK;
 }
 
@@ -140,7 +141,8 @@ TEST_F(HardwareManager, AManagerWithEverySlotAndTableStartsAndGivesEveryBlockBac
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     EXPECT_EQ(instance->hwMgr, nullptr);
     // Everything but the instance record went back to the pool.
-    EXPECT_EQ(LogLines("KIVO_AllocateMemory size").size(), LogLines("KIVO_ReleaseMemory ptr").size());
+    EXPECT_EQ(LogLines("KIVO_AllocateMemory size").size(),
+              LogLines("KIVO_ReleaseMemory ptr").size());
     EXPECT_THAT(LogLines("is no block"), IsEmpty());
 }
 
@@ -177,7 +179,8 @@ TEST_F(HardwareManager, FamilyHundredGetsTheBackEndOfItsAsicCapability)
     WM_Instance* instance = Start(kQuistId);
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     EXPECT_THAT(g_backEnds, ElementsAre("first"));
-    EXPECT_THAT(LogLines("KIVO_IsAsicCapEnabled"), ElementsAre("(Debug) KIVO_IsAsicCapEnabled - ulCap = 0xc2"));
+    EXPECT_THAT(LogLines("KIVO_IsAsicCapEnabled"),
+                ElementsAre("(Debug) KIVO_IsAsicCapEnabled - ulCap = 0xc2"));
     EXPECT_TRUE(IsCap(instance, 2, 20));
 }
 
@@ -258,8 +261,9 @@ TEST_F(HardwareManager, TheVideoBiosAnswersSetTheirCapabilities)
     EXPECT_FALSE(IsCap(instance, 0, 20));
     EXPECT_TRUE(IsCap(instance, 0, 21));
     EXPECT_EQ(instance->hwMgr->platformDescriptor.vbiosPlatformNibble, 5u);
-    EXPECT_THAT(LogLines("CMD TABLE NAME"),
-                ElementsAre("(Debug) KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = PowerConnectorDetection"));
+    EXPECT_THAT(
+        LogLines("CMD TABLE NAME"),
+        ElementsAre("(Debug) KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = PowerConnectorDetection"));
 }
 
 TEST_F(HardwareManager, TheWriteLogRingWrapsAndRecordsEveryStepOfAWrite)
@@ -273,8 +277,9 @@ TEST_F(HardwareManager, TheWriteLogRingWrapsAndRecordsEveryStepOfAWrite)
         ZYM_WriteRegister(hwMgr, 0x100 + i, i);
     }
     EXPECT_EQ(hwMgr->registerWriteLogLast, 1u);
-    const std::vector<std::uint32_t> values = {hwMgr->registerWriteLog[0].value, hwMgr->registerWriteLog[1].value,
-                                               hwMgr->registerWriteLog[2].value, hwMgr->registerWriteLog[3].value};
+    const std::vector<std::uint32_t> values = {
+        hwMgr->registerWriteLog[0].value, hwMgr->registerWriteLog[1].value,
+        hwMgr->registerWriteLog[2].value, hwMgr->registerWriteLog[3].value};
     EXPECT_THAT(values, ElementsAre(4u, 5u, 2u, 3u));
 
     ZYM_WriteIndirectRegister(hwMgr, 0x80, 0x2000, 0xAB);

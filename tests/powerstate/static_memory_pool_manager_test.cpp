@@ -38,7 +38,8 @@ void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes,
 {
     std::filesystem::remove(name);
     std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     chmod(name.c_str(), mode);
 }
 
@@ -111,7 +112,8 @@ TEST_F(StaticMemoryPool, FirstFitTakesTheFirstGapLargeEnoughAndTheWholeBufferAtM
     // A release of an address inside a block changes nothing.
     EXPECT_FALSE(pool->Release(second + 1));
     pool->DumpState();
-    EXPECT_THAT(LogLines("total frees"), ElementsAre("(Debug) CStaticMemoryPoolManager - total frees  = 2"));
+    EXPECT_THAT(LogLines("total frees"),
+                ElementsAre("(Debug) CStaticMemoryPoolManager - total frees  = 2"));
 }
 
 TEST_F(StaticMemoryPool, ResetForgetsEveryBlockAndPutsTheNextAfterTheNewOne)

@@ -61,7 +61,8 @@ protected:
     {
         StartDevice();
         instance = TakeInstance();
-        hwMgr = static_cast<ZYM_HwMgr*>(KIVO_AllocateMemory(&instance->hostContext, sizeof(ZYM_HwMgr), 2));
+        hwMgr = static_cast<ZYM_HwMgr*>(
+            KIVO_AllocateMemory(&instance->hostContext, sizeof(ZYM_HwMgr), 2));
         ASSERT_NE(hwMgr, nullptr);
         *hwMgr = ZYM_HwMgr{};
         hwMgr->pKIVO = &instance->hostContext;
@@ -90,8 +91,8 @@ protected:
 
 TEST_F(TaskTables, TasksRunInOrderAndTheFirstFailureStays)
 {
-    const ZYM_MasterTableEntry list[] = {
-        {nullptr, TaskA}, {nullptr, TaskC}, {nullptr, TaskB}, {Never, TaskA}, {nullptr, TaskC}, {}};
+    const ZYM_MasterTableEntry list[] = {{nullptr, TaskA}, {nullptr, TaskC}, {nullptr, TaskB},
+                                         {Never, TaskA},   {nullptr, TaskC}, {}};
     g_answerOfB = 3;
     EXPECT_EQ(BuildAndRun(list, 0), WM_Result_Failed);
     EXPECT_THAT(g_ran, ElementsAre("A1", "C1i", "B2", "C2i"));
@@ -103,12 +104,14 @@ TEST_F(TaskTables, TasksRunInOrderAndTheFirstFailureStays)
 
 TEST_F(TaskTables, StopEndsTheTableQuietlyKeepingAnEarlierFailure)
 {
-    const ZYM_MasterTableEntry stopAfterSuccess[] = {{nullptr, TaskA}, {nullptr, TaskStop}, {nullptr, TaskC}, {}};
+    const ZYM_MasterTableEntry stopAfterSuccess[] = {
+        {nullptr, TaskA}, {nullptr, TaskStop}, {nullptr, TaskC}, {}};
     EXPECT_EQ(BuildAndRun(stopAfterSuccess, 0), WM_Result_OK);
     EXPECT_THAT(g_ran, ElementsAre("A1", "stop"));
 
     g_ran.clear();
-    const ZYM_MasterTableEntry stopAfterFailure[] = {{nullptr, TaskC}, {nullptr, TaskStop}, {nullptr, TaskA}, {}};
+    const ZYM_MasterTableEntry stopAfterFailure[] = {
+        {nullptr, TaskC}, {nullptr, TaskStop}, {nullptr, TaskA}, {}};
     EXPECT_EQ(BuildAndRun(stopAfterFailure, 0), WM_Result_Failed);
     EXPECT_THAT(g_ran, ElementsAre("C1i", "stop"));
 }
@@ -149,8 +152,9 @@ TEST_F(TaskTables, PredicatesAreEvaluatedOnlyWhenBuilt)
     EXPECT_THAT(g_ran, ElementsAre("A1", "B1"));
 
     EXPECT_EQ(ZYM_ConstructTable(hwMgr, &master, &table), WM_Result_BadInput);
-    EXPECT_THAT(LogLines("Assertion"), ElementsAre(testing::HasSubstr(
-                                           "'(NULL == pRTTable->functionList)' has failed: Invalid Parameter!")));
+    EXPECT_THAT(LogLines("Assertion"),
+                ElementsAre(testing::HasSubstr(
+                    "'(NULL == pRTTable->functionList)' has failed: Invalid Parameter!")));
     ZYM_DestroyTable(hwMgr, &table);
     EXPECT_EQ(ZYM_DispatchTable(hwMgr, &table, nullptr, nullptr), WM_Result_BadInput);
 }
