@@ -2,22 +2,28 @@
 
 #include <stdexcept>
 
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/named_mutex.h"
 #include "pravik/platform/platform_errors.h"
 
 namespace platform = pravik::platform;
 
+// The reason a mutex cannot be had (another user's object, one that is not ours, a registry
+// locked past its bound) gets its own Error line before the constructor throws.
 ResourceLocker_win::ResourceLocker_win(const std::string& name) : ResourceLocker(name)
 {
     if (m_name.find_first_not_of(" \n\r\t") == std::string::npos) {
         throw std::runtime_error("Cannot create locker object without name");
     }
     std::uint32_t error = platform::kErrorSuccess;
-    m_mutex = platform::NamedMutex::Create(m_name, &error);
+    std::string problem;
+    m_mutex = platform::NamedMutex::Create(m_name, &error, &problem);
     if (!m_mutex && error == platform::kErrorAccessDenied) {
-        m_mutex = platform::NamedMutex::OpenExisting(m_name, &error);
+        m_mutex = platform::NamedMutex::OpenExisting(m_name, &error, &problem);
     }
     if (!m_mutex) {
+        CToolLog::Instance()->Error << "ResourceLocker_win - " << m_name << " : " << problem
+                                    << std::endl;
         throw std::runtime_error("Cannot open mutex");
     }
 }

@@ -20,9 +20,20 @@ constexpr LockDefinition kLocks[] = {
      "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_DRIVERMSG_MUTEX : "},
 };
 
+const char* NameOf(int id)
+{
+    for (const LockDefinition& lock : kLocks) {
+        if (lock.id == id) {
+            return lock.name;
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
-// A mutex that cannot be created leaves its id without a lock (logged with the reason).
+// A mutex that cannot be created leaves its id without a lock (logged with the reason), and
+// every Lock and Unlock of the id fails.
 CResourceManager::CResourceManager()
 {
     for (const LockDefinition& lock : kLocks) {
@@ -67,7 +78,9 @@ bool CResourceManager::Attempt(int id, const std::function<std::uint32_t(Resourc
         return false;
     }
     if (found->second == nullptr) {
-        return true;
+        errors << "CResourceManager::Lock() - id = " << std::dec << id
+               << " has no lock: " << NameOf(id) << " could not be created." << std::endl;
+        return false;
     }
     for (int attempt = 0; attempt < m_attempts; ++attempt) {
         const std::uint32_t result = operation(*found->second);

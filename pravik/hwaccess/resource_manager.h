@@ -17,7 +17,8 @@ public:
     CResourceManager(const CResourceManager&) = delete;
     CResourceManager& operator=(const CResourceManager&) = delete;
 
-    // Up to 10 attempts of 10 ms; true when taken (or when the id has no mutex).
+    // Up to 10 attempts of 10 ms; true when taken. False for an id whose mutex could not be
+    // created: a caller that gets false must not run its exchange with the shared registers.
     bool Lock(int id);
     bool Unlock(int id);
 

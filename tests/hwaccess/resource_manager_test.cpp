@@ -1,17 +1,25 @@
-// The cross-process locks: ids, texts, recursion, and exclusion against another process.
+// The cross-process locks: ids, texts, recursion, exclusion against another process, and what
+// other processes and users leave in their way.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/resource_locker_win.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/platform/named_mutex.h"
+#include "tests/support/helper_process.h"
+#include "tests/support/mutex_objects.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -145,20 +153,95 @@ TEST(ResourceManager, LockOfADeadOwnerIsTaken)
     EXPECT_TRUE(Locks().Unlock(2));
 }
 
-TEST(ResourceManager, MutexThatCannotBeOpenedLeavesItsIdUnlocked)
+TEST(ResourceManager, MutexThatCannotBeOpenedFailsItsLocks)
 {
     InstallTestMachine(nlohmann::json::parse(R"({"mutexes": {"refuse": {"TOOLS_SMU_INDEX0_MUTEX": 5,
                                                                          "TOOLS_SMU_DRIVER_MSG_MUTEX": 31}}})"));
-    EXPECT_TRUE(Locks().Lock(0));
-    EXPECT_TRUE(Locks().Unlock(0));
-    EXPECT_TRUE(Locks().Unlock(3));
+    EXPECT_FALSE(Locks().Lock(0));
+    EXPECT_FALSE(Locks().Unlock(0));
+    EXPECT_FALSE(Locks().Unlock(3));
+    EXPECT_TRUE(Locks().Lock(2));
+    EXPECT_TRUE(Locks().Unlock(2));
     EXPECT_EQ(LogLines("(Error) CResourceManager"),
-              (std::vector<std::string>{
-                  "(Error) CResourceManager::CResourceManager() - failed to create TOOLS_SMU_INDEX0_MUTEX : Cannot open "
-                  "mutex",
-                  "(Error) CResourceManager::CResourceManager() - failed to create TOOLS_SMU_DRIVERMSG_MUTEX : Cannot "
-                  "open mutex"}));
+              (std::vector<std::string>{"(Error) CResourceManager::CResourceManager() - failed to "
+                                        "create TOOLS_SMU_INDEX0_MUTEX : Cannot open "
+                                        "mutex",
+                                        "(Error) CResourceManager::CResourceManager() - failed to "
+                                        "create TOOLS_SMU_DRIVERMSG_MUTEX : Cannot "
+                                        "open mutex",
+                                        "(Error) CResourceManager::Lock() - id = 0 has no lock: "
+                                        "TOOLS_SMU_INDEX0_MUTEX could not be created.",
+                                        "(Error) CResourceManager::Lock() - id = 0 has no lock: "
+                                        "TOOLS_SMU_INDEX0_MUTEX could not be created.",
+                                        "(Error) CResourceManager::Lock() - id = 3 has no lock: "
+                                        "TOOLS_SMU_DRIVER_MSG_MUTEX could not be "
+                                        "created."}));
+    EXPECT_EQ(LogLines("(Error) ResourceLocker_win - ").size(), 2u);
 }
+
+// What another process leaves in the way of the BIOS message lock when the hardware service is
+// built: the lock fails with a line that names the object, within the registry's bound.
+struct ObstacleCase {
+    const char* name;
+    bool (*setup)();
+    std::string (*problem)();
+
+    friend void PrintTo(const ObstacleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LockInTheWay : public testing::TestWithParam<ObstacleCase> {};
+
+TEST_P(LockInTheWay, FailsWithALineNamingItWithinABound)
+{
+    InstallTestMachine(nlohmann::json::object());
+    HelperProcess other(GetParam().setup);
+    ASSERT_TRUE(other.Ready());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Locks().Lock(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(4 * platform::kMutexRegistryWaitMs));
+    EXPECT_EQ(LogLines("(Error) ResourceLocker_win - TOOLS_SMU_BIOS_MSG_MUTEX : ").back(),
+              "(Error) ResourceLocker_win - TOOLS_SMU_BIOS_MSG_MUTEX : " + GetParam().problem());
+    EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - id = 2 has no lock: "
+                       "TOOLS_SMU_BIOS_MSG_MUTEX could not be "
+                       "created.")
+                  .size(),
+              1u);
+    other.Release();
+    RemovePlantedObject(kBiosMessageMutex);
+}
+
+std::string BiosMessageObject()
+{
+    return platform::SharedMutexObject(kBiosMessageMutex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, LockInTheWay,
+    testing::Values(
+        ObstacleCase{"HeldRegistry", HoldMutexRegistry,
+                     [] {
+                         return "cannot lock " + platform::MutexRegistryObject() +
+                                ", the registry of the named mutexes, within 1000 ms";
+                     }},
+        ObstacleCase{"ForeignObject",
+                     [] {
+                         return PlantChangedMutex(kBiosMessageMutex, [](int descriptor, off_t) {
+                             const std::uint32_t version = 7;
+                             return pwrite(descriptor, &version, 4, 8) == 4;
+                         });
+                     },
+                     [] {
+                         return BiosMessageObject() +
+                                " holds no named mutex of this library (its header differs)";
+                     }},
+        ObstacleCase{"AnotherUsersObject", [] { return PlantOtherUsersObject(kBiosMessageMutex); },
+                     [] {
+                         return geteuid() == 0
+                                    ? BiosMessageObject() + " belongs to user 65534, not to user 0"
+                                    : "cannot open " + BiosMessageObject() + " : Permission denied";
+                     }}),
+    [](const testing::TestParamInfo<ObstacleCase>& obstacle) { return obstacle.param.name; });
 
 }  // namespace
 }  // namespace pravik::test
