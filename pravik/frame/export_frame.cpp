@@ -1,6 +1,7 @@
 #include "pravik/frame/export_frame.h"
 
 #include <string>
+#include <string_view>
 
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
@@ -33,6 +34,39 @@ std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failu
         // Out of memory or no log: the export still returns its failure.
     }
     return failure;
+}
+
+bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> arguments)
+{
+    for (const PointerArgument& argument : arguments) {
+        if (argument.pointer == nullptr) {
+            RefuseArgument(exportName, std::string(argument.name) + " is NULL");
+            return false;
+        }
+    }
+    return true;
+}
+
+void RefuseArgument(const char* exportName, std::string_view reason)
+{
+    CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - " << reason
+                                << std::endl;
+}
+
+bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                        std::uint32_t function)
+{
+    constexpr std::uint32_t kLastBus = 255;
+    constexpr std::uint32_t kLastDevice = 31;
+    constexpr std::uint32_t kLastFunction = 7;
+    if (bus <= kLastBus && device <= kLastDevice && function <= kLastFunction) {
+        return true;
+    }
+    RefuseArgument(exportName,
+                   "bus " + std::to_string(bus) + ", device " + std::to_string(device) +
+                       ", function " + std::to_string(function) +
+                       " is no PCI location (bus 0 to 255, device 0 to 31, function 0 to 7)");
+    return false;
 }
 
 CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName)

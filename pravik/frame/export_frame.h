@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <initializer_list>
 #include <ostream>
 #include <string_view>
 
@@ -37,6 +38,26 @@ inline ExportResult ResultOf(bool succeeded)
 // issued, or issued before the device list was rebuilt, is refused like the NULL handle. An
 // export that answers a NULL handle with its missing-control result tests for 0 first.
 CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName);
+
+// A pointer argument of an export, under its name in the export's header.
+struct PointerArgument {
+    const char* name;
+    const void* pointer;
+};
+
+// Whether every pointer argument is set. The first NULL one gets an Error line
+// "PRAVIK_ERROR : <export>() - <name> is NULL"; the export then returns its failure result and
+// writes nothing. Exports check their pointers first, before the handle and the numbers.
+bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> arguments);
+
+// The refusal of an argument outside its range: an Error line
+// "PRAVIK_ERROR : <export>() - <reason>". The export then returns 1 and touches nothing.
+void RefuseArgument(const char* exportName, std::string_view reason);
+
+// Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
+// function 0 to 7); a refused one is logged as above.
+bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                        std::uint32_t function);
 
 // Reports the exception being handled in the export named: an Error line "PRAVIK_ERROR : "
 // followed by the text, which also becomes the last error message. The text is the name, "() : "

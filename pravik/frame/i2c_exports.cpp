@@ -2,18 +2,21 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/settings.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/base/settings.h"
 
 namespace {
 
 // The control's line code of each caller's line number.
 constexpr std::array<std::uint32_t, 9> kLineCodes = {1, 2, 3, 4, 8, 5, 6, 7, 9};
 constexpr std::uint32_t kNoLine = 255;
+constexpr std::uint32_t kLastAddressByte = 0xFF;
 constexpr I2CResult kStatusBits = kI2CResultNak | kI2CResultTimeout | kI2CResultSoftwareTimeout |
                                   kI2CResultNoLine;
 
@@ -92,13 +95,12 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_I2C_SetData(DeviceHandle handle, uint32_t count, uint8_t* bytes,
                                            uint32_t mode, uint32_t* status)
 try {
-    CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetData");
-    if (control == nullptr) {
+    if (!pravik::PointersSet("PRAVIK_I2C_SetData", {{"bytes", bytes}, {"status", status}})) {
         return PRAVIK_RESULT_FAILED;
     }
+    CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetData");
     const std::optional<I2CTransferMode> flag = TransferMode(mode);
-    if (!flag) {
-        *status = kI2CResultNak;
+    if (control == nullptr || !flag) {
         return PRAVIK_RESULT_FAILED;
     }
     return RunTransfer(
@@ -109,6 +111,14 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_I2C_GetData(DeviceHandle handle, uint32_t address, uint32_t count,
                                            uint8_t* buffer, uint32_t mode, uint32_t* status)
 try {
+    if (!pravik::PointersSet("PRAVIK_I2C_GetData", {{"buffer", buffer}, {"status", status}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    if (address > kLastAddressByte) {
+        pravik::RefuseArgument("PRAVIK_I2C_GetData", "address " + pravik::HexNumber(address) +
+                                                         " is no 8-bit address byte");
+        return PRAVIK_RESULT_FAILED;
+    }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetData");
     const std::optional<I2CTransferMode> flag = TransferMode(mode);
     if (control == nullptr || !flag) {
@@ -131,6 +141,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_I2C_SetI2CClock(DeviceHandle handle, uint32_t clock,
                                                uint32_t* clockInEffect)
 try {
+    if (!pravik::PointersSet("PRAVIK_I2C_SetI2CClock", {{"clockInEffect", clockInEffect}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetI2CClock");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -142,6 +155,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetI2CClock(DeviceHandle handle, uint32_t* clock)
 try {
+    if (!pravik::PointersSet("PRAVIK_I2C_GetI2CClock", {{"clock", clock}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetI2CClock");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -153,6 +169,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_GetNumOEMI2CLines(DeviceHandle handle, uint32_t* count)
 try {
+    if (!pravik::PointersSet("PRAVIK_I2C_GetNumOEMI2CLines", {{"count", count}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetNumOEMI2CLines");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
@@ -165,11 +184,13 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_I2C_GetOEMI2CLine(DeviceHandle handle, uint32_t index,
                                                  uint32_t* line)
 try {
+    if (!pravik::PointersSet("PRAVIK_I2C_GetOEMI2CLine", {{"line", line}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_GetOEMI2CLine");
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    *line = kNoLine;
     std::uint32_t code = 0;
     if (!control->GetOEMI2CLine(index, &code)) {
         return PRAVIK_RESULT_FAILED;

@@ -92,6 +92,9 @@ ExportResult ReportStatus(CGraphicsDevice* device, std::uint32_t kind, std::uint
 
 PRAVIK_API ExportResult PRAVIK_Initialize(char* errorText)
 try {
+    if (!pravik::PointersSet("PRAVIK_Initialize", {{"errorText", errorText}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CToolLog::Instance()->Debug << "PRAVIK_Initialize()" << std::endl;
     try {
         CTool& tool = CTool::Instance();
@@ -122,6 +125,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_EnumerateDevices(DeviceHandle* handle)
 try {
+    if (!pravik::PointersSet("PRAVIK_EnumerateDevices", {{"handle", handle}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const CTool& tool = CTool::Instance();
     if (g_nEnumerationCursor >= tool.GetDeviceCount()) {
         g_nEnumerationCursor = 0;
@@ -134,6 +140,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetDevice(uint32_t index, DeviceHandle* handle)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetDevice", {{"handle", handle}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const CTool& tool = CTool::Instance();
     if (index >= tool.GetDeviceCount()) {
         return PRAVIK_RESULT_FAILED;
@@ -145,6 +154,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetDeviceCount(uint32_t* count)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetDeviceCount", {{"count", count}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     *count = CTool::Instance().GetDeviceCount();
     return PRAVIK_RESULT_OK;
 }
@@ -153,15 +165,17 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_FindDevice(uint32_t bus, uint32_t device, uint32_t function,
                                           DeviceHandle* handle)
 try {
+    if (!pravik::PointersSet("PRAVIK_FindDevice", {{"handle", handle}}) ||
+        !pravik::PciLocationInRange("PRAVIK_FindDevice", bus, device, function)) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CTool& tool = CTool::Instance();
     const auto devfn = static_cast<std::uint8_t>((device << 3) | function);
     std::uint32_t index = 0;
     if (!tool.SearchDeviceAt(static_cast<std::uint8_t>(bus), devfn, &index)) {
         CToolLog::Instance()->Debug << std::dec
-                                    << "PRAVIK_FindDevice(), cannot find a device at : bn = "
-                                    << bus << ", dn = " << device << ", fn = " << function
-                                    << std::endl;
-        *handle = 0;
+                                    << "PRAVIK_FindDevice(), cannot find a device at : bn = " << bus
+                                    << ", dn = " << device << ", fn = " << function << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
     *handle = tool.GetDeviceHandle(index);
@@ -172,6 +186,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind,
                                                 uint32_t* value)
 try {
+    if (!pravik::PointersSet("PRAVIK_DEVICE_GetStatus", {{"value", value}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DEVICE_GetStatus");
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;

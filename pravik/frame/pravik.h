@@ -21,7 +21,15 @@ typedef uint32_t DeviceHandle;
 /* Result of every export that does not return a value directly. No export lets an exception
    reach its caller: one that its own handling does not catch gives an Error line
    "PRAVIK_ERROR : <export>() : <message>", the same text without the prefix as the last error
-   message, and result 1 (0 from the exports that return a value instead of a result). */
+   message, and result 1 (0 from the exports that return a value instead of a result).
+   Every pointer argument is checked first: NULL gives result 1 and an Error line
+   "PRAVIK_ERROR : <export>() - <argument> is NULL" (PRAVIK_SetLogFilePath refuses it without a
+   line, which would start the log before its directory is set). A PCI location, register or
+   address outside its range is refused the same way, with a line naming it, and touches
+   nothing. An export that fails
+   writes none of its out-values; only PRAVIK_Initialize's error text and the counts of the two
+   list exports are written with result 1. Data buffers (I2C and frame-buffer reads) may hold
+   part of a transfer that failed. */
 typedef uint32_t ExportResult;
 #define PRAVIK_RESULT_OK 0u
 #define PRAVIK_RESULT_FAILED 1u

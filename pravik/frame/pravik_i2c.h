@@ -8,9 +8,10 @@
    7, 9; any other number selects nothing (result 1). Transfer modes: 0 START, bytes, STOP;
    1 START, bytes, no STOP (a repeated START follows); 2 no START, bytes, STOP. A write's bytes
    begin with the 8-bit device address and its count includes it; a read takes the address
-   byte with the read bit set. Status bits: 1 not acknowledged, 2 engine time-out, 4 the
-   control's own time limit, 8 no line selected; they reach *status only when the transfer
-   succeeded (result 0): a failed transfer returns 1 and leaves *status as it was. A device
+   byte with the read bit set (0 to 0xFF; a larger number returns 1). Status bits: 1 not
+   acknowledged, 2 engine time-out, 4 the control's own time limit, 8 no line selected; they
+   reach *status only when the transfer succeeded (result 0): a failed transfer, or a mode
+   outside 0 to 2, returns 1 and leaves *status as it was. A device
    without an I2C control returns 1 and leaves "I2C control not supported on this device" as
    the last error message. Clocks are in kHz. */
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine(DeviceHandle handle, uint32_t line);
@@ -24,7 +25,8 @@ PRAVIK_API ExportResult PRAVIK_I2C_SetI2CClock(DeviceHandle handle, uint32_t clo
                                                uint32_t* clockInEffect);
 PRAVIK_API ExportResult PRAVIK_I2C_GetI2CClock(DeviceHandle handle, uint32_t* clock);
 PRAVIK_API ExportResult PRAVIK_I2C_GetNumOEMI2CLines(DeviceHandle handle, uint32_t* count);
-/* The line number of the board maker's line at index; 255 when it has none. */
+/* The line number of the board maker's line at index, 255 for a line code without a line
+   number; an index past the list returns 1. */
 PRAVIK_API ExportResult PRAVIK_I2C_GetOEMI2CLine(DeviceHandle handle, uint32_t index,
                                                  uint32_t* line);
 PRAVIK_API ExportResult DCI2C_SetLine(DeviceHandle handle, uint8_t line);

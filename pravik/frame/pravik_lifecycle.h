@@ -6,7 +6,9 @@
 
 /* Life cycle and devices. A device handle is a non-zero token of the library, issued when a
    device enters the device list and never issued again: after PRAVIK_DeInitialize with flag
-   0x20 the earlier handles name no device, and every device export refuses them with 1. */
+   0x20 the earlier handles name no device, and every device export refuses them with 1.
+   PRAVIK_FindDevice refuses a location outside bus 0 to 255, device 0 to 31 and function 0 to
+   7 with 1; a search that finds no device returns 1 without writing the handle. */
 PRAVIK_API ExportResult PRAVIK_Initialize(char* errorText); /* errorText: 255 bytes */
 PRAVIK_API ExportResult PRAVIK_DeInitialize(void);
 PRAVIK_API ExportResult PRAVIK_EnumerateDevices(DeviceHandle* handle);

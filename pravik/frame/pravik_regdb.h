@@ -10,7 +10,8 @@
    and the field value's name (size - 1 characters at most, terminated; nothing for size 0)
    with *isRead 1, or writes the value with *isRead 0. The details are the space kind, byte
    offset and first and last bit, without touching the hardware. 3 on a device without
-   register capture. */
+   register capture. "-" separates tokens, so a number or value written with a minus sign
+   (REG[-1:0], REG(-1), REG=-1) is refused with 1. */
 PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle,
                                                           const char* expression,
                                                           uint32_t* offset, uint32_t* value,

@@ -8,10 +8,11 @@
 /* Registers, configuration space, frame buffer and indirect spaces. Configuration space by
    location: device 0 to 31, function 0 to 7, bus 0 to 255 and registers whose access ends
    inside the 4096 bytes of a function; anything else returns 1 and touches nothing. A read
-   that reaches the hardware writes *value even when it fails. Registers by handle are dword
-   indices. Frame-buffer access: offset high and low make the 64-bit offset into the memory
-   aperture; access code 0 bytes, 1 words (count / 2), 2 dwords (count / 4); an area past the
-   first 128 MB of the aperture returns 1. */
+   writes *value only when it succeeded. Registers by handle are dword indices, 0 to
+   0x3FFFFFFF (byte offsets inside the 4 GB register space); configuration registers by handle
+   end inside the function's 4096 bytes; others return 1. Frame-buffer access: offset high and
+   low make the 64-bit offset into the memory aperture; access code 0 bytes, 1 words
+   (count / 2), 2 dwords (count / 4); an area past the first 128 MB of the aperture returns 1. */
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
                                                   uint16_t reg, uint32_t* value);
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg16(uint32_t bus, uint32_t device, uint32_t function,

@@ -11,8 +11,8 @@
 namespace {
 
 // Runs operation with the expression on the register-capture control of the handle's device,
-// made the active device: 1 without a device, 3 when the device has no control, 1 for a null
-// expression, else 0 or 1 from operation. Nothing is caught.
+// made the active device: 1 without a device, 3 when the device has no control, else 0 or 1
+// from operation, which writes the out-values only when it succeeds. Nothing is caught.
 template <class Operation>
 ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, const char* expression,
                               Operation operation)
@@ -25,9 +25,6 @@ ExportResult RegCaptureExport(DeviceHandle handle, const char* exportName, const
     if (control == nullptr) {
         return PRAVIK_RESULT_NOT_SUPPORTED;
     }
-    if (expression == nullptr) {
-        return PRAVIK_RESULT_FAILED;
-    }
     return pravik::ResultOf(operation(*control, std::string(expression)));
 }
 
@@ -37,12 +34,23 @@ PRAVIK_API ExportResult PRAVIK_EvaluateRegisterExpression(DeviceHandle handle, c
                                                           uint32_t* offset, uint32_t* value, uint32_t* isRead,
                                                           char* valueName, uint32_t valueNameSize)
 try {
+    if (!pravik::PointersSet("PRAVIK_EvaluateRegisterExpression", {{"expression", expression},
+                                                                   {"offset", offset},
+                                                                   {"value", value},
+                                                                   {"isRead", isRead},
+                                                                   {"valueName", valueName}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const auto evaluate = [&](CRegCaptureControl& control, const std::string& text) {
+        std::uint32_t readOffset = 0;
+        std::uint32_t readValue = 0;
         std::string name;
         bool read = false;
-        if (!control.EvaluateRegisterExpression(text, offset, value, name, &read)) {
+        if (!control.EvaluateRegisterExpression(text, &readOffset, &readValue, name, &read)) {
             return false;
         }
+        *offset = readOffset;
+        *value = readValue;
         pravik::CopyTextToBuffer(name, valueName, valueNameSize);
         *isRead = read ? 1 : 0;
         return true;
@@ -55,8 +63,27 @@ PRAVIK_API ExportResult PRAVIK_RetrieveRegisterDetails(DeviceHandle handle, cons
                                                        uint32_t* space, uint32_t* offset, uint32_t* fieldStart,
                                                        uint32_t* fieldEnd)
 try {
+    if (!pravik::PointersSet("PRAVIK_RetrieveRegisterDetails", {{"expression", expression},
+                                                                {"space", space},
+                                                                {"offset", offset},
+                                                                {"fieldStart", fieldStart},
+                                                                {"fieldEnd", fieldEnd}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const auto retrieve = [&](CRegCaptureControl& control, const std::string& text) {
-        return control.RetrieveRegisterDetails(text, space, offset, fieldStart, fieldEnd);
+        std::uint32_t foundSpace = 0;
+        std::uint32_t foundOffset = 0;
+        std::uint32_t foundStart = 0;
+        std::uint32_t foundEnd = 0;
+        if (!control.RetrieveRegisterDetails(text, &foundSpace, &foundOffset, &foundStart,
+                                             &foundEnd)) {
+            return false;
+        }
+        *space = foundSpace;
+        *offset = foundOffset;
+        *fieldStart = foundStart;
+        *fieldEnd = foundEnd;
+        return true;
     };
     return RegCaptureExport(handle, "PRAVIK_RetrieveRegisterDetails", expression, retrieve);
 }

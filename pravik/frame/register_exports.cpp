@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
@@ -13,30 +14,65 @@
 
 namespace {
 
-constexpr std::uint32_t kLastBus = 255;
-constexpr std::uint32_t kLastDevice = 31;
-constexpr std::uint32_t kLastFunction = 7;
 constexpr std::uint32_t kConfigurationSpaceSize = 4096;
+// Register indices whose byte offset (index x 4) stays inside the 4 GB register space.
+constexpr std::uint32_t kLastRegisterIndex = 0x3FFFFFFF;
 
 using pravik::ResultOf;
 
-// A location whose access of width bytes stays inside one function's configuration space.
-bool ValidLocation(std::uint32_t bus, std::uint32_t device, std::uint32_t function,
-                   std::uint16_t reg, std::uint32_t width)
+// A register whose access of width bytes ends inside the 4096 bytes of a function's
+// configuration space; one that does not is refused with a line.
+bool InsideConfigurationSpace(const char* exportName, std::uint32_t reg, std::uint32_t width)
 {
-    return bus <= kLastBus && device <= kLastDevice && function <= kLastFunction &&
-           reg + width <= kConfigurationSpaceSize;
+    if (reg <= kConfigurationSpaceSize - width) {
+        return true;
+    }
+    pravik::RefuseArgument(exportName,
+                           "register " + pravik::HexNumber(reg) + " of " + std::to_string(width) +
+                               " bytes ends past the 4096 bytes of configuration space");
+    return false;
 }
 
-template <class Value, class Access>
-ExportResult AccessConfiguration(std::uint32_t bus, std::uint32_t device, std::uint32_t function,
-                                 std::uint16_t reg, Access access)
+bool RegisterIndexInRange(const char* exportName, std::uint32_t index)
 {
-    if (!ValidLocation(bus, device, function, reg, sizeof(Value))) {
+    if (index <= kLastRegisterIndex) {
+        return true;
+    }
+    pravik::RefuseArgument(exportName,
+                           "register index " + pravik::HexNumber(index) +
+                               " lies past the 4 GB register space (indices up to 0x3FFFFFFF)");
+    return false;
+}
+
+// A location whose access of Value's width stays inside one function's configuration space.
+template <class Value, class Access>
+ExportResult AccessConfiguration(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                                 std::uint32_t function, std::uint16_t reg, Access access)
+{
+    if (!pravik::PciLocationInRange(exportName, bus, device, function) ||
+        !InsideConfigurationSpace(exportName, reg, sizeof(Value))) {
         return PRAVIK_RESULT_FAILED;
     }
     return ResultOf(access(*pravik::CPlatformService::Instance(), static_cast<std::uint8_t>(bus),
                            static_cast<std::uint8_t>(device), static_cast<std::uint8_t>(function)));
+}
+
+// The same for a read, whose value reaches the caller only when it succeeded.
+template <class Value, class Read>
+ExportResult ReadConfiguration(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                               std::uint32_t function, std::uint16_t reg, Value* value, Read read)
+{
+    if (!pravik::PointersSet(exportName, {{"value", value}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    Value local = 0;
+    const ExportResult result = AccessConfiguration<Value>(
+        exportName, bus, device, function, reg,
+        [&](auto& service, auto b, auto d, auto f) { return read(service, b, d, f, &local); });
+    if (result == PRAVIK_RESULT_OK) {
+        *value = local;
+    }
+    return result;
 }
 
 std::optional<std::uint32_t> AccessSize(std::uint32_t code)
@@ -81,6 +117,9 @@ template <class Read>
 ExportResult IndirectRead(DeviceHandle handle, const char* exportName, std::string_view text,
                           std::uint32_t* value, Read read)
 {
+    if (!pravik::PointersSet(exportName, {{"value", value}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return GuardedDeviceExport(handle, exportName, text, [&](CGraphicsDevice& device) {
         *value = read(device);
         return PRAVIK_RESULT_OK;
@@ -118,59 +157,71 @@ bool ReadHWInfo(CHWIDControl& control, std::uint32_t id, std::uint32_t* value)
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
                                                   uint16_t reg, uint32_t* value)
 try {
-    return AccessConfiguration<uint32_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.ReadConfig32(b, d, f, reg, value);
-    });
+    return ReadConfiguration("PRAVIK_ReadPCIConfigReg32", bus, device, function, reg, value,
+                             [&](auto& service, auto b, auto d, auto f, uint32_t* out) {
+                                 return service.ReadConfig32(b, d, f, reg, out);
+                             });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg16(uint32_t bus, uint32_t device, uint32_t function,
                                                   uint16_t reg, uint16_t* value)
 try {
-    return AccessConfiguration<uint16_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.ReadConfig16(b, d, f, reg, value);
-    });
+    return ReadConfiguration("PRAVIK_ReadPCIConfigReg16", bus, device, function, reg, value,
+                             [&](auto& service, auto b, auto d, auto f, uint16_t* out) {
+                                 return service.ReadConfig16(b, d, f, reg, out);
+                             });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_ReadPCIConfigReg8(uint32_t bus, uint32_t device, uint32_t function,
                                                  uint16_t reg, uint8_t* value)
 try {
-    return AccessConfiguration<uint8_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.ReadConfig8(b, d, f, reg, value);
-    });
+    return ReadConfiguration("PRAVIK_ReadPCIConfigReg8", bus, device, function, reg, value,
+                             [&](auto& service, auto b, auto d, auto f, uint8_t* out) {
+                                 return service.ReadConfig8(b, d, f, reg, out);
+                             });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg32(uint32_t bus, uint32_t device,
                                                    uint32_t function, uint16_t reg, uint32_t value)
 try {
-    return AccessConfiguration<uint32_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.WriteConfig32(b, d, f, reg, value);
-    });
+    return AccessConfiguration<uint32_t>("PRAVIK_WritePCIConfigReg32", bus, device, function, reg,
+                                         [&](auto& service, auto b, auto d, auto f) {
+                                             return service.WriteConfig32(b, d, f, reg, value);
+                                         });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg16(uint32_t bus, uint32_t device,
                                                    uint32_t function, uint16_t reg, uint32_t value)
 try {
-    return AccessConfiguration<uint16_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.WriteConfig16(b, d, f, reg, static_cast<uint16_t>(value));
-    });
+    return AccessConfiguration<uint16_t>("PRAVIK_WritePCIConfigReg16", bus, device, function, reg,
+                                         [&](auto& service, auto b, auto d, auto f) {
+                                             return service.WriteConfig16(
+                                                 b, d, f, reg, static_cast<uint16_t>(value));
+                                         });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg8(uint32_t bus, uint32_t device,
                                                   uint32_t function, uint16_t reg, uint32_t value)
 try {
-    return AccessConfiguration<uint8_t>(bus, device, function, reg, [&](auto& service, auto b, auto d, auto f) {
-        return service.WriteConfig8(b, d, f, reg, static_cast<uint8_t>(value));
-    });
+    return AccessConfiguration<uint8_t>("PRAVIK_WritePCIConfigReg8", bus, device, function, reg,
+                                        [&](auto& service, auto b, auto d, auto f) {
+                                            return service.WriteConfig8(
+                                                b, d, f, reg, static_cast<uint8_t>(value));
+                                        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_MMRegRead32(DeviceHandle handle, uint32_t index, uint32_t* value)
 try {
+    if (!pravik::PointersSet("PRAVIK_MMRegRead32", {{"value", value}}) ||
+        !RegisterIndexInRange("PRAVIK_MMRegRead32", index)) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_MMRegRead32", [&](CGraphicsDevice& device) {
         *value = device.MMRegRead32(index);
         return PRAVIK_RESULT_OK;
@@ -180,6 +231,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_MMRegWrite32(DeviceHandle handle, uint32_t index, uint32_t value)
 try {
+    if (!RegisterIndexInRange("PRAVIK_MMRegWrite32", index)) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_MMRegWrite32", [&](CGraphicsDevice& device) {
         device.MMRegWrite32(index, value);
         return PRAVIK_RESULT_OK;
@@ -190,6 +244,10 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_PCIConfigRegRead32(DeviceHandle handle, uint32_t reg,
                                                   uint32_t* value)
 try {
+    if (!pravik::PointersSet("PRAVIK_PCIConfigRegRead32", {{"value", value}}) ||
+        !InsideConfigurationSpace("PRAVIK_PCIConfigRegRead32", reg, sizeof(uint32_t))) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_PCIConfigRegRead32", [&](CGraphicsDevice& device) {
         *value = device.ReadPCIReg32(reg);
         return PRAVIK_RESULT_OK;
@@ -200,6 +258,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_PCIConfigRegWrite32(DeviceHandle handle, uint32_t reg,
                                                    uint32_t value)
 try {
+    if (!InsideConfigurationSpace("PRAVIK_PCIConfigRegWrite32", reg, sizeof(uint32_t))) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_PCIConfigRegWrite32", [&](CGraphicsDevice& device) {
         device.WritePCIReg32(reg, value);
         return PRAVIK_RESULT_OK;
@@ -211,6 +272,9 @@ PRAVIK_API ExportResult PRAVIK_GPU_MemRead(DeviceHandle handle, uint32_t offsetL
                                            uint32_t offsetHigh, void* buffer, uint32_t count,
                                            uint32_t accessCode)
 try {
+    if (!pravik::PointersSet("PRAVIK_GPU_MemRead", {{"buffer", buffer}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_GPU_MemRead", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
         return ResultOf(size && device.MemRead(Offset(offsetLow, offsetHigh), buffer, count, *size));
@@ -222,6 +286,9 @@ PRAVIK_API ExportResult PRAVIK_GPU_MemWrite(DeviceHandle handle, uint32_t offset
                                             uint32_t offsetHigh, const void* buffer,
                                             uint32_t count, uint32_t accessCode)
 try {
+    if (!pravik::PointersSet("PRAVIK_GPU_MemWrite", {{"buffer", buffer}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_GPU_MemWrite", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
         return ResultOf(size && device.MemWrite(Offset(offsetLow, offsetHigh), buffer, count, *size));
@@ -317,19 +384,39 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_GetISRNumber(DeviceHandle handle, uint32_t* numberLow,
                                             uint32_t* numberHigh)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetISRNumber",
+                             {{"numberLow", numberLow}, {"numberHigh", numberHigh}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return DeviceExport(handle, "PRAVIK_GetISRNumber", [&](CGraphicsDevice& device) {
-        return pravik::HandleKindF("PRAVIK_GetISRNumber() - unexpected exception occurred",
-                                   [&] { return ResultOf(device.GetISRNumber(numberLow, numberHigh)); });
+        return pravik::HandleKindF("PRAVIK_GetISRNumber() - unexpected exception occurred", [&] {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            if (!device.GetISRNumber(&low, &high)) {
+                return PRAVIK_RESULT_FAILED;
+            }
+            *numberLow = low;
+            *numberHigh = high;
+            return PRAVIK_RESULT_OK;
+        });
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetHWInfo(DeviceHandle handle, uint32_t id, uint32_t* value)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetHWInfo", {{"value", value}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const std::string text = "PRAVIK_GetHWInfo() - id = " + std::to_string(id) + ", unexpected error : ";
     return GuardedDeviceExport(handle, "PRAVIK_GetHWInfo", text, [&](CGraphicsDevice& device) {
         CHWIDControl* control = device.GetHWIDControl();
-        return ResultOf(control != nullptr && ReadHWInfo(*control, id, value));
+        std::uint32_t read = 0;
+        if (control == nullptr || !ReadHWInfo(*control, id, &read)) {
+            return PRAVIK_RESULT_FAILED;
+        }
+        *value = read;
+        return PRAVIK_RESULT_OK;
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -19,10 +19,11 @@ constexpr uint32_t kFirstReopeningVerbosity = 3;
 
 using pravik::ResultOf;
 
-// Stores a caller's text setting; a NULL text is refused and changes nothing.
-ExportResult StoreText(const char* text, void (*store)(const std::string&))
+// Stores a caller's text setting; a NULL text is refused with a line and changes nothing.
+ExportResult StoreText(const char* exportName, const char* argument, const char* text,
+                       void (*store)(const std::string&))
 {
-    if (text == nullptr) {
+    if (!pravik::PointersSet(exportName, {{argument, text}})) {
         return PRAVIK_RESULT_FAILED;
     }
     store(text);
@@ -33,6 +34,9 @@ ExportResult StoreText(const char* text, void (*store)(const std::string&))
 
 PRAVIK_API ExportResult PRAVIK_GetVersion(char* buffer, uint32_t size)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetVersion", {{"buffer", buffer}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return ResultOf(pravik::CopyTextToBuffer(kVersion, buffer, size));
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -54,13 +58,18 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetLogFilePath(const char* directory)
 try {
-    return StoreText(directory, SetLogDirectory);
+    // Refused without a line: the line would start the logger before its directory is set.
+    if (directory == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    SetLogDirectory(directory);
+    return PRAVIK_RESULT_OK;
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory)
 try {
-    if (directory == nullptr) {
+    if (!pravik::PointersSet("PRAVIK_SetDriverPath", {{"directory", directory}})) {
         return PRAVIK_RESULT_FAILED;
     }
     CToolLog::Instance()->Debug << "PRAVIK_SetDriverPath() - drive path = " << directory << std::endl;
@@ -71,18 +80,22 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetVBIOSImageFilename(const char* fileName)
 try {
-    return StoreText(fileName, pravik::SetVBIOSImageFileName);
+    return StoreText("PRAVIK_SetVBIOSImageFilename", "fileName", fileName,
+                     pravik::SetVBIOSImageFileName);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_OverrideBoardID(const char* boardId)
 try {
-    return StoreText(boardId, pravik::SetBoardIdOverride);
+    return StoreText("PRAVIK_OverrideBoardID", "boardId", boardId, pravik::SetBoardIdOverride);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GetLastErrorMessage(char* buffer, uint32_t size)
 try {
+    if (!pravik::PointersSet("PRAVIK_GetLastErrorMessage", {{"buffer", buffer}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     if (g_LastErrorMessage.empty()) {
         return PRAVIK_RESULT_FAILED;
     }
@@ -92,7 +105,8 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SetupRegistryOutput(uint32_t which, const char* fileName)
 try {
-    if ((which != 1 && which != 2) || fileName == nullptr) {
+    if (!pravik::PointersSet("PRAVIK_SetupRegistryOutput", {{"fileName", fileName}}) ||
+        (which != 1 && which != 2)) {
         return PRAVIK_RESULT_FAILED;
     }
     const uint32_t kind = which == 1 ? CRegistryStore::kKindPowerState : CRegistryStore::kKindAsicInit;

@@ -395,14 +395,15 @@ void CTool::Deinitialize()
     pravik::CPCIDeviceManager::Instance()->ReleaseDevices();
 }
 
-void CTool::SetEndOfBusNo(std::uint32_t busCount)
+bool CTool::SetEndOfBusNo(std::uint32_t busCount)
 {
     if (busCount <= kMaxBusCount) {
         g_EndOfBusNo = static_cast<std::uint16_t>(busCount);
-        return;
+        return true;
     }
     CToolLog::Instance()->Error << std::dec << "CTool::SetEndOfBusNo() - bus_no = " << busCount
                                 << " out of range" << std::endl;
+    return false;
 }
 
 bool CTool::GetReadROMFailedList(std::uint32_t* /*handles*/, std::uint32_t* count)

@@ -42,7 +42,8 @@ public:
     CGraphicsDevice* DetectDevice(std::uint8_t bus, std::uint8_t devfn);
     bool SearchDeviceAt(std::uint8_t bus, std::uint8_t devfn, std::uint32_t* index);
     void Deinitialize();
-    void SetEndOfBusNo(std::uint32_t busCount);
+    // False, with a line, for a value above 256.
+    bool SetEndOfBusNo(std::uint32_t busCount);
 
     bool GetReadROMFailedList(std::uint32_t* handles, std::uint32_t* count);
     bool GetROMReadFromFileList(std::uint32_t* handles, std::uint32_t* count);

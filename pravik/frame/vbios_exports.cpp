@@ -10,8 +10,11 @@
 
 PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileName, uint32_t size)
 try {
+    if (!pravik::PointersSet("PRAVIK_DumpVBIOSImage", {{"fileName", fileName}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DumpVBIOSImage");
-    if (device == nullptr || fileName == nullptr) {
+    if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
     const std::string callerName = fileName;

@@ -24,10 +24,22 @@ std::string Trim(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<std::string> SplitTokens(const std::string& text)
-{
+struct SplitText {
     std::vector<std::string> tokens;
+    // Per token: whether a "-" was dropped since the token before it.
+    std::vector<bool> afterMinus;
+};
+
+SplitText SplitTokens(const std::string& text)
+{
+    SplitText split;
     std::string current;
+    bool minus = false;
+    const auto add = [&](std::string token) {
+        split.tokens.push_back(std::move(token));
+        split.afterMinus.push_back(minus);
+        minus = false;
+    };
     for (const char c : text) {
         const bool dropped = kDroppedSeparators.find(c) != std::string_view::npos;
         const bool kept = kKeptSeparators.find(c) != std::string_view::npos;
@@ -36,17 +48,18 @@ std::vector<std::string> SplitTokens(const std::string& text)
             continue;
         }
         if (!current.empty()) {
-            tokens.push_back(current);
+            add(std::move(current));
             current.clear();
         }
         if (kept) {
-            tokens.emplace_back(1, c);
+            add(std::string(1, c));
         }
+        minus = minus || c == '-';
     }
     if (!current.empty()) {
-        tokens.push_back(current);
+        add(std::move(current));
     }
-    return tokens;
+    return split;
 }
 
 std::string Upper(std::string text)
@@ -59,8 +72,10 @@ std::string Upper(std::string text)
 // Walks the tokens of one expression and reports its failures.
 class ExpressionTokens {
 public:
-    ExpressionTokens(std::vector<std::string> list, const std::string& trimmed)
-        : tokens(std::move(list)), expression(trimmed)
+    ExpressionTokens(SplitText split, const std::string& trimmed)
+        : tokens(std::move(split.tokens)),
+          afterMinus(std::move(split.afterMinus)),
+          expression(trimmed)
     {
     }
 
@@ -78,6 +93,19 @@ public:
         return false;
     }
 
+    // A number or value written with a minus sign, which would be read as its magnitude
+    // because "-" separates tokens: false, with a line, when the token last taken has one.
+    bool withoutMinus() const
+    {
+        if (next == 0 || !afterMinus[next - 1]) {
+            return true;
+        }
+        CToolLog::Instance()->Error
+            << "CRegisterAccess::ParseRegisterExpression - negative number -" << tokens[next - 1]
+            << " refused : " << expression << std::endl;
+        return false;
+    }
+
     bool tokensLeft() const
     {
         std::ostream& line = CToolLog::Instance()->Error;
@@ -91,6 +119,7 @@ public:
 
 private:
     std::vector<std::string> tokens;
+    std::vector<bool> afterMinus;
     const std::string& expression;
     std::size_t next = 0;
 };
@@ -100,6 +129,9 @@ bool ParseInstance(ExpressionTokens& tokens, RegisterExpression& result)
     const std::optional<std::string> instance = tokens.take();
     if (!instance) {
         return tokens.incomplete();
+    }
+    if (!tokens.withoutMinus()) {
+        return false;
     }
     try {
         result.instance = boost::lexical_cast<int>(*instance);
@@ -136,7 +168,7 @@ bool ParseBitRange(ExpressionTokens& tokens, RegisterExpression& result)
     if (!high) {
         return tokens.incomplete();
     }
-    if (!ParseRangeNumber(*high, true, result.rangeHigh)) {
+    if (!tokens.withoutMinus() || !ParseRangeNumber(*high, true, result.rangeHigh)) {
         return false;
     }
     result.rangeLow = result.rangeHigh;
@@ -146,7 +178,7 @@ bool ParseBitRange(ExpressionTokens& tokens, RegisterExpression& result)
     }
     if (*next == ":") {
         const std::optional<std::string> low = tokens.take();
-        if (!low || !ParseRangeNumber(*low, false, result.rangeLow)) {
+        if (!low || !tokens.withoutMinus() || !ParseRangeNumber(*low, false, result.rangeLow)) {
             return false;
         }
         next = tokens.take();
@@ -199,6 +231,9 @@ bool ParseParts(ExpressionTokens& tokens, RegisterExpression& result)
         const std::optional<std::string> value = tokens.take();
         if (!value) {
             return tokens.incomplete();
+        }
+        if (!tokens.withoutMinus()) {
+            return false;
         }
         result.value = *value;
     }

@@ -121,7 +121,7 @@ TEST(Discovery, ListReportsGiveTheHandlesOfDevicesWithImagesFromFiles)
 TEST(Discovery, BusEndAndSystemQueriesGoToTheToolRootAndItsEnvironment)
 {
     InstallMachine(BehindBridges({MakerDisplay(1, kWorkingId)}));
-    EXPECT_EQ(PRAVIK_SetPCIBusEnd(300), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_SetPCIBusEnd(300), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(LogLinesWith("SetEndOfBusNo"),
                 ElementsAre("(Error) CTool::SetEndOfBusNo() - bus_no = 300 out of range"));
     EXPECT_EQ(PRAVIK_SetPCIBusEnd(1), PRAVIK_RESULT_OK);
@@ -264,9 +264,10 @@ TEST(Discovery, FindDeviceReturnsListedHandleOrDetectsTheFunction)
     DeviceHandle found = 0;
     EXPECT_EQ(PRAVIK_FindDevice(1, 0, 0, &found), PRAVIK_RESULT_OK);
     EXPECT_EQ(found, listed);
-    EXPECT_EQ(PRAVIK_FindDevice(257, 0, 0x100, &found), PRAVIK_RESULT_OK)
-        << "bus and devfn are cut to 8 bits";
-    EXPECT_EQ(found, listed);
+    found = 42;
+    EXPECT_EQ(PRAVIK_FindDevice(257, 0, 0x100, &found), PRAVIK_RESULT_FAILED)
+        << "bus and devfn are not cut to 8 bits";
+    EXPECT_EQ(found, 42u);
 
     EXPECT_EQ(PRAVIK_FindDevice(1, 0, 1, &found), PRAVIK_RESULT_OK);
     EXPECT_NE(found, listed);
@@ -275,7 +276,7 @@ TEST(Discovery, FindDeviceReturnsListedHandleOrDetectsTheFunction)
 
     found = 42;
     EXPECT_EQ(PRAVIK_FindDevice(9, 3, 2, &found), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(found, 0u);
+    EXPECT_EQ(found, 42u) << "a failed search writes no handle";
     EXPECT_THAT(LogLinesWith("cannot find a device"),
                 ElementsAre("(Debug) PRAVIK_FindDevice(), cannot find a device at : bn = 9, dn = "
                             "3, fn = 2"));

@@ -171,7 +171,7 @@ TEST(I2CExports, UnknownModeIsRefused)
     EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), kBoard | 1, 1, bytes.data(), 3, &status), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(status, kUntouched);
     EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, bytes.data(), 3, &status), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(status, 1u);
+    EXPECT_EQ(status, kUntouched);
     EXPECT_TRUE(TraceLines("i2c ").empty());
 }
 
@@ -182,7 +182,8 @@ TEST(I2CExports, BoardMakersLinesAreTranslatedBack)
     std::uint32_t count = 0;
     EXPECT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(HandleAt(), &count), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 3u);
-    const std::vector<std::pair<ExportResult, std::uint32_t>> expected = {{0, 4}, {0, 8}, {0, 255}, {1, 255}};
+    const std::vector<std::pair<ExportResult, std::uint32_t>> expected = {
+        {0, 4}, {0, 8}, {0, 255}, {1, kUntouched}};
     for (std::uint32_t index = 0; index < expected.size(); ++index) {
         std::uint32_t line = kUntouched;
         EXPECT_EQ(PRAVIK_I2C_GetOEMI2CLine(HandleAt(), index, &line), expected[index].first);

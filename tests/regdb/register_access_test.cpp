@@ -147,6 +147,14 @@ TEST(RegisterExpressionParse, FailuresAndTheirMessages)
         {"REG;X", "Cannot see end of tokens, this is unexpected : <REG> <;> <X> \n"},
         {"A-B", "Cannot see end of tokens, this is unexpected : <A> <B> \n"},
         {"REG.F(1)", "Cannot see end of tokens, this is unexpected : <REG> <.> <F> <(> <1> <)> \n"},
+        // "-" separates tokens: a minus sign would leave the number's magnitude.
+        {"REG[-1:0]",
+         "(Error) CRegisterAccess::ParseRegisterExpression - negative number -1 refused : "
+         "REG[-1:0]\n"},
+        {"REG[3:-1]", "negative number -1 refused : REG[3:-1]\n"},
+        {"REG[ - 2]", "negative number -2 refused : REG[ - 2]\n"},
+        {"REG(-1)", "negative number -1 refused : REG(-1)\n"},
+        {"REG.F=-5", "negative number -5 refused : REG.F=-5\n"},
     };
     for (const Case& c : cases) {
         const std::string before = ReadFile("TOOL.LOG");

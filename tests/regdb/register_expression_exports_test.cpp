@@ -33,6 +33,7 @@ constexpr std::uint16_t kSecondChipId = 0x9421;
 // The same ASIC on a device that has no register-capture control.
 constexpr std::uint16_t kNoCaptureId = 0x9422;
 constexpr const char* kChipFile = "chips/halvo.tovrel";
+constexpr std::uint32_t kUntouched = 0xCAFEF00D;
 
 class CNoCaptureDevice : public CRegisterTestDevice {
 public:
@@ -174,6 +175,41 @@ TEST_F(RegisterExpressionExports, FieldsOfMemoryMappedRegistersWithTheirValueNam
     EXPECT_EQ(Evaluate("NO_SUCH_REG").result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(Evaluate(nullptr).result, PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GpuOn().Peek(0x1234), 0x1FAu);
+}
+
+// A failed evaluation writes none of the caller's values, and a number with a minus sign
+// (which would otherwise be read as its magnitude) is refused before anything is read.
+TEST_F(RegisterExpressionExports, RefusedExpressionsWriteNothing)
+{
+    WriteChip();
+    Start({kChipId});
+    const std::size_t seen = TraceLines("gpu ").size();
+    for (const char* expression :
+         {"CG_CTRL[-1:0]", "CG_CTRL(-1)", "CG_CTRL.LOW=-1", "CG_CTRL.MODE=MANUAL", "NO_SUCH_REG"}) {
+        char name[16] = "untouched";
+        std::uint32_t offset = kUntouched;
+        std::uint32_t value = kUntouched;
+        std::uint32_t isRead = kUntouched;
+        CaptureStdout();
+        EXPECT_EQ(PRAVIK_EvaluateRegisterExpression(HandleAt(), expression, &offset, &value,
+                                                    &isRead, name, sizeof name),
+                  PRAVIK_RESULT_FAILED)
+            << expression;
+        GetCapturedStdout();
+        EXPECT_EQ(offset, kUntouched) << expression;
+        EXPECT_EQ(value, kUntouched) << expression;
+        EXPECT_EQ(isRead, kUntouched) << expression;
+        EXPECT_STREQ(name, "untouched") << expression;
+    }
+    std::uint32_t details[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+    EXPECT_EQ(PRAVIK_RetrieveRegisterDetails(HandleAt(), "CG_CTRL.MODE[-1:0]", &details[0],
+                                             &details[1], &details[2], &details[3]),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(details, testing::Each(kUntouched));
+    EXPECT_THAT(LogLines("negative number"), SizeIs(4));
+    EXPECT_EQ(GpuOn().Peek(0x1234), 0x2F5u);
+    EXPECT_THAT(GpuAccessesAfter(seen), ElementsAre(HasSubstr("READ direct offset=0x1234")))
+        << "only the refused value name read the register";
 }
 
 TEST_F(RegisterExpressionExports, ValueNameIsCutToTheCallersBuffer)

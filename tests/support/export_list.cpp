@@ -1,5 +1,6 @@
 #include "tests/support/export_list.h"
 
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,7 +25,43 @@ std::string WithoutComments(const std::string& text)
     return kept.append(text, from);
 }
 
+// The parameter names of a parameter list that are pointers: the last word of each parameter
+// with a "*".
+std::vector<std::string> PointerNames(const std::string& parameters)
+{
+    static const std::regex kLastWord(R"((\w+)\s*$)");
+    std::vector<std::string> names;
+    std::istringstream list(parameters);
+    for (std::string parameter; std::getline(list, parameter, ',');) {
+        std::smatch name;
+        if (parameter.find('*') != std::string::npos &&
+            std::regex_search(parameter, name, kLastWord)) {
+            names.push_back(name[1]);
+        }
+    }
+    return names;
+}
+
 }  // namespace
+
+std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
+{
+    static const std::regex kHeader(R"(pravik(_\w+)?\.h)");
+    static const std::regex kDeclaration(R"(PRAVIK_API\s+[\w\s*]*?\b(\w+)\s*\(([^)]*)\)\s*;)");
+    std::map<std::string, std::vector<std::string>> declared;
+    const std::filesystem::path frame = ExportMapFile().parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(frame)) {
+        if (!std::regex_match(entry.path().filename().string(), kHeader)) {
+            continue;
+        }
+        const std::string text = WithoutComments(ReadFile(entry.path()));
+        for (std::sregex_iterator found(text.begin(), text.end(), kDeclaration), end; found != end;
+             ++found) {
+            declared[(*found)[1]] = PointerNames((*found)[2]);
+        }
+    }
+    return declared;
+}
 
 std::filesystem::path ExportMapFile()
 {

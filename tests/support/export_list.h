@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,9 @@ std::filesystem::path ExportMapFile();
 
 // The names the version script exports, in its order.
 std::vector<std::string> ListedExports();
+
+// Every export the public headers declare, with the names of its pointer parameters in order
+// (none for an export without one).
+std::map<std::string, std::vector<std::string>> DeclaredPointerParameters();
 
 }  // namespace pravik::test

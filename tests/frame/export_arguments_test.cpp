@@ -1,0 +1,342 @@
+// Every export called as a hostile caller would: each pointer argument NULL, before and after
+// initialisation, and numbers outside their ranges that would otherwise reach another register
+// or device, or report a failure as success.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pravik/frame/pravik.h"
+#include "tests/support/export_list.h"
+#include "tests/support/graphics_test_family.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr char kUntouchedText[] = "untouched";
+
+// What the calls may write to: every out-value and buffer that is not the NULL one.
+struct Storage {
+    std::uint32_t word = kUntouched;
+    std::uint32_t second = kUntouched;
+    std::uint16_t half = 0xCAFE;
+    std::uint8_t byte = 0xCA;
+    std::uint8_t bytes[8] = {0xA0, 0x00};
+    char text[64] = "untouched";
+
+    bool Untouched() const
+    {
+        return word == kUntouched && second == kUntouched && half == 0xCAFE && byte == 0xCA &&
+               bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0;
+    }
+};
+
+// One NULL pointer argument of an export. The call gets the handle of a device (or a handle
+// that names none, before initialisation) and storage for the other arguments.
+struct NullCase {
+    const char* exportName;
+    const char* argument;
+    std::function<ExportResult(DeviceHandle, Storage&)> call;
+    // The export whose line reports it (a legacy name forwards), none when it logs nothing.
+    const char* loggedBy = "";
+};
+
+std::vector<NullCase> NullCases()
+{
+    using S = Storage;
+    return {
+        {"PRAVIK_GetVersion", "buffer",
+         [](DeviceHandle, S&) { return PRAVIK_GetVersion(nullptr, 16); }},
+        {"PRAVIK_SetLogFilePath", "directory",
+         [](DeviceHandle, S&) { return PRAVIK_SetLogFilePath(nullptr); }, nullptr},
+        {"PRAVIK_SetDriverPath", "directory",
+         [](DeviceHandle, S&) { return PRAVIK_SetDriverPath(nullptr); }},
+        {"PRAVIK_SetVBIOSImageFilename", "fileName",
+         [](DeviceHandle, S&) { return PRAVIK_SetVBIOSImageFilename(nullptr); }},
+        {"PRAVIK_OverrideBoardID", "boardId",
+         [](DeviceHandle, S&) { return PRAVIK_OverrideBoardID(nullptr); }},
+        {"PRAVIK_GetLastErrorMessage", "buffer",
+         [](DeviceHandle, S&) { return PRAVIK_GetLastErrorMessage(nullptr, 64); }},
+        {"PRAVIK_SetupRegistryOutput", "fileName",
+         [](DeviceHandle, S&) { return PRAVIK_SetupRegistryOutput(1, nullptr); }},
+        {"PRAVIK_GetReadROMFailedList", "handles",
+         [](DeviceHandle, S& s) { return PRAVIK_GetReadROMFailedList(nullptr, &s.word); }},
+        {"PRAVIK_GetReadROMFailedList", "count",
+         [](DeviceHandle, S& s) { return PRAVIK_GetReadROMFailedList(&s.word, nullptr); }},
+        {"PRAVIK_GetULPSEnabledList", "indices",
+         [](DeviceHandle, S& s) { return PRAVIK_GetULPSEnabledList(nullptr, &s.word); }},
+        {"PRAVIK_GetULPSEnabledList", "count",
+         [](DeviceHandle, S& s) { return PRAVIK_GetULPSEnabledList(&s.word, nullptr); }},
+        {"PRAVIK_SYSTEM_GetInfo", "buffer",
+         [](DeviceHandle, S&) { return PRAVIK_SYSTEM_GetInfo(1, nullptr, 64); }},
+        {"PRAVIK_Initialize", "errorText",
+         [](DeviceHandle, S&) { return PRAVIK_Initialize(nullptr); }},
+        {"InitializePravik", "errorText",
+         [](DeviceHandle, S&) { return InitializePravik(nullptr); }, "PRAVIK_Initialize"},
+        {"PRAVIK_EnumerateDevices", "handle",
+         [](DeviceHandle, S&) { return PRAVIK_EnumerateDevices(nullptr); }},
+        {"PRAVIK_GetDevice", "handle",
+         [](DeviceHandle, S&) { return PRAVIK_GetDevice(0, nullptr); }},
+        {"PRAVIK_GetDeviceCount", "count",
+         [](DeviceHandle, S&) { return PRAVIK_GetDeviceCount(nullptr); }},
+        {"PRAVIK_FindDevice", "handle",
+         [](DeviceHandle, S&) { return PRAVIK_FindDevice(1, 0, 0, nullptr); }},
+        {"PRAVIK_DEVICE_GetStatus", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_DEVICE_GetStatus(h, 1, nullptr); }},
+        {"PRAVIK_I2C_SetData", "bytes",
+         [](DeviceHandle h, S& s) { return PRAVIK_I2C_SetData(h, 2, nullptr, 0, &s.word); }},
+        {"PRAVIK_I2C_SetData", "status",
+         [](DeviceHandle h, S& s) { return PRAVIK_I2C_SetData(h, 2, s.bytes, 0, nullptr); }},
+        {"PRAVIK_I2C_GetData", "buffer",
+         [](DeviceHandle h, S& s) { return PRAVIK_I2C_GetData(h, 0xA1, 1, nullptr, 0, &s.word); }},
+        {"PRAVIK_I2C_GetData", "status",
+         [](DeviceHandle h, S& s) { return PRAVIK_I2C_GetData(h, 0xA1, 1, &s.byte, 0, nullptr); }},
+        {"DCI2C_SetData", "bytes",
+         [](DeviceHandle h, S& s) { return DCI2C_SetData(h, 2, nullptr, 0, &s.word); },
+         "PRAVIK_I2C_SetData"},
+        {"DCI2C_SetData", "status",
+         [](DeviceHandle h, S& s) { return DCI2C_SetData(h, 2, s.bytes, 0, nullptr); },
+         "PRAVIK_I2C_SetData"},
+        {"DCI2C_GetData", "buffer",
+         [](DeviceHandle h, S& s) { return DCI2C_GetData(h, 0xA1, 1, nullptr, 0, &s.word); },
+         "PRAVIK_I2C_GetData"},
+        {"DCI2C_GetData", "status",
+         [](DeviceHandle h, S& s) { return DCI2C_GetData(h, 0xA1, 1, &s.byte, 0, nullptr); },
+         "PRAVIK_I2C_GetData"},
+        {"PRAVIK_I2C_SetI2CClock", "clockInEffect",
+         [](DeviceHandle h, S&) { return PRAVIK_I2C_SetI2CClock(h, 100, nullptr); }},
+        {"PRAVIK_I2C_GetI2CClock", "clock",
+         [](DeviceHandle h, S&) { return PRAVIK_I2C_GetI2CClock(h, nullptr); }},
+        {"PRAVIK_I2C_GetNumOEMI2CLines", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_I2C_GetNumOEMI2CLines(h, nullptr); }},
+        {"PRAVIK_I2C_GetOEMI2CLine", "line",
+         [](DeviceHandle h, S&) { return PRAVIK_I2C_GetOEMI2CLine(h, 0, nullptr); }},
+        {"PRAVIK_ReadPCIConfigReg32", "value",
+         [](DeviceHandle, S&) { return PRAVIK_ReadPCIConfigReg32(1, 0, 0, 0, nullptr); }},
+        {"PRAVIK_ReadPCIConfigReg16", "value",
+         [](DeviceHandle, S&) { return PRAVIK_ReadPCIConfigReg16(1, 0, 0, 0, nullptr); }},
+        {"PRAVIK_ReadPCIConfigReg8", "value",
+         [](DeviceHandle, S&) { return PRAVIK_ReadPCIConfigReg8(1, 0, 0, 0, nullptr); }},
+        {"PRAVIK_MMRegRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_MMRegRead32(h, 0, nullptr); }},
+        {"PRAVIK_PCIConfigRegRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_PCIConfigRegRead32(h, 0, nullptr); }},
+        {"PRAVIK_GPU_MemRead", "buffer",
+         [](DeviceHandle h, S&) { return PRAVIK_GPU_MemRead(h, 0, 0, nullptr, 4, 0); }},
+        {"PRAVIK_GPU_MemWrite", "buffer",
+         [](DeviceHandle h, S&) { return PRAVIK_GPU_MemWrite(h, 0, 0, nullptr, 4, 0); }},
+        {"PRAVIK_SMUINDRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_SMUINDRead32(h, 0, nullptr); }},
+        {"PRAVIK_RCUINDRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_RCUINDRead32(h, 0, nullptr); }},
+        {"PRAVIK_NBMISCRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_NBMISCRead32(h, 0, nullptr); }},
+        {"PRAVIK_TCCRead32", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_TCCRead32(h, 0, nullptr); }},
+        {"PRAVIK_GetISRNumber", "numberLow",
+         [](DeviceHandle h, S& s) { return PRAVIK_GetISRNumber(h, nullptr, &s.word); }},
+        {"PRAVIK_GetISRNumber", "numberHigh",
+         [](DeviceHandle h, S& s) { return PRAVIK_GetISRNumber(h, &s.word, nullptr); }},
+        {"PRAVIK_GetHWInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_GetHWInfo(h, 1, nullptr); }},
+        {"PRAVIK_EvaluateRegisterExpression", "expression",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EvaluateRegisterExpression(h, nullptr, &s.word, &s.word, &s.word, s.text,
+                                                      64);
+         }},
+        {"PRAVIK_EvaluateRegisterExpression", "offset",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EvaluateRegisterExpression(h, "REG", nullptr, &s.word, &s.word, s.text,
+                                                      64);
+         }},
+        {"PRAVIK_EvaluateRegisterExpression", "value",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EvaluateRegisterExpression(h, "REG", &s.word, nullptr, &s.word, s.text,
+                                                      64);
+         }},
+        {"PRAVIK_EvaluateRegisterExpression", "isRead",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EvaluateRegisterExpression(h, "REG", &s.word, &s.word, nullptr, s.text,
+                                                      64);
+         }},
+        {"PRAVIK_EvaluateRegisterExpression", "valueName",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EvaluateRegisterExpression(h, "REG", &s.word, &s.word, &s.word, nullptr,
+                                                      0);
+         }},
+        {"PRAVIK_RetrieveRegisterDetails", "expression",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveRegisterDetails(h, nullptr, &s.word, &s.word, &s.word, &s.word);
+         }},
+        {"PRAVIK_RetrieveRegisterDetails", "space",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveRegisterDetails(h, "REG", nullptr, &s.word, &s.word, &s.word);
+         }},
+        {"PRAVIK_RetrieveRegisterDetails", "offset",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveRegisterDetails(h, "REG", &s.word, nullptr, &s.word, &s.word);
+         }},
+        {"PRAVIK_RetrieveRegisterDetails", "fieldStart",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveRegisterDetails(h, "REG", &s.word, &s.word, nullptr, &s.word);
+         }},
+        {"PRAVIK_RetrieveRegisterDetails", "fieldEnd",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveRegisterDetails(h, "REG", &s.word, &s.word, &s.word, nullptr);
+         }},
+        {"PRAVIK_DumpVBIOSImage", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_DumpVBIOSImage(h, nullptr, 64); }},
+    };
+}
+
+// Runs every case and checks result 1, the line, and that nothing was written.
+void RunNullCases(DeviceHandle handle)
+{
+    for (const NullCase& c : NullCases()) {
+        const std::string name = std::string(c.exportName) + "(" + c.argument + " NULL)";
+        const std::size_t linesBefore = LogLines().size();
+        Storage storage;
+        EXPECT_EQ(c.call(handle, storage), PRAVIK_RESULT_FAILED) << name;
+        EXPECT_TRUE(storage.Untouched()) << name;
+        std::vector<std::string> added = LogLines();
+        added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+        if (c.loggedBy == nullptr) {
+            EXPECT_THAT(added, IsEmpty()) << name;
+            continue;
+        }
+        const std::string reporter = *c.loggedBy != '\0' ? c.loggedBy : c.exportName;
+        EXPECT_THAT(added, ElementsAre("(Error) PRAVIK_ERROR : " + reporter + "() - " + c.argument +
+                                       " is NULL"))
+            << name;
+    }
+}
+
+// The table names every pointer argument of every listed export, and nothing else.
+TEST(NullPointers, TheTableCoversEveryPointerOfEveryExport)
+{
+    const std::map<std::string, std::vector<std::string>> declared = DeclaredPointerParameters();
+    std::set<std::pair<std::string, std::string>> expected;
+    for (const std::string& name : ListedExports()) {
+        const auto found = declared.find(name);
+        ASSERT_NE(found, declared.end()) << name << " is not declared in a public header";
+        for (const std::string& argument : found->second) {
+            expected.emplace(name, argument);
+        }
+    }
+    std::set<std::pair<std::string, std::string>> covered;
+    for (const NullCase& c : NullCases()) {
+        EXPECT_TRUE(covered.emplace(c.exportName, c.argument).second)
+            << c.exportName << " " << c.argument;
+    }
+    EXPECT_EQ(covered, expected);
+    EXPECT_GT(expected.size(), 50u);
+}
+
+TEST(NullPointers, AreRefusedBeforeInitialisation)
+{
+    InstallTestMachine(nlohmann::json::object());
+    RunNullCases(0x1234);
+    DeviceHandle handle = kUntouched;
+    EXPECT_EQ(PRAVIK_EnumerateDevices(&handle), PRAVIK_RESULT_FAILED) << "nothing was initialised";
+}
+
+TEST(NullPointers, AreRefusedWithADevice)
+{
+    StartWithGpu();
+    const std::size_t events = TraceLines().size();
+    RunNullCases(HandleAt());
+    EXPECT_EQ(TraceLines().size(), events) << "no hardware was reached";
+}
+
+// Numbers that would reach a plainly wrong register or device, or report a failure as success.
+struct RangeCase {
+    const char* name;
+    std::function<ExportResult(DeviceHandle, Storage&)> call;
+    std::string line;
+};
+
+std::string NoLocation(const char* exportName, const char* location)
+{
+    return std::string("(Error) PRAVIK_ERROR : ") + exportName + "() - " + location +
+           " is no PCI location (bus 0 to 255, device 0 to 31, function 0 to 7)";
+}
+
+TEST(OutOfRangeNumbers, AreRefusedAndReachNothing)
+{
+    StartWithGpu();
+    const DeviceHandle handle = HandleAt();
+    ASSERT_EQ(PRAVIK_MMRegWrite32(handle, 0x400, 0x1111), PRAVIK_RESULT_OK);
+    using S = Storage;
+    const std::string pastRegisters =
+        "(Error) PRAVIK_ERROR : PRAVIK_MMRegWrite32() - register index ";
+    const std::vector<RangeCase> cases = {
+        {"register index whose byte offset wraps to 0x1000",
+         [](DeviceHandle h, S&) { return PRAVIK_MMRegWrite32(h, 0x40000400, 0x2222); },
+         pastRegisters + "0x40000400 lies past the 4 GB register space (indices up to 0x3FFFFFFF)"},
+        {"register index read",
+         [](DeviceHandle h, S& s) { return PRAVIK_MMRegRead32(h, 0x40000000, &s.word); },
+         "(Error) PRAVIK_ERROR : PRAVIK_MMRegRead32() - register index 0x40000000 lies past the 4 "
+         "GB register "
+         "space (indices up to 0x3FFFFFFF)"},
+        {"bus 257", [](DeviceHandle, S& s) { return PRAVIK_FindDevice(257, 0, 0, &s.word); },
+         NoLocation("PRAVIK_FindDevice", "bus 257, device 0, function 0")},
+        {"device 32", [](DeviceHandle, S& s) { return PRAVIK_FindDevice(1, 32, 0, &s.word); },
+         NoLocation("PRAVIK_FindDevice", "bus 1, device 32, function 0")},
+        {"function 256", [](DeviceHandle, S& s) { return PRAVIK_FindDevice(1, 0, 256, &s.word); },
+         NoLocation("PRAVIK_FindDevice", "bus 1, device 0, function 256")},
+        {"ULPS of function 8", [](DeviceHandle, S&) { return PRAVIK_EnableULPS(1, 0, 8, 1); },
+         NoLocation("PRAVIK_EnableULPS", "bus 1, device 0, function 8")},
+        {"configuration of bus 256",
+         [](DeviceHandle, S& s) { return PRAVIK_ReadPCIConfigReg32(256, 0, 0, 0, &s.word); },
+         NoLocation("PRAVIK_ReadPCIConfigReg32", "bus 256, device 0, function 0")},
+        {"I2C address 0x1E1",
+         [](DeviceHandle h, S& s) { return PRAVIK_I2C_GetData(h, 0x1E1, 1, &s.byte, 0, &s.word); },
+         "(Error) PRAVIK_ERROR : PRAVIK_I2C_GetData() - address 0x1E1 is no 8-bit address byte"},
+        {"configuration register 4096 read",
+         [](DeviceHandle h, S& s) { return PRAVIK_PCIConfigRegRead32(h, 4096, &s.word); },
+         "(Error) PRAVIK_ERROR : PRAVIK_PCIConfigRegRead32() - register 0x1000 of 4 bytes ends "
+         "past the 4096 "
+         "bytes of configuration space"},
+        {"configuration register 0xFFD written",
+         [](DeviceHandle h, S&) { return PRAVIK_PCIConfigRegWrite32(h, 0xFFD, 1); },
+         "(Error) PRAVIK_ERROR : PRAVIK_PCIConfigRegWrite32() - register 0xFFD of 4 bytes ends "
+         "past the 4096 "
+         "bytes of configuration space"},
+        {"configuration word at 0xFFF by location",
+         [](DeviceHandle, S& s) { return PRAVIK_ReadPCIConfigReg16(1, 0, 0, 0xFFF, &s.half); },
+         "(Error) PRAVIK_ERROR : PRAVIK_ReadPCIConfigReg16() - register 0xFFF of 2 bytes ends past "
+         "the 4096 "
+         "bytes of configuration space"},
+        {"system text into size 0",
+         [](DeviceHandle, S& s) { return PRAVIK_SYSTEM_GetInfo(1, s.text, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_SYSTEM_GetInfo() - a buffer of size 0 holds no text"},
+        {"bus end 300", [](DeviceHandle, S&) { return PRAVIK_SetPCIBusEnd(300); },
+         "(Error) CTool::SetEndOfBusNo() - bus_no = 300 out of range"},
+    };
+    for (const RangeCase& c : cases) {
+        const std::size_t events = TraceLines().size();
+        const std::size_t linesBefore = LogLines().size();
+        Storage storage;
+        EXPECT_EQ(c.call(handle, storage), PRAVIK_RESULT_FAILED) << c.name;
+        EXPECT_TRUE(storage.Untouched()) << c.name;
+        EXPECT_EQ(TraceLines().size(), events) << c.name << ": hardware was reached";
+        std::vector<std::string> added = LogLines();
+        added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+        EXPECT_THAT(added, ElementsAre(c.line)) << c.name;
+    }
+    EXPECT_EQ(GpuOn().Peek(0x1000), 0x1111u);
+}
+
+}  // namespace
