@@ -52,61 +52,121 @@ std::optional<RootTableLocation> RootTableOf(std::span<const std::uint8_t, kRoot
     return std::nullopt;
 }
 
-std::optional<AcpiTable> AcpiTableReader::ReadTable(std::uint64_t address, std::string* problem)
+std::optional<std::vector<std::uint8_t>> AcpiTableReader::ReadHeader(std::uint64_t address,
+                                                                     std::string* problem)
 {
-    std::vector<std::uint8_t> bytes(kAcpiHeaderLength);
-    if (!m_reader(address, bytes)) {
+    std::vector<std::uint8_t> header(kAcpiHeaderLength);
+    if (!m_reader(address, header)) {
         *problem = At("cannot read the table", address);
         return std::nullopt;
     }
-    const std::uint32_t length = Get32(bytes, 4);
+    const std::uint32_t length = Get32(header, 4);
     if (length < kAcpiHeaderLength || length > kMaxAcpiTableLength) {
-        *problem = At("table " + SignatureOf(bytes), address) + ": length " + std::to_string(length) +
+        *problem = At("table " + SignatureOf(header), address) + ": length " +
+                   std::to_string(length) +
                    (length < kAcpiHeaderLength ? " below its header" : " too large");
         return std::nullopt;
     }
-    bytes.resize(length);
-    if (!m_reader(address, bytes)) {
+    return header;
+}
+
+std::optional<AcpiTable> AcpiTableReader::ReadTable(std::uint64_t address, std::size_t* budget,
+                                                    std::string* problem)
+{
+    std::optional<std::vector<std::uint8_t>> bytes = ReadHeader(address, problem);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::uint32_t length = Get32(*bytes, 4);
+    if (length > *budget) {
+        *problem = At("table " + SignatureOf(*bytes), address) + ": length " +
+                   std::to_string(length) + " past the " + std::to_string(kMaxListedAcpiBytes) +
+                   " bytes one walk reads";
+        return std::nullopt;
+    }
+    *budget -= length;
+    bytes->resize(length);
+    if (!m_reader(address, *bytes)) {
         *problem = At("cannot read the table", address) + ", length " + std::to_string(length);
         return std::nullopt;
     }
-    return AcpiTable{SignatureOf(bytes), std::move(bytes)};
+    return AcpiTable{SignatureOf(*bytes), std::move(*bytes)};
 }
+
+namespace {
+
+// The problems of one walk: the first few in full, then how many more there were.
+class WalkProblems {
+public:
+    WalkProblems(std::vector<std::string>* problems, std::string walk)
+        : m_problems(problems), m_walk(std::move(walk))
+    {
+    }
+
+    void Add(std::string problem)
+    {
+        if (m_count++ < kProblemsShownPerWalk) {
+            m_problems->push_back(std::move(problem));
+        }
+    }
+
+    void Close()
+    {
+        if (m_count > kProblemsShownPerWalk) {
+            m_problems->push_back(m_walk + ": " + std::to_string(m_count - kProblemsShownPerWalk) +
+                                  " more problems");
+        }
+    }
+
+private:
+    std::vector<std::string>* m_problems;
+    std::string m_walk;
+    std::size_t m_count = 0;
+};
+
+}  // namespace
 
 bool AcpiTableReader::ReadListedTables(const RootTableLocation& root, std::size_t maxTables,
                                        std::vector<AcpiTable>* tables, std::vector<std::string>* problems)
 {
     std::string problem;
-    const std::optional<AcpiTable> rootTable = ReadTable(root.address, &problem);
-    if (!rootTable) {
+    const std::optional<std::vector<std::uint8_t>> header = ReadHeader(root.address, &problem);
+    if (!header) {
         problems->push_back("root " + problem);
         return false;
     }
+    const std::string rootTable = At("root table", root.address);
     const std::string expected = root.entrySize == 8 ? "XSDT" : "RSDT";
-    if (rootTable->signature != expected) {
-        problems->push_back(At("root table", root.address) + ": signature " + rootTable->signature + ", not " +
+    if (SignatureOf(*header) != expected) {
+        problems->push_back(rootTable + ": signature " + SignatureOf(*header) + ", not " +
                             expected);
         return false;
     }
-    const std::vector<std::uint8_t>& body = rootTable->bytes;
+    const std::size_t entries = (Get32(*header, 4) - kAcpiHeaderLength) / root.entrySize;
+    std::vector<std::uint8_t> body(kAcpiHeaderLength +
+                                   std::min(entries, maxTables) * root.entrySize);
+    if (!m_reader(root.address, body)) {
+        problems->push_back("root " + At("cannot read the table", root.address) + ", length " +
+                            std::to_string(body.size()));
+        return false;
+    }
+    WalkProblems walk(problems, rootTable);
     std::set<std::uint64_t> seen{root.address};
-    for (std::size_t offset = kAcpiHeaderLength; offset + root.entrySize <= body.size(); offset += root.entrySize) {
+    std::size_t budget = kMaxListedAcpiBytes;
+    for (std::size_t offset = kAcpiHeaderLength; offset < body.size(); offset += root.entrySize) {
         const std::uint64_t address = GetField(body, offset, root.entrySize);
         if (!seen.insert(address).second) {
-            problems->push_back(At("root table entry " + std::to_string(offset), root.address) + ": " +
-                                At("table", address) + " listed before");
-            continue;
-        }
-        if (tables->size() == maxTables) {
-            problems->push_back(At("root table", root.address) + ": more than " + std::to_string(maxTables) +
-                                " tables");
-            break;
-        }
-        if (std::optional<AcpiTable> table = ReadTable(address, &problem)) {
+            walk.Add(At("root table entry " + std::to_string(offset), root.address) + ": " +
+                     At("table", address) + " listed before");
+        } else if (std::optional<AcpiTable> table = ReadTable(address, &budget, &problem)) {
             tables->push_back(std::move(*table));
         } else {
-            problems->push_back(problem);
+            walk.Add(problem);
         }
+    }
+    walk.Close();
+    if (entries > maxTables) {
+        problems->push_back(rootTable + ": more than " + std::to_string(maxTables) + " tables");
     }
     return true;
 }

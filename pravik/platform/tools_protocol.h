@@ -98,6 +98,8 @@ constexpr std::size_t kStatus = 12;   // u16
 constexpr std::size_t kHandle = 16;   // u64
 constexpr std::size_t kAddress = 24;  // u64: mapped address in the process
 constexpr std::size_t kFlag = 32;     // u8
+// The flag of a range only read through (the ACPI readers); the host maps it read-only.
+constexpr std::uint8_t kFlagReadOnly = 0;
 }  // namespace map
 
 // Status values of the stand-in drivers (the protocol only fixes 0 = success).

@@ -244,11 +244,17 @@ std::uint64_t pci_mmio::AcpiOsGetRootPointerLocal()
               << ", acpi_table_legnth = " << std::dec << kBiosAreaMapped << std::endl;
     std::uint64_t address = 0;
     std::uint64_t handle = 0;
-    const std::uint32_t status = m_pMMIO->map(platform::kBiosAreaBase, 0, kBiosAreaMapped, &address, &handle, 1);
-    log.Debug << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI tablle completed." << std::endl;
+    const std::uint32_t status =
+        m_pMMIO->map(platform::kBiosAreaBase, 0, kBiosAreaMapped, &address, &handle, 1);
     if (status != 0 || address == 0) {
+        log.Debug << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI table "
+                     "failed, status = 0x"
+                  << std::hex << status << std::dec << std::endl;
         return 0;
     }
+    log.Debug
+        << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI tablle completed."
+        << std::endl;
     std::vector<std::uint8_t> area(kBiosAreaMapped);
     platform::CopyFromMapped(area.data(), address, area.size());
     log.Debug << "AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for faster search." << std::endl;

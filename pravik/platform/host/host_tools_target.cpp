@@ -19,7 +19,6 @@ namespace pravik::platform::host {
 
 namespace {
 
-constexpr const char* kPhysicalMemory = "/dev/mem";
 constexpr const char* kPorts = "/dev/port";
 
 std::string MsrPath()
@@ -51,7 +50,10 @@ bool FitsOffset(std::uint64_t offset, std::size_t length)
 
 }  // namespace
 
-HostToolsTarget::HostToolsTarget(std::string devicesDirectory) : m_devicesDirectory(std::move(devicesDirectory)) {}
+HostToolsTarget::HostToolsTarget(std::string devicesDirectory, std::string physicalMemory)
+    : m_devicesDirectory(std::move(devicesDirectory)), m_physicalMemory(std::move(physicalMemory))
+{
+}
 
 HostToolsTarget::~HostToolsTarget()
 {
@@ -131,12 +133,12 @@ std::uint32_t HostToolsTarget::WritePort(std::uint16_t port, unsigned width, std
 
 std::uint32_t HostToolsTarget::ReadPhysical(std::uint64_t address, std::span<std::uint8_t> out)
 {
-    return out.empty() ? kErrorSuccess : ReadFile(kPhysicalMemory, address, out);
+    return out.empty() ? kErrorSuccess : ReadFile(m_physicalMemory, address, out);
 }
 
 std::uint32_t HostToolsTarget::WritePhysical(std::uint64_t address, std::span<const std::uint8_t> in)
 {
-    return in.empty() ? kErrorSuccess : WriteFile(kPhysicalMemory, address, in);
+    return in.empty() ? kErrorSuccess : WriteFile(m_physicalMemory, address, in);
 }
 
 std::string HostToolsTarget::ConfigPath(const tools::ConfigAddress& where) const
@@ -147,14 +149,28 @@ std::string HostToolsTarget::ConfigPath(const tools::ConfigAddress& where) const
     return m_devicesDirectory + name;
 }
 
-// An absent function, or a register past the end of the function's space, reads all ones as on
-// the bus; a register the file holds but does not give this user is denied.
+bool HostToolsTarget::FunctionPresent(const tools::ConfigAddress& where)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_presentFunctions) {
+        m_presentFunctions = ListPresentFunctions(m_devicesDirectory);
+    }
+    return m_presentFunctions->count(
+               FunctionKey(where.segment, where.bus, where.device, where.function)) != 0;
+}
+
+// An absent function (one sysfs does not list, so no file is opened for it), or a register past
+// the end of the function's space, reads all ones as on the bus; a register the file holds but
+// does not give this user is denied.
 std::uint32_t HostToolsTarget::ReadConfig(const tools::ConfigAddress& where, unsigned width, std::uint32_t* value)
 {
+    *value = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
+    if (!FunctionPresent(where)) {
+        return kErrorSuccess;
+    }
     const std::string path = ConfigPath(where);
     std::uint32_t error = kErrorSuccess;
     const int descriptor = HostFiles::Instance().Open(path, false, false, &error);
-    *value = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
     if (descriptor < 0) {
         return error == kErrorFileNotFound ? kErrorSuccess : error;
     }
@@ -180,18 +196,20 @@ std::uint32_t HostToolsTarget::WriteConfig(const tools::ConfigAddress& where, un
     return WriteFile(ConfigPath(where), where.reg, std::span(bytes, width));
 }
 
-// A mapping can be written through, so it needs the same permission as a write.
-std::uint32_t HostToolsTarget::Map(std::uint64_t physical, std::uint32_t length, std::uint8_t,
+// A read-only mapping needs read permission only; any other can be written through, so it
+// needs the same permission as a write.
+std::uint32_t HostToolsTarget::Map(std::uint64_t physical, std::uint32_t length, std::uint8_t flag,
                                    tools::Mapping* mapping, std::uint16_t* status)
 {
     const auto resource = FindResourceFile(m_devicesDirectory, physical, length);
-    const std::string path = resource ? resource->path : kPhysicalMemory;
+    const std::string path = resource ? resource->path : m_physicalMemory;
     const std::uint64_t offset = resource ? resource->offset : physical;
-    if (!HostFiles::WritesAllowed()) {
+    const bool readOnly = flag == tools::map::kFlagReadOnly;
+    if (!readOnly && !HostFiles::WritesAllowed()) {
         return HostFiles::Instance().RefuseWrite(path);
     }
     std::uint32_t error = kErrorSuccess;
-    const int descriptor = HostFiles::Instance().Open(path, true, true, &error);
+    const int descriptor = HostFiles::Instance().Open(path, !readOnly, true, &error);
     if (descriptor < 0) {
         return error;
     }
@@ -202,7 +220,8 @@ std::uint32_t HostToolsTarget::Map(std::uint64_t physical, std::uint32_t length,
         *status = tools::kStatusInvalidParameter;
         return kErrorSuccess;
     }
-    void* base = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor, static_cast<off_t>(start));
+    void* base = mmap(nullptr, span, readOnly ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED,
+                      descriptor, static_cast<off_t>(start));
     if (base == MAP_FAILED) {
         HostFiles::Instance().LogOnce("cannot map " + path + " : " + std::strerror(errno));
         *status = tools::kStatusNoResources;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "pravik/platform/tools_driver_target.h"
@@ -12,10 +14,12 @@ namespace pravik::platform::host {
 
 // The host as the stand-in tools driver reaches it: configuration space through
 // /sys/bus/pci/devices/*/config, physical memory through /dev/mem (ranges of a BAR are mapped
-// through its resourceN file), ports through /dev/port, MSRs through /dev/cpu/N/msr.
+// through its resourceN file), ports through /dev/port, MSRs through /dev/cpu/N/msr. A range
+// mapped with the read-only flag is mapped for reading and needs no write permission.
 class HostToolsTarget : public tools::DriverTarget {
 public:
-    explicit HostToolsTarget(std::string devicesDirectory = "/sys/bus/pci/devices");
+    explicit HostToolsTarget(std::string devicesDirectory = "/sys/bus/pci/devices",
+                             std::string physicalMemory = "/dev/mem");
     ~HostToolsTarget() override;
 
     std::uint32_t ReadMsr(std::uint32_t index, std::uint64_t* value) override;
@@ -37,13 +41,17 @@ private:
     };
 
     std::string ConfigPath(const tools::ConfigAddress& where) const;
+    // Whether sysfs lists the function; the list is read once, at the first question.
+    bool FunctionPresent(const tools::ConfigAddress& where);
     // Reads or writes bytes of a file at an offset; 0 or the error (missing files included).
     std::uint32_t ReadFile(const std::string& path, std::uint64_t offset, std::span<std::uint8_t> out);
     std::uint32_t WriteFile(const std::string& path, std::uint64_t offset, std::span<const std::uint8_t> in);
 
     std::string m_devicesDirectory;
+    std::string m_physicalMemory;
     std::mutex m_lock;
     std::map<std::uint64_t, Mapped> m_mappings;
+    std::optional<std::set<std::uint32_t>> m_presentFunctions;
     std::uint64_t m_nextHandle = 1;
 };
 

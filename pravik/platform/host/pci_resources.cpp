@@ -1,6 +1,7 @@
 #include "pravik/platform/host/pci_resources.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +59,22 @@ std::optional<ResourceFile> FindResourceFile(const std::string& devicesDirectory
         }
     }
     return std::nullopt;
+}
+
+std::set<std::uint32_t> ListPresentFunctions(const std::string& devicesDirectory)
+{
+    std::set<std::uint32_t> present;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(devicesDirectory, ignored)) {
+        unsigned segment = 0, bus = 0, device = 0, function = 0;
+        char end = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "%4x:%2x:%2x.%1x%c", &segment, &bus,
+                        &device, &function, &end) == 4 &&
+            device < 32 && function < 8) {
+            present.insert(FunctionKey(segment, bus, device, function));
+        }
+    }
+    return present;
 }
 
 }  // namespace pravik::platform::host

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,15 @@ struct ResourceFile {
 };
 std::optional<ResourceFile> FindResourceFile(const std::string& devicesDirectory, std::uint64_t physical,
                                              std::uint64_t length);
+
+// A function's place in one number: segment in bits 31:16, bus 15:8, device 7:3, function 2:0.
+constexpr std::uint32_t FunctionKey(std::uint32_t segment, std::uint32_t bus, std::uint32_t device,
+                                    std::uint32_t function)
+{
+    return segment << 16 | bus << 8 | device << 3 | function;
+}
+
+// The functions the devices directory lists, by their entries "ssss:bb:dd.f".
+std::set<std::uint32_t> ListPresentFunctions(const std::string& devicesDirectory);
 
 }  // namespace pravik::platform::host

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/hw_service.h"
@@ -286,6 +289,39 @@ INSTANTIATE_TEST_SUITE_P(
                             {sim::ToolsFault::Kind::DriverStatus, tools::kMapMemory, 1, 2, 3});
                     },
                     ""}),
+    [](const auto& entry) { return std::string(entry.param.name); });
+
+// The BIOS-area search for the root pointer says that its mapping completed only when it did.
+struct SearchCase {
+    const char* name;
+    bool mapFails;
+    const char* line;
+
+    friend void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class BiosAreaSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(BiosAreaSearch, LogsWhatItsMappingDid)
+{
+    sim::Machine& machine = InstallTestMachine(EcamMachine(WholeWindow()));
+    if (GetParam().mapFails) {
+        machine.ToolsDriver().Faults().Add(
+            {sim::ToolsFault::Kind::DriverStatus, tools::kMapMemory, 0, 1, 3});
+    }
+    Service();
+    EXPECT_EQ(LogLines("AcpiOsGetRootPointerLocal() - mapping of memory mapped space"),
+              std::vector<std::string>{GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BiosAreaSearch,
+    ::testing::Values(SearchCase{"Mapped", false,
+                                 "(Debug) AcpiOsGetRootPointerLocal() - mapping of memory mapped "
+                                 "space for ACPI tablle completed."},
+                      SearchCase{"NotMapped", true,
+                                 "(Debug) AcpiOsGetRootPointerLocal() - mapping of memory mapped "
+                                 "space for ACPI table failed, status = 0x3"}),
     [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST(EcamAccess, PartialRootTableEntryIsNeverRead)

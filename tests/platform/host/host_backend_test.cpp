@@ -117,6 +117,7 @@ TEST_F(HostBackendTest, WritesAreRefusedUnlessTurnedOn)
     EXPECT_EQ(platform::LastError(), platform::kErrorAccessDenied);
     std::vector<std::uint8_t> map(33, 0);
     map[8] = 4;
+    map[32] = 1;  // a mapping that can be written through
     EXPECT_FALSE(Send(tools::kMapMemory, map));
     EXPECT_EQ(LogLines("writes to the host's hardware need PRAVIK_HOST_WRITES=1").size(), 2u);
 }

@@ -1,6 +1,5 @@
 #include "pravik/platform/sim/acpi/sim_acpi.h"
 
-#include <limits>
 #include <mutex>
 
 #include "pravik/frame/base/tool_log.h"
@@ -31,7 +30,7 @@ std::vector<platform::AcpiTable> SimAcpi::Tables()
         memory.ReadBytes(address, out);
         return true;
     });
-    reader.ReadListedTables(*root, std::numeric_limits<std::size_t>::max(), &tables, &problems);
+    reader.ReadListedTables(*root, platform::kMaxListedAcpiTables, &tables, &problems);
     for (const std::string& problem : problems) {
         CToolLog::Instance()->Error << "sim::Machine - ACPI " << problem << std::endl;
     }

@@ -2,9 +2,14 @@
 // description which cannot be used names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <numeric>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "pravik/platform/acpi_table_reader.h"
+#include "pravik/platform/acpi_tables.h"
 #include "pravik/platform/byte_fields.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/registry.h"
@@ -14,6 +19,13 @@
 
 namespace pravik::test {
 namespace {
+
+std::string HexDigits(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+    return text;
+}
 
 TEST(AcpiMachineFile, BuildsTablesWithValidChecksums)
 {
@@ -50,6 +62,29 @@ TEST(AcpiMachineFile, BuildsTablesWithValidChecksums)
     EXPECT_EQ(adapter->QueryValue("Configuration Data", &type, std::span(data).first(8), &length),
               platform::kErrorMoreData);
     EXPECT_EQ(adapter->QueryValue("Missing", &type, data, &length), platform::kErrorFileNotFound);
+}
+
+// The tables region of the default layout is one page; a root table that claims 3.9 MB in it is
+// walked over its first entries only, with a few lines and a count.
+TEST(AcpiMachineFile, ARootTableLongerThanItsRegionIsWalkedWithinItsCap)
+{
+    sim::Machine& machine =
+        InstallTestMachine(nlohmann::json::parse(R"({"acpi": {"revision": 0}})"));
+    std::vector<std::uint8_t> pointer(36);
+    machine.Memory().ReadBytes(0xF0000, pointer);
+    const std::uint32_t rsdt = platform::Get32(pointer, 16);
+    machine.Memory().Write(rsdt + 4, 4, 3900000);
+    const std::vector<platform::AcpiTable> tables = platform::ReadAcpiTables();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].signature, "FACP");
+    const std::vector<std::string> lines = LogLines("(Error) sim::Machine - ACPI ");
+    // 256 entries walked: the FACP and 255 problems.
+    ASSERT_EQ(lines.size(), platform::kProblemsShownPerWalk + 2);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "(Error) sim::Machine - ACPI root table at 0x" + HexDigits(rsdt) + ": " +
+                  std::to_string(255 - platform::kProblemsShownPerWalk) + " more problems");
+    EXPECT_EQ(lines.back(), "(Error) sim::Machine - ACPI root table at 0x" + HexDigits(rsdt) +
+                                ": more than 256 tables");
 }
 
 TEST(AcpiMachineFile, RegistryValuesKeepTheirTypes)
