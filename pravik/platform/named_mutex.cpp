@@ -193,6 +193,52 @@ private:
     Failure m_problem;
 };
 
+// A mutex's object as opened under the registry: its descriptor, whether this open created it,
+// and its owner.
+struct ObjectState {
+    int descriptor = -1;
+    bool created = false;
+    std::uint32_t owner = 0;
+};
+
+// Opens the object (creating it when asked and missing), checks that it is ours, takes its
+// shared file lock and gives it the size of a mutex when its creator died before that; the
+// descriptor is the caller's on success.
+std::optional<Failure> OpenObject(const std::string& sharedName, bool create, std::size_t size,
+                                  ObjectState* object)
+{
+    int opened = -1;
+    if (create) {
+        opened = shm_open(sharedName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        object->created = opened >= 0;
+    }
+    if (opened < 0 && (!create || errno == EEXIST)) {
+        opened = shm_open(sharedName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    }
+    Descriptor descriptor(opened);
+    if (descriptor.Get() < 0) {
+        return SystemFailure("cannot open", sharedName);
+    }
+    struct stat status {};
+    if (std::optional<Failure> foreign = ForeignOwner(descriptor.Get(), sharedName, &status)) {
+        return foreign;
+    }
+    if (!FlockBy(descriptor.Get(), LOCK_SH, DeadlineAfter(kMutexRegistryWaitMs))) {
+        return Failure{kErrorTimeout, "cannot take the shared lock of " + sharedName + " within " +
+                                          std::to_string(kMutexRegistryWaitMs) + " ms"};
+    }
+    if (status.st_size == 0 && ftruncate(descriptor.Get(), static_cast<off_t>(size)) != 0) {
+        return SystemFailure("cannot size", sharedName);
+    }
+    if (status.st_size != 0 && static_cast<std::size_t>(status.st_size) != size) {
+        return Failure{kErrorInvalidData, sharedName + " holds no named mutex of this library (" +
+                                              std::to_string(status.st_size) + " bytes)"};
+    }
+    object->owner = status.st_uid;
+    object->descriptor = descriptor.Release();
+    return std::nullopt;
+}
+
 bool InitialiseMutex(pthread_mutex_t* mutex)
 {
     pthread_mutexattr_t attributes;
@@ -269,35 +315,11 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, bool cre
     if (!registry.Held()) {
         return fail(registry.Problem());
     }
-    bool created = false;
-    int opened = -1;
-    if (create) {
-        opened = shm_open(sharedName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        created = opened >= 0;
+    ObjectState object;
+    if (std::optional<Failure> failure = OpenObject(sharedName, create, sizeof(Shared), &object)) {
+        return fail(std::move(*failure));
     }
-    if (opened < 0 && (!create || errno == EEXIST)) {
-        opened = shm_open(sharedName.c_str(), O_RDWR | O_CLOEXEC, 0);
-    }
-    Descriptor descriptor(opened);
-    if (descriptor.Get() < 0) {
-        return fail(SystemFailure("cannot open", sharedName));
-    }
-    struct stat status {};
-    if (std::optional<Failure> foreign = ForeignOwner(descriptor.Get(), sharedName, &status)) {
-        return fail(std::move(*foreign));
-    }
-    if (!FlockBy(descriptor.Get(), LOCK_SH, DeadlineAfter(kMutexRegistryWaitMs))) {
-        return fail({kErrorTimeout, "cannot take the shared lock of " + sharedName + " within " +
-                                        std::to_string(kMutexRegistryWaitMs) + " ms"});
-    }
-    // An empty object is one whose creator died before giving it its size.
-    if (status.st_size == 0 && ftruncate(descriptor.Get(), sizeof(Shared)) != 0) {
-        return fail(SystemFailure("cannot size", sharedName));
-    }
-    if (status.st_size != 0 && static_cast<std::size_t>(status.st_size) != sizeof(Shared)) {
-        return fail({kErrorInvalidData, sharedName + " holds no named mutex of this library (" +
-                                            std::to_string(status.st_size) + " bytes)"});
-    }
+    Descriptor descriptor(object.descriptor);
     void* mapped =
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor.Get(), 0);
     if (mapped == MAP_FAILED) {
@@ -305,19 +327,18 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, bool cre
     }
     auto* shared = static_cast<Shared*>(mapped);
     std::optional<Failure> unusable;
-    if (created || AllZero(shared, sizeof(Shared))) {
+    if (object.created || AllZero(shared, sizeof(Shared))) {
         if (!Initialise(shared)) {
             unusable = Failure{kErrorGenFailure, "cannot initialise the mutex of " + sharedName};
         }
-    } else if (!HeaderIsOurs(*shared, status.st_uid)) {
+    } else if (!HeaderIsOurs(*shared, object.owner)) {
         unusable =
-            Failure{kErrorInvalidData, sharedName +
-                                           " holds no named mutex of this library (its header "
-                                           "differs)"};
+            Failure{kErrorInvalidData,
+                    sharedName + " holds no named mutex of this library (its header differs)"};
     }
     if (unusable) {
         munmap(mapped, sizeof(Shared));
-        if (created) {
+        if (object.created) {
             shm_unlink(sharedName.c_str());
         }
         return fail(std::move(*unusable));
