@@ -1,7 +1,9 @@
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 #include "pravik/frame/base/tool_log.h"
@@ -188,7 +190,8 @@ bool pci_mmio::FindRootTable(std::uint64_t* table, std::uint32_t* entrySize)
     return true;
 }
 
-// Entries are read only while a whole entry lies inside the table's length.
+// Entries are read only while a whole entry lies inside the table's length, and only the first
+// kMaxListedAcpiTables of them, whatever they hold; a table listed twice is probed once.
 bool pci_mmio::WalkRootTable(std::uint64_t table, std::uint32_t entrySize, std::vector<std::uint8_t>& work)
 {
     CToolLog& log = *CToolLog::Instance();
@@ -203,13 +206,20 @@ bool pci_mmio::WalkRootTable(std::uint64_t table, std::uint32_t entrySize, std::
                   << std::endl;
         return false;
     }
-    if (!ReadPhysical(table, work.data(), length)) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDP table at address = 0x" << std::hex << table
-                  << std::dec << ", size = " << length << std::endl;
+    const std::uint32_t entries = (length - kHeaderSize) / entrySize;
+    const std::uint32_t walked = std::min<std::uint32_t>(entries, platform::kMaxListedAcpiTables);
+    const std::uint32_t end = kHeaderSize + walked * entrySize;
+    if (!ReadPhysical(table, work.data(), end)) {
+        log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDP table at address = 0x"
+                  << std::hex << table << std::dec << ", size = " << end << std::endl;
         return false;
     }
-    for (std::uint32_t offset = kHeaderSize; offset + entrySize <= length; offset += entrySize) {
+    std::set<std::uint64_t> probed;
+    for (std::uint32_t offset = kHeaderSize; offset < end; offset += entrySize) {
         const std::uint64_t entry = platform::GetField(work, offset, entrySize);
+        if (!probed.insert(entry).second) {
+            continue;
+        }
         log.Debug << "pci_mmio::SetMCFGBaseAddress() - reading from table " << std::dec << offset << ", baseAddr = 0x"
                   << std::hex << entry << std::dec << std::endl;
         std::uint8_t probe[kTableProbeSize];
@@ -231,7 +241,11 @@ bool pci_mmio::WalkRootTable(std::uint64_t table, std::uint32_t entrySize, std::
         m_BusEnd = probe[55];
         log.Debug << "pci_mmio::SetMCFGBaseAddress() - baseAddr = 0x" << std::hex << m_BaseAddr << std::dec
                   << std::endl;
-        break;
+        return true;
+    }
+    if (entries > walked) {
+        log.Error << "pci_mmio::SetMCFGBaseAddress() - more than " << std::dec << walked
+                  << " tables listed, the others are not searched" << std::endl;
     }
     return true;
 }

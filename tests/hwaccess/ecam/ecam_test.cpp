@@ -324,6 +324,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "space for ACPI table failed, status = 0x3"}),
     [](const auto& entry) { return std::string(entry.param.name); });
 
+// 300 entries, all the FACP but the last, the MCFG: the walk probes the FACP once and stops at
+// its cap before the MCFG.
+TEST(EcamAccess, TheRootTableWalkStopsAtItsCapAndProbesEachTableOnce)
+{
+    sim::Machine& machine = InstallTestMachine(EcamMachine(WholeWindow()));
+    const std::uint64_t xsdt = RootTableAddress(machine, true);
+    const std::uint64_t facp = machine.Memory().Read(xsdt + 36, 8);
+    const std::uint64_t mcfg = machine.Memory().Read(xsdt + 44, 8);
+    constexpr std::uint32_t kEntries = 300;
+    machine.Memory().Write(xsdt + 4, 4, 36 + kEntries * 8);
+    for (std::uint32_t entry = 0; entry < kEntries; ++entry) {
+        machine.Memory().Write(xsdt + 36 + entry * 8, 8, entry + 1 < kEntries ? facp : mcfg);
+    }
+    EXPECT_EQ(Service().m_pPCIMMIO, nullptr);
+    EXPECT_EQ(LogLines("(Error) pci_mmio::SetMCFGBaseAddress() - more than 256 tables listed, the "
+                       "others are not "
+                       "searched")
+                  .size(),
+              1u);
+    EXPECT_EQ(LogLines("pci_mmio::SetMCFGBaseAddress() - reading from table").size(), 1u);
+}
+
 TEST(EcamAccess, PartialRootTableEntryIsNeverRead)
 {
     sim::Machine& machine =
