@@ -3,7 +3,12 @@
  * memory, options, deferred calls and waits all come through here. The C++ binding fills the
  * table over the current device. The slots keep the order of the table's 32-bit layout, whose
  * byte offsets are noted; with 64-bit pointers the table is larger than that layout's 368
- * bytes. */
+ * bytes, and its size word keeps the layout's value. The request records, too, are native
+ * structures whose size words keep the 32-bit layout's sizes, which the callbacks check.
+ *
+ * Three slots follow the 32-bit layout: the loads and stores of the mapped register window
+ * (a mapped address is the platform's, not always a pointer the library may dereference) and
+ * the video BIOS command-table interpreter, which lives with the device model. */
 #ifndef PRAVIK_ASICINIT_HOST_H
 #define PRAVIK_ASICINIT_HOST_H
 
@@ -18,7 +23,131 @@ typedef uint32_t (*DRAVO_Callback)(uint32_t client, void* request);
 /* The delay takes the time in microseconds in place of a request. */
 typedef uint32_t (*DRAVO_DelayCallback)(uint32_t client, uint32_t microseconds);
 
-enum { DRAVO_CALLBACK_TABLE_VERSION = 90, DRAVO_CALLBACK_SLOT_COUNT = 89 };
+/* One 32-bit load or store of the mapped register window, at a mapped address. */
+typedef uint32_t (*DRAVO_ReadMappedCallback)(uint32_t client, uint64_t address);
+typedef void (*DRAVO_WriteMappedCallback)(uint32_t client, uint64_t address, uint32_t value);
+/* Runs command table index of the image with the parameter block (dwords); flags 2 = debug.
+ * Answers the interpreter's result: 0 success, 131 a nested table missing, 132 and 133 its
+ * other failures, anything else a failed table. */
+typedef uint32_t (*DRAVO_CommandTableCallback)(uint32_t client, const uint8_t* image,
+                                               uint32_t imageSize, uint32_t index,
+                                               uint32_t* parameters, uint32_t parameterDwords,
+                                               uint32_t flags);
+
+enum {
+    DRAVO_CALLBACK_TABLE_SIZE = 368,
+    DRAVO_CALLBACK_TABLE_VERSION = 90,
+    /* Slots of the 32-bit layout, from 0x00C to 0x16C. */
+    DRAVO_CALLBACK_SLOT_COUNT = 89
+};
+
+/* Adapter types of a configuration request. */
+enum {
+    DRAVO_ADAPTER_OWN = 4,
+    DRAVO_ADAPTER_OWN_ALIAS = 8,
+    DRAVO_ADAPTER_WRITE_DEFERRED = 64,
+    DRAVO_ADAPTER_BY_LOCATION = 128
+};
+
+/* Sizes the request records announce (their 32-bit layout). */
+enum {
+    DRAVO_PCI_REQUEST_SIZE = 64,
+    DRAVO_ROM_REQUEST_SIZE = 64,
+    DRAVO_OPTION_REQUEST_SIZE = 64,
+    DRAVO_DEFERRED_REQUEST_SIZE = 64,
+    DRAVO_MEMORY_REQUEST_SIZE = 72,
+    DRAVO_WAIT_REQUEST_SIZE = 64,
+    DRAVO_PCI_TRANSFER_LIMIT = 256,
+    DRAVO_OPTION_KEY_LIMIT = 255
+};
+
+typedef struct DRAVO_PciConfigRequest {
+    uint32_t size;
+    uint32_t adapterType;
+    void* buffer;
+    uint32_t bus;         /* low byte used */
+    uint32_t devfn;       /* low byte used: device << 3 | function */
+    uint32_t offset;      /* first register */
+    uint32_t length;      /* bytes, 1 to 256 */
+    uint32_t transferred; /* written by the callback */
+} DRAVO_PciConfigRequest;
+
+typedef struct DRAVO_RomRequest {
+    uint32_t size;
+    uint32_t length;
+    void* destination;
+    uint32_t offset;
+    uint32_t copied; /* written by the callback */
+} DRAVO_RomRequest;
+
+/* flags: 1 one value, 2 several; the value buffer holds bufferSize / 4 values. */
+typedef struct DRAVO_OptionRequest {
+    uint32_t size;
+    uint32_t flags;
+    const uint16_t* key; /* zero-terminated 16-bit characters */
+    uint32_t* value;
+    uint32_t defaultValue;
+    uint32_t bufferSize;
+    uint32_t reserved; /* 0x10000 */
+} DRAVO_OptionRequest;
+
+typedef void (*DRAVO_DeferredFunction)(void* argument);
+
+typedef struct DRAVO_DeferredRequest {
+    uint32_t size;
+    uint32_t kind; /* 0 to 3 */
+    DRAVO_DeferredFunction function;
+    void* argument;
+} DRAVO_DeferredRequest;
+
+typedef struct DRAVO_MemoryRequest {
+    uint32_t size;
+    uint32_t granularity; /* 1, 2, 4 or 8 */
+    uint32_t type;
+    uint64_t bytes;
+    void* block; /* written by the allocation, read by the free */
+    uint32_t reserved; /* 0x10000 */
+} DRAVO_MemoryRequest;
+
+/* The condition answers non-zero when it is satisfied. */
+typedef uint32_t (*DRAVO_WaitCondition)(void* argument);
+
+/* The requests of the slots the binding answers with its stubs (they read nothing of them). */
+typedef struct DRAVO_MapRequest {
+    uint32_t size;
+    uint64_t address;
+    uint32_t length;
+    void* mapped; /* written by the host */
+} DRAVO_MapRequest;
+
+typedef struct DRAVO_SystemInfoRequest {
+    uint32_t size;
+    uint32_t answer[4]; /* written by the host; word 1 the frame-buffer size limit in MB */
+} DRAVO_SystemInfoRequest;
+
+typedef struct DRAVO_AcpiRequest {
+    uint32_t size;
+    char method[4];
+    uint32_t function;
+    uint32_t inputSize;
+    const void* input;
+    uint32_t outputSize;
+    void* output;
+} DRAVO_AcpiRequest;
+
+typedef struct DRAVO_QueryRequest {
+    uint32_t size;
+    uint32_t code;
+} DRAVO_QueryRequest;
+
+typedef struct DRAVO_WaitRequest {
+    uint32_t size;
+    uint32_t mode; /* the library passes 15 */
+    DRAVO_WaitCondition condition;
+    void* argument;
+    uint32_t timeLimit;
+    uint32_t options; /* the library passes 2 */
+} DRAVO_WaitRequest;
 
 typedef struct DRAVO_CallbackTable {
     uint32_t tableSize;    /* 0x000 */
@@ -113,6 +242,9 @@ typedef struct DRAVO_CallbackTable {
     DRAVO_Callback createUUID;                        /* 0x164 */
     DRAVO_Callback debugPrintEx;                      /* 0x168 */
     DRAVO_Callback gpuPowerControl;                   /* 0x16C */
+    DRAVO_ReadMappedCallback readMapped32;
+    DRAVO_WriteMappedCallback writeMapped32;
+    DRAVO_CommandTableCallback runCommandTable;
 } DRAVO_CallbackTable;
 
 #ifdef __cplusplus

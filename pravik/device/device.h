@@ -65,6 +65,9 @@ public:
     virtual void DeleteControls() = 0;
 
     void SetDeviceIndex(std::uint32_t index) { m_DeviceIndex = index; }
+    // The access object every hardware access of the device goes through; configuration
+    // space of any function and physical memory too.
+    CDeviceAccess& GetDeviceAccess() { return *m_pDeviceAccess; }
 
     // Set by a family's initialisation when the display driver keeps the device in its
     // ultra-low-power state; the device discovery parks such devices.

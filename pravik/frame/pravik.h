@@ -38,6 +38,7 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_settings.h"
 #include "pravik/frame/pravik_system.h"
 #include "pravik/frame/pravik_lifecycle.h"
+#include "pravik/frame/pravik_device.h"
 #include "pravik/frame/pravik_i2c.h"
 #include "pravik/frame/pravik_register.h"
 #include "pravik/frame/pravik_regdb.h"

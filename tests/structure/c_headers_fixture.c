@@ -8,6 +8,8 @@ size_t CallbackTableSlotCount(void);
 
 size_t CallbackTableSlotCount(void)
 {
-    return (sizeof(DRAVO_CallbackTable) - offsetof(DRAVO_CallbackTable, getPciConfigData)) /
-           sizeof(DRAVO_Callback);
+    return (offsetof(DRAVO_CallbackTable, gpuPowerControl) -
+            offsetof(DRAVO_CallbackTable, getPciConfigData)) /
+               sizeof(DRAVO_Callback) +
+           1;
 }
