@@ -97,6 +97,9 @@ static uint32_t SearchBase(const Nexil_Context* context, NexilRegion* region, ui
     const uint64_t alignment = region->alignment > 1 ? region->alignment : 1;
     uint64_t top = limit;
     const NexilRegion* lowest = NULL;
+    if (region->size - 1 > limit) {
+        return NEXIL_FAILED;
+    }
     for (uint32_t i = 0; i < used; ++i) {
         const NexilRegion* placed = &context->regions[i];
         const uint64_t end = placed->base + placed->size;
@@ -190,8 +193,12 @@ uint32_t Nexil_FramebufferBaseAddress(Nexil_Context* context, uint64_t* base)
     return NEXIL_PLACE_SEARCH;
 }
 
+/* A size past the largest multiple of 16 MB (an unknown one) keeps that multiple. */
 static uint64_t RoundUp16MB(uint64_t size)
 {
+    if (size > NEXIL_ALL_ONES64 - (k16MB - 1)) {
+        return NEXIL_ALL_ONES64 / k16MB * k16MB;
+    }
     return (size + k16MB - 1) / k16MB * k16MB;
 }
 
