@@ -1,0 +1,110 @@
+#include "tests/asicinit/nexil_device_fixture.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/platform/sim/pci_config_builder.h"
+#include "tests/asicinit/nexil_host_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+
+namespace {
+
+constexpr std::uint8_t kGpuBus = 1;
+
+// A device of the test family with the library's scratch register and image.
+class CNexilTestDevice : public CRegisterTestDevice {
+public:
+    using CRegisterTestDevice::CRegisterTestDevice;
+
+    bool Initialize() override
+    {
+        const NexilBoard& board = NexilBoardScript();
+        m_StatusScratchRegister = board.scratchRegister;
+        if (!CRegisterTestDevice::Initialize()) {
+            return false;
+        }
+        if (board.withImage) {
+            LoadImage(NexilImage(GetDeviceID(), board.signature));
+        }
+        return true;
+    }
+
+    bool PostASICIfNeeded() override { return NexilBoardScript().postSucceeds; }
+    bool IsNexilInitRequired() override { return NexilBoardScript().initRequired; }
+};
+
+bool RegisterIds()
+{
+    bool registered = true;
+    for (const std::uint16_t id : {kSetBAsic, kSetB100Asic, kSetCAsic, kSetCIntegratedAsic, kSetAAsic,
+                                   kSetDAsic, kSetDIntegratedAsic, kSetD130Asic, kUnservedAsic}) {
+        registered = RegisterDeviceFactory(id, CreateFamilyDevice<CNexilTestDevice>) && registered;
+    }
+    return registered;
+}
+
+const bool g_registered = RegisterIds();
+
+// A PCI Express capability at 0x58 whose capabilities register holds the value.
+nlohmann::json WithPcieCapability(nlohmann::json function, std::uint16_t capabilities)
+{
+    sim::PciFunctionBuilder dwords(0, 0, 0);
+    dwords.Capabilities({sim::PciExpressCapability(0x58, 0x00000101)})
+        .Dword(0x58, std::uint32_t{capabilities} << 16 | 0x10);
+    for (const auto& [key, value] : dwords.Build()["config_dwords"].items()) {
+        const std::uint32_t old = function["config_dwords"].contains(key) ? function["config_dwords"][key].get<std::uint32_t>() : 0;
+        function["config_dwords"][key] = old | value.get<std::uint32_t>();
+    }
+    return function;
+}
+
+}  // namespace
+
+NexilBoard& NexilBoardScript()
+{
+    static NexilBoard board;
+    return board;
+}
+
+std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board)
+{
+    TestGpu gpu;
+    gpu.bus = kGpuBus;
+    gpu.deviceId = board.deviceId;
+    gpu.classCode = board.classCode;
+    gpu.gpuParams = {{"dwords", {{std::to_string(board.scratchRegister * 4), board.scratchValue}}}};
+    sim::PciFunctionBuilder host = sim::HostBridgeFunction(0x1022, 0x1450);
+    sim::PciFunctionBuilder rootPort = sim::PciBridgeFunction(0, 1, kGpuBus, kGpuBus);
+    rootPort.Capabilities({sim::PciExpressCapability(0x58, 0x00000102)}).Dword(0x58, 0x0042u << 16 | 0x10);
+    std::vector<nlohmann::json> functions = {host.Build(), rootPort.Build(),
+                                             WithPcieCapability(TestGpuFunction(gpu), 0x0002)};
+    if (board.audioFunction) {
+        sim::PciFunctionBuilder audio(kGpuBus, 0, 1);
+        audio.Ids(0x1002, 0xAA00).ClassCode(0x040300).Header(0);
+        functions.push_back(audio.Build());
+    }
+    return functions;
+}
+
+DeviceHandle StartNexilBoard(const NexilBoard& board)
+{
+    if (!g_registered) {
+        throw std::logic_error("the ids of the board are registered elsewhere");
+    }
+    NexilBoardScript() = board;
+    if (!board.options.empty()) {
+        std::ofstream("nexilreg.dat") << board.options;
+    }
+    StartWithGpus(NexilBoardMachine(board));
+    return HandleAt(0);
+}
+
+std::uint32_t NexilScratch()
+{
+    return GpuOn(kGpuBus).Peek(kNexilScratchRegister * 4);
+}
+
+}  // namespace pravik::test
