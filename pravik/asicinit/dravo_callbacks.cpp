@@ -87,7 +87,8 @@ constexpr StubSlot kStubs[] = {
     {&DRAVO_CallbackTable::getProcessID, "DRAVO_GetProcessID", 1},
     {&DRAVO_CallbackTable::evalAcpiMethod, "DRAVO_EvalAcpiMethod", 1},
     {&DRAVO_CallbackTable::getVirtualAddressInDescriptor, "DRAVO_GetVirtualAddressInDescriptor", 1},
-    {&DRAVO_CallbackTable::freeVirtualAddressInDescriptor, "DRAVO_FreeVirtualAddressInDescriptor", 1},
+    {&DRAVO_CallbackTable::freeVirtualAddressInDescriptor, "DRAVO_FreeVirtualAddressInDescriptor",
+     1},
     {&DRAVO_CallbackTable::interlockedList, "DRAVO_InterlockedList", 1},
     {&DRAVO_CallbackTable::lookasideList, "DRAVO_LookasideList", 1},
     {&DRAVO_CallbackTable::dpc, "DRAVO_Dpc", 1},
@@ -101,7 +102,8 @@ constexpr StubSlot kStubs[] = {
     {&DRAVO_CallbackTable::interlockedExchangeAdd, "DRAVO_InterlockedExchangeAdd", 0},
     {&DRAVO_CallbackTable::interlockedIncrement, "DRAVO_InterlockedIncrement", 0},
     {&DRAVO_CallbackTable::interlockedDecrement, "DRAVO_InterlockedDecrement", 0},
-    {&DRAVO_CallbackTable::interlockedCompareExchangePointer, "DRAVO_InterlockedCompareExchangePointer", 0},
+    {&DRAVO_CallbackTable::interlockedCompareExchangePointer,
+     "DRAVO_InterlockedCompareExchangePointer", 0},
     {&DRAVO_CallbackTable::interlockedExchangePointer, "DRAVO_InterlockedExchangePointer", 0},
     {&DRAVO_CallbackTable::spinLock, "DRAVO_SpinLock", 1},
     {&DRAVO_CallbackTable::shutdownSystem, "DRAVO_ShutdownSystem", 1},
@@ -137,8 +139,8 @@ constexpr auto kStubFunctions = MakeStubs(std::make_index_sequence<std::size(kSt
 pravik::CPCIDevice* FindFunction(std::uint32_t bus, std::uint32_t devfn)
 {
     return pravik::CPCIDeviceManager::Instance()->FindDevice(static_cast<std::uint8_t>(bus),
-                                                              static_cast<std::uint8_t>(devfn >> 3),
-                                                              static_cast<std::uint8_t>(devfn & 7));
+                                                             static_cast<std::uint8_t>(devfn >> 3),
+                                                             static_cast<std::uint8_t>(devfn & 7));
 }
 
 // One piece of a configuration transfer; false when the access failed.
@@ -169,8 +171,9 @@ bool TransferPiece(CDeviceAccess& access, bool write, std::uint32_t bus, std::ui
 // failed access. A transfer that did not move every byte is a failure.
 std::uint32_t TransferConfig(const char* name, DRAVO_PciConfigRequest* request, bool write)
 {
-    if (request == nullptr || request->size != DRAVO_PCI_REQUEST_SIZE || request->buffer == nullptr ||
-        request->length == 0 || request->length > DRAVO_PCI_TRANSFER_LIMIT) {
+    if (request == nullptr || request->size != DRAVO_PCI_REQUEST_SIZE ||
+        request->buffer == nullptr || request->length == 0 ||
+        request->length > DRAVO_PCI_TRANSFER_LIMIT) {
         return kBadRequest;
     }
     request->transferred = 0;
@@ -182,11 +185,11 @@ std::uint32_t TransferConfig(const char* name, DRAVO_PciConfigRequest* request, 
     const std::uint32_t bus = own ? g_pCurrentDevice->GetBusNumber() : request->bus & 0xFF;
     const std::uint32_t devfn = own ? g_pCurrentDevice->GetDevFn() : request->devfn & 0xFF;
     Debug() << name << " - Adapter Type = 0x" << std::hex << request->adapterType << " BN = 0x"
-            << bus << ", DN = 0x" << devfn << " offset = 0x" << request->offset << ", size = "
-            << std::dec << request->length << std::endl;
+            << bus << ", DN = 0x" << devfn << " offset = 0x" << request->offset
+            << ", size = " << std::dec << request->length << std::endl;
     if (FindFunction(bus, devfn) == nullptr) {
-        Debug() << "DRAVO_GetPciConfigData - there's no valid PCI device at " << " BN = 0x"
-                << std::hex << bus << ", DN = 0x" << devfn << std::dec << std::endl;
+        Debug() << "DRAVO_GetPciConfigData - there's no valid PCI device at "
+                << " BN = 0x" << std::hex << bus << ", DN = 0x" << devfn << std::dec << std::endl;
         return kFailed;
     }
     CDeviceAccess& access = g_pCurrentDevice->GetDeviceAccess();
@@ -216,8 +219,8 @@ void WriteMapped32(std::uint32_t /*client*/, std::uint64_t address, std::uint32_
 }
 
 std::uint32_t RunTable(std::uint32_t /*client*/, const std::uint8_t* image, std::uint32_t imageSize,
-                       std::uint32_t index, std::uint32_t* parameters, std::uint32_t parameterDwords,
-                       std::uint32_t flags)
+                       std::uint32_t index, std::uint32_t* parameters,
+                       std::uint32_t parameterDwords, std::uint32_t flags)
 {
     if (image == nullptr || index > 0xFF) {
         return kFailed;
@@ -226,7 +229,8 @@ std::uint32_t RunTable(std::uint32_t /*client*/, const std::uint8_t* image, std:
     context.parameterSpace = parameters;
     context.parameterSpaceDwords = parameterDwords;
     context.image = image;
-    context.imageSize = imageSize != 0 ? imageSize : static_cast<std::uint32_t>(CDevice::kVBIOSImageSize);
+    context.imageSize =
+        imageSize != 0 ? imageSize : static_cast<std::uint32_t>(CDevice::kVBIOSImageSize);
     context.callerFlags = flags;
     return RunCommandTable(context, static_cast<std::uint8_t>(index));
 }
@@ -312,11 +316,13 @@ std::uint32_t DRAVO_ReadRomImage(std::uint32_t /*client*/, void* request)
         return kBadRequest;
     }
     rom->copied = 0;
-    const std::uint8_t* image = g_pCurrentDevice != nullptr ? g_pCurrentDevice->GetVBIOSImage() : nullptr;
+    const std::uint8_t* image =
+        g_pCurrentDevice != nullptr ? g_pCurrentDevice->GetVBIOSImage() : nullptr;
     if (rom->length == 0) {
         return kOk;
     }
-    if (image == nullptr || rom->destination == nullptr || rom->offset >= CDevice::kVBIOSImageSize ||
+    if (image == nullptr || rom->destination == nullptr ||
+        rom->offset >= CDevice::kVBIOSImageSize ||
         rom->length > CDevice::kVBIOSImageSize - rom->offset) {
         return kFailed;
     }
@@ -339,8 +345,9 @@ std::uint32_t DRAVO_GetRegistrykey(std::uint32_t /*client*/, void* request)
     }
     const std::string key = NarrowKey(option->key);
     Debug() << "DRAVO_GetRegistrykey - Key = " << key << ", default value = 0x" << std::hex
-            << option->defaultValue << ", flags = 0x" << option->flags << ", buffer size = "
-            << std::dec << option->bufferSize << ", dravoReg = " << 0 << std::endl;
+            << option->defaultValue << ", flags = 0x" << option->flags
+            << ", buffer size = " << std::dec << option->bufferSize << ", dravoReg = " << 0
+            << std::endl;
     std::uint32_t value = option->defaultValue;
     std::uint32_t result = kOk;
     if (!GetRegistryStore(1)->ReadValue(key.c_str(), &value, option->defaultValue)) {

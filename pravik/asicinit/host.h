@@ -105,7 +105,7 @@ typedef struct DRAVO_MemoryRequest {
     uint32_t granularity; /* 1, 2, 4 or 8 */
     uint32_t type;
     uint64_t bytes;
-    void* block; /* written by the allocation, read by the free */
+    void* block;       /* written by the allocation, read by the free */
     uint32_t reserved; /* 0x10000 */
 } DRAVO_MemoryRequest;
 

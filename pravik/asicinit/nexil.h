@@ -45,10 +45,12 @@ enum {
 /* Adapter information: 696 bytes without pointers, kept in that layout. Word 0 is the size the
  * caller sets; the library writes the family id (byte 140) and the 16 capability words (bytes
  * 156 to 219). */
-enum { NEXIL_ADAPTER_INFO_WORDS = NEXIL_ADAPTER_INFO_SIZE / 4,
-       NEXIL_ADAPTER_INFO_FAMILY_BYTE = 140,
-       NEXIL_ADAPTER_INFO_CAPS_BYTE = 156,
-       NEXIL_CAPABILITY_WORDS = 16 };
+enum {
+    NEXIL_ADAPTER_INFO_WORDS = NEXIL_ADAPTER_INFO_SIZE / 4,
+    NEXIL_ADAPTER_INFO_FAMILY_BYTE = 140,
+    NEXIL_ADAPTER_INFO_CAPS_BYTE = 156,
+    NEXIL_CAPABILITY_WORDS = 16
+};
 
 typedef struct Nexil_AdapterInfo {
     uint32_t words[NEXIL_ADAPTER_INFO_WORDS];

@@ -26,23 +26,113 @@ static const uint32_t kSetDIntegrated[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80000, 
 /* family 130: set D: bits 71, 293. */
 static const uint32_t kSetD130[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80, [9] = 0x20};
 
-static const NexilAsicInfo kInfo90 = {.version = 2, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0x8000, .powerGatingFlags = 0x0, .name = "NXG-B-90", .linkSpeeds = 0x3, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x0, .clockGatingFeatures = 0x0, .initCount = 0};
+static const NexilAsicInfo kInfo90 = {.version = 2,
+                                      .overFetchSize = 0x8000,
+                                      .unitCount = 4,
+                                      .clockGatingFlags = 0x8000,
+                                      .powerGatingFlags = 0x0,
+                                      .name = "NXG-B-90",
+                                      .linkSpeeds = 0x3,
+                                      .powerGatingDefaults = 0x0,
+                                      .clockGatingDefaults = 0x0,
+                                      .clockGatingFeatures = 0x0,
+                                      .initCount = 0};
 static const NexilAsicInfo* const kInfo90Pointer = &kInfo90;
-static const NexilAsicInfo kInfo91 = {.version = 2, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0x8000, .powerGatingFlags = 0x0, .name = "NXG-B-91", .linkSpeeds = 0x3, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x0, .clockGatingFeatures = 0x0, .initCount = 0};
+static const NexilAsicInfo kInfo91 = {.version = 2,
+                                      .overFetchSize = 0x8000,
+                                      .unitCount = 4,
+                                      .clockGatingFlags = 0x8000,
+                                      .powerGatingFlags = 0x0,
+                                      .name = "NXG-B-91",
+                                      .linkSpeeds = 0x3,
+                                      .powerGatingDefaults = 0x0,
+                                      .clockGatingDefaults = 0x0,
+                                      .clockGatingFeatures = 0x0,
+                                      .initCount = 0};
 static const NexilAsicInfo* const kInfo91Pointer = &kInfo91;
-static const NexilAsicInfo kInfo95 = {.version = 2, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0x8000, .powerGatingFlags = 0x0, .name = "NXG-B-95", .linkSpeeds = 0x3, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x0, .clockGatingFeatures = 0x0, .initCount = 0};
+static const NexilAsicInfo kInfo95 = {.version = 2,
+                                      .overFetchSize = 0x8000,
+                                      .unitCount = 4,
+                                      .clockGatingFlags = 0x8000,
+                                      .powerGatingFlags = 0x0,
+                                      .name = "NXG-B-95",
+                                      .linkSpeeds = 0x3,
+                                      .powerGatingDefaults = 0x0,
+                                      .clockGatingDefaults = 0x0,
+                                      .clockGatingFeatures = 0x0,
+                                      .initCount = 0};
 static const NexilAsicInfo* const kInfo95Pointer = &kInfo95;
-static const NexilAsicInfo kInfo100 = {.version = 3, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0x8C00, .powerGatingFlags = 0x1C, .name = "NXG-C-100", .linkSpeeds = 0x3, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x0, .clockGatingFeatures = 0x0, .initCount = 0};
+static const NexilAsicInfo kInfo100 = {.version = 3,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0x8C00,
+                                       .powerGatingFlags = 0x1C,
+                                       .name = "NXG-C-100",
+                                       .linkSpeeds = 0x3,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x0,
+                                       .clockGatingFeatures = 0x0,
+                                       .initCount = 0};
 static const NexilAsicInfo* const kInfo100Pointer = &kInfo100;
-static const NexilAsicInfo kInfo105 = {.version = 4, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0x8C00, .powerGatingFlags = 0x1C, .name = "NXG-C-105", .linkSpeeds = 0x1, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x10, .clockGatingFeatures = 0x1800, .initCount = 0};
+static const NexilAsicInfo kInfo105 = {.version = 4,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0x8C00,
+                                       .powerGatingFlags = 0x1C,
+                                       .name = "NXG-C-105",
+                                       .linkSpeeds = 0x1,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x10,
+                                       .clockGatingFeatures = 0x1800,
+                                       .initCount = 0};
 static const NexilAsicInfo* const kInfo105Pointer = &kInfo105;
-static const NexilAsicInfo kInfo110 = {.version = 5, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0xC00, .powerGatingFlags = 0x4, .nameFromV5 = "NXG-A-110", .linkSpeeds = 0x7, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x10, .clockGatingFeatures = 0x1801, .initCount = 0};
+static const NexilAsicInfo kInfo110 = {.version = 5,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0xC00,
+                                       .powerGatingFlags = 0x4,
+                                       .nameFromV5 = "NXG-A-110",
+                                       .linkSpeeds = 0x7,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x10,
+                                       .clockGatingFeatures = 0x1801,
+                                       .initCount = 0};
 static const NexilAsicInfo* const kInfo110Pointer = &kInfo110;
-static const NexilAsicInfo kInfo120 = {.version = 5, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0xC00, .powerGatingFlags = 0x104, .nameFromV5 = "NXG-D-120", .linkSpeeds = 0x7, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x10, .clockGatingFeatures = 0x1805, .initCount = 1};
+static const NexilAsicInfo kInfo120 = {.version = 5,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0xC00,
+                                       .powerGatingFlags = 0x104,
+                                       .nameFromV5 = "NXG-D-120",
+                                       .linkSpeeds = 0x7,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x10,
+                                       .clockGatingFeatures = 0x1805,
+                                       .initCount = 1};
 static const NexilAsicInfo* const kInfo120Pointer = &kInfo120;
-static const NexilAsicInfo kInfo125 = {.version = 5, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0xC00, .powerGatingFlags = 0x104, .nameFromV5 = "NXG-D-125", .linkSpeeds = 0x3, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x10, .clockGatingFeatures = 0x1805, .initCount = 1};
+static const NexilAsicInfo kInfo125 = {.version = 5,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0xC00,
+                                       .powerGatingFlags = 0x104,
+                                       .nameFromV5 = "NXG-D-125",
+                                       .linkSpeeds = 0x3,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x10,
+                                       .clockGatingFeatures = 0x1805,
+                                       .initCount = 1};
 static const NexilAsicInfo* const kInfo125Pointer = &kInfo125;
-static const NexilAsicInfo kInfo130 = {.version = 5, .overFetchSize = 0x8000, .unitCount = 4, .clockGatingFlags = 0xC00, .powerGatingFlags = 0x104, .nameFromV5 = "NXG-D-130", .linkSpeeds = 0x7, .powerGatingDefaults = 0x0, .clockGatingDefaults = 0x10, .clockGatingFeatures = 0x1805, .initCount = 0};
+static const NexilAsicInfo kInfo130 = {.version = 5,
+                                       .overFetchSize = 0x8000,
+                                       .unitCount = 4,
+                                       .clockGatingFlags = 0xC00,
+                                       .powerGatingFlags = 0x104,
+                                       .nameFromV5 = "NXG-D-130",
+                                       .linkSpeeds = 0x7,
+                                       .powerGatingDefaults = 0x0,
+                                       .clockGatingDefaults = 0x10,
+                                       .clockGatingFeatures = 0x1805,
+                                       .initCount = 0};
 static const NexilAsicInfo* const kInfo130Pointer = &kInfo130;
 
 const NexilAsicRow NexilAsicTable[] = {

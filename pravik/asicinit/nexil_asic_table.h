@@ -13,19 +13,19 @@ extern "C" {
 /* A versioned record per ASIC; fields beyond its version read as absent. */
 typedef struct NexilAsicInfo {
     uint32_t version;
-    uint32_t overFetchSize;      /* frame-buffer over-fetch guard, bytes */
-    uint32_t unitCount;          /* units of the unit map */
-    uint32_t clockGatingFlags;   /* default QVX clock gating, masked with 0x8C00 */
-    uint32_t powerGatingFlags;   /* features filtered by the power-gating-disable mask */
-    const char* name;            /* version 3 and 4 */
-    const char* nameFromV5;      /* version 5 and later */
-    uint16_t linkSpeeds;         /* bit 0 gen 1, bit 1 gen 2, bit 2 gen 3 */
-    uint32_t powerGatingDefaults;  /* version 3 and later */
-    uint32_t clockGatingDefaults;  /* version 4 and later */
-    const uint32_t* extraData;     /* version 4 and later */
-    uint32_t clockGatingFeatures;  /* version 4 and later */
-    uint32_t word25;               /* version 5 and later */
-    uint32_t initCount;            /* version 5 and later */
+    uint32_t overFetchSize;       /* frame-buffer over-fetch guard, bytes */
+    uint32_t unitCount;           /* units of the unit map */
+    uint32_t clockGatingFlags;    /* default QVX clock gating, masked with 0x8C00 */
+    uint32_t powerGatingFlags;    /* features filtered by the power-gating-disable mask */
+    const char* name;             /* version 3 and 4 */
+    const char* nameFromV5;       /* version 5 and later */
+    uint16_t linkSpeeds;          /* bit 0 gen 1, bit 1 gen 2, bit 2 gen 3 */
+    uint32_t powerGatingDefaults; /* version 3 and later */
+    uint32_t clockGatingDefaults; /* version 4 and later */
+    const uint32_t* extraData;    /* version 4 and later */
+    uint32_t clockGatingFeatures; /* version 4 and later */
+    uint32_t word25;              /* version 5 and later */
+    uint32_t initCount;           /* version 5 and later */
 } NexilAsicInfo;
 
 typedef struct NexilAsicRow {

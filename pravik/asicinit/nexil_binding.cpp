@@ -47,8 +47,8 @@ bool Nexil_Initialize(const Nexil_InitRecord* record)
     DRAVO_CallbackTable callbacks{};
     DRAVO_FillCallbackTable(&callbacks);
     const std::uint32_t flags = record->primaryDisplay != 0 ? kPrimaryDisplay : 0;
-    const Nexil_CallbackInfo callbackInfo{NEXIL_CALLBACK_INFO_SIZE, 0, record->deviceId,
-                                          record->busNumber, &callbacks, flags};
+    const Nexil_CallbackInfo callbackInfo{NEXIL_CALLBACK_INFO_SIZE, 0,          record->deviceId,
+                                          record->busNumber,        &callbacks, flags};
     RunScope scope(record->device);
     Nexil_Context* context = record->context;
     if (Nexil_InitializeContext(context, &adapterInfo, &callbackInfo) != NEXIL_OK) {
@@ -64,8 +64,9 @@ bool Nexil_Initialize(const Nexil_InitRecord* record)
     if (Nexil_AsicInit(context, &asicInit) != NEXIL_OK) {
         return false;
     }
-    const std::uint32_t aperture[2] = {static_cast<std::uint32_t>(asicInit.memoryApertureBase),
-                                       static_cast<std::uint32_t>(asicInit.memoryApertureBase >> 32)};
+    const std::uint32_t aperture[2] = {
+        static_cast<std::uint32_t>(asicInit.memoryApertureBase),
+        static_cast<std::uint32_t>(asicInit.memoryApertureBase >> 32)};
     if (Nexil_PostAsicInit(context, static_cast<std::uint32_t>(record->mappedRegisterBase),
                            aperture) != NEXIL_OK) {
         return false;

@@ -103,9 +103,10 @@ static AgpWords ReadAgpWords(Nexil_Context* context)
 {
     AgpWords words = {0, 0, 0, 0};
     uint32_t own = 0;
-    const NexilLocation* upstream = &context->locations[context->upstreamRecord < NEXIL_LOCATION_COUNT
-                                                            ? context->upstreamRecord
-                                                            : NEXIL_LOCATION_HOST_BRIDGE];
+    const NexilLocation* upstream =
+        &context->locations[context->upstreamRecord < NEXIL_LOCATION_COUNT
+                                ? context->upstreamRecord
+                                : NEXIL_LOCATION_HOST_BRIDGE];
     if (Nexil_FindOwnCapability(context, NEXIL_CAPABILITY_AGP, &own) != NEXIL_OK) {
         return words;
     }
@@ -180,7 +181,8 @@ static int FastWriteKept(const Nexil_Context* context, const HostBridge* bridge)
         return bridge->device != 0xCAB1;
     }
     return Is(bridge, kVia, 0x3168) || Is(bridge, kVia, 0x3189) || Is(bridge, kSis, 0x0645) ||
-           Is(bridge, kMakerAlt, 0x700E) || (Is(bridge, kSis, 0x0648) && !Nexil_HasCap(context, 121));
+           Is(bridge, kMakerAlt, 0x700E) ||
+           (Is(bridge, kSis, 0x0648) && !Nexil_HasCap(context, 121));
 }
 
 static void LimitFastWrite(Nexil_Context* context, const HostBridge* bridge, const AgpWords* agp)
@@ -235,7 +237,8 @@ static void LimitAgpWrite(Nexil_Context* context, const HostBridge* bridge)
     }
     if ((bridge->vendor == kMaker && bridge->device >= 0x7830 && bridge->device <= 0x7833 &&
          Nexil_HasCap(context, 104)) ||
-        (Is(bridge, kMakerAlt, 0x7454) && (Nexil_HasCap(context, 104) || Nexil_HasCap(context, 130)))) {
+        (Is(bridge, kMakerAlt, 0x7454) &&
+         (Nexil_HasCap(context, 104) || Nexil_HasCap(context, 130)))) {
         Nexil_ClearCap(context, 7);
     }
 }
@@ -243,7 +246,8 @@ static void LimitAgpWrite(Nexil_Context* context, const HostBridge* bridge)
 static void LimitCalibration(Nexil_Context* context, const HostBridge* bridge)
 {
     const int agp = Nexil_HasCap(context, kCapAgp);
-    const int sis = bridge->vendor == kSis && context->linkClass >= 3 && context->linkWidthClass == 5;
+    const int sis =
+        bridge->vendor == kSis && context->linkClass >= 3 && context->linkWidthClass == 5;
     const int intel = bridge->vendor == kIntel && context->linkClass >= 3;
     if (!agp || !(sis || intel)) {
         Nexil_ClearCap(context, kCapAgpCalibration);
@@ -252,16 +256,17 @@ static void LimitCalibration(Nexil_Context* context, const HostBridge* bridge)
 
 static void SetAgpBridgeBit(Nexil_Context* context, const HostBridge* bridge)
 {
-    static const uint32_t kMakerBridges[] = {0x5830, 0x5831, 0x5832, 0x5833, 0x5950, 0x5A30,
-                                             0x5A31, 0x5A32, 0x5A33, 0x7830, 0x7831, 0x7832,
-                                             0x7833};
+    static const uint32_t kMakerBridges[] = {0x5830, 0x5831, 0x5832, 0x5833, 0x5950, 0x5A30, 0x5A31,
+                                             0x5A32, 0x5A33, 0x7830, 0x7831, 0x7832, 0x7833};
     uint8_t control = 0;
     int set = 0;
     if (Nexil_HasCap(context, kCapAgp)) {
-        if (bridge->vendor == kMaker && InList(bridge->device, kMakerBridges, COUNT_OF(kMakerBridges))) {
+        if (bridge->vendor == kMaker &&
+            InList(bridge->device, kMakerBridges, COUNT_OF(kMakerBridges))) {
             set = 1;
         } else if (Is(bridge, kVia, 0x3168) || Is(bridge, kVia, 0x3189)) {
-            set = Nexil_ReadConfig(context, NEXIL_TARGET_HOST_BRIDGE, 0xAF, 1, &control) == NEXIL_OK &&
+            set = Nexil_ReadConfig(context, NEXIL_TARGET_HOST_BRIDGE, 0xAF, 1, &control) ==
+                      NEXIL_OK &&
                   (control & 0x40) == 0;
         }
     }
@@ -274,7 +279,8 @@ static void SetPlatformQuirks(Nexil_Context* context, const HostBridge* bridge)
     uint16_t subsystemVendor = 0;
     context->platformQuirks = 0;
     if (host->bus == 0 && host->devfn == 0 &&
-        Nexil_ReadConfig(context, NEXIL_TARGET_HOST_BRIDGE, 0x2C, 2, &subsystemVendor) == NEXIL_OK &&
+        Nexil_ReadConfig(context, NEXIL_TARGET_HOST_BRIDGE, 0x2C, 2, &subsystemVendor) ==
+            NEXIL_OK &&
         subsystemVendor == 0x1AB8) {
         context->platformQuirks |= 0x2u;
     }
@@ -287,7 +293,8 @@ static void SetPlatformQuirks(Nexil_Context* context, const HostBridge* bridge)
 static int ForeignFunctionOnBus(Nexil_Context* context)
 {
     for (uint32_t devfn = 0; devfn < kDevfnCount; ++devfn) {
-        const uint32_t vendor = Nexil_ReadConfigDwordAt(context, context->chip.busNumber, devfn, 0) & 0xFFFFu;
+        const uint32_t vendor =
+            Nexil_ReadConfigDwordAt(context, context->chip.busNumber, devfn, 0) & 0xFFFFu;
         if (vendor != 0xFFFF && vendor != 0 && vendor != kMaker && vendor != kMakerAlt) {
             return 1;
         }
@@ -307,7 +314,8 @@ static void LimitHotReset(Nexil_Context* context, const HostBridge* bridge)
     if (!Is(bridge, kIntel, 0x27A0)) {
         Nexil_ClearCap(context, kCapResetPoll);
     }
-    if (((bridge->vendor == kMaker && InList(bridge->device, kMakerBridges, COUNT_OF(kMakerBridges))) ||
+    if (((bridge->vendor == kMaker &&
+          InList(bridge->device, kMakerBridges, COUNT_OF(kMakerBridges))) ||
          Is(bridge, kIntel, 0x2A40)) &&
         Nexil_HasCap(context, NEXIL_CAP_PCIE)) {
         Nexil_ClearCap(context, kCapHotReset);
@@ -346,8 +354,8 @@ uint32_t Nexil_DetectAgp(Nexil_Context* context)
         return NEXIL_OK;
     }
     Nexil_SetCap(context, kCapAgpPresent);
-    Nexil_SetCapTo(context, kCapAgp,
-                   (Nexil_ReadConfigDword(context, NEXIL_TARGET_OWN, capability + kAgpCommand) &
-                    0x100u) != 0);
+    Nexil_SetCapTo(
+        context, kCapAgp,
+        (Nexil_ReadConfigDword(context, NEXIL_TARGET_OWN, capability + kAgpCommand) & 0x100u) != 0);
     return NEXIL_OK;
 }

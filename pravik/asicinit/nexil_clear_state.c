@@ -81,18 +81,18 @@ static uint32_t PutSections(PacketWriter* writer, const NexilRegisterSection* ta
         for (const NexilRegisterExtent* extent = tables->extents; extent->values != NULL;
              ++extent) {
             switch (tables->kind) {
-            case NEXIL_SECTION_CONTEXT:
-                PutRun(writer, CONTEXT_RUN_HEADER, kContextBase, extent);
-                break;
-            case NEXIL_SECTION_PAIRS:
-                PutPairs(writer, extent);
-                break;
-            case NEXIL_SECTION_CONTROL:
-                PutRun(writer, CONTROL_RUN_HEADER, kControlBase, extent);
-                break;
-            default:
-                result = NEXIL_FAILED;
-                break;
+                case NEXIL_SECTION_CONTEXT:
+                    PutRun(writer, CONTEXT_RUN_HEADER, kContextBase, extent);
+                    break;
+                case NEXIL_SECTION_PAIRS:
+                    PutPairs(writer, extent);
+                    break;
+                case NEXIL_SECTION_CONTROL:
+                    PutRun(writer, CONTROL_RUN_HEADER, kControlBase, extent);
+                    break;
+                default:
+                    result = NEXIL_FAILED;
+                    break;
             }
         }
     }
@@ -206,7 +206,7 @@ uint64_t Nexil_QueryClearStateSize(Nexil_Context* context)
 static uint32_t FramebufferRegionKind(const Nexil_Context* context)
 {
     return (context->state & NEXIL_STATE_FLAG_40) != 0 ? NEXIL_REGION_FRAMEBUFFER_ALIAS
-                                                        : NEXIL_REGION_FRAMEBUFFER;
+                                                       : NEXIL_REGION_FRAMEBUFFER;
 }
 
 /* The GPU address of a frame-buffer offset from region base n, or all ones. */

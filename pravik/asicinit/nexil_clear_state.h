@@ -20,11 +20,7 @@ typedef struct NexilRegisterExtent {
     uint32_t count;
 } NexilRegisterExtent;
 
-enum {
-    NEXIL_SECTION_CONTEXT = 1,
-    NEXIL_SECTION_PAIRS = 2,
-    NEXIL_SECTION_CONTROL = 3
-};
+enum { NEXIL_SECTION_CONTEXT = 1, NEXIL_SECTION_PAIRS = 2, NEXIL_SECTION_CONTROL = 3 };
 
 typedef struct NexilRegisterSection {
     const NexilRegisterExtent* extents; /* null ends a table set */

@@ -168,8 +168,10 @@ uint32_t Nexil_SetupAdapterAccess(Nexil_Context* context, const Nexil_AdapterAcc
 /* Record flags 0x400, 0x08, 0x40, 0x80 and 0x100 go to state bits 3, 7, 10, 13 and 16. */
 static uint32_t StateOfFlags(uint32_t flags)
 {
-    static const uint32_t kFlags[][2] = {{0x400, NEXIL_STATE_FLAG_400}, {0x08, NEXIL_STATE_FLAG_08},
-                                         {0x40, NEXIL_STATE_FLAG_40},   {0x80, NEXIL_STATE_FLAG_80},
+    static const uint32_t kFlags[][2] = {{0x400, NEXIL_STATE_FLAG_400},
+                                         {0x08, NEXIL_STATE_FLAG_08},
+                                         {0x40, NEXIL_STATE_FLAG_40},
+                                         {0x80, NEXIL_STATE_FLAG_80},
                                          {0x100, NEXIL_STATE_FLAG_100}};
     uint32_t state = 0;
     for (size_t i = 0; i < sizeof kFlags / sizeof kFlags[0]; ++i) {

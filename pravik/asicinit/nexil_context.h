@@ -35,8 +35,13 @@ enum {
     NEXIL_LOCATION_COUNT = 5
 };
 
-enum { NEXIL_MEMORY_MAP_SIZE = 7, NEXIL_REGION_COUNT = 9, NEXIL_REGION_KIND_LIMIT = 8,
-       NEXIL_FRAMEBUFFER_BASES = 5, NEXIL_GATING_BLOCKS = 11 };
+enum {
+    NEXIL_MEMORY_MAP_SIZE = 7,
+    NEXIL_REGION_COUNT = 9,
+    NEXIL_REGION_KIND_LIMIT = 8,
+    NEXIL_FRAMEBUFFER_BASES = 5,
+    NEXIL_GATING_BLOCKS = 11
+};
 
 /* A reservation of the frame-buffer memory map; size 0 is free. */
 typedef struct NexilReservation {

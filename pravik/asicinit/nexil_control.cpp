@@ -49,10 +49,11 @@ bool CNexilControl::NexilInit(bool force, bool markOnly)
             return false;
         }
         if ((m_pDevice->MMRegRead32(scratch) & kNexilInitDoneBit) != 0) {
-            CToolLog::Instance()->Debug << "CNexilControl::NexilInit() - Scratch register indicates "
-                                           "Nexil init has been performed already. Skipping Nexil "
-                                           "init."
-                                        << std::endl;
+            CToolLog::Instance()->Debug
+                << "CNexilControl::NexilInit() - Scratch register indicates "
+                   "Nexil init has been performed already. Skipping Nexil "
+                   "init."
+                << std::endl;
             return true;
         }
     }

@@ -198,9 +198,10 @@ static void ReadLinkWidths(Nexil_Context* context)
     context->maxLinkWidth = LinkWidth(caps);
     context->maxLinkSpeed = 0;
     if (speedSource->bus != NEXIL_UNKNOWN && speedSource->capability != 0) {
-        context->maxLinkSpeed = Nexil_ReadConfigDwordAt(context, speedSource->bus, speedSource->devfn,
-                                                        speedSource->capability + kLinkCapabilities) &
-                                0xFu;
+        context->maxLinkSpeed =
+            Nexil_ReadConfigDwordAt(context, speedSource->bus, speedSource->devfn,
+                                    speedSource->capability + kLinkCapabilities) &
+            0xFu;
     }
 }
 
@@ -296,7 +297,8 @@ static void EnableBusMastering(Nexil_Context* context)
     }
     if ((command & kBusMaster) == 0) {
         command = (uint16_t)(command | kBusMaster);
-        if (Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kCommandRegister, 2, &command) != NEXIL_OK) {
+        if (Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kCommandRegister, 2, &command) !=
+            NEXIL_OK) {
             context->runFlags2 |= 0x1u;
         }
     }
@@ -355,8 +357,8 @@ static int InIds(uint32_t id, const uint32_t* ids, size_t count)
 static void SetWorkstationClass(Nexil_Context* context)
 {
     static const uint32_t kBoth[] = {0x6888, 0x688A, 0x6704, 0x6780, 0x678A, 0x6808, 0x6809};
-    static const uint32_t kOnly72[] = {0x6889, 0x68A9, 0x68C8, 0x68C9, 0x68E9, 0x6707, 0x6749,
-                                       0x674A};
+    static const uint32_t kOnly72[] = {0x6889, 0x68A9, 0x68C8, 0x68C9,
+                                       0x68E9, 0x6707, 0x6749, 0x674A};
     const uint32_t id = context->chip.deviceId;
     if (Nexil_HasCap(context, 60)) {
         Nexil_SetCap(context, 72);
@@ -527,7 +529,8 @@ static void ClearAspmAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, ui
 {
     uint16_t control = 0;
     if (capability == 0 ||
-        Nexil_ReadConfigAt(context, bus, devfn, capability + kLinkControl, 2, &control) != NEXIL_OK ||
+        Nexil_ReadConfigAt(context, bus, devfn, capability + kLinkControl, 2, &control) !=
+            NEXIL_OK ||
         (control & kAspmEnables) == 0) {
         return;
     }

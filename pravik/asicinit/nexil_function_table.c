@@ -130,26 +130,86 @@ static uint32_t GpioNotRead(Nexil_Context* context, uint32_t pin, uint8_t* level
 }
 
 static const NexilAsicFunctionTable kDefaultEntries = {
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    ChipReturnZero,       ReturnZero,        ReturnZero,           DoNothing,
-    DoNothing,            ChipReturnZero,    ReturnZero,           DoNothing,
-    ReturnAllOnes64,      ReturnAllOnes64,   ReturnOne,            ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           DoNothing,
-    DoNothing,            ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    StoreZero,            StoreZero,         ReturnZero,           ReturnZero,
-    StoreZero,            ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReadAddressZero,
-    WriteAddressNothing,  ReadAddressZero,   WriteAddressNothing,  ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnZero,           ReturnZero,
-    ReturnZero,           ReturnZero,        ReturnTwo,            ReturnZero,
-    ReturnZero,           EmptySaveRestoreList, EmptySaveList,     GatingReturnZero,
-    GatingReturnZero,     GfxGatingReturnZero, ReturnSafeModeDefault, ReturnZero,
-    ReadAddressZero,      WriteAddressNothing, ReadAddressZero,    WriteAddressNothing,
-    ReadSelectedZero,     WriteSelectedNothing, GpioNotRead,       DoNothing,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ChipReturnZero,
+    ReturnZero,
+    ReturnZero,
+    DoNothing,
+    DoNothing,
+    ChipReturnZero,
+    ReturnZero,
+    DoNothing,
+    ReturnAllOnes64,
+    ReturnAllOnes64,
+    ReturnOne,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    DoNothing,
+    DoNothing,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    StoreZero,
+    StoreZero,
+    ReturnZero,
+    ReturnZero,
+    StoreZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReadAddressZero,
+    WriteAddressNothing,
+    ReadAddressZero,
+    WriteAddressNothing,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnZero,
+    ReturnTwo,
+    ReturnZero,
+    ReturnZero,
+    EmptySaveRestoreList,
+    EmptySaveList,
+    GatingReturnZero,
+    GatingReturnZero,
+    GfxGatingReturnZero,
+    ReturnSafeModeDefault,
+    ReturnZero,
+    ReadAddressZero,
+    WriteAddressNothing,
+    ReadAddressZero,
+    WriteAddressNothing,
+    ReadSelectedZero,
+    WriteSelectedNothing,
+    GpioNotRead,
+    DoNothing,
 };
 
 void Nexil_InstallFunctionTable(Nexil_Context* context)
@@ -260,8 +320,8 @@ static uint32_t WaitCommandCleared(Nexil_Context* context)
     return NEXIL_WAIT_TIMED_OUT;
 }
 
-static uint32_t WaitConfig(Nexil_Context* context, uint32_t target, uint32_t offset,
-                           uint32_t mask, uint32_t expected)
+static uint32_t WaitConfig(Nexil_Context* context, uint32_t target, uint32_t offset, uint32_t mask,
+                           uint32_t expected)
 {
     NexilWaitDescriptor wait;
     memset(&wait, 0, sizeof wait);
@@ -286,10 +346,10 @@ static uint32_t WaitForLink(Nexil_Context* context)
 {
     const uint32_t upstream = context->upstreamRecord;
     const uint32_t capability = context->locations[upstream].capability;
-    const uint32_t caps = Nexil_ReadConfigDword(context, NEXIL_TARGET_UPSTREAM,
-                                                capability + kLinkCapabilities);
-    const uint32_t caps2 = Nexil_ReadConfigDword(context, NEXIL_TARGET_UPSTREAM,
-                                                 capability + kLinkCapabilities2);
+    const uint32_t caps =
+        Nexil_ReadConfigDword(context, NEXIL_TARGET_UPSTREAM, capability + kLinkCapabilities);
+    const uint32_t caps2 =
+        Nexil_ReadConfigDword(context, NEXIL_TARGET_UPSTREAM, capability + kLinkCapabilities2);
     uint32_t result = NEXIL_OK;
     if (!((caps & 0xF) == 3 && (caps2 & 0xFE) == 8)) {
         result = WaitConfig(context, NEXIL_TARGET_UPSTREAM, capability + kLinkControlStatus,
@@ -428,11 +488,11 @@ typedef struct MaskFeature {
 } MaskFeature;
 
 static const MaskFeature kClockGatingFeatures[] = {
-    {0x4, 0x4},         {0x8, 0x8},         {0x10, 0x1},         {0x10000, 0x20000},
-    {0x80000, 0x10},    {0x40, 0x2},        {0x100, 0x20},       {0x200, 0x40},
-    {0x400, 0x80},      {0x800, 0x100},     {0x1000, 0x400},     {0x80, 0x2000},
-    {0x4000, 0x4000},   {0x20000, 0x40000}, {0x8000, 0x8000},    {0x2000, 0x10000},
-    {0x20, 0x200},      {0x40000, 0x80000}, {0x100000, 0x100000}, {0x200000, 0x200000},
+    {0x4, 0x4},           {0x8, 0x8},         {0x10, 0x1},          {0x10000, 0x20000},
+    {0x80000, 0x10},      {0x40, 0x2},        {0x100, 0x20},        {0x200, 0x40},
+    {0x400, 0x80},        {0x800, 0x100},     {0x1000, 0x400},      {0x80, 0x2000},
+    {0x4000, 0x4000},     {0x20000, 0x40000}, {0x8000, 0x8000},     {0x2000, 0x10000},
+    {0x20, 0x200},        {0x40000, 0x80000}, {0x100000, 0x100000}, {0x200000, 0x200000},
     {0x400000, 0x400000},
 };
 

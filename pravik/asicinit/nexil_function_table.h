@@ -116,8 +116,7 @@ typedef struct NexilAsicFunctionTable {
     void (*WriteIndexedRegister80Hook)(Nexil_Context* context, uint32_t address, uint32_t value);
     uint32_t (*ReadIndexedRegisterHook)(Nexil_Context* context, uint32_t address);
     void (*WriteIndexedRegisterHook)(Nexil_Context* context, uint32_t address, uint32_t value);
-    uint32_t (*ReadSelectedRegisterHook)(Nexil_Context* context, uint32_t selector,
-                                         uint32_t reg);
+    uint32_t (*ReadSelectedRegisterHook)(Nexil_Context* context, uint32_t selector, uint32_t reg);
     void (*WriteSelectedRegisterHook)(Nexil_Context* context, uint32_t selector, uint32_t reg,
                                       uint32_t value);
     uint32_t (*ReadGpioPin)(Nexil_Context* context, uint32_t pin, uint8_t* level);

@@ -52,27 +52,27 @@ uint32_t Nexil_RequestGating(Nexil_Context* context, uint32_t block, uint32_t co
                    : 1;
     }
     switch (code) {
-    case 0x4:
-        return context->functions.SetClockGating(context, block, 2);
-    case 0x20:
-        return context->functions.SetClockGating(context, block, 1);
-    case 0x20000000u:
-        return context->functions.SetClockGating(context, block,
-                                                 ModeOfState(state, kClockMask, 1u << 5));
-    case 0x2:
-        return context->functions.SetPowerGating(context, block, 2);
-    case 0x40:
-        return context->functions.SetPowerGating(context, block, 1);
-    case 0x40000000u:
-        return context->functions.SetPowerGating(context, block,
-                                                 ModeOfState(state, kPowerMask, 1u << 6));
-    case 0x8:
-        return GfxPowerGating(context, block, 0);
-    case 0x10:
-    case 0x10000000u:
-        return GfxPowerGating(context, block, 1);
-    default:
-        return 1;
+        case 0x4:
+            return context->functions.SetClockGating(context, block, 2);
+        case 0x20:
+            return context->functions.SetClockGating(context, block, 1);
+        case 0x20000000u:
+            return context->functions.SetClockGating(context, block,
+                                                     ModeOfState(state, kClockMask, 1u << 5));
+        case 0x2:
+            return context->functions.SetPowerGating(context, block, 2);
+        case 0x40:
+            return context->functions.SetPowerGating(context, block, 1);
+        case 0x40000000u:
+            return context->functions.SetPowerGating(context, block,
+                                                     ModeOfState(state, kPowerMask, 1u << 6));
+        case 0x8:
+            return GfxPowerGating(context, block, 0);
+        case 0x10:
+        case 0x10000000u:
+            return GfxPowerGating(context, block, 1);
+        default:
+            return 1;
     }
 }
 

@@ -49,8 +49,8 @@ static const NexilLocation* TargetLocation(const Nexil_Context* context, uint32_
     return NULL;
 }
 
-uint32_t Nexil_ReadConfig(Nexil_Context* context, uint32_t target, uint32_t offset,
-                          uint32_t length, void* buffer)
+uint32_t Nexil_ReadConfig(Nexil_Context* context, uint32_t target, uint32_t offset, uint32_t length,
+                          void* buffer)
 {
     const DRAVO_CallbackTable* host = Host(context);
     const NexilLocation* location = NULL;
@@ -58,7 +58,8 @@ uint32_t Nexil_ReadConfig(Nexil_Context* context, uint32_t target, uint32_t offs
         return NEXIL_FAILED;
     }
     if (target <= NEXIL_TARGET_OWN_ALIAS) {
-        const uint32_t type = target == NEXIL_TARGET_OWN ? DRAVO_ADAPTER_OWN : DRAVO_ADAPTER_OWN_ALIAS;
+        const uint32_t type =
+            target == NEXIL_TARGET_OWN ? DRAVO_ADAPTER_OWN : DRAVO_ADAPTER_OWN_ALIAS;
         return Transfer(context, host->getOwnPciConfigData, type, 0, 0, offset, length, buffer);
     }
     location = TargetLocation(context, target);
@@ -83,9 +84,9 @@ typedef struct DeferredWrite {
 static void WriteDeferred(void* argument)
 {
     DeferredWrite* write = argument;
-    write->result = Transfer(write->context, write->context->callbacks->setPciConfigData,
-                             write->adapterType, write->bus, write->devfn, write->offset,
-                             write->length, write->buffer);
+    write->result =
+        Transfer(write->context, write->context->callbacks->setPciConfigData, write->adapterType,
+                 write->bus, write->devfn, write->offset, write->length, write->buffer);
 }
 
 /* The write through a deferred call: 1 when it failed, 0 without a deferred-call slot. */
@@ -93,8 +94,8 @@ static uint32_t WriteThroughDeferredCall(Nexil_Context* context, uint32_t bus, u
                                          uint32_t adapterType, uint32_t offset, uint32_t length,
                                          const void* buffer)
 {
-    DeferredWrite write = {context, adapterType, bus, devfn, offset, length, (void*)buffer,
-                           NEXIL_OK};
+    DeferredWrite write = {context, adapterType, bus,           devfn,
+                           offset,  length,      (void*)buffer, NEXIL_OK};
     if (context->callbacks->executeCallback == NULL) {
         return NEXIL_OK;
     }
@@ -113,7 +114,8 @@ uint32_t Nexil_WriteConfig(Nexil_Context* context, uint32_t target, uint32_t off
         return NEXIL_FAILED;
     }
     if (target <= NEXIL_TARGET_OWN_ALIAS) {
-        const uint32_t type = target == NEXIL_TARGET_OWN ? DRAVO_ADAPTER_OWN : DRAVO_ADAPTER_OWN_ALIAS;
+        const uint32_t type =
+            target == NEXIL_TARGET_OWN ? DRAVO_ADAPTER_OWN : DRAVO_ADAPTER_OWN_ALIAS;
         return Transfer(context, host->setOwnPciConfigData, type, 0, 0, offset, length,
                         (void*)buffer);
     }
@@ -122,26 +124,26 @@ uint32_t Nexil_WriteConfig(Nexil_Context* context, uint32_t target, uint32_t off
         return NEXIL_BAD_ARGUMENT;
     }
     if (target == NEXIL_TARGET_UPSTREAM) {
-        return Transfer(context, host->setPciConfigData, 0, location->bus, location->devfn,
-                        offset, length, (void*)buffer);
+        return Transfer(context, host->setPciConfigData, 0, location->bus, location->devfn, offset,
+                        length, (void*)buffer);
     }
     return WriteThroughDeferredCall(context, location->bus, location->devfn,
                                     DRAVO_ADAPTER_WRITE_DEFERRED, offset, length, buffer);
 }
 
-uint32_t Nexil_ReadConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                            uint32_t offset, uint32_t length, void* buffer)
+uint32_t Nexil_ReadConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t offset,
+                            uint32_t length, void* buffer)
 {
     const DRAVO_CallbackTable* host = Host(context);
     if (host == NULL) {
         return NEXIL_FAILED;
     }
-    return Transfer(context, host->getPciConfigData, DRAVO_ADAPTER_BY_LOCATION, bus, devfn,
-                    offset, length, buffer);
+    return Transfer(context, host->getPciConfigData, DRAVO_ADAPTER_BY_LOCATION, bus, devfn, offset,
+                    length, buffer);
 }
 
-uint32_t Nexil_WriteConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                             uint32_t offset, uint32_t length, const void* buffer)
+uint32_t Nexil_WriteConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t offset,
+                             uint32_t length, const void* buffer)
 {
     if (Host(context) == NULL) {
         return NEXIL_FAILED;
@@ -168,8 +170,7 @@ uint32_t Nexil_ReadConfigDwordAt(Nexil_Context* context, uint32_t bus, uint32_t 
     return value;
 }
 
-uint32_t Nexil_ReadRom(Nexil_Context* context, void* destination, uint32_t offset,
-                       uint32_t length)
+uint32_t Nexil_ReadRom(Nexil_Context* context, void* destination, uint32_t offset, uint32_t length)
 {
     const DRAVO_CallbackTable* host = Host(context);
     const uint32_t limit = context != NULL ? context->chip.romLengthLimit : 0;
@@ -276,8 +277,8 @@ static void FillMemoryRequest(DRAVO_MemoryRequest* request, uint32_t granularity
     request->reserved = kOptionReserved;
 }
 
-uint32_t Nexil_Allocate(Nexil_Context* context, uint64_t size, uint32_t type,
-                        uint32_t granularity, void** block)
+uint32_t Nexil_Allocate(Nexil_Context* context, uint64_t size, uint32_t type, uint32_t granularity,
+                        void** block)
 {
     const DRAVO_CallbackTable* host = Host(context);
     DRAVO_MemoryRequest request;
@@ -307,8 +308,7 @@ uint32_t Nexil_Free(Nexil_Context* context, void* block, uint32_t granularity)
     return Succeeded(host->freeMemory(context->clientHandle, &request));
 }
 
-uint32_t Nexil_MapPhysical(Nexil_Context* context, uint64_t address, uint32_t length,
-                           void** mapped)
+uint32_t Nexil_MapPhysical(Nexil_Context* context, uint64_t address, uint32_t length, void** mapped)
 {
     const DRAVO_CallbackTable* host = Host(context);
     DRAVO_MapRequest request = {sizeof request, address, length, NULL};

@@ -25,22 +25,21 @@ enum {
     NEXIL_TARGET_UPSTREAM = 6
 };
 
-uint32_t Nexil_ReadConfig(Nexil_Context* context, uint32_t target, uint32_t offset,
-                          uint32_t length, void* buffer);
+uint32_t Nexil_ReadConfig(Nexil_Context* context, uint32_t target, uint32_t offset, uint32_t length,
+                          void* buffer);
 uint32_t Nexil_WriteConfig(Nexil_Context* context, uint32_t target, uint32_t offset,
                            uint32_t length, const void* buffer);
-uint32_t Nexil_ReadConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                            uint32_t offset, uint32_t length, void* buffer);
-uint32_t Nexil_WriteConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                             uint32_t offset, uint32_t length, const void* buffer);
+uint32_t Nexil_ReadConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t offset,
+                            uint32_t length, void* buffer);
+uint32_t Nexil_WriteConfigAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t offset,
+                             uint32_t length, const void* buffer);
 /* One configuration dword, all ones when the read fails. */
 uint32_t Nexil_ReadConfigDword(Nexil_Context* context, uint32_t target, uint32_t offset);
 uint32_t Nexil_ReadConfigDwordAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
                                  uint32_t offset);
 /* Bytes of the video BIOS image; an offset past a known ROM length is 1 and a length past it
  * is cut. */
-uint32_t Nexil_ReadRom(Nexil_Context* context, void* destination, uint32_t offset,
-                       uint32_t length);
+uint32_t Nexil_ReadRom(Nexil_Context* context, void* destination, uint32_t offset, uint32_t length);
 void Nexil_Delay(Nexil_Context* context, uint32_t microseconds);
 /* Reads count values of the key; the buffer is filled with the default first, so a host that
  * answers fewer values leaves the default in the others. */
@@ -51,8 +50,8 @@ uint32_t Nexil_OptionValue(Nexil_Context* context, const char* key, uint32_t def
 uint32_t Nexil_DeferredCall(Nexil_Context* context, uint32_t kind, DRAVO_DeferredFunction function,
                             void* argument);
 /* Granularity 1, 2, 4 or 8; a failure stores null. */
-uint32_t Nexil_Allocate(Nexil_Context* context, uint64_t size, uint32_t type,
-                        uint32_t granularity, void** block);
+uint32_t Nexil_Allocate(Nexil_Context* context, uint64_t size, uint32_t type, uint32_t granularity,
+                        void** block);
 uint32_t Nexil_Free(Nexil_Context* context, void* block, uint32_t granularity);
 uint32_t Nexil_MapPhysical(Nexil_Context* context, uint64_t address, uint32_t length,
                            void** mapped);

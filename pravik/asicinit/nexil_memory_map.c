@@ -101,8 +101,8 @@ uint64_t Nexil_MapGapBelow(const NexilChipInfo* chip, uint64_t top, int* blocked
     return bottom;
 }
 
-uint64_t Nexil_MapPlaceBelow(NexilChipInfo* chip, uint64_t size, uint32_t kind,
-                             uint32_t alignment, uint64_t top)
+uint64_t Nexil_MapPlaceBelow(NexilChipInfo* chip, uint64_t size, uint32_t kind, uint32_t alignment,
+                             uint64_t top)
 {
     uint64_t start = 0;
     for (uint32_t walk = 0;; ++walk) {
@@ -132,8 +132,7 @@ uint64_t Nexil_MapPlaceBelow(NexilChipInfo* chip, uint64_t size, uint32_t kind,
     return Nexil_MapAdd(chip, start, size, kind);
 }
 
-uint32_t Nexil_MapReserveRange(NexilChipInfo* chip, uint64_t start, uint64_t size,
-                               uint32_t kind)
+uint32_t Nexil_MapReserveRange(NexilChipInfo* chip, uint64_t start, uint64_t size, uint32_t kind)
 {
     uint64_t top = start + size;
     if (top == 0) {
@@ -299,8 +298,8 @@ static uint32_t ReserveStrapArea(Nexil_Context* context, MemoryPlan* plan)
         end = size;
         plan->firmwareAreaPresent = 1;
     }
-    if (end > start && Nexil_MapAdd(&context->chip, start, end - start, kKindPlain) ==
-                           NEXIL_ALL_ONES64) {
+    if (end > start &&
+        Nexil_MapAdd(&context->chip, start, end - start, kKindPlain) == NEXIL_ALL_ONES64) {
         return NEXIL_FAILED;
     }
     return NEXIL_OK;
@@ -315,9 +314,8 @@ static uint32_t ReserveDefaultFirmwareArea(Nexil_Context* context, const MemoryP
     if (plan->usable < size) {
         size = plan->usable;
     }
-    return Nexil_MapAdd(&context->chip, 0, size, kKindFirmware) == NEXIL_ALL_ONES64
-               ? NEXIL_FAILED
-               : NEXIL_OK;
+    return Nexil_MapAdd(&context->chip, 0, size, kKindFirmware) == NEXIL_ALL_ONES64 ? NEXIL_FAILED
+                                                                                    : NEXIL_OK;
 }
 
 static uint32_t PlaceFirmwareBase(Nexil_Context* context, const FirmwareEntries* entries,
@@ -455,7 +453,8 @@ static uint32_t GuardOverFetch(Nexil_Context* context, const MemoryPlan* plan)
 {
     const NexilAsicInfo* info = Nexil_AsicInfo(context);
     const uint32_t option = context->options[NEXIL_OPTION_MAX_DISPLAY_OVER_FETCH];
-    const uint64_t guard = option != NEXIL_UNKNOWN ? option : (info != NULL ? info->overFetchSize : 0);
+    const uint64_t guard =
+        option != NEXIL_UNKNOWN ? option : (info != NULL ? info->overFetchSize : 0);
     if (plan->usable > context->chip.memoryApertureLength && plan->limit >= plan->usable &&
         plan->limit - plan->usable < guard && guard <= plan->limit) {
         return Nexil_MapReserveRange(&context->chip, plan->limit - guard, guard, kKindPlain);

@@ -20,11 +20,10 @@ uint64_t Nexil_MapAdd(NexilChipInfo* chip, uint64_t start, uint64_t size, uint32
  * at), with blocked set. */
 uint64_t Nexil_MapGapBelow(const NexilChipInfo* chip, uint64_t top, int* blocked);
 /* An area of size below top, its start rounded down to the alignment; all ones when none. */
-uint64_t Nexil_MapPlaceBelow(NexilChipInfo* chip, uint64_t size, uint32_t kind,
-                             uint32_t alignment, uint64_t top);
+uint64_t Nexil_MapPlaceBelow(NexilChipInfo* chip, uint64_t size, uint32_t kind, uint32_t alignment,
+                             uint64_t top);
 /* Every free gap inside [start, start + size) reserved with the kind: 0, or 1. */
-uint32_t Nexil_MapReserveRange(NexilChipInfo* chip, uint64_t start, uint64_t size,
-                               uint32_t kind);
+uint32_t Nexil_MapReserveRange(NexilChipInfo* chip, uint64_t start, uint64_t size, uint32_t kind);
 
 /* The memory set-up of the ASIC initialisation: 0, or 1. */
 uint32_t Nexil_SetupMemory(Nexil_Context* context);

@@ -143,18 +143,12 @@ static const FlagKey kClockGatingKeys[] = {
 };
 
 static const FlagKey kPowerGatingKeys[] = {
-    {"DisableGmcPowerGating", 0x1, NONE},
-    {"DisableDrmdmaPowerGating", 0x2, NONE},
-    {"DisableGfxCGPowerGating", 0x4, NONE},
-    {"DisableStaticGfxMGPowerGating", 0x8, NONE},
-    {"DisableDynamicGfxMGPowerGating", 0x10, NONE},
-    {"DisableQVXPowerGating", 0x20, NONE},
-    {"DisableQVNPowerGating", 0x40, NONE},
-    {"DisableSAMUPowerGating", 0x80, NONE},
-    {"DisableCpPowerGating", 0x100, NONE},
-    {"DisableRlcSmuPGHandshake", 0x200, NONE},
-    {"DisableGDSPowerGating", 0x400, NONE},
-    {"DisableRlcChubHandshaking", 0x800, NONE},
+    {"DisableGmcPowerGating", 0x1, NONE},           {"DisableDrmdmaPowerGating", 0x2, NONE},
+    {"DisableGfxCGPowerGating", 0x4, NONE},         {"DisableStaticGfxMGPowerGating", 0x8, NONE},
+    {"DisableDynamicGfxMGPowerGating", 0x10, NONE}, {"DisableQVXPowerGating", 0x20, NONE},
+    {"DisableQVNPowerGating", 0x40, NONE},          {"DisableSAMUPowerGating", 0x80, NONE},
+    {"DisableCpPowerGating", 0x100, NONE},          {"DisableRlcSmuPGHandshake", 0x200, NONE},
+    {"DisableGDSPowerGating", 0x400, NONE},         {"DisableRlcChubHandshaking", 0x800, NONE},
 };
 
 /* Mode 2: 1 sets, 0 clears; mode 1: 1 clears; mode 0: 1 sets. */
@@ -227,8 +221,8 @@ void Nexil_ReadDebugLevel(Nexil_Context* context)
 static void ReadOptionValues(Nexil_Context* context)
 {
     for (size_t i = 0; i < COUNT_OF(kOptionValues); ++i) {
-        context->options[i] = Nexil_OptionValue(context, kOptionValues[i].key,
-                                                kOptionValues[i].defaultValue);
+        context->options[i] =
+            Nexil_OptionValue(context, kOptionValues[i].key, kOptionValues[i].defaultValue);
     }
 }
 
@@ -269,20 +263,20 @@ static void ReadQvxClockGating(Nexil_Context* context)
 {
     const NexilAsicInfo* info = Nexil_AsicInfo(context);
     switch (Nexil_OptionValue(context, "EnableQvxClockGating", NONE)) {
-    case 0:
-        break;
-    case 1:
-        context->platformOptions |= 0x400;
-        break;
-    case 2:
-        context->platformOptions |= 0x800;
-        break;
-    case 3:
-        context->platformOptions |= 0x8000;
-        break;
-    default:
-        context->platformOptions |= info != NULL ? info->clockGatingFlags & 0x8C00u : 0;
-        break;
+        case 0:
+            break;
+        case 1:
+            context->platformOptions |= 0x400;
+            break;
+        case 2:
+            context->platformOptions |= 0x800;
+            break;
+        case 3:
+            context->platformOptions |= 0x8000;
+            break;
+        default:
+            context->platformOptions |= info != NULL ? info->clockGatingFlags & 0x8C00u : 0;
+            break;
     }
 }
 
@@ -415,7 +409,8 @@ static void ApplyFramebufferCompression(Nexil_Context* context)
             Nexil_ClearCap(context, kCapFbc);
         }
     }
-    if ((context->platformOptions & NEXIL_PLATFORM_PPSM) != 0 && Nexil_HasCap(context, kCapFbcPpsm)) {
+    if ((context->platformOptions & NEXIL_PLATFORM_PPSM) != 0 &&
+        Nexil_HasCap(context, kCapFbcPpsm)) {
         Nexil_SetCap(context, kCapFbcPpsmOn);
         Nexil_ClearCap(context, kCapFbc);
     } else {
@@ -426,8 +421,7 @@ static void ApplyFramebufferCompression(Nexil_Context* context)
 static void ApplyCapabilityWords(Nexil_Context* context)
 {
     uint32_t values[NEXIL_CAPABILITY_WORDS];
-    if (Nexil_ReadOption(context, "AsicUnSetCaps", 0, NEXIL_CAPABILITY_WORDS, values) ==
-        NEXIL_OK) {
+    if (Nexil_ReadOption(context, "AsicUnSetCaps", 0, NEXIL_CAPABILITY_WORDS, values) == NEXIL_OK) {
         for (uint32_t i = 0; i < NEXIL_CAPABILITY_WORDS; ++i) {
             context->chip.caps[i] &= ~values[i];
         }
@@ -541,7 +535,8 @@ static int InList(uint32_t value, const uint32_t* list, size_t count)
 void Nexil_ApplyAspmPlatformRules(Nexil_Context* context)
 {
     static const uint32_t kPlxDevices[] = {0x8647, 0x8547, 0x8516, 0x8517};
-    static const uint32_t kIntelDevices[] = {0x2E20, 0x2E21, 0x2E30, 0x2E31, 0x29E9, 0x2E10, 0x2E11};
+    static const uint32_t kIntelDevices[] = {0x2E20, 0x2E21, 0x2E30, 0x2E31,
+                                             0x29E9, 0x2E10, 0x2E11};
     const NexilLocation* upstream = UpstreamLocation(context);
     uint32_t vendor = 0;
     uint32_t device = 0;
@@ -554,8 +549,8 @@ void Nexil_ApplyAspmPlatformRules(Nexil_Context* context)
     }
     vendor = VendorOf(upstream);
     device = DeviceOf(upstream);
-    if ((vendor == 0x10B5 && ((device & 0xFF00u) == 0x8700 ||
-                              InList(device, kPlxDevices, COUNT_OF(kPlxDevices)))) ||
+    if ((vendor == 0x10B5 &&
+         ((device & 0xFF00u) == 0x8700 || InList(device, kPlxDevices, COUNT_OF(kPlxDevices)))) ||
         vendor == 0x111D) {
         Nexil_SetCap(context, 216);
         Nexil_SetCap(context, 217);

@@ -259,8 +259,9 @@ void Nexil_WriteRegisterList(Nexil_Context* context, const uint32_t* list)
 {
     for (; list[0] != NEXIL_UNKNOWN; list += 3) {
         const uint32_t clear = list[1];
-        const uint32_t value =
-            clear == NEXIL_UNKNOWN ? list[2] : (Nexil_ReadRegister(context, list[0]) & ~clear) | list[2];
+        const uint32_t value = clear == NEXIL_UNKNOWN
+                                   ? list[2]
+                                   : (Nexil_ReadRegister(context, list[0]) & ~clear) | list[2];
         Nexil_WriteRegister(context, list[0], value);
     }
 }
@@ -388,20 +389,20 @@ static uint32_t ReadWaitRegister(Nexil_Context* context, uint32_t flags,
                                  const NexilWaitDescriptor* descriptor)
 {
     switch (flags & 0xFC000000u) {
-    case NEXIL_WAIT_SPACE_INDIRECT_A:
-        return context->functions.ReadIndirectSpaceA(context, descriptor->reg);
-    case NEXIL_WAIT_SPACE_INDIRECT_B:
-        return context->functions.ReadIndirectSpaceB(context, descriptor->reg);
-    case NEXIL_WAIT_SPACE_PAIR_80:
-        return Nexil_ReadIndexedRegister80(context, descriptor->reg);
-    case NEXIL_WAIT_SPACE_SELECTED:
-        return Nexil_ReadSelectedRegister(context, descriptor->space & 1u, descriptor->reg);
-    case NEXIL_WAIT_SPACE_PAIR_14:
-        return Nexil_ReadIndexedRegister14(context, descriptor->reg);
-    case NEXIL_WAIT_SPACE_CONFIG:
-        return Nexil_ReadConfigDword(context, descriptor->space, descriptor->reg);
-    default:
-        return Nexil_ReadRegister(context, descriptor->reg);
+        case NEXIL_WAIT_SPACE_INDIRECT_A:
+            return context->functions.ReadIndirectSpaceA(context, descriptor->reg);
+        case NEXIL_WAIT_SPACE_INDIRECT_B:
+            return context->functions.ReadIndirectSpaceB(context, descriptor->reg);
+        case NEXIL_WAIT_SPACE_PAIR_80:
+            return Nexil_ReadIndexedRegister80(context, descriptor->reg);
+        case NEXIL_WAIT_SPACE_SELECTED:
+            return Nexil_ReadSelectedRegister(context, descriptor->space & 1u, descriptor->reg);
+        case NEXIL_WAIT_SPACE_PAIR_14:
+            return Nexil_ReadIndexedRegister14(context, descriptor->reg);
+        case NEXIL_WAIT_SPACE_CONFIG:
+            return Nexil_ReadConfigDword(context, descriptor->space, descriptor->reg);
+        default:
+            return Nexil_ReadRegister(context, descriptor->reg);
     }
 }
 
@@ -492,23 +493,23 @@ static int WaitSkipped(const Nexil_Context* context, uint32_t flags, uint32_t ki
 static uint32_t WaitResult(uint32_t hostResult)
 {
     switch (hostResult) {
-    case 0:
-    case 117:
-        return NEXIL_OK;
-    case 2:
-        return NEXIL_BAD_ARGUMENT;
-    case 115:
-    case 116:
-    case 118:
-        return NEXIL_WAIT_TIMED_OUT;
-    default:
-        return NEXIL_FAILED;
+        case 0:
+        case 117:
+            return NEXIL_OK;
+        case 2:
+            return NEXIL_BAD_ARGUMENT;
+        case 115:
+        case 116:
+        case 118:
+            return NEXIL_WAIT_TIMED_OUT;
+        default:
+            return NEXIL_FAILED;
     }
 }
 
 uint32_t Nexil_WaitForRegisters(Nexil_Context* context, NexilWaitDescriptor* descriptors,
-                                uint32_t count, uint32_t repeat, uint32_t flags,
-                                uint32_t timeout, uint32_t kind)
+                                uint32_t count, uint32_t repeat, uint32_t flags, uint32_t timeout,
+                                uint32_t kind)
 {
     WaitContext wait = {context, repeat, count, flags, descriptors};
     if (context->callbacks == NULL || context->callbacks->waitFor == NULL) {

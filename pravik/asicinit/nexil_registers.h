@@ -87,8 +87,8 @@ enum {
 /* 0 when every descriptor matched (repeat rounds), 101 when the host's wait gave up, 2 when
  * it refused the request, 1 without a host wait; skipped waits answer 0 at once. */
 uint32_t Nexil_WaitForRegisters(Nexil_Context* context, NexilWaitDescriptor* descriptors,
-                                uint32_t count, uint32_t repeat, uint32_t flags,
-                                uint32_t timeout, uint32_t kind);
+                                uint32_t count, uint32_t repeat, uint32_t flags, uint32_t timeout,
+                                uint32_t kind);
 
 #ifdef __cplusplus
 }

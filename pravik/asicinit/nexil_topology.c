@@ -69,8 +69,8 @@ static uint32_t FindCapability(Nexil_Context* context, ConfigReader read, uint32
     return NEXIL_BAD_ARGUMENT;
 }
 
-uint32_t Nexil_FindCapabilityAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                                uint32_t id, uint32_t* offset)
+uint32_t Nexil_FindCapabilityAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t id,
+                                uint32_t* offset)
 {
     return FindCapability(context, Nexil_ReadConfigAt, bus, devfn, id, offset);
 }
@@ -208,8 +208,8 @@ static void RecordBridge(Nexil_Context* context, const Function* bridge, uint32_
         Keep(context, NEXIL_LOCATION_BRIDGE, bridge);
         return;
     }
-    Keep(context, bridge->portType == kPortSwitchUp ? NEXIL_LOCATION_SWITCH_UP
-                                                    : NEXIL_LOCATION_SWITCH_DOWN,
+    Keep(context,
+         bridge->portType == kPortSwitchUp ? NEXIL_LOCATION_SWITCH_UP : NEXIL_LOCATION_SWITCH_DOWN,
          bridge);
     if (IsKnown(context, NEXIL_LOCATION_SWITCH_DOWN) && secondary != context->chip.busNumber) {
         Keep(context, NEXIL_LOCATION_BRIDGE, bridge);
@@ -225,7 +225,8 @@ typedef struct BusRange {
 
 static BusRange BridgeBuses(Nexil_Context* context, const Function* bridge)
 {
-    const uint32_t buses = Nexil_ReadConfigDwordAt(context, bridge->bus, bridge->devfn, kBusNumbers);
+    const uint32_t buses =
+        Nexil_ReadConfigDwordAt(context, bridge->bus, bridge->devfn, kBusNumbers);
     BusRange range = {(buses >> 8) & 0xFFu, (buses >> 16) & 0xFFu};
     return range;
 }
@@ -325,7 +326,8 @@ static void ReadAgpLink(Nexil_Context* context)
         return;
     }
     context->locations[NEXIL_LOCATION_HOST_BRIDGE].capability = hostCapability;
-    context->agp8xStatus = Nexil_ReadConfigDword(context, NEXIL_TARGET_OWN, ownCapability + kAgpStatus);
+    context->agp8xStatus =
+        Nexil_ReadConfigDword(context, NEXIL_TARGET_OWN, ownCapability + kAgpStatus);
     context->linkClass = (context->agp8xStatus & 0x8) != 0 ? 3 : 2;
 }
 
@@ -356,8 +358,8 @@ static void MapSwitchRegisters(Nexil_Context* context)
         Nexil_ReadConfigAt(context, up->bus, up->devfn, kRegisterBar, 8, bar) != NEXIL_OK) {
         return;
     }
-    if (Nexil_MapPhysical(context, ((uint64_t)bar[1] << 32 | bar[0]) & ~0xFull,
-                          kSwitchMappingSize, &mapped) == NEXIL_OK) {
+    if (Nexil_MapPhysical(context, ((uint64_t)bar[1] << 32 | bar[0]) & ~0xFull, kSwitchMappingSize,
+                          &mapped) == NEXIL_OK) {
         context->switchMapping = mapped;
     }
 }

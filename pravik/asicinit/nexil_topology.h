@@ -15,8 +15,8 @@ enum { NEXIL_CAPABILITY_PCIE = 0x10, NEXIL_CAPABILITY_AGP = 0x02, NEXIL_CAPABILI
 
 /* The offset of capability id in the function's list: 0 found, 1 when a read failed, 2 when
  * the function has none. An AGP search (id 2) also takes id 14. */
-uint32_t Nexil_FindCapabilityAt(Nexil_Context* context, uint32_t bus, uint32_t devfn,
-                                uint32_t id, uint32_t* offset);
+uint32_t Nexil_FindCapabilityAt(Nexil_Context* context, uint32_t bus, uint32_t devfn, uint32_t id,
+                                uint32_t* offset);
 uint32_t Nexil_FindOwnCapability(Nexil_Context* context, uint32_t id, uint32_t* offset);
 /* Bit 278 (root-complex integrated endpoint) or bit 8 from the own PCI Express capability:
  * 0, or 1 when its read failed. */

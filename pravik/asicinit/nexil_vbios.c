@@ -198,16 +198,16 @@ uint32_t Nexil_CommandTableRevision(Nexil_Context* context, uint32_t index, uint
 static uint32_t InterpreterResult(uint32_t result)
 {
     switch (result) {
-    case 0:
-        return NEXIL_OK;
-    case 131:
-        return NEXIL_TABLE_ABSENT;
-    case 132:
-        return NEXIL_BAD_ARGUMENT;
-    case 133:
-        return NEXIL_TABLE_INTERPRETER_FAILED;
-    default:
-        return NEXIL_FAILED;
+        case 0:
+            return NEXIL_OK;
+        case 131:
+            return NEXIL_TABLE_ABSENT;
+        case 132:
+            return NEXIL_BAD_ARGUMENT;
+        case 133:
+            return NEXIL_TABLE_INTERPRETER_FAILED;
+        default:
+            return NEXIL_FAILED;
     }
 }
 

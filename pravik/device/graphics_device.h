@@ -279,7 +279,10 @@ public:
     bool IsApertureMapped() const { return m_bApertureMapped; }
     // The mapped address of the register window (pravik::platform::Read32 reads it), 0 when
     // registers are reached through the I/O pair.
-    std::uint64_t GetMappedRegisterWindow() const { return m_bApertureMapped ? m_RegisterWindow : 0; }
+    std::uint64_t GetMappedRegisterWindow() const
+    {
+        return m_bApertureMapped ? m_RegisterWindow : 0;
+    }
 
 protected:
     // How a getter that builds its control on first use reports: the banner (none when

@@ -4,9 +4,9 @@
 
 #include "pravik/asicinit/nexil_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_device.h"
-#include "pravik/frame/base/tool_log.h"
 
 namespace {
 
@@ -43,8 +43,9 @@ ExportResult InitializeDevice(CGraphicsDevice* device, std::uint32_t flags)
         return PRAVIK_RESULT_FAILED;
     }
     if ((flags & PRAVIK_INIT_ENABLE_DECODING) != 0) {
-        device->WritePCIReg8(kCommandRegister,
-                             static_cast<std::uint8_t>(device->ReadPCIReg8(kCommandRegister) | kDecodingEnables));
+        device->WritePCIReg8(
+            kCommandRegister,
+            static_cast<std::uint8_t>(device->ReadPCIReg8(kCommandRegister) | kDecodingEnables));
     }
     if ((flags & PRAVIK_INIT_MARK_ONLY) != 0) {
         return RunNexil(device, false, true,

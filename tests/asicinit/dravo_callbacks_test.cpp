@@ -56,11 +56,15 @@ TEST_F(DravoCallbacks, ThreeBytesMoveAsAWordAndAByte)
     EXPECT_EQ(request.transferred, 3u);
     const std::vector<std::string> reads = TraceLines("gantrel");
     ASSERT_THAT(reads, SizeIs(before + 2));
-    EXPECT_THAT(reads[before], HasSubstr("PCI_READ bus=0x1 device=0x0 function=0x0 width=2 reg=0x10"));
-    EXPECT_THAT(reads[before + 1], HasSubstr("PCI_READ bus=0x1 device=0x0 function=0x0 width=1 reg=0x12"));
-    EXPECT_THAT(LogLines("DRAVO_GetPciConfigData - Adapter Type"),
-                ElementsAre("(Debug) DRAVO_GetPciConfigData - Adapter Type = 0x4 BN = 0x1, DN = 0x0 offset = "
-                            "0x10, size = 3"));
+    EXPECT_THAT(reads[before],
+                HasSubstr("PCI_READ bus=0x1 device=0x0 function=0x0 width=2 reg=0x10"));
+    EXPECT_THAT(reads[before + 1],
+                HasSubstr("PCI_READ bus=0x1 device=0x0 function=0x0 width=1 reg=0x12"));
+    EXPECT_THAT(
+        LogLines("DRAVO_GetPciConfigData - Adapter Type"),
+        ElementsAre(
+            "(Debug) DRAVO_GetPciConfigData - Adapter Type = 0x4 BN = 0x1, DN = 0x0 offset = "
+            "0x10, size = 3"));
     const std::uint8_t written[3] = {0x11, 0x22, 0x33};
     DRAVO_PciConfigRequest write = Request(const_cast<std::uint8_t*>(written), 0x40, 3);
     ASSERT_EQ(table.setPciConfigData(0, &write), 0u);
@@ -84,7 +88,8 @@ TEST_F(DravoCallbacks, RequestsAreChecked)
     DRAVO_PciConfigRequest absent = Request(bytes, 0, 4, 5, 0x18);
     EXPECT_EQ(table.getPciConfigData(0, &absent), 1u);
     EXPECT_THAT(LogLines("there's no valid PCI device at"),
-                ElementsAre("(Debug) DRAVO_GetPciConfigData - there's no valid PCI device at  BN = 0x5, DN = 0x18"));
+                ElementsAre("(Debug) DRAVO_GetPciConfigData - there's no valid PCI device at  BN = "
+                            "0x5, DN = 0x18"));
 }
 
 TEST_F(DravoCallbacks, TheImageIsCopiedInsideItsBounds)
@@ -107,17 +112,24 @@ TEST_F(DravoCallbacks, AnOptionWithoutAnEntryTakesItsDefaultAndIsRemembered)
 {
     const std::u16string key = u"NEXILDebugLevel";
     std::uint32_t value = 0;
-    DRAVO_OptionRequest option{DRAVO_OPTION_REQUEST_SIZE, 1, reinterpret_cast<const std::uint16_t*>(key.c_str()),
-                               &value, 2, 4, 0x10000};
+    DRAVO_OptionRequest option{DRAVO_OPTION_REQUEST_SIZE,
+                               1,
+                               reinterpret_cast<const std::uint16_t*>(key.c_str()),
+                               &value,
+                               2,
+                               4,
+                               0x10000};
     EXPECT_EQ(table.getRegistryKey(0, &option), 0u);
     EXPECT_EQ(value, 2u);
     std::ostringstream dump;
     GetRegistryStore(1)->WriteEntries(dump);
     EXPECT_THAT(dump.str(), HasSubstr("NEXILDebugLevel = 0x2"));
-    EXPECT_THAT(LogLines("DRAVO_GetRegistrykey"),
-                ElementsAre("(Debug) DRAVO_GetRegistrykey - Key = NEXILDebugLevel, default value = 0x2, flags = "
-                            "0x1, buffer size = 4, dravoReg = 0",
-                            "(Debug) DRAVO_GetRegistrykey - val = 2"));
+    EXPECT_THAT(
+        LogLines("DRAVO_GetRegistrykey"),
+        ElementsAre(
+            "(Debug) DRAVO_GetRegistrykey - Key = NEXILDebugLevel, default value = 0x2, flags = "
+            "0x1, buffer size = 4, dravoReg = 0",
+            "(Debug) DRAVO_GetRegistrykey - val = 2"));
 }
 
 std::uint32_t g_calls = 0;

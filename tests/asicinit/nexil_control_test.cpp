@@ -26,8 +26,9 @@ const char kRunLine[] = "CNexilControl::NexilInit() - Nexil_Initialize() success
 const char kLibraryFailed[] = "CNexilControl::NexilInit() - Nexil_Initialize() failed!";
 const char kExportFailed[] = "PRAVIK_InitializeDevice() : Nexil initialization failed.";
 const char kSkipLine[] = "Scratch register indicates Nexil init has been performed already.";
-const char kNoScratch[] = "CNexilControl::NexilInit() - Valid scratch register not found. PRAVIK cannot "
-                          "determine current WM mode.";
+const char kNoScratch[] =
+    "CNexilControl::NexilInit() - Valid scratch register not found. PRAVIK cannot "
+    "determine current WM mode.";
 
 TEST(InitializeDevice, MarkOnlySetsBit30AndNothingElse)
 {
@@ -124,7 +125,8 @@ TEST(InitializeDevice, WithoutAScratchRegisterOnlyAForcedRunHappensAndStillFails
     EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
     EXPECT_THAT(LogLines(kNoScratch), SizeIs(2));
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x10), 1u);
-    EXPECT_THAT(LogLines("PRAVIK_InitializeDevice() : Dummy Nexil initialization failed."), SizeIs(1));
+    EXPECT_THAT(LogLines("PRAVIK_InitializeDevice() : Dummy Nexil initialization failed."),
+                SizeIs(1));
 }
 
 TEST(InitializeDevice, PostAndDecodingFlagsComeFirst)
@@ -167,8 +169,8 @@ TEST_P(InitializeDeviceFamilies, TheRunSucceedsAndMarksTheAsic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, InitializeDeviceFamilies,
-                         testing::Values(kSetBAsic, kSetB100Asic, kSetCAsic, kSetCIntegratedAsic, kSetAAsic,
-                                         kSetDAsic, kSetDIntegratedAsic, kSetD130Asic));
+                         testing::Values(kSetBAsic, kSetB100Asic, kSetCAsic, kSetCIntegratedAsic,
+                                         kSetAAsic, kSetDAsic, kSetDIntegratedAsic, kSetD130Asic));
 
 TEST(InitializeDevice, OptionsComeFromNexilreg)
 {
@@ -178,8 +180,9 @@ TEST(InitializeDevice, OptionsComeFromNexilreg)
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
     const std::vector<std::string> reads = LogLines("DRAVO_GetRegistrykey - ");
     ASSERT_THAT(reads, testing::SizeIs(testing::Gt(2u)));
-    EXPECT_EQ(reads[0], "(Debug) DRAVO_GetRegistrykey - Key = NEXILDebugLevel, default value = 0x0, flags = "
-                        "0x1, buffer size = 4, dravoReg = 0");
+    EXPECT_EQ(reads[0],
+              "(Debug) DRAVO_GetRegistrykey - Key = NEXILDebugLevel, default value = 0x0, flags = "
+              "0x1, buffer size = 4, dravoReg = 0");
     EXPECT_EQ(reads[1], "(Debug) DRAVO_GetRegistrykey - val = 3");
     // Posting was asked for: the image has no command table 0, which counts as posted.
     EXPECT_THAT(LogLines(kRunLine), SizeIs(1));

@@ -39,8 +39,9 @@ public:
 bool RegisterIds()
 {
     bool registered = true;
-    for (const std::uint16_t id : {kSetBAsic, kSetB100Asic, kSetCAsic, kSetCIntegratedAsic, kSetAAsic,
-                                   kSetDAsic, kSetDIntegratedAsic, kSetD130Asic, kUnservedAsic}) {
+    for (const std::uint16_t id :
+         {kSetBAsic, kSetB100Asic, kSetCAsic, kSetCIntegratedAsic, kSetAAsic, kSetDAsic,
+          kSetDIntegratedAsic, kSetD130Asic, kUnservedAsic}) {
         registered = RegisterDeviceFactory(id, CreateFamilyDevice<CNexilTestDevice>) && registered;
     }
     return registered;
@@ -55,7 +56,9 @@ nlohmann::json WithPcieCapability(nlohmann::json function, std::uint16_t capabil
     dwords.Capabilities({sim::PciExpressCapability(0x58, 0x00000101)})
         .Dword(0x58, std::uint32_t{capabilities} << 16 | 0x10);
     for (const auto& [key, value] : dwords.Build()["config_dwords"].items()) {
-        const std::uint32_t old = function["config_dwords"].contains(key) ? function["config_dwords"][key].get<std::uint32_t>() : 0;
+        const std::uint32_t old = function["config_dwords"].contains(key)
+                                      ? function["config_dwords"][key].get<std::uint32_t>()
+                                      : 0;
         function["config_dwords"][key] = old | value.get<std::uint32_t>();
     }
     return function;
@@ -78,7 +81,8 @@ std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board)
     gpu.gpuParams = {{"dwords", {{std::to_string(board.scratchRegister * 4), board.scratchValue}}}};
     sim::PciFunctionBuilder host = sim::HostBridgeFunction(0x1022, 0x1450);
     sim::PciFunctionBuilder rootPort = sim::PciBridgeFunction(0, 1, kGpuBus, kGpuBus);
-    rootPort.Capabilities({sim::PciExpressCapability(0x58, 0x00000102)}).Dword(0x58, 0x0042u << 16 | 0x10);
+    rootPort.Capabilities({sim::PciExpressCapability(0x58, 0x00000102)})
+        .Dword(0x58, 0x0042u << 16 | 0x10);
     std::vector<nlohmann::json> functions = {host.Build(), rootPort.Build(),
                                              WithPcieCapability(TestGpuFunction(gpu), 0x0002)};
     if (board.audioFunction) {

@@ -106,10 +106,13 @@ TEST(NexilEntryPoints, WithoutAnImageTheRomIsCopiedThroughTheHost)
     FakeAsicHost host(0x6600);
     host.AddStandardTopology();
     ASSERT_EQ(host.InitializeContext(), 0u);
-    const Nexil_AdapterAccess access{NEXIL_ADAPTER_ACCESS_SIZE, pravik::test::kFakeMappedBase, 0, nullptr};
+    const Nexil_AdapterAccess access{NEXIL_ADAPTER_ACCESS_SIZE, pravik::test::kFakeMappedBase, 0,
+                                     nullptr};
     ASSERT_EQ(Nexil_SetupAdapterAccess(host.Context(), &access), 0u);
     ASSERT_NE(host.Context()->localImage, nullptr);
-    EXPECT_EQ(std::memcmp(host.Context()->localImage, host.image.data(), host.Context()->bios.romSize), 0);
+    EXPECT_EQ(
+        std::memcmp(host.Context()->localImage, host.image.data(), host.Context()->bios.romSize),
+        0);
     EXPECT_EQ(host.allocations, 2u) << "the ROM copy and the ROM table buffer";
 }
 
@@ -120,7 +123,8 @@ TEST(NexilEntryPoints, DebugLevelClearsTheFirstLevelWords)
     host.options["NEXILDebugLevel"] = {2};
     ASSERT_EQ(host.InitializeContext(), 0u);
     const std::uint32_t* levels = host.Context()->debugLevels;
-    EXPECT_EQ(std::vector<std::uint32_t>(levels, levels + 4), (std::vector<std::uint32_t>{0, 0, 2, 3}));
+    EXPECT_EQ(std::vector<std::uint32_t>(levels, levels + 4),
+              (std::vector<std::uint32_t>{0, 0, 2, 3}));
 }
 
 std::uint32_t RevisionTwo(Nexil_Context* /*context*/, NexilChipInfo* chip)
@@ -191,9 +195,12 @@ TEST(NexilOptions, QvxClockGatingAndTheGatingSwitches)
             host.options[key] = {value};
         }
         ASSERT_EQ(host.InitializeContext(), 0u);
-        EXPECT_EQ(host.Context()->platformOptions & 0x8C00, c.platformQvxBits) << testing::PrintToString(c.options);
-        EXPECT_EQ(host.Context()->clockGatingDisable, c.clockGatingDisable) << testing::PrintToString(c.options);
-        EXPECT_EQ(host.Context()->powerGatingDisable, c.powerGatingDisable) << testing::PrintToString(c.options);
+        EXPECT_EQ(host.Context()->platformOptions & 0x8C00, c.platformQvxBits)
+            << testing::PrintToString(c.options);
+        EXPECT_EQ(host.Context()->clockGatingDisable, c.clockGatingDisable)
+            << testing::PrintToString(c.options);
+        EXPECT_EQ(host.Context()->powerGatingDisable, c.powerGatingDisable)
+            << testing::PrintToString(c.options);
     }
 }
 
@@ -217,8 +224,8 @@ TEST(NexilOptions, OldInfoVersionsDisableAllGatingAndFlagWordsFollowTheirKeys)
 
 TEST(NexilOptions, PerEngineResetFollowsTheGenerationByDefault)
 {
-    for (const auto& [deviceId, expected] :
-         std::vector<std::pair<std::uint16_t, bool>>{{0x6600, true}, {0x9900, true}, {0x6700, false}}) {
+    for (const auto& [deviceId, expected] : std::vector<std::pair<std::uint16_t, bool>>{
+             {0x6600, true}, {0x9900, true}, {0x6700, false}}) {
         FakeAsicHost host(deviceId);
         host.AddStandardTopology();
         ASSERT_EQ(host.InitializeContext(), 0u);
@@ -265,22 +272,42 @@ TEST_P(NexilCapabilityOverrides, OptionKeysChangeTheBits)
 }
 
 const CapabilityCase kCapabilityCases[] = {
-    {"DisableAgpClearsItsDependants", {{"DisableAGP", {1}}}, {1, 93, 43, 134}, {}, {1, 93, 43, 134}},
+    {"DisableAgpClearsItsDependants",
+     {{"DisableAGP", {1}}},
+     {1, 93, 43, 134},
+     {},
+     {1, 93, 43, 134}},
     {"AgpLevelZero", {{"AgpLevel", {0}}}, {1, 93, 43, 134}, {}, {1, 93, 43, 134}},
-    {"Mode2SetsAndClears", {{"Qvx_Dentrel", {1}}, {"CpWriteStrictOrder", {0}}}, {250}, {234}, {250}},
+    {"Mode2SetsAndClears",
+     {{"Qvx_Dentrel", {1}}, {"CpWriteStrictOrder", {0}}},
+     {250},
+     {234},
+     {250}},
     {"Mode0SetsOnOne", {{"ForceAGPFastWriteON", {1}}}, {}, {93}, {}},
-    {"Disable36BitClearsTheApertureBits", {{"Disable36BitMcAddressSupport", {1}}},
-     {239, 23, 41, 264}, {}, {239, 23, 41, 264}},
+    {"Disable36BitClearsTheApertureBits",
+     {{"Disable36BitMcAddressSupport", {1}}},
+     {239, 23, 41, 264},
+     {},
+     {239, 23, 41, 264}},
     {"DisableKwSpIsOnByDefault", {}, {41}, {}, {41}},
-    {"PipeChannelsAndBankDowngrade", {{"PipeChannels", {2}}, {"MemoryBankDowngrade", {4}}}, {80},
-     {209, 242}, {80}},
+    {"PipeChannelsAndBankDowngrade",
+     {{"PipeChannels", {2}}, {"MemoryBankDowngrade", {4}}},
+     {80},
+     {209, 242},
+     {80}},
     {"FbcFollowsItsKey", {{"DisableFBCSupport", {0}}}, {}, {219}, {246}},
     {"FbcBlockedByBit300", {{"DisableFBCSupport", {0}}}, {300}, {}, {219}},
-    {"SetCapsAfterUnsetCaps", {{"AsicUnSetCaps", {0, 0, 0, 0, 0, 0, 0x4}}, {"AsicSetCaps", {0, 0, 0, 0, 0, 0, 0x4, 0x1}}},
-     {}, {194, 224}, {}},
+    {"SetCapsAfterUnsetCaps",
+     {{"AsicUnSetCaps", {0, 0, 0, 0, 0, 0, 0x4}}, {"AsicSetCaps", {0, 0, 0, 0, 0, 0, 0x4, 0x1}}},
+     {},
+     {194, 224},
+     {}},
     {"UnsetCapsClearsTableBits", {{"AsicUnSetCaps", {0, 0, 0x80}}}, {}, {}, {71}},
-    {"AspmOptionsOnPciExpress", {{"EnableAspmL0s", {0}}, {"EnableAspmL1", {0}}, {"EnableAspmSWL1", {1}}},
-     {162}, {216, 217, 277}, {162}},
+    {"AspmOptionsOnPciExpress",
+     {{"EnableAspmL0s", {0}}, {"EnableAspmL1", {0}}, {"EnableAspmSWL1", {1}}},
+     {162},
+     {216, 217, 277},
+     {162}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, NexilCapabilityOverrides, testing::ValuesIn(kCapabilityCases),

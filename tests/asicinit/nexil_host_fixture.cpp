@@ -44,16 +44,29 @@ struct FakeAsicHostCallbacks {
         if (write) {
             std::copy(bytes, bytes + pci->length, space.begin() + pci->offset);
         } else {
-            std::copy(space.begin() + pci->offset, space.begin() + pci->offset + pci->length, bytes);
+            std::copy(space.begin() + pci->offset, space.begin() + pci->offset + pci->length,
+                      bytes);
         }
         pci->transferred = pci->length;
         return 0;
     }
 
-    static std::uint32_t GetConfig(std::uint32_t, void* request) { return Transfer(request, false, false); }
-    static std::uint32_t SetConfig(std::uint32_t, void* request) { return Transfer(request, true, false); }
-    static std::uint32_t GetOwn(std::uint32_t, void* request) { return Transfer(request, false, true); }
-    static std::uint32_t SetOwn(std::uint32_t, void* request) { return Transfer(request, true, true); }
+    static std::uint32_t GetConfig(std::uint32_t, void* request)
+    {
+        return Transfer(request, false, false);
+    }
+    static std::uint32_t SetConfig(std::uint32_t, void* request)
+    {
+        return Transfer(request, true, false);
+    }
+    static std::uint32_t GetOwn(std::uint32_t, void* request)
+    {
+        return Transfer(request, false, true);
+    }
+    static std::uint32_t SetOwn(std::uint32_t, void* request)
+    {
+        return Transfer(request, true, true);
+    }
 
     static std::uint32_t ReadRom(std::uint32_t, void* request)
     {
@@ -80,9 +93,10 @@ struct FakeAsicHostCallbacks {
         Host().optionReads.push_back(key);
         const auto found = Host().options.find(key);
         if (found != Host().options.end()) {
-            const std::size_t count = std::min<std::size_t>(found->second.size(), option->bufferSize / 4);
-            std::copy(found->second.begin(), found->second.begin() + static_cast<std::ptrdiff_t>(count),
-                      option->value);
+            const std::size_t count =
+                std::min<std::size_t>(found->second.size(), option->bufferSize / 4);
+            std::copy(found->second.begin(),
+                      found->second.begin() + static_cast<std::ptrdiff_t>(count), option->value);
         }
         return 0;
     }
@@ -138,8 +152,8 @@ struct FakeAsicHostCallbacks {
         Host().WriteWindow(static_cast<std::uint32_t>(address - kFakeMappedBase), value);
     }
 
-    static std::uint32_t CommandTable(std::uint32_t, const std::uint8_t*, std::uint32_t, std::uint32_t,
-                                      std::uint32_t*, std::uint32_t, std::uint32_t)
+    static std::uint32_t CommandTable(std::uint32_t, const std::uint8_t*, std::uint32_t,
+                                      std::uint32_t, std::uint32_t*, std::uint32_t, std::uint32_t)
     {
         ++Host().commandTableRuns;
         return 0;
@@ -209,8 +223,8 @@ void FakeAsicHost::AddFunction(std::uint8_t bus, std::uint8_t devfn, std::uint16
     SetConfig32(bus, devfn, 0x0C, std::uint32_t{header} << 16);
 }
 
-void FakeAsicHost::AddPcieCapability(std::uint8_t bus, std::uint8_t devfn, std::uint16_t capabilities,
-                                     std::uint8_t offset)
+void FakeAsicHost::AddPcieCapability(std::uint8_t bus, std::uint8_t devfn,
+                                     std::uint16_t capabilities, std::uint8_t offset)
 {
     SetConfig32(bus, devfn, 4, Config32(bus, devfn, 4) | 1u << 20);
     Config(bus, devfn)[0x34] = offset;
@@ -222,7 +236,8 @@ void FakeAsicHost::AddBridge(std::uint8_t bus, std::uint8_t devfn, std::uint16_t
                              std::uint8_t portType)
 {
     AddFunction(bus, devfn, vendor, device, 0x060400, 1);
-    SetConfig32(bus, devfn, 0x18, std::uint32_t{subordinate} << 16 | std::uint32_t{secondary} << 8 | bus);
+    SetConfig32(bus, devfn, 0x18,
+                std::uint32_t{subordinate} << 16 | std::uint32_t{secondary} << 8 | bus);
     AddPcieCapability(bus, devfn, static_cast<std::uint16_t>(0x0002 | portType << 4));
 }
 
@@ -327,8 +342,9 @@ void FakeAsicHost::WriteWindow(std::uint32_t offset, std::uint32_t value)
     }
 }
 
-std::vector<std::uint8_t> NexilImage(std::uint16_t deviceId, const std::string& signature,
-                                     const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables)
+std::vector<std::uint8_t> NexilImage(
+    std::uint16_t deviceId, const std::string& signature,
+    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables)
 {
     sim::VbiosImageBuilder builder;
     builder.SetPciIds(0x1002, deviceId).SetRomHeaderSignature(signature);
@@ -338,8 +354,8 @@ std::vector<std::uint8_t> NexilImage(std::uint16_t deviceId, const std::string& 
     return builder.Build();
 }
 
-std::vector<std::uint8_t> ReservedMemoryTable(std::uint8_t contentRevision,
-                                              const std::vector<std::array<std::uint32_t, 3>>& entries)
+std::vector<std::uint8_t> ReservedMemoryTable(
+    std::uint8_t contentRevision, const std::vector<std::array<std::uint32_t, 3>>& entries)
 {
     const std::size_t size = 4 + 8 * entries.size();
     std::vector<std::uint8_t> table(size, 0);

@@ -25,7 +25,7 @@ inline constexpr std::uint64_t kFakeMappedBase = 0x100000000ull;
 
 struct RegisterAccess {
     bool write = false;
-    std::uint32_t offset = 0; // byte offset in the window
+    std::uint32_t offset = 0;  // byte offset in the window
     std::uint32_t value = 0;
     bool operator==(const RegisterAccess&) const = default;
 };
@@ -40,11 +40,12 @@ public:
 
     // A function's configuration space (created on first use, reading all ones until then).
     std::array<std::uint8_t, 4096>& Config(std::uint8_t bus, std::uint8_t devfn);
-    void SetConfig32(std::uint8_t bus, std::uint8_t devfn, std::uint16_t offset, std::uint32_t value);
+    void SetConfig32(std::uint8_t bus, std::uint8_t devfn, std::uint16_t offset,
+                     std::uint32_t value);
     std::uint32_t Config32(std::uint8_t bus, std::uint8_t devfn, std::uint16_t offset);
     // Identity, class and header type of a function.
-    void AddFunction(std::uint8_t bus, std::uint8_t devfn, std::uint16_t vendor, std::uint16_t device,
-                     std::uint32_t classCode, std::uint8_t header = 0);
+    void AddFunction(std::uint8_t bus, std::uint8_t devfn, std::uint16_t vendor,
+                     std::uint16_t device, std::uint32_t classCode, std::uint8_t header = 0);
     // A PCI Express capability at 0x58 with the port type (capabilities register 0x0002 | type).
     void AddPcieCapability(std::uint8_t bus, std::uint8_t devfn, std::uint16_t capabilities,
                            std::uint8_t offset = 0x58);
@@ -58,10 +59,10 @@ public:
     std::vector<std::uint8_t> image;
     std::map<std::string, std::vector<std::uint32_t>> options;
     std::vector<std::string> optionReads;
-    std::map<std::uint32_t, std::uint32_t> registers;      // by byte offset
-    std::map<std::uint64_t, std::uint32_t> framebuffer;    // by byte address
+    std::map<std::uint32_t, std::uint32_t> registers;    // by byte offset
+    std::map<std::uint64_t, std::uint32_t> framebuffer;  // by byte address
     std::vector<RegisterAccess> accesses;
-    std::optional<std::uint32_t> waitResult;               // answered instead of polling
+    std::optional<std::uint32_t> waitResult;  // answered instead of polling
     std::uint32_t waitCalls = 0;
     std::uint32_t commandTableRuns = 0;
     std::uint32_t allocations = 0;
@@ -104,8 +105,9 @@ private:
 
 // An image of size blocks (512 bytes each) with the table format (its signature forwards or
 // reversed, or another text), a firmware-information table and the data tables given.
-std::vector<std::uint8_t> NexilImage(std::uint16_t deviceId, const std::string& signature = "VTBL",
-                                     const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables = {});
+std::vector<std::uint8_t> NexilImage(
+    std::uint16_t deviceId, const std::string& signature = "VTBL",
+    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables = {});
 // Data table 11 (format 1, content revision) with entries {start word, size KB, second size KB}.
 std::vector<std::uint8_t> ReservedMemoryTable(
     std::uint8_t contentRevision, const std::vector<std::array<std::uint32_t, 3>>& entries);

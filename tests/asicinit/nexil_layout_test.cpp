@@ -27,7 +27,8 @@ class NexilRegions : public testing::Test {
 protected:
     NexilRegions() : host(0x6600) { std::memset(&context, 0, sizeof context); }
 
-    NexilRegion Region(std::uint32_t kind, std::uint64_t base, std::uint64_t size, std::uint32_t alignment = 1)
+    NexilRegion Region(std::uint32_t kind, std::uint64_t base, std::uint64_t size,
+                       std::uint32_t alignment = 1)
     {
         return NexilRegion{kind, alignment, base, size};
     }
@@ -44,7 +45,8 @@ TEST_F(NexilRegions, PlacementCases)
     NexilRegion same = Region(1, 0, 16 * kMB);
     EXPECT_EQ(Nexil_PlaceRegion(&context, &same, NEXIL_PLACE_SEARCH), 120u);
     NexilRegion unaligned = Region(2, 0x1000, 0x1000, 0x10000);
-    EXPECT_EQ(Nexil_PlaceRegion(&context, &unaligned, NEXIL_PLACE_FIXED_BASE), 121u) << "free but unaligned";
+    EXPECT_EQ(Nexil_PlaceRegion(&context, &unaligned, NEXIL_PLACE_FIXED_BASE), 121u)
+        << "free but unaligned";
     NexilRegion overlapping = Region(2, first.base, 0x1000);
     EXPECT_EQ(Nexil_PlaceRegion(&context, &overlapping, NEXIL_PLACE_FIXED_BASE), 121u);
     NexilRegion preferred = Region(2, first.base, 0x1000);
@@ -79,7 +81,8 @@ TEST_F(NexilRegions, NoRoomBelowTheLowestRegionOrForALargerSpace)
 
 TEST_F(NexilRegions, FramebufferOfAPciExpressPartWith1TBSpace)
 {
-    for (const std::uint32_t bit : {std::uint32_t{NEXIL_CAP_PCIE}, 273u, std::uint32_t{NEXIL_CAP_SET_C}, 214u}) {
+    for (const std::uint32_t bit :
+         {std::uint32_t{NEXIL_CAP_PCIE}, 273u, std::uint32_t{NEXIL_CAP_SET_C}, 214u}) {
         Nexil_SetCap(&context, bit);
     }
     context.chip.frameBufferSize = 2 * kGB;
@@ -95,7 +98,9 @@ TEST_F(NexilRegions, FramebufferOfAPciExpressPartWith1TBSpace)
     EXPECT_EQ(Nexil_FramebufferAddressOfOffset(&context, 0x100, &address), 0u);
     EXPECT_EQ(address, 0xF800000100ull);
     EXPECT_EQ(Nexil_FramebufferAddressOfOffset(&context, -1, &address), 2u);
-    EXPECT_EQ(Nexil_FramebufferAddressOfOffset(&context, static_cast<std::int64_t>(2 * kGB), &address), 2u);
+    EXPECT_EQ(
+        Nexil_FramebufferAddressOfOffset(&context, static_cast<std::int64_t>(2 * kGB), &address),
+        2u);
 }
 
 TEST_F(NexilRegions, AnApertureAbove4GBWithoutPciExpressGoesToTheTop)
@@ -106,7 +111,8 @@ TEST_F(NexilRegions, AnApertureAbove4GBWithoutPciExpressGoesToTheTop)
     EXPECT_EQ(Nexil_FindRegion(&context, 1)->base, 0x100000000ull - 256 * kMB);
     std::uint64_t address = 0;
     context.state |= NEXIL_STATE_FLAG_40;
-    EXPECT_EQ(Nexil_FramebufferAddressOfOffset(&context, 0, &address), 1u) << "kind 6 with state bit 10";
+    EXPECT_EQ(Nexil_FramebufferAddressOfOffset(&context, 0, &address), 1u)
+        << "kind 6 with state bit 10";
 }
 
 // The five entry points with the frame-buffer size the generation's entry would give.
@@ -143,8 +149,9 @@ TEST_P(NexilClearState, SizeAndStreamOfEachFamilyGroup)
     ASSERT_EQ(Nexil_BuildClearState(1, &request, 0, size, buffer.data()), 0u);
     EXPECT_EQ(buffer[size / 4], 0xDEADBEEFu) << "nothing past the size";
     EXPECT_EQ(std::vector<std::uint32_t>(buffer.begin(), buffer.begin() + 7),
-              (std::vector<std::uint32_t>{0xC0004A00, 0x20000000, 0xC0012800, 0x80000000, 0x80000000,
-                                          0xC0006900 | (GetParam().familyId >= 110 ? 212u : 488u) << 16, 0}));
+              (std::vector<std::uint32_t>{
+                  0xC0004A00, 0x20000000, 0xC0012800, 0x80000000, 0x80000000,
+                  0xC0006900 | (GetParam().familyId >= 110 ? 212u : 488u) << 16, 0}));
     const bool newer = GetParam().familyId >= 110;
     const std::size_t end = size / 4;
     EXPECT_EQ(buffer[end - 2], 0xC0001200u | (newer ? 0 : 2));
@@ -156,9 +163,11 @@ TEST_P(NexilClearState, SizeAndStreamOfEachFamilyGroup)
 
 INSTANTIATE_TEST_SUITE_P(Groups, NexilClearState,
                          testing::Values(ClearStateCase{120, 914 * 4}, ClearStateCase{125, 914 * 4},
-                                         ClearStateCase{110, 908 * 4}, ClearStateCase{100, 1034 * 4},
-                                         ClearStateCase{105, 1034 * 4}, ClearStateCase{90, 1033 * 4},
-                                         ClearStateCase{91, 1033 * 4}, ClearStateCase{95, 1033 * 4}));
+                                         ClearStateCase{110, 908 * 4},
+                                         ClearStateCase{100, 1034 * 4},
+                                         ClearStateCase{105, 1034 * 4},
+                                         ClearStateCase{90, 1033 * 4}, ClearStateCase{91, 1033 * 4},
+                                         ClearStateCase{95, 1033 * 4}));
 
 TEST(NexilClearStateChecks, VersionRequestFlagsAndFamily)
 {
@@ -201,7 +210,8 @@ TEST(NexilClearStateChecks, SetBWritesTheRegisterSaveList)
     EXPECT_EQ(Nexil_PlaceRegisterState(context, nullptr), ~0ull) << "no table set";
     context->chip.regionBase[2] = 0x10000;
     static const std::uint32_t kValues[] = {7, 8, 9};
-    static const NexilRegisterExtent kExtents[] = {{kValues, 0x100, 2}, {kValues + 2, 0x200, 1}, {nullptr, 0, 0}};
+    static const NexilRegisterExtent kExtents[] = {
+        {kValues, 0x100, 2}, {kValues + 2, 0x200, 1}, {nullptr, 0, 0}};
     static const NexilRegisterSection kTables[] = {{kExtents, 1}, {nullptr, 0}};
     EXPECT_EQ(Nexil_RegisterSaveListSize(kTables), 12u * 2 + 8 + 4 * 3);
     const std::uint64_t gpu = Nexil_FindRegion(context, 1)->base + 0x10000;
@@ -211,8 +221,9 @@ TEST(NexilClearStateChecks, SetBWritesTheRegisterSaveList)
         words.push_back(host.framebuffer[at]);
     }
     const auto low = [&](std::uint64_t offset) { return static_cast<std::uint32_t>(gpu + offset); };
-    EXPECT_EQ(words, (std::vector<std::uint32_t>{static_cast<std::uint32_t>((gpu + 32) >> 32), low(32), 0x400,
-                                                 0x08000008, low(40), 0x800, 0x08000004, 1, 7, 8, 9}));
+    EXPECT_EQ(words, (std::vector<std::uint32_t>{static_cast<std::uint32_t>((gpu + 32) >> 32),
+                                                 low(32), 0x400, 0x08000008, low(40), 0x800,
+                                                 0x08000004, 1, 7, 8, 9}));
 }
 
 // ---- the memory map ----
@@ -232,7 +243,8 @@ TEST(NexilMemoryMap, ReservationsOfOneKindMerge)
     int blocked = 0;
     EXPECT_EQ(Nexil_MapGapBelow(&chip, 0x10800, &blocked), 0x10000u);
     EXPECT_EQ(blocked, 1);
-    EXPECT_EQ(Nexil_MapPlaceBelow(&chip, 0x800, 2, 0x1000, 0x30000), 0x2F000u) << "aligned down, grown";
+    EXPECT_EQ(Nexil_MapPlaceBelow(&chip, 0x800, 2, 0x1000, 0x30000), 0x2F000u)
+        << "aligned down, grown";
     EXPECT_EQ(Nexil_MapReserveRange(&chip, 0x1F000, 0x4000, 3), 0u);
     EXPECT_EQ(Nexil_MapReserveRange(&chip, 0, 0, 3), 1u);
 }
@@ -270,8 +282,9 @@ protected:
 TEST_F(NexilMemorySetup, FirmwareEntriesAreReservedUpToTheUsableSize)
 {
     // Content revision 5: starts in KB, bit 30 the firmware area, second sizes for base 0.
-    host.image = NexilImage(0x6600, "VTBL",
-                            {{11, ReservedMemoryTable(5, {{0x40000000u | 0xFFF00, 0x200, 0}, {0x100, 4, 64}})}});
+    host.image = NexilImage(
+        0x6600, "VTBL",
+        {{11, ReservedMemoryTable(5, {{0x40000000u | 0xFFF00, 0x200, 0}, {0x100, 4, 64}})}});
     ASSERT_EQ(Run(1 * kGB), 0u);
     const NexilReservation* cut = Reservation(0xFFF00ull * 1024);
     ASSERT_NE(cut, nullptr);
@@ -289,7 +302,9 @@ TEST_F(NexilMemorySetup, FirmwareEntriesAreReservedUpToTheUsableSize)
 
 TEST_F(NexilMemorySetup, EightFirmwareEntriesFailTheInitialisation)
 {
-    host.image = NexilImage(0x6600, "VTBL", {{11, ReservedMemoryTable(3, std::vector<std::array<std::uint32_t, 3>>(8, {0, 4, 0}))}});
+    host.image = NexilImage(
+        0x6600, "VTBL",
+        {{11, ReservedMemoryTable(3, std::vector<std::array<std::uint32_t, 3>>(8, {0, 4, 0}))}});
     EXPECT_EQ(Run(1 * kGB), 1u);
 }
 

@@ -44,9 +44,10 @@ TEST_F(NexilRegisters, TheApertureSplitsDirectFromIndirectRegisters)
     host.accesses.clear();
     EXPECT_EQ(Nexil_ReadRegister(Context(), 0x3FFF), 0x11u);
     EXPECT_EQ(Nexil_ReadRegister(Context(), 0x4000), 0x22u);
-    EXPECT_THAT(host.accesses, ElementsAre(RegisterAccess{false, 0xFFFC, 0x11}, RegisterAccess{false, 0, 0x1234},
-                                           RegisterAccess{true, 0, 0x10000}, RegisterAccess{false, 4, 0x22},
-                                           RegisterAccess{true, 0, 0x1234}));
+    EXPECT_THAT(host.accesses,
+                ElementsAre(RegisterAccess{false, 0xFFFC, 0x11}, RegisterAccess{false, 0, 0x1234},
+                            RegisterAccess{true, 0, 0x10000}, RegisterAccess{false, 4, 0x22},
+                            RegisterAccess{true, 0, 0x1234}));
     Nexil_WriteRegister(Context(), 0x4001, 0x33);
     EXPECT_EQ(host.ReadWindow(0), 0x10004u) << "the index is not restored after a write";
     EXPECT_EQ(host.registers[0x10004], 0x33u);
@@ -57,10 +58,11 @@ TEST_F(NexilRegisters, WithBit283EveryIndexWriteIsReadBack)
     Nexil_SetCap(Context(), NEXIL_CAP_INDEX_READBACK);
     (void)Nexil_ReadRegister(Context(), 0x5000);
     Nexil_WriteRegister(Context(), 0, 7);
-    EXPECT_THAT(host.accesses, ElementsAre(RegisterAccess{false, 0, 0}, RegisterAccess{true, 0, 0x14000},
-                                           RegisterAccess{false, 0, 0x14000}, RegisterAccess{false, 4, 0},
-                                           RegisterAccess{true, 0, 0}, RegisterAccess{false, 0, 0},
-                                           RegisterAccess{true, 0, 7}, RegisterAccess{false, 0, 7}));
+    EXPECT_THAT(host.accesses,
+                ElementsAre(RegisterAccess{false, 0, 0}, RegisterAccess{true, 0, 0x14000},
+                            RegisterAccess{false, 0, 0x14000}, RegisterAccess{false, 4, 0},
+                            RegisterAccess{true, 0, 0}, RegisterAccess{false, 0, 0},
+                            RegisterAccess{true, 0, 7}, RegisterAccess{false, 0, 7}));
 }
 
 TEST_F(NexilRegisters, WithoutAMappedBaseNothingIsReached)
@@ -151,19 +153,23 @@ TEST_F(NexilRegisters, WaitsMatchSkipAndMapTheHostsResult)
     const std::uint32_t calls = host.waitCalls;
     Context()->waitSkipMask = 1u << 3;
     EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL, 10, 3), 0u);
-    EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL | NEXIL_WAIT_SKIPPED_BY_ANY, 10, 0), 0u);
+    EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1,
+                                     NEXIL_WAIT_EQUAL | NEXIL_WAIT_SKIPPED_BY_ANY, 10, 0),
+              0u);
     EXPECT_EQ(host.waitCalls, calls);
-    EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED, 10, 3),
+    EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1,
+                                     NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED, 10, 3),
               101u);
     Context()->waitSkipMask = 0;
     Context()->runFlags |= NEXIL_RUN_SKIP_WAITS;
     EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL, 10, 0), 0u);
     EXPECT_EQ(host.waitCalls, calls + 1);
     Context()->runFlags &= ~NEXIL_RUN_SKIP_WAITS;
-    for (const auto& [answer, result] :
-         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{117, 0}, {2, 2}, {115, 101}, {116, 101}, {9, 1}}) {
+    for (const auto& [answer, result] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+             {117, 0}, {2, 2}, {115, 101}, {116, 101}, {9, 1}}) {
         host.waitResult = answer;
-        EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL, 10, 0), result) << answer;
+        EXPECT_EQ(Nexil_WaitForRegisters(Context(), &wait, 1, 1, NEXIL_WAIT_EQUAL, 10, 0), result)
+            << answer;
     }
 }
 
@@ -200,7 +206,8 @@ TEST_F(NexilRegisters, EffectiveGatingAndLinkSpeeds)
     Context()->platformOptions &= ~0x8C00u;
     EXPECT_EQ(Nexil_GetEffectiveClockGating(Context()), 0x1u) << "0x1801 without 0x1800";
     Context()->clockGatingDisable = 0x10;
-    EXPECT_EQ(Nexil_GetEffectiveClockGating(Context()), 0x800u) << "0x1000 removed, mask 0x10 removes 0x1";
+    EXPECT_EQ(Nexil_GetEffectiveClockGating(Context()), 0x800u)
+        << "0x1000 removed, mask 0x10 removes 0x1";
     Context()->powerGatingDisable = 0x4;
     EXPECT_EQ(Nexil_GetEffectivePowerGating(Context()), 0u);
     EXPECT_EQ(Nexil_GetAllowedLinkSpeeds(Context()), 0x7u);
@@ -242,14 +249,16 @@ std::vector<std::pair<std::uint32_t, std::uint32_t>> g_clockGating;
 TEST_F(NexilRegisters, GatingRequestsReachTheEntries)
 {
     g_clockGating.clear();
-    Context()->functions.SetClockGating = [](Nexil_Context*, std::uint32_t block, std::uint32_t mode) {
+    Context()->functions.SetClockGating = [](Nexil_Context*, std::uint32_t block,
+                                             std::uint32_t mode) {
         g_clockGating.emplace_back(block, mode);
         return 0u;
     };
     EXPECT_EQ(Nexil_RequestGating(Context(), 11, 0x4), 1u);
     EXPECT_EQ(Nexil_RequestGating(Context(), 3, 0x20000000u), 0u);
     EXPECT_EQ(Nexil_RequestGating(Context(), 3, 0x4), 0u);
-    EXPECT_EQ(Nexil_RequestGating(Context(), 5, 0x8), 0u) << "graphics power gating is for blocks 0 and 10";
+    EXPECT_EQ(Nexil_RequestGating(Context(), 5, 0x8), 0u)
+        << "graphics power gating is for blocks 0 and 10";
     EXPECT_EQ(Nexil_RequestGating(Context(), 5, 0x12345), 1u);
     EXPECT_THAT(g_clockGating, ElementsAre(std::pair{3u, 3u}, std::pair{3u, 2u}));
     EXPECT_EQ(Nexil_BlockGatingMode(Context(), 3, 0), 0);
