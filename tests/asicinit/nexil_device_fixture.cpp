@@ -55,11 +55,10 @@ nlohmann::json WithPcieCapability(nlohmann::json function, std::uint16_t capabil
     sim::PciFunctionBuilder dwords(0, 0, 0);
     dwords.Capabilities({sim::PciExpressCapability(0x58, 0x00000101)})
         .Dword(0x58, std::uint32_t{capabilities} << 16 | 0x10);
-    for (const auto& [key, value] : dwords.Build()["config_dwords"].items()) {
-        const std::uint32_t old = function["config_dwords"].contains(key)
-                                      ? function["config_dwords"][key].get<std::uint32_t>()
-                                      : 0;
-        function["config_dwords"][key] = old | value.get<std::uint32_t>();
+    const nlohmann::json built = dwords.Build();
+    for (const auto& [key, value] : built["config_dwords"].items()) {
+        nlohmann::json& slot = function["config_dwords"][key];
+        slot = (slot.is_null() ? 0u : slot.get<std::uint32_t>()) | value.get<std::uint32_t>();
     }
     return function;
 }
