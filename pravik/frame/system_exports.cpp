@@ -68,7 +68,7 @@ try {
     case 4:
         return ResultOf(environment->GetDisplayMode(buffer, size));
     default:
-        return PRAVIK_RESULT_OK;
+        return PRAVIK_RESULT_FAILED;
     }
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

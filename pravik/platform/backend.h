@@ -9,10 +9,11 @@
 #include "pravik/platform/driver_channel.h"
 #include "pravik/platform/processor.h"
 #include "pravik/platform/registry_hive.h"
+#include "pravik/platform/system_info.h"
 
 // The operations a back end (the simulated machine or the Linux host) supplies, one table per
 // topic. The topic headers (driver_channel.h, processor.h, clock.h, named_mutex.h, registry.h,
-// acpi_tables.h, acpi_kit.h) forward to the back end chosen for the process.
+// acpi_tables.h, acpi_kit.h, system_info.h) forward to the back end chosen for the process.
 namespace pravik::platform {
 
 // An opened kernel device.
@@ -61,6 +62,12 @@ public:
     virtual std::uint32_t RefusalOf(const std::string& name) = 0;
 };
 
+class SystemInfoOps {
+public:
+    virtual ~SystemInfoOps() = default;
+    virtual SystemInfo Read() = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -69,6 +76,7 @@ public:
     virtual ClockOps& Clock() = 0;
     virtual MutexOps& Mutexes() = 0;
     virtual AcpiOps& Acpi() = 0;
+    virtual SystemInfoOps& System() = 0;
     // Filled before first use and not changed afterwards.
     virtual const RegistryHive& Registry() = 0;
 };

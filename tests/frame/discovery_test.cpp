@@ -128,14 +128,12 @@ TEST(Discovery, BusEndAndSystemQueriesGoToTheToolRootAndItsEnvironment)
     char error[255] = {};
     EXPECT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_FAILED) << "the scan ends before bus 1";
 
-    for (const std::uint32_t kind : {0u, 5u}) {
+    for (const std::uint32_t kind : {0u, 1u, 5u}) {
         char buffer[8] = "intact";
-        EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_OK);
+        EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_FAILED)
+            << "kind " << kind << ": unknown, or a machine without system facts";
         EXPECT_STREQ(buffer, "intact");
     }
-    char name[32] = {};
-    EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(1, name, sizeof name), PRAVIK_RESULT_OK);
-    EXPECT_STREQ(name, "Not implemented.") << "the environment has no system queries";
     // No display driver is present, so the driver's setting cannot be written.
     EXPECT_EQ(PRAVIK_EnableULPS(1, 0, 0, 0), PRAVIK_RESULT_FAILED);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
-class CDevice;
 class CGraphicsDevice;
 
 // What the library asks of the operating system and the display driver, as opposed to the
@@ -29,7 +29,9 @@ public:
     virtual bool SetWMMode(CGraphicsDevice* device, std::uint32_t mode) = 0;
     virtual bool GetCurrentWMState(CGraphicsDevice* device, std::uint32_t* state) = 0;
     virtual bool RestartWattmode(CGraphicsDevice* device) = 0;
-    virtual bool GetRomImagefromACPIVFCT(CDevice* device, std::uint8_t* image) = 0;
+    // The video BIOS image that the firmware's VFCT table holds for the function, copied into
+    // the start of image (at most its size).
+    virtual bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn, std::span<std::uint8_t> image) = 0;
     virtual bool GetProcessorName(char* buffer, std::uint32_t size);
     virtual bool GetPhysicalMemoryMB(std::uint32_t* megabytes);
     virtual bool GetMemoryPartNumber(char* buffer, std::uint32_t size);

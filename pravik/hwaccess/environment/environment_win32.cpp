@@ -96,8 +96,3 @@ bool CEnvironmentWin32::RestartWattmode(CGraphicsDevice* /*device*/)
 {
     return false;
 }
-
-bool CEnvironmentWin32::GetRomImagefromACPIVFCT(CDevice* /*device*/, std::uint8_t* /*image*/)
-{
-    return false;
-}

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "pravik/hwaccess/environment/environment.h"
 
-// The library's environment object: timing on the platform's high-resolution counter, and
-// the display driver's answers where a driver is present.
+// The library's environment object: timing on the platform's high-resolution counter, the
+// system's facts from the platform, the firmware's video BIOS copy, and the display driver's
+// answers where a driver is present.
 class CEnvironmentWin32 : public CEnvironment {
 public:
     CEnvironmentWin32();
@@ -28,7 +30,14 @@ public:
     bool SetWMMode(CGraphicsDevice* device, std::uint32_t mode) override;
     bool GetCurrentWMState(CGraphicsDevice* device, std::uint32_t* state) override;
     bool RestartWattmode(CGraphicsDevice* device) override;
-    bool GetRomImagefromACPIVFCT(CDevice* device, std::uint8_t* image) override;
+    bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn, std::span<std::uint8_t> image) override;
+    // Texts of the system's facts; false, the buffer untouched, when the system reports none.
+    bool GetProcessorName(char* buffer, std::uint32_t size) override;
+    bool GetPhysicalMemoryMB(std::uint32_t* megabytes) override;
+    bool GetMemoryPartNumber(char* buffer, std::uint32_t size) override;
+    bool GetMotherboardName(char* buffer, std::uint32_t size) override;
+    bool GetOSName(char* buffer, std::uint32_t size) override;
+    bool GetDisplayMode(char* buffer, std::uint32_t size) override;
 
 private:
     // Ticks per second of the high-resolution counter; 0 when there is none.

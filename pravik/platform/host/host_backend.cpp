@@ -7,6 +7,7 @@
 
 #include "pravik/platform/host/host_acpi.h"
 #include "pravik/platform/host/host_processors.h"
+#include "pravik/platform/host/host_system_info.h"
 #include "pravik/platform/host/host_tools_endpoint.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/tools_protocol.h"
@@ -73,6 +74,7 @@ public:
     AcpiOps& Acpi() override { return m_acpi; }
     // Linux keeps no registry.
     const RegistryHive& Registry() override { return m_registry; }
+    SystemInfoOps& System() override { return m_system; }
 
 private:
     HostDrivers m_drivers;
@@ -81,6 +83,7 @@ private:
     HostMutexes m_mutexes;
     HostAcpi m_acpi;
     RegistryHive m_registry;
+    HostSystemInfo m_system;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/registry_hive.h"
+#include "pravik/platform/system_info.h"
 #include "pravik/platform/sim/acpi/sim_acpi.h"
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/mapped_windows.h"
@@ -21,7 +22,8 @@
 namespace pravik::sim {
 
 // The simulated machine: processors, physical memory, I/O ports, PCI functions, the stand-in
-// tools driver, the registry, the firmware's ACPI, the virtual clock and the trace.
+// tools driver, the registry, the firmware's ACPI, the system facts, the virtual clock and the
+// trace.
 // MACHINE_FORMAT.md describes its file.
 class Machine {
 public:
@@ -47,6 +49,8 @@ public:
     SimToolsDriver& ToolsDriver() { return *m_toolsDriver; }
     platform::RegistryHive& Registry() { return m_registry; }
     SimAcpi& Acpi() { return m_acpi; }
+    // What the operating system would report of the machine.
+    platform::SystemInfo& System() { return m_system; }
     // Named mutexes that cannot be created or opened, with the error that says so.
     std::map<std::string, std::uint32_t>& MutexRefusals() { return m_mutexRefusals; }
     // Held while a driver request or a mapped access is served.
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<SimToolsDriver> m_toolsDriver;
     platform::RegistryHive m_registry;
     SimAcpi m_acpi;
+    platform::SystemInfo m_system;
     std::map<std::string, std::uint32_t> m_mutexRefusals;
     std::recursive_mutex m_lock;
 };

@@ -12,6 +12,7 @@
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/registry_section.h"
+#include "pravik/platform/sim/system_section.h"
 
 namespace pravik::sim {
 
@@ -42,7 +43,8 @@ std::string LocationText(const PciLocation& location)
 void MachineLoader::Load(const nlohmann::json& description)
 {
     CheckObject(description, "machine",
-                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes", "registry", "acpi"});
+                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes", "registry", "acpi",
+                 "system"});
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);
@@ -56,6 +58,7 @@ void MachineLoader::Load(const nlohmann::json& description)
     if (description.contains("acpi")) {
         LoadAcpiSection(description["acpi"], m_machine);
     }
+    m_machine.System() = LoadSystemSection(ObjectOr(description, "system", "machine"));
 }
 
 void MachineLoader::LoadProcessors(const nlohmann::json& section)

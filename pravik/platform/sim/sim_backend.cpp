@@ -104,11 +104,25 @@ private:
     Machine& m_machine;
 };
 
+class SimSystemInfo : public platform::SystemInfoOps {
+public:
+    explicit SimSystemInfo(Machine& machine) : m_machine(machine) {}
+
+    platform::SystemInfo Read() override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        return m_machine.System();
+    }
+
+private:
+    Machine& m_machine;
+};
+
 class SimBackend : public platform::Backend {
 public:
     explicit SimBackend(std::unique_ptr<Machine> machine)
         : m_machine(std::move(machine)), m_drivers(*m_machine), m_processors(*m_machine), m_clock(*m_machine),
-          m_mutexes(*m_machine)
+          m_mutexes(*m_machine), m_system(*m_machine)
     {
     }
 
@@ -119,6 +133,7 @@ public:
     platform::MutexOps& Mutexes() override { return m_mutexes; }
     platform::AcpiOps& Acpi() override { return m_machine->Acpi(); }
     const platform::RegistryHive& Registry() override { return m_machine->Registry(); }
+    platform::SystemInfoOps& System() override { return m_system; }
 
 private:
     std::unique_ptr<Machine> m_machine;
@@ -126,6 +141,7 @@ private:
     SimProcessors m_processors;
     SimClock m_clock;
     SimMutexes m_mutexes;
+    SimSystemInfo m_system;
 };
 
 std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine)

@@ -127,6 +127,12 @@ TEST(MachineDescription, UnusableDescriptionsNameTheField)
         {R"({"tools_driver": {"faults": [{"status": 1, "chunk_length": 2}]}})",
          "tools_driver.faults[0]: exactly one of"},
         {R"({"mutexes": {"refuse": {"X": 0}}})", "mutexes.refuse.X: an error is not 0"},
+        {R"({"system": {"processors": "one"}})", "system.processors: expected an array"},
+        {R"({"system": {"processors": [1]}})", "system.processors[0]: expected a string"},
+        {R"({"system": {"board": {"vendor": "x"}}})", "system.board: unknown field \"vendor\""},
+        {R"({"system": {"displays": [{"width": 640, "height": 480}]}})",
+         "system.displays[0]: needs bits_per_pixel, width and height"},
+        {R"({"system": {"memory": {"size_mb": -1}}})", "system.memory.size_mb"},
         {R"([1, 2])", "machine: expected an object"},
     };
     for (const Case& c : cases) {

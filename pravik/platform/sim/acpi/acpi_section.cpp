@@ -144,6 +144,29 @@ std::vector<std::uint8_t> RomImageOf(const nlohmann::json& entry, const std::str
     return image;
 }
 
+std::vector<VfctImage> LoadVfctImages(const nlohmann::json& list, const std::string& where)
+{
+    std::vector<VfctImage> images;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string field = Indexed(where, i);
+        const nlohmann::json& entry = list[i];
+        CheckObject(entry, field,
+                    {"bus", "device", "function", "vendor_id", "device_id", "vbios", "bytes", "size", "fill", "length"});
+        VfctImage image;
+        image.bus = static_cast<std::uint32_t>(NumberOr(entry, "bus", field, 0xFF, 0));
+        image.device = static_cast<std::uint32_t>(NumberOr(entry, "device", field, 31, 0));
+        image.function = static_cast<std::uint32_t>(NumberOr(entry, "function", field, 7, 0));
+        image.vendorId = static_cast<std::uint16_t>(NumberOr(entry, "vendor_id", field, 0xFFFF, 0));
+        image.deviceId = static_cast<std::uint16_t>(NumberOr(entry, "device_id", field, 0xFFFF, 0));
+        image.image = RomImageOf(entry, field);
+        if (entry.contains("length")) {
+            image.declaredLength = static_cast<std::uint32_t>(NumberAt(entry["length"], field + ".length", kU32));
+        }
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
 void AddRomMethod(const nlohmann::json& entry, const std::string& where, Machine& machine)
 {
     CheckObject(entry, where, {"path", "vbios", "bytes", "size", "fill", "fail_from", "empty_at", "chunk_length"});
@@ -205,7 +228,8 @@ void LoadAcpiSection(const nlohmann::json& section, Machine& machine)
 {
     const std::string where = "acpi";
     CheckObject(section, where,
-                {"root_pointer", "revision", "rsdt", "xsdt", "tables", "facp", "mcfg", "registry", "qxnm", "fail"});
+                {"root_pointer", "revision", "rsdt", "xsdt", "tables", "facp", "mcfg", "vfct", "registry", "qxnm",
+                 "fail"});
     TableLayout layout(NumberOr(section, "tables", where, kMaxTablesBase, kDefaultTables));
     std::vector<std::uint64_t> listed;
     if (BoolOr(section, "facp", where, true)) {
@@ -214,6 +238,9 @@ void LoadAcpiSection(const nlohmann::json& section, Machine& machine)
     const std::vector<McfgAllocation> allocations = LoadAllocations(ArrayOr(section, "mcfg", where), where + ".mcfg");
     if (!allocations.empty()) {
         listed.push_back(layout.Place(BuildMcfg(allocations)));
+    }
+    if (section.contains("vfct")) {
+        listed.push_back(layout.Place(BuildVfct(LoadVfctImages(ArrayOr(section, "vfct", where), where + ".vfct"))));
     }
     std::uint64_t rsdt = 0;
     if (BoolOr(section, "rsdt", where, true)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "pravik/platform/acpi_vfct.h"
 #include "pravik/platform/byte_fields.h"
 
 namespace pravik::sim {
@@ -83,6 +84,25 @@ std::vector<std::uint8_t> BuildMcfg(std::span<const McfgAllocation> allocations)
         platform::Put8(body, at + 11, allocations[i].endBus);
     }
     return BuildAcpiTable("MCFG", 1, body);
+}
+
+std::vector<std::uint8_t> BuildVfct(std::span<const VfctImage> images)
+{
+    std::vector<std::uint8_t> body(platform::kVfctHeaderLength - kHeaderLength);
+    platform::Put32(body, platform::kVfctImageOffsetField - kHeaderLength, platform::kVfctHeaderLength);
+    for (const VfctImage& image : images) {
+        std::vector<std::uint8_t> record(platform::kVfctRecordHeaderLength);
+        platform::Put32(record, platform::kVfctRecordBus, image.bus);
+        platform::Put32(record, platform::kVfctRecordDevice, image.device);
+        platform::Put32(record, platform::kVfctRecordFunction, image.function);
+        platform::Put16(record, platform::kVfctRecordVendorId, image.vendorId);
+        platform::Put16(record, platform::kVfctRecordDeviceId, image.deviceId);
+        platform::Put32(record, platform::kVfctRecordImageLength,
+                        image.declaredLength.value_or(static_cast<std::uint32_t>(image.image.size())));
+        body.insert(body.end(), record.begin(), record.end());
+        body.insert(body.end(), image.image.begin(), image.image.end());
+    }
+    return BuildAcpiTable("VFCT", 1, body);
 }
 
 }  // namespace pravik::sim
