@@ -67,6 +67,9 @@ void InstallImageMachine(const ImageMachine& machine)
         description["memory"].push_back(
             Region("expansion rom", kExpansionRomBase, kExpansionRomSize, *machine.expansionRom));
     }
+    if (machine.acpi) {
+        description["acpi"] = *machine.acpi;
+    }
     InstallTestMachine(description);
     CTool::Instance().EnumerateDevices();
 }

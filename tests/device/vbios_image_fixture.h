@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 
@@ -22,6 +24,7 @@ struct ImageMachine {
     std::optional<std::vector<std::uint8_t>> shadow;        // the copy at 0xC0000
     std::optional<std::vector<std::uint8_t>> expansionRom;  // behind configuration dword 0x30
     std::uint32_t otherDisplays = 0;  // display functions of another maker beside it
+    std::optional<nlohmann::json> acpi;  // the machine file's "acpi" section
 };
 
 // Installs the machine (trace in sim.trace, log at full verbosity) and runs the device

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pravik/frame/base/settings.h"
+#include "pravik/platform/sim/vbios/vbios_image_description.h"
 #include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -259,5 +261,92 @@ TEST(VbiosImageSources, InitializationFailsWithoutAnImage)
     EXPECT_FALSE(device.Initialize());
     EXPECT_EQ(LogLines("(Error) cannot obtain VBIOS ROM image. Device not available.").size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+// The firmware's VFCT with an image for each location; the test device is at 1:0.0.
+nlohmann::json VfctMachine(const std::vector<nlohmann::json>& records)
+{
+    return {{"vfct", records}};
+}
+
+nlohmann::json VfctRecord(int bus, int device, int function)
+{
+    return {{"bus", bus}, {"device", device}, {"function", function}, {"vendor_id", "0x1002"},
+            {"device_id", "0x0FE8"}, {"vbios", {{"vendorId", "0x1002"}, {"deviceId", "0x0FE8"}}}};
+}
+
+TEST(VbiosImageSources, VfctImageIsTheRecordOfTheDevicesOwnLocation)
+{
+    nlohmann::json other = VfctRecord(2, 0, 0);
+    other["vbios"]["strings"] = {{"partNumber", "OTHER-BOARD"}};
+    ImageMachine machine;
+    machine.acpi = VfctMachine({other, VfctRecord(1, 0, 0)});
+    InstallImageMachine(machine);
+    CImageTestDevice device;
+    EXPECT_TRUE(device.ReadROM(CGraphicsDevice::kROMSourceVFCT, kFullChecks));
+    EXPECT_EQ(Attempts(), (std::vector<std::string>{Attempt("from VFCT", 1)}));
+    EXPECT_EQ(device.GetROMSize(), 65536u);
+    const std::vector<std::uint8_t> expected = pravik::sim::BuildVbiosImage(VfctRecord(1, 0, 0)["vbios"]);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), device.GetVBIOSImage()))
+        << "the second record's image, not the first";
+    EXPECT_EQ(LogLines("CEnvironmentWin32::GetRomImagefromACPIVFCT() - image of 65536 bytes").size(), 1u);
+}
+
+struct VfctCase {
+    const char* name;
+    nlohmann::json acpi;  // null: no ACPI at all
+    const char* line;
+};
+
+void PrintTo(const VfctCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class VbiosImageVfct : public testing::TestWithParam<VfctCase> {};
+
+TEST_P(VbiosImageVfct, WithoutAUsableRecordTheSourceFails)
+{
+    ImageMachine machine;
+    if (!GetParam().acpi.is_null()) {
+        machine.acpi = GetParam().acpi;
+    }
+    InstallImageMachine(machine);
+    CImageTestDevice device;
+    EXPECT_FALSE(device.ReadROM(CGraphicsDevice::kROMSourceVFCT, kFullChecks));
+    EXPECT_EQ(Attempts(), (std::vector<std::string>{Attempt("from VFCT", 0)}));
+    if (GetParam().line[0] != '\0') {
+        EXPECT_EQ(LogLines(GetParam().line).size(), 1u) << GetParam().line;
+    } else {
+        EXPECT_EQ(LogLines("GetRomImagefromACPIVFCT").size(), 0u) << "no table: no message";
+    }
+    EXPECT_EQ(device.GetVBIOSImage(), nullptr);
+}
+
+nlohmann::json WithLength(nlohmann::json record, std::uint32_t length)
+{
+    record["length"] = length;
+    return record;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VbiosImageVfct,
+    testing::Values(
+        VfctCase{"NoAcpi", nullptr,
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - Valid XSDT/RSDT Address Not Found."},
+        VfctCase{"NoVfctTable", nlohmann::json::object(), ""},
+        VfctCase{"OnlyAnotherFunctionsImage", VfctMachine({VfctRecord(1, 0, 1)}),
+                 "(Debug) CEnvironmentWin32::GetRomImagefromACPIVFCT() - no image for bus 0x1, device 0x0, "
+                 "function 0x0"},
+        VfctCase{"ImageLengthPastTheTable", VfctMachine({WithLength(VfctRecord(1, 0, 0), 65537)}),
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 65537 bytes at 0x4C runs "
+                 "past the table of 65640 bytes"},
+        VfctCase{"EarlierRecordPastTheTable",
+                 VfctMachine({WithLength(VfctRecord(2, 0, 0), 0xFFFFFFF0), VfctRecord(1, 0, 0)}),
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 4294967280 bytes at 0x4C"}),
+    [](const testing::TestParamInfo<VfctCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -50,6 +50,6 @@ bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t d
     }
     const std::size_t count = std::min(found->size(), image.size());
     std::copy_n(found->begin(), count, image.begin());
-    CToolLog::Instance()->Debug << kPrefix << "image of " << found->size() << " bytes" << std::endl;
+    CToolLog::Instance()->Debug << kPrefix << "image of " << std::dec << found->size() << " bytes" << std::endl;
     return true;
 }
