@@ -3,9 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/i2c/bit_banged_i2c.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/spi/spi_flash.h"
 #include "pravik/platform/sim/trace.h"
 #include "pravik/platform/trace_text.h"
 
@@ -16,6 +19,8 @@ namespace {
 const ModelRegistration<GpuRegisterModel> kRegistration("gpu_registers");
 
 constexpr std::uint64_t kRegisterSpaceSize = std::uint64_t{1} << 32;
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+constexpr std::uint64_t kNanosecondsPerTick = 1'000'000'000 / VirtualClock::kFrequency;
 
 std::unique_ptr<RegisterFileModel> MakeRegisterSpace(const ModelSetup& setup)
 {
@@ -37,16 +42,47 @@ bool IsDwordAccess(std::uint64_t offset, unsigned width)
     return width == 4 && offset < kRegisterSpaceSize;
 }
 
+GpioPads::Layout PadsLayout(const nlohmann::json& description, const std::string& where)
+{
+    if (!description.contains("output") || !description.contains("input")) {
+        throw MachineError(where + ": needs output and input");
+    }
+    const std::uint64_t output = NumberAt(description["output"], where + ".output", kU32);
+    const std::uint64_t input = NumberAt(description["input"], where + ".input", kU32);
+    if (output % 4 != 0 || input % 4 != 0 || output == input) {
+        throw MachineError(where + ": output and input are two dword offsets");
+    }
+    return {static_cast<std::uint32_t>(output), static_cast<std::uint32_t>(input),
+            static_cast<std::uint32_t>(NumberOr(description, "inverted", where, kU32, 0)),
+            NumberOr(description, "access_ns", where, kU32, 1000) / kNanosecondsPerTick};
+}
+
 }  // namespace
 
 GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
     : name(setup.where), trace(setup.machine.GetTrace())
 {
     const std::string where = setup.where + ".params";
-    CheckObject(setup.params, where, {"dwords", "memory_decode", "i2c"});
+    CheckObject(setup.params, where, {"dwords", "memory_decode", "i2c", "gpio"});
     registers = MakeRegisterSpace(setup);
     memoryDecode = BoolOr(setup.params, "memory_decode", where, true);
     lines = std::make_unique<DisplayI2CLines>(setup.machine, name, ObjectOr(setup.params, "i2c", where), where + ".i2c");
+    if (setup.params.contains("gpio")) {
+        AddGpioPads(setup.machine, setup.params["gpio"], where + ".gpio");
+    }
+}
+
+void GpuRegisterModel::AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where)
+{
+    CheckObject(description, where, {"output", "input", "inverted", "access_ns", "spi_flash", "i2c"});
+    gpio = &AddBlock<GpioPads>(PadsLayout(description, where), machine.Clock());
+    if (description.contains("spi_flash")) {
+        gpio->Attach(SpiFlash::FromDescription(description["spi_flash"], where + ".spi_flash", machine.Clock(),
+                                               machine.GetTrace(), name));
+    }
+    if (description.contains("i2c")) {
+        gpio->Attach(BitBangedI2C::FromDescription(machine, description["i2c"], where + ".i2c", name));
+    }
 }
 
 std::uint64_t GpuRegisterModel::Read(std::uint64_t offset, unsigned width)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/platform/sim/blocks/gpio_pads.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/model.h"
@@ -27,8 +28,9 @@ class Trace;
 // A family's model is its constructor, which adds its blocks.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
-// "memory_decode" (false: the BAR reads all ones and drops writes) and "i2c" (the lines,
-// DisplayI2CLines).
+// "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
+// DisplayI2CLines) and "gpio" (general-purpose pads with a serial flash and an I2C bus on them,
+// MACHINE_FORMAT.md).
 class GpuRegisterModel : public Model, public RegisterSpace, public RegisterStore {
 public:
     static constexpr std::uint32_t kIndexOffset = 0;
@@ -59,8 +61,11 @@ public:
 
     void SetMemoryDecode(bool on) { memoryDecode = on; }
     DisplayI2CLines& I2C() { return *lines; }
+    // The general-purpose pads, or null without them.
+    GpioPads* Gpio() { return gpio; }
 
 private:
+    void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
     RegisterBlock* BlockFor(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<DisplayI2CLines> lines;
     std::vector<std::unique_ptr<RegisterBlock>> blocks;
     bool memoryDecode = true;
+    GpioPads* gpio = nullptr;
 };
 
 // The GPU register model of the BAR that holds the address, or null.

@@ -1,0 +1,41 @@
+#include "pravik/platform/sim/blocks/gpio_pads.h"
+
+#include "pravik/platform/sim/virtual_clock.h"
+
+namespace pravik::sim {
+
+GpioPads::GpioPads(const Layout& layout, VirtualClock& clock) : m_layout(layout), m_clock(clock) {}
+
+std::uint32_t GpioPads::Levels() const
+{
+    std::uint32_t levels = m_output ^ m_layout.inverted;
+    for (const auto& device : m_devices) {
+        levels = (levels & ~device->PulledLow()) | device->DrivenHigh();
+    }
+    return levels;
+}
+
+bool GpioPads::Serves(std::uint32_t offset) const
+{
+    return offset == m_layout.output || offset == m_layout.input;
+}
+
+std::uint32_t GpioPads::Read(std::uint32_t offset)
+{
+    m_clock.Advance(m_layout.accessTicks);
+    return offset == m_layout.output ? m_output : Levels() ^ m_layout.inverted;
+}
+
+void GpioPads::Write(std::uint32_t offset, std::uint32_t value)
+{
+    m_clock.Advance(m_layout.accessTicks);
+    if (offset != m_layout.output) {
+        return;
+    }
+    m_output = value;
+    for (const auto& device : m_devices) {
+        device->Drive(m_output ^ m_layout.inverted);
+    }
+}
+
+}  // namespace pravik::sim
