@@ -1,6 +1,27 @@
 #include "pravik/hwaccess/tools/pci_win.h"
 
-PCI_win::PCI_win() = default;
+#include <exception>
+
+#include "pravik/frame/base/tool_log.h"
+
+PCI_win::PCI_win(bool withExtendedHelper)
+{
+    if (!withExtendedHelper) {
+        return;
+    }
+    CToolLog::Instance()->Debug << "PCI_win::PCI_win() - Building SystemAccessor." << std::endl;
+    try {
+        m_pSystemAccessor = std::make_unique<SystemAccessor>(BuildProcessorList());
+        m_pExtHelper = std::make_unique<PCIExtHelper>(m_pSystemAccessor.get(), PCIExtHelper::kAutomatic);
+        m_pExtHelper->SetAccessType(PCIExtHelper::kWindow, 0, 0);
+    } catch (const std::exception& error) {
+        CToolLog::Instance()->Debug << "PCI_win::PCI_win() - " << error.what() << std::endl;
+        m_pExtHelper.reset();
+        m_pSystemAccessor.reset();
+    }
+}
+
+PCI_win::~PCI_win() = default;
 
 bool PCI_win::readByte(std::uint8_t bus, std::uint8_t device, std::uint8_t function, std::uint8_t reg,
                        std::uint8_t* value)
@@ -76,6 +97,9 @@ bool PCI_win::writeWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t d
 bool PCI_win::readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                           std::uint16_t reg, std::uint32_t* value)
 {
+    if (m_pExtHelper) {
+        return m_pExtHelper->readDWordEx(segment, bus, device, function, reg, value);
+    }
     RequestStatus status;
     return Succeeded(m_access.Driver().IoctlReadPCIEx32(segment, bus, device, function, reg, value, &status), status);
 }
@@ -83,6 +107,9 @@ bool PCI_win::readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t d
 bool PCI_win::writeDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                            std::uint16_t reg, std::uint32_t value)
 {
+    if (m_pExtHelper) {
+        return m_pExtHelper->writeDWordEx(segment, bus, device, function, reg, value);
+    }
     RequestStatus status;
     return Succeeded(m_access.Driver().IoctlWritePCIEx32(segment, bus, device, function, reg, value, &status),
                      status);
