@@ -317,7 +317,8 @@ bool CGraphicsDevice::ReadVBIOSFromQXNM(std::uint32_t flags)
 bool CGraphicsDevice::ReadVBIOSFromVFCT(std::uint32_t flags)
 {
     ClearFrom(m_VBIOSImage, 0);
-    if (!pravik::toolroot::Environment()->GetRomImagefromACPIVFCT(m_BusNumber, m_DevFn, m_VBIOSImage)) {
+    if (!pravik::toolroot::Environment()->GetRomImagefromACPIVFCT(m_BusNumber, m_DevFn,
+                                                                  m_VBIOSImage)) {
         return false;
     }
     return ValidateROM(flags);

@@ -19,14 +19,16 @@ std::string HexText(std::uint64_t value)
 
 bool Names(std::span<const std::uint8_t> record, const VfctLocation& location)
 {
-    return Get32(record, kVfctRecordBus) == location.bus && Get32(record, kVfctRecordDevice) == location.device &&
+    return Get32(record, kVfctRecordBus) == location.bus &&
+           Get32(record, kVfctRecordDevice) == location.device &&
            Get32(record, kVfctRecordFunction) == location.function;
 }
 
 }  // namespace
 
 std::optional<std::span<const std::uint8_t>> FindVfctImage(std::span<const std::uint8_t> table,
-                                                           const VfctLocation& location, std::string* problem)
+                                                           const VfctLocation& location,
+                                                           std::string* problem)
 {
     if (table.size() < kVfctImageOffsetField + 4) {
         *problem = "the table of " + std::to_string(table.size()) + " bytes holds no image offset";

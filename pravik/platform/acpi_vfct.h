@@ -33,6 +33,7 @@ struct VfctLocation {
 // function, or, with the reason in *problem, when a record or the offset field lies outside
 // the table.
 std::optional<std::span<const std::uint8_t>> FindVfctImage(std::span<const std::uint8_t> table,
-                                                           const VfctLocation& location, std::string* problem);
+                                                           const VfctLocation& location,
+                                                           std::string* problem);
 
 }  // namespace pravik::platform

@@ -274,8 +274,12 @@ nlohmann::json VfctMachine(const std::vector<nlohmann::json>& records)
 
 nlohmann::json VfctRecord(int bus, int device, int function)
 {
-    return {{"bus", bus}, {"device", device}, {"function", function}, {"vendor_id", "0x1002"},
-            {"device_id", "0x0FE8"}, {"vbios", {{"vendorId", "0x1002"}, {"deviceId", "0x0FE8"}}}};
+    return {{"bus", bus},
+            {"device", device},
+            {"function", function},
+            {"vendor_id", "0x1002"},
+            {"device_id", "0x0FE8"},
+            {"vbios", {{"vendorId", "0x1002"}, {"deviceId", "0x0FE8"}}}};
 }
 
 TEST(VbiosImageSources, VfctImageIsTheRecordOfTheDevicesOwnLocation)
@@ -289,10 +293,12 @@ TEST(VbiosImageSources, VfctImageIsTheRecordOfTheDevicesOwnLocation)
     EXPECT_TRUE(device.ReadROM(CGraphicsDevice::kROMSourceVFCT, kFullChecks));
     EXPECT_EQ(Attempts(), (std::vector<std::string>{Attempt("from VFCT", 1)}));
     EXPECT_EQ(device.GetROMSize(), 65536u);
-    const std::vector<std::uint8_t> expected = pravik::sim::BuildVbiosImage(VfctRecord(1, 0, 0)["vbios"]);
+    const std::vector<std::uint8_t> expected =
+        pravik::sim::BuildVbiosImage(VfctRecord(1, 0, 0)["vbios"]);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), device.GetVBIOSImage()))
         << "the second record's image, not the first";
-    EXPECT_EQ(LogLines("CEnvironmentWin32::GetRomImagefromACPIVFCT() - image of 65536 bytes").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CEnvironmentWin32::GetRomImagefromACPIVFCT() - image of 65536 bytes").size(), 1u);
 }
 
 struct VfctCase {
@@ -336,17 +342,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VbiosImageVfct,
     testing::Values(
         VfctCase{"NoAcpi", nullptr,
-                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - Valid XSDT/RSDT Address Not Found."},
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - Valid XSDT/RSDT Address "
+                 "Not Found."},
         VfctCase{"NoVfctTable", nlohmann::json::object(), ""},
         VfctCase{"OnlyAnotherFunctionsImage", VfctMachine({VfctRecord(1, 0, 1)}),
-                 "(Debug) CEnvironmentWin32::GetRomImagefromACPIVFCT() - no image for bus 0x1, device 0x0, "
+                 "(Debug) CEnvironmentWin32::GetRomImagefromACPIVFCT() - no image for bus 0x1, "
+                 "device 0x0, "
                  "function 0x0"},
         VfctCase{"ImageLengthPastTheTable", VfctMachine({WithLength(VfctRecord(1, 0, 0), 65537)}),
-                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 65537 bytes at 0x4C runs "
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 65537 bytes "
+                 "at 0x4C runs "
                  "past the table of 65640 bytes"},
         VfctCase{"EarlierRecordPastTheTable",
                  VfctMachine({WithLength(VfctRecord(2, 0, 0), 0xFFFFFFF0), VfctRecord(1, 0, 0)}),
-                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 4294967280 bytes at 0x4C"}),
+                 "(Error) CEnvironmentWin32::GetRomImagefromACPIVFCT() - the image of 4294967280 "
+                 "bytes at 0x4C"}),
     [](const testing::TestParamInfo<VfctCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -28,8 +28,9 @@ const nlohmann::json kWorkstation = {
     {"memory", {{"size_mb", 65536}, {"parts", {"F5-6000J3038F16G", "F5-6000J3038F16G"}}}},
     {"board", {{"maker", "ASUSTeK COMPUTER INC."}, {"name", "ProArt X670E-CREATOR WIFI"}}},
     {"os", "Microsoft Windows 11 Pro"},
-    {"displays", {{{"bits_per_pixel", 32}, {"width", 3840}, {"height", 2160}},
-                  {{"bits_per_pixel", 32}, {"width", 1920}, {"height", 1080}}}}};
+    {"displays",
+     {{{"bits_per_pixel", 32}, {"width", 3840}, {"height", 2160}},
+      {{"bits_per_pixel", 32}, {"width", 1920}, {"height", 1080}}}}};
 
 std::string Info(std::uint32_t kind)
 {
@@ -48,7 +49,8 @@ CEnvironment& Environment()
 TEST(SystemExports, KindsOneToFourAnswerFromTheMachinesSystemFacts)
 {
     InstallTestMachine({{"system", kWorkstation}});
-    EXPECT_EQ(Info(kProcessor), "AMD Ryzen 9 7950X 16-Core Processor; AMD Ryzen 9 7950X 16-Core Processor")
+    EXPECT_EQ(Info(kProcessor),
+              "AMD Ryzen 9 7950X 16-Core Processor; AMD Ryzen 9 7950X 16-Core Processor")
         << "one record per processor package";
     EXPECT_EQ(Info(kMotherboard), "ASUSTeK COMPUTER INC. ProArt X670E-CREATOR WIFI");
     EXPECT_EQ(Info(kOperatingSystem), "Microsoft Windows 11 Pro");
@@ -65,9 +67,11 @@ TEST(SystemExports, KindsOneToFourAnswerFromTheMachinesSystemFacts)
 TEST(SystemExports, UnknownKindsAndUnknownFactsFailAndLeaveTheBufferAlone)
 {
     InstallTestMachine({{"system", {{"board", {{"name", "B650M"}}}}}});
-    for (const std::uint32_t kind : {0u, 5u, 0xFFFFFFFFu, kProcessor, kOperatingSystem, kDisplayMode}) {
+    for (const std::uint32_t kind :
+         {0u, 5u, 0xFFFFFFFFu, kProcessor, kOperatingSystem, kDisplayMode}) {
         char buffer[8] = "intact";
-        EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_FAILED) << "kind " << kind;
+        EXPECT_EQ(PRAVIK_SYSTEM_GetInfo(kind, buffer, sizeof buffer), PRAVIK_RESULT_FAILED)
+            << "kind " << kind;
         EXPECT_STREQ(buffer, "intact") << "kind " << kind;
     }
     EXPECT_EQ(Info(kMotherboard), "B650M") << "a missing maker is left out, with its blank";

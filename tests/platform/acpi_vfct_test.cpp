@@ -39,13 +39,15 @@ TEST(AcpiVfct, OffsetsAndLengthsOutsideTheTableAreRefused)
         const char* name;
         std::size_t patchAt;  // 0: no patch
         std::uint32_t value;
-        std::size_t keep;     // bytes of the table kept
+        std::size_t keep;  // bytes of the table kept
         const char* problem;
     };
     const std::vector<std::uint8_t> whole = BuildVfct(kTwoImages);
     const Case cases[] = {
-        {"offset past the end", 52, 0x10000, whole.size(), "the image offset 0x10000 lies past the table of 139 bytes"},
-        {"record header cut off", 52, 120, whole.size(), "the image record at 0x78 runs past the table of 139 bytes"},
+        {"offset past the end", 52, 0x10000, whole.size(),
+         "the image offset 0x10000 lies past the table of 139 bytes"},
+        {"record header cut off", 52, 120, whole.size(),
+         "the image record at 0x78 runs past the table of 139 bytes"},
         {"first length too long", 76 + 24, 0x100, whole.size(),
          "the image of 256 bytes at 0x4C runs past the table of 139 bytes"},
         {"table ends in the header", 0, 0, 54, "the table of 54 bytes holds no image offset"},
@@ -53,12 +55,14 @@ TEST(AcpiVfct, OffsetsAndLengthsOutsideTheTableAreRefused)
          "the image of 4 bytes at 0x6B runs past the table of 138 bytes"},
     };
     for (const Case& test : cases) {
-        std::vector<std::uint8_t> table(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(test.keep));
+        std::vector<std::uint8_t> table(whole.begin(),
+                                        whole.begin() + static_cast<std::ptrdiff_t>(test.keep));
         if (test.patchAt != 0) {
             pravik::platform::Put32(table, test.patchAt, test.value);
         }
         std::string problem;
-        EXPECT_FALSE(FindVfctImage(table, VfctLocation{3, 0, 1}, &problem).has_value()) << test.name;
+        EXPECT_FALSE(FindVfctImage(table, VfctLocation{3, 0, 1}, &problem).has_value())
+            << test.name;
         EXPECT_EQ(problem, test.problem) << test.name;
     }
 }

@@ -22,8 +22,8 @@ constexpr std::uint8_t kSetEEnableStatusWrite = 0x50;
 constexpr FlashCommand kNone{0, 0, 0};
 
 // The commands all five sets share, and the status patterns.
-constexpr FlashCommandSet CommandSet(FlashCommand readId, std::uint8_t chipErase, std::uint8_t sectorErase,
-                                     std::uint8_t enableStatusWrite)
+constexpr FlashCommandSet CommandSet(FlashCommand readId, std::uint8_t chipErase,
+                                     std::uint8_t sectorErase, std::uint8_t enableStatusWrite)
 {
     return {readId,
             {chipErase, 0, 0},
@@ -44,7 +44,8 @@ constexpr FlashCommandSet kSetA = CommandSet({0x9F, 0, 0}, 0xC7, 0xD8, 0);
 constexpr FlashCommandSet kSetB = CommandSet({0x90, 0, 3}, 0xC7, 0xD8, 0);
 constexpr FlashCommandSet kSetC = CommandSet({0xAB, 0, 3}, 0xC7, 0xD8, 0);
 constexpr FlashCommandSet kSetD = CommandSet({0x15, 0, 0}, 0x62, 0xD8, 0);
-constexpr FlashCommandSet kSetE = CommandSet({0x90, 0, 3}, kSetEChipErase, 0x52, kSetEEnableStatusWrite);
+constexpr FlashCommandSet kSetE =
+    CommandSet({0x90, 0, 3}, kSetEChipErase, 0x52, kSetEEnableStatusWrite);
 
 constexpr FlashPartInfo kFlashParts[] = {
     {"M25P05", 0x10000, 256, 0x8000, {0x20, 0x20, 0x10, 0x00}, &kSetA},
@@ -136,8 +137,10 @@ std::uint32_t CRomControl::GetInfoStr(std::uint32_t id, char* text, std::uint32_
         return kFailure;
     }
     if (id == ROM_INFOS_CATEGORY) {
-        return pravik::CopyTextToBuffer(m_selection == ROM_SEL_BIOSSTORAGE ? "SPI" : "I2C", text, size) ? kSuccess
-                                                                                                       : kFailure;
+        return pravik::CopyTextToBuffer(m_selection == ROM_SEL_BIOSSTORAGE ? "SPI" : "I2C", text,
+                                        size)
+                   ? kSuccess
+                   : kFailure;
     }
     if (id == ROM_INFOS_DEVTYPE && m_selection == ROM_SEL_BIOSSTORAGE && m_pPart != nullptr) {
         return pravik::CopyTextToBuffer(m_pPart->name, text, size) ? kSuccess : kFailure;
@@ -151,23 +154,24 @@ std::uint32_t CRomControl::GetInfoVal(std::uint32_t id, std::uint32_t* value)
         return kFailure;
     }
     switch (id) {
-    case ROM_INFOV_SIZE:
-        *value = m_size;
-        return kSuccess;
-    case ROM_INFOV_MINREADSIZE:
-        *value = m_readUnit;
-        return kSuccess;
-    case ROM_INFOV_MINWRITESIZE:
-        *value = m_writeUnit;
-        return kSuccess;
-    case ROM_INFOV_MINERASESIZE:
-        *value = m_eraseUnit;
-        return kSuccess;
-    case ROM_INFOV_ERASEREQUIRED:
-        *value = m_selection == ROM_SEL_BIOSSTORAGE && m_pPart != nullptr && m_pPart->commands->chipErase.opcode != 0;
-        return kSuccess;
-    default:
-        return kFailure;
+        case ROM_INFOV_SIZE:
+            *value = m_size;
+            return kSuccess;
+        case ROM_INFOV_MINREADSIZE:
+            *value = m_readUnit;
+            return kSuccess;
+        case ROM_INFOV_MINWRITESIZE:
+            *value = m_writeUnit;
+            return kSuccess;
+        case ROM_INFOV_MINERASESIZE:
+            *value = m_eraseUnit;
+            return kSuccess;
+        case ROM_INFOV_ERASEREQUIRED:
+            *value = m_selection == ROM_SEL_BIOSSTORAGE && m_pPart != nullptr &&
+                     m_pPart->commands->chipErase.opcode != 0;
+            return kSuccess;
+        default:
+            return kFailure;
     }
 }
 
@@ -184,7 +188,8 @@ std::uint32_t CRomControl::Erase(std::uint32_t offset, std::uint32_t* length)
     return m_selection == ROM_SEL_BIOSSTORAGE ? EraseFlash(offset, length) : kFailure;
 }
 
-std::uint32_t CRomControl::Write(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer)
+std::uint32_t CRomControl::Write(std::uint32_t offset, std::uint32_t* length,
+                                 const std::uint8_t* buffer)
 {
     if (m_selection == ROM_SEL_BIOSSTORAGE) {
         return WriteFlash(offset, length, buffer);
@@ -203,7 +208,8 @@ bool CRomControl::IsTimedOut()
 }
 
 // Read-modify-write of the pin's bit, then one more read of the register.
-void CRomControl::SetLine(const BitBangLine& line, std::uint32_t position, bool inverted, std::uint32_t level)
+void CRomControl::SetLine(const BitBangLine& line, std::uint32_t position, bool inverted,
+                          std::uint32_t level)
 {
     const std::uint32_t mask = 1u << position;
     std::uint32_t word = m_pDevice->MMRegRead32(line.reg) & ~mask;
@@ -406,9 +412,10 @@ bool CRomControl::I2CReadByte(std::uint8_t* byte, bool last)
 }
 
 std::uint32_t CRomControl::I2CTransfer(std::uint32_t addressCount, const std::uint8_t* addressBytes,
-                                       const std::uint32_t* startAfter, const std::uint32_t* stopAfter,
-                                       std::uint32_t writeCount, const std::uint8_t* writeBytes,
-                                       std::uint32_t readCount, std::uint8_t* readBuffer)
+                                       const std::uint32_t* startAfter,
+                                       const std::uint32_t* stopAfter, std::uint32_t writeCount,
+                                       const std::uint8_t* writeBytes, std::uint32_t readCount,
+                                       std::uint8_t* readBuffer)
 {
     BeginI2CAccess();
     std::uint32_t completed = 0;
@@ -433,8 +440,8 @@ std::uint32_t CRomControl::I2CTransfer(std::uint32_t addressCount, const std::ui
 
 // One transfer per unit, the unit's offset folded into the address bytes.
 std::uint32_t CRomControl::I2CPaged(std::uint32_t offset, std::uint32_t* length, std::uint32_t unit,
-                                    const I2CAddressTemplate& address, const std::uint8_t* writeData,
-                                    std::uint8_t* readData)
+                                    const I2CAddressTemplate& address,
+                                    const std::uint8_t* writeData, std::uint8_t* readData)
 {
     if (!Aligned(offset, *length, unit) || address.count > address.bytes.size()) {
         return Refuse(length);
@@ -446,13 +453,14 @@ std::uint32_t CRomControl::I2CPaged(std::uint32_t offset, std::uint32_t* length,
             const std::uint32_t target = address.offsetMap[bit];
             if (target < address.count * 8) {
                 const auto mask = static_cast<std::uint8_t>(1u << (target % 8));
-                bytes[target / 8] = ((at >> bit) & 1u) != 0 ? bytes[target / 8] | mask : bytes[target / 8] & ~mask;
+                bytes[target / 8] =
+                    ((at >> bit) & 1u) != 0 ? bytes[target / 8] | mask : bytes[target / 8] & ~mask;
             }
         }
-        const std::uint32_t completed =
-            I2CTransfer(address.count, bytes.data(), address.startAfter.data(), address.stopAfter.data(),
-                        writeData != nullptr ? unit : 0, writeData != nullptr ? writeData + done : nullptr,
-                        readData != nullptr ? unit : 0, readData != nullptr ? readData + done : nullptr);
+        const std::uint32_t completed = I2CTransfer(
+            address.count, bytes.data(), address.startAfter.data(), address.stopAfter.data(),
+            writeData != nullptr ? unit : 0, writeData != nullptr ? writeData + done : nullptr,
+            readData != nullptr ? unit : 0, readData != nullptr ? readData + done : nullptr);
         if (completed > address.count) {
             done += completed - address.count;
         }
@@ -463,12 +471,14 @@ std::uint32_t CRomControl::I2CPaged(std::uint32_t offset, std::uint32_t* length,
     return Report(done, length);
 }
 
-std::uint32_t CRomControl::ReadI2C(std::uint32_t offset, std::uint32_t* length, std::uint8_t* buffer)
+std::uint32_t CRomControl::ReadI2C(std::uint32_t offset, std::uint32_t* length,
+                                   std::uint8_t* buffer)
 {
     return I2CPaged(offset, length, m_readUnit, m_readAddress, nullptr, buffer);
 }
 
-std::uint32_t CRomControl::WriteI2C(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer)
+std::uint32_t CRomControl::WriteI2C(std::uint32_t offset, std::uint32_t* length,
+                                    const std::uint8_t* buffer)
 {
     return I2CPaged(offset, length, m_writeUnit, m_writeAddress, buffer, nullptr);
 }
@@ -494,8 +504,8 @@ std::uint32_t CRomControl::GetDataIn()
 }
 
 std::uint32_t CRomControl::SPITransfer(std::uint32_t commandLength, const std::uint8_t* command,
-                                       std::uint32_t outLength, const std::uint8_t* out, std::uint32_t inLength,
-                                       std::uint8_t* in)
+                                       std::uint32_t outLength, const std::uint8_t* out,
+                                       std::uint32_t inLength, std::uint8_t* in)
 {
     const auto send = [this](std::uint32_t count, const std::uint8_t* bytes) {
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -525,7 +535,8 @@ std::uint32_t CRomControl::SPITransfer(std::uint32_t commandLength, const std::u
     return commandLength + outLength + inLength;
 }
 
-std::uint32_t CRomControl::BuildCommand(std::uint8_t* bytes, const FlashCommand* command, std::uint32_t address)
+std::uint32_t CRomControl::BuildCommand(std::uint8_t* bytes, const FlashCommand* command,
+                                        std::uint32_t address)
 {
     std::uint32_t length = 0;
     bytes[length++] = command->opcode;
@@ -551,7 +562,8 @@ std::uint8_t CRomControl::ReadStatus()
     }
     std::uint8_t bytes[kMaxCommandLength];
     std::uint8_t status = 0;
-    SPITransfer(BuildCommand(bytes, &m_pPart->commands->readStatus, 0), bytes, 0, nullptr, 1, &status);
+    SPITransfer(BuildCommand(bytes, &m_pPart->commands->readStatus, 0), bytes, 0, nullptr, 1,
+                &status);
     return status;
 }
 
@@ -594,7 +606,8 @@ bool CRomControl::IdentifyPart()
     return false;
 }
 
-std::uint32_t CRomControl::ReadFlash(std::uint32_t offset, std::uint32_t* length, std::uint8_t* buffer)
+std::uint32_t CRomControl::ReadFlash(std::uint32_t offset, std::uint32_t* length,
+                                     std::uint8_t* buffer)
 {
     if (m_pPart == nullptr || !Aligned(offset, *length, m_readUnit)) {
         return Refuse(length);
@@ -602,8 +615,10 @@ std::uint32_t CRomControl::ReadFlash(std::uint32_t offset, std::uint32_t* length
     std::uint32_t done = 0;
     while (done < *length) {
         std::uint8_t bytes[kMaxCommandLength];
-        const std::uint32_t commandLength = BuildCommand(bytes, &m_pPart->commands->read, offset + done);
-        const std::uint32_t moved = SPITransfer(commandLength, bytes, 0, nullptr, m_readUnit, buffer + done);
+        const std::uint32_t commandLength =
+            BuildCommand(bytes, &m_pPart->commands->read, offset + done);
+        const std::uint32_t moved =
+            SPITransfer(commandLength, bytes, 0, nullptr, m_readUnit, buffer + done);
         if (moved < commandLength + m_readUnit) {
             done += moved > commandLength ? moved - commandLength : 0;
             break;
@@ -628,7 +643,8 @@ std::uint8_t CRomControl::PollWhileBusy(std::uint32_t milliseconds)
     return status;
 }
 
-bool CRomControl::EraseCommand(const FlashCommand& command, std::uint32_t address, std::uint32_t milliseconds)
+bool CRomControl::EraseCommand(const FlashCommand& command, std::uint32_t address,
+                               std::uint32_t milliseconds)
 {
     const FlashCommandSet& commands = *m_pPart->commands;
     SendCommand(commands.writeEnable);
@@ -646,14 +662,16 @@ bool CRomControl::EraseCommand(const FlashCommand& command, std::uint32_t addres
 std::uint32_t CRomControl::EraseFlash(std::uint32_t offset, std::uint32_t* length)
 {
     if (m_pPart == nullptr || !Aligned(offset, *length, m_eraseUnit) ||
-        !Aligned(offset, *length, m_pPart->sectorSize) || std::uint64_t{offset} + *length > m_pPart->size) {
+        !Aligned(offset, *length, m_pPart->sectorSize) ||
+        std::uint64_t{offset} + *length > m_pPart->size) {
         return Refuse(length);
     }
     if (*length == 0) {
         return kSuccess;
     }
     const FlashCommandSet& commands = *m_pPart->commands;
-    if (commands.chipErase.opcode == kSetEChipErase && commands.enableStatusWrite.opcode == kSetEEnableStatusWrite &&
+    if (commands.chipErase.opcode == kSetEChipErase &&
+        commands.enableStatusWrite.opcode == kSetEEnableStatusWrite &&
         !Matches(ReadStatus(), commands.unprotected)) {
         WriteStatus(0);
     }
@@ -664,13 +682,15 @@ std::uint32_t CRomControl::EraseFlash(std::uint32_t offset, std::uint32_t* lengt
         return kFailure;
     }
     std::uint32_t done = 0;
-    while (done < *length && EraseCommand(commands.sectorErase, offset + done, kSectorEraseMilliseconds)) {
+    while (done < *length &&
+           EraseCommand(commands.sectorErase, offset + done, kSectorEraseMilliseconds)) {
         done += m_pPart->sectorSize;
     }
     return Report(done, length);
 }
 
-std::uint32_t CRomControl::WriteFlash(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer)
+std::uint32_t CRomControl::WriteFlash(std::uint32_t offset, std::uint32_t* length,
+                                      const std::uint8_t* buffer)
 {
     if (m_pPart == nullptr || !Aligned(offset, *length, m_writeUnit)) {
         return Refuse(length);

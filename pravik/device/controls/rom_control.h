@@ -108,7 +108,8 @@ public:
     // The length goes in as the bytes asked for and comes back as the bytes done.
     virtual std::uint32_t Read(std::uint32_t offset, std::uint32_t* length, std::uint8_t* buffer);
     virtual std::uint32_t Erase(std::uint32_t offset, std::uint32_t* length);
-    virtual std::uint32_t Write(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer);
+    virtual std::uint32_t Write(std::uint32_t offset, std::uint32_t* length,
+                                const std::uint8_t* buffer);
     virtual std::uint32_t MiscFunc(std::uint32_t function, void* data) = 0;
 
     virtual void StartTimeout(std::uint32_t seconds);
@@ -127,11 +128,14 @@ public:
     virtual bool I2CReadBit(std::uint32_t* bit);
     // The number of address, write and read bytes completed.
     virtual std::uint32_t I2CTransfer(std::uint32_t addressCount, const std::uint8_t* addressBytes,
-                                      const std::uint32_t* startAfter, const std::uint32_t* stopAfter,
-                                      std::uint32_t writeCount, const std::uint8_t* writeBytes,
-                                      std::uint32_t readCount, std::uint8_t* readBuffer);
-    virtual std::uint32_t ReadI2C(std::uint32_t offset, std::uint32_t* length, std::uint8_t* buffer);
-    virtual std::uint32_t WriteI2C(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer);
+                                      const std::uint32_t* startAfter,
+                                      const std::uint32_t* stopAfter, std::uint32_t writeCount,
+                                      const std::uint8_t* writeBytes, std::uint32_t readCount,
+                                      std::uint8_t* readBuffer);
+    virtual std::uint32_t ReadI2C(std::uint32_t offset, std::uint32_t* length,
+                                  std::uint8_t* buffer);
+    virtual std::uint32_t WriteI2C(std::uint32_t offset, std::uint32_t* length,
+                                   const std::uint8_t* buffer);
 
     virtual void BeginFlashAccess() = 0;
     virtual void EndFlashAccess() = 0;
@@ -150,11 +154,13 @@ public:
     virtual void WriteStatus(std::uint8_t value);
     virtual std::uint32_t FlashExtension(std::uint32_t argument);
     virtual bool IdentifyPart();
-    virtual std::uint32_t ReadFlash(std::uint32_t offset, std::uint32_t* length, std::uint8_t* buffer);
+    virtual std::uint32_t ReadFlash(std::uint32_t offset, std::uint32_t* length,
+                                    std::uint8_t* buffer);
     // The whole chip for offset 0 and the part's size, else sector by sector; a length of 0
     // erases nothing.
     virtual std::uint32_t EraseFlash(std::uint32_t offset, std::uint32_t* length);
-    virtual std::uint32_t WriteFlash(std::uint32_t offset, std::uint32_t* length, const std::uint8_t* buffer);
+    virtual std::uint32_t WriteFlash(std::uint32_t offset, std::uint32_t* length,
+                                     const std::uint8_t* buffer);
 
 protected:
     struct I2CLines {
@@ -188,7 +194,8 @@ protected:
     std::uint32_t m_flashDepth = 0;
 
 private:
-    void SetLine(const BitBangLine& line, std::uint32_t position, bool inverted, std::uint32_t level);
+    void SetLine(const BitBangLine& line, std::uint32_t position, bool inverted,
+                 std::uint32_t level);
     std::uint32_t GetLine(const BitBangLine& line, std::uint32_t position, bool inverted);
     void SetI2CLine(const BitBangLine& line, std::uint32_t level);
     std::uint32_t GetI2CLine(const BitBangLine& line);
@@ -207,5 +214,6 @@ private:
     std::uint8_t PollWhileBusy(std::uint32_t milliseconds);
     bool Matches(std::uint8_t status, const FlashStatusPattern& pattern) const;
     // Write enable, the command, the wait; true when the part finished without error.
-    bool EraseCommand(const FlashCommand& command, std::uint32_t address, std::uint32_t milliseconds);
+    bool EraseCommand(const FlashCommand& command, std::uint32_t address,
+                      std::uint32_t milliseconds);
 };

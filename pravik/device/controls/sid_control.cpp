@@ -43,8 +43,11 @@ auto& At(Items& items, std::uint32_t id, std::uint32_t count, const char* operat
 }  // namespace
 
 CSIDControl::CSIDControl(CGraphicsDevice* device)
-    : CDeviceControl(device), m_numFields(std::size(kFields)), m_fieldValues(std::size(kFields)),
-      m_dataSize(kDataSize), m_data(kDataSize)
+    : CDeviceControl(device),
+      m_numFields(std::size(kFields)),
+      m_fieldValues(std::size(kFields)),
+      m_dataSize(kDataSize),
+      m_data(kDataSize)
 {
     for (const SerialIdField& field : kFields) {
         m_fieldNames.emplace_back(field.name);
@@ -82,7 +85,8 @@ bool CSIDControl::ReadSerialID(bool force)
     }
     for (std::size_t i = 0; i < std::size(kFields); ++i) {
         const SerialIdField& field = kFields[i];
-        const std::uint64_t value = (m_serialID >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
+        const std::uint64_t value =
+            (m_serialID >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
         m_fieldValues[i] = Decimal(value, field.digits);
     }
     m_bRead = 1;

@@ -31,7 +31,8 @@ public:
     virtual bool RestartWattmode(CGraphicsDevice* device) = 0;
     // The video BIOS image that the firmware's VFCT table holds for the function, copied into
     // the start of image (at most its size).
-    virtual bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn, std::span<std::uint8_t> image) = 0;
+    virtual bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn,
+                                         std::span<std::uint8_t> image) = 0;
     virtual bool GetProcessorName(char* buffer, std::uint32_t size);
     virtual bool GetPhysicalMemoryMB(std::uint32_t* megabytes);
     virtual bool GetMemoryPartNumber(char* buffer, std::uint32_t size);

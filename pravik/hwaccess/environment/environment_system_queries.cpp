@@ -42,7 +42,8 @@ std::vector<Record> OnePropertyEach(const std::vector<std::string>& values)
 }
 
 // A system that reports nothing of the kind leaves the buffer untouched.
-bool WriteRecords(const std::vector<Record>& records, char separator, char* buffer, std::uint32_t size)
+bool WriteRecords(const std::vector<Record>& records, char separator, char* buffer,
+                  std::uint32_t size)
 {
     const std::string text = JoinRecords(records, separator);
     return !text.empty() && pravik::CopyTextToBuffer(text, buffer, size);
@@ -52,7 +53,8 @@ bool WriteRecords(const std::vector<Record>& records, char separator, char* buff
 
 bool CEnvironmentWin32::GetProcessorName(char* buffer, std::uint32_t size)
 {
-    return WriteRecords(OnePropertyEach(pravik::platform::ReadSystemInfo().processors), ' ', buffer, size);
+    return WriteRecords(OnePropertyEach(pravik::platform::ReadSystemInfo().processors), ' ', buffer,
+                        size);
 }
 
 bool CEnvironmentWin32::GetPhysicalMemoryMB(std::uint32_t* megabytes)
@@ -67,7 +69,8 @@ bool CEnvironmentWin32::GetPhysicalMemoryMB(std::uint32_t* megabytes)
 
 bool CEnvironmentWin32::GetMemoryPartNumber(char* buffer, std::uint32_t size)
 {
-    return WriteRecords(OnePropertyEach(pravik::platform::ReadSystemInfo().memoryParts), ' ', buffer, size);
+    return WriteRecords(OnePropertyEach(pravik::platform::ReadSystemInfo().memoryParts), ' ',
+                        buffer, size);
 }
 
 bool CEnvironmentWin32::GetMotherboardName(char* buffer, std::uint32_t size)
@@ -85,7 +88,8 @@ bool CEnvironmentWin32::GetOSName(char* buffer, std::uint32_t size)
 bool CEnvironmentWin32::GetDisplayMode(char* buffer, std::uint32_t size)
 {
     std::vector<Record> records;
-    for (const pravik::platform::DisplayMode& mode : pravik::platform::ReadSystemInfo().displayModes) {
+    for (const pravik::platform::DisplayMode& mode :
+         pravik::platform::ReadSystemInfo().displayModes) {
         records.push_back({std::to_string(mode.bitsPerPixel), std::to_string(mode.width),
                            std::to_string(mode.height)});
     }

@@ -15,8 +15,9 @@ constexpr const char* kPrefix = "CEnvironmentWin32::GetRomImagefromACPIVFCT() - 
 const pravik::platform::AcpiTable* FindTable(const std::vector<pravik::platform::AcpiTable>& tables,
                                              const char* signature)
 {
-    const auto found = std::find_if(tables.begin(), tables.end(),
-                                    [signature](const auto& table) { return table.signature == signature; });
+    const auto found = std::find_if(tables.begin(), tables.end(), [signature](const auto& table) {
+        return table.signature == signature;
+    });
     return found == tables.end() ? nullptr : &*found;
 }
 
@@ -24,7 +25,8 @@ const pravik::platform::AcpiTable* FindTable(const std::vector<pravik::platform:
 
 // The image of the record that names the function; a record or offset outside the table is
 // refused, and the copy is bounded by the record's length and by the caller's buffer.
-bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn, std::span<std::uint8_t> image)
+bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn,
+                                                std::span<std::uint8_t> image)
 {
     const std::vector<pravik::platform::AcpiTable> tables = pravik::platform::ReadAcpiTables();
     if (tables.empty()) {
@@ -50,6 +52,7 @@ bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t d
     }
     const std::size_t count = std::min(found->size(), image.size());
     std::copy_n(found->begin(), count, image.begin());
-    CToolLog::Instance()->Debug << kPrefix << "image of " << std::dec << found->size() << " bytes" << std::endl;
+    CToolLog::Instance()->Debug << kPrefix << "image of " << std::dec << found->size() << " bytes"
+                                << std::endl;
     return true;
 }

@@ -30,7 +30,8 @@ public:
     bool SetWMMode(CGraphicsDevice* device, std::uint32_t mode) override;
     bool GetCurrentWMState(CGraphicsDevice* device, std::uint32_t* state) override;
     bool RestartWattmode(CGraphicsDevice* device) override;
-    bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn, std::span<std::uint8_t> image) override;
+    bool GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t devfn,
+                                 std::span<std::uint8_t> image) override;
     // Texts of the system's facts; false, the buffer untouched, when the system reports none.
     bool GetProcessorName(char* buffer, std::uint32_t size) override;
     bool GetPhysicalMemoryMB(std::uint32_t* megabytes) override;

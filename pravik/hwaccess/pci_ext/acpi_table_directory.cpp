@@ -28,8 +28,8 @@ AcpiTableDirectory::AcpiTableDirectory(memory* reader) : m_memory(reader)
         std::uint8_t head[kRootPointerV1Length] = {};
         std::uint32_t found = 0;
         if (m_memory->searchMemory(static_cast<std::int32_t>(window), kWindowLength,
-                                   reinterpret_cast<const std::uint8_t*>(kRootSignature), 8, 16, head, sizeof head,
-                                   &found, true)) {
+                                   reinterpret_cast<const std::uint8_t*>(kRootSignature), 8, 16,
+                                   head, sizeof head, &found, true)) {
             LoadRootPointer(found);
         }
     }
@@ -37,13 +37,15 @@ AcpiTableDirectory::AcpiTableDirectory(memory* reader) : m_memory(reader)
 
 const AcpiTableDirectory::Table* AcpiTableDirectory::Find(std::string_view name) const
 {
-    const auto found = std::find_if(m_tables.begin(), m_tables.end(), [name](const Table& table) { return table.name == name; });
+    const auto found = std::find_if(m_tables.begin(), m_tables.end(),
+                                    [name](const Table& table) { return table.name == name; });
     return found == m_tables.end() ? nullptr : &*found;
 }
 
 bool AcpiTableDirectory::ReadBytes(std::uint64_t address, std::span<std::uint8_t> out)
 {
-    return m_memory->read(static_cast<std::uint32_t>(address >> 32), static_cast<std::uint32_t>(address), out.data(),
+    return m_memory->read(static_cast<std::uint32_t>(address >> 32),
+                          static_cast<std::uint32_t>(address), out.data(),
                           static_cast<std::uint32_t>(out.size()), true);
 }
 
@@ -60,7 +62,8 @@ void AcpiTableDirectory::LoadRootPointer(std::uint32_t address)
         return;
     }
     const std::uint32_t declared = pravik::platform::Get32(pointer, 20);
-    pointer.resize(extended && declared >= kRootPointerV2Length ? kRootPointerV2Length : kRootPointerV1Length);
+    pointer.resize(extended && declared >= kRootPointerV2Length ? kRootPointerV2Length
+                                                                : kRootPointerV1Length);
     LoadTable(pravik::platform::Get32(pointer, 16));
     if (pointer.size() == kRootPointerV2Length) {
         LoadTable(pravik::platform::Get64(pointer, 24));
@@ -81,7 +84,8 @@ void AcpiTableDirectory::LoadTable(std::uint64_t address)
     if (length < kHeaderLength || length > kMaxTableLength) {
         return;
     }
-    Table table{std::string(header.begin(), header.begin() + 4), std::vector<std::uint8_t>(length), address};
+    Table table{std::string(header.begin(), header.begin() + 4), std::vector<std::uint8_t>(length),
+                address};
     if (!ReadBytes(address, table.bytes)) {
         return;
     }

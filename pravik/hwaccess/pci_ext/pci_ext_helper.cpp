@@ -46,7 +46,8 @@ std::uint32_t GetNBIndexAccessMode()
     return 0;
 }
 
-PCIExtHelper::PCIExtHelper(SystemAccessor* accessor, std::uint32_t accessType) : m_accessor(accessor)
+PCIExtHelper::PCIExtHelper(SystemAccessor* accessor, std::uint32_t accessType)
+    : m_accessor(accessor)
 {
     if (m_accessor->Processors().records.empty()) {
         throw std::runtime_error("PCIExtHelper: Cannot access CPUID.");
@@ -69,20 +70,20 @@ bool PCIExtHelper::SetAccessType(std::uint32_t type, std::uint32_t baseLow, std:
         return true;
     }
     switch (type) {
-    case kPorts:
-        if (!EnableCF8ExtendedConfig()) {
+        case kPorts:
+            if (!EnableCF8ExtendedConfig()) {
+                return false;
+            }
+            break;
+        case kWindow:
+            if (!SetupMMConfig(baseLow, baseHigh)) {
+                return false;
+            }
+            break;
+        case kAutomatic:
+            return SetAccessType(kWindow, baseLow, baseHigh) || SetAccessType(kPorts);
+        default:
             return false;
-        }
-        break;
-    case kWindow:
-        if (!SetupMMConfig(baseLow, baseHigh)) {
-            return false;
-        }
-        break;
-    case kAutomatic:
-        return SetAccessType(kWindow, baseLow, baseHigh) || SetAccessType(kPorts);
-    default:
-        return false;
     }
     m_accessType = type;
     return true;
@@ -115,7 +116,8 @@ int PCIExtHelper::GetCPUFamily()
 {
     std::uint32_t registers[4] = {};
     m_cpuid->execute(1, registers, false);
-    const int family = static_cast<int>(((registers[0] >> 20) & 0xFF) + ((registers[0] >> 8) & 0xF));
+    const int family =
+        static_cast<int>(((registers[0] >> 20) & 0xFF) + ((registers[0] >> 8) & 0xF));
     return KnownFamily(family) ? family : -1;
 }
 
@@ -134,7 +136,8 @@ bool PCIExtHelper::EnableCF8ExtendedConfig()
         std::uint32_t low = 0;
         result = msr->read(kConfigurationMsr, &high, &low, 0, 0, false);
         if ((high & kExtendedConfigBit) == 0) {
-            result = msr->write(kConfigurationMsr, high | kExtendedConfigBit, low, 0, 0, false) && result;
+            result = msr->write(kConfigurationMsr, high | kExtendedConfigBit, low, 0, 0, false) &&
+                     result;
         }
     }
     return result;
@@ -158,7 +161,8 @@ std::uint64_t PCIExtHelper::ProgramMMConfigMSR(std::uint32_t baseLow, std::uint3
         if (baseLow != 0 || baseHigh != 0) {
             msr->read(kMMConfigMsr, &high, &low, 0, 0, false);
             msr->write(kMMConfigMsr, baseHigh & 0xFFFF,
-                       (baseLow & ~kMMConfigKeptBits) | (low & kMMConfigKeptBits) | kMMConfigEnable, 0, 0, false);
+                       (baseLow & ~kMMConfigKeptBits) | (low & kMMConfigKeptBits) | kMMConfigEnable,
+                       0, 0, false);
         }
         msr->read(kMMConfigMsr, &high, &low, 0, 0, false);
         const std::uint64_t base = (low & 0xFFF00000u) | (std::uint64_t{high & 0xFFFF} << 32);
@@ -191,56 +195,62 @@ bool PCIExtHelper::SetupMMConfig(std::uint32_t baseLow, std::uint32_t baseHigh)
         return false;
     }
     if (base >= kFourGigabytes) {
-        CToolLog::Instance()->Warning << "Warning: MMIO config space base address is above 4 GB" << std::endl;
+        CToolLog::Instance()->Warning << "Warning: MMIO config space base address is above 4 GB"
+                                      << std::endl;
     }
     m_windowBase = base;
     return true;
 }
 
-std::uint32_t PCIExtHelper::PortAddress(std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                                        std::uint16_t reg) const
+std::uint32_t PCIExtHelper::PortAddress(std::uint8_t bus, std::uint8_t device,
+                                        std::uint8_t function, std::uint16_t reg) const
 {
-    return 0x80000000u | ((reg & 0xF00u) << 16) | (std::uint32_t{bus} << 16) | (std::uint32_t{device} << 11) |
-           (std::uint32_t{function} << 8) | (reg & 0xFCu);
+    return 0x80000000u | ((reg & 0xF00u) << 16) | (std::uint32_t{bus} << 16) |
+           (std::uint32_t{device} << 11) | (std::uint32_t{function} << 8) | (reg & 0xFCu);
 }
 
-std::uint64_t PCIExtHelper::WindowAddress(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
-                                          std::uint8_t function, std::uint16_t reg) const
+std::uint64_t PCIExtHelper::WindowAddress(std::uint8_t segment, std::uint8_t bus,
+                                          std::uint8_t device, std::uint8_t function,
+                                          std::uint16_t reg) const
 {
-    const auto offset = static_cast<std::int32_t>((std::uint32_t{segment} << 28) | (std::uint32_t{bus} << 20) |
-                                                  (std::uint32_t{device} << 15) | (std::uint32_t{function} << 12) |
-                                                  reg);
+    const auto offset = static_cast<std::int32_t>(
+        (std::uint32_t{segment} << 28) | (std::uint32_t{bus} << 20) |
+        (std::uint32_t{device} << 15) | (std::uint32_t{function} << 12) | reg);
     return m_windowBase + static_cast<std::uint64_t>(static_cast<std::int64_t>(offset));
 }
 
-bool PCIExtHelper::readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                               std::uint16_t reg, std::uint32_t* value)
+bool PCIExtHelper::readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                               std::uint8_t function, std::uint16_t reg, std::uint32_t* value)
 {
     if (m_accessType == kPorts) {
         IO* io = m_accessor->Io(First());
-        const bool addressed = io->writeDWord(kAddressPort, PortAddress(bus, device, function, reg), true);
+        const bool addressed =
+            io->writeDWord(kAddressPort, PortAddress(bus, device, function, reg), true);
         return io->readDWord(kDataPort, value, true) && addressed;
     }
     if (m_accessType == kWindow) {
         const std::uint64_t address = WindowAddress(segment, bus, device, function, reg);
         return m_accessor->Mmio(First())->readDWord(static_cast<std::uint32_t>(address >> 32),
-                                                    static_cast<std::uint32_t>(address), value, true);
+                                                    static_cast<std::uint32_t>(address), value,
+                                                    true);
     }
     return false;
 }
 
-bool PCIExtHelper::writeDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                                std::uint16_t reg, std::uint32_t value)
+bool PCIExtHelper::writeDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                                std::uint8_t function, std::uint16_t reg, std::uint32_t value)
 {
     if (m_accessType == kPorts) {
         IO* io = m_accessor->Io(First());
-        const bool addressed = io->writeDWord(kAddressPort, PortAddress(bus, device, function, reg), true);
+        const bool addressed =
+            io->writeDWord(kAddressPort, PortAddress(bus, device, function, reg), true);
         return io->writeDWord(kDataPort, value, true) && addressed;
     }
     if (m_accessType == kWindow) {
         const std::uint64_t address = WindowAddress(segment, bus, device, function, reg);
         return m_accessor->Mmio(First())->writeDWord(static_cast<std::uint32_t>(address >> 32),
-                                                     static_cast<std::uint32_t>(address), value, true);
+                                                     static_cast<std::uint32_t>(address), value,
+                                                     true);
     }
     return false;
 }

@@ -28,10 +28,10 @@ public:
     // kAutomatic tries the window, then the ports; the last two words are not used.
     bool SetAccessType(std::uint32_t type, std::uint32_t baseLow = 0, std::uint32_t baseHigh = 0,
                        std::uint32_t unused1 = 0, std::uint32_t unused2 = 0);
-    bool readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                     std::uint16_t reg, std::uint32_t* value);
-    bool writeDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                      std::uint16_t reg, std::uint32_t value);
+    bool readDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                     std::uint8_t function, std::uint16_t reg, std::uint32_t* value);
+    bool writeDWordEx(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                      std::uint8_t function, std::uint16_t reg, std::uint32_t value);
 
     bool IsMakerCPU();
     bool IsIntelCPU();
@@ -46,9 +46,10 @@ private:
     bool SetupMMConfig(std::uint32_t baseLow, std::uint32_t baseHigh);
     std::uint64_t ProgramMMConfigMSR(std::uint32_t baseLow, std::uint32_t baseHigh);
     std::string Vendor();
-    std::uint32_t PortAddress(std::uint8_t bus, std::uint8_t device, std::uint8_t function, std::uint16_t reg) const;
-    std::uint64_t WindowAddress(std::uint8_t segment, std::uint8_t bus, std::uint8_t device, std::uint8_t function,
-                                std::uint16_t reg) const;
+    std::uint32_t PortAddress(std::uint8_t bus, std::uint8_t device, std::uint8_t function,
+                              std::uint16_t reg) const;
+    std::uint64_t WindowAddress(std::uint8_t segment, std::uint8_t bus, std::uint8_t device,
+                                std::uint8_t function, std::uint16_t reg) const;
     const ProcessorRecord& First() const { return m_accessor->Processors().records.front(); }
 
     SystemAccessor* m_accessor;

@@ -28,8 +28,9 @@ std::unique_ptr<ProcessorList> BuildProcessorList()
         list->records[i].index = i;
         list->records[i].apicId = Register(list->records[i], kFeatureLeaf, 1) >> 24;
     }
-    std::stable_sort(list->records.begin(), list->records.end(),
-                     [](const ProcessorRecord& a, const ProcessorRecord& b) { return a.apicId < b.apicId; });
+    std::stable_sort(
+        list->records.begin(), list->records.end(),
+        [](const ProcessorRecord& a, const ProcessorRecord& b) { return a.apicId < b.apicId; });
     std::uint32_t start = 0;
     std::vector<std::uint32_t> packageOf(list->records.size());
     for (std::uint32_t k = 0; k < list->records.size(); ++k) {
@@ -46,7 +47,8 @@ std::unique_ptr<ProcessorList> BuildProcessorList()
     }
     for (ProcessorPackage& package : list->packages) {
         const auto filled = static_cast<std::uint32_t>(
-            std::count_if(package.cores.begin(), package.cores.end(), [](const auto* core) { return core != nullptr; }));
+            std::count_if(package.cores.begin(), package.cores.end(),
+                          [](const auto* core) { return core != nullptr; }));
         if (filled < package.coreCount) {
             package.coreCount = filled;
             package.cores.resize(filled);

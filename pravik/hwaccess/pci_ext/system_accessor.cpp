@@ -10,8 +10,8 @@
 namespace {
 
 template <typename Implementation, typename Access>
-void Fill(std::map<std::uint32_t, std::unique_ptr<Access>>& objects, const ProcessorList& processors,
-          const char* built)
+void Fill(std::map<std::uint32_t, std::unique_ptr<Access>>& objects,
+          const ProcessorList& processors, const char* built)
 {
     for (const ProcessorRecord& record : processors.records) {
         objects[record.apicId] = std::make_unique<Implementation>(&record);
@@ -21,7 +21,8 @@ void Fill(std::map<std::uint32_t, std::unique_ptr<Access>>& objects, const Proce
 
 }  // namespace
 
-SystemAccessor::SystemAccessor(std::unique_ptr<ProcessorList> processors) : m_processors(std::move(processors))
+SystemAccessor::SystemAccessor(std::unique_ptr<ProcessorList> processors)
+    : m_processors(std::move(processors))
 {
     CToolLog::Instance()->Debug << "PCI_win::PCI_win() - SystemAccessor built." << std::endl;
     Fill<CPUID_win>(m_cpuids, *m_processors, "CPUIDMap");

@@ -59,7 +59,8 @@ std::optional<std::uint32_t> Number32(std::string_view text)
 
 std::string_view Unquoted(std::string_view value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
@@ -70,7 +71,8 @@ std::string_view Unquoted(std::string_view value)
 std::string FileText(const std::string& path)
 {
     std::ifstream in(path);
-    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+              : std::string();
 }
 
 std::string KernelText()
@@ -96,7 +98,8 @@ std::vector<DisplayMode> FrameBufferModes(const std::string& root)
 {
     std::vector<std::filesystem::path> buffers;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(root + "/sys/class/graphics", error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(root + "/sys/class/graphics", error)) {
         if (entry.path().filename().string().starts_with("fb")) {
             buffers.push_back(entry.path());
         }
@@ -125,7 +128,8 @@ std::vector<std::string> ProcessorNamesFromCpuinfo(std::string_view text)
             if (names.empty()) {
                 names.push_back(name);
             }
-        } else if (key == "physical id" && std::find(packages.begin(), packages.end(), value) == packages.end()) {
+        } else if (key == "physical id" &&
+                   std::find(packages.begin(), packages.end(), value) == packages.end()) {
             packages.emplace_back(value);
             names.resize(packages.size() - 1);
             names.push_back(name);
@@ -139,7 +143,8 @@ std::optional<std::uint64_t> MemoryBytesFromMeminfo(std::string_view text)
     std::optional<std::uint64_t> bytes;
     ForEachField(text, ':', [&](std::string_view key, std::string_view value) {
         const std::optional<std::uint64_t> kilobytes = Number(value);
-        if (key == "MemTotal" && kilobytes && value.ends_with("kB") && *kilobytes <= (~std::uint64_t{0} >> 10)) {
+        if (key == "MemTotal" && kilobytes && value.ends_with("kB") &&
+            *kilobytes <= (~std::uint64_t{0} >> 10)) {
             bytes = *kilobytes << 10;
         }
     });
@@ -160,7 +165,8 @@ std::string DistributionFromOsRelease(std::string_view text)
     return pretty.empty() ? name : pretty;
 }
 
-std::optional<DisplayMode> FrameBufferMode(std::string_view bitsPerPixel, std::string_view virtualSize)
+std::optional<DisplayMode> FrameBufferMode(std::string_view bitsPerPixel,
+                                           std::string_view virtualSize)
 {
     virtualSize = Trimmed(virtualSize);
     const std::size_t comma = virtualSize.find(',');

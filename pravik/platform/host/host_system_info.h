@@ -32,6 +32,7 @@ std::optional<std::uint64_t> MemoryBytesFromMeminfo(std::string_view text);
 // PRETTY_NAME, else NAME, without its quotes.
 std::string DistributionFromOsRelease(std::string_view text);
 // A frame buffer's mode from its bits_per_pixel ("32") and virtual_size ("1920,1080") files.
-std::optional<DisplayMode> FrameBufferMode(std::string_view bitsPerPixel, std::string_view virtualSize);
+std::optional<DisplayMode> FrameBufferMode(std::string_view bitsPerPixel,
+                                           std::string_view virtualSize);
 
 }  // namespace pravik::platform::host

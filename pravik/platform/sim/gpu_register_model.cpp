@@ -72,16 +72,19 @@ GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
     }
 }
 
-void GpuRegisterModel::AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where)
+void GpuRegisterModel::AddGpioPads(Machine& machine, const nlohmann::json& description,
+                                   const std::string& where)
 {
-    CheckObject(description, where, {"output", "input", "inverted", "access_ns", "spi_flash", "i2c"});
+    CheckObject(description, where,
+                {"output", "input", "inverted", "access_ns", "spi_flash", "i2c"});
     gpio = &AddBlock<GpioPads>(PadsLayout(description, where), machine.Clock());
     if (description.contains("spi_flash")) {
-        gpio->Attach(SpiFlash::FromDescription(description["spi_flash"], where + ".spi_flash", machine.Clock(),
-                                               machine.GetTrace(), name));
+        gpio->Attach(SpiFlash::FromDescription(description["spi_flash"], where + ".spi_flash",
+                                               machine.Clock(), machine.GetTrace(), name));
     }
     if (description.contains("i2c")) {
-        gpio->Attach(BitBangedI2C::FromDescription(machine, description["i2c"], where + ".i2c", name));
+        gpio->Attach(
+            BitBangedI2C::FromDescription(machine, description["i2c"], where + ".i2c", name));
     }
 }
 

@@ -9,7 +9,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/registry_hive.h"
-#include "pravik/platform/system_info.h"
 #include "pravik/platform/sim/acpi/sim_acpi.h"
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/mapped_windows.h"
@@ -18,6 +17,7 @@
 #include "pravik/platform/sim/sim_tools_driver.h"
 #include "pravik/platform/sim/trace.h"
 #include "pravik/platform/sim/virtual_clock.h"
+#include "pravik/platform/system_info.h"
 
 namespace pravik::sim {
 

@@ -43,8 +43,8 @@ std::string LocationText(const PciLocation& location)
 void MachineLoader::Load(const nlohmann::json& description)
 {
     CheckObject(description, "machine",
-                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes", "registry", "acpi",
-                 "system"});
+                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes",
+                 "registry", "acpi", "system"});
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);

@@ -26,7 +26,9 @@ std::uint64_t AllOnes(unsigned width)
 }  // namespace
 
 PciConfigPortsModel::PciConfigPortsModel(const ModelSetup& setup)
-    : m_pci(setup.machine.Pci()), m_processors(setup.machine.Cpus()), m_trace(setup.machine.GetTrace())
+    : m_pci(setup.machine.Pci()),
+      m_processors(setup.machine.Cpus()),
+      m_trace(setup.machine.GetTrace())
 {
 }
 
@@ -35,11 +37,14 @@ bool PciConfigPortsModel::Selected(PciLocation* location, std::uint16_t* reg) co
     if ((m_address & kEnable) == 0) {
         return false;
     }
-    const std::optional<std::uint64_t> msr = m_processors.ReadMsr(platform::CurrentProcessor(), kConfigurationMsr);
+    const std::optional<std::uint64_t> msr =
+        m_processors.ReadMsr(platform::CurrentProcessor(), kConfigurationMsr);
     const bool extended = msr && (*msr & kExtendedEnable) != 0;
-    *location = PciLocation{0, static_cast<std::uint8_t>(m_address >> 16), static_cast<std::uint8_t>((m_address >> 11) & 0x1F),
+    *location = PciLocation{0, static_cast<std::uint8_t>(m_address >> 16),
+                            static_cast<std::uint8_t>((m_address >> 11) & 0x1F),
                             static_cast<std::uint8_t>((m_address >> 8) & 0x7)};
-    *reg = static_cast<std::uint16_t>((m_address & 0xFC) | (extended ? (m_address >> 16) & 0xF00 : 0));
+    *reg =
+        static_cast<std::uint16_t>((m_address & 0xFC) | (extended ? (m_address >> 16) & 0xF00 : 0));
     return true;
 }
 
@@ -63,7 +68,8 @@ void PciConfigPortsModel::Write(std::uint64_t offset, unsigned width, std::uint6
 {
     if (offset < kDataPort) {
         const std::uint32_t mask = static_cast<std::uint32_t>(AllOnes(width) << (8 * offset));
-        m_address = (m_address & ~mask) | (static_cast<std::uint32_t>(value << (8 * offset)) & mask);
+        m_address =
+            (m_address & ~mask) | (static_cast<std::uint32_t>(value << (8 * offset)) & mask);
         return;
     }
     PciLocation location;
@@ -75,15 +81,20 @@ void PciConfigPortsModel::Write(std::uint64_t offset, unsigned width, std::uint6
     }
 }
 
-void PciConfigPortsModel::Note(const char* access, const PciLocation& location, std::uint16_t reg, unsigned width,
-                               std::uint32_t value)
+void PciConfigPortsModel::Note(const char* access, const PciLocation& location, std::uint16_t reg,
+                               unsigned width, std::uint32_t value)
 {
     if (!m_trace.Enabled()) {
         return;
     }
     platform::TraceText line;
-    line.Word("cf8").Word(access).Hex("bus", location.bus).Hex("device", location.device)
-        .Hex("function", location.function).Dec("width", width).Hex("reg", reg);
+    line.Word("cf8")
+        .Word(access)
+        .Hex("bus", location.bus)
+        .Hex("device", location.device)
+        .Hex("function", location.function)
+        .Dec("width", width)
+        .Hex("reg", reg);
     if (access == std::string_view("READ")) {
         line.Word("->");
     }

@@ -121,8 +121,12 @@ private:
 class SimBackend : public platform::Backend {
 public:
     explicit SimBackend(std::unique_ptr<Machine> machine)
-        : m_machine(std::move(machine)), m_drivers(*m_machine), m_processors(*m_machine), m_clock(*m_machine),
-          m_mutexes(*m_machine), m_system(*m_machine)
+        : m_machine(std::move(machine)),
+          m_drivers(*m_machine),
+          m_processors(*m_machine),
+          m_clock(*m_machine),
+          m_mutexes(*m_machine),
+          m_system(*m_machine)
     {
     }
 

@@ -12,7 +12,8 @@ namespace {
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint64_t kMaxMegabytes = std::uint64_t{1} << 44;
 
-std::vector<std::string> Texts(const nlohmann::json& object, const char* key, const std::string& where)
+std::vector<std::string> Texts(const nlohmann::json& object, const char* key,
+                               const std::string& where)
 {
     const nlohmann::json& list = ArrayOr(object, key, where);
     std::vector<std::string> texts;
@@ -39,13 +40,15 @@ void LoadDisplays(const nlohmann::json& list, const std::string& where, platform
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string field = Indexed(where, i);
         CheckObject(list[i], field, {"bits_per_pixel", "width", "height"});
-        if (!list[i].contains("bits_per_pixel") || !list[i].contains("width") || !list[i].contains("height")) {
+        if (!list[i].contains("bits_per_pixel") || !list[i].contains("width") ||
+            !list[i].contains("height")) {
             throw MachineError(field + ": needs bits_per_pixel, width and height");
         }
-        info.displayModes.push_back({static_cast<std::uint32_t>(NumberAt(list[i]["bits_per_pixel"],
-                                                                         field + ".bits_per_pixel", kU32)),
-                                     static_cast<std::uint32_t>(NumberAt(list[i]["width"], field + ".width", kU32)),
-                                     static_cast<std::uint32_t>(NumberAt(list[i]["height"], field + ".height", kU32))});
+        info.displayModes.push_back(
+            {static_cast<std::uint32_t>(
+                 NumberAt(list[i]["bits_per_pixel"], field + ".bits_per_pixel", kU32)),
+             static_cast<std::uint32_t>(NumberAt(list[i]["width"], field + ".width", kU32)),
+             static_cast<std::uint32_t>(NumberAt(list[i]["height"], field + ".height", kU32))});
     }
 }
 

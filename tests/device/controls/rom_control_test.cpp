@@ -49,7 +49,8 @@ public:
     {
         m_selection = 0;
         if (selection == ROM_SEL_BIOSSTORAGE) {
-            m_spiLines = {{kPadsDriven, 0, 0}, {kPadsDriven, 1, 0}, {kPadsDriven, 2, 0}, {kPadsRead, 3, 0}};
+            m_spiLines = {
+                {kPadsDriven, 0, 0}, {kPadsDriven, 1, 0}, {kPadsDriven, 2, 0}, {kPadsRead, 3, 0}};
             if (!IdentifyPart()) {
                 return 1;
             }
@@ -58,7 +59,8 @@ public:
             m_writeUnit = m_pPart->pageSize;
             m_eraseUnit = m_pPart->sectorSize;
         } else if (selection == ROM_SEL_DDCSTORAGE) {
-            m_i2cLines = {{kPadsDriven, 4, 0}, {kPadsDriven, 5, 0}, {kPadsRead, 4, 0}, {kPadsRead, 5, 0}};
+            m_i2cLines = {
+                {kPadsDriven, 4, 0}, {kPadsDriven, 5, 0}, {kPadsRead, 4, 0}, {kPadsRead, 5, 0}};
             m_i2cDelay = 1000;
             m_size = 256;
             m_readUnit = 8;
@@ -106,9 +108,11 @@ struct FlashPart {
 
 nlohmann::json FlashDescription(const FlashPart& part)
 {
-    return {{"size", part.size},          {"page", part.page},        {"sector", part.sector},
-            {"id_command", part.idCommand}, {"id_skip", part.idSkip}, {"id", part.id},
-            {"chip_erase_us", 5000},      {"sector_erase_us", 2000},  {"program_us", 500}};
+    return {{"size", part.size},      {"page", part.page},
+            {"sector", part.sector},  {"id_command", part.idCommand},
+            {"id_skip", part.idSkip}, {"id", part.id},
+            {"chip_erase_us", 5000},  {"sector_erase_us", 2000},
+            {"program_us", 500}};
 }
 
 const FlashPart kM25P05 = {"M25P05", 0x10000, 256, 0x8000, 0x9F, 0, "20 20 10"};
@@ -125,7 +129,9 @@ protected:
     }
     void StartWithFlash(nlohmann::json flash, std::uint64_t accessNanoseconds = 1000)
     {
-        Start({{"output", kPadsDriven * 4}, {"input", kPadsRead * 4}, {"access_ns", accessNanoseconds},
+        Start({{"output", kPadsDriven * 4},
+               {"input", kPadsRead * 4},
+               {"access_ns", accessNanoseconds},
                {"spi_flash", std::move(flash)}});
     }
     void StartWithEeprom(const nlohmann::json& bytes)
@@ -136,13 +142,17 @@ protected:
                 {{"scl", 4},
                  {"sda", 5},
                  {"chips",
-                  {{{"chip", "eeprom_24cxx"}, {"address", kEepromAddress}, {"page", 8}, {"bytes", bytes}}}}}}});
+                  {{{"chip", "eeprom_24cxx"},
+                    {"address", kEepromAddress},
+                    {"page", 8},
+                    {"bytes", bytes}}}}}}});
     }
     SpiFlash& Flash() { return *GpuOn().Gpio()->DeviceOf<SpiFlash>(); }
     BitBangedI2C& Bus() { return *GpuOn().Gpio()->DeviceOf<BitBangedI2C>(); }
     Eeprom24Cxx& Eeprom() { return *Bus().ChipAt<Eeprom24Cxx>(kEepromAddress); }
 
-    std::vector<std::uint8_t> Read(std::uint32_t offset, std::uint32_t length, std::uint32_t expected = 0)
+    std::vector<std::uint8_t> Read(std::uint32_t offset, std::uint32_t length,
+                                   std::uint32_t expected = 0)
     {
         std::vector<std::uint8_t> bytes(length);
         std::uint32_t done = length;
@@ -201,7 +211,8 @@ TEST_P(RomControlPart, IsIdentifiedByItsOwnCommand)
 
     const std::vector<std::uint8_t> order = {0x9F, 0x90, 0xAB, 0x15};
     const auto sent = std::find(order.begin(), order.end(), part.idCommand) - order.begin() + 1;
-    EXPECT_EQ(TraceLines("spi ").size(), static_cast<std::size_t>(sent)) << "one transfer per command";
+    EXPECT_EQ(TraceLines("spi ").size(), static_cast<std::size_t>(sent))
+        << "one transfer per command";
     EXPECT_EQ(Flash().CommandCount(part.idCommand), 1u);
 }
 
@@ -324,7 +335,8 @@ TEST_F(RomControlTest, EraseHonoursItsRangeAndALengthOfZeroErasesNothing)
     length = 0x8000;
     EXPECT_EQ(control->Erase(0x8000, &length), 0u);
     EXPECT_EQ(length, 0x8000u);
-    EXPECT_EQ(Memory(0x7FFF, 2), (std::vector<std::uint8_t>{0x11, 0xFF})) << "only the second sector";
+    EXPECT_EQ(Memory(0x7FFF, 2), (std::vector<std::uint8_t>{0x11, 0xFF}))
+        << "only the second sector";
     EXPECT_THAT(TraceLines("spi pci[0].bars[1] D8"), ElementsAre("spi pci[0].bars[1] D8 00 80 00"));
     EXPECT_EQ(Flash().CommandCount(0xC7), 0u);
 
@@ -372,7 +384,8 @@ TEST_F(RomControlTest, SstPartIsUnprotectedBeforeItsChipErase)
         }
     }
     EXPECT_THAT(std::vector<std::string>(commands.end() - 4, commands.end()),
-                ElementsAre("spi pci[0].bars[1] 50", "spi pci[0].bars[1] 01 00", "spi pci[0].bars[1] 06", "spi pci[0].bars[1] 60"));
+                ElementsAre("spi pci[0].bars[1] 50", "spi pci[0].bars[1] 01 00",
+                            "spi pci[0].bars[1] 06", "spi pci[0].bars[1] 60"));
     EXPECT_EQ(Memory(0x100, 2), (std::vector<std::uint8_t>{0xFF, 0xFF}));
     EXPECT_EQ(Flash().Status(), 0x00);
 
@@ -407,10 +420,14 @@ TEST_F(RomControlTest, EepromPagesAreReadAndWrittenWithTheOffsetInTheAddress)
     EXPECT_EQ(control->GetInfoVal(ROM_INFOV_ERASEREQUIRED, &value), 0u);
     EXPECT_EQ(value, 0u);
 
-    EXPECT_EQ(Read(0x10, 16), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_THAT(TraceLines("i2c pci[0].bars[1]"),
-                ElementsAre("i2c pci[0].bars[1] S A0+ 10+ Sr A1+ r:01+ r:02+ r:03+ r:04+ r:05+ r:06+ r:07+ r:08- P",
-                            "i2c pci[0].bars[1] S A0+ 18+ Sr A1+ r:09+ r:0A+ r:0B+ r:0C+ r:0D+ r:0E+ r:0F+ r:10- P"))
+    EXPECT_EQ(Read(0x10, 16),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_THAT(
+        TraceLines("i2c pci[0].bars[1]"),
+        ElementsAre(
+            "i2c pci[0].bars[1] S A0+ 10+ Sr A1+ r:01+ r:02+ r:03+ r:04+ r:05+ r:06+ r:07+ r:08- P",
+            "i2c pci[0].bars[1] S A0+ 18+ Sr A1+ r:09+ r:0A+ r:0B+ r:0C+ r:0D+ r:0E+ r:0F+ r:10- "
+            "P"))
         << "the last byte of each page without an acknowledge";
 
     const std::vector<std::uint8_t> data = Pattern(24, 0x40);

@@ -23,7 +23,8 @@ constexpr std::uint32_t kFuseHigh = 0x1204;
 class CFusedDevice : public pravik::test::CRegisterTestDevice {
 public:
     CFusedDevice()
-        : CRegisterTestDevice(1, 0, static_cast<std::uint32_t>(pravik::test::RegisterBarAddress(1)), 0, 0, 0, 0)
+        : CRegisterTestDevice(1, 0, static_cast<std::uint32_t>(pravik::test::RegisterBarAddress(1)),
+                              0, 0, 0, 0)
     {
     }
     std::uint64_t GetChipValue64() override
@@ -75,13 +76,15 @@ TEST_F(SIDControlTest, FieldsAreDecimalTextsOfTheirBitsAndBytesLeastSignificantF
         std::vector<std::uint8_t> bytes;
     };
     const Case cases[] = {
-        {std::uint64_t{5} << 37, {"5", "00", "00000", "0000", "00", "0000", "00"}, {0, 0, 0, 0, 0xA0, 0, 0, 0}},
+        {std::uint64_t{5} << 37,
+         {"5", "00", "00000", "0000", "00", "0000", "00"},
+         {0, 0, 0, 0, 0xA0, 0, 0, 0}},
         {0x1FF, {"0", "00", "00000", "0001", "255", "0000", "00"}, {0xFF, 0x01, 0, 0, 0, 0, 0, 0}},
         // Week 33, year 9, foundry 1, fab 45, lot 98765, wafer 17, die 42; bit 30 and bits
         // 63:50 are not decoded.
         {(std::uint64_t{0x3FFF} << 50) | (std::uint64_t{33} << 44) | (std::uint64_t{9} << 40) |
-             (std::uint64_t{1} << 37) | (std::uint64_t{45} << 31) | (std::uint64_t{1} << 30) | (98765u << 13) |
-             (17u << 8) | 42u,
+             (std::uint64_t{1} << 37) | (std::uint64_t{45} << 31) | (std::uint64_t{1} << 30) |
+             (98765u << 13) | (17u << 8) | 42u,
          {"1", "45", "98765", "0017", "42", "0009", "33"},
          {0x2A, 0xB1, 0x39, 0xF0, 0x36, 0x19, 0xFE, 0xFF}},
     };
@@ -124,9 +127,12 @@ TEST_F(SIDControlTest, NamesAndIdsOutOfRange)
         }
         return std::string("nothing thrown");
     };
-    EXPECT_EQ(thrownText([&] { control->GetFieldName(7); }), "CSIDControl::GetFieldName() - id out of range");
-    EXPECT_EQ(thrownText([&] { control->GetFieldValue(7); }), "CSIDControl::GetFieldValue() - id out of range");
-    EXPECT_EQ(thrownText([&] { control->GetDataValue(8); }), "CSIDControl::GetDataValue() - id out of range");
+    EXPECT_EQ(thrownText([&] { control->GetFieldName(7); }),
+              "CSIDControl::GetFieldName() - id out of range");
+    EXPECT_EQ(thrownText([&] { control->GetFieldValue(7); }),
+              "CSIDControl::GetFieldValue() - id out of range");
+    EXPECT_EQ(thrownText([&] { control->GetDataValue(8); }),
+              "CSIDControl::GetDataValue() - id out of range");
 }
 
 TEST(EncodeBase37, DigitsMostSignificantFirst)

@@ -35,13 +35,19 @@ struct MachineShape {
 
 nlohmann::json Machine(const MachineShape& shape)
 {
-    nlohmann::json target = {{"bus", 0}, {"device", 24}, {"function", 3}, {"vendor_id", "0x1022"},
-                             {"device_id", "0x1603"}, {"config_dwords", {{"0x104", "0xCAFE0104"}}}};
+    nlohmann::json target = {{"bus", 0},
+                             {"device", 24},
+                             {"function", 3},
+                             {"vendor_id", "0x1022"},
+                             {"device_id", "0x1603"},
+                             {"config_dwords", {{"0x104", "0xCAFE0104"}}}};
     return {{"processors",
              {{"count", shape.apicIds.size()},
               {"vendor", shape.vendor},
               {"apic_ids", shape.apicIds},
-              {"cpuid", {{"0x1", {shape.family, 0, 0, 0}}, {"0x80000008", {0, 0, shape.coresPerPackage - 1, 0}}}},
+              {"cpuid",
+               {{"0x1", {shape.family, 0, 0, 0}},
+                {"0x80000008", {0, 0, shape.coresPerPackage - 1, 0}}}},
               {"msrs", {{"0xC001001F", 0}, {"0xC0010058", shape.mmConfigMsr}}}}},
             {"ports", {{{"base", "0xCF8"}, {"size", 8}, {"model", "pci_config_ports"}}}},
             {"pci", {target}},
@@ -79,7 +85,8 @@ TEST(ProcessorList, SortedByApicIdAndGroupedIntoPackages)
 TEST(ProcessorList, PackagesOfOneCoreAndAnIncompletePackage)
 {
     InstallTestMachine(Machine({.apicIds = {0, 1, 2}, .coresPerPackage = 1}));
-    EXPECT_EQ(BuildProcessorList()->packageCount, 3u) << "a count of 0 in leaf 0x80000008 is one core";
+    EXPECT_EQ(BuildProcessorList()->packageCount, 3u)
+        << "a count of 0 in leaf 0x80000008 is one core";
 }
 
 TEST(ProcessorList, IncompletePackageGetsItsRealCount)
@@ -116,7 +123,8 @@ TEST_F(PCIExtHelperTest, McfgWindowIsTakenFirst)
     EXPECT_EQ(helper.AccessType(), PCIExtHelper::kWindow);
     EXPECT_EQ(helper.WindowBase(), 0xE0000000u);
     EXPECT_EQ(ReadTarget(helper), 0xCAFE0104u);
-    EXPECT_EQ(TraceLines("ecam READ bus=0x0 device=0x18 function=0x3 width=4 reg=0x104").size(), 1u);
+    EXPECT_EQ(TraceLines("ecam READ bus=0x0 device=0x18 function=0x3 width=4 reg=0x104").size(),
+              1u);
     EXPECT_THAT(LogLines("above 4 GB"), testing::IsEmpty());
     EXPECT_TRUE(helper.writeDWordEx(0, 0, 24, 3, 0x104, 0x12345678));
     EXPECT_EQ(ReadTarget(helper), 0x12345678u);
@@ -131,18 +139,20 @@ TEST_F(PCIExtHelperTest, WindowAbove4GBIsWarned)
                 ElementsAre("(Warning) Warning: MMIO config space base address is above 4 GB"));
 }
 
-// A window past 0x3FFF000000 is refused. Without a usable window, the maker's processors of family 16 on take the ports, once every
-// processor has its extended configuration enabled.
+// A window past 0x3FFF000000 is refused. Without a usable window, the maker's processors of family
+// 16 on take the ports, once every processor has its extended configuration enabled.
 TEST_F(PCIExtHelperTest, PortsAreTheFallbackOnceEveryProcessorIsEnabled)
 {
     Start({.apicIds = {0, 1, 2, 3}, .acpi = Mcfg("0x4000000000")});
     PCIExtHelper helper(accessor.get(), PCIExtHelper::kAutomatic);
     EXPECT_EQ(helper.AccessType(), PCIExtHelper::kPorts);
     for (std::uint32_t processor = 0; processor < 4; ++processor) {
-        EXPECT_EQ(machine->Cpus().ReadMsr(processor, kConfigurationMsr), kExtendedEnable) << processor;
+        EXPECT_EQ(machine->Cpus().ReadMsr(processor, kConfigurationMsr), kExtendedEnable)
+            << processor;
     }
     EXPECT_EQ(ReadTarget(helper), 0xCAFE0104u);
-    EXPECT_EQ(TraceLines("PORT_WRITE port=0xCF8 width=4 data=0x8100C304").size(), 1u) << "register bits 11:8 in 27:24";
+    EXPECT_EQ(TraceLines("PORT_WRITE port=0xCF8 width=4 data=0x8100C304").size(), 1u)
+        << "register bits 11:8 in 27:24";
     EXPECT_EQ(TraceLines("cf8 READ bus=0x0 device=0x18 function=0x3 width=4 reg=0x104").size(), 1u);
 }
 
@@ -155,7 +165,8 @@ TEST_F(PCIExtHelperTest, WindowFromTheProcessorRegisterWhenAllAgree)
 
     machine->Cpus().SetMsr(1, kMMConfigMsr, 0xF0000021);
     PCIExtHelper disagreeing(accessor.get(), PCIExtHelper::kAutomatic);
-    EXPECT_EQ(disagreeing.AccessType(), PCIExtHelper::kPorts) << "processors that disagree give no window";
+    EXPECT_EQ(disagreeing.AccessType(), PCIExtHelper::kPorts)
+        << "processors that disagree give no window";
 }
 
 // Only the maker's processors have the ports' extended bits and the window register, so another
@@ -169,7 +180,8 @@ TEST_F(PCIExtHelperTest, OtherProcessorsWithoutAWindowHaveNoMethod)
             PCIExtHelper helper(accessor.get(), PCIExtHelper::kAutomatic);
             ADD_FAILURE() << vendor << ": built";
         } catch (const std::runtime_error& error) {
-            EXPECT_STREQ(error.what(), "PCIExtHelper: Could not set specified accessType") << vendor;
+            EXPECT_STREQ(error.what(), "PCIExtHelper: Could not set specified accessType")
+                << vendor;
         }
     }
     EXPECT_EQ(machine->Cpus().ReadMsr(0, kConfigurationMsr), 0u) << "nothing was written";
@@ -184,8 +196,10 @@ TEST(PciWin, ExtendedAccessesGoThroughTheHelperWhenAsked)
     EXPECT_THAT(LogLines("PCI_win::PCI_win()"),
                 ElementsAre("(Debug) PCI_win::PCI_win() - Building SystemAccessor.",
                             "(Debug) PCI_win::PCI_win() - SystemAccessor built.",
-                            "(Debug) PCI_win::PCI_win() - CPUIDMap built.", "(Debug) PCI_win::PCI_win() - IOMap built.",
-                            "(Debug) PCI_win::PCI_win() - MMIOMap built.", "(Debug) PCI_win::PCI_win() - MSRMap built.",
+                            "(Debug) PCI_win::PCI_win() - CPUIDMap built.",
+                            "(Debug) PCI_win::PCI_win() - IOMap built.",
+                            "(Debug) PCI_win::PCI_win() - MMIOMap built.",
+                            "(Debug) PCI_win::PCI_win() - MSRMap built.",
                             "(Debug) PCI_win::PCI_win() - MemoryMap built."));
     std::uint32_t value = 0;
     EXPECT_TRUE(pci.readDWordEx(0, 0, 24, 3, 0x104, &value));
@@ -200,7 +214,9 @@ TEST(PciWin, WithoutAMethodTheDriversRequestStays)
     shape.vendor = "GenuineIntel";
     InstallTestMachine(Machine(shape));
     PCI_win pci(true);
-    EXPECT_EQ(LogLines("PCI_win::PCI_win() - PCIExtHelper: Could not set specified accessType").size(), 1u);
+    EXPECT_EQ(
+        LogLines("PCI_win::PCI_win() - PCIExtHelper: Could not set specified accessType").size(),
+        1u);
     std::uint32_t value = 0;
     EXPECT_TRUE(pci.readDWordEx(0, 0, 24, 3, 0x104, &value));
     EXPECT_EQ(value, 0xCAFE0104u);

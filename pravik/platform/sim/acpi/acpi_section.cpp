@@ -151,7 +151,8 @@ std::vector<VfctImage> LoadVfctImages(const nlohmann::json& list, const std::str
         const std::string field = Indexed(where, i);
         const nlohmann::json& entry = list[i];
         CheckObject(entry, field,
-                    {"bus", "device", "function", "vendor_id", "device_id", "vbios", "bytes", "size", "fill", "length"});
+                    {"bus", "device", "function", "vendor_id", "device_id", "vbios", "bytes",
+                     "size", "fill", "length"});
         VfctImage image;
         image.bus = static_cast<std::uint32_t>(NumberOr(entry, "bus", field, 0xFF, 0));
         image.device = static_cast<std::uint32_t>(NumberOr(entry, "device", field, 31, 0));
@@ -160,7 +161,8 @@ std::vector<VfctImage> LoadVfctImages(const nlohmann::json& list, const std::str
         image.deviceId = static_cast<std::uint16_t>(NumberOr(entry, "device_id", field, 0xFFFF, 0));
         image.image = RomImageOf(entry, field);
         if (entry.contains("length")) {
-            image.declaredLength = static_cast<std::uint32_t>(NumberAt(entry["length"], field + ".length", kU32));
+            image.declaredLength =
+                static_cast<std::uint32_t>(NumberAt(entry["length"], field + ".length", kU32));
         }
         images.push_back(std::move(image));
     }
@@ -228,8 +230,8 @@ void LoadAcpiSection(const nlohmann::json& section, Machine& machine)
 {
     const std::string where = "acpi";
     CheckObject(section, where,
-                {"root_pointer", "revision", "rsdt", "xsdt", "tables", "facp", "mcfg", "vfct", "registry", "qxnm",
-                 "fail"});
+                {"root_pointer", "revision", "rsdt", "xsdt", "tables", "facp", "mcfg", "vfct",
+                 "registry", "qxnm", "fail"});
     TableLayout layout(NumberOr(section, "tables", where, kMaxTablesBase, kDefaultTables));
     std::vector<std::uint64_t> listed;
     if (BoolOr(section, "facp", where, true)) {
@@ -240,7 +242,8 @@ void LoadAcpiSection(const nlohmann::json& section, Machine& machine)
         listed.push_back(layout.Place(BuildMcfg(allocations)));
     }
     if (section.contains("vfct")) {
-        listed.push_back(layout.Place(BuildVfct(LoadVfctImages(ArrayOr(section, "vfct", where), where + ".vfct"))));
+        listed.push_back(layout.Place(
+            BuildVfct(LoadVfctImages(ArrayOr(section, "vfct", where), where + ".vfct"))));
     }
     std::uint64_t rsdt = 0;
     if (BoolOr(section, "rsdt", where, true)) {

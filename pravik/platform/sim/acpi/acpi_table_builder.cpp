@@ -89,7 +89,8 @@ std::vector<std::uint8_t> BuildMcfg(std::span<const McfgAllocation> allocations)
 std::vector<std::uint8_t> BuildVfct(std::span<const VfctImage> images)
 {
     std::vector<std::uint8_t> body(platform::kVfctHeaderLength - kHeaderLength);
-    platform::Put32(body, platform::kVfctImageOffsetField - kHeaderLength, platform::kVfctHeaderLength);
+    platform::Put32(body, platform::kVfctImageOffsetField - kHeaderLength,
+                    platform::kVfctHeaderLength);
     for (const VfctImage& image : images) {
         std::vector<std::uint8_t> record(platform::kVfctRecordHeaderLength);
         platform::Put32(record, platform::kVfctRecordBus, image.bus);
@@ -97,8 +98,9 @@ std::vector<std::uint8_t> BuildVfct(std::span<const VfctImage> images)
         platform::Put32(record, platform::kVfctRecordFunction, image.function);
         platform::Put16(record, platform::kVfctRecordVendorId, image.vendorId);
         platform::Put16(record, platform::kVfctRecordDeviceId, image.deviceId);
-        platform::Put32(record, platform::kVfctRecordImageLength,
-                        image.declaredLength.value_or(static_cast<std::uint32_t>(image.image.size())));
+        platform::Put32(
+            record, platform::kVfctRecordImageLength,
+            image.declaredLength.value_or(static_cast<std::uint32_t>(image.image.size())));
         body.insert(body.end(), record.begin(), record.end());
         body.insert(body.end(), image.image.begin(), image.image.end());
     }

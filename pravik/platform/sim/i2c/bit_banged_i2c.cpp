@@ -17,23 +17,27 @@ constexpr std::uint32_t kByteDone = 9;
 
 }  // namespace
 
-BitBangedI2C::BitBangedI2C(std::uint32_t clockPad, std::uint32_t dataPad, Trace& trace, std::string name)
+BitBangedI2C::BitBangedI2C(std::uint32_t clockPad, std::uint32_t dataPad, Trace& trace,
+                           std::string name)
     : m_clockPad(clockPad), m_dataPad(dataPad), m_trace(trace), m_name(std::move(name))
 {
 }
 
-std::unique_ptr<BitBangedI2C> BitBangedI2C::FromDescription(Machine& machine, const nlohmann::json& description,
-                                                            const std::string& where, std::string name)
+std::unique_ptr<BitBangedI2C> BitBangedI2C::FromDescription(Machine& machine,
+                                                            const nlohmann::json& description,
+                                                            const std::string& where,
+                                                            std::string name)
 {
     CheckObject(description, where, {"scl", "sda", "chips"});
-    auto bus = std::make_unique<BitBangedI2C>(static_cast<std::uint32_t>(NumberOr(description, "scl", where, 31, 4)),
-                                              static_cast<std::uint32_t>(NumberOr(description, "sda", where, 31, 5)),
-                                              machine.GetTrace(), std::move(name));
+    auto bus = std::make_unique<BitBangedI2C>(
+        static_cast<std::uint32_t>(NumberOr(description, "scl", where, 31, 4)),
+        static_cast<std::uint32_t>(NumberOr(description, "sda", where, 31, 5)), machine.GetTrace(),
+        std::move(name));
     const nlohmann::json& chips = ArrayOr(description, "chips", where);
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::string field = Indexed(where + ".chips", i);
-        const auto address =
-            static_cast<std::uint8_t>(NumberAt(chips[i].value("address", nlohmann::json()), field + ".address", kU8));
+        const auto address = static_cast<std::uint8_t>(
+            NumberAt(chips[i].value("address", nlohmann::json()), field + ".address", kU8));
         bus->Keep(address, ChipRegistry::Instance().Create(TextOr(chips[i], "chip", field, ""),
                                                            ChipSetup{machine, chips[i], field}));
     }

@@ -28,8 +28,10 @@ public:
     BitBangedI2C(std::uint32_t clockPad, std::uint32_t dataPad, Trace& trace, std::string name);
     // From a machine file's {"scl": pad, "sda": pad, "chips": [chip, ...]}, the chips of the
     // chip registry; throws MachineError naming the field at fault.
-    static std::unique_ptr<BitBangedI2C> FromDescription(Machine& machine, const nlohmann::json& description,
-                                                         const std::string& where, std::string name);
+    static std::unique_ptr<BitBangedI2C> FromDescription(Machine& machine,
+                                                         const nlohmann::json& description,
+                                                         const std::string& where,
+                                                         std::string name);
 
     template <typename Chip>
     Chip& Attach(std::uint8_t address, std::unique_ptr<Chip> chip)

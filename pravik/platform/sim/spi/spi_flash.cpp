@@ -39,14 +39,16 @@ SpiFlashPads PadsOf(const nlohmann::json& description, const std::string& where)
     const std::string field = where + ".pads";
     CheckObject(pads, field, {"cs", "sck", "si", "so"});
     SpiFlashPads wiring;
-    wiring.chipSelect = static_cast<std::uint32_t>(NumberOr(pads, "cs", field, 31, wiring.chipSelect));
+    wiring.chipSelect =
+        static_cast<std::uint32_t>(NumberOr(pads, "cs", field, 31, wiring.chipSelect));
     wiring.clock = static_cast<std::uint32_t>(NumberOr(pads, "sck", field, 31, wiring.clock));
     wiring.dataIn = static_cast<std::uint32_t>(NumberOr(pads, "si", field, 31, wiring.dataIn));
     wiring.dataOut = static_cast<std::uint32_t>(NumberOr(pads, "so", field, 31, wiring.dataOut));
     return wiring;
 }
 
-std::uint8_t Opcode(const nlohmann::json& description, const char* key, const std::string& where, std::uint8_t fallback)
+std::uint8_t Opcode(const nlohmann::json& description, const char* key, const std::string& where,
+                    std::uint8_t fallback)
 {
     return static_cast<std::uint8_t>(NumberOr(description, key, where, kU8, fallback));
 }
@@ -54,21 +56,28 @@ std::uint8_t Opcode(const nlohmann::json& description, const char* key, const st
 SpiFlashConfig ConfigOf(const nlohmann::json& description, const std::string& where)
 {
     SpiFlashConfig config;
-    config.size = static_cast<std::uint32_t>(NumberOr(description, "size", where, kMaxSize, config.size));
-    config.pageSize = static_cast<std::uint32_t>(NumberOr(description, "page", where, kMaxSize, config.pageSize));
-    config.sectorSize = static_cast<std::uint32_t>(NumberOr(description, "sector", where, kMaxSize, config.sectorSize));
+    config.size =
+        static_cast<std::uint32_t>(NumberOr(description, "size", where, kMaxSize, config.size));
+    config.pageSize =
+        static_cast<std::uint32_t>(NumberOr(description, "page", where, kMaxSize, config.pageSize));
+    config.sectorSize = static_cast<std::uint32_t>(
+        NumberOr(description, "sector", where, kMaxSize, config.sectorSize));
     config.idCommand = Opcode(description, "id_command", where, config.idCommand);
-    config.idSkip = static_cast<std::uint32_t>(NumberOr(description, "id_skip", where, 8, config.idSkip));
+    config.idSkip =
+        static_cast<std::uint32_t>(NumberOr(description, "id_skip", where, 8, config.idSkip));
     if (description.contains("id")) {
         config.id = BytesAt(description["id"], where + ".id");
     }
     config.chipErase = Opcode(description, "chip_erase", where, config.chipErase);
     config.sectorErase = Opcode(description, "sector_erase", where, config.sectorErase);
-    config.statusWriteEnable = Opcode(description, "status_write_enable", where, config.statusWriteEnable);
-    config.programMicroseconds = NumberOr(description, "program_us", where, kU32, config.programMicroseconds);
+    config.statusWriteEnable =
+        Opcode(description, "status_write_enable", where, config.statusWriteEnable);
+    config.programMicroseconds =
+        NumberOr(description, "program_us", where, kU32, config.programMicroseconds);
     config.sectorEraseMicroseconds =
         NumberOr(description, "sector_erase_us", where, kU32, config.sectorEraseMicroseconds);
-    config.chipEraseMicroseconds = NumberOr(description, "chip_erase_us", where, kU32, config.chipEraseMicroseconds);
+    config.chipEraseMicroseconds =
+        NumberOr(description, "chip_erase_us", where, kU32, config.chipEraseMicroseconds);
     config.status = Opcode(description, "status", where, config.status);
     if (const char* error = SpiFlash::ConfigError(config)) {
         throw MachineError(where + ": " + error);
@@ -78,27 +87,35 @@ SpiFlashConfig ConfigOf(const nlohmann::json& description, const std::string& wh
 
 }  // namespace
 
-SpiFlash::SpiFlash(const SpiFlashPads& pads, const SpiFlashConfig& config, VirtualClock& clock, Trace& trace,
-                   std::string name)
-    : m_pads(pads), m_config(config), m_clock(clock), m_trace(trace), m_name(std::move(name)),
-      m_memory(config.size, kErased), m_status(config.status)
+SpiFlash::SpiFlash(const SpiFlashPads& pads, const SpiFlashConfig& config, VirtualClock& clock,
+                   Trace& trace, std::string name)
+    : m_pads(pads),
+      m_config(config),
+      m_clock(clock),
+      m_trace(trace),
+      m_name(std::move(name)),
+      m_memory(config.size, kErased),
+      m_status(config.status)
 {
     if (const char* error = ConfigError(config)) {
         throw std::invalid_argument(error);
     }
 }
 
-std::unique_ptr<SpiFlash> SpiFlash::FromDescription(const nlohmann::json& description, const std::string& where,
-                                                    VirtualClock& clock, Trace& trace, std::string name)
+std::unique_ptr<SpiFlash> SpiFlash::FromDescription(const nlohmann::json& description,
+                                                    const std::string& where, VirtualClock& clock,
+                                                    Trace& trace, std::string name)
 {
     CheckObject(description, where,
-                {"pads", "size", "page", "sector", "id_command", "id_skip", "id", "chip_erase", "sector_erase",
-                 "status_write_enable", "program_us", "sector_erase_us", "chip_erase_us", "status", "bytes"});
-    auto flash = std::make_unique<SpiFlash>(PadsOf(description, where), ConfigOf(description, where), clock, trace,
-                                            std::move(name));
+                {"pads", "size", "page", "sector", "id_command", "id_skip", "id", "chip_erase",
+                 "sector_erase", "status_write_enable", "program_us", "sector_erase_us",
+                 "chip_erase_us", "status", "bytes"});
+    auto flash = std::make_unique<SpiFlash>(
+        PadsOf(description, where), ConfigOf(description, where), clock, trace, std::move(name));
     for (const auto& [key, value] : ObjectOr(description, "bytes", where).items()) {
         const std::string field = where + ".bytes." + key;
-        const auto offset = static_cast<std::uint32_t>(NumberAt(key, field, flash->m_config.size - 1));
+        const auto offset =
+            static_cast<std::uint32_t>(NumberAt(key, field, flash->m_config.size - 1));
         const std::vector<std::uint8_t> bytes = BytesAt(value, field);
         if (bytes.size() > flash->m_config.size - offset) {
             throw MachineError(field + ": bytes run past the end of the memory");
@@ -124,7 +141,8 @@ const char* SpiFlash::ConfigError(const SpiFlashConfig& config)
 
 void SpiFlash::Load(std::uint32_t offset, std::span<const std::uint8_t> bytes)
 {
-    const std::size_t count = std::min<std::size_t>(bytes.size(), m_memory.size() - std::min<std::size_t>(offset, m_memory.size()));
+    const std::size_t count = std::min<std::size_t>(
+        bytes.size(), m_memory.size() - std::min<std::size_t>(offset, m_memory.size()));
     std::copy_n(bytes.begin(), count, m_memory.begin() + offset);
 }
 
@@ -259,13 +277,16 @@ bool SpiFlash::Carry(std::uint8_t opcode)
         m_writeEnabled = opcode == kWriteEnable;
     } else if (m_config.statusWriteEnable != 0 && opcode == m_config.statusWriteEnable) {
         m_statusWriteEnabled = true;
-    } else if (opcode == kWriteStatus && m_bytes.size() >= 2 && (m_writeEnabled || m_statusWriteEnabled)) {
-        m_status = static_cast<std::uint8_t>((m_status & ~kWritableStatus) | (m_bytes[1] & kWritableStatus));
+    } else if (opcode == kWriteStatus && m_bytes.size() >= 2 &&
+               (m_writeEnabled || m_statusWriteEnabled)) {
+        m_status = static_cast<std::uint8_t>((m_status & ~kWritableStatus) |
+                                             (m_bytes[1] & kWritableStatus));
         m_statusWriteEnabled = false;
     } else if (opcode == kProgram && m_bytes.size() > kAddressBytes + 1 && mayChange) {
         Program(Address(), std::span(m_bytes).subspan(kAddressBytes + 1));
     } else if (opcode == m_config.sectorErase && m_bytes.size() > kAddressBytes && mayChange) {
-        Erase(Address() & ~(m_config.sectorSize - 1), m_config.sectorSize, m_config.sectorEraseMicroseconds);
+        Erase(Address() & ~(m_config.sectorSize - 1), m_config.sectorSize,
+              m_config.sectorEraseMicroseconds);
     } else if (opcode == m_config.chipErase && m_bytes.size() == 1 && mayChange) {
         Erase(0, m_config.size, m_config.chipEraseMicroseconds);
     } else {

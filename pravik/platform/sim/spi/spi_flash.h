@@ -30,8 +30,8 @@ struct SpiFlashConfig {
     std::uint32_t pageSize = 256;  // a program wraps inside its page; 1: one byte per program
     std::uint32_t sectorSize = 0x8000;
     std::uint8_t idCommand = 0x9F;
-    std::uint32_t idSkip = 0;       // address or dummy bytes between the id command and the id
-    std::vector<std::uint8_t> id;   // answered over and over
+    std::uint32_t idSkip = 0;      // address or dummy bytes between the id command and the id
+    std::vector<std::uint8_t> id;  // answered over and over
     std::uint8_t chipErase = 0xC7;
     std::uint8_t sectorErase = 0xD8;
     std::uint8_t statusWriteEnable = 0;  // an opcode that must precede a status write, 0 for none
@@ -58,12 +58,13 @@ struct SpiFlashConfig {
 // the process would load into it (Load) and take it back (Contents).
 class SpiFlash : public PadDevice {
 public:
-    SpiFlash(const SpiFlashPads& pads, const SpiFlashConfig& config, VirtualClock& clock, Trace& trace,
-             std::string name);
+    SpiFlash(const SpiFlashPads& pads, const SpiFlashConfig& config, VirtualClock& clock,
+             Trace& trace, std::string name);
     // From a machine file's {"pads": {...}, "size": ..., ...} (MACHINE_FORMAT.md); throws
     // MachineError naming the field at fault.
-    static std::unique_ptr<SpiFlash> FromDescription(const nlohmann::json& description, const std::string& where,
-                                                     VirtualClock& clock, Trace& trace, std::string name);
+    static std::unique_ptr<SpiFlash> FromDescription(const nlohmann::json& description,
+                                                     const std::string& where, VirtualClock& clock,
+                                                     Trace& trace, std::string name);
 
     void Drive(std::uint32_t levels) override;
     std::uint32_t PulledLow() const override;
