@@ -69,12 +69,6 @@ bool CEnvironmentWin32::QueryDriverReleaseVersion(CGraphicsDevice* /*device*/, c
     return false;
 }
 
-bool CEnvironmentWin32::GetBIOSVersion(CGraphicsDevice* /*device*/, char* /*buffer*/,
-                                       std::uint32_t /*size*/)
-{
-    return false;
-}
-
 bool CEnvironmentWin32::WriteWattmodeTable(CGraphicsDevice* /*device*/,
                                            const std::uint8_t* /*table*/, std::uint32_t /*size*/,
                                            std::uint32_t /*writeFlags*/)
