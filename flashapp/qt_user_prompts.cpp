@@ -34,7 +34,7 @@ void QtUserPrompts::Message(QWidget* parent, Icon icon, const QString& title, co
 bool QtUserPrompts::Confirm(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::NoButton) == QMessageBox::Yes;
+                                QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool QtUserPrompts::Run(QDialog& dialog)

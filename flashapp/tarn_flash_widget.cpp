@@ -3,7 +3,9 @@
 
 #include <utility>
 
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "flashapp/core/mcs_file.h"
@@ -116,4 +118,8 @@ void CTarnFlashWidget::AppendFlashLog()
 void CTarnFlashWidget::RefreshLog()
 {
     logDocument->setPlainText(logText);
+    // Moving the cursor lays the document out to its end, so the range below is complete.
+    ui->textBrowser->moveCursor(QTextCursor::End);
+    QScrollBar* bar = ui->textBrowser->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }

@@ -57,7 +57,10 @@ private:
     bool BitstreamReady() const;
     bool SelectBlocks(const QString& caption);
     void FlashBlocks();
+    bool SelectedBlocksFitFlash();
+    QString McsConfirmText() const;
     void VerifyBlocks();
+    void ShowVerifyResult(const QString& title, const QString& matchText, bool matched);
     bool RunOnSelectedBlocks(const char* captionFormat, BlockAction action);
     bool WriteAndVerify(const QString& caption, const std::uint8_t* source, std::uint32_t address,
                         std::uint32_t count);
@@ -89,10 +92,12 @@ private:
     void SetBitLabelsUnavailable();
     void SetActionButtonsEnabled(bool enabled);
     void ShowFileName(const QString& name, const QString& path);
+    void ClearFileName();
 
     // Log
     void AppendLog(const QString& text);
     void AppendFlashLog();
+    // Shows the whole log, scrolled to its newest line.
     void RefreshLog();
 
     std::unique_ptr<Ui::CTarnFlashWidgetClass> ui;

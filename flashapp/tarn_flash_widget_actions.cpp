@@ -37,6 +37,7 @@ constexpr const char* kFlashTitle = "Flash bitstream data";
 constexpr const char* kFlashDone = "Flash operation completed successfully.";
 constexpr const char* kFlashFailed = "Flash operation failed!";
 constexpr const char* kMismatch = "Mismatch found in ROM content or errors occurred.";
+constexpr const char* kReadCancelled = "Flash read operation cancelled";
 
 // While a worker runs, the open and the flash controls take no clicks, so no second worker can
 // start on the same flash.
@@ -82,6 +83,7 @@ void CTarnFlashWidget::on_pushButtonWriteToFlash_clicked()
 
 void CTarnFlashWidget::on_pushButtonReadFromFlash_clicked()
 {
+    cancelRequested = false;
     if (imageIsMcs) {
         VerifyBlocks();
         return;
@@ -89,12 +91,21 @@ void CTarnFlashWidget::on_pushButtonReadFromFlash_clicked()
     if (!BitstreamReady()) {
         return;
     }
-    if (Verify("Verifying content of flash ROM", bitFile->GetBitstream(), flash->GetUserOffset(),
-               bitFile->GetBitstreamLength())) {
-        prompts.Message(this, Icon::Information, "Verify ROM content",
-                        "ROM content matches bitstream data from .BIT file.");
+    ShowVerifyResult("Verify ROM content", "ROM content matches bitstream data from .BIT file.",
+                     Verify("Verifying content of flash ROM", bitFile->GetBitstream(),
+                            flash->GetUserOffset(), bitFile->GetBitstreamLength()));
+}
+
+// A verification the user cancelled says so; only one that ran to its end can find a mismatch.
+void CTarnFlashWidget::ShowVerifyResult(const QString& title, const QString& matchText,
+                                        bool matched)
+{
+    if (matched) {
+        prompts.Message(this, Icon::Information, title, matchText);
+    } else if (cancelRequested) {
+        prompts.Message(this, Icon::Information, title, kReadCancelled);
     } else {
-        prompts.Message(this, Icon::Warning, "Verify ROM content", kMismatch);
+        prompts.Message(this, Icon::Warning, title, kMismatch);
     }
 }
 
@@ -141,10 +152,18 @@ bool CTarnFlashWidget::SelectBlocks(const QString& caption)
     return true;
 }
 
+// Every selected block is checked against the flash before the first one is written, so a
+// refused image leaves the flash as it was.
 void CTarnFlashWidget::FlashBlocks()
 {
-    if (!SelectBlocks("Please select data blocks to Flash") ||
-        !prompts.Confirm(this, "Flash bitstream data from .MCS", kConfirmText)) {
+    if (!SelectBlocks("Please select data blocks to Flash")) {
+        return;
+    }
+    if (!SelectedBlocksFitFlash()) {
+        prompts.Message(this, Icon::Critical, kFlashTitle, kFlashFailed);
+        return;
+    }
+    if (!prompts.Confirm(this, "Flash bitstream data from .MCS", McsConfirmText())) {
         return;
     }
     if (RunOnSelectedBlocks("Flashing ROM block (%1/%2)", &CTarnFlashWidget::WriteAndVerify)) {
@@ -154,17 +173,43 @@ void CTarnFlashWidget::FlashBlocks()
     }
 }
 
+bool CTarnFlashWidget::SelectedBlocksFitFlash()
+{
+    bool fit = true;
+    for (const auto& block : mcsFile->GetBlocks()) {
+        if (block.IsSelected() && block.GetLength() != 0 &&
+            !flash->RangeFitsFlash(flash->ToFlashAddress(block.GetStartAddress()),
+                                   block.GetLength())) {
+            fit = false;
+        }
+    }
+    if (fit) {
+        return true;
+    }
+    AppendFlashLog();
+    return ReportFailure("Nothing written: every selected block must lie inside the flash\n");
+}
+
+// An image whose file had faults may lack records: the question says so before the Part's text.
+QString CTarnFlashWidget::McsConfirmText() const
+{
+    const std::int32_t errors = mcsFile->GetErrorCount();
+    if (errors == 0) {
+        return kConfirmText;
+    }
+    return QString("The file had %1 %2 when it was read: the image may be incomplete.\n\n%3")
+        .arg(errors)
+        .arg(errors == 1 ? "error" : "errors")
+        .arg(kConfirmText);
+}
+
 void CTarnFlashWidget::VerifyBlocks()
 {
     if (!SelectBlocks("Please select data blocks to Compare")) {
         return;
     }
-    if (RunOnSelectedBlocks("Read and compare (%1/%2)", &CTarnFlashWidget::Verify)) {
-        prompts.Message(this, Icon::Information, "Verify bitstream data",
-                        "ROM content matches data from blocks selected.");
-    } else {
-        prompts.Message(this, Icon::Warning, "Verify bitstream data", kMismatch);
-    }
+    ShowVerifyResult("Verify bitstream data", "ROM content matches data from blocks selected.",
+                     RunOnSelectedBlocks("Read and compare (%1/%2)", &CTarnFlashWidget::Verify));
 }
 
 // Runs the action on each selected block in list order and stops at the first failure.

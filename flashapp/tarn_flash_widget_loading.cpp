@@ -11,7 +11,7 @@
 #include "flashapp/user_prompts.h"
 
 // A cancelled choice changes nothing; a file that cannot be read whole leaves no image the
-// action buttons could write.
+// action buttons could write, and nothing on screen that names or describes an earlier file.
 void CTarnFlashWidget::on_pushButtonOpen_clicked()
 {
     const QString path = prompts.OpenFileName(this, tr("Open SPI Flash image"), ".",
@@ -24,6 +24,7 @@ void CTarnFlashWidget::on_pushButtonOpen_clicked()
     imageIsMcs = name.section('.', -1).toUpper() == "MCS" && name.contains('.');
     if (!fileRead) {
         SetActionButtonsEnabled(false);
+        ClearFileName();
     }
     if (imageIsMcs) {
         LoadMcsImage(name, path, fileRead);
@@ -74,6 +75,8 @@ void CTarnFlashWidget::LoadMcsImage(const QString& name, const QString& path, bo
     SetActionButtonsEnabled(flashIs4Mbit);
     if (flashIs4Mbit) {
         ShowFileName(name, path);
+    } else {
+        ClearFileName();
     }
 }
 
@@ -107,6 +110,8 @@ void CTarnFlashWidget::LoadBitImage(const QString& name, const QString& path, bo
         AppendLog(QString::fromStdString(bitFile->GetLog()));
         RefreshLog();
         SetActionButtonsEnabled(false);
+        SetBitLabelsUnavailable();
+        ClearFileName();
         return;
     }
     ui->labelBITDesignNameValue->setText(QString::fromLatin1(bitFile->GetDesignName()));
@@ -137,4 +142,9 @@ void CTarnFlashWidget::ShowFileName(const QString& name, const QString& path)
 {
     ui->labelFullPathNameContent->setText(name);
     ui->labelFullPathNameContent->setToolTip(path);
+}
+
+void CTarnFlashWidget::ClearFileName()
+{
+    ShowFileName(QString(), QString());
 }

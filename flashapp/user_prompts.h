@@ -20,7 +20,8 @@ public:
                                  const QString& filter) = 0;
     // A box with an OK button.
     virtual void Message(QWidget* parent, Icon icon, const QString& title, const QString& text) = 0;
-    // A warning box with Yes and No; true for Yes.
+    // A warning box with Yes and No, No the default button (the one Return presses); true for
+    // Yes.
     virtual bool Confirm(QWidget* parent, const QString& title, const QString& text) = 0;
     // Runs the dialog modally; true when it was accepted.
     virtual bool Run(QDialog& dialog) = 0;

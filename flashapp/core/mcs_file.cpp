@@ -58,6 +58,8 @@ bool IsLineEnd(char c)
 bool CMCSFile::Parse(const char* text, std::size_t length)
 {
     blocks.clear();
+    log.str(std::string());
+    log.clear();
     errorCount = 0;
     haveCurrentBlock = false;
     expectedAddress.reset();

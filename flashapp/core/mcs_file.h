@@ -15,8 +15,8 @@
 // logs each of them; faults never stop the parse.
 class CMCSFile {
 public:
-    // Parses length bytes of file text; true when no fault was found. The blocks of an earlier
-    // parse are discarded; the log keeps growing across parses.
+    // Parses length bytes of file text; true when no fault was found. The blocks and the log
+    // of an earlier parse are discarded.
     bool Parse(const char* text, std::size_t length);
 
     std::string GetLog() const { return log.str(); }

@@ -453,7 +453,7 @@ bool CPellowFlash::RangeFitsFlash(std::uint32_t address, std::uint32_t count)
         return true;
     }
     log << "\nFlash range at address = 0x" << std::hex << address << ", length = " << std::dec
-        << count << " passes the end of the flash";
+        << count << " passes the end of the flash\n";
     return false;
 }
 

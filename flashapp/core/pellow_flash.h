@@ -41,6 +41,9 @@ public:
     bool SPIBufferToPage(std::uint32_t buffer, std::uint32_t pageAddress);
     bool SPIPollReady(std::uint32_t timeoutMs);
     std::uint32_t ToFlashAddress(std::uint32_t offset);
+    // False, with a log line, for a range of flash addresses that does not lie inside the
+    // flash; the paged transfers refuse such a range whole.
+    bool RangeFitsFlash(std::uint32_t address, std::uint32_t count);
 
     bool ReadFlashToBuffer(std::uint8_t* destination, std::uint32_t address, std::uint32_t count,
                            const Progress& progress);
@@ -92,7 +95,6 @@ private:
 
     std::uint32_t PageStride() const;
     std::uint32_t InPageMask() const { return PageStride() - 1; }
-    bool RangeFitsFlash(std::uint32_t address, std::uint32_t count);
     bool Aborted() const;
 
     const PravikImports pravik;

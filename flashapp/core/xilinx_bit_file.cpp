@@ -122,7 +122,7 @@ bool CXilinxBITFile::LocateBitstream(std::size_t& position)
     const std::size_t start = position + 5;
     if (data.size() - start < length) {
         log << "Bit stream length exceeds the file, length = " << length
-            << ", bytes left = " << data.size() - start;
+            << ", bytes left = " << data.size() - start << "\n";
         return false;
     }
     bitstreamOffset = start;
@@ -189,5 +189,5 @@ bool CXilinxBITFile::ReadBigEndian(std::size_t position, std::size_t bytes,
 
 void CXilinxBITFile::LogTruncatedField(const std::string& field)
 {
-    log << "Field " << field << " runs past the end of the file";
+    log << "Field " << field << " runs past the end of the file\n";
 }

@@ -249,7 +249,8 @@ TEST(McsFile, ChecksumLocationIsOffsetAfterTheLineEnds)
                                  + "\nEnd of file record missing\n");
 }
 
-TEST(McsFile, ParseReplacesBlocksAndKeepsTheLog)
+// A second file's log holds its own faults only, not those of the file before it.
+TEST(McsFile, ParseReplacesBlocksAndStartsTheLogAfresh)
 {
     CMCSFile file;
     EXPECT_FALSE(Parse(file, Lines({Segment(0), Data(0, {1}), Data(1, {2}), Data(9, {3})})));
@@ -260,7 +261,11 @@ TEST(McsFile, ParseReplacesBlocksAndKeepsTheLog)
     EXPECT_TRUE(Parse(file, Lines({Segment(5), Data(0x10, {4, 5}), kEnd})));
     EXPECT_EQ(file.GetErrorCount(), 0);
     ExpectBlocks(file, {{0x50000, 0x10, {4, 5}}});
-    EXPECT_EQ(file.GetLog(), "End of file record missing\n");
+    EXPECT_EQ(file.GetLog(), "");
+
+    EXPECT_FALSE(Parse(file, Lines({Segment(5), ":00000002FE"})));
+    EXPECT_EQ(file.GetErrorCount(), 2);
+    EXPECT_EQ(file.GetLog(), "Unexpected record type = 0x02\nEnd of file record missing\n");
 }
 
 TEST(McsFile, WholeImageAcrossManySegments)

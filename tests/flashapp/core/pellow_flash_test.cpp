@@ -337,7 +337,7 @@ TEST_P(FlashRangeTest, PagedTransfersRefuseRangesPastTheEnd)
     if (!range.fits) {
         std::ostringstream line;
         line << "\nFlash range at address = 0x" << std::hex << range.address
-             << ", length = " << std::dec << range.count << " passes the end of the flash";
+             << ", length = " << std::dec << range.count << " passes the end of the flash\n";
         EXPECT_EQ(flash.GetLog(), line.str() + line.str() + line.str());
         EXPECT_TRUE(pravik.Calls().empty());
         EXPECT_EQ(board.flash.Page(0)[0], 0xFF) << "page 0 untouched";

@@ -169,13 +169,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Bit stream sync word check failed"},
         RefusedCase{"BitstreamLengthPastEnd", [](Bytes& b) { b[kKeyE + 4] = 11; },
-                    "Bit stream length exceeds the file, length = 11, bytes left = 10"},
+                    "Bit stream length exceeds the file, length = 11, bytes left = 10\n"},
         RefusedCase{"HugeBitstreamLength", [](Bytes& b) { b[kKeyE + 1] = 0xFF; },
-                    "Bit stream length exceeds the file, length = 4278190090, bytes left = 10"},
+                    "Bit stream length exceeds the file, length = 4278190090, bytes left = 10\n"},
         RefusedCase{"FieldOneLengthPastEnd", [](Bytes& b) { b[0] = 0xFF; },
-                    "Field 1 runs past the end of the file"},
+                    "Field 1 runs past the end of the file\n"},
         RefusedCase{"TextLengthPastEnd", [](Bytes& b) { b[kKeyC + 1] = 0x7F; },
-                    "Field 'c' runs past the end of the file"}),
+                    "Field 'c' runs past the end of the file\n"}),
     [](const testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
 // Every prefix of a file is refused with one line naming what was cut, and never read beyond.
@@ -192,7 +192,7 @@ TEST(XilinxBitFile, EveryTruncationRefused)
             expected = "Bit stream length exceeds the file";
         }
         EXPECT_NE(log.find(expected), std::string::npos) << size << ": " << log;
-        EXPECT_EQ(log.find('\n'), std::string::npos) << size;
+        EXPECT_EQ(log.find('\n'), log.size() - 1) << size << ": one line, ended";
     }
 }
 

@@ -59,9 +59,10 @@ void FakePrompts::Message(QWidget*, Icon icon, const QString& title, const QStri
     messages.push_back({icon, title, text});
 }
 
-bool FakePrompts::Confirm(QWidget*, const QString& title, const QString&)
+bool FakePrompts::Confirm(QWidget*, const QString& title, const QString& text)
 {
     confirmTitles.push_back(title);
+    confirmTexts.push_back(text);
     return confirmAnswer;
 }
 

@@ -43,6 +43,7 @@ public:
     std::vector<QString> fileCaptions;
     std::vector<Shown> messages;
     std::vector<QString> confirmTitles;
+    std::vector<QString> confirmTexts;
     bool confirmAnswer = true;
     // Answers the block choice; accepts it unchanged unless replaced.
     std::function<bool(QDialog&)> runDialog = [](QDialog&) { return true; };

@@ -174,8 +174,9 @@ TEST_F(FlashActionsTest, BitstreamLongerThanTheUserAreaIsRefused)
 {
     OpenFile("long.bit", BitFileWithBitstream(kUserArea + 1, 5));
     Click("pushButtonWriteToFlash");
-    EXPECT_TRUE(Log().endsWith("\nFlash range at address = 0x80000, length = 270337 passes the end of "
-                               "the flashError occurred while writing to flash!!!\n"))
+    EXPECT_TRUE(
+        Log().endsWith("\nFlash range at address = 0x80000, length = 270337 passes the end of "
+                       "the flash\nError occurred while writing to flash!!!\n"))
         << Log().toStdString();
     EXPECT_EQ(LastMessage().text, "Flash operation failed!");
     EXPECT_EQ(board->Contents(0, 1), Bytes{0xFF});
@@ -222,6 +223,30 @@ TEST_F(FlashActionsTest, WritesTheSelectedMcsBlocks)
         << "the unselected block is not written";
     EXPECT_EQ(board->Contents(0x1F000, 64), Bytes(before.begin(), before.begin() + 64))
         << "the bytes before the first block survive";
+}
+
+// Blocks read with faults may be short of records: the question says how many faults, and a
+// clean file gets the plain question.
+TEST_F(FlashActionsTest, ConfirmationOfAnMcsWithFaultsCountsThem)
+{
+    const std::string whole = McsText({{0x10000, 300}});
+    const std::string truncated = whole.substr(0, whole.rfind(":00000001FF"));
+    const QString question =
+        "Your Tarn board's FPGA is about to be flashed. Press YES to continue.";
+    for (const auto& [text, expected] :
+         {std::pair{whole, question},
+          {truncated,
+           "The file had 1 error when it was read: the image may be incomplete.\n\n" + question},
+          {":0400000001020304F0\n" + truncated,
+           "The file had 2 errors when it was read: the image may be incomplete.\n\n" +
+               question}}) {
+        OpenFile("blocks.mcs", Bytes(text.begin(), text.end()));
+        prompts.confirmAnswer = false;
+        Click("pushButtonWriteToFlash");
+        ASSERT_FALSE(prompts.confirmTexts.empty());
+        EXPECT_EQ(prompts.confirmTexts.back(), expected);
+    }
+    EXPECT_EQ(board->Contents(0x1F040, 1), Bytes{0xFF}) << "No writes nothing";
 }
 
 TEST_F(FlashActionsTest, NoSelectedBlockStillReportsSuccess)
@@ -288,8 +313,9 @@ TEST_F(FlashActionsTest, CancelDuringTheSecondOfThreeBlocksStopsTheVerification)
     Click("pushButtonReadFromFlash");
     EXPECT_EQ(caption, "Read and compare (2/3)");
     EXPECT_TRUE(Log().endsWith("Flash read operation cancelled\n")) << Log().toStdString();
+    EXPECT_EQ(LastMessage().icon, Icon::Information);
     EXPECT_EQ(LastMessage().title, "Verify bitstream data");
-    EXPECT_EQ(LastMessage().text, "Mismatch found in ROM content or errors occurred.");
+    EXPECT_EQ(LastMessage().text, "Flash read operation cancelled");
     for (const std::string& line : gate.seen) {
         EXPECT_EQ(line.find("address 0x05D"), std::string::npos) << "third block read: " << line;
     }

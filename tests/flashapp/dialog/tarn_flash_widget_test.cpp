@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QIcon>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 #include "flashapp/tarn_flash_app.h"
@@ -167,11 +168,14 @@ TEST_F(FlashWidgetTest, UnreadableFileDisablesTheActions)
     EXPECT_FALSE(ButtonEnabled("pushButtonReadFromFlash"));
     EXPECT_FALSE(Find<QGroupBox>("groupBoxBITInfo")->isEnabled());
     EXPECT_EQ(LabelText("labelBITLengthValue"), "N/A");
+    EXPECT_EQ(LabelText("labelFullPathNameContent"), "") << "the earlier file is no longer loaded";
+    EXPECT_EQ(Find<QLabel>("labelFullPathNameContent")->toolTip(), "");
 
     OpenFile("design.bit", BitFileWithBitstream(64, 2));
     prompts.openNames.push_back("missing.mcs");
     Click("pushButtonOpen");
     EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash")) << "no earlier image stays writable";
+    EXPECT_EQ(LabelText("labelFullPathNameContent"), "");
 }
 
 TEST_F(FlashWidgetTest, BitFileThatFailsToParseLogsTheReaderAndDisablesTheActions)
@@ -183,6 +187,48 @@ TEST_F(FlashWidgetTest, BitFileThatFailsToParseLogsTheReaderAndDisablesTheAction
     OpenFile("broken.bit", broken);
     EXPECT_TRUE(Log().endsWith("Field 2 length unexpected, expected = 1, got = 1281")) << Log().toStdString();
     EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash"));
+    EXPECT_EQ(LabelText("labelFullPathNameContent"), "")
+        << "nothing names the file no longer loaded";
+    EXPECT_EQ(Find<QLabel>("labelFullPathNameContent")->toolTip(), "");
+    for (const char* label : {"labelBITDesignNameValue", "labelBITPartNameValue",
+                              "labelBITDateValue", "labelBITTimeValue", "labelBITLengthValue"}) {
+        EXPECT_EQ(LabelText(label), "N/A") << label;
+    }
+}
+
+// Without the 4-Mbit flash an .MCS image is not shown by name, nor is the file before it.
+TEST_F(FlashWidgetTest, McsLoadWithoutTheFlashNamesNoFile)
+{
+    ShowWidget({.id = {0x1F, 0x23, 0x00, 0x00}});
+    OpenFile("design.bit", BitFileWithBitstream(64, 2));
+    EXPECT_EQ(LabelText("labelFullPathNameContent"), "design.bit");
+    const std::string text = HexImage(PatternBytes(40, 3), 0x10000, 16);
+    OpenFile("blocks.mcs", Bytes(text.begin(), text.end()));
+    EXPECT_EQ(LabelText("labelFullPathNameContent"), "");
+}
+
+// Each file's faults are shown under its own read line, and the view follows the newest line.
+TEST_F(FlashWidgetTest, LogShowsEachMcsFilesOwnFaultsAndItsNewestLine)
+{
+    ShowWidget();
+    std::string faulty;
+    for (int line = 0; line < 80; ++line) {
+        faulty += ":00000002FE\n";
+    }
+    OpenFile("faulty.mcs", Bytes(faulty.begin(), faulty.end()));
+    EXPECT_EQ(Log().count("Unexpected record type = 0x02\n"), 80);
+    auto* bar = Find<QTextBrowser>("textBrowser")->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the newest line is in view";
+
+    const std::string clean = HexImage(PatternBytes(40, 3), 0x10000, 16);
+    OpenFile("clean.mcs", Bytes(clean.begin(), clean.end()));
+    EXPECT_TRUE(Log().endsWith(
+        QString("Successfully read %1 bytes from file clean.mcs.\n").arg(clean.size())))
+        << Log().toStdString();
+    EXPECT_EQ(Log().count("Unexpected record type"), 80)
+        << "the first file's faults are not shown again";
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace

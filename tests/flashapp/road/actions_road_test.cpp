@@ -118,6 +118,30 @@ TEST_F(FlashActionsRoadTest, ChosenMcsBlocksAreWrittenAndVerified)
     EXPECT_EQ(LastText(), "ROM content matches data from blocks selected.") << Log().toStdString();
 }
 
+// The third block's last bytes would pass the flash's last page: the image is refused before its
+// first block is written, and the flash stays as it was.
+TEST_F(FlashActionsRoadTest, McsWhoseLastBlockPassesTheEndChangesNothing)
+{
+    std::string text;
+    std::uint32_t seed = 30;
+    for (const std::uint32_t address : {0x10000u, 0x20000u, 0x83F00u}) {
+        const std::string block = HexImage(PatternBytes(400, seed++), address, 32);
+        text += block.substr(0, block.rfind(':'));
+    }
+    text += ":00000001FF\n";
+    constexpr std::size_t kWholeFlash = 2048 * 264;
+    const Bytes before = Flash(0, kWholeFlash);
+    Open("blocks.mcs", Bytes(text.begin(), text.end()));
+    Click("pushButtonWriteToFlash");
+    EXPECT_EQ(LastText(), "Flash operation failed!");
+    EXPECT_TRUE(prompts.confirmTitles.empty()) << "a refused image is not offered for writing";
+    EXPECT_TRUE(Log().endsWith(
+        "\nFlash range at address = 0xffe08, length = 400 passes the end of the flash\n"
+        "Nothing written: every selected block must lie inside the flash\n"))
+        << Log().toStdString();
+    EXPECT_TRUE(Flash(0, kWholeFlash) == before) << "the flash is unchanged";
+}
+
 // The dump holds the user half of the flash in page order: the image, then erased bytes.
 TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
 {
@@ -170,7 +194,7 @@ TEST_F(FlashActionsRoadTest, CancelledVerifyStopsAtTheNextPage)
     Click("pushButtonReadFromFlash");
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(Log().endsWith("Flash read operation cancelled\n")) << Log().toStdString();
-    EXPECT_EQ(LastText(), "Mismatch found in ROM content or errors occurred.");
+    EXPECT_EQ(LastText(), "Flash read operation cancelled");
     for (const std::string& line : commands) {
         EXPECT_EQ(line.find("address 0x080400"), std::string::npos) << "third page read: " << line;
     }
