@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "flashapp/app/pravik_exports.h"
 #include "flashapp/core/pellow_flash.h"
-#include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace {
@@ -40,10 +42,27 @@ PravikImports CountedExports()
     return imports;
 }
 
+// Chips keep their content in this process only: a run leaves the user's demo flash as it was.
+void DropStateFiles(nlohmann::json& value)
+{
+    if (value.is_object() && value.contains("chip")) {
+        value.erase("state");
+    }
+    if (value.is_structured()) {
+        for (nlohmann::json& child : value) {
+            DropStateFiles(child);
+        }
+    }
+}
+
 bool InstallDemoMachine()
 {
-    static const bool installed =
-        pravik::sim::InstallMachine(pravik::sim::Machine::FromFile(PRAVIK_DEMO_MACHINE));
+    static const bool installed = [] {
+        std::ifstream file(PRAVIK_DEMO_MACHINE);
+        nlohmann::json machine = nlohmann::json::parse(file);
+        DropStateFiles(machine);
+        return pravik::sim::InstallMachine(machine);
+    }();
     return installed;
 }
 

@@ -1,6 +1,7 @@
 #include "pravik/platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +196,38 @@ bool AppendFile::Append(std::string_view text)
 }
 
 void AppendFile::Close()
+{
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
+    }
+}
+
+FileLock::~FileLock()
+{
+    Release();
+}
+
+bool FileLock::Acquire(const std::string& path, std::string* error)
+{
+    Release();
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        Keep(error, Failure(path, "cannot open the lock file", errno));
+        return false;
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        close(descriptor);
+        Keep(error, reason == EWOULDBLOCK ? Failure(path, "in use by another process")
+                                          : Failure(path, "cannot lock", reason));
+        return false;
+    }
+    m_descriptor = descriptor;
+    return true;
+}
+
+void FileLock::Release()
 {
     if (m_descriptor >= 0) {
         close(m_descriptor);
@@ -404,6 +437,26 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool MakeDirectories(const std::string& path, std::string* error)
+{
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string directory = path.substr(0, end);
+        if (!directory.empty() && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+            Keep(error, Failure(directory, "cannot create the directory", errno));
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        Keep(error, Failure(path, "not a directory"));
+        return false;
+    }
+    return true;
 }
 
 std::string CanonicalPath(const std::string& path)

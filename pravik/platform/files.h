@@ -95,6 +95,26 @@ private:
     int m_failure = 0;
 };
 
+// An exclusive advisory lock on a file that the holders agree on, created (mode 0666 less the
+// umask) when missing; a link at the path is refused. Taking it never waits. The lock is held
+// until Release or destruction, and the system drops it when the process ends, however it
+// ends. Two holders never share it, even two in one process.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // False with *error when the file cannot be opened or another holder has the lock.
+    bool Acquire(const std::string& path, std::string* error);
+    bool IsHeld() const { return m_descriptor >= 0; }
+    void Release();
+
+private:
+    int m_descriptor = -1;
+};
+
 // The whole regular file, at most maxSize bytes.
 bool ReadWholeFile(const std::string& path, std::uint64_t maxSize,
                    std::vector<std::uint8_t>* content, std::string* error);
@@ -123,6 +143,9 @@ bool RemoveFile(const std::string& path, std::string* error);
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
 
 bool IsRegularFile(const std::string& path);
+// Creates the directory and the missing ones above it (mode 0700 less the umask); true when it
+// exists as a directory afterwards.
+bool MakeDirectories(const std::string& path, std::string* error);
 // The absolute path with links, "." and ".." resolved; empty when the path does not exist.
 std::string CanonicalPath(const std::string& path);
 

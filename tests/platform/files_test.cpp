@@ -140,6 +140,43 @@ TEST(Files, AppendsAddToTheEnd)
     EXPECT_EQ(content, "one\ntwo\n");
 }
 
+// One holder at a time, even in one process; a link or a file that cannot be made is refused.
+TEST(Files, FileLockHasOneHolder)
+{
+    FileLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire("state.lock", &error)) << error;
+    EXPECT_TRUE(first.IsHeld());
+    FileLock second;
+    EXPECT_FALSE(second.Acquire("state.lock", &error));
+    EXPECT_EQ(error, "state.lock: in use by another process");
+    EXPECT_FALSE(second.IsHeld());
+    first.Release();
+    EXPECT_TRUE(second.Acquire("state.lock", &error)) << error;
+
+    fs::create_symlink("state.lock", "link.lock");
+    FileLock linked;
+    EXPECT_FALSE(linked.Acquire("link.lock", &error));
+    EXPECT_THAT(error, StartsWith("link.lock: cannot open the lock file: "));
+    EXPECT_FALSE(linked.Acquire("no/such/dir.lock", &error));
+    EXPECT_THAT(error, StartsWith("no/such/dir.lock: cannot open the lock file: "));
+}
+
+TEST(Files, MakeDirectoriesCreatesTheMissingOnes)
+{
+    std::string error;
+    ASSERT_TRUE(MakeDirectories("one/two/three", &error)) << error;
+    EXPECT_TRUE(fs::is_directory("one/two/three"));
+    EXPECT_EQ(fs::status("one/two").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(MakeDirectories(WorkingDirectory() + "one/two", &error))
+        << "existing ones are kept";
+    Put("one/file", "");
+    EXPECT_FALSE(MakeDirectories("one/file/four", &error));
+    EXPECT_THAT(error, StartsWith("one/file/four: cannot create the directory: "));
+    EXPECT_FALSE(MakeDirectories("one/file", &error));
+    EXPECT_EQ(error, "one/file: not a directory");
+}
+
 TEST(Files, PathsDirectoriesAndTheEnvironment)
 {
     fs::create_directory("folder");

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/files.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/machine_loader.h"
@@ -38,20 +39,33 @@ std::string FileIdentity(const std::string& path)
     return text;
 }
 
-std::unique_ptr<Machine> Build(const nlohmann::json& description, std::string identity)
+// The directory that holds the file, with a trailing '/'.
+std::string DirectoryOf(const std::string& path)
+{
+    std::error_code ignored;
+    std::string directory = std::filesystem::weakly_canonical(path, ignored).parent_path().string();
+    if (directory.empty() || directory.back() != '/') {
+        directory.push_back('/');
+    }
+    return directory;
+}
+
+std::unique_ptr<Machine> Build(const nlohmann::json& description, std::string identity,
+                               std::string directory)
 {
     if (description.is_object()) {
         identity = TextOr(description, "name", "machine", identity);
     }
-    auto machine = std::make_unique<Machine>(identity);
+    auto machine = std::make_unique<Machine>(identity, std::move(directory));
     MachineLoader(*machine).Load(description);
     return machine;
 }
 
 }  // namespace
 
-Machine::Machine(std::string identity)
+Machine::Machine(std::string identity, std::string directory)
     : m_identity(std::move(identity)),
+      m_directory(directory.empty() ? platform::WorkingDirectory() : std::move(directory)),
       m_memory("memory", std::numeric_limits<std::uint64_t>::max()),
       m_ports("port", 0xFFFF),
       m_windows(m_memory, m_trace),
@@ -67,7 +81,7 @@ Machine::~Machine() = default;
 
 std::unique_ptr<Machine> Machine::FromJson(const nlohmann::json& description)
 {
-    return Build(description, ProcessIdentity());
+    return Build(description, ProcessIdentity(), {});
 }
 
 std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
@@ -87,7 +101,7 @@ std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
     if (description.is_discarded()) {
         throw MachineError(path + ": not a JSON document");
     }
-    return Build(description, FileIdentity(path));
+    return Build(description, FileIdentity(path), DirectoryOf(path));
 }
 
 }  // namespace pravik::sim

@@ -28,8 +28,9 @@ namespace pravik::sim {
 class Machine {
 public:
     // An empty machine: one processor, nothing on the buses, the tools driver present. Named
-    // mutexes of machines with the same identity meet across processes.
-    explicit Machine(std::string identity);
+    // mutexes of machines with the same identity meet across processes. Relative paths of the
+    // machine (its chips' state files) start at the directory, by default the working one.
+    explicit Machine(std::string identity, std::string directory = {});
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -39,6 +40,8 @@ public:
     static std::unique_ptr<Machine> FromFile(const std::string& path);
 
     const std::string& Identity() const { return m_identity; }
+    // The directory of the machine file, with a trailing '/'.
+    const std::string& Directory() const { return m_directory; }
     Processors& Cpus() { return m_processors; }
     AddressSpace& Memory() { return m_memory; }
     AddressSpace& Ports() { return m_ports; }
@@ -58,6 +61,7 @@ public:
 
 private:
     std::string m_identity;
+    std::string m_directory;
     Processors m_processors;
     AddressSpace m_memory;
     AddressSpace m_ports;

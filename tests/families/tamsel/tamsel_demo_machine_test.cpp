@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +60,20 @@ TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
     ASSERT_TRUE(WriteBridgeRegister(handle, 0x31, 1));
     EXPECT_EQ(ReadDataPort(handle), 0x24);
     EXPECT_FALSE(TraceLines("line=9 S E0+ 3F+ Sr E1+ r:1F P").empty());
+}
+
+// The demo's firmware tables are there, and its flash keeps its content in the user's cache
+// directory (the test's own one).
+TEST(TamselDemoMachine, StartsWithoutErrorsAndKeepsTheFlashInTheCache)
+{
+    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    ASSERT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
+    EXPECT_THAT(LogLines("(Error)"), testing::IsEmpty());
+    EXPECT_THAT(LogLines("RSDT"), testing::IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_regular_file("cache/pravik/demo-sync-board.state"));
 }
 
 }  // namespace

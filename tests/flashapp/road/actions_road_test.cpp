@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTimer>
 
 #include "flashapp/app/pravik_exports.h"
 #include "flashapp/flash_progress_dialog.h"
 #include "flashapp/tarn_flash_widget.h"
+#include "pravik/platform/sim/state_file.h"
 #include "tests/flashapp/dialog/dialog_fixture.h"
 #include "tests/flashapp/road/road_fixture.h"
 
@@ -38,11 +40,14 @@ class FlashActionsRoadTest : public pravik::test::FlashRoadTest {
 protected:
     void SetUp() override
     {
-        FlashRoadTest::SetUp();
+        Install(false, BoardOptions());
         widget = std::make_unique<CTarnFlashWidget>(PravikExports(), prompts, nullptr, SimMilliseconds);
         widget->show();
         QApplication::processEvents();
     }
+
+    // The options of the board's entry in the machine file.
+    virtual nlohmann::json BoardOptions() const { return nlohmann::json::object(); }
 
     void Open(const std::string& name, const Bytes& bytes)
     {
@@ -198,6 +203,109 @@ TEST_F(FlashActionsRoadTest, CancelledVerifyStopsAtTheNextPage)
     for (const std::string& line : commands) {
         EXPECT_EQ(line.find("address 0x080400"), std::string::npos) << "third page read: " << line;
     }
+}
+
+struct KnobCase {
+    const char* name;
+    const char* options;
+    const char* logText;
+};
+
+void PrintTo(const KnobCase& knob, std::ostream* out)
+{
+    *out << knob.name;
+}
+
+// Each fault knob of the machine file's board makes the program's write fail the way the
+// hardware fault would.
+class BoardKnobRoadTest : public FlashActionsRoadTest,
+                          public testing::WithParamInterface<KnobCase> {
+protected:
+    nlohmann::json BoardOptions() const override
+    {
+        return nlohmann::json::parse(GetParam().options);
+    }
+};
+
+TEST_P(BoardKnobRoadTest, WriteFailsAndTheLogSaysWhy)
+{
+    Open("design.bit", BitFileWithBitstream(kBitstreamLength, 5));
+    Click("pushButtonWriteToFlash");
+    EXPECT_EQ(LastText(), "Flash operation failed!") << Log().toStdString();
+    EXPECT_TRUE(Log().contains(GetParam().logText)) << Log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Knobs, BoardKnobRoadTest,
+    testing::Values(KnobCase{"NakOnAStart", R"({"nak_start_after": 500})",
+                             "Error occurred while writing to flash!!!\n"},
+                    KnobCase{"StatusReadFails", R"({"fail_status_reads": {"skip": 1, "count": 1}})",
+                             "SPIPollReady(), error reading SPI status register"},
+                    KnobCase{"NeverReady", R"({"never_ready": true})",
+                             "SPIPollReady(), timeout occurred"},
+                    KnobCase{"PageDoesNotProgram", R"({"fail_program_pages": [1025]})",
+                             "first error at offset = 0x108, "},
+                    KnobCase{"BitFlipOnRead",
+                             R"({"flip_on_read": [{"page": 1026, "byte": 5, "mask": "0x40"}]})",
+                             "first error at offset = 0x215, "}),
+    [](const testing::TestParamInfo<KnobCase>& test) { return std::string(test.param.name); });
+
+class UnknownDensityRoadTest : public FlashActionsRoadTest {
+protected:
+    nlohmann::json BoardOptions() const override { return {{"density_code", 5}}; }
+};
+
+TEST_F(UnknownDensityRoadTest, FlashIsNotAcceptedAndNothingCanBeWritten)
+{
+    EXPECT_TRUE(
+        Log().contains("SPI flash device returned unexpected status, ISF mem size code = 0x5\n"))
+        << Log().toStdString();
+    EXPECT_EQ(widget->findChild<QLabel*>("labelSPIFlashSizeValue")->text(), "unknown");
+    Open("design.bit", BitFileWithBitstream(kBitstreamLength, 5));
+    EXPECT_FALSE(widget->findChild<QPushButton*>("pushButtonWriteToFlash")->isEnabled());
+}
+
+constexpr std::size_t kStateHeader = pravik::sim::StateFile::kHeaderSize;
+constexpr std::size_t kWholeFlash = 2048 * 264;
+
+// The board's flash keeps its content in a state file of the working directory.
+class StatefulBoardRoadTest : public FlashActionsRoadTest {
+protected:
+    nlohmann::json BoardOptions() const override { return {{"state", "board.state"}}; }
+};
+
+TEST_F(StatefulBoardRoadTest, WrittenImageIsInTheStateFile)
+{
+    const Bytes file = BitFileWithBitstream(kBitstreamLength, 6);
+    Open("design.bit", file);
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+    const Bytes state = pravik::test::ReadBytes("board.state");
+    ASSERT_EQ(state.size(), kStateHeader + kWholeFlash);
+    const auto image = state.begin() + kStateHeader + 1024 * 264;
+    EXPECT_EQ(Bytes(image, image + kBitstreamLength), BitstreamOf(file));
+}
+
+// A state file that an earlier run left with the image: this run's verification finds it.
+class EarlierRunRoadTest : public StatefulBoardRoadTest {
+protected:
+    void SetUp() override
+    {
+        Bytes flash(kWholeFlash, 0xFF);
+        const Bytes bitstream = BitstreamOf(BitFileWithBitstream(kBitstreamLength, 7));
+        std::copy(bitstream.begin(), bitstream.end(), flash.begin() + 1024 * 264);
+        pravik::test::WriteBytes("board.state",
+                                 pravik::sim::StateFile::Encode("sync_board", flash));
+        StatefulBoardRoadTest::SetUp();
+    }
+};
+
+TEST_F(EarlierRunRoadTest, VerifyFindsTheImageWrittenBefore)
+{
+    Open("design.bit", BitFileWithBitstream(kBitstreamLength, 7));
+    Click("pushButtonReadFromFlash");
+    EXPECT_EQ(LastText(), "ROM content matches bitstream data from .BIT file.")
+        << Log().toStdString();
 }
 
 }  // namespace

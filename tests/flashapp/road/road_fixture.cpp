@@ -9,16 +9,17 @@
 
 namespace pravik::test {
 
-nlohmann::json BoardOnLine8()
+nlohmann::json BoardOnLine8(const nlohmann::json& options)
 {
-    return {{std::to_string(kBoardLineCode),
-             {{"chips", {{{"chip", "sync_board"}, {"address", "0xE0"}}}}}}};
+    nlohmann::json chip = {{"chip", "sync_board"}, {"address", "0xE0"}};
+    chip.update(options);
+    return {{std::to_string(kBoardLineCode), {{"chips", {chip}}}}};
 }
 
-void FlashRoadTest::Install(bool traced)
+void FlashRoadTest::Install(bool traced, const nlohmann::json& boardOptions)
 {
     TamselBoard board = StandardBoard();
-    board.i2c = BoardOnLine8();
+    board.i2c = BoardOnLine8(boardOptions);
     if (traced) {
         InstallTestMachine(TamselMachine(board));
     } else if (!sim::InstallMachine(sim::Machine::FromJson(TamselMachine(board)))) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace pravik::sim {
 
@@ -105,8 +106,17 @@ std::span<const std::uint8_t> DataFlash::Buffer(std::uint32_t buffer) const
 void DataFlash::LoadPage(std::uint32_t page, std::span<const std::uint8_t> bytes)
 {
     const std::size_t count = std::min<std::size_t>(bytes.size(), pageSize);
-    std::copy_n(bytes.begin(), count,
-                memory.begin() + static_cast<std::ptrdiff_t>((page % kPageCount) * pageSize));
+    std::copy_n(bytes.begin(), count, Cells(page % kPageCount).begin());
+    ContentChanged();
+}
+
+void DataFlash::LoadContent(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() != memory.size()) {
+        throw std::invalid_argument("DataFlash content of " + std::to_string(bytes.size()) +
+                                    " bytes, the array has " + std::to_string(memory.size()));
+    }
+    std::copy(bytes.begin(), bytes.end(), memory.begin());
 }
 
 void DataFlash::FailProgramOfPage(std::uint32_t page)
@@ -178,8 +188,8 @@ void DataFlash::Execute()
         ProgramPage(BufferOf(opcode), page, false);
         break;
     case kPageErase:
-        ErasePage(page);
         BusyFor(config.eraseTime);
+        ErasePage(page);
         break;
     default:
         break;
@@ -194,29 +204,52 @@ void DataFlash::TransferPage(std::uint32_t buffer, std::uint32_t page)
     BusyFor(config.transferTime);
 }
 
+// Programming clears bits only; the built-in erase sets the page's bits first.
 void DataFlash::ProgramPage(std::uint32_t buffer, std::uint32_t page, bool erase)
 {
     BusyFor(erase ? config.eraseTime + config.programTime : config.programTime);
     if (failingPages.contains(page)) {
         return;
     }
-    if (erase) {
-        ErasePage(page);
-    }
-    auto cells = memory.begin() + static_cast<std::ptrdiff_t>(page * pageSize);
+    const std::span<std::uint8_t> cells = Cells(page);
+    bool changed = false;
     for (std::uint32_t byte = 0; byte < pageSize; ++byte) {
-        cells[byte] &= buffers[buffer][byte];
+        const auto programmed =
+            static_cast<std::uint8_t>((erase ? 0xFF : cells[byte]) & buffers[buffer][byte]);
+        changed = changed || programmed != cells[byte];
+        cells[byte] = programmed;
+    }
+    if (changed) {
+        ContentChanged();
     }
 }
 
 void DataFlash::ErasePage(std::uint32_t page)
 {
-    std::fill_n(memory.begin() + static_cast<std::ptrdiff_t>(page * pageSize), pageSize, 0xFF);
+    const std::span<std::uint8_t> cells = Cells(page);
+    if (std::all_of(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell == 0xFF; })) {
+        return;
+    }
+    std::fill(cells.begin(), cells.end(), 0xFF);
+    ContentChanged();
+}
+
+std::span<std::uint8_t> DataFlash::Cells(std::uint32_t page)
+{
+    return std::span<std::uint8_t>(memory).subspan(static_cast<std::size_t>(page) * pageSize,
+                                                   pageSize);
+}
+
+void DataFlash::ContentChanged() const
+{
+    if (contentSink) {
+        contentSink(memory);
+    }
 }
 
 void DataFlash::BusyFor(std::chrono::microseconds time)
 {
-    readyAt = clock() + time;
+    readyAt = config.neverReady ? std::chrono::microseconds::max() : clock() + time;
 }
 
 void DataFlash::Trace() const

@@ -21,6 +21,7 @@ class DataFlash {
 public:
     using Clock = std::function<std::chrono::microseconds()>;
     using TraceSink = std::function<void(const std::string&)>;
+    using ContentSink = std::function<void(std::span<const std::uint8_t>)>;
 
     struct Config {
         bool binaryPages = false;  // status bit 0: 256-byte pages
@@ -29,6 +30,7 @@ public:
         std::chrono::microseconds transferTime{200};  // page to buffer
         std::chrono::microseconds eraseTime{15000};   // page erase
         std::chrono::microseconds programTime{3000};  // buffer to page, without the erase
+        bool neverReady = false;  // busy for good from the first command that makes it busy
     };
 
     static constexpr std::uint32_t kPageCount = 2048;
@@ -49,6 +51,12 @@ public:
     std::span<const std::uint8_t> Buffer(std::uint32_t buffer) const;
     // Puts bytes at the start of a page directly, as a programmer in the factory would.
     void LoadPage(std::uint32_t page, std::span<const std::uint8_t> bytes);
+    // The whole array, page after page; LoadContent replaces it with bytes of its size (throws
+    // std::invalid_argument for another size).
+    std::span<const std::uint8_t> Content() const { return memory; }
+    void LoadContent(std::span<const std::uint8_t> bytes);
+    // Called with the whole array after each command or page load that changed it.
+    void SetContentSink(ContentSink sink) { contentSink = std::move(sink); }
 
     // Faults: programs of the page leave it as it was; array reads of the byte return it
     // with the bits of the mask inverted.
@@ -64,6 +72,8 @@ private:
     void TransferPage(std::uint32_t buffer, std::uint32_t page);
     void ProgramPage(std::uint32_t buffer, std::uint32_t page, bool erase);
     void ErasePage(std::uint32_t page);
+    std::span<std::uint8_t> Cells(std::uint32_t page);
+    void ContentChanged() const;
     void BusyFor(std::chrono::microseconds time);
     void Trace() const;
     std::uint32_t PageOf(std::uint32_t address) const;
@@ -81,6 +91,7 @@ private:
     std::set<std::uint32_t> failingPages;
     std::map<std::uint32_t, std::uint8_t> flippedBits;
     TraceSink trace;
+    ContentSink contentSink;
 
     bool selected = false;
     bool ignored = false;

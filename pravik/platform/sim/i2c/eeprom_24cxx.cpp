@@ -9,12 +9,14 @@
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/sim/state_file.h"
 
 namespace pravik::sim {
 
 namespace {
 
-const ChipRegistration<Eeprom24Cxx> kRegistration("eeprom_24cxx");
+constexpr const char* kChipName = "eeprom_24cxx";
+const ChipRegistration<Eeprom24Cxx> kRegistration(kChipName);
 
 constexpr std::uint8_t kErased = 0xFF;
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
@@ -25,7 +27,9 @@ Eeprom24Cxx::Config ConfigOf(const ChipSetup& setup)
 {
     const nlohmann::json& description = setup.description;
     const std::string& where = setup.where;
-    CheckObject(description, where, {"chip", "address", "size", "address_bytes", "page", "write_cycle_us", "bytes"});
+    CheckObject(
+        description, where,
+        {"chip", "address", "size", "address_bytes", "page", "write_cycle_us", "bytes", "state"});
     Eeprom24Cxx::Config config;
     config.size = static_cast<std::uint32_t>(NumberOr(description, "size", where, 0x10000, config.size));
     config.addressBytes = static_cast<std::uint32_t>(NumberOr(description, "address_bytes", where, 2, config.addressBytes));
@@ -60,7 +64,16 @@ Eeprom24Cxx::Eeprom24Cxx(const ChipSetup& setup)
         }
         Load(offset, bytes);
     }
+    if (setup.description.contains("state")) {
+        const std::string where = setup.where + ".state";
+        state = std::make_unique<StateFile>(
+            StatePath(setup.machine, TextOr(setup.description, "state", setup.where, ""), where),
+            kChipName, memory, where);
+        Load(0, state->Content());
+    }
 }
+
+Eeprom24Cxx::~Eeprom24Cxx() = default;
 
 const char* Eeprom24Cxx::GeometryError(const Config& config)
 {
@@ -127,12 +140,17 @@ void Eeprom24Cxx::Stop()
 
 void Eeprom24Cxx::Commit()
 {
+    bool changed = false;
     for (std::uint32_t i = 0; i < config.pageSize; ++i) {
         if (pageWritten[i]) {
+            changed = changed || memory[pageBase + i] != pageBuffer[i];
             memory[pageBase + i] = pageBuffer[i];
         }
     }
     readyAt = clock() + config.writeCycleMicroseconds;
+    if (changed && state) {
+        state->Save(memory);
+    }
 }
 
 void Eeprom24Cxx::Load(std::uint32_t start, std::span<const std::uint8_t> bytes)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace pravik::sim {
 
+class StateFile;
 struct ChipSetup;
 
 // A serial EEPROM of the 24Cxx kind as its datasheets describe it. A write sends the word
@@ -18,7 +20,8 @@ struct ChipSetup;
 // from the current address on, wrapping at the end of the memory; a random read is a write of
 // the word address followed by a repeated START for reading. Word addresses beyond the memory
 // wrap. Erased memory reads 0xFF. Machine files name it "eeprom_24cxx", with "size",
-// "address_bytes", "page", "write_cycle_us" (Config) and "bytes" ({offset: byte string}); its
+// "address_bytes", "page", "write_cycle_us" (Config), "bytes" ({offset: byte string}) and
+// "state" (a file that keeps the memory between processes, its first content "bytes"); its
 // write cycles run on the machine's virtual clock.
 class Eeprom24Cxx : public I2CChip {
 public:
@@ -35,6 +38,7 @@ public:
     // Throws std::invalid_argument for a geometry that cannot work.
     Eeprom24Cxx(const Config& config, Clock clock);
     explicit Eeprom24Cxx(const ChipSetup& setup);
+    ~Eeprom24Cxx() override;
 
     bool Start(bool read) override;
     bool WriteByte(std::uint8_t value) override;
@@ -61,6 +65,7 @@ private:
     std::uint32_t pageBase = 0;
     bool writing = false;
     std::uint64_t readyAt = 0;
+    std::unique_ptr<StateFile> state;
 };
 
 }  // namespace pravik::sim

@@ -94,8 +94,9 @@ void FlashBridge::NakStartAfter(std::uint32_t starts)
     nakPending = true;
 }
 
-void FlashBridge::FailStatusReads(std::uint32_t count)
+void FlashBridge::FailStatusReads(std::uint32_t count, std::uint32_t skip)
 {
+    statusReadsToPass = skip;
     statusReadsToFail = count;
 }
 
@@ -108,11 +109,15 @@ bool FlashBridge::StartAcknowledged(bool read)
         }
         --startsBeforeNak;
     }
-    if (read && command == kStatusRead && pointer == kDataPort && statusReadsToFail > 0) {
-        --statusReadsToFail;
-        return false;
+    if (!read || command != kStatusRead || pointer != kDataPort || statusReadsToFail == 0) {
+        return true;
     }
-    return true;
+    if (statusReadsToPass > 0) {
+        --statusReadsToPass;
+        return true;
+    }
+    --statusReadsToFail;
+    return false;
 }
 
 void FlashBridge::WriteRegister(std::uint8_t value)

@@ -27,9 +27,9 @@ public:
     void Stop() override;
 
     // Faults: the START after the given number of acknowledged ones is not acknowledged
-    // (once); the next count reads of the status are not acknowledged.
+    // (once); after the next skip reads of the status, count reads are not acknowledged.
     void NakStartAfter(std::uint32_t starts);
-    void FailStatusReads(std::uint32_t count);
+    void FailStatusReads(std::uint32_t count, std::uint32_t skip = 0);
 
 private:
     bool StartAcknowledged(bool read);
@@ -49,6 +49,7 @@ private:
 
     std::uint32_t startsBeforeNak = 0;
     bool nakPending = false;
+    std::uint32_t statusReadsToPass = 0;
     std::uint32_t statusReadsToFail = 0;
 };
 

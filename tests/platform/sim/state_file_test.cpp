@@ -1,0 +1,147 @@
+// State files of non-volatile chips: created with the first content, read back by the next
+// holder, held by one at a time, and refused whole when they are not the chip's.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pravik/platform/files.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/sim/state_file.h"
+#include "tests/support/scratch_dir.h"
+
+namespace pravik::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using sim::StateFile;
+using testing::HasSubstr;
+
+const Bytes kErased(64, 0xFF);
+
+Bytes FileBytes(const std::string& path)
+{
+    Bytes bytes;
+    EXPECT_TRUE(platform::ReadWholeFile(path, platform::kNoSizeLimit, &bytes, nullptr)) << path;
+    return bytes;
+}
+
+std::string RefusalOf(const std::string& path)
+{
+    try {
+        StateFile file(path, "sync_board", kErased, "chips[0].state");
+    } catch (const sim::MachineError& error) {
+        return error.what();
+    }
+    return "<accepted>";
+}
+
+TEST(StateFile, FirstUseCreatesTheFileThatTheNextHolderReads)
+{
+    {
+        StateFile file("nv/board.state", "sync_board", kErased, "chips[0].state");
+        EXPECT_EQ(file.Content(), kErased);
+        Bytes header = FileBytes("nv/board.state");
+        ASSERT_EQ(header.size(), StateFile::kHeaderSize + kErased.size());
+        header.resize(StateFile::kHeaderSize);
+        EXPECT_EQ(header,
+                  (Bytes{'P', 'R', 'A', 'V', 'I', 'K', 'N', 'V', 1,   0,   0, 0, 64, 0, 0, 0,
+                         's', 'y', 'n', 'c', '_', 'b', 'o', 'a', 'r', 'd', 0, 0, 0,  0, 0, 0}));
+        Bytes written = kErased;
+        written[5] = 0x12;
+        file.Save(written);
+    }
+    StateFile next("nv/board.state", "sync_board", kErased, "chips[0].state");
+    EXPECT_EQ(next.Content()[5], 0x12);
+    EXPECT_EQ(next.Content().size(), kErased.size());
+}
+
+// Two holders never share the file, in one process or in two.
+TEST(StateFile, HeldFileIsRefusedToASecondHolder)
+{
+    StateFile holder("board.state", "sync_board", kErased, "chips[0].state");
+    EXPECT_EQ(RefusalOf("board.state"),
+              "chips[0].state: board.state.lock: in use by another process");
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(Bytes&)> change;
+    const char* reason;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out)
+{
+    *out << bad.name;
+}
+
+class StateFileRefused : public testing::TestWithParam<BadFile> {};
+
+// Nothing is written to a refused file.
+TEST_P(StateFileRefused, NamesTheFieldThePathAndTheReason)
+{
+    Bytes bytes = StateFile::Encode("sync_board", kErased);
+    GetParam().change(bytes);
+    ASSERT_TRUE(platform::WriteWholeFile("board.state", bytes, nullptr));
+    EXPECT_EQ(RefusalOf("board.state"),
+              std::string("chips[0].state: board.state: ") + GetParam().reason);
+    EXPECT_EQ(FileBytes("board.state"), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, StateFileRefused,
+    testing::Values(
+        BadFile{"Empty", [](Bytes& b) { b.clear(); }, "not a state file of a simulated chip"},
+        BadFile{"ShortHeader", [](Bytes& b) { b.resize(20); },
+                "not a state file of a simulated chip"},
+        BadFile{"OtherMagic", [](Bytes& b) { b[0] = 'X'; }, "not a state file of a simulated chip"},
+        BadFile{"LaterVersion", [](Bytes& b) { b[8] = 2; },
+                "state file version 2, this library reads version 1"},
+        BadFile{"OtherChip", [](Bytes& b) { b = StateFile::Encode("eeprom_24cxx", kErased); },
+                "the state of chip eeprom_24cxx, not of sync_board"},
+        BadFile{"OtherSize", [](Bytes& b) { b = StateFile::Encode("sync_board", Bytes(32, 0xFF)); },
+                "holds 32 bytes, the chip has 64"},
+        BadFile{"Truncated", [](Bytes& b) { b.pop_back(); }, "holds 63 bytes, the chip has 64"},
+        BadFile{"TrailingBytes", [](Bytes& b) { b.push_back(0); },
+                "holds 65 bytes, the chip has 64"}),
+    [](const testing::TestParamInfo<BadFile>& test) { return std::string(test.param.name); });
+
+TEST(StateFile, PathThatCannotHoldTheFileIsRefused)
+{
+    std::filesystem::create_directory("folder");
+    EXPECT_THAT(RefusalOf("folder"), HasSubstr("chips[0].state: folder: not a regular file"));
+    WriteFile("plain", "");
+    EXPECT_THAT(RefusalOf("plain/board.state"), HasSubstr("chips[0].state: plain: "));
+}
+
+TEST(StatePath, CacheAbsoluteAndRelativeToTheMachine)
+{
+    const sim::Machine machine("paths", "/machines/");
+    ASSERT_EQ(setenv("XDG_CACHE_HOME", "/tmp/cache", 1), 0);
+    EXPECT_EQ(sim::StatePath(machine, "${cache}/pravik/board.state", "f"),
+              "/tmp/cache/pravik/board.state");
+    EXPECT_EQ(sim::StatePath(machine, "/var/board.state", "f"), "/var/board.state");
+    EXPECT_EQ(sim::StatePath(machine, "boards/one.state", "f"), "/machines/boards/one.state");
+    for (const char* noFile : {"", "boards/", "${cache}/"}) {
+        EXPECT_THROW(sim::StatePath(machine, noFile, "f"), sim::MachineError) << noFile;
+    }
+    ASSERT_EQ(unsetenv("XDG_CACHE_HOME"), 0);
+    ASSERT_EQ(unsetenv("HOME"), 0);
+    try {
+        sim::StatePath(machine, "${cache}/board.state", "chips[0].state");
+        ADD_FAILURE() << "no cache directory";
+    } catch (const sim::MachineError& error) {
+        EXPECT_STREQ(
+            error.what(),
+            "chips[0].state: no user cache directory (neither XDG_CACHE_HOME nor HOME is set)");
+    }
+}
+
+}  // namespace
+}  // namespace pravik::test
