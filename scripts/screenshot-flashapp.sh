@@ -2,7 +2,8 @@
 # Runs TarnFlashApp on the simulated demo machine under Xvfb, writes a generated .BIT
 # bitstream to the board and verifies it through the dialog (keyboard and mouse driven with
 # xdotool), then saves the window as docs/tarnflashapp.png. The build goes to build/release, or
-# to PRAVIK_BUILD_DIR.
+# to PRAVIK_BUILD_DIR. The demo's flash starts erased in a cache directory of the run's own, so
+# the user's demo flash is left as it was.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -38,7 +39,8 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work"
-PRAVIK_MACHINE="$root/machines/demo.json" QT_QPA_PLATFORM=xcb "$app" >"$work/app.log" 2>&1 &
+XDG_CACHE_HOME="$work/cache" PRAVIK_MACHINE="$root/machines/demo.json" QT_QPA_PLATFORM=xcb \
+    "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # The first visible window whose name matches; fails after 60 s.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds the release and the sanitizer configurations,
-# and runs every test: unit and export tests in both, the fuzz targets in the sanitizer build.
+# and runs every test: unit and export tests in both, the fuzz targets in the sanitizer build,
+# then installs the release build into a scratch prefix and builds and runs the example of
+# examples/ against it (scripts/test-install.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,6 +25,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 ctest --test-dir build/release -j "$jobs" --output-on-failure --no-tests=error || status=1
 ctest --test-dir build/asan -j "$jobs" --output-on-failure --no-tests=error || status=1
+"$root/scripts/test-install.sh" || status=1
 # Tests that need what this machine lacks (the shared data, a tool, host devices) skip; say why.
 "$root/scripts/skipped-tests.sh" build/release
 "$root/scripts/skipped-tests.sh" build/asan
