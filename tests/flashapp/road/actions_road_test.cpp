@@ -147,6 +147,26 @@ TEST_F(FlashActionsRoadTest, McsWhoseLastBlockPassesTheEndChangesNothing)
     EXPECT_TRUE(Flash(0, kWholeFlash) == before) << "the flash is unchanged";
 }
 
+// The README's srec_cat command: an image whose .MCS addresses start at 0x42000 lands at flash
+// address 0x80000, the first page of the user area.
+TEST_F(FlashActionsRoadTest, SrecCatImageAt0x42000LandsInTheUserArea)
+{
+    if (!pravik::test::HaveProgram("srec_cat")) {
+        GTEST_SKIP() << "srec_cat is not installed";
+    }
+    const Bytes image = PatternBytes(70000, 12);
+    pravik::test::WriteBytes("image.bin", image);
+    ASSERT_EQ(pravik::test::RunProgram({"srec_cat", "image.bin", "-binary", "-offset", "0x42000",
+                                        "-o", "image.mcs", "-Intel"}),
+              0);
+    prompts.openNames.push_back("image.mcs");
+    Click("pushButtonOpen");
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
+    EXPECT_EQ(Flash(kUserOffset, image.size()), image);
+    EXPECT_EQ(Flash(kUserOffset - 512, 264), Bytes(264, 0xFF)) << "the page before stays erased";
+}
+
 // The dump holds the user half of the flash in page order: the image, then erased bytes.
 TEST_F(FlashActionsRoadTest, DumpToRawHoldsTheWrittenImage)
 {
