@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "flashapp/core/mcs_file.h"
 
@@ -18,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes * 2 > size || clean != (file.GetErrorCount() == 0)) {
         std::abort();
     }
-    // A second parse replaces the blocks and counts the same faults.
+    // A second parse replaces the blocks and the log, and counts the same faults.
     const std::int32_t errors = file.GetErrorCount();
+    const std::string log = file.GetLog();
     file.Parse(text, size);
-    if (file.GetErrorCount() != errors) {
+    if (file.GetErrorCount() != errors || file.GetLog() != log) {
         std::abort();
     }
     return 0;

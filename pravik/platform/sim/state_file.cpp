@@ -28,7 +28,7 @@ void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t offset, std::
     }
 }
 
-std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+std::uint32_t LittleEndianAt(std::span<const std::uint8_t> bytes, std::size_t offset)
 {
     std::uint32_t value = 0;
     for (std::size_t index = 0; index < 4; ++index) {
@@ -38,7 +38,7 @@ std::uint32_t LittleEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t
 }
 
 // The chip's name as the header holds it: up to the first zero byte of its field.
-std::string ChipNameIn(const std::vector<std::uint8_t>& bytes)
+std::string ChipNameIn(std::span<const std::uint8_t> bytes)
 {
     const auto first = bytes.begin() + kChipOffset;
     return std::string(first, std::find(first, first + kChipLength, 0));
@@ -78,13 +78,14 @@ StateFile::StateFile(std::string path, std::string chip, std::span<const std::ui
     if (!platform::ReadWholeFile(m_path, kLargestFile, &bytes, &error)) {
         refuse(error);
     }
-    if (const std::string reason = Refusal(bytes, initial.size()); !reason.empty()) {
+    if (const std::string reason = Refusal(bytes, m_chip, initial.size()); !reason.empty()) {
         refuse(m_path + ": " + reason);
     }
     m_content.assign(bytes.begin() + kHeaderSize, bytes.end());
 }
 
-std::string StateFile::Refusal(const std::vector<std::uint8_t>& bytes, std::size_t size) const
+std::string StateFile::Refusal(std::span<const std::uint8_t> bytes, const std::string& chip,
+                               std::size_t size)
 {
     if (bytes.size() < kHeaderSize ||
         std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
@@ -94,8 +95,8 @@ std::string StateFile::Refusal(const std::vector<std::uint8_t>& bytes, std::size
         return "state file version " + std::to_string(version) + ", this library reads version " +
                std::to_string(kVersion);
     }
-    if (const std::string chip = ChipNameIn(bytes); chip != m_chip) {
-        return "the state of chip " + chip + ", not of " + m_chip;
+    if (const std::string held = ChipNameIn(bytes); held != chip) {
+        return "the state of chip " + held + ", not of " + chip;
     }
     if (LittleEndianAt(bytes, kSizeOffset) != size || bytes.size() != kHeaderSize + size) {
         return "holds " + std::to_string(bytes.size() - kHeaderSize) + " bytes, the chip has " +

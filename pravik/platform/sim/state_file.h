@@ -41,10 +41,12 @@ public:
     // The file's bytes for a chip's content.
     static std::vector<std::uint8_t> Encode(const std::string& chip,
                                             std::span<const std::uint8_t> content);
+    // Why a file's bytes are not the state of the chip with that content size; empty when they
+    // are (a header, then exactly size bytes).
+    static std::string Refusal(std::span<const std::uint8_t> bytes, const std::string& chip,
+                               std::size_t size);
 
 private:
-    // Why the bytes are not the state of this chip, or empty.
-    std::string Refusal(const std::vector<std::uint8_t>& bytes, std::size_t size) const;
     bool Write(std::span<const std::uint8_t> content, std::string* error) const;
 
     std::string m_path;
