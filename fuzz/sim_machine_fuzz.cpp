@@ -9,13 +9,33 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 
+namespace {
+
+// Chips' state files all go to one file of the working directory (the target's work
+// directory): whatever path the input names, nothing is read or written elsewhere.
+void ConfineStateFiles(nlohmann::json& value)
+{
+    if (value.is_object() && value.contains("chip") && value.contains("state") &&
+        value["state"].is_string()) {
+        value["state"] = "fuzz.state";
+    }
+    if (value.is_structured()) {
+        for (nlohmann::json& child : value) {
+            ConfineStateFiles(child);
+        }
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const nlohmann::json description =
+    nlohmann::json description =
         nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (description.is_discarded()) {
         return 0;
     }
+    ConfineStateFiles(description);
     try {
         const auto machine = pravik::sim::Machine::FromJson(description);
         volatile std::uint64_t sink = machine->Memory().Read(0xFFFFFFFFFFFFFFFC, 8);
