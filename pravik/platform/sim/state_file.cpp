@@ -44,6 +44,14 @@ std::string ChipNameIn(std::span<const std::uint8_t> bytes)
     return std::string(first, std::find(first, first + kChipLength, 0));
 }
 
+// Zero bytes only after the chip's name, as Encode pads it.
+bool ChipNamePadded(std::span<const std::uint8_t> bytes)
+{
+    const auto end = bytes.begin() + StateFile::kHeaderSize;
+    return std::all_of(std::find(bytes.begin() + kChipOffset, end, 0), end,
+                       [](std::uint8_t byte) { return byte == 0; });
+}
+
 std::string DirectoryOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -88,7 +96,7 @@ std::string StateFile::Refusal(std::span<const std::uint8_t> bytes, const std::s
                                std::size_t size)
 {
     if (bytes.size() < kHeaderSize ||
-        std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
+        std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0 || !ChipNamePadded(bytes)) {
         return "not a state file of a simulated chip";
     }
     if (const std::uint32_t version = LittleEndianAt(bytes, kVersionOffset); version != kVersion) {

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ShortHeader", [](Bytes& b) { b.resize(20); },
                 "not a state file of a simulated chip"},
         BadFile{"OtherMagic", [](Bytes& b) { b[0] = 'X'; }, "not a state file of a simulated chip"},
+                    BadFile{"NameNotPadded", [](Bytes& b) { b[30] = 'x'; }, "not a state file of a simulated chip"},
         BadFile{"LaterVersion", [](Bytes& b) { b[8] = 2; },
                 "state file version 2, this library reads version 1"},
         BadFile{"OtherChip", [](Bytes& b) { b = StateFile::Encode("eeprom_24cxx", kErased); },
