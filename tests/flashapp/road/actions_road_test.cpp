@@ -16,6 +16,7 @@
 #include "pravik/platform/sim/state_file.h"
 #include "tests/flashapp/dialog/dialog_fixture.h"
 #include "tests/flashapp/road/road_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -301,7 +302,7 @@ TEST_F(StatefulBoardRoadTest, WrittenImageIsInTheStateFile)
     Click("pushButtonWriteToFlash");
     ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
     const Bytes state = pravik::test::ReadBytes("board.state");
-    ASSERT_EQ(state.size(), kStateHeader + kWholeFlash);
+    ASSERT_EQ(state.size(), kStateHeader + kWholeFlash) << pravik::test::ReadFile("TOOL.LOG");
     const auto image = state.begin() + kStateHeader + 1024 * 264;
     EXPECT_EQ(Bytes(image, image + kBitstreamLength), BitstreamOf(file));
 }
