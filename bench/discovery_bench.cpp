@@ -25,6 +25,8 @@ public:
 
     bool Initialize() override { return true; }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
 };
 
 const bool g_registered =

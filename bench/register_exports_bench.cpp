@@ -29,6 +29,8 @@ public:
 
     bool Initialize() override { return MapMMRegAperture(); }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
     std::uint64_t Window() const { return m_RegisterWindow; }
 };
 

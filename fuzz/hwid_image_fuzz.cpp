@@ -21,6 +21,8 @@ public:
 
     bool Initialize() override { return true; }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
 
     void Load(const std::uint8_t* data, std::size_t size, std::uint8_t fill)
     {

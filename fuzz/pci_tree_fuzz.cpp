@@ -34,6 +34,8 @@ public:
 
     bool Initialize() override { return (FindPCIExpressCapability() & 1u) == 0; }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
 };
 
 void Setup()

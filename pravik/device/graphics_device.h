@@ -167,6 +167,10 @@ public:
     virtual bool WaitForRegister(std::uint32_t index, std::uint32_t expected, std::uint32_t mask,
                                  std::uint32_t retries, std::uint32_t mode);
 
+    // Stop the running display controllers around a memory-clock change, and restart what
+    // was stopped; the families know their controllers.
+    virtual void DisableDisplays() = 0;
+    virtual void EnableDisplays() = 0;
     virtual bool IsGUIIdle();
     // Whether the memory controller is idle; each family answers for itself.
     virtual bool CheckMCIdle();

@@ -50,7 +50,12 @@ inline constexpr std::uint8_t kVoltageObjectInfoTable = 32;
 // Firmware information.
 inline constexpr std::uint32_t kFirmwareDefaultEngineClock = 8;
 inline constexpr std::uint32_t kFirmwareDefaultMemoryClock = 12;
-inline constexpr std::uint32_t kFirmwareReferenceClock = 0x52;
+inline constexpr std::uint32_t kFirmwareGPUPLLOutput = 20;  // from revision 2.2 on
+inline constexpr std::uint32_t kFirmwareMaxEnginePLLOutput = 24;
+inline constexpr std::uint32_t kFirmwareMaxMemoryPLLOutput = 28;
+inline constexpr std::uint32_t kFirmwareMinEnginePLLOutput = 64;  // u16
+inline constexpr std::uint32_t kFirmwareMinMemoryPLLOutput = 70;  // u16
+inline constexpr std::uint32_t kFirmwareReferenceClock = 0x52;    // u16
 
 // The ISR record: "ISR", two u32 numbers, a free byte, the checksum byte, "ISR".
 inline constexpr std::uint32_t kIsrRecordOffset = 0xFFF0;

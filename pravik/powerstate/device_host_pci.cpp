@@ -250,7 +250,7 @@ WM_Result SetPCIeLaneWidth(KIVO_Context* /*context*/, std::uint32_t lanes)
     CToolLog::Instance()->Debug << "PKIVO_SetPCIeLaneWidth - numLanes = " << std::dec << lanes
                                 << std::endl;
     CPCIEControl* control = PCIEControlOf(toolroot::ActiveDevice());
-    return control != nullptr && control->SetDebugControl(CPCIEControl::kLinkWidthItem, lanes)
+    return control != nullptr && control->SetDebugControl(CPCIEControl::kLinkWidthItem, lanes) != 0
                ? WM_Result_OK
                : WM_Result_Failed;
 }

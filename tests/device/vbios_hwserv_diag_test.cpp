@@ -26,6 +26,8 @@ public:
     CTableTestDevice() : CGraphicsDevice(1, 0, kRegisterBase, 0xD0000000, 0) {}
     bool Initialize() override { return true; }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
 };
 
 // A machine with one display function whose register BAR is a plain register file.

@@ -39,6 +39,8 @@ public:
     // The image and reference-clock steps, as a family's initialisation runs them.
     bool Initialize() override;
     bool PostASICIfNeeded() override;
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
     // The whole 128 KB expansion ROM; without one the base's answer.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
 

@@ -33,6 +33,8 @@ public:
     PlainGraphicsDevice() : CGraphicsDevice(kBus, 0, kRegisterBase, 0, 0xD0000000, 0, kIoBase) {}
     bool Initialize() override { return true; }
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
 };
 
 // A Morvane display function whose register BAR holds REG_A (0x1234) of the minimal chip.

@@ -39,6 +39,8 @@ public:
 
     bool Initialize() override;
     bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
     bool GetDeviceStatusFlag(bool* flag) override;
     bool GetDeviceStatusValue(double* value) override;
 };

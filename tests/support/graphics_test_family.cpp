@@ -5,10 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/device/controls/vantabios_clock_control.h"
+#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/tool.h"
@@ -49,6 +50,14 @@ public:
     bool GetStreamProcessorCount(std::uint32_t*) override { return false; }
     bool GetCUCount(std::uint32_t*) override { return false; }
     bool GetCUConfig(char*, std::uint32_t) override { return false; }
+};
+
+// Its memory-controller microcode is not in use and does not load.
+class CUcodeMissingWattmodeControl : public CWattmodeControl {
+public:
+    using CWattmodeControl::CWattmodeControl;
+
+    bool MCUcodeInUse() override { return false; }
 };
 
 const bool g_registered =
@@ -215,6 +224,9 @@ bool CRegisterTestDevice::Initialize()
     if (!DetectRegisterAperture()) {
         return false;
     }
+    if (FamilyScript().readImage && !ReadImageAndReferenceClock()) {
+        return false;
+    }
     BuildControls();
     m_bInitialized = true;
     return true;
@@ -232,7 +244,10 @@ void CRegisterTestDevice::BuildControls()
         m_pI2CFlashControl = std::make_unique<CGenericI2CFlashControl>(this);
     }
     if (script.storeClockControl) {
-        m_pClockControl = std::make_unique<CClockControl>(this);
+        m_pClockControl = std::make_unique<CVANTABIOSClockControl>(this);
+    }
+    if (script.mcUcodeFails) {
+        m_pWattmodeControl = std::make_unique<CUcodeMissingWattmodeControl>(this);
     }
     m_pHWIDControl = std::make_unique<CTestHWIDControl>(this);
 }
@@ -249,6 +264,13 @@ bool CRegisterTestDevice::TestRegAperture()
     ++m_ApertureTests;
     MMRegWrite32(kApertureScratch, kPattern);
     return MMRegRead32(kApertureScratch) == kPattern;
+}
+
+std::uint32_t CRegisterTestDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
+{
+    const auto& adjusted = FamilyScript().adjustedVIDRegisters;
+    const auto found = adjusted.find(reg);
+    return found != adjusted.end() ? found->second : reg;
 }
 
 CEDCControl* CRegisterTestDevice::GetEDCControl()
@@ -272,6 +294,9 @@ nlohmann::json TestGpuFunction(const TestGpu& gpu)
               {"size", kFrameBufferSize}})
         .Bar({{"index", 2}, {"kind", "mem32"}, {"address", registers}, {"size", gpu.registerBarSize},
               {"model", "gpu_registers"}, {"params", gpu.gpuParams}});
+    if (!gpu.capabilities.empty()) {
+        function.Capabilities(gpu.capabilities);
+    }
     if (gpu.ioBar) {
         function.Bar({{"index", 4}, {"kind", "io"}, {"address", IOBarAddress(gpu.bus)}, {"size", 0x100},
                       {"model", "index_data_pair"}, {"params", {{"target", registers}}}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/pci_config_builder.h"
 
 // A test family of graphics devices on simulated GPUs (register BAR of the "gpu_registers"
 // model, an I/O BAR with the index/data pair onto it, a frame-buffer BAR), with an I2C engine
@@ -25,6 +27,8 @@ inline constexpr std::uint16_t kBaseInitializeId = 0x0FE1;
 
 // Dword index of the register the family's aperture test writes and reads back.
 inline constexpr std::uint32_t kApertureScratch = 0x40;
+// Dword index of the register the family's DisableDisplays sets to 1 and EnableDisplays to 0.
+inline constexpr std::uint32_t kDisplayHold = 0x41;
 // Addresses of the simulated GPU on bus b.
 std::uint64_t RegisterBarAddress(std::uint8_t bus);
 std::uint64_t FrameBufferAddress(std::uint8_t bus);
@@ -43,6 +47,14 @@ struct GraphicsFamilyScript {
     // Status bits the I2C engine reports with every successful transfer.
     I2CResult statusOnSuccess = 0;
     bool storeClockControl = false;
+    // Initialize reads the video BIOS image and the reference clock before the controls.
+    bool readImage = false;
+    // What StopDisplayControllers and RestoreDisplayControllers answer.
+    bool displayControllersStop = true;
+    // A power-state control whose memory-controller microcode is not loaded and fails to load.
+    bool mcUcodeFails = false;
+    // GetAdjustedVIDRegOffset's redirections, {register: register}.
+    std::map<std::uint32_t, std::uint32_t> adjustedVIDRegisters;
     bool edcControlThrows = false;
     // What the I2C engine's transfers and the hardware-id control's SIMD count throw: nothing,
     // a std::runtime_error naming the operation, or a value that is no std::exception.
@@ -100,6 +112,11 @@ public:
     bool PostASICIfNeeded() override { return true; }
     bool TestRegAperture() override;
     CEDCControl* GetEDCControl() override;
+    void DisableDisplays() override { MMRegWrite32(kDisplayHold, 1); }
+    void EnableDisplays() override { MMRegWrite32(kDisplayHold, 0); }
+    bool StopDisplayControllers() override { return FamilyScript().displayControllersStop; }
+    bool RestoreDisplayControllers() override { return FamilyScript().displayControllersStop; }
+    std::uint32_t GetAdjustedVIDRegOffset(std::uint32_t reg) override;
 
     // How many times the aperture test ran.
     std::uint32_t ApertureTests() const { return m_ApertureTests; }
@@ -126,6 +143,7 @@ struct TestGpu {
     nlohmann::json gpuParams = nlohmann::json::object();
     std::uint32_t classCode = 0x030000;
     bool ioBar = true;
+    std::vector<sim::PciCapability> capabilities;
 };
 nlohmann::json TestGpuFunction(const TestGpu& gpu);
 

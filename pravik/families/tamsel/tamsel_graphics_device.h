@@ -36,8 +36,8 @@ public:
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     // Stop the running display controllers and restart what was stopped.
-    virtual void DisableDisplays();
-    virtual void EnableDisplays();
+    void DisableDisplays() override;
+    void EnableDisplays() override;
     bool IsGUIIdle() override;
     bool CheckMCIdle() override;
     bool IsRealTimeClockSupported() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/platform/sim/vbios/assembler_text.h"
 #include "pravik/platform/sim/vbios/command_table_assembler.h"
@@ -197,8 +198,30 @@ VbiosImageBuilder& VbiosImageBuilder::SetFirmwareInfo(const VbiosFirmwareInfo& i
     table[3] = info.contentRevision;
     StoreLittleEndian(table, 8, info.defaultEngineClock, 4);
     StoreLittleEndian(table, 12, info.defaultMemoryClock, 4);
+    StoreLittleEndian(table, 20, info.gpuPllOutput, 4);
+    StoreLittleEndian(table, 24, info.maxEnginePllOutput, 4);
+    StoreLittleEndian(table, 28, info.maxMemoryPllOutput, 4);
+    StoreLittleEndian(table, 64, info.minEnginePllOutput, 2);
+    StoreLittleEndian(table, 70, info.minMemoryPllOutput, 2);
     StoreLittleEndian(table, 0x52, info.referenceClock, 2);
     return SetDataTable(kFirmwareInfoTable, std::move(table));
+}
+
+VbiosImageBuilder& VbiosImageBuilder::SetClockTables(const VbiosClockTables& tables)
+{
+    const auto set = [](std::uint16_t request) {
+        return "MOVE reg[" + std::to_string(request) + "], ps[0]\nEND\n";
+    };
+    const auto get = [](std::uint16_t reached) {
+        return "MOVE ps[0], reg[" + std::to_string(reached) + "]\nEND\n";
+    };
+    SetCommandTableSource(kSetEngineClockTable, set(tables.engineRequest));
+    SetCommandTableSource(kSetMemoryClockTable,
+                          ".revision " + std::to_string(tables.memoryClockFormat) + ", " +
+                              std::to_string(tables.memoryClockContent) + "\n" +
+                              set(tables.memoryRequest));
+    SetCommandTableSource(kGetMemoryClockTable, get(tables.memoryReached));
+    return SetCommandTableSource(kGetEngineClockTable, get(tables.engineReached));
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetStrings(const VbiosStrings& texts)

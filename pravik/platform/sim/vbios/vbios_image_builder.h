@@ -17,6 +17,24 @@ struct VbiosFirmwareInfo {
     std::uint32_t defaultEngineClock = 60000;
     std::uint32_t defaultMemoryClock = 90000;
     std::uint16_t referenceClock = 2700;
+    std::uint32_t gpuPllOutput = 0;  // read from revision 2.2 on
+    std::uint32_t maxEnginePllOutput = 120000;
+    std::uint32_t maxMemoryPllOutput = 140000;
+    std::uint16_t minEnginePllOutput = 30000;
+    std::uint16_t minMemoryPllOutput = 40000;
+};
+
+// Command tables 10 and 11 (set the engine and memory clock) write their parameter word to a
+// clock synthesizer's request register; 47 and 48 (get the memory and engine clock) read the
+// clock reached from its reached register (dword indices).
+struct VbiosClockTables {
+    std::uint16_t engineRequest = 0;
+    std::uint16_t engineReached = 0;
+    std::uint16_t memoryRequest = 0;
+    std::uint16_t memoryReached = 0;
+    // Format and content revision of table 11, which the clock control checks.
+    std::uint8_t memoryClockFormat = 1;
+    std::uint8_t memoryClockContent = 1;
 };
 
 // The texts of the string block and of the boot message block.
@@ -34,6 +52,10 @@ struct VbiosStrings {
 class VbiosImageBuilder {
 public:
     static constexpr std::uint8_t kFirmwareInfoTable = 4;
+    static constexpr std::uint8_t kSetEngineClockTable = 10;
+    static constexpr std::uint8_t kSetMemoryClockTable = 11;
+    static constexpr std::uint8_t kGetMemoryClockTable = 47;
+    static constexpr std::uint8_t kGetEngineClockTable = 48;
     static constexpr std::uint8_t kIndirectIoTable = 23;
     static constexpr std::size_t kCommandTableCount = 81;
     static constexpr std::size_t kDataTableCount = 34;
@@ -53,6 +75,7 @@ public:
     // Bytes 4 to 7 of the ROM header.
     VbiosImageBuilder& SetRomHeaderSignature(std::string_view fourCharacters);
     VbiosImageBuilder& SetFirmwareInfo(const VbiosFirmwareInfo& info);
+    VbiosImageBuilder& SetClockTables(const VbiosClockTables& tables);
     VbiosImageBuilder& SetStrings(const VbiosStrings& strings);
     VbiosImageBuilder& SetIsrRecord(std::uint32_t first, std::uint32_t second);
     VbiosImageBuilder& SetCommandTable(std::uint8_t index, std::vector<std::uint8_t> table);

@@ -102,8 +102,23 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         firmware.contentRevision = Member(*info, "contentRevision", firmware.contentRevision);
         firmware.defaultEngineClock = Member(*info, "defaultEngineClock", firmware.defaultEngineClock);
         firmware.defaultMemoryClock = Member(*info, "defaultMemoryClock", firmware.defaultMemoryClock);
+        firmware.gpuPllOutput = Member(*info, "gpuPllOutput", firmware.gpuPllOutput);
+        firmware.maxEnginePllOutput = Member(*info, "maxEnginePllOutput", firmware.maxEnginePllOutput);
+        firmware.maxMemoryPllOutput = Member(*info, "maxMemoryPllOutput", firmware.maxMemoryPllOutput);
+        firmware.minEnginePllOutput = Member(*info, "minEnginePllOutput", firmware.minEnginePllOutput);
+        firmware.minMemoryPllOutput = Member(*info, "minMemoryPllOutput", firmware.minMemoryPllOutput);
         firmware.referenceClock = Member(*info, "referenceClock", firmware.referenceClock);
         builder.SetFirmwareInfo(firmware);
+    }
+    if (const auto clocks = description.find("clockTables"); clocks != description.end()) {
+        VbiosClockTables tables;
+        tables.engineRequest = Member(*clocks, "engineRequest", tables.engineRequest);
+        tables.engineReached = Member(*clocks, "engineReached", tables.engineReached);
+        tables.memoryRequest = Member(*clocks, "memoryRequest", tables.memoryRequest);
+        tables.memoryReached = Member(*clocks, "memoryReached", tables.memoryReached);
+        tables.memoryClockFormat = Member(*clocks, "memoryClockFormat", tables.memoryClockFormat);
+        tables.memoryClockContent = Member(*clocks, "memoryClockContent", tables.memoryClockContent);
+        builder.SetClockTables(tables);
     }
     if (const auto texts = description.find("strings"); texts != description.end()) {
         VbiosStrings strings;

@@ -1,0 +1,13 @@
+#include "pravik/device/controls/voltage_control.h"
+
+#include <stdexcept>
+
+double CVoltageControl::GetVDDNB(std::uint32_t /*flags*/)
+{
+    throw std::runtime_error("GetVDDNB() not available");
+}
+
+bool CVoltageControl::SetVDDNB(double /*volts*/, std::uint32_t /*flags*/)
+{
+    throw std::runtime_error("SetVDDNB() not available");
+}
