@@ -9,6 +9,9 @@
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/tool_log.h"
@@ -59,6 +62,22 @@ public:
 
     bool MCUcodeInUse() override { return false; }
 };
+
+std::unique_ptr<CVoltageControl> MakeVIDVoltageControl(CGraphicsDevice* device,
+                                                       GraphicsFamilyScript::VIDVoltage revision)
+{
+    switch (revision) {
+    case GraphicsFamilyScript::VIDVoltage::Revision1:
+        return std::make_unique<CVANTABIOSVIDVoltageControl>(device);
+    case GraphicsFamilyScript::VIDVoltage::Revision2:
+        return std::make_unique<CVANTABIOSVIDVoltageControlV2>(device);
+    case GraphicsFamilyScript::VIDVoltage::Revision3:
+        return std::make_unique<CVANTABIOSVIDVoltageControlV3>(device);
+    case GraphicsFamilyScript::VIDVoltage::None:
+        break;
+    }
+    return nullptr;
+}
 
 const bool g_registered =
     RegisterDeviceFactory(kRegisterTestId, CreateFamilyDevice<CRegisterTestDevice>) &&
@@ -213,6 +232,7 @@ CRegisterTestDevice::CRegisterTestDevice(std::uint8_t bus, std::uint8_t devfn,
     : CGraphicsDevice(bus, devfn, registerLow, registerHigh, memoryLow, memoryHigh, ioBase)
 {
     m_RegisterWindowSize = FamilyScript().registerWindowSize;
+    m_LeakageID = FamilyScript().leakageId;
 }
 
 bool CRegisterTestDevice::Initialize()
@@ -249,6 +269,7 @@ void CRegisterTestDevice::BuildControls()
     if (script.mcUcodeFails) {
         m_pWattmodeControl = std::make_unique<CUcodeMissingWattmodeControl>(this);
     }
+    m_pVIDVoltageControl = MakeVIDVoltageControl(this, script.vidVoltageControl);
     m_pHWIDControl = std::make_unique<CTestHWIDControl>(this);
 }
 

@@ -55,6 +55,12 @@ struct GraphicsFamilyScript {
     bool mcUcodeFails = false;
     // GetAdjustedVIDRegOffset's redirections, {register: register}.
     std::map<std::uint32_t, std::uint32_t> adjustedVIDRegisters;
+    // The VID voltage control the family builds: that of the video BIOS voltage objects of the
+    // revision, or none.
+    enum class VIDVoltage { None, Revision1, Revision2, Revision3 };
+    VIDVoltage vidVoltageControl = VIDVoltage::None;
+    // The chip's leakage id.
+    std::uint32_t leakageId = 0;
     bool edcControlThrows = false;
     // What the I2C engine's transfers and the hardware-id control's SIMD count throw: nothing,
     // a std::runtime_error naming the operation, or a value that is no std::exception.

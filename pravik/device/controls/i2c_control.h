@@ -53,6 +53,8 @@ public:
     virtual I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count,
                                    I2CTransferMode mode) = 0;
 
+    // The line selected now: the constructor's or that of the last selection.
+    std::uint32_t GetSelectedLine() const { return m_nLine; }
     // The board maker's line at index; false when there is none.
     bool GetOEMI2CLine(std::uint32_t index, std::uint32_t* line) const;
     std::uint32_t GetNumOEMI2CLines() const
@@ -69,4 +71,28 @@ protected:
 
 private:
     bool SelectFrom(const std::vector<std::uint32_t>& lines, std::uint32_t line);
+};
+
+// Keeps a caller's line selection across transfers of its owner on other lines: at its end it
+// selects the line that was selected at its start again, through the normal list, else the
+// debug list.
+class CI2CLineSelectionKeeper {
+public:
+    explicit CI2CLineSelectionKeeper(CI2CControl& control)
+        : m_control(control), m_line(control.GetSelectedLine())
+    {
+    }
+    ~CI2CLineSelectionKeeper()
+    {
+        if (!m_control.SetDDCLine(m_line)) {
+            m_control.SetLine_Debug(m_line);
+        }
+    }
+
+    CI2CLineSelectionKeeper(const CI2CLineSelectionKeeper&) = delete;
+    CI2CLineSelectionKeeper& operator=(const CI2CLineSelectionKeeper&) = delete;
+
+private:
+    CI2CControl& m_control;
+    std::uint32_t m_line;
 };

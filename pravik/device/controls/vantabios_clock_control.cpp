@@ -23,12 +23,12 @@ constexpr const char* kNoImage = "CVANTABIOSClockControl::GetDefaultClocks() - c
 
 std::ostream& Debug()
 {
-    return CToolLog::Instance()->Debug;
+    return CToolLog::Instance()->Debug << std::dec;
 }
 
 std::ostream& Error()
 {
-    return CToolLog::Instance()->Error;
+    return CToolLog::Instance()->Error << std::dec;
 }
 
 // Bytes of the firmware information table each reader needs.
@@ -141,9 +141,9 @@ bool CVANTABIOSClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t*
     }
     VANTABIOS_GetEngineClock(m_pDevice, engineClockOut);
     VANTABIOS_GetMemoryClock(m_pDevice, memoryClockOut);
-    Debug() << std::dec << "CVANTABIOSClockControl::SetClocks() - Get Engine clock to"
+    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Engine clock to"
             << *engineClockOut << std::endl;
-    Debug() << std::dec << "CVANTABIOSClockControl::SetClocks() - Get Memory clock to"
+    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Memory clock to"
             << *memoryClockOut << std::endl;
     return result;
 }
@@ -203,7 +203,7 @@ bool CVANTABIOSClockControl::GetDefaultClocks(std::uint32_t* engineClock,
                                               std::uint32_t* memoryClock)
 {
     if (m_pDevice->GetVBIOSImage() == nullptr) {
-        CToolLog::Instance()->Warning << kNoImage << std::endl;
+        CToolLog::Instance()->Warning << std::dec << kNoImage << std::endl;
         return false;
     }
     const FirmwareInfo info(m_pDevice, "GetDefaultClocks", kDefaultClocksEnd);
@@ -214,9 +214,9 @@ bool CVANTABIOSClockControl::GetDefaultClocks(std::uint32_t* engineClock,
     if (!info.Present()) {
         return false;
     }
-    Debug() << std::dec << "CVANTABIOSClockControl::GetDefaultClocks() - engclock = "
+    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - engclock = "
             << *engineClock << std::endl;
-    Debug() << std::dec << "CVANTABIOSClockControl::GetDefaultClocks() - memclock = "
+    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - memclock = "
             << *memoryClock << std::endl;
     return true;
 }
@@ -261,7 +261,7 @@ const char* CVANTABIOSClockControl::GetDeviceInfoText()
 const char* CVANTABIOSClockControl::GetClockInfoText()
 {
     if (m_pDevice->GetVBIOSImage() == nullptr) {
-        CToolLog::Instance()->Warning << kNoImage << std::endl;
+        CToolLog::Instance()->Warning << std::dec << kNoImage << std::endl;
         return CopyText(m_szClockInfo, "VBIOS ROM not available");
     }
     std::uint32_t defaultEngine = 0;

@@ -112,6 +112,18 @@ bool BoolOr(const nlohmann::json& object, const char* key, const std::string& wh
     return found->get<bool>();
 }
 
+double RealOr(const nlohmann::json& object, const char* key, const std::string& where, double fallback)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return fallback;
+    }
+    if (!found->is_number()) {
+        Fail(where + "." + key, "expected a number");
+    }
+    return found->get<double>();
+}
+
 std::string TextOr(const nlohmann::json& object, const char* key, const std::string& where,
                    const std::string& fallback)
 {

@@ -23,6 +23,16 @@ CRegisterTestDevice& StartWithImage(const sim::VbiosImageBuilder& builder, const
     return static_cast<CRegisterTestDevice&>(DeviceAt());
 }
 
+sim::GpioVidPins& AddGpioVidPins(std::uint32_t output, std::uint32_t pins,
+                                 const std::vector<std::uint32_t>& pinRegisters)
+{
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t index : pinRegisters) {
+        offsets.push_back(index * 4);
+    }
+    return GpuOn().AddBlock<sim::GpioVidPins>(GpuOn(), sim::GpioVidPins::Layout{output * 4, pins, offsets});
+}
+
 std::size_t TraceMark()
 {
     return TraceLines().size();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/platform/sim/blocks/gpio_vid_pins.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/support/graphics_test_family.h"
 
@@ -17,6 +18,11 @@ sim::VbiosImageBuilder FamilyImageBuilder();
 // family's Initialize reads before it builds its controls.
 CRegisterTestDevice& StartWithImage(const sim::VbiosImageBuilder& builder,
                                     const TestGpu& gpu = TestGpu{});
+
+// GPIO VID pins on the GPU: the output register drives the pins under the mask, each pin
+// register reads them (dword indices).
+sim::GpioVidPins& AddGpioVidPins(std::uint32_t output, std::uint32_t pins,
+                                 const std::vector<std::uint32_t>& pinRegisters);
 
 // Trace lines written so far, to read what a call did after it.
 std::size_t TraceMark();

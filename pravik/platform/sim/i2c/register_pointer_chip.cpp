@@ -16,8 +16,13 @@ constexpr std::uint64_t kU8 = 0xFF;
 }  // namespace
 
 RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup)
+    : RegisterPointerChip(setup, {"chip", "address", "registers"})
 {
-    CheckObject(setup.description, setup.where, {"chip", "address", "registers"});
+}
+
+RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup, std::initializer_list<const char*> fields)
+{
+    CheckObject(setup.description, setup.where, fields);
     for (const auto& [key, value] : ObjectOr(setup.description, "registers", setup.where).items()) {
         const std::string field = setup.where + ".registers." + key;
         SetRegister(static_cast<std::uint8_t>(NumberAt(key, field, kU8)), static_cast<std::uint8_t>(NumberAt(value, field, kU8)));
@@ -37,13 +42,13 @@ bool RegisterPointerChip::WriteByte(std::uint8_t value)
         pointerPending = false;
         return true;
     }
-    registers[pointer++] = value;
+    WriteRegister(pointer++, value);
     return true;
 }
 
 std::uint8_t RegisterPointerChip::ReadByte()
 {
-    return registers[pointer++];
+    return ReadRegister(pointer++);
 }
 
 void RegisterPointerChip::Stop()

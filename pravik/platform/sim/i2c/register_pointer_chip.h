@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "pravik/platform/sim/i2c/i2c_chip.h"
 
@@ -14,6 +15,9 @@ struct ChipSetup;
 // from there on; a read returns bytes from the pointer on. The pointer moves on by one per
 // byte and wraps at 256. Machine files name it "register_pointer", with "registers"
 // ({register: byte}) the values it holds at start.
+//
+// Chips whose registers behave build on it: they read and write their registers through the
+// two hooks, which hold plain bytes here.
 class RegisterPointerChip : public I2CChip {
 public:
     explicit RegisterPointerChip(const ChipSetup& setup);
@@ -26,6 +30,14 @@ public:
     std::uint8_t Register(std::uint8_t index) const { return registers[index]; }
     void SetRegister(std::uint8_t index, std::uint8_t value) { registers[index] = value; }
     std::uint8_t Pointer() const { return pointer; }
+
+protected:
+    // fields: every field the machine-file entry may have ("chip", "address", "registers" and
+    // the derived chip's own).
+    RegisterPointerChip(const ChipSetup& setup, std::initializer_list<const char*> fields);
+
+    virtual std::uint8_t ReadRegister(std::uint8_t index) { return registers[index]; }
+    virtual void WriteRegister(std::uint8_t index, std::uint8_t value) { registers[index] = value; }
 
 private:
     std::array<std::uint8_t, 256> registers{};

@@ -56,6 +56,12 @@ public:
     static constexpr std::uint8_t kSetMemoryClockTable = 11;
     static constexpr std::uint8_t kGetMemoryClockTable = 47;
     static constexpr std::uint8_t kGetEngineClockTable = 48;
+    static constexpr std::uint8_t kSetVoltageTable = 67;
+    static constexpr std::uint8_t kASICVDDCInfoTable = 25;
+    static constexpr std::uint8_t kASICInternalSSInfoTable = 26;
+    static constexpr std::uint8_t kMemoryTrainingInfoTable = 29;
+    static constexpr std::uint8_t kASICProfilingInfoTable = 31;
+    static constexpr std::uint8_t kVoltageObjectInfoTable = 32;
     static constexpr std::uint8_t kIndirectIoTable = 23;
     static constexpr std::size_t kCommandTableCount = 81;
     static constexpr std::size_t kDataTableCount = 34;

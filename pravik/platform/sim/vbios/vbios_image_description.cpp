@@ -7,6 +7,7 @@
 
 #include "pravik/platform/sim/vbios/assembler_text.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 
 namespace pravik::sim {
 
@@ -119,6 +120,18 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         tables.memoryClockFormat = Member(*clocks, "memoryClockFormat", tables.memoryClockFormat);
         tables.memoryClockContent = Member(*clocks, "memoryClockContent", tables.memoryClockContent);
         builder.SetClockTables(tables);
+    }
+    if (const auto voltage = description.find("setVoltageTable"); voltage != description.end()) {
+        VbiosSetVoltageTable table;
+        table.levelRegister = Member(*voltage, "levelRegister", table.levelRegister);
+        table.maxVddc = Member(*voltage, "maxVddc", table.maxVddc);
+        if (const auto levels = voltage->find("voltageIdLevels"); levels != voltage->end()) {
+            for (const auto& [id, level] : levels->items()) {
+                table.voltageIdLevels[static_cast<std::uint16_t>(Number(nlohmann::json(id), "voltage id", 16))] =
+                    static_cast<std::uint16_t>(Number(level, "voltage id level", 16));
+            }
+        }
+        builder.SetCommandTableSource(VbiosImageBuilder::kSetVoltageTable, SetVoltageTableSource(table));
     }
     if (const auto texts = description.find("strings"); texts != description.end()) {
         VbiosStrings strings;

@@ -20,12 +20,17 @@ namespace pravik::sim {
 //     "clockTables": { "engineRequest": "0x100", "engineReached": "0x101",
 //                      "memoryRequest": "0x102", "memoryReached": "0x103",
 //                      "memoryClockFormat": 1, "memoryClockContent": 1 },
+//     "setVoltageTable": { "levelRegister": "0x1C0", "maxVddc": 1150,
+//                          "voltageIdLevels": { "0xFF01": 1125 } },
 //     "strings": { "partNumber": "...", "asicType": "...", "productName": "...",
 //                  "biosVersion": "..." },
 //     "isr": [1, 2],
 //     "commandTables": { "0": ["MOVE reg[0x10], ps[0]", "END"] },
 //     "indirectIo": ["PROGRAM 1", "READ 0x20", "END_PROGRAM"],
 //     "dataTables": { "15": [4, 0, 1, 1] } }
+//
+// "clockTables" and "setVoltageTable" are the command tables of VbiosClockTables and
+// VbiosSetVoltageTable (voltage_tables.h); voltage tables go in "dataTables" as bytes.
 //
 // Throws std::invalid_argument (or AssemblerError for table text) on a bad description.
 std::vector<std::uint8_t> BuildVbiosImage(const nlohmann::json& description);

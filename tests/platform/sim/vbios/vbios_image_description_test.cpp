@@ -9,6 +9,7 @@
 #include "pravik/platform/sim/vbios/assembler_text.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 
 namespace {
 
@@ -47,6 +48,29 @@ TEST(VbiosImageDescription, BuildsTheSameImageAsTheBuilder)
             .SetCommandTableSource(11, "END")
             .SetIndirectIoSource("PROGRAM 1\nREAD 0x20\nEND_PROGRAM")
             .SetDataTable(15, {6, 0, 1, 1, 0xFF, 0})
+            .Build();
+    EXPECT_EQ(BuildVbiosImage(description), expected);
+}
+
+TEST(VbiosImageDescription, ClockAndVoltageTables)
+{
+    const nlohmann::json description = nlohmann::json::parse(R"({
+        "firmwareInfo": { "gpuPllOutput": 160000, "maxEnginePllOutput": "0x1D4C0",
+                          "minMemoryPllOutput": 35000 },
+        "clockTables": { "engineRequest": "0x100", "engineReached": 257, "memoryRequest": "0x102",
+                         "memoryReached": "0x103", "memoryClockFormat": 0, "memoryClockContent": 0 },
+        "setVoltageTable": { "levelRegister": "0x1C0", "maxVddc": 1150,
+                             "voltageIdLevels": { "0xFF01": 1125, "65282": "0x47E" } }
+    })");
+    pravik::sim::VbiosFirmwareInfo firmware;
+    firmware.gpuPllOutput = 160000;
+    firmware.maxEnginePllOutput = 120000;
+    firmware.minMemoryPllOutput = 35000;
+    const std::vector<std::uint8_t> expected =
+        pravik::sim::VbiosImageBuilder()
+            .SetFirmwareInfo(firmware)
+            .SetClockTables({0x100, 0x101, 0x102, 0x103, 0, 0})
+            .SetCommandTableSource(67, pravik::sim::SetVoltageTableSource({0x1C0, 1150, {{0xFF01, 1125}, {0xFF02, 1150}}}))
             .Build();
     EXPECT_EQ(BuildVbiosImage(description), expected);
 }

@@ -1,0 +1,29 @@
+#include "pravik/platform/sim/blocks/gpio_vid_pins.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pravik::sim {
+
+GpioVidPins::GpioVidPins(RegisterStore& store, Layout layout)
+    : m_store(store), m_layout(std::move(layout))
+{
+}
+
+bool GpioVidPins::Serves(std::uint32_t offset) const
+{
+    const std::vector<std::uint32_t>& pins = m_layout.pinRegisters;
+    return std::find(pins.begin(), pins.end(), offset) != pins.end();
+}
+
+std::uint32_t GpioVidPins::Read(std::uint32_t)
+{
+    return DrivenPins() | (m_otherLevels & ~m_layout.pins);
+}
+
+std::uint32_t GpioVidPins::DrivenPins()
+{
+    return m_store.Peek(m_layout.output) & m_layout.pins;
+}
+
+}  // namespace pravik::sim
