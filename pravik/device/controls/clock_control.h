@@ -30,23 +30,38 @@ struct ClockGetFlags {
 std::ostream& operator<<(std::ostream& out, const ClockGetFlags& flags);
 
 // A clock domain's divider, which the base cannot reach.
-#define PRAVIK_CLOCK_DIVIDER_OPERATIONS(DOMAIN)                                            \
-    virtual bool Get##DOMAIN##Divider(std::uint32_t* /*code*/, double* /*divisor*/)        \
-    {                                                                                      \
-        return false;                                                                      \
-    }                                                                                      \
-    virtual bool Set##DOMAIN##Divider(double /*divisor*/, bool /*useNearest*/) { return false; }
+#define PRAVIK_CLOCK_DIVIDER_OPERATIONS(DOMAIN)                                     \
+    virtual bool Get##DOMAIN##Divider(std::uint32_t* /*code*/, double* /*divisor*/) \
+    {                                                                               \
+        return false;                                                               \
+    }                                                                               \
+    virtual bool Set##DOMAIN##Divider(double /*divisor*/, bool /*useNearest*/)      \
+    {                                                                               \
+        return false;                                                               \
+    }
 
 // A clock domain that only a family's control reaches: query, set, get and its divider.
-#define PRAVIK_CLOCK_FAMILY_DOMAIN(DOMAIN)                                                 \
-    virtual std::uint32_t Query##DOMAIN() { return 0; }                                    \
-    virtual bool Set##DOMAIN(std::uint32_t /*clock*/, ClockFlags /*flags*/) { return false; } \
-    virtual bool Get##DOMAIN(std::uint32_t* /*clock*/) { return false; }                   \
+#define PRAVIK_CLOCK_FAMILY_DOMAIN(DOMAIN)                                  \
+    virtual std::uint32_t Query##DOMAIN()                                   \
+    {                                                                       \
+        return 0;                                                           \
+    }                                                                       \
+    virtual bool Set##DOMAIN(std::uint32_t /*clock*/, ClockFlags /*flags*/) \
+    {                                                                       \
+        return false;                                                       \
+    }                                                                       \
+    virtual bool Get##DOMAIN(std::uint32_t* /*clock*/)                      \
+    {                                                                       \
+        return false;                                                       \
+    }                                                                       \
     PRAVIK_CLOCK_DIVIDER_OPERATIONS(DOMAIN)
 
 // The status mask of a clock domain that has one.
-#define PRAVIK_CLOCK_STATUS_OPERATION(DOMAIN) \
-    virtual std::uint32_t Get##DOMAIN##Status() { return 0; }
+#define PRAVIK_CLOCK_STATUS_OPERATION(DOMAIN)   \
+    virtual std::uint32_t Get##DOMAIN##Status() \
+    {                                           \
+        return 0;                               \
+    }
 
 // Reads and sets the clocks of a device (clock values in 10 kHz units): the engine and memory
 // clocks as a pair, then each clock domain on its own (query mask, set, get, divider, status).
@@ -84,7 +99,10 @@ public:
     virtual bool GetCGPerfMonitorStatus(std::uint32_t, std::uint32_t*) { return false; }
     virtual bool SetDPMMonitorControl(std::uint32_t, std::uint32_t) { return false; }
     virtual bool GetDPMMonitorStatus(std::uint32_t, std::uint32_t*) { return false; }
-    virtual bool SetDriverQVXClocks(std::uint32_t /*vclk*/, std::uint32_t /*dclk*/) { return false; }
+    virtual bool SetDriverQVXClocks(std::uint32_t /*vclk*/, std::uint32_t /*dclk*/)
+    {
+        return false;
+    }
     virtual bool SetDriverQVNClocks(std::uint32_t, std::uint32_t) { return false; }
 
     // SCLK and MCLK go through SetClocks and GetClocks.

@@ -16,9 +16,9 @@ constexpr std::uint32_t kFastestKnownSpeed = 3;
 pravik::CPCIDevice* FindNode(CGraphicsDevice* device)
 {
     const std::uint8_t devfn = device->GetDevFn();
-    return pravik::CPCIDeviceManager::Instance()->FindDevice(
-        device->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
-        static_cast<std::uint8_t>(devfn & 7));
+    return pravik::CPCIDeviceManager::Instance()->FindDevice(device->GetBusNumber(),
+                                                             static_cast<std::uint8_t>(devfn >> 3),
+                                                             static_cast<std::uint8_t>(devfn & 7));
 }
 
 std::ostream& Error(const char* operation)
@@ -57,8 +57,8 @@ std::uint32_t CPCIEControl::GetMaxLinkSpeedRC()
 {
     pravik::CPCIDevice* node = FindNode(m_pDevice);
     if (node == nullptr) {
-        Error("GetMaxLinkSpeedRC") << "can't determine PCI device pointer for target device."
-                                   << std::endl;
+        Error("GetMaxLinkSpeedRC")
+            << "can't determine PCI device pointer for target device." << std::endl;
         return 0;
     }
     auto* port = dynamic_cast<pravik::CPCIDevice*>(node->GetParent());

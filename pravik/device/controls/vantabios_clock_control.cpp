@@ -19,7 +19,8 @@ constexpr std::uint32_t kMemClockFlag26 = 0x4000000;
 constexpr std::uint32_t kMemClockFlag28 = 0x10000000;
 constexpr std::uint32_t kFirstGPUPLLFormat = 2;
 constexpr std::uint32_t kFirstGPUPLLContent = 2;
-constexpr const char* kNoImage = "CVANTABIOSClockControl::GetDefaultClocks() - cannot find valid ROM image";
+constexpr const char* kNoImage =
+    "CVANTABIOSClockControl::GetDefaultClocks() - cannot find valid ROM image";
 
 std::ostream& Debug()
 {
@@ -141,10 +142,10 @@ bool CVANTABIOSClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t*
     }
     VANTABIOS_GetEngineClock(m_pDevice, engineClockOut);
     VANTABIOS_GetMemoryClock(m_pDevice, memoryClockOut);
-    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Engine clock to"
-            << *engineClockOut << std::endl;
-    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Memory clock to"
-            << *memoryClockOut << std::endl;
+    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Engine clock to" << *engineClockOut
+            << std::endl;
+    Debug() << "CVANTABIOSClockControl::SetClocks() - Get Memory clock to" << *memoryClockOut
+            << std::endl;
     return result;
 }
 
@@ -214,10 +215,10 @@ bool CVANTABIOSClockControl::GetDefaultClocks(std::uint32_t* engineClock,
     if (!info.Present()) {
         return false;
     }
-    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - engclock = "
-            << *engineClock << std::endl;
-    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - memclock = "
-            << *memoryClock << std::endl;
+    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - engclock = " << *engineClock
+            << std::endl;
+    Debug() << "CVANTABIOSClockControl::GetDefaultClocks() - memclock = " << *memoryClock
+            << std::endl;
     return true;
 }
 
@@ -232,7 +233,8 @@ bool CVANTABIOSClockControl::GetGPUPLLFreq(std::uint32_t* frequency)
     }
     const std::uint32_t format = info.Byte(vbios::kTableFormatRevision);
     const std::uint32_t content = info.Byte(vbios::kTableContentRevision);
-    if (format < kFirstGPUPLLFormat || (format == kFirstGPUPLLFormat && content < kFirstGPUPLLContent)) {
+    if (format < kFirstGPUPLLFormat ||
+        (format == kFirstGPUPLLFormat && content < kFirstGPUPLLContent)) {
         Error() << "CVANTABIOSClockControl::GetGPUPLLFreq() - VANTA_FIRMWARE_INFO revision too old."
                 << std::endl;
         return false;
@@ -245,12 +247,15 @@ const char* CVANTABIOSClockControl::GetDeviceInfoText()
 {
     char line[128];
     std::string text;
-    std::snprintf(line, sizeof line, "ASIC DeviceID\t= 0x%04X\n", unsigned{m_pDevice->GetDeviceID()});
+    std::snprintf(line, sizeof line, "ASIC DeviceID\t= 0x%04X\n",
+                  unsigned{m_pDevice->GetDeviceID()});
     text += line;
-    std::snprintf(line, sizeof line, "Memory Aperture\t= 0x%" PRIX64 "\nRegister Aperture\t= 0x%" PRIX64 "\n",
+    std::snprintf(line, sizeof line,
+                  "Memory Aperture\t= 0x%" PRIX64 "\nRegister Aperture\t= 0x%" PRIX64 "\n",
                   m_pDevice->GetMemoryAperture(), m_pDevice->GetRegisterAperture());
     text += line;
-    std::snprintf(line, sizeof line, "IO Base Address  \t= 0x%08X\n", unsigned{m_pDevice->GetIOBase()});
+    std::snprintf(line, sizeof line, "IO Base Address  \t= 0x%08X\n",
+                  unsigned{m_pDevice->GetIOBase()});
     text += line;
     std::snprintf(line, sizeof line, "ROM Segment\t= %p\n",
                   static_cast<const void*>(m_pDevice->GetVBIOSImage()));

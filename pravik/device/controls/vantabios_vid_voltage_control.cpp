@@ -45,7 +45,8 @@ void CVANTABIOSVIDVoltageControl::ReadTable()
     const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
     const unsigned content = romHeader != nullptr ? romHeader[vbios::kTableContentRevision] : 0;
     const unsigned format = romHeader != nullptr ? romHeader[vbios::kTableFormatRevision] : 0;
-    const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+    const vbios_voltage::VoltageObjectTable table =
+        vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     Debug() << "vanta_comm_tbl_header->ucTableContentRevision = " << content << std::endl;
     Debug() << "vanta_comm_tbl_header->ucTableFormatRevision = " << format << std::endl;
     Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table) << std::endl;
@@ -135,8 +136,8 @@ bool CVANTABIOSVIDVoltageControl::GetVIDSetting(const FormulaObject* object, std
     if (object == nullptr) {
         return false;
     }
-    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == " << unsigned{object->control.controlId}
-            << std::endl;
+    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == "
+            << unsigned{object->control.controlId} << std::endl;
     if (object->control.controlId != vbios_voltage::kGpioControl) {
         return false;
     }
@@ -151,12 +152,13 @@ double CVANTABIOSVIDVoltageControl::GetVoltageSetting(const FormulaObject* objec
     if (object == nullptr) {
         return 0.0;
     }
-    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == " << unsigned{object->control.controlId}
-            << std::endl;
+    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == "
+            << unsigned{object->control.controlId} << std::endl;
     if (object->control.controlId != vbios_voltage::kGpioControl) {
         return 0.0;
     }
-    Debug() << "CVANTABIOSVIDVoltageControl::GetVoltageSetting() - getting VDDC via GPIO" << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControl::GetVoltageSetting() - getting VDDC via GPIO"
+            << std::endl;
     const std::uint32_t group = (m_pDevice->MMRegRead32(kGpioGroupSelect) >> 6) & 0x3;
     const std::uint32_t reg = m_pDevice->MMRegRead32(kFirstPinRegister + group);
     Debug() << "CVANTABIOSVIDVoltageControl::GetVoltageSetting() - GPIO_REG = 0x" << Hex(reg)
@@ -170,9 +172,9 @@ double CVANTABIOSVIDVoltageControl::GetVoltageSetting(const FormulaObject* objec
     const auto found = m_VIDToVDDC.find(vid);
     if (found == m_VIDToVDDC.end()) {
         for (std::size_t i = 0; i < object->vids.size(); ++i) {
-            Debug() << "CVANTABIOSVIDVoltageControl::GetVoltageSetting() - entry " << i << ", VID = 0x"
-                    << Hex(object->vids[i]) << ", VDDC = " << (object->baseLevel + i * object->step) * 0.001
-                    << std::endl;
+            Debug() << "CVANTABIOSVIDVoltageControl::GetVoltageSetting() - entry " << i
+                    << ", VID = 0x" << Hex(object->vids[i])
+                    << ", VDDC = " << (object->baseLevel + i * object->step) * 0.001 << std::endl;
         }
         return 0.0;
     }
@@ -192,9 +194,11 @@ std::optional<std::uint32_t> CVANTABIOSVIDVoltageControl::FormulaVID(const Formu
             return n;
         }
     }
-    CToolLog::Instance()->Error << std::dec << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = "
-                                << target << " lies beyond " << kMaxFormulaSteps
-                                << " steps of the formula, nothing written" << std::endl;
+    CToolLog::Instance()->Error
+        << std::dec
+        << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = " << target
+        << " lies beyond " << kMaxFormulaSteps << " steps of the formula, nothing written"
+        << std::endl;
     return std::nullopt;
 }
 
@@ -203,13 +207,15 @@ bool CVANTABIOSVIDVoltageControl::SetVoltageSetting(const FormulaObject* object,
     if (object == nullptr || object->control.controlId != vbios_voltage::kGpioControl) {
         return false;
     }
-    Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - setting VDDC via GPIO" << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - setting VDDC via GPIO"
+            << std::endl;
     const std::uint32_t target = vbios_voltage::TargetMillivolts(volts);
     Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = " << target
             << std::endl;
     std::optional<std::uint32_t> vid;
     if (!m_VIDToVDDC.empty()) {
-        Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - using VID to VOLT map" << std::endl;
+        Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - using VID to VOLT map"
+                << std::endl;
         vid = vbios_voltage::ChooseVID(m_VIDToVDDC, target, kOwner);
     } else {
         vid = FormulaVID(*object, target);
@@ -218,7 +224,8 @@ bool CVANTABIOSVIDVoltageControl::SetVoltageSetting(const FormulaObject* object,
         return false;
     }
     const std::uint32_t reg = m_pDevice->MMRegRead32(object->control.gpioIndex);
-    Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - Matching VID = " << *vid << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - Matching VID = " << *vid
+            << std::endl;
     Debug() << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - old GPIO_REG = 0x" << Hex(reg)
             << std::endl;
     m_pDevice->MMRegWrite32(object->control.gpioIndex,
@@ -242,7 +249,7 @@ double CVANTABIOSVIDVoltageControl::GetMaxVDDC(std::uint32_t /*voltageId*/)
     if (level == 0) {
         return 0.0;
     }
-    Debug() << "CVANTABIOSVIDVoltageControl::GetMaxVDDC() - successful, max_vddc = " << level / 1000.0
-            << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControl::GetMaxVDDC() - successful, max_vddc = "
+            << level / 1000.0 << std::endl;
     return level / 1000.0;
 }

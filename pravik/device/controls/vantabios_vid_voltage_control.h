@@ -29,7 +29,8 @@ private:
     double GetVoltageSetting(const vbios_voltage::FormulaObject* object);
     bool SetVoltageSetting(const vbios_voltage::FormulaObject* object, double volts);
     // The VID the formula gives for a target, when at most 32 steps reach it.
-    std::optional<std::uint32_t> FormulaVID(const vbios_voltage::FormulaObject& object, std::uint32_t target);
+    std::optional<std::uint32_t> FormulaVID(const vbios_voltage::FormulaObject& object,
+                                            std::uint32_t target);
     void ReadTable();
     void BuildMap();
 

@@ -91,10 +91,13 @@ void CVANTABIOSVIDVoltageControlV2::ReadTable()
     }
     const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
     Debug() << "vanta_rom_header->sHeader.ucTableContentRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u) << std::endl;
+            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
+            << std::endl;
     Debug() << "vanta_rom_header->sHeader.ucTableFormatRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u) << std::endl;
-    const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
+            << std::endl;
+    const vbios_voltage::VoltageObjectTable table =
+        vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     if (table.table == nullptr || table.table[vbios::kTableContentRevision] != kRevision) {
         return;
     }
@@ -118,8 +121,8 @@ void CVANTABIOSVIDVoltageControlV2::ReadTable()
             continue;
         }
         Debug() << "ucVoltageType = " << unsigned{control->voltageType} << std::endl;
-        Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId  = 0x" << Hex(control->controlId)
-                << std::endl;
+        Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId  = 0x"
+                << Hex(control->controlId) << std::endl;
         const std::optional<Rail> rail = RailOf(control->voltageType);
         if (control->controlId != vbios_voltage::kGpioControl || !rail) {
             continue;
@@ -158,8 +161,9 @@ void CVANTABIOSVIDVoltageControlV2::BuildMap(Rail rail)
         }
     }
     for (const auto& [code, millivolts] : levels) {
-        Debug() << "CVANTABIOSVIDVoltageControlV2() - VID of 0x" << Hex(code) << " found in the VID to "
-                << text.name << " map, it matches " << text.name << " = " << millivolts << std::endl;
+        Debug() << "CVANTABIOSVIDVoltageControlV2() - VID of 0x" << Hex(code)
+                << " found in the VID to " << text.name << " map, it matches " << text.name << " = "
+                << millivolts << std::endl;
     }
 }
 
@@ -178,7 +182,8 @@ bool& CVANTABIOSVIDVoltageControlV2::SupportedFlag(Rail rail)
     return VDDCSupported;
 }
 
-CVANTABIOSVIDVoltageControlV2::RailState* CVANTABIOSVIDVoltageControlV2::RailOfType(std::uint8_t voltageType)
+CVANTABIOSVIDVoltageControlV2::RailState* CVANTABIOSVIDVoltageControlV2::RailOfType(
+    std::uint8_t voltageType)
 {
     const std::optional<Rail> rail = RailOf(voltageType);
     return rail ? &m_Rails[*rail] : nullptr;
@@ -278,13 +283,14 @@ double CVANTABIOSVIDVoltageControlV2::GetVoltageSetting(const VoltageObject* obj
     if (object == nullptr) {
         return 0.0;
     }
-    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == " << unsigned{object->control.controlId}
+    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == "
+            << unsigned{object->control.controlId} << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV2::GetVoltageSetting() - getting Voltage via GPIO"
             << std::endl;
-    Debug() << "CVANTABIOSVIDVoltageControlV2::GetVoltageSetting() - getting Voltage via GPIO" << std::endl;
     const std::uint32_t index = m_pDevice->GetAdjustedVIDRegOffset(object->control.gpioIndex);
     const std::uint32_t reg = m_pDevice->MMRegRead32(index);
-    Debug() << "CVANTABIOSVIDVoltageControlV2::GetVoltageSetting() - current GPIO_REG = 0x" << Hex(reg)
-            << ", offset = 0x" << Hex(index) << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV2::GetVoltageSetting() - current GPIO_REG = 0x"
+            << Hex(reg) << ", offset = 0x" << Hex(index) << std::endl;
     const std::uint32_t vid = vbios_voltage::AssembleVID(reg, object->control.shifts) & 0xFFFF;
     const RailState* rail = RailOfType(object->control.voltageType);
     if (object->entries.empty() || rail == nullptr) {
@@ -304,7 +310,8 @@ bool CVANTABIOSVIDVoltageControlV2::SetVoltageSetting(const VoltageObject* objec
     if (object == nullptr || object->control.controlId != vbios_voltage::kGpioControl) {
         return false;
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - setting Voltage via GPIO" << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - setting Voltage via GPIO"
+            << std::endl;
     const std::uint32_t target = vbios_voltage::TargetMillivolts(volts);
     Debug() << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - target Voltage = " << target
             << std::endl;
@@ -313,7 +320,8 @@ bool CVANTABIOSVIDVoltageControlV2::SetVoltageSetting(const VoltageObject* objec
         return false;
     }
     if (rail->levels.empty()) {
-        CToolLog::Instance()->Error << std::dec << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - the "
+        CToolLog::Instance()->Error << std::dec
+                                    << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - the "
                                        "object lists no VID codes, nothing written"
                                     << std::endl;
         return false;
@@ -336,7 +344,7 @@ double CVANTABIOSVIDVoltageControlV2::GetMaxVDDC(std::uint32_t /*voltageId*/)
     if (level == 0) {
         return 0.0;
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV2::GetMaxVDDC() - successful, max_vddc = " << level / 1000.0
-            << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV2::GetMaxVDDC() - successful, max_vddc = "
+            << level / 1000.0 << std::endl;
     return level / 1000.0;
 }

@@ -69,16 +69,16 @@ bool IsLeakageMode(std::uint8_t mode)
 
 const char* RegulatorName(std::uint8_t id)
 {
-    static const char* const kNames[] = {"UNKNOWN", "LM64",     "UNKNOWN",  "VT1165", "DS4402",
-                                         "uP6266",  "REGULATOR_6", "VT1556M", "CHIL822x",
-                                         "VT1586M", "uP1637",   "CHIL8214", "uP1801", "STL6788A"};
+    static const char* const kNames[] = {"UNKNOWN", "LM64",        "UNKNOWN", "VT1165",   "DS4402",
+                                         "uP6266",  "REGULATOR_6", "VT1556M", "CHIL822x", "VT1586M",
+                                         "uP1637",  "CHIL8214",    "uP1801",  "STL6788A"};
     return id < std::size(kNames) ? kNames[id] : "UNKNOWN";
 }
 
 const char* LineName(std::uint8_t code)
 {
-    static const char* const kNames[] = {"I2CLINE_DDC1", "I2CLINE_DDC2", "I2CLINE_DDC3",
-                                         "I2CLINE_DDC4", "I2CLINE_DDC5", "I2CLINE_DDC7",
+    static const char* const kNames[] = {"I2CLINE_DDC1",    "I2CLINE_DDC2",        "I2CLINE_DDC3",
+                                         "I2CLINE_DDC4",    "I2CLINE_DDC5",        "I2CLINE_DDC7",
                                          "I2CLINE_SDA_SCL", "I2CLINE_DDC6(VGADDC)"};
     constexpr std::uint8_t kFirstLine = 0x90;
     return code >= kFirstLine && code - kFirstLine < static_cast<int>(std::size(kNames))
@@ -132,10 +132,13 @@ void CVANTABIOSVIDVoltageControlV3::ReadTable()
     }
     const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
     Debug() << "vanta_rom_header->sHeader.ucTableContentRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u) << std::endl;
+            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
+            << std::endl;
     Debug() << "vanta_rom_header->sHeader.ucTableFormatRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u) << std::endl;
-    const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
+            << std::endl;
+    const vbios_voltage::VoltageObjectTable table =
+        vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     if (table.table == nullptr) {
         return;
     }
@@ -174,8 +177,9 @@ void CVANTABIOSVIDVoltageControlV3::ReadTable()
 
 // Keeps a valid object of a mode this control reads; an object too short for its fields is
 // an Error line and counts as absent.
-void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header, const std::uint8_t* bytes,
-                                                 std::uint32_t size, std::uint32_t offset)
+void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header,
+                                                 const std::uint8_t* bytes, std::uint32_t size,
+                                                 std::uint32_t offset)
 {
     const vbios_voltage::VoltageObject object{bytes, size, offset};
     const std::optional<Rail> rail = RailOf(header.voltageType);
@@ -199,7 +203,8 @@ void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header, con
             return;
         }
         if (rail) {
-            m_Rails[*rail].regulator = RegulatorObject{header, bytes[4], bytes[5], bytes[6], bytes[7]};
+            m_Rails[*rail].regulator =
+                RegulatorObject{header, bytes[4], bytes[5], bytes[6], bytes[7]};
             SupportedFlag(*rail) = true;
         }
     } else if (IsLeakageMode(header.voltageMode)) {
@@ -234,13 +239,15 @@ void CVANTABIOSVIDVoltageControlV3::BuildLookupMaps(Rail rail)
     }
     const char* name = kRailNames[rail];
     for (const auto& [vid, millivolts] : state.vidLevels) {
-        Debug() << "CVANTABIOSVIDVoltageControlV3() - VID of 0x" << Hex(vid) << " found in the VID to "
-                << name << " map, it matches " << name << " = " << millivolts << std::endl;
+        Debug() << "CVANTABIOSVIDVoltageControlV3() - VID of 0x" << Hex(vid)
+                << " found in the VID to " << name << " map, it matches " << name << " = "
+                << millivolts << std::endl;
     }
     for (const auto& [phase, millivolts] : state.phaseLevels) {
         if (rail == kRailVDDC) {
             Debug() << "CVANTABIOSVIDVoltageControlV3() - PhaseID of 0x" << Hex(phase)
-                    << " found in the PhaseID to VDDC map, it matches VDDC = " << millivolts << std::endl;
+                    << " found in the PhaseID to VDDC map, it matches VDDC = " << millivolts
+                    << std::endl;
         } else {
             Debug() << "CVANTABIOSVIDVoltageControlV3() - PID of 0x" << Hex(phase)
                     << " found in the PhaseVID to " << name << " map, it matches " << name << " = "
@@ -298,7 +305,8 @@ double CVANTABIOSVIDVoltageControlV3::GetRail(Rail rail)
 bool CVANTABIOSVIDVoltageControlV3::SetRail(Rail rail, double volts)
 {
     const RailState& state = m_Rails[rail];
-    return m_bUseVantaVoltageObjectTable && state.lookup && SetVoltageSetting(&*state.lookup, volts);
+    return m_bUseVantaVoltageObjectTable && state.lookup &&
+           SetVoltageSetting(&*state.lookup, volts);
 }
 
 double CVANTABIOSVIDVoltageControlV3::GetVDDC()
@@ -342,12 +350,14 @@ bool CVANTABIOSVIDVoltageControlV3::SetMVDDQ(double volts)
     return SetRail(kRailMVDDQ, volts);
 }
 
-double CVANTABIOSVIDVoltageControlV3::GetVoltageSetting(const LookupObject* object, const Levels& levels)
+double CVANTABIOSVIDVoltageControlV3::GetVoltageSetting(const LookupObject* object,
+                                                        const Levels& levels)
 {
     if (object == nullptr) {
         return 0.0;
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV3::GetVoltageSetting() - getting Voltage via GPIO" << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::GetVoltageSetting() - getting Voltage via GPIO"
+            << std::endl;
     const std::uint32_t index = m_pDevice->GetAdjustedVIDRegOffset(kVIDRegister);
     const std::uint32_t vid = m_pDevice->MMRegRead32(index) & object->mask;
     Debug() << "CVANTABIOSVIDVoltageControlV3::GetVoltageSetting() - current vid = 0x" << Hex(vid)
@@ -369,7 +379,8 @@ bool CVANTABIOSVIDVoltageControlV3::SetVoltageSetting(const LookupObject* object
     if (object == nullptr) {
         return false;
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - setting Voltage via GPIO" << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - setting Voltage via GPIO"
+            << std::endl;
     const std::uint32_t target = vbios_voltage::TargetMillivolts(volts);
     Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - target Voltage = " << target
             << std::endl;
@@ -379,21 +390,26 @@ bool CVANTABIOSVIDVoltageControlV3::SetVoltageSetting(const LookupObject* object
     }
     const Levels& levels = m_Rails[*rail].vidLevels;
     if (levels.empty()) {
-        CToolLog::Instance()->Error << std::dec << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO "
-                                       "table for the rail, nothing written"
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << std::dec
+            << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO "
+               "table for the rail, nothing written"
+            << std::endl;
         return false;
     }
     const std::uint32_t vid = vbios_voltage::ChooseVID(levels, target, kOwner);
     if ((vid & ~object->mask) != 0) {
-        CToolLog::Instance()->Warning << std::dec << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x"
-                                      << Hex(vid) << " has bits outside the rail's mask 0x"
-                                      << Hex(object->mask) << ", they are not written" << std::endl;
+        CToolLog::Instance()->Warning
+            << std::dec << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x"
+            << Hex(vid) << " has bits outside the rail's mask 0x" << Hex(object->mask)
+            << ", they are not written" << std::endl;
     }
     const std::uint32_t old = m_pDevice->MMRegRead32(kVIDRegister);
     const std::uint32_t written = (old & ~object->mask) | (vid & object->mask);
-    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - old vid = " << old << std::endl;
-    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - new vid = " << written << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - old vid = " << old
+            << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - new vid = " << written
+            << std::endl;
     m_pDevice->MMRegWrite32(kVIDRegister, written);
     return true;
 }
@@ -409,8 +425,8 @@ double CVANTABIOSVIDVoltageControlV3::GetMaxVDDC(std::uint32_t voltageId)
     if (level == 0) {
         return 0.0;
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV3::GetMaxVDDC() - successful, max_vddc = " << level / 1000.0
-            << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::GetMaxVDDC() - successful, max_vddc = "
+            << level / 1000.0 << std::endl;
     return level / 1000.0;
 }
 
@@ -446,8 +462,10 @@ double CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC(std::uint32_t voltageId)
     std::uint32_t min = 0;
     const std::uint32_t max = levels->rbegin()->first;
     for (const auto& [id, millivolts] : *levels) {
-        Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - p.first  = " << id << std::endl;
-        Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - p.second  = " << millivolts << std::endl;
+        Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - p.first  = " << id
+                << std::endl;
+        Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - p.second  = " << millivolts
+                << std::endl;
         if (match == 0 && id >= leakage) {
             match = id;
         }
@@ -455,7 +473,8 @@ double CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC(std::uint32_t voltageId)
             min = id;
         }
     }
-    Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - Matching VID = " << match << std::endl;
+    Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - Matching VID = " << match
+            << std::endl;
     Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - Max VID = " << max << std::endl;
     Debug() << "CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC() - Min VID = " << min << std::endl;
     if (match == 0 || leakage <= min) {
@@ -478,7 +497,8 @@ bool CVANTABIOSVIDVoltageControlV3::GetVoltageList(std::uint32_t* list, std::uin
     return true;
 }
 
-bool CVANTABIOSVIDVoltageControlV3::GetVoltageTable(char* text, std::uint32_t size, std::uint32_t rail)
+bool CVANTABIOSVIDVoltageControlV3::GetVoltageTable(char* text, std::uint32_t size,
+                                                    std::uint32_t rail)
 {
     if (rail > kRailMVDDQ || size == 0) {
         return false;
@@ -488,7 +508,8 @@ bool CVANTABIOSVIDVoltageControlV3::GetVoltageTable(char* text, std::uint32_t si
     out << "    " << kRailNames[rail] << " Voltage Regulator = ";
     if (state.regulator) {
         out << RegulatorName(state.regulator->regulatorId) << "\n";
-        out << "    I2C address = 0x" << std::hex << unsigned{state.regulator->address} << std::dec << "\n";
+        out << "    I2C address = 0x" << std::hex << unsigned{state.regulator->address} << std::dec
+            << "\n";
         out << "    I2C line = " << LineName(state.regulator->i2cLine) << "\n";
     } else {
         out << "NOT SUPPORTED\n";
@@ -498,7 +519,8 @@ bool CVANTABIOSVIDVoltageControlV3::GetVoltageTable(char* text, std::uint32_t si
         for (const LookupObject::Entry& entry : state.lookup->entries) {
             char value[16];
             std::snprintf(value, sizeof value, "%08x", entry.vid);
-            out << "    GPIO Value = 0x" << value << ": " << " Voltage Level = " << entry.millivolts << "\n";
+            out << "    GPIO Value = 0x" << value << ": "
+                << " Voltage Level = " << entry.millivolts << "\n";
         }
     }
     if (rail == kRailVDDC) {

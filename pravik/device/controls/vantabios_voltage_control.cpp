@@ -148,12 +148,16 @@ CVANTABIOSVoltageControl::CVANTABIOSVoltageControl(CGraphicsDevice* device)
     const std::uint8_t* image = m_pDevice->GetVBIOSImage();
     if (image != nullptr) {
         const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-        const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+        const vbios_voltage::VoltageObjectTable table =
+            vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
         Debug() << "vanta_comm_tbl_header->ucTableContentRevision = "
-                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u) << std::endl;
+                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
+                << std::endl;
         Debug() << "vanta_comm_tbl_header->ucTableFormatRevision = "
-                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u) << std::endl;
-        Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table) << std::endl;
+                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
+                << std::endl;
+        Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table)
+                << std::endl;
         m_pI2C = m_pDevice->GetI2CControl();
         if (m_pI2C == nullptr) {
             throw std::runtime_error("CVANTABIOSVoltageControl() - cannot locate CI2CControl");
@@ -302,13 +306,15 @@ std::optional<std::uint8_t> CVANTABIOSVoltageControl::ReadRegulator(std::uint8_t
         m_pI2C->FreeBus(&freed);
     }
     std::uint8_t code = kNoCode;
-    const bool read = written && m_pI2C->GetData(address | 1u, 1, &code, kI2CWholeTransaction, &result);
+    const bool read =
+        written && m_pI2C->GetData(address | 1u, 1, &code, kI2CWholeTransaction, &result);
     if (freeBus) {
         m_pI2C->FreeBus(&freed);
     }
     if (!read) {
         Error() << "CVANTABIOSVoltageControl::" << caller << "() - regulator at 0x" << Hex(address)
-                << " register 0x" << Hex(reg) << " not read, I2C status = 0x" << Hex(result) << std::endl;
+                << " register 0x" << Hex(reg) << " not read, I2C status = 0x" << Hex(result)
+                << std::endl;
         return std::nullopt;
     }
     return code;
@@ -317,10 +323,12 @@ std::optional<std::uint8_t> CVANTABIOSVoltageControl::ReadRegulator(std::uint8_t
 double CVANTABIOSVoltageControl::GetGpioSetting(const FormulaObject& object)
 {
     Debug() << "CVANTABIOSVoltageControl::GetVoltageSetting() - getting VDDC via GPIO" << std::endl;
-    const std::uint32_t vid =
-        vbios_voltage::AssembleVID(m_pDevice->MMRegRead32(object.control.gpioIndex), object.control.shifts);
+    const std::uint32_t vid = vbios_voltage::AssembleVID(
+        m_pDevice->MMRegRead32(object.control.gpioIndex), object.control.shifts);
     if (object.vids.empty()) {
-        return ((static_cast<std::int32_t>(vid) - object.baseVID) * object.step + object.baseLevel) * 0.001;
+        return ((static_cast<std::int32_t>(vid) - object.baseVID) * object.step +
+                object.baseLevel) *
+               0.001;
     }
     for (std::uint32_t i = 0; i < object.vids.size(); ++i) {
         if (object.vids[i] == vid) {
@@ -330,7 +338,8 @@ double CVANTABIOSVoltageControl::GetGpioSetting(const FormulaObject& object)
     return 0.0;
 }
 
-double CVANTABIOSVoltageControl::GetVoltageSetting(const FormulaObject& object, std::uint32_t* currentEntry,
+double CVANTABIOSVoltageControl::GetVoltageSetting(const FormulaObject& object,
+                                                   std::uint32_t* currentEntry,
                                                    std::uint8_t codeMask)
 {
     if (object.control.controlId == vbios_voltage::kGpioControl) {
@@ -363,8 +372,9 @@ double CVANTABIOSVoltageControl::GetVoltageSetting(const FormulaObject& object, 
     return 0.0;
 }
 
-bool CVANTABIOSVoltageControl::SetVoltageSetting(const FormulaObject& object, std::uint32_t* currentEntry,
-                                                 double volts, std::uint8_t railCode)
+bool CVANTABIOSVoltageControl::SetVoltageSetting(const FormulaObject& object,
+                                                 std::uint32_t* currentEntry, double volts,
+                                                 std::uint8_t railCode)
 {
     if (!object.vids.empty()) {
         std::optional<std::uint32_t> entry;
@@ -412,7 +422,8 @@ double CVANTABIOSVoltageControl::GetInfoRail(Rail rail)
         return 0.0;
     }
     const VoltageInfo& info = *state.info;
-    std::optional<std::uint8_t> code = ReadRegulator(info.i2cLine, info.address, info.reg, false, "GetVoltage");
+    std::optional<std::uint8_t> code =
+        ReadRegulator(info.i2cLine, info.address, info.reg, false, "GetVoltage");
     if (!code) {
         return 0.0;
     }
@@ -458,10 +469,12 @@ bool CVANTABIOSVoltageControl::SetInfoRail(Rail rail, double volts)
     state.currentEntry = *entry;
     const std::uint8_t railCode = InfoRailOf(rail).railCode;
     const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-    const std::uint8_t revision = romHeader != nullptr ? romHeader[vbios::kTableContentRevision] : 0;
+    const std::uint8_t revision =
+        romHeader != nullptr ? romHeader[vbios::kTableContentRevision] : 0;
     if (revision == kSetByMillivolts) {
-        return VANTABIOS_SetVoltage(m_pDevice, railCode,
-                                    static_cast<std::uint16_t>(vbios_voltage::TargetMillivolts(volts)));
+        return VANTABIOS_SetVoltage(
+            m_pDevice, railCode,
+            static_cast<std::uint16_t>(vbios_voltage::TargetMillivolts(volts)));
     }
     if (revision == kSetByIndex) {
         return VANTABIOS_SetVoltageByIndex(m_pDevice, railCode, static_cast<std::uint8_t>(*entry));

@@ -58,8 +58,8 @@ private:
     void ReadObjects(const vbios_voltage::VoltageObjectTable& table);
     void ReadInfoTables();
     void ReadInfoTable(Rail rail);
-    double GetVoltageSetting(const vbios_voltage::FormulaObject& object, std::uint32_t* currentEntry,
-                             std::uint8_t codeMask);
+    double GetVoltageSetting(const vbios_voltage::FormulaObject& object,
+                             std::uint32_t* currentEntry, std::uint8_t codeMask);
     double GetGpioSetting(const vbios_voltage::FormulaObject& object);
     bool SetVoltageSetting(const vbios_voltage::FormulaObject& object, std::uint32_t* currentEntry,
                            double volts, std::uint8_t railCode);

@@ -92,17 +92,21 @@ bool HoldsEntries(const VoltageObject& object, std::uint32_t first, std::uint32_
     if (vbios::Inside(object.size, first, count * entrySize)) {
         return true;
     }
-    Error(owner) << "voltage object at 0x" << Hex(object.offset) << " of 0x" << Hex(object.size)
-                 << " bytes is too short for its " << count << " entries" << std::endl;
+    std::ostream& error = Error(owner) << "voltage object at 0x" << Hex(object.offset) << " of 0x"
+                                       << Hex(object.size) << " bytes is too short for its ";
+    if (count == 0) {
+        error << "fields" << std::endl;
+    } else {
+        error << count << " entries" << std::endl;
+    }
     return false;
 }
 
 std::optional<GpioControlBlock> ReadControlBlock(const VoltageObject& object, const char* owner)
 {
     if (object.size < kControlBlockEnd) {
-        Error(owner) << "voltage object at 0x" << Hex(object.offset) << " of 0x"
-                     << Hex(object.size) << " bytes is shorter than its control block"
-                     << std::endl;
+        Error(owner) << "voltage object at 0x" << Hex(object.offset) << " of 0x" << Hex(object.size)
+                     << " bytes is shorter than its control block" << std::endl;
         return std::nullopt;
     }
     const std::uint8_t* bytes = object.bytes;
@@ -161,8 +165,8 @@ void LogControlBlock(const GpioControlBlock& block, const char* shiftLabel)
     debug << "asControl.ucVoltageControlI2cLine = 0x" << Hex(block.i2cLine) << std::endl;
     debug << "asControl.ucVoltageControlAddress = 0x" << Hex(block.address) << std::endl;
     for (std::size_t i = 0; i < block.shiftTable.size() && block.shiftTable[i] != kNoShift; ++i) {
-        debug << "asControl.ucGpioPinBitShift[" << i << shiftLabel
-              << Hex(block.shiftTable[i]) << std::endl;
+        debug << "asControl.ucGpioPinBitShift[" << i << shiftLabel << Hex(block.shiftTable[i])
+              << std::endl;
     }
 }
 
@@ -194,15 +198,15 @@ std::uint32_t TargetMillivolts(double volts)
     return static_cast<std::uint32_t>(static_cast<std::int64_t>((volts + 0.0005) * 1000));
 }
 
-std::uint32_t ChooseVID(const std::map<std::uint32_t, std::uint32_t>& levels,
-                        std::uint32_t target, const char* owner)
+std::uint32_t ChooseVID(const std::map<std::uint32_t, std::uint32_t>& levels, std::uint32_t target,
+                        const char* owner)
 {
     std::uint32_t match = 0;
     std::uint32_t max = 0;
     std::uint32_t min = std::numeric_limits<std::uint32_t>::max();
     for (const auto& [vid, level] : levels) {
-        Debug() << owner << "::SetVoltageSetting() - VID = 0x" << Hex(vid) << ", level = "
-                << level << std::endl;
+        Debug() << owner << "::SetVoltageSetting() - VID = 0x" << Hex(vid) << ", level = " << level
+                << std::endl;
         if (level <= target) {
             match = std::max(match, level);
         }
@@ -247,7 +251,7 @@ std::uint16_t QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std:
     context.parameterSpaceDwords = static_cast<std::uint32_t>(parameters.size());
     Debug() << owner << "::GetMaxVDDC() - calling command table" << std::endl;
     Debug() << owner << "::GetMaxVDDC() - SetVoltage index into master table = "
-          << unsigned{kSetVoltageTable} << std::endl;
+            << unsigned{kSetVoltageTable} << std::endl;
     const bool ran = VANTABIOS_ExecCMD(device, context, kSetVoltageTable);
     const auto returned = static_cast<std::uint16_t>(parameters[0] >> 16);
     Debug() << owner << "::GetMaxVDDC() - result = " << ran << std::endl;

@@ -98,8 +98,8 @@ std::uint32_t TargetMillivolts(double volts);
 // The VID of a non-empty VID-to-millivolts map for a target: the largest level not above it
 // (the smallest non-zero level when every level is above it), and of the VIDs at that level
 // the last in VID order. The walk is traced on the Debug stream under owner.
-std::uint32_t ChooseVID(const std::map<std::uint32_t, std::uint32_t>& levels,
-                        std::uint32_t target, const char* owner);
+std::uint32_t ChooseVID(const std::map<std::uint32_t, std::uint32_t>& levels, std::uint32_t target,
+                        const char* owner);
 
 // The map's levels in VID order from list[0] on and their number.
 void ListLevels(const std::map<std::uint32_t, std::uint32_t>& levels, std::uint32_t* list,

@@ -112,7 +112,8 @@ bool BoolOr(const nlohmann::json& object, const char* key, const std::string& wh
     return found->get<bool>();
 }
 
-double RealOr(const nlohmann::json& object, const char* key, const std::string& where, double fallback)
+double RealOr(const nlohmann::json& object, const char* key, const std::string& where,
+              double fallback)
 {
     const auto found = object.find(key);
     if (found == object.end()) {

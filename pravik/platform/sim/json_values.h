@@ -17,7 +17,8 @@ std::uint64_t NumberOr(const nlohmann::json& object, const char* key, const std:
 std::vector<std::uint8_t> BytesAt(const nlohmann::json& value, const std::string& where);
 bool BoolOr(const nlohmann::json& object, const char* key, const std::string& where, bool fallback);
 // A physical quantity (a JSON number, integer or not).
-double RealOr(const nlohmann::json& object, const char* key, const std::string& where, double fallback);
+double RealOr(const nlohmann::json& object, const char* key, const std::string& where,
+              double fallback);
 std::string TextOr(const nlohmann::json& object, const char* key, const std::string& where,
                    const std::string& fallback);
 // The array (or absent: empty) under key.

@@ -63,7 +63,8 @@ public:
         *dclk = 40000;
         return true;
     }
-    bool SetClocks(std::uint32_t, std::uint32_t*, std::uint32_t, std::uint32_t*, std::uint32_t) override
+    bool SetClocks(std::uint32_t, std::uint32_t*, std::uint32_t, std::uint32_t*,
+                   std::uint32_t) override
     {
         return false;
     }
@@ -83,7 +84,10 @@ public:
 // A device of no family whose decoder PLL a test may store.
 class CPllDevice : public CGraphicsDevice {
 public:
-    CPllDevice() : CGraphicsDevice(1, 0, RegisterBarAddress(1), FrameBufferAddress(1), IOBarAddress(1)) {}
+    CPllDevice()
+        : CGraphicsDevice(1, 0, RegisterBarAddress(1), FrameBufferAddress(1), IOBarAddress(1))
+    {
+    }
 
     bool PostASICIfNeeded() override { return true; }
     void DisableDisplays() override {}
@@ -145,11 +149,12 @@ TEST_F(ClockControlBase, DecoderClocksWithoutAPLLControlWarnAndLeaveTheOutput)
     EXPECT_EQ(clock, 7u);
     EXPECT_FALSE(control.SetDCLK(40000, ClockFlags{}));
     EXPECT_FALSE(control.SetVCLK(54000, ClockFlags{}));
-    EXPECT_THAT(LogLines("(Warning) CClockControl::"),
-                ElementsAre("(Warning) CClockControl::GetDCLK() - QVXPLLControl not available",
-                            "(Warning) CClockControl::GetVCLK() - QVXPLLControl not available",
-                            "(Warning) CClockControl::SetDCLK() - default implementation not available.",
-                            "(Warning) CClockControl::SetVCLK() - default implementation not available."));
+    EXPECT_THAT(
+        LogLines("(Warning) CClockControl::"),
+        ElementsAre("(Warning) CClockControl::GetDCLK() - QVXPLLControl not available",
+                    "(Warning) CClockControl::GetVCLK() - QVXPLLControl not available",
+                    "(Warning) CClockControl::SetDCLK() - default implementation not available.",
+                    "(Warning) CClockControl::SetVCLK() - default implementation not available."));
 }
 
 TEST_F(ClockControlBase, DecoderClocksComeFromThePLLAfterAnUpdate)

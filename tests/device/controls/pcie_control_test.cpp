@@ -72,11 +72,12 @@ TEST(MaxLinkSpeedFailures, ADeviceWithoutTheCapabilityLogsTheReason)
     CLinkSpeedControl control(&DeviceAt());
     EXPECT_EQ(control.GetMaxLinkSpeed(), 0u);
     EXPECT_EQ(control.GetMaxLinkSpeedRC(), 0u);
-    EXPECT_THAT(LogLines("(Error) CPCIEControl::"),
-                ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeed() : CPCICaps::CPCICaps failed to "
-                            "construct - capabilities list not present",
-                            "(Error) CPCIEControl::GetMaxLinkSpeedRC() : CPCICaps::CPCICaps failed to "
-                            "construct - capabilities list not present"));
+    EXPECT_THAT(
+        LogLines("(Error) CPCIEControl::"),
+        ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeed() : CPCICaps::CPCICaps failed to "
+                    "construct - capabilities list not present",
+                    "(Error) CPCIEControl::GetMaxLinkSpeedRC() : CPCICaps::CPCICaps failed to "
+                    "construct - capabilities list not present"));
 }
 
 TEST(MaxLinkSpeedFailures, ADeviceWithoutAPortAbove)
@@ -87,9 +88,10 @@ TEST(MaxLinkSpeedFailures, ADeviceWithoutAPortAbove)
     CLinkSpeedControl control(&DeviceAt());
     EXPECT_EQ(control.GetMaxLinkSpeed(), 3u);
     EXPECT_EQ(control.GetMaxLinkSpeedRC(), 0u);
-    EXPECT_THAT(LogLines("(Error) CPCIEControl::"),
-                ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeedRC() : can't determine PCI device "
-                            "pointer for RC of target device."));
+    EXPECT_THAT(
+        LogLines("(Error) CPCIEControl::"),
+        ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeedRC() : can't determine PCI device "
+                    "pointer for RC of target device."));
 }
 
 TEST(MaxLinkSpeedFailures, ADeviceTheTreeDoesNotKnow)
@@ -97,15 +99,17 @@ TEST(MaxLinkSpeedFailures, ADeviceTheTreeDoesNotKnow)
     StartWithGpu();
     CRegisterTestDevice absent(5, 0, static_cast<std::uint32_t>(RegisterBarAddress(5)), 0,
                                static_cast<std::uint32_t>(FrameBufferAddress(5)),
-                               static_cast<std::uint32_t>(FrameBufferAddress(5) >> 32), IOBarAddress(5));
+                               static_cast<std::uint32_t>(FrameBufferAddress(5) >> 32),
+                               IOBarAddress(5));
     CLinkSpeedControl control(&absent);
     EXPECT_EQ(control.GetMaxLinkSpeed(), 0u);
     EXPECT_EQ(control.GetMaxLinkSpeedRC(), 0u);
-    EXPECT_THAT(LogLines("(Error) CPCIEControl::"),
-                ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeed() : can't determine PCI device "
-                            "pointer for target device.",
-                            "(Error) CPCIEControl::GetMaxLinkSpeedRC() : can't determine PCI device "
-                            "pointer for target device."));
+    EXPECT_THAT(
+        LogLines("(Error) CPCIEControl::"),
+        ElementsAre("(Error) CPCIEControl::GetMaxLinkSpeed() : can't determine PCI device "
+                    "pointer for target device.",
+                    "(Error) CPCIEControl::GetMaxLinkSpeedRC() : can't determine PCI device "
+                    "pointer for target device."));
 }
 
 TEST(LinkSpeedText, ZeroBasedCodes)

@@ -61,10 +61,12 @@ protected:
     CVANTABIOSClockControl& Start(const sim::VbiosImageBuilder& builder = ClockImage())
     {
         CRegisterTestDevice& device = StartWithImage(builder);
-        GpuOn().AddBlock<ClockSynthesizer>(ClockSynthesizer::Layout{kEngineRequest * 4u, kEngineReached * 4u},
-                                           ClockSynthesizer::Range{kBootEngine, 10000, 150000, 100});
-        GpuOn().AddBlock<ClockSynthesizer>(ClockSynthesizer::Layout{kMemoryRequest * 4u, kMemoryReached * 4u},
-                                           ClockSynthesizer::Range{kBootMemory, 10000, 150000, 500});
+        GpuOn().AddBlock<ClockSynthesizer>(
+            ClockSynthesizer::Layout{kEngineRequest * 4u, kEngineReached * 4u},
+            ClockSynthesizer::Range{kBootEngine, 10000, 150000, 100});
+        GpuOn().AddBlock<ClockSynthesizer>(
+            ClockSynthesizer::Layout{kMemoryRequest * 4u, kMemoryReached * 4u},
+            ClockSynthesizer::Range{kBootMemory, 10000, 150000, 500});
         auto* control = dynamic_cast<CVANTABIOSClockControl*>(device.GetClockControl());
         if (control == nullptr) {
             throw std::logic_error("the device has no video BIOS clock control");
@@ -90,9 +92,10 @@ TEST_F(ClockControlTest, SetClocksRunsTheTablesWithTheMemoryFlagsAndTheDisplaysO
                 ElementsAre(RegisterWrite(kEngineRequest, 61234), RegisterWrite(kDisplayHold, 1),
                             RegisterWrite(kMemoryRequest, 0x14000000 | 91234),
                             RegisterWrite(kDisplayHold, 0)));
-    EXPECT_THAT(LogLines("CVANTABIOSClockControl::SetClocks() - Get "),
-                ElementsAre("(Debug) CVANTABIOSClockControl::SetClocks() - Get Engine clock to61200",
-                            "(Debug) CVANTABIOSClockControl::SetClocks() - Get Memory clock to91000"));
+    EXPECT_THAT(
+        LogLines("CVANTABIOSClockControl::SetClocks() - Get "),
+        ElementsAre("(Debug) CVANTABIOSClockControl::SetClocks() - Get Engine clock to61200",
+                    "(Debug) CVANTABIOSClockControl::SetClocks() - Get Memory clock to91000"));
     EXPECT_THAT(LogLines("(Error) CVANTABIOSClockControl"), IsEmpty());
 }
 
@@ -103,9 +106,10 @@ TEST_F(ClockControlTest, RestoreClocksTakesTheFirmwareDefaultsWhateverWasAsked)
     flags.RestoreClocks = 1;
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetClocks(12345, &engine, 23456, &memory, flags));
-    EXPECT_THAT(RegisterWritesSince(mark),
-                ElementsAre(RegisterWrite(kEngineRequest, kDefaultEngine), RegisterWrite(kDisplayHold, 1),
-                            RegisterWrite(kMemoryRequest, kDefaultMemory), RegisterWrite(kDisplayHold, 0)));
+    EXPECT_THAT(
+        RegisterWritesSince(mark),
+        ElementsAre(RegisterWrite(kEngineRequest, kDefaultEngine), RegisterWrite(kDisplayHold, 1),
+                    RegisterWrite(kMemoryRequest, kDefaultMemory), RegisterWrite(kDisplayHold, 0)));
     EXPECT_EQ(engine, kDefaultEngine);
     EXPECT_EQ(memory, 90000u);
 }
@@ -158,11 +162,15 @@ TEST_F(ClockControlTest, AFailedStepFailsTheCallWhileTheOthersStillRun)
     EXPECT_FALSE(control.SetClocks(61000, &engine, 91000, &memory, ClockFlags{}));
     EXPECT_THAT(RegisterWritesSince(mark),
                 ElementsAre(RegisterWrite(kDisplayHold, 1), RegisterWrite(kDisplayHold, 0)));
-    EXPECT_THAT(LogLines("(Error) CVANTABIOSClockControl::SetClocks()"),
-                ElementsAre("(Error) CVANTABIOSClockControl::SetClocks() - failed to set Engine clock via VANTABIOS",
-                            "(Error) CVANTABIOSClockControl::SetClocks() - failed to perform pre-memory clock change routine",
-                            "(Error) CVANTABIOSClockControl::SetClocks() - failed to load WMLIB MC ucode",
-                            "(Error) CVANTABIOSClockControl::SetClocks() - failed to perform post-memory clock change routine"));
+    EXPECT_THAT(
+        LogLines("(Error) CVANTABIOSClockControl::SetClocks()"),
+        ElementsAre("(Error) CVANTABIOSClockControl::SetClocks() - failed to set Engine clock via "
+                    "VANTABIOS",
+                    "(Error) CVANTABIOSClockControl::SetClocks() - failed to perform pre-memory "
+                    "clock change routine",
+                    "(Error) CVANTABIOSClockControl::SetClocks() - failed to load WMLIB MC ucode",
+                    "(Error) CVANTABIOSClockControl::SetClocks() - failed to perform post-memory "
+                    "clock change routine"));
     EXPECT_EQ(engine, kBootEngine);
     EXPECT_EQ(memory, kBootMemory);
 }
@@ -177,7 +185,8 @@ TEST_F(ClockControlTest, AFailedMemoryClockTableIsLoggedAndTheDisplaysComeBack)
     EXPECT_THAT(RegisterWritesSince(mark),
                 ElementsAre(RegisterWrite(kDisplayHold, 1), RegisterWrite(kDisplayHold, 0)));
     EXPECT_THAT(LogLines("(Error) CVANTABIOSClockControl::SetClocks()"),
-                ElementsAre("(Error) CVANTABIOSClockControl::SetClocks() - failed to set Memory clock via VANTABIOS"));
+                ElementsAre("(Error) CVANTABIOSClockControl::SetClocks() - failed to set Memory "
+                            "clock via VANTABIOS"));
 }
 
 TEST_F(ClockControlTest, GetClocksReadsTheClocksReached)
@@ -211,8 +220,9 @@ TEST_F(ClockControlTest, DefaultClocksComeFromTheFirmwareInformation)
     EXPECT_EQ(memory, kDefaultMemory);
     EXPECT_THAT(LogLines("vanta_firmware_ptr = 0x"), SizeIs(1));
     EXPECT_THAT(LogLines("CVANTABIOSClockControl::GetDefaultClocks() - "),
-                testing::IsSupersetOf({"(Debug) CVANTABIOSClockControl::GetDefaultClocks() - engclock = 60000",
-                                       "(Debug) CVANTABIOSClockControl::GetDefaultClocks() - memclock = 90005"}));
+                testing::IsSupersetOf(
+                    {"(Debug) CVANTABIOSClockControl::GetDefaultClocks() - engclock = 60000",
+                     "(Debug) CVANTABIOSClockControl::GetDefaultClocks() - memclock = 90005"}));
 }
 
 TEST_F(ClockControlTest, WithoutFirmwareInformationTheDefaultsAreZeroAndRestoreSetsNothing)
@@ -234,12 +244,14 @@ TEST_F(ClockControlTest, WithoutFirmwareInformationTheDefaultsAreZeroAndRestoreS
 TEST_F(ClockControlTest, AFirmwareTableTooShortForTheClocksIsRefused)
 {
     sim::VbiosImageBuilder builder = ClockImage();
-    builder.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable, {12, 0, 1, 4, 0, 0, 0, 0, 0x60, 0xEA, 0, 0});
+    builder.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
+                         {12, 0, 1, 4, 0, 0, 0, 0, 0x60, 0xEA, 0, 0});
     CVANTABIOSClockControl& control = Start(builder);
     EXPECT_FALSE(control.GetDefaultClocks(&engine, &memory));
-    EXPECT_THAT(LogLines("(Error) CVANTABIOSClockControl::GetDefaultClocks() - "),
-                ElementsAre("(Error) CVANTABIOSClockControl::GetDefaultClocks() - firmware information "
-                            "table of 0xc bytes ends before byte 0x10"));
+    EXPECT_THAT(
+        LogLines("(Error) CVANTABIOSClockControl::GetDefaultClocks() - "),
+        ElementsAre("(Error) CVANTABIOSClockControl::GetDefaultClocks() - firmware information "
+                    "table of 0xc bytes ends before byte 0x10"));
 }
 
 struct PllCase {
@@ -265,12 +277,11 @@ TEST_P(GpuPllFrequency, NeedsFirmwareInformationOfRevisionTwoPointTwo)
     EXPECT_THAT(LogLines("VANTA_FIRMWARE_INFO revision too old."), SizeIs(test.known ? 0 : 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, GpuPllFrequency,
-                         testing::Values(PllCase{"OnePointFour", 1, 4, false},
-                                         PllCase{"TwoPointOne", 2, 1, false},
-                                         PllCase{"TwoPointTwo", 2, 2, true},
-                                         PllCase{"ThreePointZero", 3, 0, true}),
-                         [](const testing::TestParamInfo<PllCase>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Revisions, GpuPllFrequency,
+    testing::Values(PllCase{"OnePointFour", 1, 4, false}, PllCase{"TwoPointOne", 2, 1, false},
+                    PllCase{"TwoPointTwo", 2, 2, true}, PllCase{"ThreePointZero", 3, 0, true}),
+    [](const testing::TestParamInfo<PllCase>& test) { return test.param.name; });
 
 TEST_F(ClockControlTest, GpuPllFrequencyWithoutFirmwareInformation)
 {
@@ -325,8 +336,10 @@ TEST(ClockControlWithoutImage, ClockReportSaysTheImageIsMissing)
     StartWithGpu();
     CVANTABIOSClockControl control(&DeviceAt());
     EXPECT_STREQ(control.GetClockInfoText(), "VBIOS ROM not available");
-    EXPECT_THAT(LogLines("(Warning) CVANTABIOSClockControl::GetDefaultClocks() - cannot find valid ROM image"),
-                SizeIs(1));
+    EXPECT_THAT(
+        LogLines(
+            "(Warning) CVANTABIOSClockControl::GetDefaultClocks() - cannot find valid ROM image"),
+        SizeIs(1));
     std::uint32_t engine = 7;
     std::uint32_t memory = 7;
     EXPECT_FALSE(control.GetDefaultClocks(&engine, &memory));

@@ -77,10 +77,12 @@ TEST(VIDVoltageControl, ARepeatedVIDMapsToTheLevelOfItsLastRun)
     CVoltageControl& control = Start(Table({GpioVddc({0x1F, 0x1F, 0x1E, 0x1F}, 900, 25)}));
     EXPECT_TRUE(control.VDDCSupported);
     EXPECT_THAT(List(control), ElementsAre(950u, 975u));
-    EXPECT_THAT(LogLines("VID mapping - VID = 0x"),
-                ElementsAre("(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 900",
-                            "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1e, voltage = 950",
-                            "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 975"));
+    EXPECT_THAT(
+        LogLines("VID mapping - VID = 0x"),
+        ElementsAre(
+            "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 900",
+            "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1e, voltage = 950",
+            "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 975"));
     EXPECT_TRUE(List(control, 1).empty());
 }
 
@@ -102,8 +104,10 @@ TEST_P(VIDVoltageSet, WritesTheVIDOfTheLevelOnTheGpioPins)
     CVoltageControl& control = Start(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(test.volts));
-    EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kGpio, kOtherBits | test.vid << 3)));
-    EXPECT_THAT(LogLines("SetVoltageSetting() - target Voltage = " + std::to_string(test.target)), SizeIs(1));
+    EXPECT_THAT(RegisterWritesSince(mark),
+                ElementsAre(RegisterWrite(kGpio, kOtherBits | test.vid << 3)));
+    EXPECT_THAT(LogLines("SetVoltageSetting() - target Voltage = " + std::to_string(test.target)),
+                SizeIs(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, VIDVoltageSet,
@@ -113,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, VIDVoltageSet,
                                          SetCase{"JustBelowAHalfMillivolt", 1.0004, 1000, 0x12},
                                          SetCase{"JustAboveAHalfMillivolt", 1.0006, 1001, 0x12},
                                          SetCase{"OnALevel", 0.95, 950, 0x11}),
-                         [](const testing::TestParamInfo<SetCase>& test) { return test.param.name; });
+                         [](const testing::TestParamInfo<SetCase>& test) {
+                             return test.param.name;
+                         });
 
 TEST(VIDVoltageControl, GetVDDCReadsThePinsOfTheSelectedGroup)
 {
@@ -149,7 +155,10 @@ TEST(VIDVoltageControl, WithoutEntriesTheFormulaSetsAStepCountAndReadsFromTheBas
     mark = TraceMark();
     EXPECT_FALSE(control.SetVDDC(3.0));
     EXPECT_THAT(RegisterWritesSince(mark), IsEmpty());
-    EXPECT_THAT(LogLines("(Error) CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = 3000"), SizeIs(1));
+    EXPECT_THAT(
+        LogLines(
+            "(Error) CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = 3000"),
+        SizeIs(1));
 }
 
 TEST(VIDVoltageControl, ATableOfSizeZeroIsNotUsed)
@@ -160,7 +169,8 @@ TEST(VIDVoltageControl, ATableOfSizeZeroIsNotUsed)
     EXPECT_FALSE(control.SetVDDC(1.0));
     EXPECT_FALSE(control.VDDCSupported);
     EXPECT_THAT(TraceSince(mark, "gpu "), IsEmpty());
-    EXPECT_THAT(LogLines("UseVantaVoltageObjectTable = "), ElementsAre("(Debug) UseVantaVoltageObjectTable = 0"));
+    EXPECT_THAT(LogLines("UseVantaVoltageObjectTable = "),
+                ElementsAre("(Debug) UseVantaVoltageObjectTable = 0"));
 }
 
 TEST(VIDVoltageControl, TheLaterOfTwoGpioObjectsIsUsed)
@@ -169,21 +179,25 @@ TEST(VIDVoltageControl, TheLaterOfTwoGpioObjectsIsUsed)
         Start(Table({GpioVddc({0x10, 0x11}, 900, 50, 0x1E0), GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.0));
-    EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kGpio, kOtherBits | 0x12 << 3)));
+    EXPECT_THAT(RegisterWritesSince(mark),
+                ElementsAre(RegisterWrite(kGpio, kOtherBits | 0x12 << 3)));
 }
 
 TEST(VIDVoltageControl, MaximumVDDCComesFromTheSetVoltageTable)
 {
     CVoltageControl& control = Start(Table({GpioVddc({0x10})}), 1150);
     EXPECT_DOUBLE_EQ(control.GetMaxVDDC(0), 1.15);
-    EXPECT_THAT(LogLines("CVANTABIOSVIDVoltageControl::GetMaxVDDC()"),
-                ElementsAre("(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC()",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - VANTABIOS command table rev = 1",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - calling command table",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - SetVoltage index into master table = 67",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - result = 1",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - usVoltageLevel = 1150",
-                            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - successful, max_vddc = 1.15"));
+    EXPECT_THAT(
+        LogLines("CVANTABIOSVIDVoltageControl::GetMaxVDDC()"),
+        ElementsAre(
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC()",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - VANTABIOS command table rev = 1",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - calling command table",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - SetVoltage index into master "
+            "table = 67",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - result = 1",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - usVoltageLevel = 1150",
+            "(Debug) CVANTABIOSVIDVoltageControl::GetMaxVDDC() - successful, max_vddc = 1.15"));
 }
 
 TEST(VIDVoltageControl, MaximumVDDCIsZeroWhenTheTableGivesNoLevel)

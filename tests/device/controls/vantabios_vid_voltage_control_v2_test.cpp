@@ -24,7 +24,8 @@ constexpr std::uint16_t kCoreGpio = 0x1F0;
 constexpr std::uint16_t kCorePins = 0x1F4;  // where the family reads the core pins
 constexpr std::uint16_t kMemoryGpio = 0x1F8;
 
-sim::VoltageObjectV2 GpioObject(std::uint8_t type, std::uint16_t gpio, std::vector<std::uint8_t> shifts,
+sim::VoltageObjectV2 GpioObject(std::uint8_t type, std::uint16_t gpio,
+                                std::vector<std::uint8_t> shifts,
                                 std::vector<sim::VoltageObjectV2::Entry> entries)
 {
     sim::VoltageObjectV2 object;
@@ -43,12 +44,13 @@ std::vector<std::vector<std::uint8_t>> BoardObjects()
                                                {{0x10, 950}, {0x10, 1000}, {0x11, 1050}})),
             sim::VoltageObjectBytes(GpioObject(sim::kVbiosVDDCI, kMemoryGpio, {8, 9},
                                                {{1, 950}, {1, 1000}, {2, 1100}})),
-            sim::VoltageObjectBytes(GpioObject(sim::kVbiosMVDDQ, kMemoryGpio, {12, 13},
-                                               {{2, 1500}, {1, 1350}})),
+            sim::VoltageObjectBytes(
+                GpioObject(sim::kVbiosMVDDQ, kMemoryGpio, {12, 13}, {{2, 1500}, {1, 1350}})),
             sim::VoltageObjectBytes(GpioObject(sim::kVbiosMVDDC, kMemoryGpio, {16}, {}))};
 }
 
-CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects, std::uint8_t revision = 2)
+CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects,
+                       std::uint8_t revision = 2)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
@@ -76,9 +78,11 @@ TEST(VIDVoltageControlV2, ARepeatedVDDCCodeTakesTheChipsMaximum)
 {
     CVoltageControl& control = Start(BoardObjects());
     EXPECT_THAT(List(control, CVoltageControl::kRailVDDC), ElementsAre(1100u, 1050u));
-    EXPECT_THAT(LogLines("Duplicate VID entry found."),
-                ElementsAre("(Debug) Duplicate VID entry found. Changing VID = 0x10 from 950 to 1100"));
-    EXPECT_THAT(LogLines("CVANTABIOSVIDVoltageControlV2::GetMaxVDDC() - calling command table"), SizeIs(1));
+    EXPECT_THAT(
+        LogLines("Duplicate VID entry found."),
+        ElementsAre("(Debug) Duplicate VID entry found. Changing VID = 0x10 from 950 to 1100"));
+    EXPECT_THAT(LogLines("CVANTABIOSVIDVoltageControlV2::GetMaxVDDC() - calling command table"),
+                SizeIs(1));
 }
 
 TEST(VIDVoltageControlV2, OtherRailsKeepTheFirstLevelOfACodeAndListInCodeOrder)

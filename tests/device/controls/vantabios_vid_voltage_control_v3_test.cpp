@@ -29,19 +29,20 @@ constexpr std::uint32_t kIOMask = 0x300;
 
 std::vector<std::uint8_t> CoreLookup(std::uint8_t mode = 0)
 {
-    return sim::VoltageObjectBytes(
-        sim::VoltageLookupObject{sim::kVbiosVDDC, mode, 1, 0, kCoreMask, {{0x1F, 1100}, {0x10, 1000}, {0x08, 900}}});
+    return sim::VoltageObjectBytes(sim::VoltageLookupObject{
+        sim::kVbiosVDDC, mode, 1, 0, kCoreMask, {{0x1F, 1100}, {0x10, 1000}, {0x08, 900}}});
 }
 
 std::vector<std::uint8_t> IOLookup()
 {
-    return sim::VoltageObjectBytes(
-        sim::VoltageLookupObject{sim::kVbiosVDDCI, 0, 2, 0, kIOMask, {{0x100, 1500}, {0x200, 1600}}});
+    return sim::VoltageObjectBytes(sim::VoltageLookupObject{
+        sim::kVbiosVDDCI, 0, 2, 0, kIOMask, {{0x100, 1500}, {0x200, 1600}}});
 }
 
 std::vector<std::uint8_t> CoreRegulator()
 {
-    return sim::VoltageObjectBytes(sim::VoltageRegulatorObject{sim::kVbiosVDDC, 5, 0x96, 0x70, 0xD1});
+    return sim::VoltageObjectBytes(
+        sim::VoltageRegulatorObject{sim::kVbiosVDDC, 5, 0x96, 0x70, 0xD1});
 }
 
 std::vector<std::uint8_t> StateOneLeakage()
@@ -52,7 +53,8 @@ std::vector<std::uint8_t> StateOneLeakage()
 
 std::vector<std::uint8_t> StateZeroLeakage()
 {
-    return sim::VoltageObjectBytes(sim::VoltageLeakageObject{sim::kVbiosVDDC, 0x10, 3, {{1050, 7}}});
+    return sim::VoltageObjectBytes(
+        sim::VoltageLeakageObject{sim::kVbiosVDDC, 0x10, 3, {{1050, 7}}});
 }
 
 std::vector<std::vector<std::uint8_t>> BoardObjects()
@@ -60,7 +62,8 @@ std::vector<std::vector<std::uint8_t>> BoardObjects()
     return {CoreLookup(), IOLookup(), CoreRegulator(), StateOneLeakage(), StateZeroLeakage()};
 }
 
-CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects, std::uint32_t leakageId = 0)
+CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects,
+                       std::uint32_t leakageId = 0)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
@@ -111,9 +114,10 @@ TEST(VIDVoltageControlV3, AVIDWithBitsOutsideTheMaskIsWrittenUnderTheMask)
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.0));
     EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kVIDRegister, 0xFFFFF201)));
-    EXPECT_THAT(LogLines("(Warning) CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x41 "
-                         "has bits outside the rail's mask 0x1f, they are not written"),
-                SizeIs(1));
+    EXPECT_THAT(
+        LogLines("(Warning) CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x41 "
+                 "has bits outside the rail's mask 0x1f, they are not written"),
+        SizeIs(1));
 }
 
 struct LeakageCase {
@@ -137,12 +141,13 @@ TEST_P(LeakageVDDC, TheLevelOfTheNearestListedLeakageId)
     EXPECT_EQ(control.GetLeakageVDDC(test.voltageId), test.millivolts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, LeakageVDDC,
-                         testing::Values(LeakageCase{0xFF01, 5, 1100}, LeakageCase{0xFF01, 15, 1150},
-                                         LeakageCase{0xFF01, 20, 1150}, LeakageCase{0xFF01, 25, 1200},
-                                         LeakageCase{0xFF01, 40, 1200}, LeakageCase{0xFF02, 15, 1050},
-                                         LeakageCase{0xFF01, 0, 1125}, LeakageCase{0xFF03, 15, 0},
-                                         LeakageCase{0xFF05, 15, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Ids, LeakageVDDC,
+    testing::Values(LeakageCase{0xFF01, 5, 1100}, LeakageCase{0xFF01, 15, 1150},
+                    LeakageCase{0xFF01, 20, 1150}, LeakageCase{0xFF01, 25, 1200},
+                    LeakageCase{0xFF01, 40, 1200}, LeakageCase{0xFF02, 15, 1050},
+                    LeakageCase{0xFF01, 0, 1125}, LeakageCase{0xFF03, 15, 0},
+                    LeakageCase{0xFF05, 15, 0}));
 
 TEST(VIDVoltageControlV3, AnIdOutsideTheVirtualRangeRunsNoTable)
 {
@@ -213,9 +218,10 @@ TEST(VIDVoltageControlV3, APhaseTableAloneFillsNoVIDMapAndSetsNothing)
     EXPECT_THAT(RegisterWritesSince(mark), IsEmpty());
     EXPECT_EQ(control.GetVDDC(), 0.0);
     EXPECT_THAT(LogLines("PhaseID of 0x"), SizeIs(3));
-    EXPECT_THAT(LogLines("(Error) CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO table "
-                         "for the rail, nothing written"),
-                SizeIs(1));
+    EXPECT_THAT(
+        LogLines("(Error) CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO table "
+                 "for the rail, nothing written"),
+        SizeIs(1));
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ sim::VoltageObjectV1 CoreObject(std::uint8_t line = 0x96)
     return object;
 }
 
-sim::VbiosImageBuilder Image(const std::vector<std::uint8_t>& objectTable, std::uint8_t romRevision = 1)
+sim::VbiosImageBuilder Image(const std::vector<std::uint8_t>& objectTable,
+                             std::uint8_t romRevision = 1)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetRomHeaderRevision(1, romRevision)
@@ -72,7 +73,8 @@ std::vector<std::uint8_t> ObjectTable(const sim::VoltageObjectV1& object)
 // The device with the regulators and its base voltage control; the caller had selected line 2.
 class RegulatorVoltageTest : public testing::Test {
 protected:
-    CVoltageControl* Start(const sim::VbiosImageBuilder& builder, double core = 1.05, double io = 1.5)
+    CVoltageControl* Start(const sim::VbiosImageBuilder& builder, double core = 1.05,
+                           double io = 1.5)
     {
         FamilyScript().i2cLines = {1, 2, 3, 4, 5, 6, 7, 8, 9};
         TestGpu gpu;
@@ -99,8 +101,9 @@ TEST_F(RegulatorVoltageTest, ReadsTheRegulatorsCodeAndKeepsTheCallersLine)
     EXPECT_EQ(i2c->GetSelectedLine(), kCallersLine);
     const std::size_t mark = TraceMark();
     EXPECT_DOUBLE_EQ(control->GetVDDC(), 1.05);
-    EXPECT_THAT(TraceSince(mark, "i2c "), ElementsAre(EndsWith("line=8 S 70+ D1+ P"), EndsWith("line=8 S 71+ r:77 P"),
-                                                      EndsWith("line=8 P")));
+    EXPECT_THAT(TraceSince(mark, "i2c "),
+                ElementsAre(EndsWith("line=8 S 70+ D1+ P"), EndsWith("line=8 S 71+ r:77 P"),
+                            EndsWith("line=8 P")));
     EXPECT_EQ(i2c->GetSelectedLine(), kCallersLine);
 }
 
@@ -109,7 +112,8 @@ TEST_F(RegulatorVoltageTest, SetsTheMillivoltsThroughTheSetVoltageTable)
     CVoltageControl* control = Start(Image(ObjectTable(CoreObject())));
     std::size_t mark = TraceMark();
     EXPECT_TRUE(control->SetVDDC(1.06));
-    EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kLevelRegister, SetVoltageWord(1, 0, 1060))));
+    EXPECT_THAT(RegisterWritesSince(mark),
+                ElementsAre(RegisterWrite(kLevelRegister, SetVoltageWord(1, 0, 1060))));
     mark = TraceMark();
     EXPECT_FALSE(control->SetVDDC(1.2));
     EXPECT_THAT(TraceSince(mark), IsEmpty());
@@ -139,7 +143,8 @@ TEST_F(RegulatorVoltageTest, WithoutLevelsTheFormulaReadsAndEverySetGoesToTheTab
     EXPECT_DOUBLE_EQ(control->GetVDDC(), ((0x77 - 1) * 12 * 0.5 + 312) * 0.001);
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control->SetVDDC(0.8));
-    EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kLevelRegister, SetVoltageWord(1, 0, 800))));
+    EXPECT_THAT(RegisterWritesSince(mark),
+                ElementsAre(RegisterWrite(kLevelRegister, SetVoltageWord(1, 0, 800))));
 }
 
 TEST_F(RegulatorVoltageTest, AFailedReadIsNoVoltageAndTheCallersLineSurvives)
@@ -148,9 +153,10 @@ TEST_F(RegulatorVoltageTest, AFailedReadIsNoVoltageAndTheCallersLineSurvives)
     GpuOn().I2C().Line(kRegulatorLine)->GetFaults().nakAddress = true;
     EXPECT_EQ(control->GetVDDC(), 0.0);
     EXPECT_EQ(i2c->GetSelectedLine(), kCallersLine);
-    EXPECT_THAT(LogLines("(Error) CVANTABIOSVoltageControl::GetVoltageSetting() - regulator at 0x70 "
-                         "register 0xd1 not read"),
-                SizeIs(1));
+    EXPECT_THAT(
+        LogLines("(Error) CVANTABIOSVoltageControl::GetVoltageSetting() - regulator at 0x70 "
+                 "register 0xd1 not read"),
+        SizeIs(1));
 }
 
 TEST(RegulatorVoltageGetter, ADeviceWithoutAnI2CControlHasNoVoltageControl)
@@ -169,11 +175,17 @@ sim::VbiosImageBuilder OlderTables(std::uint8_t romRevision)
 {
     sim::VbiosImageBuilder builder = Image({0, 0, 1, 1}, romRevision);
     builder.SetDataTable(sim::VbiosImageBuilder::kASICVDDCInfoTable,
-                         sim::VoltageInfoTableBytes({20, 25, 1, 0x96, kCoreRegulator,
-                                                     Chl8225Regulator::kVidRegister, {0x1A, 0x3B, 0x55, 0x60}}));
-    builder.SetDataTable(sim::VbiosImageBuilder::kASICProfilingInfoTable,
-                         sim::VoltageInfoTableBytes({30, 50, 2, 0x96, kIORegulator,
-                                                     Chl8225Regulator::kVidRegister, {0x10, 0x20}}));
+                         sim::VoltageInfoTableBytes({20,
+                                                     25,
+                                                     1,
+                                                     0x96,
+                                                     kCoreRegulator,
+                                                     Chl8225Regulator::kVidRegister,
+                                                     {0x1A, 0x3B, 0x55, 0x60}}));
+    builder.SetDataTable(
+        sim::VbiosImageBuilder::kASICProfilingInfoTable,
+        sim::VoltageInfoTableBytes(
+            {30, 50, 2, 0x96, kIORegulator, Chl8225Regulator::kVidRegister, {0x10, 0x20}}));
     return builder;
 }
 
@@ -182,8 +194,8 @@ TEST_F(RegulatorVoltageTest, TheOlderTablesReadEachRegulatorOnce)
     const std::size_t mark = TraceMark();
     // The core regulator reads 0x1B, entry 1 once bit 5 is forced; the I/O regulator reads 0.
     CVoltageControl* control = Start(OlderTables(1), Chl8225Regulator::VoltsOf(0x1B), 0.3);
-    EXPECT_THAT(TraceSince(mark, "i2c "),
-                ElementsAre(EndsWith("line=8 S 70+ D1+ Sr 71+ r:1B P"), EndsWith("line=8 S 72+ D1+ Sr 73+ r:00 P")));
+    EXPECT_THAT(TraceSince(mark, "i2c "), ElementsAre(EndsWith("line=8 S 70+ D1+ Sr 71+ r:1B P"),
+                                                      EndsWith("line=8 S 72+ D1+ Sr 73+ r:00 P")));
     EXPECT_TRUE(control->VDDCSupported);
     EXPECT_FALSE(control->VDDCISupported);
     EXPECT_EQ(i2c->GetSelectedLine(), kCallersLine);
@@ -200,13 +212,15 @@ struct RevisionCase {
     friend void PrintTo(const RevisionCase& test, std::ostream* out) { *out << test.name; }
 };
 
-class OlderTableSet : public RegulatorVoltageTest, public testing::WithParamInterface<RevisionCase> {};
+class OlderTableSet : public RegulatorVoltageTest,
+                      public testing::WithParamInterface<RevisionCase> {};
 
 // 1.06 V lies in entry 2 (1.05 V to 1.075 V).
 TEST_P(OlderTableSet, TheROMHeaderRevisionSaysHowTheTableIsTold)
 {
     const RevisionCase& test = GetParam();
-    CVoltageControl* control = Start(OlderTables(test.romRevision), Chl8225Regulator::VoltsOf(0x1B), 0.3);
+    CVoltageControl* control =
+        Start(OlderTables(test.romRevision), Chl8225Regulator::VoltsOf(0x1B), 0.3);
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control->SetVDDC(1.06), test.set);
     EXPECT_EQ(RegisterWritesSince(mark), test.writes);
@@ -214,9 +228,10 @@ TEST_P(OlderTableSet, TheROMHeaderRevisionSaysHowTheTableIsTold)
 
 INSTANTIATE_TEST_SUITE_P(
     Revisions, OlderTableSet,
-    testing::Values(RevisionCase{"ByIndex", 1, true, {RegisterWrite(kLevelRegister, 1 | 6 << 8 | 2 << 16)}},
-                    RevisionCase{"ByMillivolts", 2, true, {RegisterWrite(kLevelRegister, 1 | 1060 << 16)}},
-                    RevisionCase{"NoWay", 3, false, {}}),
+    testing::Values(
+        RevisionCase{"ByIndex", 1, true, {RegisterWrite(kLevelRegister, 1 | 6 << 8 | 2 << 16)}},
+        RevisionCase{"ByMillivolts", 2, true, {RegisterWrite(kLevelRegister, 1 | 1060 << 16)}},
+        RevisionCase{"NoWay", 3, false, {}}),
     [](const testing::TestParamInfo<RevisionCase>& test) { return test.param.name; });
 
 TEST_F(RegulatorVoltageTest, AnOlderTableRequestOutsideTheTableFails)

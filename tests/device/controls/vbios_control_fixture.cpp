@@ -30,7 +30,8 @@ sim::GpioVidPins& AddGpioVidPins(std::uint32_t output, std::uint32_t pins,
     for (std::uint32_t index : pinRegisters) {
         offsets.push_back(index * 4);
     }
-    return GpuOn().AddBlock<sim::GpioVidPins>(GpuOn(), sim::GpioVidPins::Layout{output * 4, pins, offsets});
+    return GpuOn().AddBlock<sim::GpioVidPins>(GpuOn(),
+                                              sim::GpioVidPins::Layout{output * 4, pins, offsets});
 }
 
 std::size_t TraceMark()

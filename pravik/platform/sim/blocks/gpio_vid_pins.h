@@ -14,8 +14,8 @@ namespace pravik::sim {
 class GpioVidPins : public RegisterBlock {
 public:
     struct Layout {
-        std::uint32_t output;                // byte offsets
-        std::uint32_t pins;                  // bits of the output register that are pins
+        std::uint32_t output;  // byte offsets
+        std::uint32_t pins;    // bits of the output register that are pins
         std::vector<std::uint32_t> pinRegisters;
     };
 

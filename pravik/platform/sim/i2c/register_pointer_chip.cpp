@@ -20,7 +20,8 @@ RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup)
 {
 }
 
-RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup, std::initializer_list<const char*> fields)
+RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup,
+                                         std::initializer_list<const char*> fields)
 {
     CheckObject(setup.description, setup.where, fields);
     for (const auto& [key, value] : ObjectOr(setup.description, "registers", setup.where).items()) {

@@ -104,10 +104,14 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         firmware.defaultEngineClock = Member(*info, "defaultEngineClock", firmware.defaultEngineClock);
         firmware.defaultMemoryClock = Member(*info, "defaultMemoryClock", firmware.defaultMemoryClock);
         firmware.gpuPllOutput = Member(*info, "gpuPllOutput", firmware.gpuPllOutput);
-        firmware.maxEnginePllOutput = Member(*info, "maxEnginePllOutput", firmware.maxEnginePllOutput);
-        firmware.maxMemoryPllOutput = Member(*info, "maxMemoryPllOutput", firmware.maxMemoryPllOutput);
-        firmware.minEnginePllOutput = Member(*info, "minEnginePllOutput", firmware.minEnginePllOutput);
-        firmware.minMemoryPllOutput = Member(*info, "minMemoryPllOutput", firmware.minMemoryPllOutput);
+        firmware.maxEnginePllOutput =
+            Member(*info, "maxEnginePllOutput", firmware.maxEnginePllOutput);
+        firmware.maxMemoryPllOutput =
+            Member(*info, "maxMemoryPllOutput", firmware.maxMemoryPllOutput);
+        firmware.minEnginePllOutput =
+            Member(*info, "minEnginePllOutput", firmware.minEnginePllOutput);
+        firmware.minMemoryPllOutput =
+            Member(*info, "minMemoryPllOutput", firmware.minMemoryPllOutput);
         firmware.referenceClock = Member(*info, "referenceClock", firmware.referenceClock);
         builder.SetFirmwareInfo(firmware);
     }
@@ -118,7 +122,8 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         tables.memoryRequest = Member(*clocks, "memoryRequest", tables.memoryRequest);
         tables.memoryReached = Member(*clocks, "memoryReached", tables.memoryReached);
         tables.memoryClockFormat = Member(*clocks, "memoryClockFormat", tables.memoryClockFormat);
-        tables.memoryClockContent = Member(*clocks, "memoryClockContent", tables.memoryClockContent);
+        tables.memoryClockContent =
+            Member(*clocks, "memoryClockContent", tables.memoryClockContent);
         builder.SetClockTables(tables);
     }
     if (const auto voltage = description.find("setVoltageTable"); voltage != description.end()) {
@@ -127,11 +132,13 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         table.maxVddc = Member(*voltage, "maxVddc", table.maxVddc);
         if (const auto levels = voltage->find("voltageIdLevels"); levels != voltage->end()) {
             for (const auto& [id, level] : levels->items()) {
-                table.voltageIdLevels[static_cast<std::uint16_t>(Number(nlohmann::json(id), "voltage id", 16))] =
+                table.voltageIdLevels[static_cast<std::uint16_t>(
+                    Number(nlohmann::json(id), "voltage id", 16))] =
                     static_cast<std::uint16_t>(Number(level, "voltage id level", 16));
             }
         }
-        builder.SetCommandTableSource(VbiosImageBuilder::kSetVoltageTable, SetVoltageTableSource(table));
+        builder.SetCommandTableSource(VbiosImageBuilder::kSetVoltageTable,
+                                      SetVoltageTableSource(table));
     }
     if (const auto texts = description.find("strings"); texts != description.end()) {
         VbiosStrings strings;

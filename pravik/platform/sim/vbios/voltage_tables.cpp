@@ -18,7 +18,8 @@ void AppendControlBlock(std::vector<std::uint8_t>& bytes, const VoltageControlBl
     if (control.shifts.size() > kShiftTableSize) {
         throw std::invalid_argument("a voltage object has at most nine VID pin shifts");
     }
-    bytes.insert(bytes.end(), {control.controlId, control.i2cLine, control.address, control.offset});
+    bytes.insert(bytes.end(),
+                 {control.controlId, control.i2cLine, control.address, control.offset});
     AppendLittleEndian(bytes, control.gpioIndex, 2);
     bytes.insert(bytes.end(), control.shifts.begin(), control.shifts.end());
     bytes.insert(bytes.end(), kShiftTableSize - control.shifts.size(), kNoShift);
@@ -81,7 +82,8 @@ std::vector<std::uint8_t> VoltageObjectBytes(const VoltageObjectV2& object)
 std::vector<std::uint8_t> VoltageObjectBytes(const VoltageLookupObject& object)
 {
     std::vector<std::uint8_t> bytes = ThirdLayoutHeader(object.type, object.mode);
-    bytes.insert(bytes.end(), {object.gpioCntId, Count(object.entries.size()), object.phaseDelay, 0});
+    bytes.insert(bytes.end(),
+                 {object.gpioCntId, Count(object.entries.size()), object.phaseDelay, 0});
     AppendLittleEndian(bytes, object.mask, 4);
     for (const VoltageLookupObject::Entry& entry : object.entries) {
         AppendLittleEndian(bytes, entry.vid, 4);
@@ -109,9 +111,9 @@ std::vector<std::uint8_t> VoltageObjectBytes(const VoltageLeakageObject& object)
     return Sized(std::move(bytes), true);
 }
 
-std::vector<std::uint8_t> VoltageObjectInfoTable(std::uint8_t formatRevision,
-                                                 std::uint8_t contentRevision,
-                                                 const std::vector<std::vector<std::uint8_t>>& objects)
+std::vector<std::uint8_t> VoltageObjectInfoTable(
+    std::uint8_t formatRevision, std::uint8_t contentRevision,
+    const std::vector<std::vector<std::uint8_t>>& objects)
 {
     std::vector<std::uint8_t> table{0, 0, formatRevision, contentRevision};
     for (const std::vector<std::uint8_t>& object : objects) {
@@ -144,11 +146,16 @@ std::vector<std::uint8_t> VoltageInfoTableBytes(const VoltageInfoTable& table)
 
 std::string SetVoltageTableSource(const VbiosSetVoltageTable& table)
 {
-    std::string source = "COMPARE ps[0][7:0], 6\nJUMP_EQ maximum\n"
-                         "COMPARE ps[0][15:8], 6\nJUMP_EQ voltage_id\n"
-                         "set:\nMOVE reg[" + std::to_string(table.levelRegister) + "], ps[0]\nEND\n"
-                         "maximum:\nMOVE ps[0][31:16], " + std::to_string(table.maxVddc) + "\nEND\n"
-                         "voltage_id:\n";
+    std::string source =
+        "COMPARE ps[0][7:0], 6\nJUMP_EQ maximum\n"
+        "COMPARE ps[0][15:8], 6\nJUMP_EQ voltage_id\n"
+        "set:\nMOVE reg[" +
+        std::to_string(table.levelRegister) +
+        "], ps[0]\nEND\n"
+        "maximum:\nMOVE ps[0][31:16], " +
+        std::to_string(table.maxVddc) +
+        "\nEND\n"
+        "voltage_id:\n";
     if (!table.voltageIdLevels.empty()) {
         source += "SWITCH ps[0][31:16]\n";
         for (const auto& [id, level] : table.voltageIdLevels) {
@@ -159,7 +166,8 @@ std::string SetVoltageTableSource(const VbiosSetVoltageTable& table)
     // An index (mode 6 of the level-by-index request) is set; an unknown voltage id has no level.
     source += "COMPARE ps[0][31:16], 0xFF00\nJUMP_BELOW_EQ set\nMOVE ps[0][31:16], 0\nEND\n";
     for (const auto& [id, level] : table.voltageIdLevels) {
-        source += "id_" + std::to_string(id) + ":\nMOVE ps[0][31:16], " + std::to_string(level) + "\nEND\n";
+        source += "id_" + std::to_string(id) + ":\nMOVE ps[0][31:16], " + std::to_string(level) +
+                  "\nEND\n";
     }
     return source;
 }

@@ -12,7 +12,12 @@
 namespace pravik::sim {
 
 // Rails of the tables' voltage type.
-enum VbiosVoltageType : std::uint8_t { kVbiosVDDC = 1, kVbiosMVDDC = 2, kVbiosMVDDQ = 3, kVbiosVDDCI = 4 };
+enum VbiosVoltageType : std::uint8_t {
+    kVbiosVDDC = 1,
+    kVbiosMVDDC = 2,
+    kVbiosMVDDQ = 3,
+    kVbiosVDDCI = 4
+};
 
 // The control block of the first two layouts: a GPIO VID (control id 0x80, the VID bits at the
 // shifts of register gpioIndex) or an I2C regulator.
@@ -89,9 +94,9 @@ struct VoltageLeakageObject {
 std::vector<std::uint8_t> VoltageObjectBytes(const VoltageLeakageObject& object);
 
 // The table: its size (header included), revisions, then the objects back to back.
-std::vector<std::uint8_t> VoltageObjectInfoTable(std::uint8_t formatRevision,
-                                                 std::uint8_t contentRevision,
-                                                 const std::vector<std::vector<std::uint8_t>>& objects);
+std::vector<std::uint8_t> VoltageObjectInfoTable(
+    std::uint8_t formatRevision, std::uint8_t contentRevision,
+    const std::vector<std::vector<std::uint8_t>>& objects);
 
 // An older per-rail voltage info table: entry k has the code codes[k] (the first of its
 // entrySize bytes) and the level baseLevel * 50 + k * step millivolts.

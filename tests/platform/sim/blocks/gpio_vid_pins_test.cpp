@@ -16,8 +16,8 @@ constexpr std::uint32_t kOtherPins = 0x7D4;
 TEST(GpioVidPins, PinRegistersReadTheDrivenPinsAndTheOtherLevels)
 {
     SimGpu gpu;
-    sim::GpioVidPins& pins =
-        gpu.Model().AddBlock<sim::GpioVidPins>(gpu.Model(), sim::GpioVidPins::Layout{kOutput, 0xF8, {kPins, kOtherPins}});
+    sim::GpioVidPins& pins = gpu.Model().AddBlock<sim::GpioVidPins>(
+        gpu.Model(), sim::GpioVidPins::Layout{kOutput, 0xF8, {kPins, kOtherPins}});
     gpu.Write(kOutput, 0xFFFF0F9F);
     EXPECT_EQ(gpu.Read(kOutput), 0xFFFF0F9Fu);
     EXPECT_EQ(gpu.Read(kPins), 0x98u);

@@ -47,8 +47,9 @@ TEST_P(Chl8225Code, TheVIDRegisterReadsTheOutputsCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Voltages, Chl8225Code,
-                         testing::Values(CodeCase{0.3125, 1}, CodeCase{1.2, 143}, CodeCase{1.9, 255},
-                                         CodeCase{1.2030, 143}, CodeCase{0.2, 0}, CodeCase{2.5, 255}));
+                         testing::Values(CodeCase{0.3125, 1}, CodeCase{1.2, 143},
+                                         CodeCase{1.9, 255}, CodeCase{1.2030, 143},
+                                         CodeCase{0.2, 0}, CodeCase{2.5, 255}));
 
 TEST(Chl8225Regulator, AWrittenVIDDrivesTheOutputOnlyUnderOverride)
 {

@@ -70,7 +70,8 @@ TEST(VbiosImageDescription, ClockAndVoltageTables)
         pravik::sim::VbiosImageBuilder()
             .SetFirmwareInfo(firmware)
             .SetClockTables({0x100, 0x101, 0x102, 0x103, 0, 0})
-            .SetCommandTableSource(67, pravik::sim::SetVoltageTableSource({0x1C0, 1150, {{0xFF01, 1125}, {0xFF02, 1150}}}))
+            .SetCommandTableSource(67, pravik::sim::SetVoltageTableSource(
+                                           {0x1C0, 1150, {{0xFF01, 1125}, {0xFF02, 1150}}}))
             .Build();
     EXPECT_EQ(BuildVbiosImage(description), expected);
 }

@@ -32,8 +32,9 @@ TEST(VoltageTables, FirstAndSecondLayoutObjects)
     first.baseVID = 2;
     first.vids = {0x10, 0x11};
     EXPECT_THAT(sim::VoltageObjectBytes(first),
-                ElementsAreArray(Bytes{1, 28, 0x80, 0x96, 0x70, 0xD1, 0xF0, 0x01, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF,
-                                       0xFF, 0xFF, 0xFF, 0, 0x84, 0x03, 25, 0, 2, 1, 2, 0, 0x10, 0x11}));
+                ElementsAreArray(Bytes{1,    28,   0x80, 0x96, 0x70, 0xD1, 0xF0, 0x01, 3,    4,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,    0x84, 0x03,
+                                       25,   0,    2,    1,    2,    0,    0x10, 0x11}));
     sim::VoltageObjectV2 second;
     second.type = sim::kVbiosVDDCI;
     second.control.shifts = {8};
@@ -47,12 +48,17 @@ TEST(VoltageTables, FirstAndSecondLayoutObjects)
 
 TEST(VoltageTables, ThirdLayoutObjectsAndTheTable)
 {
-    const Bytes lookup = sim::VoltageObjectBytes(sim::VoltageLookupObject{1, 0, 7, 9, 0x1F, {{0x1F, 1100}}});
-    EXPECT_THAT(lookup, ElementsAreArray(Bytes{1, 0, 18, 0, 7, 1, 9, 0, 0x1F, 0, 0, 0, 0x1F, 0, 0, 0, 0x4C, 0x04}));
-    const Bytes regulator = sim::VoltageObjectBytes(sim::VoltageRegulatorObject{4, 5, 0x96, 0x70, 0xD1});
+    const Bytes lookup =
+        sim::VoltageObjectBytes(sim::VoltageLookupObject{1, 0, 7, 9, 0x1F, {{0x1F, 1100}}});
+    EXPECT_THAT(lookup, ElementsAreArray(Bytes{1, 0, 18, 0, 7, 1, 9, 0, 0x1F, 0, 0, 0, 0x1F, 0, 0,
+                                               0, 0x4C, 0x04}));
+    const Bytes regulator =
+        sim::VoltageObjectBytes(sim::VoltageRegulatorObject{4, 5, 0x96, 0x70, 0xD1});
     EXPECT_THAT(regulator, ElementsAreArray(Bytes{4, 3, 8, 0, 5, 0x96, 0x70, 0xD1}));
-    const Bytes leakage = sim::VoltageObjectBytes(sim::VoltageLeakageObject{1, 0x12, 3, {{1150, 20}}});
-    EXPECT_THAT(leakage, ElementsAreArray(Bytes{1, 0x12, 18, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0x7E, 0x04, 0, 0, 20, 0}));
+    const Bytes leakage =
+        sim::VoltageObjectBytes(sim::VoltageLeakageObject{1, 0x12, 3, {{1150, 20}}});
+    EXPECT_THAT(leakage, ElementsAreArray(Bytes{1, 0x12, 18, 0, 3, 1, 0, 0, 0, 0, 0, 0, 0x7E, 0x04,
+                                                0, 0, 20, 0}));
     const Bytes table = sim::VoltageObjectInfoTable(3, 1, {lookup, regulator});
     EXPECT_THAT(Bytes(table.begin(), table.begin() + 4), ElementsAre(30, 0, 3, 1));
     EXPECT_EQ(table.size(), 30u);
@@ -61,8 +67,10 @@ TEST(VoltageTables, ThirdLayoutObjectsAndTheTable)
 TEST(VoltageTables, OlderVoltageInfoTable)
 {
     EXPECT_THAT(sim::VoltageInfoTableBytes({20, 25, 2, 0x96, 0x70, 0xD1, {0x1A, 0x3B}}),
-                ElementsAreArray(Bytes{19, 0, 1, 1, 20, 0, 0, 0, 2, 2, 25, 0, 0x96, 0x70, 0xD1, 0x1A, 0, 0x3B, 0}));
-    EXPECT_THROW(sim::VoltageInfoTableBytes({20, 25, 0, 0x96, 0x70, 0xD1, {1}}), std::invalid_argument);
+                ElementsAreArray(Bytes{19, 0, 1, 1, 20, 0, 0, 0, 2, 2, 25, 0, 0x96, 0x70, 0xD1,
+                                       0x1A, 0, 0x3B, 0}));
+    EXPECT_THROW(sim::VoltageInfoTableBytes({20, 25, 0, 0x96, 0x70, 0xD1, {1}}),
+                 std::invalid_argument);
     sim::VoltageObjectV1 object;
     object.vids.assign(256, 0);
     EXPECT_THROW(sim::VoltageObjectBytes(object), std::length_error);
@@ -90,9 +98,10 @@ class SetVoltageTable : public testing::TestWithParam<SetVoltageCase> {};
 TEST_P(SetVoltageTable, AnswersOrWritesTheRequest)
 {
     const SetVoltageCase& test = GetParam();
-    const Bytes image = sim::VbiosImageBuilder()
-                            .SetCommandTableSource(67, sim::SetVoltageTableSource({0x1C0, 1150, {{0xFF01, 1125}}}))
-                            .Build();
+    const Bytes image =
+        sim::VbiosImageBuilder()
+            .SetCommandTableSource(67, sim::SetVoltageTableSource({0x1C0, 1150, {{0xFF01, 1125}}}))
+            .Build();
     std::array<std::uint32_t, 1> parameters{test.request};
     CommandTableContext context;
     context.parameterSpace = parameters.data();
@@ -111,8 +120,10 @@ TEST_P(SetVoltageTable, AnswersOrWritesTheRequest)
 INSTANTIATE_TEST_SUITE_P(
     Requests, SetVoltageTable,
     testing::Values(SetVoltageCase{"MaximumVDDC", 6, 6 | 1150u << 16, false},
-                    SetVoltageCase{"KnownVoltageId", 1 | 6 << 8 | 0xFF01u << 16, 1 | 6 << 8 | 1125u << 16, false},
-                    SetVoltageCase{"UnknownVoltageId", 1 | 6 << 8 | 0xFF03u << 16, 1 | 6 << 8, false},
+                    SetVoltageCase{"KnownVoltageId", 1 | 6 << 8 | 0xFF01u << 16,
+                                   1 | 6 << 8 | 1125u << 16, false},
+                    SetVoltageCase{"UnknownVoltageId", 1 | 6 << 8 | 0xFF03u << 16, 1 | 6 << 8,
+                                   false},
                     SetVoltageCase{"EntryIndex", 1 | 6 << 8 | 2 << 16, 1 | 6 << 8 | 2 << 16, true},
                     SetVoltageCase{"Millivolts", 4 | 1060u << 16, 4 | 1060u << 16, true}),
     [](const testing::TestParamInfo<SetVoltageCase>& test) { return test.param.name; });
