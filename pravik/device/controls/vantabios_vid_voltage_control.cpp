@@ -1,8 +1,6 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -42,13 +40,9 @@ void CVANTABIOSVIDVoltageControl::ReadTable()
     if (image == nullptr) {
         return;
     }
-    const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-    const unsigned content = romHeader != nullptr ? romHeader[vbios::kTableContentRevision] : 0;
-    const unsigned format = romHeader != nullptr ? romHeader[vbios::kTableFormatRevision] : 0;
+    vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_comm_tbl_header->");
     const vbios_voltage::VoltageObjectTable table =
         vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
-    Debug() << "vanta_comm_tbl_header->ucTableContentRevision = " << content << std::endl;
-    Debug() << "vanta_comm_tbl_header->ucTableFormatRevision = " << format << std::endl;
     Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table) << std::endl;
     Debug() << "VoltageObjectInfoSize = " << table.size << std::endl;
     if (table.table == nullptr || table.size == 0) {
@@ -133,18 +127,7 @@ bool CVANTABIOSVIDVoltageControl::GetVoltageList(std::uint32_t* list, std::uint3
 
 bool CVANTABIOSVIDVoltageControl::GetVIDSetting(const FormulaObject* object, std::uint32_t* vid)
 {
-    if (object == nullptr) {
-        return false;
-    }
-    Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId == "
-            << unsigned{object->control.controlId} << std::endl;
-    if (object->control.controlId != vbios_voltage::kGpioControl) {
-        return false;
-    }
-    *vid = 0;
-    *vid = vbios_voltage::AssembleVID(m_pDevice->MMRegRead32(object->control.gpioIndex),
-                                      object->control.shifts);
-    return true;
+    return object != nullptr && vbios_voltage::ReadGpioVID(m_pDevice, object->control, "", vid);
 }
 
 double CVANTABIOSVIDVoltageControl::GetVoltageSetting(const FormulaObject* object)
@@ -236,20 +219,10 @@ bool CVANTABIOSVIDVoltageControl::SetVoltageSetting(const FormulaObject* object,
 double CVANTABIOSVIDVoltageControl::GetMaxVDDC(std::uint32_t /*voltageId*/)
 {
     Debug() << "CVANTABIOSVIDVoltageControl::GetMaxVDDC()" << std::endl;
-    const std::uint8_t* image = m_pDevice->GetVBIOSImage();
-    if (image == nullptr) {
+    if (m_pDevice->GetVBIOSImage() == nullptr) {
         return 0.0;
     }
-    const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
     Debug() << "CVANTABIOSVIDVoltageControl::GetMaxVDDC() - VANTABIOS command table rev = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
-            << std::endl;
-    const std::uint16_t level =
-        vbios_voltage::QueryVoltageLevel(m_pDevice, kMaxVoltageType, 0, 0, kOwner);
-    if (level == 0) {
-        return 0.0;
-    }
-    Debug() << "CVANTABIOSVIDVoltageControl::GetMaxVDDC() - successful, max_vddc = "
-            << level / 1000.0 << std::endl;
-    return level / 1000.0;
+            << vbios_voltage::RomHeaderRevision(m_pDevice).content << std::endl;
+    return vbios_voltage::QueryVoltageLevel(m_pDevice, kMaxVoltageType, 0, 0, kOwner);
 }

@@ -4,7 +4,6 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -24,30 +23,10 @@ std::ostream& Debug()
     return CToolLog::Instance()->Debug << std::dec;
 }
 
-// What the logs call each rail, in the order of the operations' rails.
-struct RailText {
-    const char* name;
-    const char* underline;
-};
-constexpr RailText kRailTexts[] = {{"VDDC", "============="},
-                                   {"VDDCI", "=============="},
-                                   {"MVDDC", "=============="},
-                                   {"MVDDQ", "=============="}};
-
-std::optional<CVoltageControl::Rail> RailOf(std::uint8_t voltageType)
+// The line under a rail's heading.
+const char* Underline(CVoltageControl::Rail rail)
 {
-    switch (voltageType) {
-    case vbios_voltage::kVDDC:
-        return CVoltageControl::kRailVDDC;
-    case vbios_voltage::kVDDCI:
-        return CVoltageControl::kRailVDDCI;
-    case vbios_voltage::kMVDDC:
-        return CVoltageControl::kRailMVDDC;
-    case vbios_voltage::kMVDDQ:
-        return CVoltageControl::kRailMVDDQ;
-    default:
-        return std::nullopt;
-    }
+    return rail == CVoltageControl::kRailVDDC ? "=============" : "==============";
 }
 
 // A GPIO object with its code table, or none with an Error line when the table does not fit.
@@ -89,13 +68,7 @@ void CVANTABIOSVIDVoltageControlV2::ReadTable()
     if (image == nullptr) {
         return;
     }
-    const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-    Debug() << "vanta_rom_header->sHeader.ucTableContentRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
-            << std::endl;
-    Debug() << "vanta_rom_header->sHeader.ucTableFormatRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
-            << std::endl;
+    vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_rom_header->sHeader.");
     const vbios_voltage::VoltageObjectTable table =
         vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     if (table.table == nullptr || table.table[vbios::kTableContentRevision] != kRevision) {
@@ -123,17 +96,17 @@ void CVANTABIOSVIDVoltageControlV2::ReadTable()
         Debug() << "ucVoltageType = " << unsigned{control->voltageType} << std::endl;
         Debug() << "pVantaVoltageObject->asControl.ucVoltageControlId  = 0x"
                 << Hex(control->controlId) << std::endl;
-        const std::optional<Rail> rail = RailOf(control->voltageType);
+        const std::optional<Rail> rail = vbios_voltage::RailOfType(control->voltageType);
         if (control->controlId != vbios_voltage::kGpioControl || !rail) {
             continue;
         }
         if (std::optional<VoltageObject> parsed = ReadObject(object, *control)) {
             m_Rails[*rail].object = std::move(parsed);
-            SupportedFlag(*rail) = true;
+            RailSupported(*rail) = true;
         }
     }
     for (Rail rail : {kRailVDDC, kRailVDDCI, kRailMVDDC, kRailMVDDQ}) {
-        if (SupportedFlag(rail)) {
+        if (RailSupported(rail)) {
             BuildMap(rail);
         }
     }
@@ -141,11 +114,11 @@ void CVANTABIOSVIDVoltageControlV2::ReadTable()
 
 void CVANTABIOSVIDVoltageControlV2::BuildMap(Rail rail)
 {
-    const RailText& text = kRailTexts[rail];
+    const char* name = vbios_voltage::RailName(rail);
     const VoltageObject& object = *m_Rails[rail].object;
     std::map<std::uint32_t, std::uint32_t>& levels = m_Rails[rail].levels;
-    Debug() << text.name << " Settings" << std::endl;
-    Debug() << text.underline << std::endl;
+    Debug() << name << " Settings" << std::endl;
+    Debug() << Underline(rail) << std::endl;
     vbios_voltage::LogControlBlock(object.control, "]    = 0x");
     Debug() << "asFormula.ucNumOfVoltageEntries   = 0x" << Hex(object.entries.size()) << std::endl;
     for (const VoltageObject::Entry& entry : object.entries) {
@@ -162,36 +135,21 @@ void CVANTABIOSVIDVoltageControlV2::BuildMap(Rail rail)
     }
     for (const auto& [code, millivolts] : levels) {
         Debug() << "CVANTABIOSVIDVoltageControlV2() - VID of 0x" << Hex(code)
-                << " found in the VID to " << text.name << " map, it matches " << text.name << " = "
+                << " found in the VID to " << name << " map, it matches " << name << " = "
                 << millivolts << std::endl;
     }
-}
-
-bool& CVANTABIOSVIDVoltageControlV2::SupportedFlag(Rail rail)
-{
-    switch (rail) {
-    case kRailVDDCI:
-        return VDDCISupported;
-    case kRailMVDDC:
-        return MVDDCSupported;
-    case kRailMVDDQ:
-        return MVDDQSupported;
-    case kRailVDDC:
-        break;
-    }
-    return VDDCSupported;
 }
 
 CVANTABIOSVIDVoltageControlV2::RailState* CVANTABIOSVIDVoltageControlV2::RailOfType(
     std::uint8_t voltageType)
 {
-    const std::optional<Rail> rail = RailOf(voltageType);
+    const std::optional<Rail> rail = vbios_voltage::RailOfType(voltageType);
     return rail ? &m_Rails[*rail] : nullptr;
 }
 
 double CVANTABIOSVIDVoltageControlV2::GetRail(Rail rail)
 {
-    if (!SupportedFlag(rail) || !m_bUseVantaVoltageObjectTable) {
+    if (!RailSupported(rail) || !m_bUseVantaVoltageObjectTable) {
         return 0.0;
     }
     return GetVoltageSetting(&*m_Rails[rail].object);
@@ -254,7 +212,7 @@ bool CVANTABIOSVIDVoltageControlV2::GetVDDCVID(std::uint32_t* vid)
 bool CVANTABIOSVIDVoltageControlV2::GetVoltageList(std::uint32_t* list, std::uint32_t* count,
                                                    std::uint32_t rail)
 {
-    if (rail > kRailMVDDQ || !SupportedFlag(static_cast<Rail>(rail))) {
+    if (rail > kRailMVDDQ || !RailSupported(static_cast<Rail>(rail))) {
         return false;
     }
     vbios_voltage::ListLevels(m_Rails[rail].levels, list, count);
@@ -263,19 +221,9 @@ bool CVANTABIOSVIDVoltageControlV2::GetVoltageList(std::uint32_t* list, std::uin
 
 bool CVANTABIOSVIDVoltageControlV2::GetVIDSetting(const VoltageObject* object, std::uint32_t* vid)
 {
-    if (object == nullptr) {
-        return false;
-    }
-    Debug() << "CVANTABIOSVIDVoltageControlV2::GetVIDSetting() - "
-               "pVantaVoltageObject->asControl.ucVoltageControlId == "
-            << unsigned{object->control.controlId} << std::endl;
-    if (object->control.controlId != vbios_voltage::kGpioControl) {
-        return false;
-    }
-    *vid = 0;
-    *vid = vbios_voltage::AssembleVID(m_pDevice->MMRegRead32(object->control.gpioIndex),
-                                      object->control.shifts);
-    return true;
+    return object != nullptr &&
+           vbios_voltage::ReadGpioVID(m_pDevice, object->control,
+                                      "CVANTABIOSVIDVoltageControlV2::GetVIDSetting() - ", vid);
 }
 
 double CVANTABIOSVIDVoltageControlV2::GetVoltageSetting(const VoltageObject* object)
@@ -339,12 +287,5 @@ bool CVANTABIOSVIDVoltageControlV2::SetVoltageSetting(const VoltageObject* objec
 double CVANTABIOSVIDVoltageControlV2::GetMaxVDDC(std::uint32_t /*voltageId*/)
 {
     Debug() << "CVANTABIOSVIDVoltageControlV2::GetMaxVDDC()" << std::endl;
-    const std::uint16_t level =
-        vbios_voltage::QueryVoltageLevel(m_pDevice, kMaxVoltageType, 0, 0, kOwner);
-    if (level == 0) {
-        return 0.0;
-    }
-    Debug() << "CVANTABIOSVIDVoltageControlV2::GetMaxVDDC() - successful, max_vddc = "
-            << level / 1000.0 << std::endl;
-    return level / 1000.0;
+    return vbios_voltage::QueryVoltageLevel(m_pDevice, kMaxVoltageType, 0, 0, kOwner);
 }

@@ -56,7 +56,6 @@ private:
     RailState* RailOfType(std::uint8_t voltageType);
     double GetRail(Rail rail);
     bool SetRail(Rail rail, double volts);
-    bool& SupportedFlag(Rail rail);
 
     bool m_bUseVantaVoltageObjectTable = false;
     std::array<RailState, 4> m_Rails;

@@ -9,7 +9,6 @@
 #include "pravik/device/controls/vantabios_voltage_objects.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -39,27 +38,9 @@ constexpr std::uint32_t kLastVoltageId = 0xFF04;
 constexpr std::uint8_t kVDDCType = 1;
 constexpr std::uint8_t kVoltageIdMode = 6;
 
-constexpr const char* kRailNames[] = {"VDDC", "VDDCI", "MVDDC", "MVDDQ"};
-
 std::ostream& Debug()
 {
     return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::optional<CVoltageControl::Rail> RailOf(std::uint8_t voltageType)
-{
-    switch (voltageType) {
-    case vbios_voltage::kVDDC:
-        return CVoltageControl::kRailVDDC;
-    case vbios_voltage::kVDDCI:
-        return CVoltageControl::kRailVDDCI;
-    case vbios_voltage::kMVDDC:
-        return CVoltageControl::kRailMVDDC;
-    case vbios_voltage::kMVDDQ:
-        return CVoltageControl::kRailMVDDQ;
-    default:
-        return std::nullopt;
-    }
 }
 
 bool IsLeakageMode(std::uint8_t mode)
@@ -130,13 +111,7 @@ void CVANTABIOSVIDVoltageControlV3::ReadTable()
     if (image == nullptr) {
         return;
     }
-    const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-    Debug() << "vanta_rom_header->sHeader.ucTableContentRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
-            << std::endl;
-    Debug() << "vanta_rom_header->sHeader.ucTableFormatRevision = "
-            << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
-            << std::endl;
+    vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_rom_header->sHeader.");
     const vbios_voltage::VoltageObjectTable table =
         vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     if (table.table == nullptr) {
@@ -182,7 +157,7 @@ void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header,
                                                  std::uint32_t offset)
 {
     const vbios_voltage::VoltageObject object{bytes, size, offset};
-    const std::optional<Rail> rail = RailOf(header.voltageType);
+    const std::optional<Rail> rail = vbios_voltage::RailOfType(header.voltageType);
     if (header.voltageMode == kGpioLookup || header.voltageMode == kPhaseLookup) {
         LookupObject lookup{header, 0, 0, 0, {}};
         if (!vbios_voltage::HoldsEntries(object, kFirstEntry, 0, kEntrySize, kOwner) ||
@@ -196,7 +171,7 @@ void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header,
         (header.voltageMode == kGpioLookup ? m_bGpioTableSeen : m_bPhaseTableSeen) = true;
         if (rail) {
             m_Rails[*rail].lookup = std::move(lookup);
-            SupportedFlag(*rail) = true;
+            RailSupported(*rail) = true;
         }
     } else if (header.voltageMode == kI2CRegulator) {
         if (!vbios_voltage::HoldsEntries(object, kRegulatorEnd, 0, 1, kOwner)) {
@@ -205,7 +180,7 @@ void CVANTABIOSVIDVoltageControlV3::RecordObject(const ObjectHeader& header,
         if (rail) {
             m_Rails[*rail].regulator =
                 RegulatorObject{header, bytes[4], bytes[5], bytes[6], bytes[7]};
-            SupportedFlag(*rail) = true;
+            RailSupported(*rail) = true;
         }
     } else if (IsLeakageMode(header.voltageMode)) {
         LeakageObject leakage{header, 0, {}};
@@ -222,7 +197,7 @@ void CVANTABIOSVIDVoltageControlV3::BuildLookupMaps(Rail rail)
 {
     RailState& state = m_Rails[rail];
     const LookupObject& object = *state.lookup;
-    Debug() << "VANTA " << kRailNames[rail] << " Settings" << std::endl;
+    Debug() << "VANTA " << vbios_voltage::RailName(rail) << " Settings" << std::endl;
     Debug() << "=============" << std::endl;
     LogHeader(object.header);
     Debug() << "ucVoltageGpioCntId = 0x" << Hex(object.gpioCntId) << std::endl;
@@ -237,7 +212,7 @@ void CVANTABIOSVIDVoltageControlV3::BuildLookupMaps(Rail rail)
             state.phaseLevels.emplace(entry.vid, entry.millivolts);
         }
     }
-    const char* name = kRailNames[rail];
+    const char* name = vbios_voltage::RailName(rail);
     for (const auto& [vid, millivolts] : state.vidLevels) {
         Debug() << "CVANTABIOSVIDVoltageControlV3() - VID of 0x" << Hex(vid)
                 << " found in the VID to " << name << " map, it matches " << name << " = "
@@ -272,28 +247,13 @@ void CVANTABIOSVIDVoltageControlV3::BuildLeakageMap(const LeakageObject& object)
 void CVANTABIOSVIDVoltageControlV3::LogRegulator(Rail rail)
 {
     const RegulatorObject& object = *m_Rails[rail].regulator;
-    Debug() << "I2C " << kRailNames[rail] << " Settings" << std::endl;
+    Debug() << "I2C " << vbios_voltage::RailName(rail) << " Settings" << std::endl;
     Debug() << "=============" << std::endl;
     LogHeader(object.header);
     Debug() << "ucVoltageRegulatorId = 0x" << Hex(object.regulatorId) << std::endl;
     Debug() << "ucVoltageControlI2cLine = 0x" << Hex(object.i2cLine) << std::endl;
     Debug() << "ucVoltageControlAddress = 0x" << Hex(object.address) << std::endl;
     Debug() << "ucVoltageControlOffset = 0x" << Hex(object.offset) << std::endl;
-}
-
-bool& CVANTABIOSVIDVoltageControlV3::SupportedFlag(Rail rail)
-{
-    switch (rail) {
-    case kRailVDDCI:
-        return VDDCISupported;
-    case kRailMVDDC:
-        return MVDDCSupported;
-    case kRailMVDDQ:
-        return MVDDQSupported;
-    case kRailVDDC:
-        break;
-    }
-    return VDDCSupported;
 }
 
 double CVANTABIOSVIDVoltageControlV3::GetRail(Rail rail)
@@ -384,7 +344,7 @@ bool CVANTABIOSVIDVoltageControlV3::SetVoltageSetting(const LookupObject* object
     const std::uint32_t target = vbios_voltage::TargetMillivolts(volts);
     Debug() << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - target Voltage = " << target
             << std::endl;
-    const std::optional<Rail> rail = RailOf(object->header.voltageType);
+    const std::optional<Rail> rail = vbios_voltage::RailOfType(object->header.voltageType);
     if (!rail) {
         return false;
     }
@@ -420,14 +380,8 @@ double CVANTABIOSVIDVoltageControlV3::GetMaxVDDC(std::uint32_t voltageId)
     if (voltageId < kFirstVoltageId || voltageId > kLastVoltageId) {
         return 0.0;
     }
-    const std::uint16_t level = vbios_voltage::QueryVoltageLevel(
-        m_pDevice, kVDDCType, kVoltageIdMode, static_cast<std::uint16_t>(voltageId), kOwner);
-    if (level == 0) {
-        return 0.0;
-    }
-    Debug() << "CVANTABIOSVIDVoltageControlV3::GetMaxVDDC() - successful, max_vddc = "
-            << level / 1000.0 << std::endl;
-    return level / 1000.0;
+    return vbios_voltage::QueryVoltageLevel(m_pDevice, kVDDCType, kVoltageIdMode,
+                                            static_cast<std::uint16_t>(voltageId), kOwner);
 }
 
 const CVANTABIOSVIDVoltageControlV3::Levels* CVANTABIOSVIDVoltageControlV3::LeakageLevelsOf(
@@ -490,7 +444,7 @@ double CVANTABIOSVIDVoltageControlV3::GetLeakageVDDC(std::uint32_t voltageId)
 bool CVANTABIOSVIDVoltageControlV3::GetVoltageList(std::uint32_t* list, std::uint32_t* count,
                                                    std::uint32_t rail)
 {
-    if (rail > kRailMVDDQ || !SupportedFlag(static_cast<Rail>(rail))) {
+    if (rail > kRailMVDDQ || !RailSupported(static_cast<Rail>(rail))) {
         return false;
     }
     vbios_voltage::ListLevels(m_Rails[rail].vidLevels, list, count);
@@ -505,7 +459,7 @@ bool CVANTABIOSVIDVoltageControlV3::GetVoltageTable(char* text, std::uint32_t si
     }
     const RailState& state = m_Rails[rail];
     std::ostringstream out;
-    out << "    " << kRailNames[rail] << " Voltage Regulator = ";
+    out << "    " << vbios_voltage::RailName(static_cast<Rail>(rail)) << " Voltage Regulator = ";
     if (state.regulator) {
         out << RegulatorName(state.regulator->regulatorId) << "\n";
         out << "    I2C address = 0x" << std::hex << unsigned{state.regulator->address} << std::dec

@@ -93,7 +93,6 @@ private:
     bool SetVoltageSetting(const LookupObject* object, double volts);
     double GetRail(Rail rail);
     bool SetRail(Rail rail, double volts);
-    bool& SupportedFlag(Rail rail);
     // The leakage map a voltage id reads, or null.
     const Levels* LeakageLevelsOf(std::uint32_t voltageId) const;
 

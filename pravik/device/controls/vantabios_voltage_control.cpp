@@ -62,22 +62,6 @@ const InfoRail& InfoRailOf(CVoltageControl::Rail rail)
     return kRails[rail];
 }
 
-std::optional<CVoltageControl::Rail> RailOf(std::uint8_t voltageType)
-{
-    switch (voltageType) {
-    case vbios_voltage::kVDDC:
-        return CVoltageControl::kRailVDDC;
-    case vbios_voltage::kVDDCI:
-        return CVoltageControl::kRailVDDCI;
-    case vbios_voltage::kMVDDC:
-        return CVoltageControl::kRailMVDDC;
-    case vbios_voltage::kMVDDQ:
-        return CVoltageControl::kRailMVDDQ;
-    default:
-        return std::nullopt;
-    }
-}
-
 // The table's fields, or none with an Error line when its entries do not fit in it or have no
 // size.
 std::optional<CVANTABIOSVoltageControl::VoltageInfo> ReadVoltageInfo(const std::uint8_t* table,
@@ -147,15 +131,9 @@ CVANTABIOSVoltageControl::CVANTABIOSVoltageControl(CGraphicsDevice* device)
 {
     const std::uint8_t* image = m_pDevice->GetVBIOSImage();
     if (image != nullptr) {
-        const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
         const vbios_voltage::VoltageObjectTable table =
             vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
-        Debug() << "vanta_comm_tbl_header->ucTableContentRevision = "
-                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableContentRevision]} : 0u)
-                << std::endl;
-        Debug() << "vanta_comm_tbl_header->ucTableFormatRevision = "
-                << (romHeader != nullptr ? unsigned{romHeader[vbios::kTableFormatRevision]} : 0u)
-                << std::endl;
+        vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_comm_tbl_header->");
         Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table)
                 << std::endl;
         m_pI2C = m_pDevice->GetI2CControl();
@@ -188,7 +166,7 @@ void CVANTABIOSVoltageControl::ReadObjects(const vbios_voltage::VoltageObjectTab
             continue;
         }
         Debug() << "ucVoltageType = " << unsigned{formula->control.voltageType} << std::endl;
-        const std::optional<Rail> rail = RailOf(formula->control.voltageType);
+        const std::optional<Rail> rail = vbios_voltage::RailOfType(formula->control.voltageType);
         if (!rail) {
             continue;
         }
@@ -200,7 +178,7 @@ void CVANTABIOSVoltageControl::ReadObjects(const vbios_voltage::VoltageObjectTab
         std::uint32_t line = 0;
         if (TranslateDDCLine(control.i2cLine, &line)) {
             m_pI2C->SetDDCLine(line);
-            SupportedFlag(*rail) = true;
+            RailSupported(*rail) = true;
         } else {
             Error() << "CVANTABIOSVoltageControl() - ucVoltageControlI2cLine contains a value we "
                        "cannot decode = 0x"
@@ -231,7 +209,7 @@ void CVANTABIOSVoltageControl::ReadInfoTable(Rail rail)
     }
     RailState& state = m_Rails[rail];
     state.info = std::move(info);
-    SupportedFlag(rail) = true;
+    RailSupported(rail) = true;
     std::uint32_t line = 0;
     if (!TranslateDDCLine(state.info->i2cLine, &line)) {
         Error() << "CVANTABIOSVoltageControl() - " << names.pointerName
@@ -252,7 +230,7 @@ void CVANTABIOSVoltageControl::ReadInfoTable(Rail rail)
     const std::vector<std::uint32_t> matches =
         noEntry ? std::vector<std::uint32_t>{} : MatchingEntries(*state.info, rail, code);
     if (matches.empty()) {
-        SupportedFlag(rail) = false;
+        RailSupported(rail) = false;
         return;
     }
     state.currentEntry = matches.back();
@@ -270,21 +248,6 @@ bool CVANTABIOSVoltageControl::TranslateDDCLine(std::uint8_t code, std::uint32_t
     }
     *line = kLines[code - kFirstCode];
     return true;
-}
-
-bool& CVANTABIOSVoltageControl::SupportedFlag(Rail rail)
-{
-    switch (rail) {
-    case kRailVDDCI:
-        return VDDCISupported;
-    case kRailMVDDC:
-        return MVDDCSupported;
-    case kRailMVDDQ:
-        return MVDDQSupported;
-    case kRailVDDC:
-        break;
-    }
-    return VDDCSupported;
 }
 
 std::optional<std::uint8_t> CVANTABIOSVoltageControl::ReadRegulator(std::uint8_t lineCode,
@@ -418,7 +381,7 @@ bool CVANTABIOSVoltageControl::SetRail(Rail rail, double volts)
 double CVANTABIOSVoltageControl::GetInfoRail(Rail rail)
 {
     RailState& state = m_Rails[rail];
-    if (!SupportedFlag(rail) || !state.info) {
+    if (!RailSupported(rail) || !state.info) {
         return 0.0;
     }
     const VoltageInfo& info = *state.info;
@@ -444,7 +407,7 @@ double CVANTABIOSVoltageControl::GetInfoRail(Rail rail)
 bool CVANTABIOSVoltageControl::SetInfoRail(Rail rail, double volts)
 {
     RailState& state = m_Rails[rail];
-    if (!SupportedFlag(rail) || !state.info) {
+    if (!RailSupported(rail) || !state.info) {
         return false;
     }
     const std::uint8_t* image = m_pDevice->GetVBIOSImage();
@@ -468,9 +431,7 @@ bool CVANTABIOSVoltageControl::SetInfoRail(Rail rail, double volts)
     }
     state.currentEntry = *entry;
     const std::uint8_t railCode = InfoRailOf(rail).railCode;
-    const std::uint8_t* romHeader = VANTABIOS_GetRomHeader(image, m_pDevice->GetROMSize());
-    const std::uint8_t revision =
-        romHeader != nullptr ? romHeader[vbios::kTableContentRevision] : 0;
+    const unsigned revision = vbios_voltage::RomHeaderRevision(m_pDevice).content;
     if (revision == kSetByMillivolts) {
         return VANTABIOS_SetVoltage(
             m_pDevice, railCode,
@@ -479,7 +440,7 @@ bool CVANTABIOSVoltageControl::SetInfoRail(Rail rail, double volts)
     if (revision == kSetByIndex) {
         return VANTABIOS_SetVoltageByIndex(m_pDevice, railCode, static_cast<std::uint8_t>(*entry));
     }
-    Error() << "CVANTABIOSVoltageControl::SetVoltage() - ROM header revision " << unsigned{revision}
+    Error() << "CVANTABIOSVoltageControl::SetVoltage() - ROM header revision " << revision
             << " says no way to set a voltage, nothing set" << std::endl;
     return false;
 }

@@ -71,7 +71,6 @@ private:
     bool SetRail(Rail rail, double volts);
     double GetInfoRail(Rail rail);
     bool SetInfoRail(Rail rail, double volts);
-    bool& SupportedFlag(Rail rail);
 
     CI2CControl* m_pI2C = nullptr;
     bool m_bUseVantaVoltageObjectTable = false;

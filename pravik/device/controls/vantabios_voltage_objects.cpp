@@ -52,6 +52,45 @@ std::uint64_t Address(const void* pointer)
     return reinterpret_cast<std::uintptr_t>(pointer);
 }
 
+std::optional<CVoltageControl::Rail> RailOfType(std::uint8_t voltageType)
+{
+    switch (voltageType) {
+    case kVDDC:
+        return CVoltageControl::kRailVDDC;
+    case kVDDCI:
+        return CVoltageControl::kRailVDDCI;
+    case kMVDDC:
+        return CVoltageControl::kRailMVDDC;
+    case kMVDDQ:
+        return CVoltageControl::kRailMVDDQ;
+    default:
+        return std::nullopt;
+    }
+}
+
+const char* RailName(CVoltageControl::Rail rail)
+{
+    static const char* const kNames[] = {"VDDC", "VDDCI", "MVDDC", "MVDDQ"};
+    return kNames[rail];
+}
+
+Revision RomHeaderRevision(CGraphicsDevice* device)
+{
+    const std::uint8_t* header =
+        VANTABIOS_GetRomHeader(device->GetVBIOSImage(), device->GetROMSize());
+    if (header == nullptr) {
+        return {};
+    }
+    return {header[vbios::kTableFormatRevision], header[vbios::kTableContentRevision]};
+}
+
+void LogRomHeaderRevision(CGraphicsDevice* device, const char* prefix)
+{
+    const Revision revision = RomHeaderRevision(device);
+    Debug() << prefix << "ucTableContentRevision = " << revision.content << std::endl;
+    Debug() << prefix << "ucTableFormatRevision = " << revision.format << std::endl;
+}
+
 VoltageObjectTable LocateVoltageObjectInfo(CGraphicsDevice* device)
 {
     const std::uint8_t* table =
@@ -241,8 +280,8 @@ void ListLevels(const std::map<std::uint32_t, std::uint32_t>& levels, std::uint3
     }
 }
 
-std::uint16_t QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std::uint8_t mode,
-                                std::uint16_t level, const char* owner)
+double QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std::uint8_t mode,
+                         std::uint16_t level, const char* owner)
 {
     std::array<std::uint32_t, 1> parameters{type | std::uint32_t{mode} << 8 |
                                             std::uint32_t{level} << 16};
@@ -253,10 +292,28 @@ std::uint16_t QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std:
     Debug() << owner << "::GetMaxVDDC() - SetVoltage index into master table = "
             << unsigned{kSetVoltageTable} << std::endl;
     const bool ran = VANTABIOS_ExecCMD(device, context, kSetVoltageTable);
-    const auto returned = static_cast<std::uint16_t>(parameters[0] >> 16);
+    const std::uint32_t returned = parameters[0] >> 16;
     Debug() << owner << "::GetMaxVDDC() - result = " << ran << std::endl;
     Debug() << owner << "::GetMaxVDDC() - usVoltageLevel = " << returned << std::endl;
-    return returned;
+    if (returned == 0) {
+        return 0.0;
+    }
+    Debug() << owner << "::GetMaxVDDC() - successful, max_vddc = " << returned / 1000.0
+            << std::endl;
+    return returned / 1000.0;
+}
+
+bool ReadGpioVID(CGraphicsDevice* device, const GpioControlBlock& control, const char* logPrefix,
+                 std::uint32_t* vid)
+{
+    Debug() << logPrefix << "pVantaVoltageObject->asControl.ucVoltageControlId == "
+            << unsigned{control.controlId} << std::endl;
+    if (control.controlId != kGpioControl) {
+        return false;
+    }
+    *vid = 0;
+    *vid = AssembleVID(device->MMRegRead32(control.gpioIndex), control.shifts);
+    return true;
 }
 
 }  // namespace vbios_voltage

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "pravik/device/controls/voltage_control.h"
+
 class CGraphicsDevice;
 
 // What the video BIOS voltage controls share: the voltage object info table (data table 32)
@@ -21,6 +23,20 @@ enum VoltageType : std::uint8_t { kVDDC = 1, kMVDDC = 2, kMVDDQ = 3, kVDDCI = 4 
 inline constexpr std::uint8_t kGpioControl = 0x80;
 inline constexpr std::uint32_t kTableHeaderSize = 4;
 inline constexpr std::uint32_t kNoShift = 0xFF;
+
+// The rail of the operations for a table voltage type, or none.
+std::optional<CVoltageControl::Rail> RailOfType(std::uint8_t voltageType);
+// "VDDC", "VDDCI", "MVDDC", "MVDDQ".
+const char* RailName(CVoltageControl::Rail rail);
+
+// The format and content revision of the image's ROM header; 0 without one.
+struct Revision {
+    unsigned format = 0;
+    unsigned content = 0;
+};
+Revision RomHeaderRevision(CGraphicsDevice* device);
+// Debug lines "<prefix>ucTableContentRevision = " and "<prefix>ucTableFormatRevision = ".
+void LogRomHeaderRevision(CGraphicsDevice* device, const char* prefix);
 
 // The table of the device's image and the size it declares (which the locator has found
 // inside the image); no table when absent.
@@ -106,9 +122,14 @@ void ListLevels(const std::map<std::uint32_t, std::uint32_t>& levels, std::uint3
                 std::uint32_t* count);
 
 // Runs the SetVoltage command table (67) with {type, mode, level} and gives the level word it
-// leaves (0 when the run fails), tracing the run under "<owner>::GetMaxVDDC()".
-std::uint16_t QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std::uint8_t mode,
-                                std::uint16_t level, const char* owner);
+// leaves in volts (0.0 for none), tracing the run under "<owner>::GetMaxVDDC()".
+double QueryVoltageLevel(CGraphicsDevice* device, std::uint8_t type, std::uint8_t mode,
+                         std::uint16_t level, const char* owner);
+
+// The VID on the GPIO pins of a GPIO control block's register; false for another control.
+// The control id is logged after logPrefix.
+bool ReadGpioVID(CGraphicsDevice* device, const GpioControlBlock& control, const char* logPrefix,
+                 std::uint32_t* vid);
 
 // The value's hexadecimal digits, the stream left in decimal.
 struct HexDigits {

@@ -88,6 +88,9 @@ public:
     bool MVDDQSupported = false;
 
 protected:
+    // The supported flag of the rail.
+    bool& RailSupported(Rail rail);
+
     // Which regulator types the board detection found.
     std::array<bool, kVoltageDeviceTypes> m_HasVoltageDeviceType{};
     bool m_bHasOtherVoltageDevice = false;
