@@ -2,8 +2,9 @@
 // control byte 0 picks on them: the VID controls of the three voltage-object layouts over data
 // table 32, or the regulator control over table 32 or (table 32 empty) the older voltage info
 // tables 25, 26, 29 and 31. Byte 1 is the leakage id, byte 2 the regulators' answer and the
-// size of the report buffer; the rest is the table. Registers read back what was written and
-// the SetVoltage table is the input's own, so every read stays inside the image.
+// size of the report buffer; the rest is the table, whose length also picks the ROM header's
+// revision. Registers read back what was written and the SetVoltage table answers one level;
+// every read of the tables must stay inside the image.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -21,6 +22,8 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
 #include "pravik/device/controls/vantabios_voltage_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
@@ -109,26 +112,76 @@ CFuzzGraphicsDevice& Device()
     return *device;
 }
 
-// The tables in the image: the input's bytes as table 32, or as the older tables beside an
-// empty table 32; a SetVoltage table that answers a level.
-std::vector<std::uint8_t> Image(const std::vector<std::uint8_t>& table, bool olderTables)
+// Table offsets are 16 bits: the places fit below 64 KB.
+constexpr std::size_t kMaxTable = 0x3000;
+constexpr std::size_t kOlderPlace = 0x1000;
+
+// An image with room for the tables: zero-filled places where the input goes (table 32, or the
+// older tables beside an empty table 32, which take its first bytes), and a SetVoltage table
+// that answers a level. Built once; each input is copied into its places.
+struct ImageWithPlaces {
+    std::vector<std::uint8_t> image;
+    std::vector<std::size_t> places;
+    std::size_t placeSize;
+};
+
+std::size_t Place(const std::uint8_t* table, const std::uint8_t* image)
+{
+    if (table == nullptr) {
+        std::abort();
+    }
+    return static_cast<std::size_t>(table - image);
+}
+
+ImageWithPlaces BuildImage(bool olderTables)
 {
     using Builder = pravik::sim::VbiosImageBuilder;
+    const std::size_t placeSize = olderTables ? kOlderPlace : kMaxTable;
+    const std::vector<std::uint8_t> place(placeSize, 0);
     Builder builder;
-    builder.SetSizeBlocks(0xFF)
-        .SetRomHeaderRevision(1, static_cast<std::uint8_t>(1 + table.size() % 3))
-        .SetCommandTableSource(Builder::kSetVoltageTable, "MOVE ps[0][31:16], 1100\nEND");
+    builder.SetSizeBlocks(0xFF).SetCommandTableSource(Builder::kSetVoltageTable,
+                                                      "MOVE ps[0][31:16], 1100\nEND");
+    const std::array<std::uint8_t, 4> olderIndexes = {
+        Builder::kASICVDDCInfoTable, Builder::kASICInternalSSInfoTable,
+        Builder::kMemoryTrainingInfoTable, Builder::kASICProfilingInfoTable};
     if (olderTables) {
         builder.SetDataTable(Builder::kVoltageObjectInfoTable, {0, 0, 1, 1});
-        for (std::uint8_t index :
-             {Builder::kASICVDDCInfoTable, Builder::kASICInternalSSInfoTable,
-              Builder::kMemoryTrainingInfoTable, Builder::kASICProfilingInfoTable}) {
-            builder.SetDataTable(index, table);
+        for (std::uint8_t index : olderIndexes) {
+            builder.SetDataTable(index, place);
         }
     } else {
-        builder.SetDataTable(Builder::kVoltageObjectInfoTable, table);
+        builder.SetDataTable(Builder::kVoltageObjectInfoTable, place);
     }
-    return builder.Build();
+    ImageWithPlaces built{builder.Build(), {}, placeSize};
+    const std::uint8_t* start = built.image.data();
+    const auto size = static_cast<std::uint32_t>(built.image.size());
+    if (olderTables) {
+        for (const std::uint8_t* table :
+             {VANTABIOS_GetASICVDDCInfo(start, size), VANTABIOS_GetASICInternalSSInfo(start, size),
+              VANTABIOS_GetMemoryTrainingInfo(start, size),
+              VANTABIOS_GetASICProfilingInfo(start, size)}) {
+            built.places.push_back(Place(table, start));
+        }
+    } else {
+        built.places.push_back(Place(VANTABIOS_GetVoltageObjectInfo(start, size), start));
+    }
+    return built;
+}
+
+std::vector<std::uint8_t> Image(const std::vector<std::uint8_t>& table, bool olderTables)
+{
+    static const ImageWithPlaces objectSource = BuildImage(false);
+    static const ImageWithPlaces olderSource = BuildImage(true);
+    const ImageWithPlaces& built = olderTables ? olderSource : objectSource;
+    std::vector<std::uint8_t> image = built.image;
+    const std::size_t length = std::min(table.size(), built.placeSize);
+    for (std::size_t place : built.places) {
+        std::copy_n(table.begin(), length, image.begin() + static_cast<std::ptrdiff_t>(place));
+    }
+    // The ROM header's content revision says how the older tables' levels are set.
+    image[vbios::Word(image.data() + vbios::kRomHeaderOffsetField) + vbios::kTableContentRevision] =
+        static_cast<std::uint8_t>(1 + table.size() % 3);
+    return image;
 }
 
 std::unique_ptr<CVoltageControl> MakeControl(std::uint8_t kind, CGraphicsDevice* device)
@@ -180,7 +233,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    constexpr std::size_t kMaxTable = 0x4000;
     if (size < 3 || size - 3 > kMaxTable) {
         return 0;
     }
