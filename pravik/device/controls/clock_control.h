@@ -71,8 +71,6 @@ public:
     // Capability mask bits of the query operations.
     static constexpr std::uint32_t kClockReadable = 0x1;
     static constexpr std::uint32_t kClockSettable = 0x2;
-    // Status mask bit: the domain runs from its bypass clock.
-    static constexpr std::uint32_t kClockBypassed = 0x10;
 
     using CDeviceControl::CDeviceControl;
 
@@ -165,7 +163,8 @@ public:
     PRAVIK_CLOCK_FAMILY_DOMAIN(SAMCLK)
     PRAVIK_CLOCK_STATUS_OPERATION(SAMCLK)
 
-    // The families report a bypassed domain's clock as the bypass clock, when it is known.
+    // A family reports the clock of a domain whose status shows bit 4 (bypassed) as the bypass
+    // clock, when it is known.
     virtual bool IsBypassClockKnown() { return false; }
     virtual std::uint32_t GetBypassClock() { return 0; }
 

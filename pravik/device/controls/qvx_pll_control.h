@@ -8,10 +8,6 @@
 // PLL is one too. For the decoder, the first clock is VCLK and the second DCLK.
 class CQVXPLLControl : public CDeviceControl {
 public:
-    // Spread-spectrum states of GetUPLLSpreadSpectrumStatus.
-    static constexpr std::uint32_t kSpreadSpectrumEnabled = 1;
-    static constexpr std::uint32_t kSpreadSpectrumDisabled = 2;
-
     using CDeviceControl::CDeviceControl;
 
     virtual bool GetUPLLVCO(std::uint32_t* vco) = 0;
@@ -28,6 +24,7 @@ public:
     virtual bool GetQVXClockGating(std::uint32_t* /*mode*/) { return false; }
     virtual bool TurnOffUPLL() = 0;
     virtual bool QueryUPLLSpreadSpectrum() { return false; }
+    // 1 enabled, 2 disabled, 0 unknown.
     virtual std::uint32_t GetUPLLSpreadSpectrumStatus() { return 0; }
     virtual bool SetUPLLSpreadSpectrumStatus(std::uint32_t /*status*/) { return false; }
     virtual bool SetUPLLSpreadSpectrum(std::uint32_t /*modulationKHz*/, double /*depthPercent*/)
