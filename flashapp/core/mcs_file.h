@@ -29,11 +29,15 @@ public:
     CMCSRecord& GetBlock(std::size_t index) { return blocks.at(index); }
 
 private:
+    struct RecordPairs;
+
+    static std::string_view TakeLine(const char* start, const char* end, RecordPairs& pairs);
     // Returns true at the end-of-file record.
-    bool ParseLine(std::string_view line, std::size_t location);
-    bool CheckDigitsAndSum(std::string_view line, std::size_t location);
-    void ParseExtendedAddress(std::string_view line, std::size_t location);
-    void ParseData(std::string_view line);
+    bool ParseLine(std::string_view line, const RecordPairs& pairs, std::size_t location);
+    bool CheckDigitsAndSum(const RecordPairs& pairs, std::size_t location);
+    void ParseExtendedAddress(std::string_view line, const RecordPairs& pairs,
+                              std::size_t location);
+    void ParseData(std::string_view line, const RecordPairs& pairs);
     void StartBlock(std::uint32_t upperAddress, std::uint32_t offset);
     void ReportFault(std::string_view text, std::size_t location);
 

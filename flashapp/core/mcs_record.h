@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,10 @@ public:
     void SetSelected(bool on) { selected = on; }
 
     void SetOffset(std::uint32_t loadOffset) { offset = loadOffset; }
-    void AppendByte(std::uint8_t value) { data.push_back(value); }
+    void AppendBytes(const std::uint8_t* bytes, std::size_t count)
+    {
+        data.insert(data.end(), bytes, bytes + count);
+    }
 
 private:
     std::uint32_t upperAddress;
