@@ -1,6 +1,7 @@
 #include "pravik/device/vbios_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <sstream>
 #include <string>
@@ -58,6 +59,74 @@ std::string Hex(std::uint32_t value)
     return text.str();
 }
 
+// Bytes of an immediate in the width of a source alignment.
+constexpr std::uint8_t ImmediateBytes(unsigned alignment)
+{
+    if (alignment == 0) {
+        return 4;
+    }
+    return alignment < 4 ? 2 : 1;
+}
+
+constexpr std::uint8_t SourceBytes(std::uint8_t attribute)
+{
+    switch (attribute & 7) {
+    case kSourceRegister:
+    case kSourceData: return 2;
+    case kSourceImmediate: return ImmediateBytes((attribute >> 3) & 7);
+    default: return 1;
+    }
+}
+
+// Bytes of the operands an attribute sizes, by attribute: the source, and a mask's immediate
+// with it.
+struct SizedOperandBytes {
+    std::array<std::uint8_t, 256> source;
+    std::array<std::uint8_t, 256> immediateAndSource;
+};
+
+constexpr SizedOperandBytes MakeSizedOperandBytes()
+{
+    SizedOperandBytes bytes{};
+    for (unsigned attribute = 0; attribute < 256; ++attribute) {
+        const auto byte = static_cast<std::uint8_t>(attribute);
+        bytes.source[attribute] = SourceBytes(byte);
+        bytes.immediateAndSource[attribute] =
+            static_cast<std::uint8_t>(ImmediateBytes((attribute >> 3) & 7) + SourceBytes(byte));
+    }
+    return bytes;
+}
+
+constexpr SizedOperandBytes kSizedOperandBytes = MakeSizedOperandBytes();
+
+// The stops that instructions may reach, built out of their way.
+[[noreturn, gnu::cold]] void StopBudgetExhausted(std::uint32_t budget)
+{
+    throw CommandTableStop{kCommandTableBudgetExhausted,
+                           "no end after " + std::to_string(budget) + " instructions"};
+}
+
+[[noreturn, gnu::cold]] void StopCodeOverrun(std::uint32_t end)
+{
+    StopMalformed("code runs past the end of the table at " + Hex(end));
+}
+
+[[noreturn, gnu::cold]] void StopJumpOutside(std::uint16_t target, std::uint32_t tableSize)
+{
+    StopMalformed("target " + Hex(target) + " outside the table of " + Hex(tableSize) + " bytes");
+}
+
+[[noreturn, gnu::cold]] void StopParameterOutOfReach(std::uint32_t position)
+{
+    StopMalformed("parameter dword " + std::to_string(position) + " out of reach");
+}
+
+[[noreturn, gnu::cold]] void StopWorkDwordBeyondFrame(std::uint32_t index, std::uint32_t workDwords)
+{
+    StopMalformed("work-space dword " + std::to_string(index) + " beyond the frame's " +
+                  std::to_string(workDwords) + " dwords");
+}
+
 bool JumpTaken(std::uint8_t opcode, std::uint8_t flag)
 {
     switch (opcode) {
@@ -107,14 +176,15 @@ std::uint32_t CCommandTableInterpreter::Run(std::uint8_t tableIndex)
 }
 
 // The tables address the caller's block and, in nested calls, the dwords after it; they all
-// live in one array of the interpreter, large enough for every index at every depth.
+// live in one array of the interpreter, which reaches every index at every depth and grows
+// as the run uses it.
 void CCommandTableInterpreter::PrepareParameters()
 {
     const std::uint32_t reach = 31 * (kMaxCallDepth - 1) + 256;
     const std::uint32_t callerDwords =
         context.parameterSpace != nullptr ? context.parameterSpaceDwords : 0;
-    parameters.assign(std::max(reach, callerDwords), 0);
-    std::copy_n(context.parameterSpace, callerDwords, parameters.begin());
+    parameterReach = std::max(reach, callerDwords);
+    parameters.assign(context.parameterSpace, context.parameterSpace + callerDwords);
 }
 
 void CCommandTableInterpreter::ReturnParameters()
@@ -145,57 +215,85 @@ void CCommandTableInterpreter::LogStop(std::uint8_t tableIndex, const CommandTab
 bool CCommandTableInterpreter::Step()
 {
     if (++executed > budget) {
-        throw CommandTableStop{kCommandTableBudgetExhausted,
-                               "no end after " + std::to_string(budget) + " instructions"};
+        StopBudgetExhausted(budget);
     }
     instructionStart = current->ip;
-    const std::uint8_t opcode = Code8();
+    const std::uint8_t opcode = Code8<CodeBound::EachByte>();
     if (opcode < kFirstCommandOpcode || opcode > kLastCommandOpcode) {
         throw CommandTableStop{kCommandTableBadOpcode, {}};
     }
     const CommandOpcode& info = LookupCommandOpcode(opcode);
     destinationKind = info.destination;
+    if (FitsInTable(info)) {
+        return Execute<CodeBound::Instruction>(info, opcode);
+    }
+    return Execute<CodeBound::EachByte>(info, opcode);
+}
+
+// Whether the rest of the instruction lies inside the table, as far as its opcode and attribute
+// tell its length; a switch's case list and skipped data are checked as they are reached.
+bool CCommandTableInterpreter::FitsInTable(const CommandOpcode& info) const
+{
+    const std::uint32_t available = current->end - current->ip;
+    if (available < info.fixedBytes) {
+        return false;
+    }
+    if (info.sizedOperands == 0) {
+        return true;
+    }
+    const std::uint8_t attribute = image.Data()[current->ip];
+    const std::uint8_t sized = info.sizedOperands == 1
+                                   ? kSizedOperandBytes.source[attribute]
+                                   : kSizedOperandBytes.immediateAndSource[attribute];
+    return available - info.fixedBytes >= sized;
+}
+
+template <CCommandTableInterpreter::CodeBound kBound>
+bool CCommandTableInterpreter::Execute(const CommandOpcode& info, std::uint8_t opcode)
+{
     if (info.step == 2) {
-        DecodeAttribute(Code8());
+        DecodeAttribute(Code8<kBound>());
     }
     switch (info.operation) {
-    case CommandOperation::Move: Move(); break;
+    case CommandOperation::Move: Move<kBound>(); break;
     case CommandOperation::And:
     case CommandOperation::Or:
     case CommandOperation::Xor:
     case CommandOperation::Add:
     case CommandOperation::Subtract:
     case CommandOperation::ShiftLeft:
-    case CommandOperation::ShiftRight: Combine(info.operation); break;
-    case CommandOperation::ShiftFieldLeft: ShiftField(true); break;
-    case CommandOperation::ShiftFieldRight: ShiftField(false); break;
-    case CommandOperation::ClearField: ClearField(); break;
-    case CommandOperation::Mask: Mask(); break;
+    case CommandOperation::ShiftRight: Combine<kBound>(info.operation); break;
+    case CommandOperation::ShiftFieldLeft: ShiftField<kBound>(true); break;
+    case CommandOperation::ShiftFieldRight: ShiftField<kBound>(false); break;
+    case CommandOperation::ClearField: ClearField<kBound>(); break;
+    case CommandOperation::Mask: Mask<kBound>(); break;
     case CommandOperation::Multiply:
     case CommandOperation::Divide:
     case CommandOperation::Compare:
-    case CommandOperation::Test: Arithmetic(info.operation); break;
+    case CommandOperation::Test: Arithmetic<kBound>(info.operation); break;
     case CommandOperation::SelectMmPort:
         ioMode = kIoMemoryMapped;
-        indirectProgram = Code8();
-        Code8();
+        indirectProgram = Code8<kBound>();
+        Code8<kBound>();
         break;
     case CommandOperation::SelectPciPort: ioMode = kIoPci; break;
     case CommandOperation::SelectSysIoPort: ioMode = kIoSystem; break;
-    case CommandOperation::SetRegisterBlock: registerBlock = Code16(); break;
-    case CommandOperation::SetFrameBufferBase: frameBufferBase = SourceField(LoadSource()); break;
-    case CommandOperation::Switch: Switch(); break;
-    case CommandOperation::Jump: Jump(opcode); break;
-    case CommandOperation::DelayMilliseconds: hardware.DelayMilliseconds(Code8()); break;
-    case CommandOperation::DelayMicroseconds: hardware.DelayMicroseconds(Code8()); break;
-    case CommandOperation::CallTable: CallTable(); break;
+    case CommandOperation::SetRegisterBlock: registerBlock = Code16<kBound>(); break;
+    case CommandOperation::SetFrameBufferBase:
+        frameBufferBase = SourceField(LoadSource<kBound>());
+        break;
+    case CommandOperation::Switch: Switch<kBound>(); break;
+    case CommandOperation::Jump: Jump<kBound>(opcode); break;
+    case CommandOperation::DelayMilliseconds: hardware.DelayMilliseconds(Code8<kBound>()); break;
+    case CommandOperation::DelayMicroseconds: hardware.DelayMicroseconds(Code8<kBound>()); break;
+    case CommandOperation::CallTable: CallTable<kBound>(); break;
     case CommandOperation::NotSupported: throw CommandTableStop{kCommandTableNotSupported, {}};
     case CommandOperation::NoOperation: break;
     case CommandOperation::EndOfTable: return EndTable();
-    case CommandOperation::PostCode: hardware.PostCode(Code8()); break;
-    case CommandOperation::DebugCode: hardware.DebugCode(Code8()); break;
-    case CommandOperation::SetDataBlock: SetDataBlock(); break;
-    case CommandOperation::SkipData: SkipData(); break;
+    case CommandOperation::PostCode: hardware.PostCode(Code8<kBound>()); break;
+    case CommandOperation::DebugCode: hardware.DebugCode(Code8<kBound>()); break;
+    case CommandOperation::SetDataBlock: SetDataBlock<kBound>(); break;
+    case CommandOperation::SkipData: SkipData<kBound>(); break;
     }
     return true;
 }
@@ -242,50 +340,58 @@ void CCommandTableInterpreter::DecodeAttribute(std::uint8_t attribute)
     destinationAlignment = attribute >> 6;
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 std::uint8_t CCommandTableInterpreter::Code8()
 {
-    if (current->ip >= current->end) {
-        StopMalformed("code runs past the end of the table at " + Hex(current->end));
+    if constexpr (kBound == CodeBound::EachByte) {
+        if (current->ip >= current->end) {
+            StopCodeOverrun(current->end);
+        }
     }
     return image.Data()[current->ip++];
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 std::uint16_t CCommandTableInterpreter::Code16()
 {
-    const std::uint8_t low = Code8();
-    return static_cast<std::uint16_t>(low | Code8() << 8);
+    const std::uint8_t low = Code8<kBound>();
+    return static_cast<std::uint16_t>(low | Code8<kBound>() << 8);
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 std::uint32_t CCommandTableInterpreter::Code32()
 {
-    const std::uint32_t low = Code16();
-    return low | static_cast<std::uint32_t>(Code16()) << 16;
+    const std::uint32_t low = Code16<kBound>();
+    return low | static_cast<std::uint32_t>(Code16<kBound>()) << 16;
 }
 
 // An immediate in the width of the source alignment.
+template <CCommandTableInterpreter::CodeBound kBound>
 std::uint32_t CCommandTableInterpreter::CodeImmediate()
 {
     if (sourceAlignment == 0) {
-        return Code32();
+        return Code32<kBound>();
     }
-    return sourceAlignment < 4 ? Code16() : Code8();
+    return sourceAlignment < 4 ? Code16<kBound>() : Code8<kBound>();
 }
 
 void CCommandTableInterpreter::JumpTo(std::uint16_t target)
 {
     if (target < kTableHeaderSize || target >= current->end - current->start) {
-        StopMalformed("target " + Hex(target) + " outside the table of " +
-                      Hex(current->end - current->start) + " bytes");
+        StopJumpOutside(target, current->end - current->start);
     }
     current->ip = current->start + target;
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::DecodeDestination()
 {
     switch (destinationKind) {
-    case CommandOperandKind::Register: destinationIndex = Code16() + registerBlock; break;
-    case CommandOperandKind::FrameBuffer: destinationIndex = Code8() + frameBufferBase / 4; break;
-    default: destinationIndex = Code8(); break;
+    case CommandOperandKind::Register: destinationIndex = Code16<kBound>() + registerBlock; break;
+    case CommandOperandKind::FrameBuffer:
+        destinationIndex = Code8<kBound>() + frameBufferBase / 4;
+        break;
+    default: destinationIndex = Code8<kBound>(); break;
     }
 }
 
@@ -316,21 +422,23 @@ void CCommandTableInterpreter::StoreDestination(std::uint32_t value)
 
 // Decodes and reads the source operand. An immediate is the field itself: its alignment
 // becomes 0, 1 or 4 after it is read.
+template <CCommandTableInterpreter::CodeBound kBound>
 std::uint32_t CCommandTableInterpreter::LoadSource()
 {
     switch (sourceType) {
-    case kSourceRegister: return ReadRegisterOperand(Code16() + registerBlock);
-    case kSourceParameter: return Parameter(Code8());
-    case kSourceWork: return ReadWork(Code8());
-    case kSourceFrameBuffer: return hardware.ReadFrameBuffer32(Code8() + frameBufferBase / 4);
-    case kSourceData: return image.Dword(dataBlock + std::uint32_t{Code16()});
+    case kSourceRegister: return ReadRegisterOperand(Code16<kBound>() + registerBlock);
+    case kSourceParameter: return Parameter(Code8<kBound>());
+    case kSourceWork: return ReadWork(Code8<kBound>());
+    case kSourceFrameBuffer:
+        return hardware.ReadFrameBuffer32(Code8<kBound>() + frameBufferBase / 4);
+    case kSourceData: return image.Dword(dataBlock + std::uint32_t{Code16<kBound>()});
     case kSourceImmediate: {
-        const std::uint32_t value = CodeImmediate();
+        const std::uint32_t value = CodeImmediate<kBound>();
         sourceAlignment = sourceAlignment == 0 ? 0 : sourceAlignment < 4 ? 1 : 4;
         return value;
     }
-    case kSourcePll: return hardware.ReadPLL32(Code8());
-    default: return hardware.ReadMC32(Code8());
+    case kSourcePll: return hardware.ReadPLL32(Code8<kBound>());
+    default: return hardware.ReadMC32(Code8<kBound>());
     }
 }
 
@@ -382,8 +490,11 @@ std::uint32_t CCommandTableInterpreter::RunIndirectProgram(std::uint8_t programI
 std::uint32_t& CCommandTableInterpreter::Parameter(std::uint32_t index)
 {
     const std::uint32_t position = current->parameterBase + index;
+    if (position >= parameterReach) {
+        StopParameterOutOfReach(position);
+    }
     if (position >= parameters.size()) {
-        StopMalformed("parameter dword " + std::to_string(position) + " out of reach");
+        parameters.resize(position + 1);
     }
     return parameters[position];
 }
@@ -391,8 +502,7 @@ std::uint32_t& CCommandTableInterpreter::Parameter(std::uint32_t index)
 std::uint32_t& CCommandTableInterpreter::WorkDword(std::uint32_t index)
 {
     if (index >= current->workDwords) {
-        StopMalformed("work-space dword " + std::to_string(index) + " beyond the frame's " +
-                      std::to_string(current->workDwords) + " dwords");
+        StopWorkDwordBeyondFrame(index, current->workDwords);
     }
     return current->work[index];
 }
@@ -446,23 +556,25 @@ std::uint32_t CCommandTableInterpreter::DestinationMask() const
     return kFieldMask[sourceAlignment] << kDestinationShift[destinationAlignment];
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Move()
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     if (sourceAlignment == 0) {
-        StoreDestination(LoadSource());
+        StoreDestination(LoadSource<kBound>());
         return;
     }
     const std::uint32_t destination = LoadDestination();
-    const std::uint32_t source = PlacedSource(LoadSource());
+    const std::uint32_t source = PlacedSource(LoadSource<kBound>());
     StoreDestination((destination & ~DestinationMask()) | source);
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Combine(CommandOperation operation)
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     std::uint32_t value = LoadDestination();
-    const std::uint32_t source = PlacedSource(LoadSource());
+    const std::uint32_t source = PlacedSource(LoadSource<kBound>());
     switch (operation) {
     case CommandOperation::And: value &= source | ~DestinationMask(); break;
     case CommandOperation::Or: value |= source; break;
@@ -476,11 +588,12 @@ void CCommandTableInterpreter::Combine(CommandOperation operation)
 }
 
 // The source alignment names the destination field whose bits move.
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::ShiftField(bool left)
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     const std::uint32_t value = LoadDestination();
-    const std::uint8_t count = Code8();
+    const std::uint8_t count = Code8<kBound>();
     const std::uint32_t field = kFieldMask[sourceAlignment] << kSourceShift[sourceAlignment];
     std::uint32_t bits = 0;
     if (count < 32) {
@@ -489,29 +602,32 @@ void CCommandTableInterpreter::ShiftField(bool left)
     StoreDestination((value & ~field) | (bits & field));
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::ClearField()
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     const std::uint32_t value = LoadDestination();
     StoreDestination(value & ~(kFieldMask[sourceAlignment] << kSourceShift[sourceAlignment]));
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Mask()
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     const std::uint32_t value = LoadDestination();
-    const std::uint32_t keep = CodeImmediate() << kDestinationShift[destinationAlignment];
-    const std::uint32_t source = PlacedSource(LoadSource());
+    const std::uint32_t keep = CodeImmediate<kBound>() << kDestinationShift[destinationAlignment];
+    const std::uint32_t source = PlacedSource(LoadSource<kBound>());
     StoreDestination((value & (keep | ~DestinationMask())) | source);
 }
 
 // Operations on the destination's field and the source's field that leave the destination.
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Arithmetic(CommandOperation operation)
 {
-    DecodeDestination();
+    DecodeDestination<kBound>();
     const std::uint32_t a =
         (LoadDestination() >> kDestinationShift[destinationAlignment]) & kFieldMask[sourceAlignment];
-    const std::uint32_t b = SourceField(LoadSource());
+    const std::uint32_t b = SourceField(LoadSource<kBound>());
     switch (operation) {
     case CommandOperation::Multiply: quotient = a * b; break;
     case CommandOperation::Divide:
@@ -526,20 +642,22 @@ void CCommandTableInterpreter::Arithmetic(CommandOperation operation)
     }
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Jump(std::uint8_t opcode)
 {
-    const std::uint16_t target = Code16();
+    const std::uint16_t target = Code16<kBound>();
     if (JumpTaken(opcode, compareFlag)) {
         JumpTo(target);
     }
 }
 
 // Cases follow the source: 0x63, a value in the source's width and a target, up to 0x5A5A.
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::Switch()
 {
-    const std::uint32_t value = SourceField(LoadSource());
+    const std::uint32_t value = SourceField(LoadSource<kBound>());
     while (true) {
-        const std::uint8_t marker = Code8();
+        const std::uint8_t marker = Code8<CodeBound::EachByte>();
         if (marker == (kSwitchEnd & 0xFF) && current->ip < current->end &&
             image.Data()[current->ip] == (kSwitchEnd >> 8)) {
             ++current->ip;
@@ -548,8 +666,8 @@ void CCommandTableInterpreter::Switch()
         if (marker != kSwitchCase) {
             StopMalformed("switch list entry starts with " + Hex(marker));
         }
-        const std::uint32_t caseValue = CodeImmediate();
-        const std::uint16_t target = Code16();
+        const std::uint32_t caseValue = CodeImmediate<CodeBound::EachByte>();
+        const std::uint16_t target = Code16<CodeBound::EachByte>();
         if (caseValue == value) {
             JumpTo(target);
             return;
@@ -558,17 +676,19 @@ void CCommandTableInterpreter::Switch()
 }
 
 // A called table's parameter space starts after the calling table's own.
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::CallTable()
 {
-    const std::uint16_t table = image.CommandTableOffset(Code8());
+    const std::uint16_t table = image.CommandTableOffset(Code8<kBound>());
     if (table != 0) {
         EnterTable(table, current->parameterBase + current->parameterDwords);
     }
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::SetDataBlock()
 {
-    const std::uint8_t id = Code8();
+    const std::uint8_t id = Code8<kBound>();
     if (id == kDataBlockNone) {
         dataBlock = 0;
     } else if (id == kDataBlockThisTable) {
@@ -578,9 +698,10 @@ void CCommandTableInterpreter::SetDataBlock()
     }
 }
 
+template <CCommandTableInterpreter::CodeBound kBound>
 void CCommandTableInterpreter::SkipData()
 {
-    const std::uint16_t length = Code16();
+    const std::uint16_t length = Code16<kBound>();
     if (length > current->end - current->ip) {
         StopMalformed("skipped data runs past the end of the table");
     }

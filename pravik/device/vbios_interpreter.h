@@ -35,24 +35,38 @@ private:
         std::array<std::uint32_t, kWorkSpaceDwords> work;
     };
 
+    // How the code bytes of an instruction are read: unchecked once the whole instruction is
+    // known to lie inside its table, or each byte against the table's end, for an instruction
+    // that may run past it and for what follows a switch.
+    enum class CodeBound : std::uint8_t { Instruction, EachByte };
+
     void PrepareParameters();
     void ReturnParameters();
     void LogStop(std::uint8_t tableIndex, const CommandTableStop& stop) const;
 
     bool Step();
+    bool FitsInTable(const CommandOpcode& info) const;
+    template <CodeBound kBound>
+    bool Execute(const CommandOpcode& info, std::uint8_t opcode);
     void EnterTable(std::uint32_t offset, std::uint32_t parameterBase);
     bool EndTable();
     void DecodeAttribute(std::uint8_t attribute);
 
+    template <CodeBound kBound>
     std::uint8_t Code8();
+    template <CodeBound kBound>
     std::uint16_t Code16();
+    template <CodeBound kBound>
     std::uint32_t Code32();
+    template <CodeBound kBound>
     std::uint32_t CodeImmediate();
     void JumpTo(std::uint16_t target);
 
+    template <CodeBound kBound>
     void DecodeDestination();
     std::uint32_t LoadDestination();
     void StoreDestination(std::uint32_t value);
+    template <CodeBound kBound>
     std::uint32_t LoadSource();
     std::uint32_t ReadRegisterOperand(std::uint32_t index);
     void WriteRegisterOperand(std::uint32_t index, std::uint32_t value);
@@ -68,16 +82,27 @@ private:
     std::uint32_t PlacedSource(std::uint32_t source) const;
     std::uint32_t DestinationMask() const;
 
+    template <CodeBound kBound>
     void Move();
+    template <CodeBound kBound>
     void Combine(CommandOperation operation);
+    template <CodeBound kBound>
     void ShiftField(bool left);
+    template <CodeBound kBound>
     void ClearField();
+    template <CodeBound kBound>
     void Mask();
+    template <CodeBound kBound>
     void Arithmetic(CommandOperation operation);
+    template <CodeBound kBound>
     void Jump(std::uint8_t opcode);
+    template <CodeBound kBound>
     void Switch();
+    template <CodeBound kBound>
     void CallTable();
+    template <CodeBound kBound>
     void SetDataBlock();
+    template <CodeBound kBound>
     void SkipData();
 
     CommandTableContext& context;
@@ -86,7 +111,10 @@ private:
     CIndirectIoTable indirectIo;
     std::vector<Frame> frames;
     Frame* current = nullptr;
+    // The parameter dwords of the run, as far as it has used them; those past the caller's
+    // block start at zero. A run reaches up to parameterReach dwords.
     std::vector<std::uint32_t> parameters;
+    std::uint32_t parameterReach = 0;
     std::uint32_t budget;
     std::uint32_t executed = 0;
     std::uint32_t instructionStart = 0;

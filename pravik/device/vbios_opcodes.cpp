@@ -9,16 +9,46 @@ using Kind = CommandOperandKind;
 
 using OpcodeTable = std::array<CommandOpcode, kLastCommandOpcode + 1>;
 
-constexpr void SetGroup(OpcodeTable& table, std::uint8_t first, Op operation)
+// The operands of an instruction without an attribute.
+constexpr std::uint8_t OperandBytes(Op operation)
 {
-    for (std::uint8_t kind = 0; kind < 6; ++kind) {
-        table[first + kind] = {operation, static_cast<Kind>(kind), 2};
+    switch (operation) {
+    case Op::SelectMmPort:
+    case Op::SetRegisterBlock:
+    case Op::Jump:
+    case Op::SkipData: return 2;
+    case Op::DelayMilliseconds:
+    case Op::DelayMicroseconds:
+    case Op::CallTable:
+    case Op::PostCode:
+    case Op::DebugCode:
+    case Op::SetDataBlock: return 1;
+    default: return 0;
     }
 }
 
+// A group's instructions: the attribute, the destination (a register index takes two bytes),
+// then a field shift's count, or the source, after a mask's immediate.
+constexpr void SetGroup(OpcodeTable& table, std::uint8_t first, Op operation)
+{
+    const bool shift = operation == Op::ShiftFieldLeft || operation == Op::ShiftFieldRight;
+    const std::uint8_t sized =
+        shift || operation == Op::ClearField ? 0 : operation == Op::Mask ? 2 : 1;
+    for (std::uint8_t kind = 0; kind < 6; ++kind) {
+        const auto destination = static_cast<Kind>(kind);
+        const std::uint8_t fixed = 1 + (destination == Kind::Register ? 2 : 1) + (shift ? 1 : 0);
+        table[first + kind] = {operation, destination, 2, fixed, sized};
+    }
+}
+
+// An instruction with an attribute outside the groups has the source alone.
 constexpr void Set(OpcodeTable& table, std::uint8_t opcode, Op operation, std::uint8_t step)
 {
-    table[opcode] = {operation, Kind::Register, step};
+    if (step == 2) {
+        table[opcode] = {operation, Kind::Register, step, 1, 1};
+    } else {
+        table[opcode] = {operation, Kind::Register, step, OperandBytes(operation), 0};
+    }
 }
 
 constexpr OpcodeTable BuildOpcodeTable()
@@ -65,11 +95,6 @@ constexpr OpcodeTable BuildOpcodeTable()
     return table;
 }
 
-constexpr OpcodeTable kOpcodes = BuildOpcodeTable();
-
 }  // namespace
 
-const CommandOpcode& LookupCommandOpcode(std::uint8_t opcode)
-{
-    return kOpcodes[opcode];
-}
+constinit const OpcodeTable kCommandOpcodes = BuildOpcodeTable();
