@@ -1,8 +1,13 @@
-// Load time and memory of register databases over 20 included files: one the size of a large
-// chip (20,000 registers and 100,000 fields in 10 MB) and one ten times an established
-// database of 1.4 MB with 6,685 registers and 9,464 fields (66,860 registers, 94,720 fields,
-// 14 MB); and the time of one register-expression evaluation by name. A load reports the heap
-// it keeps and the number of allocations it made.
+// Load time and memory of register databases: one the size of a large chip (20,000 registers
+// and 100,000 fields in 10 MB over 20 included files), one of an established database's shape
+// (6,685 registers and 9,464 fields in 131 included files of about 11 KB, 1.4 MB) and one ten
+// times that database over 20 files (66,860 registers, 94,760 fields, 15 MB); and the time of
+// one register-expression evaluation by name. A load reports the heap it keeps and the number
+// of allocations it made.
+//
+// To time a load as a whole process: bench_regdb --write_reference=DIR writes the database of
+// the established shape into DIR and prints its chip file; bench_regdb FILE loads a chip file
+// once.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -18,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -60,27 +66,28 @@ void operator delete(void* block, std::size_t) noexcept
 
 namespace {
 
-constexpr int kIncludeFiles = 20;
-
-// How many registers each included file has and how many fields each register has.
+// How many included files a chip has and how many registers and fields it has in all; the
+// registers are spread evenly over the files and the fields over the registers.
 struct ChipShape {
     const char* name;
-    int registersPerFile;
-    int (*fieldsOf)(int reg);
-    int registers() const { return kIncludeFiles * registersPerFile; }
-    int fields() const
+    int files;
+    int registers;
+    int fields;
+    // Registers before the first of the file.
+    int firstRegister(int file) const
     {
-        int count = 0;
-        for (int reg = 0; reg < registersPerFile; ++reg) {
-            count += fieldsOf(reg);
-        }
-        return kIncludeFiles * count;
+        return static_cast<int>(std::int64_t{registers} * file / files);
+    }
+    int fieldsOf(int reg) const
+    {
+        return static_cast<int>(std::int64_t{fields} * (reg + 1) / registers -
+                                std::int64_t{fields} * reg / registers);
     }
 };
 
-constexpr ChipShape kLargeChip{"largechip", 1000, [](int) { return 5; }};
-// Five registers in twelve have two fields: 1.42 fields a register, as in the reference.
-constexpr ChipShape kTenTimesReference{"tenfold", 3343, [](int reg) { return reg % 12 < 5 ? 2 : 1; }};
+constexpr ChipShape kLargeChip{"largechip", 20, 20000, 100000};
+constexpr ChipShape kReference{"reference", 131, 6685, 9464};
+constexpr ChipShape kTenTimesReference{"tenfold", 20, 66860, 94760};
 
 std::string RegisterName(int file, int reg)
 {
@@ -98,11 +105,12 @@ void WriteBlockFile(const std::filesystem::path& path, const ChipShape& shape, i
     out << "// Registers of block " << file << ", generated for the benchmark.\n"
         << "SECTION_START BLOCK_INFO BLOCK_NAME = \"BLOCK" << file << "\"; DESCRIPTION = \"Block " << file
         << " of the generated chip\"; SECTION_END\nSECTION_START BLOCK_REGISTERS\n";
-    for (int reg = 0; reg < shape.registersPerFile; ++reg) {
-        const std::uint32_t offset = static_cast<std::uint32_t>((file * shape.registersPerFile + reg) * 4);
+    const int first = shape.firstRegister(file);
+    for (int reg = 0; reg < shape.firstRegister(file + 1) - first; ++reg) {
+        const auto offset = static_cast<std::uint32_t>((first + reg) * 4);
         out << "  " << RegisterName(file, reg) << " <GPUF0REG:0x" << std::hex << offset << std::dec
-            << "> 32 R W {  // control and status of unit " << reg << "\n";
-        for (int field = 0; field < shape.fieldsOf(reg); ++field) {
+            << "> 32 R W {  // unit " << reg << "\n";
+        for (int field = 0; field < shape.fieldsOf(first + reg); ++field) {
             const int high = field * 6 + 5;
             out << "    " << FieldName(field) << " " << high << ":" << high - 5;
             if (field % 2 == 0) {
@@ -116,24 +124,32 @@ void WriteBlockFile(const std::filesystem::path& path, const ChipShape& shape, i
     out << "SECTION_END\n";
 }
 
+// Writes the chip file and its included files into the directory; the chip file's path.
+std::filesystem::path WriteChip(const std::filesystem::path& dir, const ChipShape& shape)
+{
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path chipFile = dir / "bigchip.tovrel";
+    std::ofstream main(chipFile);
+    main << "SECTION_START CHIP_INFO CHIP_NAME = \"BIGCHIP\"; DESCRIPTION = \"generated\"; RELEASE = \"1\"; "
+            "SECTION_END\nSECTION_START CHIP_SPACES\n"
+            "  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = \"registers\"; SIZE = 1 MB; BASE = FIXED 0; };\n"
+            "SECTION_END\n";
+    for (int file = 0; file < shape.files; ++file) {
+        const std::string name = "block" + std::to_string(file) + ".tovrel";
+        WriteBlockFile(dir / name, shape, file);
+        main << "#include \"" << name << "\"\n";
+    }
+    return chipFile;
+}
+
 // The generated chip files in a temporary directory of this process, removed at exit.
 class GeneratedChip {
 public:
     explicit GeneratedChip(const ChipShape& shape)
         : dir(std::filesystem::temp_directory_path() /
-              ("pravik_regdb_bench_" + std::string(shape.name) + "_" + std::to_string(getpid())))
+              ("pravik_regdb_bench_" + std::string(shape.name) + "_" + std::to_string(getpid()))),
+          chipFile(WriteChip(dir, shape))
     {
-        std::filesystem::create_directories(dir);
-        std::ofstream main(dir / "bigchip.tovrel");
-        main << "SECTION_START CHIP_INFO CHIP_NAME = \"BIGCHIP\"; DESCRIPTION = \"generated\"; RELEASE = \"1\"; "
-                "SECTION_END\nSECTION_START CHIP_SPACES\n"
-                "  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = \"registers\"; SIZE = 1 MB; BASE = FIXED 0; };\n"
-                "SECTION_END\n";
-        for (int file = 0; file < kIncludeFiles; ++file) {
-            const std::string name = "block" + std::to_string(file) + ".tovrel";
-            WriteBlockFile(dir / name, shape, file);
-            main << "#include \"" << name << "\"\n";
-        }
     }
     ~GeneratedChip()
     {
@@ -143,7 +159,7 @@ public:
     GeneratedChip(const GeneratedChip&) = delete;
     GeneratedChip& operator=(const GeneratedChip&) = delete;
 
-    std::string MainFile() const { return (dir / "bigchip.tovrel").string(); }
+    std::string MainFile() const { return chipFile.string(); }
     std::uintmax_t Bytes() const
     {
         std::uintmax_t bytes = 0;
@@ -155,13 +171,21 @@ public:
 
 private:
     std::filesystem::path dir;
+    std::filesystem::path chipFile;
 };
 
 const GeneratedChip& Chip(const ChipShape& shape)
 {
-    static const GeneratedChip large(kLargeChip);
+    if (&shape == &kLargeChip) {
+        static const GeneratedChip large(kLargeChip);
+        return large;
+    }
+    if (&shape == &kReference) {
+        static const GeneratedChip reference(kReference);
+        return reference;
+    }
     static const GeneratedChip tenfold(kTenTimesReference);
-    return &shape == &kLargeChip ? large : tenfold;
+    return tenfold;
 }
 
 // The reader's messages go to standard output; keep them out of the report.
@@ -229,8 +253,8 @@ void LoadBenchmark(benchmark::State& state, const ChipShape& shape)
     state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
     state.counters["heap_MB"] = static_cast<double>(heapBytes) / (1 << 20);
     state.counters["allocations"] = static_cast<double>(loadAllocations);
-    state.counters["registers"] = shape.registers();
-    state.counters["fields"] = shape.fields();
+    state.counters["registers"] = shape.registers;
+    state.counters["fields"] = shape.fields;
 }
 
 void BM_LoadLargeChip(benchmark::State& state)
@@ -238,6 +262,12 @@ void BM_LoadLargeChip(benchmark::State& state)
     LoadBenchmark(state, kLargeChip);
 }
 BENCHMARK(BM_LoadLargeChip)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadReference(benchmark::State& state)
+{
+    LoadBenchmark(state, kReference);
+}
+BENCHMARK(BM_LoadReference)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_LoadTenTimesReference(benchmark::State& state)
 {
@@ -268,9 +298,11 @@ void BM_EvaluateFieldByName(benchmark::State& state)
     CRegisterAccess access(wrapper.get(), {&mm});
     std::vector<std::string> expressions;
     for (int i = 0; i < 1024; ++i) {
-        const int file = (i * 7) % kIncludeFiles;
-        const int reg = (i * 7919) % kLargeChip.registersPerFile;
-        expressions.push_back("GPUF0REG:" + RegisterName(file, reg) + "." + FieldName(i % kLargeChip.fieldsOf(reg)));
+        const int file = (i * 7) % kLargeChip.files;
+        const int first = kLargeChip.firstRegister(file);
+        const int reg = (i * 7919) % (kLargeChip.firstRegister(file + 1) - first);
+        expressions.push_back("GPUF0REG:" + RegisterName(file, reg) + "." +
+                              FieldName(i % kLargeChip.fieldsOf(first + reg)));
     }
     std::size_t next = 0;
     std::uint32_t offset = 0;
@@ -286,3 +318,24 @@ void BM_EvaluateFieldByName(benchmark::State& state)
 BENCHMARK(BM_EvaluateFieldByName)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const std::string_view writeFlag = "--write_reference=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(writeFlag)) {
+        const std::filesystem::path dir(std::string_view(argv[1]).substr(writeFlag.size()));
+        std::printf("%s\n", WriteChip(dir, kReference).c_str());
+        return 0;
+    }
+    if (argc == 2) {
+        CTovrelWrapper wrapper;
+        return wrapper.LoadFile(argv[1]) ? 0 : 1;
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -230,8 +230,8 @@ constexpr std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
 
 namespace {
 
-// Open-addressing index over the table, built at compile time: a token costs one hash and,
-// for keywords, about one comparison.
+// Open-addressing index over the table, built at compile time: a token that passes the
+// length filter costs one hash and, for keywords, about one comparison.
 class KeywordIndex {
 public:
     constexpr KeywordIndex()
@@ -240,8 +240,7 @@ public:
             if (entry.text.size() == 1 && single[static_cast<unsigned char>(entry.text[0])] == nullptr) {
                 single[static_cast<unsigned char>(entry.text[0])] = &entry;
             }
-            longest = std::max(longest, entry.text.size());
-            startsKeyword[static_cast<unsigned char>(entry.text[0])] = true;
+            lengthsByFirst[static_cast<unsigned char>(entry.text[0])] |= std::uint64_t{1} << entry.text.size();
             std::size_t slot = Hash(entry.text) & kMask;
             while (slots[slot] != nullptr) {
                 slot = (slot + 1) & kMask;
@@ -250,14 +249,12 @@ public:
         }
     }
 
+    constexpr const std::array<std::uint64_t, 256>& LengthsByFirst() const { return lengthsByFirst; }
+
     constexpr const KeywordEntry* Find(std::string_view token) const
     {
         if (token.size() == 1) {
             return single[static_cast<unsigned char>(token[0])];
-        }
-        // Most names and every number are ruled out without hashing.
-        if (token.size() > longest || !startsKeyword[static_cast<unsigned char>(token[0])]) {
-            return nullptr;
         }
         for (std::size_t slot = Hash(token) & kMask; slots[slot] != nullptr; slot = (slot + 1) & kMask) {
             if (SameText(slots[slot]->text, token)) {
@@ -301,17 +298,25 @@ private:
     std::array<const KeywordEntry*, kSlots> slots{};
     // Punctuation, the most common keywords, by their one character.
     std::array<const KeywordEntry*, 256> single{};
-    std::array<bool, 256> startsKeyword{};
-    std::size_t longest = 0;
+    std::array<std::uint64_t, 256> lengthsByFirst{};
 };
+
+constexpr bool NoKeywordReaches64Characters()
+{
+    return std::all_of(RegSpecKeywordTable.begin(), RegSpecKeywordTable.end(),
+                       [](const KeywordEntry& entry) { return entry.text.size() < 64; });
+}
+static_assert(NoKeywordReaches64Characters(), "keyword lengths must fit the length masks");
 
 constexpr KeywordIndex kKeywordIndex;
 
 }  // namespace
 
-const KeywordEntry* findKeyword(std::string_view token)
+constinit const std::array<std::uint64_t, 256> kKeywordLengthsByFirst = kKeywordIndex.LengthsByFirst();
+
+const KeywordEntry* searchKeyword(std::string_view token)
 {
-    return token.empty() ? nullptr : kKeywordIndex.Find(token);
+    return kKeywordIndex.Find(token);
 }
 
 const KeywordEntry& firstKeywordWithId(KeywordId id)

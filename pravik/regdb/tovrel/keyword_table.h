@@ -247,8 +247,24 @@ inline constexpr std::size_t kKeywordCount = 222;
 
 extern const std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable;
 
-// The entry with exactly this text (case-sensitive), or null for a name or a number.
-const KeywordEntry* findKeyword(std::string_view token);
+// Bit n of a character's entry is set when a keyword of n characters starts with it (no
+// keyword is 64 characters long).
+extern const std::array<std::uint64_t, 256> kKeywordLengthsByFirst;
+
+// The entry with exactly this text, for a token that some keyword matches in its first
+// character and length.
+const KeywordEntry* searchKeyword(std::string_view token);
+
+// The entry with exactly this text (case-sensitive), or null for a name or a number. Most names
+// and every number are ruled out here, without a search.
+inline const KeywordEntry* findKeyword(std::string_view token)
+{
+    if (token.empty() || token.size() >= 64 ||
+        (kKeywordLengthsByFirst[static_cast<unsigned char>(token[0])] >> token.size() & 1) == 0) {
+        return nullptr;
+    }
+    return searchKeyword(token);
+}
 
 // The first entry of the table with the identifier: the text that messages name.
 const KeywordEntry& firstKeywordWithId(KeywordId id);

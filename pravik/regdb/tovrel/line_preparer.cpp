@@ -1,6 +1,7 @@
 #include "pravik/regdb/tovrel/line_preparer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -34,9 +35,72 @@ bool IsOperator(char first, char second)
     return false;
 }
 
+// Eight characters at once.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kTopBits = kEachByte * 0x80;
+constexpr std::uint64_t kLowBits = kEachByte * 0x7F;
+
+std::uint64_t EightCharacters(const char* text)
+{
+    std::uint64_t word;
+    std::memcpy(&word, text, sizeof word);
+    return word;
+}
+
+// The top bit of each byte that holds c.
+constexpr std::uint64_t BytesEqual(std::uint64_t word, char c)
+{
+    const std::uint64_t difference = word ^ (kEachByte * static_cast<unsigned char>(c));
+    return ~(((difference & kLowBits) + kLowBits) | difference) & kTopBits;
+}
+
 std::size_t CountQuotes(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t quotes = 0;
+    for (; end - at >= 8; at += 8) {
+        // One per quote in the low bit of its byte, added up in the top byte.
+        quotes += ((BytesEqual(EightCharacters(at), '"') >> 7) * kEachByte) >> 56;
+    }
+    for (; at < end; ++at) {
+        quotes += *at == '"' ? 1 : 0;
+    }
+    return quotes;
+}
+
+using Token = TovrelLinePreparer::Token;
+
+std::uint32_t KeywordPlace(std::string_view token)
+{
+    const KeywordEntry* const keyword = findKeyword(token);
+    return keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : TovrelLinePreparer::kNotKeyword;
+}
+
+// A token listed at its place in the spaced text.
+Token ListedToken(const char* start, std::size_t size, const char* begin, std::uint32_t keyword, bool marker)
+{
+    return {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size), keyword, marker ? 1u : 0u};
+}
+
+// The keyword places of the one-character tokens and whether each is a marker, looked up once.
+struct CharacterTokens {
+    std::array<std::uint16_t, 256> keyword;
+    std::array<bool, 256> marker;
+};
+
+const CharacterTokens& OneCharacterTokens()
+{
+    static const CharacterTokens tokens = [] {
+        CharacterTokens table{};
+        for (unsigned code = 0; code < 256; ++code) {
+            const char c = static_cast<char>(code);
+            table.keyword[code] = static_cast<std::uint16_t>(KeywordPlace(std::string_view(&c, 1)));
+            table.marker[code] = TovrelLinePreparer::isMarker(std::string_view(&c, 1));
+        }
+        return table;
+    }();
+    return tokens;
 }
 
 // Copies a string's characters after its opening quote, translating the escapes; the input
@@ -89,22 +153,22 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
     // Every character becomes at most three: a delimiter gains a blank on each side. One more
     // for a line end carried past the text; at most one token for every two characters.
     const std::size_t room = line.size() * 3 + 1;
-    if (batch.text.size() < batch.textSize + room) {
-        batch.text.resize(std::max(batch.textSize + room, batch.text.size() * 2));
-    }
-    const std::size_t tokenRoom = room / 2 + 1;
-    if (batch.tokens.size() < batch.tokenCount + tokenRoom) {
-        batch.tokens.resize(std::max(batch.tokenCount + tokenRoom, batch.tokens.size() * 2));
-    }
-    char* const begin = batch.text.data() + batch.textSize;
-    TovrelLinePreparer::Token* listed = batch.tokens.data() + batch.tokenCount;
-    const auto list = [begin, &listed](const char* start, const char* stop) {
+    char* const begin = batch.text.makeRoom(room);
+    Token* listed = batch.tokens.makeRoom(room / 2 + 1);
+    const CharacterTokens& characters = OneCharacterTokens();
+    // A name or number holds no delimiter, so it is never a marker; a delimiter's token and
+    // a string's words may be.
+    const auto listWord = [begin, &listed](const char* start, const char* stop) {
         const std::string_view token(start, static_cast<std::size_t>(stop - start));
-        const KeywordEntry* const keyword = findKeyword(token);
-        *listed++ = {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(token.size()),
-                     keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data())
-                             : TovrelLinePreparer::kNotKeyword,
-                     TovrelLinePreparer::isMarker(token) ? 1u : 0u};
+        *listed++ = ListedToken(start, token.size(), begin, KeywordPlace(token), false);
+    };
+    const auto listCharacter = [begin, &listed, &characters](const char* at) {
+        const auto code = static_cast<unsigned char>(*at);
+        *listed++ = ListedToken(at, 1, begin, characters.keyword[code], characters.marker[code]);
+    };
+    const auto listText = [begin, &listed](const char* start, const char* stop) {
+        const std::string_view token(start, static_cast<std::size_t>(stop - start));
+        *listed++ = ListedToken(start, token.size(), begin, KeywordPlace(token), TovrelLinePreparer::isMarker(token));
     };
     char* out = begin;
     const char* in = line.data();
@@ -118,19 +182,21 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
             do {
                 *out++ = *in++;
             } while (in < end && IsWordCharacter(*in));
-            list(word, out);
+            listWord(word, out);
+            continue;
+        }
+        if (IsBlank(c)) {
+            do {
+                *out++ = *in++;
+            } while (in < end && IsBlank(*in));
             continue;
         }
         ++in;
-        if (IsBlank(c)) {
-            *out++ = c;
-            continue;
-        }
         *out++ = ' ';
         char* const token = out;
         *out++ = c;
         if (c == '"' && !inComment) {
-            list(token, out);
+            listCharacter(token);
             *out++ = ' ';
             const char* text = out;
             if (!CopyString(in, end, out)) {
@@ -147,11 +213,13 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
                 while (text < out && !IsBlank(*text)) {
                     ++text;
                 }
-                list(word, text);
+                listText(word, text);
             }
             ++in;
             *out++ = ' ';
-            list(out, out + 1);
+            // The closing quote is listed as a plain token, neither keyword nor marker: the
+            // reader steps over it with the string.
+            *listed++ = ListedToken(out, 1, begin, TovrelLinePreparer::kNotKeyword, false);
             *out++ = '"';
         } else if (in < end && IsDelimiter(*in) && IsOperator(c, *in)) {
             const char second = *in++;
@@ -161,14 +229,14 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
             } else if (c == '*' && second == '/') {
                 inComment = false;
             }
-            list(token, out);
+            listText(token, out);
         } else {
-            list(token, out);
+            listCharacter(token);
         }
         *out++ = ' ';
     }
-    batch.tokenCount = static_cast<std::size_t>(listed - batch.tokens.data());
-    batch.textSize += static_cast<std::size_t>(out - begin);
+    batch.tokens.used = static_cast<std::size_t>(listed - batch.tokens.data.get());
+    batch.text.used += static_cast<std::size_t>(out - begin);
     return complete;
 }
 
@@ -181,8 +249,8 @@ TovrelLinePreparer::TovrelLinePreparer(pravik::platform::InputFile opened, std::
 
 const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
 {
-    batch.textSize = 0;
-    batch.tokenCount = 0;
+    batch.text.used = 0;
+    batch.tokens.used = 0;
     batch.lines.clear();
     const std::size_t start = bytesTaken;
     while (bytesTaken - start < kBatchText && batch.lines.size() < kBatchLines) {
@@ -199,25 +267,25 @@ const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
 bool TovrelLinePreparer::prepareLine()
 {
     const FoundLine found = findLine();
-    const std::size_t textStart = batch.textSize;
-    const std::size_t firstToken = batch.tokenCount;
+    const std::size_t textStart = batch.text.used;
+    const std::size_t firstToken = batch.tokens.used;
     Outcome outcome = found.outcome;
     if (outcome == Outcome::Ready && !SpaceOut(batch, found.text)) {
         outcome = Outcome::MissingQuote;
     }
     if (outcome != Outcome::Ready) {
-        batch.textSize = textStart;
-        batch.tokenCount = firstToken;
+        batch.text.used = textStart;
+        batch.tokens.used = firstToken;
         batch.lines.push_back({outcome, found.number, found.joinStart, 0, 0, 0, 0});
         return false;
     }
     if (found.carriedLineEnd) {
-        batch.text[batch.textSize++] = '\n';
+        batch.text.data[batch.text.used++] = '\n';
     }
     batch.lines.push_back({outcome, found.number, found.joinStart, static_cast<std::uint32_t>(textStart),
-                           static_cast<std::uint32_t>(batch.textSize - textStart),
+                           static_cast<std::uint32_t>(batch.text.used - textStart),
                            static_cast<std::uint32_t>(firstToken),
-                           static_cast<std::uint32_t>(batch.tokenCount - firstToken)});
+                           static_cast<std::uint32_t>(batch.tokens.used - firstToken)});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,14 +44,32 @@ public:
         std::uint32_t firstToken;
         std::uint32_t tokenCount;
     };
+    // Characters or tokens of a batch: the first `used` are in use. The store only grows, from
+    // a page's worth, and leaves what it adds uninitialised.
+    template <typename T>
+    struct Store {
+        std::unique_ptr<T[]> data;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+
+        // Room for count more after those in use.
+        T* makeRoom(std::size_t count)
+        {
+            if (capacity - used < count) {
+                const std::size_t grown = std::max({used + count, capacity * 2, 4096 / sizeof(T)});
+                auto larger = std::make_unique_for_overwrite<T[]>(grown);
+                std::copy_n(data.get(), used, larger.get());
+                data = std::move(larger);
+                capacity = grown;
+            }
+            return data.get() + used;
+        }
+    };
     // Prepared lines with their text and tokens; the last batch ends in an outcome other
     // than Ready.
     struct Batch {
-        // The first textSize characters and tokenCount tokens are in use; the stores only grow.
-        std::string text;
-        std::size_t textSize = 0;
-        std::vector<Token> tokens;
-        std::size_t tokenCount = 0;
+        Store<char> text;
+        Store<Token> tokens;
         std::vector<Line> lines;
     };
 

@@ -11,10 +11,11 @@
 
 namespace {
 
-// Only regular files are opened: the check comes first, so that a pipe is never waited on.
+// Only regular files are opened: the platform opens without waiting, so a pipe is never
+// waited on, and refuses anything else.
 bool OpenRegularFile(const std::string& path, std::uint64_t maxSize, pravik::platform::InputFile& file)
 {
-    return pravik::platform::IsRegularFile(path) && file.Open(path, maxSize, nullptr);
+    return file.Open(path, maxSize, nullptr);
 }
 
 }  // namespace
@@ -77,9 +78,9 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
     lineCount = line.number;
     switch (line.outcome) {
     case TovrelLinePreparer::Outcome::Ready:
-        prepared = batch->text.data() + line.textStart;
+        prepared = batch->text.data.get() + line.textStart;
         preparedSize = line.textSize;
-        tokens = batch->tokens.data() + line.firstToken;
+        tokens = batch->tokens.data.get() + line.firstToken;
         tokenCount = line.tokenCount;
         return LineResult::Ready;
     case TovrelLinePreparer::Outcome::TooLong:
