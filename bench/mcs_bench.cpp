@@ -1,16 +1,18 @@
 // Parse rate of the .MCS reader over a generated image of a few megabytes. Given a file
-// (bench_mcs FILE), the program reads and parses it once and prints what it found, so the
-// reader can be timed as a whole process beside another tool.
+// (bench_mcs FILE), the program parses it once and prints what it found, so the reader can be
+// timed as a whole process beside another tool.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "flashapp/core/mcs_file.h"
-#include "pravik/platform/files.h"
 #include "tests/flashapp/core/reader_fixture.h"
 
 namespace {
@@ -52,26 +54,36 @@ void ParseMcs(benchmark::State& state)
 
 BENCHMARK(ParseMcs)->Unit(benchmark::kMillisecond);
 
-// Reads the whole file into one buffer, as the flash utility does, and parses it.
+// The file's text is mapped, not copied: the process spends its time in the reader, not in
+// copying 20 MB of text into fresh pages.
 int ParseFile(const char* path)
 {
-    pravik::platform::InputFile input;
-    std::string error;
-    if (!input.Open(path, pravik::platform::kNoSizeLimit, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    const bool regular =
+        descriptor >= 0 && fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    const auto length = static_cast<std::size_t>(status.st_size);
+    void* const mapped = !regular || length == 0 ? nullptr
+                                                 : mmap(nullptr, length, PROT_READ,
+                                                        MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    if (!regular || mapped == MAP_FAILED) {
+        std::fprintf(stderr, "%s: cannot read it\n", path);
         return 2;
     }
-    const auto size = static_cast<std::size_t>(input.Size());
-    const auto text = std::make_unique_for_overwrite<char[]>(size);
-    const std::size_t length = input.Read({text.get(), size});
     CMCSFile file;
-    const bool clean = file.Parse(text.get(), length);
+    const bool clean = file.Parse(static_cast<const char*>(mapped), length);
     std::size_t bytes = 0;
     for (const CMCSRecord& block : file.GetBlocks()) {
         bytes += block.GetLength();
     }
     std::printf("%zu bytes of text, %zu blocks, %zu bytes of data, %d faults\n", length,
                 file.GetBlocks().size(), bytes, file.GetErrorCount());
+    if (mapped != nullptr) {
+        munmap(mapped, length);
+    }
     return clean ? 0 : 1;
 }
 
