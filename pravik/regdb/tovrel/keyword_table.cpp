@@ -240,7 +240,8 @@ public:
             if (entry.text.size() == 1 && single[static_cast<unsigned char>(entry.text[0])] == nullptr) {
                 single[static_cast<unsigned char>(entry.text[0])] = &entry;
             }
-            lengthsByFirst[static_cast<unsigned char>(entry.text[0])] |= std::uint64_t{1} << entry.text.size();
+            const auto first = static_cast<unsigned char>(entry.text[0]);
+            lengthsByFirst[first] |= std::uint64_t{1} << entry.text.size();
             std::size_t slot = Hash(entry.text) & kMask;
             while (slots[slot] != nullptr) {
                 slot = (slot + 1) & kMask;
@@ -249,7 +250,10 @@ public:
         }
     }
 
-    constexpr const std::array<std::uint64_t, 256>& LengthsByFirst() const { return lengthsByFirst; }
+    constexpr const std::array<std::uint64_t, 256>& LengthsByFirst() const
+    {
+        return lengthsByFirst;
+    }
 
     constexpr const KeywordEntry* Find(std::string_view token) const
     {
@@ -312,7 +316,8 @@ constexpr KeywordIndex kKeywordIndex;
 
 }  // namespace
 
-constinit const std::array<std::uint64_t, 256> kKeywordLengthsByFirst = kKeywordIndex.LengthsByFirst();
+constinit const std::array<std::uint64_t, 256> kKeywordLengthsByFirst =
+    kKeywordIndex.LengthsByFirst();
 
 const KeywordEntry* searchKeyword(std::string_view token)
 {

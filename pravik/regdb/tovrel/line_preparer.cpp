@@ -35,7 +35,7 @@ bool IsOperator(char first, char second)
     return false;
 }
 
-// Eight characters at once.
+// Quotes are counted eight characters at a time, as the bytes of one word.
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 constexpr std::uint64_t kTopBits = kEachByte * 0x80;
 constexpr std::uint64_t kLowBits = kEachByte * 0x7F;
@@ -74,13 +74,16 @@ using Token = TovrelLinePreparer::Token;
 std::uint32_t KeywordPlace(std::string_view token)
 {
     const KeywordEntry* const keyword = findKeyword(token);
-    return keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data()) : TovrelLinePreparer::kNotKeyword;
+    return keyword ? static_cast<std::uint32_t>(keyword - RegSpecKeywordTable.data())
+                   : TovrelLinePreparer::kNotKeyword;
 }
 
 // A token listed at its place in the spaced text.
-Token ListedToken(const char* start, std::size_t size, const char* begin, std::uint32_t keyword, bool marker)
+Token ListedToken(const char* start, std::size_t size, const char* begin, std::uint32_t keyword,
+                 bool marker)
 {
-    return {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size), keyword, marker ? 1u : 0u};
+    return {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size), keyword,
+            marker ? 1u : 0u};
 }
 
 // The keyword places of the one-character tokens and whether each is a marker, looked up once.
@@ -168,7 +171,8 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
     };
     const auto listText = [begin, &listed](const char* start, const char* stop) {
         const std::string_view token(start, static_cast<std::size_t>(stop - start));
-        *listed++ = ListedToken(start, token.size(), begin, KeywordPlace(token), TovrelLinePreparer::isMarker(token));
+        *listed++ = ListedToken(start, token.size(), begin, KeywordPlace(token),
+                                TovrelLinePreparer::isMarker(token));
     };
     char* out = begin;
     const char* in = line.data();
