@@ -354,15 +354,33 @@ std::uint8_t CCommandTableInterpreter::Code8()
 template <CCommandTableInterpreter::CodeBound kBound>
 std::uint16_t CCommandTableInterpreter::Code16()
 {
-    const std::uint8_t low = Code8<kBound>();
-    return static_cast<std::uint16_t>(low | Code8<kBound>() << 8);
+    return static_cast<std::uint16_t>(CodeValue<kBound, 2>());
 }
 
 template <CCommandTableInterpreter::CodeBound kBound>
 std::uint32_t CCommandTableInterpreter::Code32()
 {
-    const std::uint32_t low = Code16<kBound>();
-    return low | static_cast<std::uint32_t>(Code16<kBound>()) << 16;
+    return CodeValue<kBound, 4>();
+}
+
+// The next bytes of the code, little-endian; inside an instruction known to fit, the
+// instruction pointer moves once.
+template <CCommandTableInterpreter::CodeBound kBound, std::uint32_t kBytes>
+std::uint32_t CCommandTableInterpreter::CodeValue()
+{
+    std::uint32_t value = 0;
+    if constexpr (kBound == CodeBound::EachByte) {
+        for (std::uint32_t index = 0; index < kBytes; ++index) {
+            value |= std::uint32_t{Code8<kBound>()} << 8 * index;
+        }
+    } else {
+        const std::uint8_t* const code = image.Data() + current->ip;
+        current->ip += kBytes;
+        for (std::uint32_t index = 0; index < kBytes; ++index) {
+            value |= std::uint32_t{code[index]} << 8 * index;
+        }
+    }
+    return value;
 }
 
 // An immediate in the width of the source alignment.

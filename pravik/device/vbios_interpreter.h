@@ -58,6 +58,8 @@ private:
     std::uint16_t Code16();
     template <CodeBound kBound>
     std::uint32_t Code32();
+    template <CodeBound kBound, std::uint32_t kBytes>
+    std::uint32_t CodeValue();
     template <CodeBound kBound>
     std::uint32_t CodeImmediate();
     void JumpTo(std::uint16_t target);
