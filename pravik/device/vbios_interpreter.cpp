@@ -525,8 +525,13 @@ std::uint32_t& CCommandTableInterpreter::WorkDword(std::uint32_t index)
     return current->work[index];
 }
 
+// The frame's own dwords first: the indices of the interpreter's state all lie above them.
 std::uint32_t CCommandTableInterpreter::ReadWork(std::uint32_t index)
 {
+    static_assert(kWorkQuotient >= kWorkSpaceDwords, "state indices lie above the frame's dwords");
+    if (index < kWorkSpaceDwords) {
+        return WorkDword(index);
+    }
     switch (index) {
     case kWorkQuotient: return quotient;
     case kWorkRemainder: return remainder;
@@ -537,12 +542,16 @@ std::uint32_t CCommandTableInterpreter::ReadWork(std::uint32_t index)
     case kWorkFrameBufferBase: return frameBufferBase;
     case kWorkPortAttribute: return portAttribute;
     case kWorkRegisterBlock: return registerBlock;
-    default: return index < kWorkSpaceDwords ? WorkDword(index) : 0;
+    default: return 0;
     }
 }
 
 void CCommandTableInterpreter::WriteWork(std::uint32_t index, std::uint32_t value)
 {
+    if (index < kWorkSpaceDwords) {
+        WorkDword(index) = value;
+        return;
+    }
     switch (index) {
     case kWorkQuotient: quotient = value; break;
     case kWorkRemainder: remainder = value; break;
@@ -551,11 +560,7 @@ void CCommandTableInterpreter::WriteWork(std::uint32_t index, std::uint32_t valu
     case kWorkFrameBufferBase: frameBufferBase = value; break;
     case kWorkPortAttribute: portAttribute = static_cast<std::uint16_t>(value); break;
     case kWorkRegisterBlock: registerBlock = static_cast<std::uint16_t>(value); break;
-    default:
-        if (index < kWorkSpaceDwords) {
-            WorkDword(index) = value;
-        }
-        break;
+    default: break;
     }
 }
 
