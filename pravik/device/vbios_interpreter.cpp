@@ -505,15 +505,22 @@ std::uint32_t CCommandTableInterpreter::RunIndirectProgram(std::uint8_t programI
     return indirectIo.Run(programId, access) ? ioTemporary : 0;
 }
 
+// The dwords in use never pass the reach, so one in use needs no further check.
 std::uint32_t& CCommandTableInterpreter::Parameter(std::uint32_t index)
 {
     const std::uint32_t position = current->parameterBase + index;
+    if (position < parameters.size()) {
+        return parameters[position];
+    }
+    return FirstUseOfParameter(position);
+}
+
+std::uint32_t& CCommandTableInterpreter::FirstUseOfParameter(std::uint32_t position)
+{
     if (position >= parameterReach) {
         StopParameterOutOfReach(position);
     }
-    if (position >= parameters.size()) {
-        parameters.resize(position + 1);
-    }
+    parameters.resize(position + 1);
     return parameters[position];
 }
 

@@ -75,6 +75,7 @@ private:
     std::uint32_t RunIndirectProgram(std::uint8_t programId, std::uint32_t index,
                                      std::uint32_t value);
     std::uint32_t& Parameter(std::uint32_t index);
+    std::uint32_t& FirstUseOfParameter(std::uint32_t position);
     std::uint32_t& WorkDword(std::uint32_t index);
     std::uint32_t ReadWork(std::uint32_t index);
     void WriteWork(std::uint32_t index, std::uint32_t value);
