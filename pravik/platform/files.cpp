@@ -33,10 +33,12 @@ void Keep(std::string* error, std::string text)
     }
 }
 
+// The descriptor of a regular file, with its size and identity. It is opened without
+// waiting, so a pipe or a device is refused instead of blocking the open; the flag changes
+// nothing for the reads of a regular file.
 int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
-                   std::string* error)
+                   FileIdentity* identity, std::string* error)
 {
-    // Opened without waiting, so a pipe or a device is refused instead of blocking the open.
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         Keep(error, Failure(path, "cannot open", errno));
@@ -49,10 +51,9 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
         Keep(error, Failure(path, "not a regular file"));
     } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
         Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
-    } else if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
-        Keep(error, Failure(path, "cannot read it", errno));
     } else {
         *size = static_cast<std::uint64_t>(status.st_size);
+        *identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
         return descriptor;
     }
     close(descriptor);
@@ -122,7 +123,10 @@ InputFile::~InputFile()
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : m_descriptor(other.m_descriptor), m_size(other.m_size), m_failed(other.m_failed)
+    : m_descriptor(other.m_descriptor),
+      m_size(other.m_size),
+      m_identity(other.m_identity),
+      m_failed(other.m_failed)
 {
     other.m_descriptor = -1;
 }
@@ -133,6 +137,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
         Close();
         m_descriptor = other.m_descriptor;
         m_size = other.m_size;
+        m_identity = other.m_identity;
         m_failed = other.m_failed;
         other.m_descriptor = -1;
     }
@@ -143,7 +148,7 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string
 {
     Close();
     m_failed = false;
-    m_descriptor = OpenForReading(path, maxSize, &m_size, error);
+    m_descriptor = OpenForReading(path, maxSize, &m_size, &m_identity, error);
     return m_descriptor >= 0;
 }
 

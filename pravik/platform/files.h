@@ -15,6 +15,13 @@ namespace pravik::platform {
 
 inline constexpr std::uint64_t kNoSizeLimit = ~std::uint64_t{0};
 
+// What tells files apart: every path to one file gives the same identity.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A regular file opened for reading in pieces; links are followed, directories and devices
 // refused.
 class InputFile {
@@ -31,6 +38,7 @@ public:
     bool IsOpen() const { return m_descriptor >= 0; }
     // The size when opened.
     std::uint64_t Size() const { return m_size; }
+    FileIdentity Identity() const { return m_identity; }
     // Fills out from the current position: the count read, less than out.size() only at the
     // end of the file or on a read error (Failed()).
     std::size_t Read(std::span<char> out);
@@ -40,6 +48,7 @@ public:
 private:
     int m_descriptor = -1;
     std::uint64_t m_size = 0;
+    FileIdentity m_identity;
     bool m_failed = false;
 };
 

@@ -76,6 +76,21 @@ TEST(Files, InputFileReadsInPiecesToTheEnd)
     EXPECT_FALSE(file.Failed());
 }
 
+TEST(Files, EveryPathToOneFileGivesItsIdentity)
+{
+    Put("one", "1");
+    Put("two", "2");
+    fs::create_symlink("one", "link");
+    const auto identity = [](const char* path) {
+        InputFile file;
+        EXPECT_TRUE(file.Open(path, kNoSizeLimit, nullptr)) << path;
+        return file.Identity();
+    };
+    EXPECT_EQ(identity("one"), identity("./link"));
+    EXPECT_EQ(identity("one"), identity((fs::current_path() / "one").c_str()));
+    EXPECT_FALSE(identity("one") == identity("two"));
+}
+
 TEST(Files, ReplacementLeavesTheOldContentUntilCommittedAndKeepsPermissions)
 {
     Put("dump.bin", "old");

@@ -32,7 +32,7 @@ TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make
     if (!OpenRegularFile(path, kMaxFileSize, file)) {
         return;
     }
-    canonicalPath = pravik::platform::CanonicalPath(path);
+    fileIdentity = file.Identity();
     preparer = std::make_unique<TovrelLinePreparer>(std::move(file), kMaxFileSize);
     open = true;
 }

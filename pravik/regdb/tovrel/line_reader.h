@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "pravik/platform/files.h"
 #include "pravik/regdb/tovrel/keyword_table.h"
 #include "pravik/regdb/tovrel/line_preparer.h"
 
@@ -31,8 +32,8 @@ public:
     bool isOpen() const { return open; }
     void close();
     const std::shared_ptr<const std::string>& path() const { return filePath; }
-    // The file's identity for include-cycle checks: its canonical path.
-    const std::string& identity() const { return canonicalPath; }
+    // The file's identity for include-cycle checks: the same file by any path has the same one.
+    pravik::platform::FileIdentity identity() const { return fileIdentity; }
     std::uint32_t lineNumber() const { return lineCount; }
 
     // Reads the next line into the prepared text. End at the end of the file (also after an
@@ -102,7 +103,7 @@ private:
     void clearLine();
 
     std::shared_ptr<const std::string> filePath;
-    std::string canonicalPath;
+    pravik::platform::FileIdentity fileIdentity;
     std::unique_ptr<TovrelLinePreparer> preparer;
     const TovrelLinePreparer::Batch* batch = nullptr;
     std::size_t nextLine = 0;

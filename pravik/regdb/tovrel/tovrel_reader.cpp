@@ -174,7 +174,7 @@ void TovrelReader::openInclude(std::string_view name)
     files.push_back(std::move(include));
 }
 
-bool TovrelReader::isBeingRead(const std::string& identity) const
+bool TovrelReader::isBeingRead(const pravik::platform::FileIdentity& identity) const
 {
     return std::any_of(files.begin(), files.end(),
                        [&identity](const auto& file) { return file->identity() == identity; });

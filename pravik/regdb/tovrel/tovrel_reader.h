@@ -99,7 +99,7 @@ private:
     // Hands a plain token to the innermost pending construct; true when it was consumed.
     bool deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags);
     void openInclude(std::string_view name);
-    bool isBeingRead(const std::string& identity) const;
+    bool isBeingRead(const pravik::platform::FileIdentity& identity) const;
 
     std::vector<std::unique_ptr<TovrelLineReader>> files;
     bool failed = false;
