@@ -199,8 +199,9 @@ public:
     // Loads the SDMA microcode through the SDMA control, which writes its version text.
     virtual bool LoadUcode(char* versionText);
 
-    // Indirect register spaces and SMU service requests of the APU families; the base throws
-    // std::logic_error "Not supported".
+    // Indirect register spaces (the PCIe port space of the discrete families, those of the APU
+    // families) and SMU service requests; the base throws std::logic_error "Not supported".
+    virtual std::uint32_t ReadPCIEReg32(std::uint32_t index);
     virtual std::uint32_t SMUINDConfigRegRead32(std::uint32_t reg);
     virtual void SMUINDConfigRegWrite32(std::uint32_t reg, std::uint32_t value);
     virtual std::uint32_t ReadRCUIND32(std::uint32_t reg);

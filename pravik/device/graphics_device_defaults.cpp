@@ -109,6 +109,11 @@ bool CGraphicsDevice::IsNexilInitRequired()
     return false;
 }
 
+std::uint32_t CGraphicsDevice::ReadPCIEReg32(std::uint32_t /*index*/)
+{
+    ThrowNotSupported();
+}
+
 std::uint32_t CGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t /*reg*/)
 {
     ThrowNotSupported();

@@ -208,6 +208,69 @@ void AppendFile::Close()
     }
 }
 
+OutputFile::~OutputFile()
+{
+    Close();
+}
+
+bool OutputFile::Open(const std::string& path, std::string* error)
+{
+    Close();
+    m_descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (m_descriptor < 0) {
+        Keep(error, Failure(path, "cannot open for writing", errno));
+        return false;
+    }
+    m_buffer.clear();
+    m_buffer.reserve(kBufferSize);
+    m_position = 0;
+    m_failed = false;
+    return true;
+}
+
+bool OutputFile::Write(std::span<const std::uint8_t> bytes)
+{
+    if (m_descriptor < 0 || m_failed) {
+        return false;
+    }
+    m_position += bytes.size();
+    if (m_buffer.size() + bytes.size() > kBufferSize && !Flush()) {
+        return false;
+    }
+    if (bytes.size() >= kBufferSize) {
+        m_failed = !WriteAll(m_descriptor, bytes.data(), bytes.size());
+        return !m_failed;
+    }
+    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+bool OutputFile::Write(std::string_view text)
+{
+    return Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+bool OutputFile::Flush()
+{
+    if (m_descriptor < 0 || m_failed) {
+        return false;
+    }
+    m_failed = !WriteAll(m_descriptor, m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool OutputFile::Close()
+{
+    if (m_descriptor < 0) {
+        return false;
+    }
+    const bool flushed = Flush();
+    const bool closed = close(m_descriptor) == 0;
+    m_descriptor = -1;
+    return flushed && closed;
+}
+
 FileLock::~FileLock()
 {
     Release();

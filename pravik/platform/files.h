@@ -70,6 +70,37 @@ private:
     int m_descriptor = -1;
 };
 
+// A file written from its start: created (mode 0666 less the umask) or truncated, a link at
+// the path refused. Writes collect in a buffer that goes to the file when it fills, on Flush
+// and on Close; once a write to the file has failed, the file stays failed until closed.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool Open(const std::string& path, std::string* error);
+    bool IsOpen() const { return m_descriptor >= 0; }
+    bool Write(std::span<const std::uint8_t> bytes);
+    bool Write(std::string_view text);
+    // Hands the buffer to the file; false when the file is not open or has failed.
+    bool Flush();
+    // Flushes and closes; false when the file was not open or a write failed.
+    bool Close();
+    bool Failed() const { return m_failed; }
+    // Bytes written since the file was opened, the buffered ones included.
+    std::uint64_t Position() const { return m_position; }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    int m_descriptor = -1;
+    std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_position = 0;
+    bool m_failed = false;
+};
+
 // A file's new content, written to a temporary file beside it and renamed over it by
 // Commit, so the path holds the old content or the new, never a part. A link at the path is
 // replaced, not followed; a directory there is refused. A regular file keeps its permissions;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/regdb/regrw_cfg.h"
@@ -23,7 +24,12 @@ std::string UpperCase(std::string text)
 
 }  // namespace
 
-CRegCaptureControl::CRegCaptureControl(CGraphicsDevice* device) : m_pDevice(device) {}
+CRegCaptureControl::CRegCaptureControl(CGraphicsDevice* device) : m_pDevice(device)
+{
+    if (CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl()) {
+        m_dpmLevelCount = wattmode->GetMaxNumDPMStates(0);
+    }
+}
 
 CRegCaptureControl::~CRegCaptureControl() = default;
 
@@ -74,5 +80,39 @@ bool CRegCaptureControl::RetrieveRegisterDetails(const std::string& expression, 
     CToolLog::Instance()->Debug << "CRegCaptureControl::RetrieveRegisterDetails() - retrieve register details, regspace = "
                                 << std::hex << *spaceKind << ", offset = 0x" << *offset << std::dec
                                 << ", field_start = " << *fieldStart << ", field_end = " << *fieldEnd << std::endl;
+    return true;
+}
+
+bool CRegCaptureControl::SetOutputFileName(const std::string& fileName)
+{
+    if (fileName != m_logFileName) {
+        m_logFileName = fileName;
+        m_logWriter.Close();
+    }
+    return true;
+}
+
+bool CRegCaptureControl::FlushLog()
+{
+    return !m_logWriter.IsOpen() || m_logWriter.Flush();
+}
+
+bool CRegCaptureControl::CloseLog()
+{
+    return !m_logWriter.IsOpen() || m_logWriter.Close();
+}
+
+bool CRegCaptureControl::SetGPUMemoryInfo(std::uint32_t /*vendorCode*/, std::uint32_t /*typeCode*/,
+                                          std::uint32_t sizeMB)
+{
+    m_deviceInfo.gpuMemory.Set(std::to_string(sizeMB) + " mb");
+    return true;
+}
+
+bool CRegCaptureControl::RegCaptureConfigAppVersion(const std::string& version)
+{
+    m_deviceInfo.appVersion.Set(version);
+    CToolLog::Instance()->Debug << "CRegCaptureFeature::RegCaptureConfigAppVersion() : version = "
+                                << m_deviceInfo.appVersion.Text() << std::endl;
     return true;
 }

@@ -37,6 +37,10 @@ const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
     // The power-state host tells a device's family and revision from its ASIC code, which
     // the register database's identification table gives.
     {"pravik/powerstate/device_host_init_info.cpp", "pravik/regdb/sm_asic_detect.h"},
+    // The environment finds the display driver's registry key of the device it is asked about
+    // by the device's PCI ids and location.
+    {"pravik/hwaccess/environment/environment_registry_queries.cpp",
+     "pravik/device/graphics_device.h"},
 };
 
 // The back-end selection is the one place outside the simulated machine that names it.

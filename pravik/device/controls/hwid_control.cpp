@@ -94,3 +94,8 @@ bool CHWIDControl::GetLeakageCurrentValue(float* value)
     *value = m_pDevice->GetLeakageCurrentValue();
     return *value != 0.0f;
 }
+
+bool CHWIDControl::GetLeakageIDValue(float* /*value*/)
+{
+    return false;
+}

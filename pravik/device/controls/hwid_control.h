@@ -28,6 +28,8 @@ public:
     virtual bool GetHWConfigRegister(std::uint32_t* value);
     virtual bool GetLeakageID(std::uint32_t* id);
     virtual bool GetLeakageCurrentValue(float* value);
+    // The ASIC leakage id the family read; false in the base.
+    virtual bool GetLeakageIDValue(float* value);
 
 protected:
     std::array<std::uint8_t, kRomPCIDataSize> m_RomPCIData{};

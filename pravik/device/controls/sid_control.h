@@ -22,6 +22,9 @@ public:
     // Always true.
     virtual bool ReadSerialID(bool force);
 
+    // The number of decoded fields, which GetFieldValue answers for.
+    std::uint32_t GetNumFields() const { return m_numFields; }
+
 protected:
     std::uint32_t m_numFields;
     std::vector<std::string> m_fieldNames;

@@ -31,7 +31,7 @@ public:
     virtual void LeaveInitialization();
     bool TestRegAperture() override;
     bool Initialize() override;
-    virtual std::uint32_t ReadPCIEReg32(std::uint32_t index);
+    std::uint32_t ReadPCIEReg32(std::uint32_t index) override;
     virtual void WritePCIEReg32(std::uint32_t index, std::uint32_t value);
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;

@@ -1,13 +1,42 @@
-// What the environment reads of the system's own records in the registry.
+// What the environment reads of the system's own records in the registry: the firmware's
+// version, and the display driver's key of a device with its values.
+#include <cstring>
+#include <optional>
 #include <span>
+#include <vector>
 
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/hwaccess/environment/driver_registry_key.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
+#include "pravik/platform/platform_errors.h"
 #include "pravik/platform/registry.h"
 
 namespace {
 
+namespace platform = pravik::platform;
+
 constexpr const char* kBiosKey = "HARDWARE\\DESCRIPTION\\System\\BIOS";
+
+// The raw bytes of the value under the key, at most size of them; nothing when the key or the
+// value is missing or the value is larger.
+std::optional<std::vector<std::uint8_t>> ValueUnder(const std::string& key, const char* valueName,
+                                                    std::uint32_t size)
+{
+    std::uint32_t error = 0;
+    const std::optional<platform::RegistryKey> opened =
+        platform::RegistryKey::OpenMachineKey(key, &error);
+    std::vector<std::uint8_t> data(size);
+    std::uint32_t type = 0;
+    std::uint32_t length = 0;
+    if (!opened || opened->QueryValue(valueName, &type, data, &length) != platform::kErrorSuccess) {
+        CToolLog::Instance()->Debug << "Registry Key entry for \"" << valueName << "\" not found."
+                                    << std::endl;
+        return std::nullopt;
+    }
+    data.resize(length);
+    return data;
+}
 
 }  // namespace
 
@@ -29,5 +58,47 @@ bool CEnvironmentWin32::GetBIOSVersion(CGraphicsDevice* /*device*/, char* buffer
         CToolLog::Instance()->Debug << "RegQueryValueEx failed with code = " << std::dec << error << std::endl;
         return false;
     }
+    return true;
+}
+
+bool CEnvironmentWin32::QueryRegistryPath(CGraphicsDevice* device, std::string& key)
+{
+    const std::optional<std::string> found = pravik::environment::FindDriverRegistryKey(
+        device->GetVendorID(), device->GetDeviceID(), device->GetBusNumber(), device->GetDevFn());
+    if (!found) {
+        return false;
+    }
+    key = *found;
+    return true;
+}
+
+bool CEnvironmentWin32::QueryRegistryEntry(CGraphicsDevice* device, const char* valueName,
+                                           std::uint32_t* value)
+{
+    std::string key;
+    if (!QueryRegistryPath(device, key)) {
+        return false;
+    }
+    const std::optional<std::vector<std::uint8_t>> data = ValueUnder(key, valueName, sizeof *value);
+    if (!data || data->size() != sizeof *value) {
+        return false;
+    }
+    std::memcpy(value, data->data(), sizeof *value);
+    CToolLog::Instance()->Debug << valueName << " = " << *value << std::endl;
+    return true;
+}
+
+bool CEnvironmentWin32::QueryDriverReleaseVersion(CGraphicsDevice* device, char* buffer,
+                                                  std::uint32_t size)
+{
+    std::string key;
+    if (!QueryRegistryPath(device, key)) {
+        return false;
+    }
+    const std::optional<std::vector<std::uint8_t>> data = ValueUnder(key, "ReleaseVersion", size);
+    if (!data) {
+        return false;
+    }
+    std::memcpy(buffer, data->data(), data->size());
     return true;
 }

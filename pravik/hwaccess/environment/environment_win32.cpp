@@ -57,18 +57,6 @@ bool CEnvironmentWin32::EnableULPS(std::uint8_t /*bus*/, std::uint8_t /*device*/
     return false;
 }
 
-bool CEnvironmentWin32::QueryRegistryEntry(CGraphicsDevice* /*device*/, const char* /*valueName*/,
-                                           std::uint32_t* /*value*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::QueryDriverReleaseVersion(CGraphicsDevice* /*device*/, char* /*buffer*/,
-                                                  std::uint32_t /*size*/)
-{
-    return false;
-}
-
 bool CEnvironmentWin32::WriteWattmodeTable(CGraphicsDevice* /*device*/,
                                            const std::uint8_t* /*table*/, std::uint32_t /*size*/,
                                            std::uint32_t /*writeFlags*/)

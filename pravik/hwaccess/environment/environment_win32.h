@@ -20,6 +20,8 @@ public:
     bool isULPSEnabled(CGraphicsDevice* device) override;
     bool EnableULPS(std::uint8_t bus, std::uint8_t device, std::uint8_t function,
                     std::uint32_t value) override;
+    // The display driver's key of the device and its values (environment_registry_queries.cpp).
+    bool QueryRegistryPath(CGraphicsDevice* device, std::string& key) override;
     bool QueryRegistryEntry(CGraphicsDevice* device, const char* valueName,
                             std::uint32_t* value) override;
     bool QueryDriverReleaseVersion(CGraphicsDevice* device, char* buffer,

@@ -1,0 +1,8 @@
+#include "pravik/device/controls/thermal_control.h"
+
+#include <stdexcept>
+
+double CThermalControl::GetThermalSensorReading(std::uint32_t /*sensorId*/)
+{
+    throw std::runtime_error("GetThermalSensorReading() not implemented");
+}
