@@ -26,9 +26,12 @@ class CROCaptureControl;
 namespace pravik::test {
 
 inline constexpr std::uint16_t kCaptureDeviceId = 0x6700;
+// The same device with the id of a Varrow device, whose clock-gating space lies elsewhere.
+inline constexpr std::uint16_t kVarrowCaptureDeviceId = 0x6640;
 
 // What the device and its controls answer; a test sets it before the machine starts.
 struct CaptureDeviceScript {
+    std::uint16_t deviceId = kCaptureDeviceId;
     bool clockControl = true;
     bool clocksFail = false;
     std::uint32_t engineClock = 80000;  // 10 kHz units

@@ -300,7 +300,7 @@ public:
         const CaptureDeviceScript& script = CaptureScript();
         if (script.videoBios) {
             sim::VbiosImageBuilder image;
-            image.SetPciIds(0x1002, kCaptureDeviceId)
+            image.SetPciIds(0x1002, script.deviceId)
                 .SetStrings(script.strings)
                 .SetIsrRecord(script.isr.first, script.isr.second);
             const std::vector<std::uint8_t> bytes = image.Build();
@@ -360,7 +360,8 @@ private:
 };
 
 const bool g_registered =
-    RegisterDeviceFactory(kCaptureDeviceId, CreateFamilyDevice<CCaptureTestDevice>);
+    RegisterDeviceFactory(kCaptureDeviceId, CreateFamilyDevice<CCaptureTestDevice>) &&
+    RegisterDeviceFactory(kVarrowCaptureDeviceId, CreateFamilyDevice<CCaptureTestDevice>);
 
 }  // namespace
 
@@ -407,7 +408,7 @@ sim::Machine& StartCaptureDevice(const nlohmann::json& machineSections)
     }
     WriteFile("morvane.tovrel", kCaptureChip);
     TestGpu gpu;
-    gpu.deviceId = kCaptureDeviceId;
+    gpu.deviceId = CaptureScript().deviceId;
     nlohmann::json description = {{"pci", {TestGpuFunction(gpu)}},
                                   {"registry", CaptureRegistry()},
                                   {"system", CaptureSystemFacts()}};

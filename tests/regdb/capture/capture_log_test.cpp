@@ -167,13 +167,13 @@ TEST_F(CaptureLog, ADpmLevelThatNeverHoldsStillTimesOutAfterFourPasses)
     ASSERT_TRUE(Start("GPUF0REG:SCRATCH\nGPUINFO : DPM_STATE\n"));
     GpuOn().Poke(0x2004, 0x5A);
     ASSERT_TRUE(Control().RegCaptureTakeSample());
-    const std::size_t readsBefore = TraceLines("0x2004").size();
+    const std::size_t readsBefore = TraceLines("offset=0x2004 ").size();
     // A new level on every read: before, as the item, after and again before the next pass.
     CaptureScript().dpmReads = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
     EXPECT_FALSE(Control().RegCaptureTakeSample());
     EXPECT_THAT(CaptureScript().dpmReads, ElementsAre(21)) << "twelve reads of the level";
     CaptureScript().dpmReads = {2};
-    EXPECT_EQ(TraceLines("0x2004").size() - readsBefore, 4u)
+    EXPECT_EQ(TraceLines("offset=0x2004 ").size() - readsBefore, 4u)
         << "the register is sampled in each of four passes";
     EXPECT_THAT(LogLines("(Error) CRegCaptureControl::RegCaptureTakeSample() - time out error"),
                 SizeIs(1));
@@ -183,13 +183,48 @@ TEST_F(CaptureLog, ADpmLevelThatNeverHoldsStillTimesOutAfterFourPasses)
         << "the sample after the time-out carries the next index";
 }
 
+struct ClockGatingCase {
+    const char* name;
+    std::uint16_t deviceId;
+    const char* indexWrite;
+    const char* dataRead;
+};
+
+void PrintTo(const ClockGatingCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class ClockGatingSpace : public testing::TestWithParam<ClockGatingCase> {};
+
+TEST_P(ClockGatingSpace, IsReadThroughTheFamilysPair)
+{
+    CaptureScript().deviceId = GetParam().deviceId;
+    StartCaptureDevice();
+    CaptureControl().ReadRegister(9, 0x30);
+    EXPECT_THAT(TraceLines(GetParam().indexWrite), SizeIs(1));
+    EXPECT_THAT(TraceLines(GetParam().dataRead), SizeIs(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ClockGatingSpace,
+                         testing::Values(ClockGatingCase{"Morvane", kCaptureDeviceId,
+                                                         "WRITE direct offset=0x8F8 value=0x30",
+                                                         "READ direct offset=0x8FC "},
+                                         ClockGatingCase{
+                                             "Varrow", kVarrowCaptureDeviceId,
+                                             "WRITE direct offset=0x208 value=0xC0030030",
+                                             "READ direct offset=0x20C "}),
+                         [](const testing::TestParamInfo<ClockGatingCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
 TEST_F(CaptureLog, WithoutAPowerStateControlASampleTakesOnePass)
 {
     CaptureScript().wattmodeControl = false;
     ASSERT_TRUE(Start("GPUF0REG:SCRATCH\nGPUINFO : DPM_STATE\n"));
     ASSERT_TRUE(Control().RegCaptureTakeSample());
     ASSERT_TRUE(Control().CloseLog());
-    EXPECT_THAT(TraceLines("0x2004"), SizeIs(1));
+    EXPECT_THAT(TraceLines("offset=0x2004 "), SizeIs(1));
     EXPECT_THAT(SampleLines("log.zlog"), ElementsAre("0,0x00000000,0"));
 }
 
