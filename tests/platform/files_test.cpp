@@ -192,6 +192,46 @@ TEST(Files, MakeDirectoriesCreatesTheMissingOnes)
     EXPECT_EQ(error, "one/file: not a directory");
 }
 
+TEST(Files, OutputFilesStartEmptyBufferTheirWritesAndRefuseLinks)
+{
+    Put("old.log", "an older and longer content");
+    OutputFile file;
+    ASSERT_TRUE(file.Open("old.log", nullptr));
+    EXPECT_TRUE(file.Write("new"));
+    EXPECT_EQ(file.Position(), 3u);
+    std::string content = "untouched";
+    ASSERT_TRUE(ReadWholeFile("old.log", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "") << "truncated at the open, the write still in the buffer";
+    EXPECT_TRUE(file.Flush());
+    ASSERT_TRUE(ReadWholeFile("old.log", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "new");
+    const std::string large(200 * 1024, 'x');
+    EXPECT_TRUE(file.Write(large));
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.Write("closed"));
+    ASSERT_TRUE(ReadWholeFile("old.log", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "new" + large);
+
+    Put("precious", "keep me");
+    fs::create_symlink("precious", "link.log");
+    std::string error;
+    EXPECT_FALSE(file.Open("link.log", &error));
+    EXPECT_THAT(error, StartsWith("link.log: cannot open for writing: "));
+    ASSERT_TRUE(ReadWholeFile("precious", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "keep me");
+}
+
+TEST(Files, AnOutputFileThatCannotBeWrittenStaysFailed)
+{
+    OutputFile file;
+    ASSERT_TRUE(file.Open("/dev/full", nullptr));
+    EXPECT_TRUE(file.Write("buffered"));
+    EXPECT_FALSE(file.Flush());
+    EXPECT_TRUE(file.Failed());
+    EXPECT_FALSE(file.Write("more"));
+    EXPECT_FALSE(file.Close());
+}
+
 TEST(Files, PathsDirectoriesAndTheEnvironment)
 {
     fs::create_directory("folder");
