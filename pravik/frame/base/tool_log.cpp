@@ -152,13 +152,19 @@ std::array<CToolLogBuf*, 5> CToolLog::Buffers() const
     return {Buffer(Debug), Buffer(Info), Buffer(Warning), Buffer(Error), Buffer(Register)};
 }
 
+// A stream below the verbosity is also marked bad, so that what is written to it is not even
+// formatted: its writers cost next to nothing (register reads log one Debug line each).
 void CToolLog::ApplyVerbosity(int level)
 {
-    Buffer(Debug)->SetEnabled(level >= 3);
-    Buffer(Info)->SetEnabled(level >= 2);
-    Buffer(Warning)->SetEnabled(level >= 2);
-    Buffer(Error)->SetEnabled(level >= 1);
-    Buffer(Register)->SetEnabled(level >= 4);
+    const auto enable = [](std::ostream& stream, bool on) {
+        Buffer(stream)->SetEnabled(on);
+        stream.clear(on ? std::ios::goodbit : std::ios::badbit);
+    };
+    enable(Debug, level >= 3);
+    enable(Info, level >= 2);
+    enable(Warning, level >= 2);
+    enable(Error, level >= 1);
+    enable(Register, level >= 4);
 }
 
 void CToolLog::SetVerbosity(int level)

@@ -58,7 +58,9 @@ bool CRegCaptureControl::RegCaptureGenerateReport(const std::string& logFileName
     m_processedSampleCount = 0;
     std::uint32_t errorCount = 0;
     while (RegCaptureLogReadSample()) {
-        log->Debug << SampleLine() << std::endl;
+        if (log->Debug) {
+            log->Debug << SampleLine() << std::endl;
+        }
         std::uint32_t level = 0;
         if (!ProcessSamples(&level)) {
             error =

@@ -54,9 +54,11 @@ std::ostream& Error()
 
 std::uint32_t CRegCaptureControl::ReadRegister(std::uint32_t spaceKind, std::uint32_t offset)
 {
-    CToolLog::Instance()->Debug
-        << "CRegCaptureControl::ReadRegister() - Reading register. space ID = " << std::dec
-        << spaceKind << " at 0x" << std::hex << offset << std::dec << std::endl;
+    // One line for every register of every sample: formatted only when the Debug stream writes.
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "CRegCaptureControl::ReadRegister() - Reading register. space ID = " << std::dec
+              << spaceKind << " at 0x" << std::hex << offset << std::dec << std::endl;
+    }
     const auto throughPair = [this](const IndirectPair& pair, std::uint32_t address) {
         m_pDevice->MMRegWrite32(pair.index, address);
         return m_pDevice->MMRegRead32(pair.data);
