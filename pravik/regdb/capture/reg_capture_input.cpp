@@ -40,6 +40,8 @@ bool CRegCaptureControl::RegCaptureOpenInputFile(const std::string& fileName, bo
     m_oneTimeItemDefs.clear();
     CaptureTextReader reader;
     if (!reader.Open(fileName, nullptr)) {
+        // The blocks follow the emptied lists, so that a log started now stays readable.
+        SizeSampleBlocks();
         error = "Cannot open file : " + fileName;
         return false;
     }

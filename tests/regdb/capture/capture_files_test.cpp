@@ -15,10 +15,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
-
-constexpr const char* kCgCtrl = "Register : register space id = 1 offset = 0x00002000";
-constexpr const char* kScratch = "Register : register space id = 1 offset = 0x00002004";
 
 class CaptureFiles : public testing::Test {
 protected:
@@ -123,11 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(test.param.name);
     });
 
-TEST_F(CaptureFiles, AnInputFileThatCannotBeOpenedLeavesOnlyItsError)
+TEST_F(CaptureFiles, AnInputFileThatCannotBeOpenedLeavesEmptyListsAndItsError)
 {
     std::string error;
+    ASSERT_TRUE(LoadInputText("GPUINFO : SCLK\nGPUF0REG:SCRATCH\n", error));
     EXPECT_FALSE(CaptureControl().RegCaptureOpenInputFile("absent.zri", false, error));
     EXPECT_EQ(error, "Cannot open file : absent.zri");
+    CaptureControl().SetOutputFileName("emptied.zlog");
+    ASSERT_TRUE(CaptureControl().RegCaptureReset());
+    ASSERT_TRUE(CaptureControl().RegCaptureTakeSample());
+    ASSERT_TRUE(CaptureControl().CloseLog());
+    ASSERT_TRUE(CaptureControl().RegCaptureDumpLogFile("emptied.zlog", "emptied.txt"));
+    const std::vector<std::string> dump = LinesOf("emptied.txt");
+    EXPECT_THAT(std::vector<std::string>(dump.end() - 2, dump.end()),
+                ElementsAre("[Periodic Capture Data]", "0,"))
+        << "a sample of no items, read back";
 }
 
 TEST_F(CaptureFiles, RegisterEntriesWithoutADatabaseNameTheChipFile)
