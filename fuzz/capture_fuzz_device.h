@@ -1,12 +1,18 @@
 // The device of the capture's fuzz targets: a Morvane device (0x1002:0x6700) on a simulated
-// machine, built once, with the chip file of its register database in the working directory.
+// machine, built once, with the chip file of its register database. The targets run side by
+// side in one working directory, so each process keeps its files in a directory of its own,
+// removed at exit.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -40,9 +46,43 @@ public:
     void EnableDisplays() override {}
 };
 
+// The process's directory, with a trailing '/'; the register database is looked up there.
+class WorkDirectory {
+public:
+    WorkDirectory() : m_path("capture_fuzz_" + std::to_string(getpid()) + "/")
+    {
+        std::filesystem::create_directory(m_path);
+        setenv("TOVRELPATH", m_path.c_str(), 1);
+    }
+    ~WorkDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+inline const std::string& Directory()
+{
+    static const WorkDirectory directory;
+    return directory.Path();
+}
+
+// A file of the process's directory.
+inline std::string Path(const char* name)
+{
+    return Directory() + name;
+}
+
 inline void WriteFile(const char* name, const std::string& content)
 {
-    std::ofstream(name, std::ios::binary) << content;
+    std::ofstream(Path(name), std::ios::binary) << content;
 }
 
 inline void WriteFile(const char* name, const std::uint8_t* data, std::size_t size)

@@ -23,16 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     capturefuzz::WriteFile("fuzz_golden.zrg", data, size);
     CRegCaptureControl control(&device);
     std::string error;
-    if (!control.RegCaptureOpenInputFile("fuzz_input.zri", false, error)) {
+    if (!control.RegCaptureOpenInputFile(capturefuzz::Path("fuzz_input.zri"), false, error)) {
         std::abort();
     }
-    const bool loaded = control.RegCaptureOpenGoldenFile("fuzz_golden.zrg", error);
+    const bool loaded =
+        control.RegCaptureOpenGoldenFile(capturefuzz::Path("fuzz_golden.zrg"), error);
     if (loaded != error.empty()) {
         std::abort();
     }
-    control.SetOutputFileName("fuzz_golden.zlog");
+    control.SetOutputFileName(capturefuzz::Path("fuzz_golden.zlog"));
     if (control.RegCaptureReset() && control.CloseLog()) {
-        control.RegCaptureDumpLogFile("fuzz_golden.zlog", "fuzz_golden.txt");
+        control.RegCaptureDumpLogFile(capturefuzz::Path("fuzz_golden.zlog"),
+                                      capturefuzz::Path("fuzz_golden.txt"));
     }
     return 0;
 }

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     capturefuzz::WriteFile("fuzz_input.zri", data, size);
     CRegCaptureControl control(&device);
     std::string error;
-    const bool loaded = control.RegCaptureOpenInputFile("fuzz_input.zri", false, error);
+    const bool loaded =
+        control.RegCaptureOpenInputFile(capturefuzz::Path("fuzz_input.zri"), false, error);
     if (loaded != error.empty()) {
         std::abort();
     }

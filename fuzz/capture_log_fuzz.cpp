@@ -28,13 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     capturefuzz::WriteFile("fuzz_log.zlog", data, size);
     CRegCaptureControl control(&device);
     std::string error;
-    if (!control.RegCaptureOpenInputFile("fuzz_input.zri", false, error) ||
-        !control.RegCaptureOpenGoldenFile("fuzz_golden.zrg", error)) {
+    if (!control.RegCaptureOpenInputFile(capturefuzz::Path("fuzz_input.zri"), false, error) ||
+        !control.RegCaptureOpenGoldenFile(capturefuzz::Path("fuzz_golden.zrg"), error)) {
         std::abort();
     }
-    control.RegCaptureDumpLogFile("fuzz_log.zlog", "fuzz_log.txt");
-    if (control.RegCaptureGenerateReport("fuzz_log.zlog", error)) {
-        control.RegCaptureSaveReport("fuzz_log.csv", error);
+    control.RegCaptureDumpLogFile(capturefuzz::Path("fuzz_log.zlog"),
+                                  capturefuzz::Path("fuzz_log.txt"));
+    if (control.RegCaptureGenerateReport(capturefuzz::Path("fuzz_log.zlog"), error)) {
+        control.RegCaptureSaveReport(capturefuzz::Path("fuzz_log.csv"), error);
     } else if (error.empty()) {
         std::abort();
     }

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     capturefuzz::WriteFile(CROCaptureControl::kROSTypeFile, data, size);
     capturefuzz::WriteFile(CROCaptureControl::kROInstanceFile, data, size);
     CROCaptureControl control(&device);
+    control.SetDefinitionDirectory(capturefuzz::Directory());
     const std::uint32_t types = control.GetROSTypeCount();
     std::int32_t id = 0;
     std::string name;
@@ -32,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (types > 0 && control.EnableROSType(0, true) && control.SetOutputDirectory("fuzz_ro_logs")) {
+    if (types > 0 && control.EnableROSType(0, true) &&
+        control.SetOutputDirectory(capturefuzz::Path("no_such_directory"))) {
         control.LogReset();
         control.LogClose();
     }

@@ -348,6 +348,34 @@ TEST_F(ROCapture, APortThatIsNeverDoneTimesOutEachPoll)
         << "1001 reads of the status before each time-out";
 }
 
+// The port's accesses of the trace, as "READ 0x190" or "WRITE 0x184".
+std::vector<std::string> PortAccessesAfter(std::size_t seen)
+{
+    std::vector<std::string> accesses;
+    const std::vector<std::string> lines = TraceLines("gpu ");
+    for (std::size_t at = seen; at < lines.size(); ++at) {
+        std::istringstream words(lines[at]);
+        std::string gpu, range, access, path, offset;
+        words >> gpu >> range >> access >> path >> offset;
+        if (offset == "offset=0x184" || offset == "offset=0x188" || offset == "offset=0x190" ||
+            offset == "offset=0x194") {
+            accesses.push_back(access + " " + offset.substr(7));
+        }
+    }
+    return accesses;
+}
+
+TEST_F(ROCapture, EveryCommandWordAndEveryDataReadIsFollowedByAPoll)
+{
+    CROCaptureControl& ro = ROCaptureControl();
+    const std::size_t seen = TraceLines("gpu ").size();
+    ro.WriteJTAG(0xFF, 0x8000020);
+    ro.ReadJTAG();
+    EXPECT_THAT(PortAccessesAfter(seen),
+                ElementsAre("WRITE 0x184", "READ 0x194", "WRITE 0x188", "READ 0x194", "READ 0x190",
+                            "READ 0x194", "READ 0x190", "READ 0x194", "READ 0x190", "READ 0x194"));
+}
+
 TEST_F(ROCapture, ADataWordThatSettlesLateIsReadOnceMore)
 {
     port->ScriptReplies({0x11111111, 0x22222222});
