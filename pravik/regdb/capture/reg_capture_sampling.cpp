@@ -45,7 +45,8 @@ constexpr IndirectPair kNewerClockGating{kClockGating, 0x82, 0x83};
 constexpr std::uint32_t kNewerClockGatingBase = 0xC0030000;
 constexpr IndirectPair kClockGatingPair{kClockGating, 0x23E, 0x23F};
 
-std::ostream& Error()
+// The start of an Error line of GetGPUInfo.
+std::ostream& GpuInfoError()
 {
     return CToolLog::Instance()->Error << std::dec << "CRegCaptureControl::GetGPUInfo - ";
 }
@@ -107,11 +108,11 @@ std::uint32_t CRegCaptureControl::GpuInfoValue(const CaptureItemDef& item, bool&
             CClockControl* clock = m_pDevice->GetClockControl();
             std::uint32_t clockValue = 0;
             if (clock == nullptr) {
-                Error() << "pClockControl not available" << std::endl;
+                GpuInfoError() << "pClockControl not available" << std::endl;
             } else if (!(item.id == kGpuInfoSCLK ? clock->GetSCLK(&clockValue)
                                                  : clock->GetMCLK(&clockValue))) {
-                Error() << (item.id == kGpuInfoSCLK ? "GetSCLK()" : "GetMCLK()")
-                        << " returned false" << std::endl;
+                GpuInfoError() << (item.id == kGpuInfoSCLK ? "GetSCLK()" : "GetMCLK()")
+                               << " returned false" << std::endl;
             } else {
                 return clockValue / 100;
             }
@@ -133,7 +134,7 @@ std::uint32_t CRegCaptureControl::GpuInfoValue(const CaptureItemDef& item, bool&
             if (item.id >= kGpuInfoTSS0 && item.id <= kGpuInfoTSS4) {
                 return ThermalValue(kFirstThermalSensor + item.id - kGpuInfoTSS0, ok);
             }
-            Error() << "unrecognized ID = " << item.id << std::endl;
+            GpuInfoError() << "unrecognized ID = " << item.id << std::endl;
             break;
     }
     ok = false;
@@ -145,18 +146,18 @@ std::uint32_t CRegCaptureControl::ThermalValue(std::uint32_t sensorId, bool& ok)
     CThermalControl* thermal = m_pDevice->GetThermalControl();
     ok = false;
     if (thermal == nullptr) {
-        Error() << "thermal control does not exist on the target device" << std::endl;
+        GpuInfoError() << "thermal control does not exist on the target device" << std::endl;
         return kCaptureFailureValue;
     }
     if (!thermal->GetTemperature(sensorId)) {
-        Error() << "thermal sensor id = " << sensorId << " not supported on the target device."
-                << std::endl;
+        GpuInfoError() << "thermal sensor id = " << sensorId
+                       << " not supported on the target device." << std::endl;
         return kCaptureFailureValue;
     }
     const double degrees = std::trunc(thermal->GetThermalSensorReading(sensorId));
     if (!(std::abs(degrees) <= std::numeric_limits<std::int32_t>::max())) {
-        Error() << "thermal sensor id = " << sensorId << " gave no temperature : " << degrees
-                << std::endl;
+        GpuInfoError() << "thermal sensor id = " << sensorId << " gave no temperature : " << degrees
+                       << std::endl;
         return kCaptureFailureValue;
     }
     ok = true;
@@ -169,8 +170,8 @@ std::uint32_t CRegCaptureControl::SimdCount(bool& ok)
     std::uint32_t count = 0;
     ok = false;
     if (hwid == nullptr) {
-        Error() << "pHWIDControl not available on the target device. Check input files."
-                << std::endl;
+        GpuInfoError() << "pHWIDControl not available on the target device. Check input files."
+                       << std::endl;
         return kCaptureFailureValue;
     }
     if (hwid->GetCUCount(&count)) {
@@ -181,7 +182,8 @@ std::uint32_t CRegCaptureControl::SimdCount(bool& ok)
         << "CRegCaptureControl::GetGPUInfo - Using obselete function GetSIMDCount()." << std::endl;
     ok = hwid->GetSIMDCount(&count);
     if (!ok) {
-        Error() << "pHWIDControl->GetSIMDCount() failed to return CU/SIMD count" << std::endl;
+        GpuInfoError() << "pHWIDControl->GetSIMDCount() failed to return CU/SIMD count"
+                       << std::endl;
     }
     return count;
 }
@@ -192,10 +194,11 @@ std::uint32_t CRegCaptureControl::PcieStatus(std::uint32_t selector, const char*
     std::uint32_t status = 0;
     ok = false;
     if (pcie == nullptr) {
-        Error() << "pPCIEControl not available on the target device. Check input files."
-                << std::endl;
+        GpuInfoError() << "pPCIEControl not available on the target device. Check input files."
+                       << std::endl;
     } else if (!pcie->GetDebugStatus(selector, &status)) {
-        Error() << "pPCIEControl->PCIEGetStatus() failed to return PCIE link " << what << std::endl;
+        GpuInfoError() << "pPCIEControl->PCIEGetStatus() failed to return PCIE link " << what
+                       << std::endl;
     } else {
         ok = true;
     }

@@ -1,4 +1,5 @@
 // The CSV logs of a ring-oscillator capture and its single readouts.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <sstream>

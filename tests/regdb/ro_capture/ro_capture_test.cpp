@@ -412,7 +412,8 @@ TEST_F(ROCapture, BitRangesOutsideTheStreamGiveNothing)
                          "0:3"),
                 SizeIs(1));
     EXPECT_EQ(ro.ReadBits(30, 95), 0xFFFFFFFFFFFFFFFFu) << "the bits beyond the 64th are dropped";
-    EXPECT_EQ(ro.ReadBits(100, 149), 0u) << "96 bits fill words 0 to 3";
+    EXPECT_EQ(ro.ReadBits(100, 149), 0u)
+        << "96 bits fill words 0 to 2, word 3 holds the next free bit";
     EXPECT_THAT(LogLines("(Error) CROCaptureControl::ReadBits() - bits beyond the raw data"),
                 SizeIs(2));
 }
