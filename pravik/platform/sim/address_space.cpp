@@ -48,6 +48,15 @@ Region* AddressSpace::RegionAt(std::uint64_t address) const
     return address - region->base < region->size ? region : nullptr;
 }
 
+std::size_t AddressSpace::GapLength(std::uint64_t address, std::size_t left) const
+{
+    const auto next = std::upper_bound(m_regions.begin(), m_regions.end(), address,
+                                       [](std::uint64_t value, const std::unique_ptr<Region>& region) {
+                                           return value < region->base;
+                                       });
+    return next == m_regions.end() ? left : static_cast<std::size_t>(std::min<std::uint64_t>(left, (*next)->base - address));
+}
+
 Region* AddressSpace::Find(std::uint64_t address, std::uint64_t length) const
 {
     Region* region = RegionAt(address);
@@ -89,7 +98,9 @@ void AddressSpace::ReadBytes(std::uint64_t address, std::span<std::uint8_t> out)
         Region* region = RegionAt(at);
         const std::size_t left = out.size() - done;
         if (region == nullptr) {
-            out[done++] = 0xFF;
+            const std::size_t gap = GapLength(at, left);
+            std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), gap, std::uint8_t{0xFF});
+            done += gap;
             continue;
         }
         const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, region->size - (at - region->base)));
@@ -105,7 +116,7 @@ void AddressSpace::WriteBytes(std::uint64_t address, std::span<const std::uint8_
         const std::uint64_t at = address + done;
         Region* region = RegionAt(at);
         if (region == nullptr) {
-            ++done;
+            done += GapLength(at, in.size() - done);
             continue;
         }
         const std::size_t count =

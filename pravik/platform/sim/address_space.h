@@ -41,6 +41,8 @@ public:
 
 private:
     Region* RegionAt(std::uint64_t address) const;
+    // The bytes from an address outside every region up to the next region, at most left.
+    std::size_t GapLength(std::uint64_t address, std::size_t left) const;
 
     std::string m_name;
     std::uint64_t m_limit;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "pravik/platform/processor.h"
 #include "pravik/platform/sim/machine_error.h"
@@ -73,6 +74,23 @@ TEST(MachineDescription, RegisterFileKeepsFillBytesAndDwordsOverLargeRanges)
     EXPECT_EQ(machine.Memory().Read(0x100000000 + 0xFFFFFFFFF0, 4), 7u);
     machine.Memory().Write(0x100000000 + 0x800000000, 8, 0x0102030405060708);
     EXPECT_EQ(machine.Memory().Read(0x100000000 + 0x800000004, 4), 0x01020304u);
+}
+
+TEST(MachineDescription, ByteRangesAcrossGapsReadAllOnesAndDropWrites)
+{
+    sim::Machine& machine = InstallTestMachine(json::parse(R"({
+        "memory": [{"base": "0x1000", "size": "0x10"}, {"base": "0x3000", "size": "0x10"}]})"));
+    machine.Memory().WriteBytes(0x100C, std::vector<std::uint8_t>(0x1FF8, 0x5A));
+    std::vector<std::uint8_t> bytes(0x2010);
+    machine.Memory().ReadBytes(0x1008, bytes);
+    EXPECT_EQ(bytes[0x3], 0x00) << "below the write";
+    EXPECT_EQ(bytes[0x4], 0x5A);
+    EXPECT_EQ(bytes[0x8], 0xFF) << "the first byte past the first region";
+    EXPECT_EQ(bytes[0x1FF7], 0xFF) << "the last byte before the second region";
+    EXPECT_EQ(bytes[0x1FF8], 0x5A);
+    EXPECT_EQ(bytes[0x1FFB], 0x5A);
+    EXPECT_EQ(bytes[0x1FFC], 0x00) << "past the write";
+    EXPECT_EQ(bytes[0x200F], 0xFF) << "past the last region";
 }
 
 class CountingModel : public sim::Model {
