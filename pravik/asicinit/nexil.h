@@ -28,7 +28,10 @@ enum {
     NEXIL_NO_TABLE_FORMAT = 113,
     NEXIL_REGION_KIND_PLACED = 120,
     NEXIL_REGION_NOT_PLACED = 121,
-    NEXIL_REGION_ABSENT = 122
+    NEXIL_REGION_ABSENT = 122,
+    NEXIL_UNKNOWN_BLOCK = 150,
+    NEXIL_BLOCKS_BUSY = 151,
+    NEXIL_GATING_MODE_REFUSED = 160
 };
 
 /* The size word of an initialised context (the library's 32-bit layout), and the sizes the

@@ -35,6 +35,7 @@ typedef struct NexilAsicRow {
     uint32_t externalRevision;
     const uint32_t* capabilities; /* 16 words */
     const NexilAsicInfo* const* info;
+    const struct NexilAsicData* data; /* the ASIC record and the golden register list */
 } NexilAsicRow;
 
 typedef struct NexilDeviceOverride {

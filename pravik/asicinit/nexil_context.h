@@ -7,6 +7,7 @@
 
 #include "pravik/asicinit/host.h"
 #include "pravik/asicinit/nexil.h"
+#include "pravik/asicinit/nexil_asic_data.h"
 #include "pravik/asicinit/nexil_asic_table.h"
 #include "pravik/asicinit/nexil_function_table.h"
 
@@ -138,6 +139,7 @@ typedef struct NexilIdentification {
 /* State word bits. */
 enum {
     NEXIL_STATE_SECOND_DISPLAY_FUNCTION = 1u << 0,
+    NEXIL_STATE_LINK_WIDTH_CHANGE = 1u << 1,
     NEXIL_STATE_INITIALISED = 1u << 2,
     NEXIL_STATE_FLAG_400 = 1u << 3,
     NEXIL_STATE_AGP_REGISTER_93 = 1u << 6,
@@ -161,6 +163,43 @@ enum {
 };
 
 enum { NEXIL_OPTION_VALUE_COUNT = 55, NEXIL_ROM_TABLE_BUFFER_SIZE = 8192 };
+
+/* A video PLL's pair of clocks (10 kHz units), as requested and as programmed. */
+typedef struct NexilClockPair {
+    uint32_t requested[2];
+    uint32_t current[2];
+} NexilClockPair;
+
+/* What the function sets of generations A to C keep about the graphics engine. */
+typedef struct NexilGfxState {
+    uint32_t addressConfig;
+    uint32_t addressConfigCopy; /* the raster-configuration word is the context's rasterConfig[0] */
+    uint32_t backEndMap;
+    uint32_t backEndBitmap;
+    uint32_t backEndCount;
+    uint32_t harvestFlags;
+    uint32_t disabledDisplayMask;
+    uint32_t activeUnits[NEXIL_MAX_ENGINES][NEXIL_MAX_ARRAYS];
+    uint32_t alwaysOnUnits[NEXIL_MAX_ENGINES][NEXIL_MAX_ARRAYS];
+    uint32_t unitTotal;
+    uint32_t pipeCount;
+    uint32_t enabledPipes[2];
+    /* Per engine: compute units, working ones, their mask and the disable word (set B, C). */
+    uint32_t engineUnits[NEXIL_MAX_ENGINES];
+    uint32_t engineWorkingUnits[NEXIL_MAX_ENGINES];
+    uint32_t engineUnitMask[NEXIL_MAX_ENGINES];
+    uint32_t engineDisable[NEXIL_MAX_ENGINES];
+    uint32_t rowCode;
+    uint32_t saved1503;
+    uint32_t channelIndex[2]; /* the hardware's and the effective one */
+    uint32_t busWidth;
+    uint64_t eccReserve;
+    NexilClockPair decoderClocks; /* VCLK, DCLK */
+    NexilClockPair encoderClocks; /* EVCLK, ECCLK */
+    uint32_t saved9E0;
+    uint32_t qvnStartWord;
+    NexilSaveRecord powerGatingList[NEXIL_POWER_GATING_RECORDS];
+} NexilGfxState;
 
 struct Nexil_Context {
     uint32_t size;
@@ -214,6 +253,7 @@ struct Nexil_Context {
     uint32_t maxSamuBootRetry;
     uint32_t rasterConfig[2];
     uint32_t hiddenBar[2];
+    NexilGfxState gfx;
 };
 
 /* Capability bit n: word n / 32, bit n % 32. */

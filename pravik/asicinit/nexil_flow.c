@@ -5,6 +5,7 @@
 #include "pravik/asicinit/nexil_chipset.h"
 #include "pravik/asicinit/nexil_context.h"
 #include "pravik/asicinit/nexil_gating.h"
+#include "pravik/asicinit/nexil_generation.h"
 #include "pravik/asicinit/nexil_host_calls.h"
 #include "pravik/asicinit/nexil_memory_map.h"
 #include "pravik/asicinit/nexil_options.h"
@@ -32,6 +33,20 @@ enum {
 
 /* ---- the adapter set-up ---- */
 
+/* The generation's bus step (after the soft-reset check in the adapter set-up) and the
+ * controller-state read. */
+static void RunBusStep(Nexil_Context* context, int adapterSetup)
+{
+    const NexilGeneration* generation = Nexil_Generation(context);
+    if (adapterSetup && generation->CheckSoftReset != NULL) {
+        generation->CheckSoftReset(context);
+    }
+    if (generation->PrepareBus != NULL) {
+        (void)generation->PrepareBus(context);
+    }
+    generation->ReadControllerStates(context);
+}
+
 static int PostWanted(const Nexil_Context* context)
 {
     return (context->runFlags & (NEXIL_RUN_BUS_STATE_1 | NEXIL_RUN_BUS_STATE_3)) != 0 &&
@@ -48,7 +63,7 @@ uint32_t Nexil_RunAdapterSetup(Nexil_Context* context)
     if (result != NEXIL_OK) {
         return result;
     }
-    context->functions.ReadControllerStates(context);
+    RunBusStep(context, 1);
     if (PostWanted(context)) {
         result = Nexil_PostAsic(context);
         if (result != NEXIL_OK) {
@@ -93,7 +108,7 @@ static int HasAnyGeneration(const Nexil_Context* context)
 static uint32_t IdentifyRevision(Nexil_Context* context)
 {
     const NexilAsicRow* row = NULL;
-    (void)context->functions.GetRevisionClass(context, &context->chip);
+    (void)Nexil_Generation(context)->GetRevisionClass(context, &context->chip);
     row = Nexil_FindAsicRowForRevision(context->chip.deviceId, context->chip.revisionClass);
     if (row == NULL) {
         return NEXIL_BAD_CONTEXT;
@@ -212,7 +227,7 @@ static uint32_t CheckPciExpress(Nexil_Context* context)
         return result;
     }
     ReadLinkWidths(context);
-    context->pcieLinkCaps = context->functions.GetPcieLinkCaps(context);
+    context->pcieLinkCaps = Nexil_Generation(context)->GetPcieLinkCaps(context);
     if (Nexil_HasCap(context, 289)) {
         if (!Nexil_HasGenerationABC(context)) {
             if (context->functions.ProbeFunctionLevelReset(context) != 0) {
@@ -310,7 +325,7 @@ static uint32_t SetUpChip(Nexil_Context* context)
     if (result != NEXIL_OK) {
         return result;
     }
-    context->chip.frameBufferSize = context->functions.GetMemorySize(context);
+    context->chip.frameBufferSize = Nexil_Generation(context)->GetMemorySize(context);
     AskSystemInformation(context);
     result = Nexil_Detect64BitBar(context);
     if (result != NEXIL_OK) {
@@ -331,8 +346,8 @@ static uint32_t SetUpChip(Nexil_Context* context)
     if (Nexil_HasCap(context, 301)) {
         context->functions.CheckIntegratedFeature(context);
     }
-    context->functions.ReadGfxConfig(context);
-    context->functions.ReadMemoryBusWidth(context);
+    Nexil_Generation(context)->ReadGfxConfig(context);
+    Nexil_Generation(context)->ReadMemoryBusWidth(context);
     ReadTable58(context);
     CheckAgpRegister(context);
     EnableBusMastering(context);
@@ -376,7 +391,7 @@ static uint32_t DetectWorkstation(Nexil_Context* context)
 {
     uint8_t level = 0;
     if (!Nexil_HasCap(context, 32) && !Nexil_HasCap(context, 46)) {
-        (void)context->functions.DetectWorkstation(context, &context->chip);
+        (void)Nexil_Generation(context)->DetectWorkstation(context, &context->chip);
     }
     if (Nexil_HasCap(context, 46)) {
         if (!Nexil_HasCap(context, NEXIL_CAP_SET_B) && !Nexil_HasCap(context, NEXIL_CAP_SET_C) &&
@@ -460,6 +475,12 @@ uint32_t Nexil_RunAsicInit(Nexil_Context* context)
     Nexil_ApplyCapabilityOverrides(context);
     FillIdentification(context);
     LimitSpArea(context);
+    if (Nexil_Generation(context)->DetectHarvest != NULL) {
+        result = Nexil_Generation(context)->DetectHarvest(context);
+        if (result != NEXIL_OK) {
+            return result;
+        }
+    }
     if (!Nexil_HasCap(context, NEXIL_CAP_SET_B) && !Nexil_HasCap(context, NEXIL_CAP_SET_C)) {
         (void)context->functions.SetupEcc(context);
     }
@@ -486,7 +507,7 @@ static uint32_t RunPostSteps(Nexil_Context* context)
 {
     const uint32_t savedFeature = context->featureDisable & 1u;
     uint32_t result = NEXIL_OK;
-    context->functions.ReadControllerStates(context);
+    RunBusStep(context, 0);
     if ((context->runFlags & (NEXIL_RUN_BUS_STATE_1 | NEXIL_RUN_BUS_STATE_3)) == 0 &&
         (context->featureDisable & NEXIL_FEATURE_ADAPTER_INIT_SKIP_DISABLED) == 0) {
         context->featureDisable |= 1u;
@@ -494,7 +515,7 @@ static uint32_t RunPostSteps(Nexil_Context* context)
     if ((context->featureDisable & 1u) == 0) {
         result = Nexil_PostAsic(context);
     } else {
-        context->functions.SetupMemorySize(context);
+        Nexil_Generation(context)->SetupMemorySize(context);
     }
     if (savedFeature == 0) {
         context->featureDisable &= ~1u;
@@ -564,7 +585,7 @@ static void TurnLinkPowerManagementOff(Nexil_Context* context)
 
 uint32_t Nexil_RunFinish(Nexil_Context* context)
 {
-    const uint32_t result = context->functions.RunFinalSteps(context);
+    const uint32_t result = Nexil_Generation(context)->RunFinalSteps(context);
     uint32_t closing = 0;
     TurnLinkPowerManagementOff(context);
     closing = Nexil_HasGenerationABC(context) ? Nexil_FinishGating(context)

@@ -1,6 +1,5 @@
-/* The steps the entry points run, in their order. The generations' function sets A to D are
- * not part of this build: every per-generation step runs the function table's entry, and the
- * steps that only a set has do nothing. */
+/* The steps the entry points run, in their order. A per-generation step calls the function of
+ * set A, C or B (nexil_generation.h), or the function table's entry for the others. */
 #ifndef PRAVIK_ASICINIT_NEXIL_FLOW_H
 #define PRAVIK_ASICINIT_NEXIL_FLOW_H
 

@@ -4,8 +4,10 @@
 #include <string.h>
 
 #include "pravik/asicinit/nexil_context.h"
+#include "pravik/asicinit/nexil_generation.h"
 #include "pravik/asicinit/nexil_host_calls.h"
 #include "pravik/asicinit/nexil_registers.h"
+#include "pravik/asicinit/nexil_set_a.h"
 #include "pravik/asicinit/nexil_vbios.h"
 
 _Static_assert(sizeof(NexilAsicFunctionTable) == NEXIL_FUNCTION_TABLE_ENTRIES * sizeof(NexilEntry),
@@ -129,92 +131,137 @@ static uint32_t GpioNotRead(Nexil_Context* context, uint32_t pin, uint8_t* level
     return 1;
 }
 
+static uint32_t ValueReturnZero(Nexil_Context* context, uint32_t value)
+{
+    (void)context;
+    (void)value;
+    return 0;
+}
+
+static uint32_t PairReturnZero(Nexil_Context* context, uint32_t first, uint32_t second)
+{
+    (void)context;
+    (void)first;
+    (void)second;
+    return 0;
+}
+
+static uint32_t NoIdleCondition(Nexil_Context* context, NexilIdleCondition* condition)
+{
+    (void)context;
+    (void)condition;
+    return 0;
+}
+
+static uint32_t RequestReturnZero(Nexil_Context* context, const NexilVideoRequest* request)
+{
+    (void)context;
+    (void)request;
+    return 0;
+}
+
+static uint32_t CopyReturnZero(Nexil_Context* context, uint32_t destinationLow,
+                               uint32_t destinationHigh, uint32_t sourceLow, uint32_t sourceHigh,
+                               uint32_t command)
+{
+    (void)context;
+    (void)destinationLow;
+    (void)destinationHigh;
+    (void)sourceLow;
+    (void)sourceHigh;
+    (void)command;
+    return 0;
+}
+
 static const NexilAsicFunctionTable kDefaultEntries = {
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ChipReturnZero,
-    ReturnZero,
-    ReturnZero,
-    DoNothing,
-    DoNothing,
-    ChipReturnZero,
-    ReturnZero,
-    DoNothing,
-    ReturnAllOnes64,
-    ReturnAllOnes64,
-    ReturnOne,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    DoNothing,
-    DoNothing,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    StoreZero,
-    StoreZero,
-    ReturnZero,
-    ReturnZero,
-    StoreZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReadAddressZero,
-    WriteAddressNothing,
-    ReadAddressZero,
-    WriteAddressNothing,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnZero,
-    ReturnTwo,
-    ReturnZero,
-    ReturnZero,
-    EmptySaveRestoreList,
-    EmptySaveList,
-    GatingReturnZero,
-    GatingReturnZero,
-    GfxGatingReturnZero,
-    ReturnSafeModeDefault,
-    ReturnZero,
-    ReadAddressZero,
-    WriteAddressNothing,
-    ReadAddressZero,
-    WriteAddressNothing,
-    ReadSelectedZero,
-    WriteSelectedNothing,
-    GpioNotRead,
-    DoNothing,
+    .RunFinalStepsAfterRestore = ReturnZero,
+    .WaitIdleAndRestoreGating = ReturnZero,
+    .RunFinalSteps = ReturnZero,
+    .HaltGfxController = ReturnZero,
+    .GetRevisionClass = ChipReturnZero,
+    .GetPcieLinkCaps = ReturnZero,
+    .SetPcieLinkWidth = ValueReturnZero,
+    .ReadGfxConfig = DoNothing,
+    .ReadMemoryBusWidth = DoNothing,
+    .DetectWorkstation = ChipReturnZero,
+    .GetReferenceClock = ReturnZero,
+    .SetupMemorySize = DoNothing,
+    .GetMemorySize = ReturnAllOnes64,
+    .GetFramebufferBase = ReturnAllOnes64,
+    .SetupEcc = ReturnOne,
+    .ProbeFunctionLevelReset = ReturnZero,
+    .GetTileModeValue = ValueReturnZero,
+    .AddFramebufferRegion = ReturnZero,
+    .SelectShaderEngine = PairReturnZero,
+    .SetupAdapterHook = DoNothing,
+    .ReadControllerStates = DoNothing,
+    .WaitForGfxIdle = ReturnZero,
+    .IsDisplayStalled = ReturnZero,
+    .IsGfxBusy = ReturnZero,
+    .GetIdleCondition = NoIdleCondition,
+    .IsGfxIdle = ReturnZero,
+    .ResetAsic = ReturnZero,
+    .SetBusMasterBlock = ValueReturnZero,
+    .GetBlockBusyStatus = StoreZero,
+    .ProbeReadbackActivity = StoreZero,
+    .SoftResetBlocks = ReturnZero,
+    .Unused31 = ReturnZero,
+    .IsGpuHung = StoreZero,
+    .StartQvx = ReturnZero,
+    .StopQvx = ReturnZero,
+    .SetQvxClocks = PairReturnZero,
+    .SetupQvxMemory = RequestReturnZero,
+    .IsQvxIdle = ReturnZero,
+    .StartQvn = RequestReturnZero,
+    .StopQvn = ReturnZero,
+    .SetQvnClocks = PairReturnZero,
+    .IsQvnIdle = ReturnZero,
+    .SamuNoOp = ReturnZero,
+    .SetSamuClock = ReturnZero,
+    .ResetSamu = ReturnZero,
+    .QuerySamuStatus = ReturnZero,
+    .CloseMemoryWindow = ReturnZero,
+    .OpenMemoryWindow = ReturnZero,
+    .WaitDmaIdle = ReturnZero,
+    .GetDmaMaxCount = ReturnZero,
+    .StartDmaCopy = CopyReturnZero,
+    .ReadIndirectSpaceA = ReadAddressZero,
+    .WriteIndirectSpaceA = WriteAddressNothing,
+    .ReadIndirectSpaceB = ReadAddressZero,
+    .WriteIndirectSpaceB = WriteAddressNothing,
+    .SetupVmApertures = ReturnZero,
+    .ClearVmApertures = ReturnZero,
+    .SetupSystemAperture = ReturnZero,
+    .ClearSystemAperture = ReturnZero,
+    .SetDisplayFetchControl = ReturnZero,
+    .ResetDisplayFetchControl = ReturnZero,
+    .GetAddressConfigFields = ReturnZero,
+    .GetClientAperture = ReturnTwo,
+    .ResetHdpBlocks = ReturnZero,
+    .ReadStrapRegister = ReturnZero,
+    .GetSaveRestoreList = EmptySaveRestoreList,
+    .GetPowerGatingRegisterList = EmptySaveList,
+    .SetClockGating = GatingReturnZero,
+    .SetPowerGating = GatingReturnZero,
+    .SetGfxPowerGatingState = GfxGatingReturnZero,
+    .RequestRlcSafeMode = ReturnSafeModeDefault,
+    .InitEngine = ReturnZero,
+    .ReadIndexedRegister80Hook = ReadAddressZero,
+    .WriteIndexedRegister80Hook = WriteAddressNothing,
+    .ReadIndexedRegisterHook = ReadAddressZero,
+    .WriteIndexedRegisterHook = WriteAddressNothing,
+    .ReadSelectedRegisterHook = ReadSelectedZero,
+    .WriteSelectedRegisterHook = WriteSelectedNothing,
+    .ReadGpioPin = GpioNotRead,
+    .CheckIntegratedFeature = DoNothing,
 };
 
 void Nexil_InstallFunctionTable(Nexil_Context* context)
 {
     context->functions = kDefaultEntries;
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_A)) {
+        Nexil_InstallSetA(context);
+    }
 }
 
 /* ---- step lists ---- */
@@ -373,7 +420,7 @@ static uint32_t WaitForLink(Nexil_Context* context)
 static uint32_t WaitFramebufferSize(Nexil_Context* context)
 {
     for (uint32_t poll = 0; poll < kFramebufferPolls; ++poll) {
-        if (context->functions.GetMemorySize(context) != NEXIL_ALL_ONES64) {
+        if (Nexil_Generation(context)->GetMemorySize(context) != NEXIL_ALL_ONES64) {
             return NEXIL_OK;
         }
         Nexil_Delay(context, 1000);
@@ -606,8 +653,10 @@ uint64_t Nexil_QueryIntegratedFramebufferBase(Nexil_Context* context)
     if (!Nexil_HasCap(context, NEXIL_CAP_INTEGRATED)) {
         return NEXIL_ALL_ONES64;
     }
-    if (Nexil_HasCap(context, NEXIL_CAP_SET_A) && !Nexil_HasCap(context, NEXIL_CAP_SET_B) &&
-        !Nexil_HasCap(context, NEXIL_CAP_SET_C)) {
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_B) || Nexil_HasCap(context, NEXIL_CAP_SET_C)) {
+        return Nexil_Generation(context)->GetFramebufferBase(context);
+    }
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_A)) {
         return NEXIL_ALL_ONES64;
     }
     return context->functions.GetFramebufferBase(context);

@@ -31,10 +31,32 @@ typedef struct NexilSaveRecord {
     uint32_t value;
 } NexilSaveRecord;
 
+enum { NEXIL_POWER_GATING_RECORDS = 3 };
+
 typedef struct NexilSaveList {
     NexilSaveRecord* records;
     uint32_t count;
 } NexilSaveList;
+
+/* A memory-window request of the video engines: n windows over a 64-bit base. */
+typedef struct NexilVideoWindow {
+    uint32_t address;
+    uint32_t reserved;
+    uint32_t size;
+    uint32_t reserved2;
+} NexilVideoWindow;
+
+enum { NEXIL_VIDEO_WINDOWS = 8 };
+
+typedef struct NexilVideoRequest {
+    uint32_t count; /* at most NEXIL_VIDEO_WINDOWS */
+    uint64_t base;
+    uint8_t byte;
+    NexilVideoWindow windows[NEXIL_VIDEO_WINDOWS];
+    uint32_t startWord;
+} NexilVideoRequest;
+
+struct NexilIdleCondition;
 
 /* An entry that only the function sets call. */
 typedef uint32_t (*NexilEntry)(Nexil_Context* context);
@@ -46,7 +68,7 @@ typedef struct NexilAsicFunctionTable {
     NexilEntry HaltGfxController;
     uint32_t (*GetRevisionClass)(Nexil_Context* context, NexilChipInfo* chip);
     uint32_t (*GetPcieLinkCaps)(Nexil_Context* context);
-    NexilEntry SetPcieLinkWidth;
+    uint32_t (*SetPcieLinkWidth)(Nexil_Context* context, uint32_t width);
     void (*ReadGfxConfig)(Nexil_Context* context);
     void (*ReadMemoryBusWidth)(Nexil_Context* context);
     uint32_t (*DetectWorkstation)(Nexil_Context* context, NexilChipInfo* chip);
@@ -56,18 +78,18 @@ typedef struct NexilAsicFunctionTable {
     uint64_t (*GetFramebufferBase)(Nexil_Context* context);
     uint32_t (*SetupEcc)(Nexil_Context* context);
     uint32_t (*ProbeFunctionLevelReset)(Nexil_Context* context);
-    NexilEntry GetTileModeValue;
+    uint32_t (*GetTileModeValue)(Nexil_Context* context, uint32_t index);
     NexilEntry AddFramebufferRegion;
-    NexilEntry SelectShaderEngine;
+    uint32_t (*SelectShaderEngine)(Nexil_Context* context, uint32_t engine, uint32_t array);
     void (*SetupAdapterHook)(Nexil_Context* context);
     void (*ReadControllerStates)(Nexil_Context* context); /* 20 */
     NexilEntry WaitForGfxIdle;
     NexilEntry IsDisplayStalled;
     NexilEntry IsGfxBusy;
-    NexilEntry GetIdleCondition;
+    uint32_t (*GetIdleCondition)(Nexil_Context* context, struct NexilIdleCondition* condition);
     NexilEntry IsGfxIdle;
     NexilEntry ResetAsic;
-    NexilEntry SetBusMasterBlock;
+    uint32_t (*SetBusMasterBlock)(Nexil_Context* context, uint32_t flag);
     uint32_t (*GetBlockBusyStatus)(Nexil_Context* context, uint32_t* status);
     uint32_t (*ProbeReadbackActivity)(Nexil_Context* context, uint32_t* activity);
     NexilEntry SoftResetBlocks; /* 30 */
@@ -75,12 +97,12 @@ typedef struct NexilAsicFunctionTable {
     uint32_t (*IsGpuHung)(Nexil_Context* context, uint32_t* hung);
     NexilEntry StartQvx;
     NexilEntry StopQvx;
-    NexilEntry SetQvxClocks;
-    NexilEntry SetupQvxMemory;
+    uint32_t (*SetQvxClocks)(Nexil_Context* context, uint32_t vclk, uint32_t dclk);
+    uint32_t (*SetupQvxMemory)(Nexil_Context* context, const struct NexilVideoRequest* request);
     NexilEntry IsQvxIdle;
-    NexilEntry StartQvn;
+    uint32_t (*StartQvn)(Nexil_Context* context, const struct NexilVideoRequest* request);
     NexilEntry StopQvn;
-    NexilEntry SetQvnClocks; /* 40 */
+    uint32_t (*SetQvnClocks)(Nexil_Context* context, uint32_t evclk, uint32_t ecclk); /* 40 */
     NexilEntry IsQvnIdle;
     NexilEntry SamuNoOp;
     NexilEntry SetSamuClock;
@@ -90,7 +112,9 @@ typedef struct NexilAsicFunctionTable {
     NexilEntry OpenMemoryWindow;
     NexilEntry WaitDmaIdle;
     NexilEntry GetDmaMaxCount;
-    NexilEntry StartDmaCopy; /* 50 */
+    uint32_t (*StartDmaCopy)(Nexil_Context* context, uint32_t destinationLow,
+                             uint32_t destinationHigh, uint32_t sourceLow, uint32_t sourceHigh,
+                             uint32_t command); /* 50 */
     uint32_t (*ReadIndirectSpaceA)(Nexil_Context* context, uint32_t address);
     void (*WriteIndirectSpaceA)(Nexil_Context* context, uint32_t address, uint32_t value);
     uint32_t (*ReadIndirectSpaceB)(Nexil_Context* context, uint32_t address);
@@ -125,8 +149,8 @@ typedef struct NexilAsicFunctionTable {
 
 enum { NEXIL_FUNCTION_TABLE_ENTRIES = 80 };
 
-/* Writes the default entries (the generations' function sets are not part of this build, so
- * every generation keeps them). */
+/* Writes the default entries, and set A's over them for capability bit 274 (set D is not part
+ * of this build, so its ASICs keep the defaults). */
 void Nexil_InstallFunctionTable(Nexil_Context* context);
 
 /* A step of a set's list: {step id (0xFFFF always), 0, function}. */

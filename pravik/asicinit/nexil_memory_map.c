@@ -4,6 +4,7 @@
 
 #include "pravik/asicinit/nexil_clear_state.h"
 #include "pravik/asicinit/nexil_context.h"
+#include "pravik/asicinit/nexil_generation.h"
 #include "pravik/asicinit/nexil_host_calls.h"
 #include "pravik/asicinit/nexil_options.h"
 #include "pravik/asicinit/nexil_regions.h"
@@ -262,7 +263,7 @@ static uint32_t ReserveFirmwareAreas(Nexil_Context* context, const FirmwareEntri
 
 static uint32_t ReserveStrapArea(Nexil_Context* context, MemoryPlan* plan)
 {
-    const uint32_t strap = context->functions.ReadStrapRegister(context);
+    const uint32_t strap = Nexil_Generation(context)->ReadStrapRegister(context);
     const uint32_t code = strap & 3u;
     const uint64_t aperture = context->chip.memoryApertureLength;
     const uint64_t framebuffer = context->chip.frameBufferSize;
@@ -418,7 +419,7 @@ static uint32_t PlaceReservedBlock(Nexil_Context* context, uint64_t top)
     uint64_t total = 0;
     uint64_t start = 0;
     memset(&list, 0, sizeof list);
-    context->functions.GetSaveRestoreList(context, &list);
+    Nexil_Generation(context)->GetSaveRestoreList(context, &list);
     if (!HasGenerationBOrC(context)) {
         if (SizeClearStateBlock(context, &list, gating, &sizes) != NEXIL_OK) {
             return NEXIL_FAILED;
@@ -567,7 +568,7 @@ uint64_t Nexil_SaveRestoreBufferAddress(Nexil_Context* context)
     NexilSaveRestoreList list;
     const NexilRegion* region = Nexil_FindRegion(context, NEXIL_REGION_FRAMEBUFFER);
     memset(&list, 0, sizeof list);
-    context->functions.GetSaveRestoreList(context, &list);
+    Nexil_Generation(context)->GetSaveRestoreList(context, &list);
     if (list.registerList != NULL) {
         if (HasGenerationBOrC(context)) {
             WritePackedList(context, &list);

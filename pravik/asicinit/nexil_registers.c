@@ -149,6 +149,23 @@ static void WritePairOrHook(Nexil_Context* context, uint32_t index, uint32_t add
     context->functions.WriteIndexedRegisterHook(context, address, value);
 }
 
+uint32_t Nexil_UpdateRegister(Nexil_Context* context, uint32_t index, uint32_t clear, uint32_t set)
+{
+    const uint32_t old = Nexil_ReadRegister(context, index);
+    const uint32_t value = (old & ~clear) | set;
+    if (value != old) {
+        Nexil_WriteRegister(context, index, value);
+    }
+    return value;
+}
+
+uint32_t Nexil_ModifyRegister(Nexil_Context* context, uint32_t index, uint32_t clear, uint32_t set)
+{
+    const uint32_t value = (Nexil_ReadRegister(context, index) & ~clear) | set;
+    Nexil_WriteRegister(context, index, value);
+    return value;
+}
+
 uint32_t Nexil_ReadIndexedRegister12(Nexil_Context* context, uint32_t address)
 {
     return ReadPairOrHook(context, 12, address);
@@ -523,4 +540,15 @@ uint32_t Nexil_WaitForRegisters(Nexil_Context* context, NexilWaitDescriptor* des
         descriptors[i].matched = 0;
     }
     return WaitResult(Nexil_HostWait(context, WaitCondition, &wait, timeout));
+}
+
+uint32_t Nexil_WaitForRegister(Nexil_Context* context, uint32_t reg, uint32_t mask,
+                               uint32_t expected, uint32_t flags, uint32_t timeout, uint32_t kind)
+{
+    NexilWaitDescriptor wait;
+    memset(&wait, 0, sizeof wait);
+    wait.reg = reg;
+    wait.mask = mask;
+    wait.expected = expected;
+    return Nexil_WaitForRegisters(context, &wait, 1, 1, flags, timeout, kind);
 }

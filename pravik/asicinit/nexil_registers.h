@@ -20,6 +20,10 @@ uint32_t Nexil_ReadRegisterDirect(Nexil_Context* context, uint32_t index);
 void Nexil_WriteRegisterDirect(Nexil_Context* context, uint32_t index, uint32_t value);
 uint32_t Nexil_WriteThenReadRegister(Nexil_Context* context, uint32_t indexA, uint32_t indexB,
                                      uint32_t value);
+/* Read-modify-write: the bits of clear cleared, those of set set. Update writes only when the
+ * value changes, Modify always; both answer the new value. */
+uint32_t Nexil_UpdateRegister(Nexil_Context* context, uint32_t index, uint32_t clear, uint32_t set);
+uint32_t Nexil_ModifyRegister(Nexil_Context* context, uint32_t index, uint32_t clear, uint32_t set);
 void Nexil_WriteRegisterPair(Nexil_Context* context, uint32_t indexA, uint32_t indexB,
                              uint32_t valueA, uint32_t valueB);
 
@@ -89,6 +93,10 @@ enum {
 uint32_t Nexil_WaitForRegisters(Nexil_Context* context, NexilWaitDescriptor* descriptors,
                                 uint32_t count, uint32_t repeat, uint32_t flags, uint32_t timeout,
                                 uint32_t kind);
+
+/* One register of the direct space: compare mode and skip flags as for the list form. */
+uint32_t Nexil_WaitForRegister(Nexil_Context* context, uint32_t reg, uint32_t mask,
+                               uint32_t expected, uint32_t flags, uint32_t timeout, uint32_t kind);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "pravik/asicinit/nexil_context.h"
+#include "pravik/asicinit/nexil_generation.h"
 #include "pravik/asicinit/nexil_host_calls.h"
 
 enum {
@@ -376,7 +377,7 @@ uint32_t Nexil_ReadBiosValues(Nexil_Context* context)
         return NEXIL_FAILED;
     }
     KeepFirmwareValues(context, info);
-    context->chip.referenceClock = context->functions.GetReferenceClock(context);
+    context->chip.referenceClock = Nexil_Generation(context)->GetReferenceClock(context);
     context->bios.workingValue = kWorkingValue;
     ReadBoardTexts(context);
     return NEXIL_OK;

@@ -160,6 +160,10 @@ struct FakeAsicHostCallbacks {
     }
 };
 
+// Dword index and value: the graphics engine's idle bits and the frame-buffer size in MB.
+const std::pair<std::uint32_t, std::uint32_t> kIdleAsicRegisters[] = {
+    {0x340D, 1}, {0x360D, 1}, {0x150A, 256}};
+
 FakeAsicHost::FakeAsicHost(std::uint16_t deviceId, std::uint8_t bus, std::uint8_t devfn)
     : m_deviceId(deviceId), m_bus(bus), m_devfn(devfn), m_context(Nexil_GetContextSize())
 {
@@ -186,6 +190,10 @@ FakeAsicHost::FakeAsicHost(std::uint16_t deviceId, std::uint8_t bus, std::uint8_
     m_table.writeMapped32 = C::WriteMapped;
     m_table.runCommandTable = C::CommandTable;
     m_adapterInfo.words[0] = NEXIL_ADAPTER_INFO_SIZE;
+    // An idle ASIC with 256 MB of frame buffer.
+    for (const auto& [index, value] : kIdleAsicRegisters) {
+        registers[index * 4] = value;
+    }
 }
 
 FakeAsicHost::~FakeAsicHost()

@@ -1,0 +1,147 @@
+/* The ASIC data of the table's rows, one record per family. Placeholders of this project with
+ * the records' shapes: the unit counts, golden words, tile modes, golden register lists, save
+ * lists and microcode sizes are ours, not any ASIC's. */
+#include "pravik/asicinit/nexil_asic_data.h"
+
+#include <stddef.h>
+
+#define COUNT_OF(array) (sizeof(array) / sizeof((array)[0]))
+
+/* ---- golden register lists: {register, mask, value} ---- */
+
+static const uint32_t kGoldenSetB[] = {
+    0x2454, 0x00000FFF, 0x00000100, 0x263C, 0xFFFFFFFF, 0x00000000,
+    0x2589, 0x000000FF, 0x00000010, 0xFFFFFFFF,
+};
+
+static const uint32_t kGoldenSetC[] = {
+    0x2454, 0x00000FFF, 0x00000100, 0x263C, 0xFFFFFFFF, 0x00000000,
+    0x25C0, 0x0000F000, 0x00003000, 0xFFFFFFFF,
+};
+
+static const uint32_t kGoldenSetA[] = {
+    0x2454, 0x00000FFF, 0x00000200, 0x263C, 0xFFFFFFFF, 0x00000000,
+    0x25C0, 0x0000F000, 0x00004000, 0x2B10, 0xFFFFFFFF, 0x00000102,
+    0xFFFFFFFF,
+};
+
+static const uint32_t kGoldenSetD[] = {
+    0x3108, 0xFFFFFFFF, 0xFFFFFFFC, 0xC200, 0xFFFFFFFF, 0xE0000000,
+    0x31E6, 0xFFFFFFFF, 0x00007FBF, 0x31E7, 0xFFFFFFFF, 0x00007FAF,
+    0xFFFFFFFF,
+};
+
+/* ---- tile modes ---- */
+
+static const NexilTileMode kTileModesSetA[] = {
+    {0, 0x00800150}, {1, 0x00800950}, {0, 0x00801150}, {1, 0x00801950},
+    {0, 0x00802950}, {0, 0x00802948}, {1, 0x00802954}, {0, 0x00000000},
+};
+
+/* ---- power-gating save lists ---- */
+
+static const uint32_t kSaveListSetA[] = {0x00000001, 0x00002001, 0x00004001, 0x00006001};
+static const uint32_t kSaveListSetBC[] = {0x00000001, 0x00002001};
+
+/* ---- microcode: dword 3 is the save/restore area in dwords ---- */
+
+static const uint32_t kMicrocodeSetA[] = {0, 0, 0, 0x400};
+
+/* ---- the records ---- */
+
+static const NexilAsicRecord kRecord90 = {.version = 3,
+                                          .displayCount = 6,
+                                          .shaderEngines = 2,
+                                          .arraysPerEngine = 1,
+                                          .unitsPerArray = 10,
+                                          .addressConfig = 0x22011003,
+                                          .rasterConfig = 0x00000000,
+                                          .saveList = {COUNT_OF(kSaveListSetBC), kSaveListSetBC},
+                                          .backEnds = 8,
+                                          .pipes = 8,
+                                          .computeUnits = 20};
+static const NexilAsicRecord kRecord91 = {.version = 3,
+                                          .displayCount = 6,
+                                          .shaderEngines = 1,
+                                          .arraysPerEngine = 1,
+                                          .unitsPerArray = 10,
+                                          .addressConfig = 0x22010002,
+                                          .rasterConfig = 0x00000000,
+                                          .saveList = {COUNT_OF(kSaveListSetBC), kSaveListSetBC},
+                                          .backEnds = 4,
+                                          .pipes = 4,
+                                          .computeUnits = 10};
+static const NexilAsicRecord kRecord95 = {.version = 3,
+                                          .displayCount = 2,
+                                          .shaderEngines = 1,
+                                          .arraysPerEngine = 1,
+                                          .unitsPerArray = 8,
+                                          .addressConfig = 0x22010001,
+                                          .rasterConfig = 0x00000000,
+                                          .saveList = {COUNT_OF(kSaveListSetBC), kSaveListSetBC},
+                                          .backEnds = 2,
+                                          .pipes = 2,
+                                          .computeUnits = 8};
+static const NexilAsicRecord kRecord100 = {.version = 3,
+                                           .displayCount = 6,
+                                           .shaderEngines = 2,
+                                           .arraysPerEngine = 1,
+                                           .unitsPerArray = 12,
+                                           .addressConfig = 0x22011003,
+                                           .rasterConfig = 0x00000000,
+                                           .saveList = {COUNT_OF(kSaveListSetBC), kSaveListSetBC},
+                                           .backEnds = 8,
+                                           .pipes = 8,
+                                           .computeUnits = 24};
+static const NexilAsicRecord kRecord105 = {.version = 3,
+                                           .powerGatingSupport = 0x1C,
+                                           .displayCount = 2,
+                                           .shaderEngines = 1,
+                                           .arraysPerEngine = 1,
+                                           .unitsPerArray = 4,
+                                           .addressConfig = 0x22010001,
+                                           .rasterConfig = 0x00000000,
+                                           .saveList = {COUNT_OF(kSaveListSetBC), kSaveListSetBC},
+                                           .backEnds = 2,
+                                           .pipes = 2,
+                                           .computeUnits = 4};
+static const NexilAsicRecord kRecord110 = {.version = 4,
+                                           .powerGatingSupport = 0x4,
+                                           .microcode = kMicrocodeSetA,
+                                           .displayCount = 6,
+                                           .shaderEngines = 2,
+                                           .arraysPerEngine = 2,
+                                           .unitsPerArray = 8,
+                                           .fourthCount = 1,
+                                           .addressConfig = 0x12011003,
+                                           .rasterConfig = 0x2A00126A,
+                                           .tileModes = {COUNT_OF(kTileModesSetA), kTileModesSetA},
+                                           .clockGatingSupport = 0x1801,
+                                           .saveList = {COUNT_OF(kSaveListSetA), kSaveListSetA},
+                                           .backEnds = 8,
+                                           .pipes = 8,
+                                           .computeUnits = 32,
+                                           .controllerRevision = 0x30002};
+static const NexilAsicRecord kRecordSetD = {.version = 5,
+                                            .powerGatingSupport = 0x104,
+                                            .displayCount = 6,
+                                            .shaderEngines = 2,
+                                            .arraysPerEngine = 1,
+                                            .unitsPerArray = 10,
+                                            .fourthCount = 1,
+                                            .addressConfig = 0x12011003,
+                                            .rasterConfig = 0x16000012,
+                                            .clockGatingSupport = 0x1805,
+                                            .backEnds = 8,
+                                            .pipes = 8,
+                                            .computeUnits = 20};
+
+const NexilAsicData NexilAsicData90 = {&kRecord90, kGoldenSetB};
+const NexilAsicData NexilAsicData91 = {&kRecord91, kGoldenSetB};
+const NexilAsicData NexilAsicData95 = {&kRecord95, kGoldenSetB};
+const NexilAsicData NexilAsicData100 = {&kRecord100, kGoldenSetC};
+const NexilAsicData NexilAsicData105 = {&kRecord105, kGoldenSetC};
+const NexilAsicData NexilAsicData110 = {&kRecord110, kGoldenSetA};
+const NexilAsicData NexilAsicData120 = {&kRecordSetD, kGoldenSetD};
+const NexilAsicData NexilAsicData125 = {&kRecordSetD, kGoldenSetD};
+const NexilAsicData NexilAsicData130 = {&kRecordSetD, kGoldenSetD};
