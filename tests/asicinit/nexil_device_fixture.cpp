@@ -6,6 +6,7 @@
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "tests/asicinit/nexil_host_fixture.h"
+#include "tests/asicinit/nexil_sim_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -77,7 +78,15 @@ std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board)
     gpu.bus = kGpuBus;
     gpu.deviceId = board.deviceId;
     gpu.classCode = board.classCode;
-    gpu.gpuParams = {{"dwords", {{std::to_string(board.scratchRegister * 4), board.scratchValue}}}};
+    std::map<std::uint32_t, std::uint32_t> dwords = {{0x150A, 256}};
+    for (const auto& [index, value] : board.registers) {
+        dwords[index] = value;
+    }
+    nlohmann::json values = {{std::to_string(board.scratchRegister * 4), board.scratchValue}};
+    for (const auto& [index, value] : dwords) {
+        values[std::to_string(index * 4)] = value;
+    }
+    gpu.gpuParams = {{"dwords", values}};
     sim::PciFunctionBuilder host = sim::HostBridgeFunction(0x1022, 0x1450);
     sim::PciFunctionBuilder rootPort = sim::PciBridgeFunction(0, 1, kGpuBus, kGpuBus);
     rootPort.Capabilities({sim::PciExpressCapability(0x58, 0x00000102)})
@@ -101,7 +110,8 @@ DeviceHandle StartNexilBoard(const NexilBoard& board)
     if (!board.options.empty()) {
         std::ofstream("nexilreg.dat") << board.options;
     }
-    StartWithGpus(NexilBoardMachine(board));
+    sim::Machine& machine = StartWithGpus(NexilBoardMachine(board));
+    AddNexilBlocks(GpuOn(kGpuBus), machine.Clock());
     return HandleAt(0);
 }
 

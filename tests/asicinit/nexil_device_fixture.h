@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,15 @@ struct NexilBoard {
     bool postSucceeds = true;
     // Lines of "nexilreg.dat" in the working directory.
     std::string options;
+    // Register values by dword index, over those of an idle ASIC with 256 MB.
+    std::map<std::uint32_t, std::uint32_t> registers;
 };
 
 // What the device class reads when it is built; StartNexilBoard sets it.
 NexilBoard& NexilBoardScript();
 
-// Installs the board's machine (bus 1 behind a root port) and runs PRAVIK_Initialize; the
-// device's handle.
+// Installs the board's machine (bus 1 behind a root port) with the register blocks of
+// nexil_sim_fixture.h on its GPU, and runs PRAVIK_Initialize; the device's handle.
 DeviceHandle StartNexilBoard(const NexilBoard& board = NexilBoard{});
 // The board's PCI functions.
 std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board);

@@ -219,6 +219,9 @@ TEST_F(NexilRegisters, EffectiveGatingAndLinkSpeeds)
 
 TEST_F(NexilRegisters, DefaultEntriesAnswerAsAGenerationThatReplacesNothing)
 {
+    // Without its generation bit the set-A ASIC keeps the defaults.
+    Nexil_ClearCap(Context(), NEXIL_CAP_SET_A);
+    Nexil_InstallFunctionTable(Context());
     NexilAsicFunctionTable& table = Context()->functions;
     std::uint8_t pin = 0;
     std::uint32_t status = 7;

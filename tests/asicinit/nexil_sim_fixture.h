@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/blocks/register_block.h"
+#include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/virtual_clock.h"
+
+// The registers the ASIC-initialisation library's function sets wait on and program, as blocks
+// of a simulated GPU: the graphics engine's idle bits (settling after a few reads), the video
+// PLLs' handshakes, and the index spaces of the PCI Express port, root and link registers and
+// of the SMC, with the port's link-speed change and the encoder PLL's status window.
+namespace pravik::test {
+
+// The PCI Express port registers: a write of register 0xA4 with bit 9 starts a speed change,
+// which ends after a few reads of the register with bit 9 clear and bits 14:13 showing the
+// target of the configuration mirror's link-control-2 word (dword 0x1022) less one.
+class NexilPortSpace : public sim::IndexedSpace {
+public:
+    NexilPortSpace(sim::RegisterStore& store, std::uint32_t readsToChange)
+        : m_store(store), m_readsToChange(readsToChange)
+    {
+    }
+
+    std::uint32_t Read(std::uint32_t address) override;
+    void Write(std::uint32_t address, std::uint32_t value) override;
+    std::uint32_t SpeedChanges() const { return m_changes; }
+
+private:
+    sim::RegisterStore& m_store;
+    std::uint32_t m_readsToChange;
+    std::map<std::uint32_t, std::uint32_t> m_values;
+    bool m_changing = false;
+    std::uint32_t m_reads = 0;
+    std::uint32_t m_changes = 0;
+};
+
+// The SMC space, and its status window at dwords 0x23C/0x23D: index 0x600 shows the encoder
+// PLL's control (SMC 0xC0030600) with its acknowledge bits 31:30 set while the request bit 3
+// is; index 0x605 shows the spread-spectrum status, bit 2 set while the load bit 6 is.
+class NexilSmcSpace : public sim::IndexedSpace {
+public:
+    std::uint32_t Read(std::uint32_t address) override;
+    void Write(std::uint32_t address, std::uint32_t value) override { m_values[address] = value; }
+    std::uint32_t Window(std::uint32_t index) const;
+
+private:
+    std::map<std::uint32_t, std::uint32_t> m_values;
+};
+
+// The index/data pairs at dwords 0x02/0x03, 0x04/0x05 (link sides), 0x0C/0x0D (root),
+// 0x0E/0x0F (port) and 0x80/0x81 (SMC), and the SMC's status window, as one block.
+class NexilIndexSpaces : public sim::RegisterBlock {
+public:
+    explicit NexilIndexSpaces(sim::RegisterStore& store);
+
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+    NexilPortSpace& Port() { return m_port; }
+    sim::IndexedStore& Root() { return m_root; }
+    sim::IndexedStore& Link(int side) { return side == 0 ? m_linkA : m_linkB; }
+    NexilSmcSpace& Smc() { return m_smc; }
+
+private:
+    sim::IndexDataPair* For(std::uint32_t offset) const;
+
+    NexilPortSpace m_port;
+    sim::IndexedStore m_root;
+    sim::IndexedStore m_linkA;
+    sim::IndexedStore m_linkB;
+    NexilSmcSpace m_smc;
+    std::uint32_t m_window = 0;
+    std::vector<std::unique_ptr<sim::IndexDataPair>> m_pairs;
+};
+
+// Adds the blocks to the GPU: what a board of each function set needs for a whole run.
+NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock);
+
+}  // namespace pravik::test
