@@ -86,7 +86,7 @@ static const NexilAsicInfo kInfo105 = {.version = 4,
                                        .linkSpeeds = 0x1,
                                        .powerGatingDefaults = 0x0,
                                        .clockGatingDefaults = 0x10,
-                                       .clockGatingFeatures = 0x1800,
+                                       .clockGatingFeatures = 0x1814,
                                        .initCount = 0};
 static const NexilAsicInfo* const kInfo105Pointer = &kInfo105;
 static const NexilAsicInfo kInfo110 = {.version = 5,

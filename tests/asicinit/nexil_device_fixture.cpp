@@ -6,7 +6,6 @@
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "tests/asicinit/nexil_host_fixture.h"
-#include "tests/asicinit/nexil_sim_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -49,6 +48,8 @@ bool RegisterIds()
 }
 
 const bool g_registered = RegisterIds();
+
+NexilIndexSpaces* g_spaces = nullptr;
 
 // A PCI Express capability at 0x58 whose capabilities register holds the value.
 nlohmann::json WithPcieCapability(nlohmann::json function, std::uint16_t capabilities)
@@ -111,8 +112,16 @@ DeviceHandle StartNexilBoard(const NexilBoard& board)
         std::ofstream("nexilreg.dat") << board.options;
     }
     sim::Machine& machine = StartWithGpus(NexilBoardMachine(board));
-    AddNexilBlocks(GpuOn(kGpuBus), machine.Clock());
+    g_spaces = &AddNexilBlocks(GpuOn(kGpuBus), machine.Clock());
     return HandleAt(0);
+}
+
+NexilIndexSpaces& NexilBoardSpaces()
+{
+    if (g_spaces == nullptr) {
+        throw std::logic_error("no board started");
+    }
+    return *g_spaces;
 }
 
 std::uint32_t NexilScratch()

@@ -9,6 +9,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/machine.h"
+#include "tests/asicinit/nexil_sim_fixture.h"
 #include "tests/support/graphics_test_family.h"
 
 // Simulated boards whose GPU carries an id of the ASIC-initialisation library's table: a
@@ -54,6 +55,8 @@ NexilBoard& NexilBoardScript();
 DeviceHandle StartNexilBoard(const NexilBoard& board = NexilBoard{});
 // The board's PCI functions.
 std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board);
+// The index spaces of the board started last (port, root, link and SMC registers).
+NexilIndexSpaces& NexilBoardSpaces();
 // The GPU's status scratch register.
 std::uint32_t NexilScratch();
 

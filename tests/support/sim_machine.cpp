@@ -1,5 +1,7 @@
 #include "tests/support/sim_machine.h"
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -19,6 +21,20 @@ sim::Machine& InstallTestMachine(const nlohmann::json& description)
     CToolLog::Instance()->SetVerbosity(4);
     CToolLog::Instance()->SetTimestamp(false);
     return installed;
+}
+
+std::vector<std::uint32_t> RegisterWrites(std::uint32_t index)
+{
+    char offset[40];
+    std::snprintf(offset, sizeof offset, " offset=0x%X value=", index * 4);
+    std::vector<std::uint32_t> values;
+    for (const std::string& line : TraceLines(offset)) {
+        if (line.find(" WRITE ") != std::string::npos) {
+            values.push_back(static_cast<std::uint32_t>(
+                std::stoul(line.substr(line.find(offset) + std::strlen(offset)), nullptr, 16)));
+        }
+    }
+    return values;
 }
 
 std::vector<std::string> LinesOf(const std::string& file, const std::string& containing)

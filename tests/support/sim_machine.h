@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ inline std::vector<std::string> TraceLines(const std::string& containing = "")
 {
     return LinesOf("sim.trace", containing);
 }
+// The values written to a simulated GPU's register (dword index), by any path, in order.
+std::vector<std::uint32_t> RegisterWrites(std::uint32_t index);
 inline std::vector<std::string> LogLines(const std::string& containing = "")
 {
     return LinesOf("TOOL.LOG", containing);

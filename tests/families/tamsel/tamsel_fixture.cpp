@@ -112,19 +112,6 @@ CTamselGraphicsDevice& TamselDevice()
     return *device;
 }
 
-std::vector<std::uint32_t> RegisterWrites(std::uint32_t index)
-{
-    const std::string offset = " offset=" + HexText(std::uint64_t{index} * 4) + " value=";
-    std::vector<std::uint32_t> values;
-    for (const std::string& line : TraceLines(offset)) {
-        if (line.find(" WRITE ") != std::string::npos) {
-            values.push_back(static_cast<std::uint32_t>(
-                std::stoul(line.substr(line.find(offset) + offset.size()), nullptr, 16)));
-        }
-    }
-    return values;
-}
-
 sim::TamselRegisterBlock& TamselRegisters()
 {
     sim::TamselRegisterBlock* block =

@@ -9,6 +9,7 @@
 #include "pravik/families/tamsel/tamsel_graphics_device.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/tamsel/tamsel_register_block.h"
+#include "tests/support/sim_machine.h"
 
 // Simulated boards with one Tamsel-family GPU at 1:0.0 behind a root port: its register BAR
 // served by the Tamsel register block, its expansion ROM holding a built video BIOS image.
@@ -48,7 +49,5 @@ nlohmann::json TamselMachine(const TamselBoard& board);
 DeviceHandle StartTamsel(const TamselBoard& board);
 CTamselGraphicsDevice& TamselDevice();
 sim::TamselRegisterBlock& TamselRegisters();
-// The values written to a register (dword index) so far, by the sim trace, whatever the path.
-std::vector<std::uint32_t> RegisterWrites(std::uint32_t index);
 
 }  // namespace pravik::test
