@@ -64,6 +64,32 @@ static uint32_t StoreZero(Nexil_Context* context, uint32_t* out)
     return 0;
 }
 
+static uint32_t StatusZero(Nexil_Context* context, uint32_t kind, uint32_t* status, uint32_t* flags)
+{
+    (void)context;
+    (void)kind;
+    (void)flags;
+    *status = 0;
+    return 0;
+}
+
+static uint32_t ResetNothing(Nexil_Context* context, const NexilResetRequest* request,
+                             NexilResetResult* result)
+{
+    (void)context;
+    (void)request;
+    (void)result;
+    return 0;
+}
+
+static uint32_t HungZero(Nexil_Context* context, uint32_t* hung, uint32_t* mask)
+{
+    (void)context;
+    (void)mask;
+    *hung = 0;
+    return 0;
+}
+
 static uint32_t ReadAddressZero(Nexil_Context* context, uint32_t address)
 {
     (void)context;
@@ -202,11 +228,11 @@ static const NexilAsicFunctionTable kDefaultEntries = {
     .IsGfxIdle = ReturnZero,
     .ResetAsic = ReturnZero,
     .SetBusMasterBlock = ValueReturnZero,
-    .GetBlockBusyStatus = StoreZero,
+    .GetBlockBusyStatus = StatusZero,
     .ProbeReadbackActivity = StoreZero,
-    .SoftResetBlocks = ReturnZero,
+    .SoftResetBlocks = ResetNothing,
     .Unused31 = ReturnZero,
-    .IsGpuHung = StoreZero,
+    .IsGpuHung = HungZero,
     .StartQvx = ReturnZero,
     .StopQvx = ReturnZero,
     .SetQvxClocks = PairReturnZero,

@@ -58,6 +58,16 @@ typedef struct NexilVideoRequest {
 
 struct NexilIdleCondition;
 
+/* A soft reset of the blocks of a kind (0: the busy ones), and what it reset and left busy. */
+typedef struct NexilResetRequest {
+    uint32_t kind;
+} NexilResetRequest;
+
+typedef struct NexilResetResult {
+    uint32_t resetMask;
+    uint32_t stillBusy;
+} NexilResetResult;
+
 /* An entry that only the function sets call. */
 typedef uint32_t (*NexilEntry)(Nexil_Context* context);
 
@@ -90,11 +100,13 @@ typedef struct NexilAsicFunctionTable {
     NexilEntry IsGfxIdle;
     NexilEntry ResetAsic;
     uint32_t (*SetBusMasterBlock)(Nexil_Context* context, uint32_t flag);
-    uint32_t (*GetBlockBusyStatus)(Nexil_Context* context, uint32_t* status);
+    uint32_t (*GetBlockBusyStatus)(Nexil_Context* context, uint32_t kind, uint32_t* status,
+                                   uint32_t* flags);
     uint32_t (*ProbeReadbackActivity)(Nexil_Context* context, uint32_t* activity);
-    NexilEntry SoftResetBlocks; /* 30 */
+    uint32_t (*SoftResetBlocks)(Nexil_Context* context, const struct NexilResetRequest* request,
+                                struct NexilResetResult* result); /* 30 */
     NexilEntry Unused31;
-    uint32_t (*IsGpuHung)(Nexil_Context* context, uint32_t* hung);
+    uint32_t (*IsGpuHung)(Nexil_Context* context, uint32_t* hung, uint32_t* mask);
     NexilEntry StartQvx;
     NexilEntry StopQvx;
     uint32_t (*SetQvxClocks)(Nexil_Context* context, uint32_t vclk, uint32_t dclk);

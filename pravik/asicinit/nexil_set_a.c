@@ -845,6 +845,7 @@ void Nexil_InstallSetA(Nexil_Context* context)
 {
     NexilAsicFunctionTable* table = &context->functions;
     Nexil_InstallSetAEntries(context);
+    Nexil_InstallSetAReset(context);
     table->RunFinalSteps = RunFinalSteps;
     table->HaltGfxController = HaltGfxController;
     table->SetupEcc = SetupEcc;

@@ -19,6 +19,8 @@ typedef struct NexilIdleCondition NexilIdleCondition;
 void Nexil_InstallSetA(Nexil_Context* context);
 /* The configuration, reset and status entries of nexil_set_a_entries.c. */
 void Nexil_InstallSetAEntries(Nexil_Context* context);
+/* The reset and busy-status entries of nexil_set_a_reset.c. */
+void Nexil_InstallSetAReset(Nexil_Context* context);
 
 /* The ASIC record of the row, or null; the engine and array counts cut to what the context
  * keeps state for. */

@@ -321,7 +321,7 @@ static uint32_t StartDmaCopy(Nexil_Context* context, uint32_t destinationLow,
 
 static uint32_t SetGfxPowerGatingState(Nexil_Context* context, uint32_t on)
 {
-    const uint32_t mask = Nexil_ClockGatingEnabled(context);
+    const uint32_t mask = Nexil_GetEffectiveClockGating(context);
     (void)Nexil_ModifyRegister(context, 0x30C3, 1, on ? 1u : 0);
     if (on) {
         return 0;
@@ -367,7 +367,7 @@ static uint32_t RunFinalStepsAfterRestore(Nexil_Context* context)
 
 static uint32_t WaitIdleAndRestoreGating(Nexil_Context* context)
 {
-    const uint32_t mask = Nexil_ClockGatingEnabled(context);
+    const uint32_t mask = Nexil_GetEffectiveClockGating(context);
     (void)Nexil_WaitForGpuIdle(context);
     (void)context->functions.WaitForGfxIdle(context);
     if (Nexil_HasGenerationABC(context)) {

@@ -326,6 +326,10 @@ std::uint32_t FakeAsicHost::ReadWindow(std::uint32_t offset)
     } else if (offset == 0x18) {
         value = m_high;
     } else {
+        const auto changing = onRead.find(offset);
+        if (changing != onRead.end()) {
+            registers[offset] = changing->second(registers[offset]);
+        }
         value = registers[offset];
     }
     accesses.push_back({false, offset, value});

@@ -60,6 +60,8 @@ public:
     std::map<std::string, std::vector<std::uint32_t>> options;
     std::vector<std::string> optionReads;
     std::map<std::uint32_t, std::uint32_t> registers;    // by byte offset
+    // Registers (byte offset) that change on every direct read: the new value of the old.
+    std::map<std::uint32_t, std::function<std::uint32_t(std::uint32_t)>> onRead;
     std::map<std::uint64_t, std::uint32_t> framebuffer;  // by byte address
     std::vector<RegisterAccess> accesses;
     std::optional<std::uint32_t> waitResult;  // answered instead of polling

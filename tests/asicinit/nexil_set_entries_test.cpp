@@ -208,6 +208,117 @@ TEST(NexilSetAGating, ModesABlockDoesNotTakeAreRefused)
     EXPECT_EQ(table.SetClockGating(host.Context(), 5, 1), 0u);
 }
 
+// Set A's status and reset entries, called through the table after a run.
+class NexilSetAEntries : public testing::Test {
+protected:
+    NexilSetAEntries() : host(0x6600)
+    {
+        host.AddStandardTopology();
+        EXPECT_EQ(host.RunAll(), 0u);
+        host.accesses.clear();
+    }
+
+    Nexil_Context* Context() { return host.Context(); }
+    NexilAsicFunctionTable& Table() { return host.Context()->functions; }
+    std::uint32_t& Register(std::uint32_t index) { return host.registers[index * 4]; }
+    bool Written(std::uint32_t index)
+    {
+        for (const auto& access : host.accesses) {
+            if (access.write && access.offset == index * 4) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    FakeAsicHost host;
+};
+
+TEST_F(NexilSetAEntries, BlockStatusAndSoftResetByKind)
+{
+    std::uint32_t status = 7;
+    std::uint32_t flags = 0;
+    EXPECT_EQ(Table().GetBlockBusyStatus(Context(), 9, &status, &flags), 150u);
+    Register(0x2004) = 0x4000;  // a graphics block busy
+    EXPECT_EQ(Table().GetBlockBusyStatus(Context(), 1, &status, &flags), 0u);
+    EXPECT_EQ(status, 2u);
+    EXPECT_EQ(flags, 0x2u);
+
+    NexilResetResult result{};
+    const NexilResetRequest dma{5};
+    EXPECT_EQ(Table().SoftResetBlocks(Context(), &dma, &result), 0u) << "the kind is not busy";
+    EXPECT_FALSE(Written(0x2008));
+    EXPECT_FALSE(Written(0x398));
+    const NexilResetRequest unknown{9};
+    EXPECT_EQ(Table().SoftResetBlocks(Context(), &unknown, &result), 150u);
+    const NexilResetRequest gfx{1};
+    EXPECT_EQ(Table().SoftResetBlocks(Context(), &gfx, &result), 151u) << "still busy";
+    EXPECT_EQ(result.resetMask, 0x6u);
+    EXPECT_EQ(result.stillBusy, 0x2u);
+    EXPECT_TRUE(Written(0x2008));
+    EXPECT_EQ(Register(0x2008) & 0xDDFBu, 0u) << "the pulse ends with the bits cleared";
+    Register(0x2004) = 0;
+    EXPECT_EQ(Table().SoftResetBlocks(Context(), &gfx, &result), 0u) << "nothing busy";
+}
+
+TEST_F(NexilSetAEntries, AHangIsABusyBlockOutsideTheResettableOnes)
+{
+    std::uint32_t hung = 7;
+    std::uint32_t mask = 0;
+    EXPECT_EQ(Table().IsGpuHung(Context(), &hung, nullptr), 2u);
+    EXPECT_EQ(Table().IsGpuHung(Context(), &hung, &mask), 0u);
+    EXPECT_EQ(hung, 0u);
+    Register(0x394) = 0x4000;  // bit 14: 0x40, outside 0x322007
+    EXPECT_EQ(Table().IsGpuHung(Context(), &hung, &mask), 0u);
+    EXPECT_EQ(mask, 0x40u);
+    EXPECT_EQ(hung, 1u);
+}
+
+TEST_F(NexilSetAEntries, TheVideoEntriesLeaveRegistersAloneWhenNothingChanges)
+{
+    const NexilClockPair& clocks = Context()->gfx.decoderClocks;
+    EXPECT_EQ(Table().SetQvxClocks(Context(), clocks.requested[0], clocks.requested[1]), 0u);
+    EXPECT_TRUE(host.accesses.empty()) << "the requested clocks already";
+    const NexilVideoRequest empty{};
+    Table().SetupQvxMemory(Context(), &empty);
+    std::vector<std::uint32_t> written;
+    for (const auto& access : host.accesses) {
+        if (access.write) {
+            written.push_back(access.offset / 4);
+        }
+    }
+    EXPECT_THAT(written, ElementsAre(0x3D65u, 0x3D26u)) << "no window";
+    EXPECT_EQ(Table().IsQvxIdle(Context()), 1u);
+    EXPECT_EQ(Table().IsQvnIdle(Context()), 1u);
+}
+
+TEST_F(NexilSetAEntries, QvnStartSkipsTheFirmwareStartWhenItRuns)
+{
+    host.waitResult = 0;
+    Context()->featureDisable |= 0x100;  // the encoder PLL stays as it is
+    Register(0x8386) = 0x1234;
+    NexilVideoRequest request{};
+    request.startWord = 0x55;
+    EXPECT_EQ(Table().StartQvn(Context(), &request), 0u);
+    EXPECT_EQ(Register(0x8386), 0x1234u) << "the start word is not written";
+    EXPECT_EQ(Register(0x8001) & 0x1u, 0u);
+    Register(0x8386) = 0;
+    EXPECT_EQ(Table().StartQvn(Context(), &request), 0u);
+    EXPECT_EQ(Register(0x8386), 0x55u);
+}
+
+TEST_F(NexilSetAEntries, OnlyAControllerWhoseCounterStandsStillIsStalled)
+{
+    // Controllers 0 and 1 enabled; the first one's counter moves on every read.
+    Register(0x1B9C) = 1;
+    Register(0x1B9C + 0x300) = 1;
+    EXPECT_EQ(Table().IsDisplayStalled(Context()), 1u);
+    host.onRead[(0x1BA8 + 0x300) * 4] = [](std::uint32_t value) { return value + 1; };
+    EXPECT_EQ(Table().IsDisplayStalled(Context()), 1u) << "controller 0 still stands";
+    host.onRead[0x1BA8 * 4] = [](std::uint32_t value) { return value + 1; };
+    EXPECT_EQ(Table().IsDisplayStalled(Context()), 0u);
+}
+
 TEST(NexilSetC, TheIntegratedSaveListWordAndTheInstructionCacheOption)
 {
     FakeAsicHost host(0x9900);
