@@ -97,9 +97,10 @@ int32_t Nexil_BlockGatingMode(const Nexil_Context* context, uint32_t block, uint
 void Nexil_CaptureSaveList(Nexil_Context* context)
 {
     NexilSaveList list = {NULL, 0};
-    if (Nexil_HasGenerationABC(context)) {
-        return; /* set A's provider is not part of this build; B and C keep no list */
+    if (SetBOrCOnly(context)) {
+        return; /* sets B and C keep no list */
     }
+    /* Set A installed its provider in the table. */
     context->functions.GetPowerGatingRegisterList(context, &list);
     if (list.records == NULL || list.count == 0 ||
         list.records[list.count - 1].value == NEXIL_UNKNOWN) {

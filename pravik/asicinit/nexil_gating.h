@@ -1,6 +1,6 @@
 /* The gating requests every generation shares: the request dispatcher, the per-block gating
- * state and the closing steps that clear it. Set A's own gating routines are not part of this
- * build, so an ASIC with capability bit 274 goes through the table's entries too. */
+ * state and the closing steps that clear it. An ASIC with capability bit 274 reaches set A's
+ * gating routines through the table's entries, which set A installed. */
 #ifndef PRAVIK_ASICINIT_NEXIL_GATING_H
 #define PRAVIK_ASICINIT_NEXIL_GATING_H
 

@@ -704,8 +704,11 @@ static void GetPowerGatingRegisterList(Nexil_Context* context, NexilSaveList* li
 {
     static const NexilSaveRecord kRecords[NEXIL_POWER_GATING_RECORDS] = {
         {{2, 0}, 0x3430, 0x100}, {{2, 0}, 0x3630, 0x100}, {{0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFFFFFFu, 0}};
-    for (size_t i = 0; i < COUNT_OF(kRecords); ++i) {
-        context->gfx.powerGatingList[i] = kRecords[i];
+    /* The context keeps the list, so that a capture's values stay. */
+    if (context->gfx.powerGatingList[0].reg == 0) {
+        for (size_t i = 0; i < COUNT_OF(kRecords); ++i) {
+            context->gfx.powerGatingList[i] = kRecords[i];
+        }
     }
     list->records = context->gfx.powerGatingList;
     list->count = COUNT_OF(kRecords);

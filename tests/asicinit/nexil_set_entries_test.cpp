@@ -9,6 +9,7 @@
 
 #include "pravik/asicinit/nexil_context.h"
 #include "pravik/asicinit/nexil_function_table.h"
+#include "pravik/asicinit/nexil_gating.h"
 #include "pravik/asicinit/nexil_shared_gating.h"
 #include "tests/asicinit/nexil_host_fixture.h"
 
@@ -317,6 +318,22 @@ TEST_F(NexilSetAEntries, OnlyAControllerWhoseCounterStandsStillIsStalled)
     EXPECT_EQ(Table().IsDisplayStalled(Context()), 1u) << "controller 0 still stands";
     host.onRead[0x1BA8 * 4] = [](std::uint32_t value) { return value + 1; };
     EXPECT_EQ(Table().IsDisplayStalled(Context()), 0u);
+}
+
+TEST(NexilSetAGating, TheFinishCapturesSetAsSaveListOnce)
+{
+    FakeAsicHost host(0x6600);  // family 110 disables a clock-gating feature by default
+    host.AddStandardTopology();
+    host.registers[0x3430 * 4] = 0x123;
+    host.registers[0x3630 * 4] = 0x456;
+    ASSERT_EQ(host.RunAll(), 0u);
+    const NexilSaveRecord* list = host.Context()->gfx.powerGatingList;
+    EXPECT_EQ(list[0].value, 0x123u);
+    EXPECT_EQ(list[1].value, 0x456u);
+    EXPECT_EQ(list[2].value, kNone) << "marked as captured";
+    host.registers[0x3430 * 4] = 0x789;
+    Nexil_CaptureSaveList(host.Context());
+    EXPECT_EQ(list[0].value, 0x123u) << "a second capture keeps the first values";
 }
 
 TEST(NexilSetC, TheIntegratedSaveListWordAndTheInstructionCacheOption)
