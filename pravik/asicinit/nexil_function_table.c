@@ -8,6 +8,7 @@
 #include "pravik/asicinit/nexil_host_calls.h"
 #include "pravik/asicinit/nexil_registers.h"
 #include "pravik/asicinit/nexil_set_a.h"
+#include "pravik/asicinit/nexil_set_b.h"
 #include "pravik/asicinit/nexil_vbios.h"
 
 _Static_assert(sizeof(NexilAsicFunctionTable) == NEXIL_FUNCTION_TABLE_ENTRIES * sizeof(NexilEntry),
@@ -454,10 +455,20 @@ static uint32_t WaitFramebufferSize(Nexil_Context* context)
     return NEXIL_WAIT_TIMED_OUT;
 }
 
+/* Set B's link-width step after a reset, for its families other than 100. */
+static void RunSetBLinkStep(Nexil_Context* context)
+{
+    if (Nexil_Generation(context) == &NexilSetBGeneration && context->chip.familyId != 100) {
+        (void)Nexil_SetBPrepareLinkWidth(context, NEXIL_SET_B);
+    }
+}
+
 uint32_t Nexil_WaitAfterReset(Nexil_Context* context, uint32_t mode)
 {
+    uint32_t result = NEXIL_OK;
     Nexil_Delay(context, context->options[4] * 1000u); /* "CheckLinkStatusDelay" */
     if (mode == 1) {
+        RunSetBLinkStep(context);
         return WaitFramebufferSize(context);
     }
     if (!HasPcieCapability(context, NEXIL_LOCATION_BRIDGE) &&
@@ -466,9 +477,12 @@ uint32_t Nexil_WaitAfterReset(Nexil_Context* context, uint32_t mode)
     }
     if (context->upstreamRecord < NEXIL_LOCATION_COUNT &&
         HasPcieCapability(context, context->upstreamRecord)) {
-        return WaitForLink(context);
+        result = WaitForLink(context);
+        if (result == NEXIL_OK) {
+            RunSetBLinkStep(context);
+        }
     }
-    return NEXIL_OK;
+    return result;
 }
 
 /* ---- configuration space copies ---- */

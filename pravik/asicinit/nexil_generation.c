@@ -81,13 +81,13 @@ static uint32_t TableFinalSteps(Nexil_Context* context)
     return context->functions.RunFinalSteps(context);
 }
 
-#define NEXIL_TABLE_ENTRIES                                                                      \
-    .GetRevisionClass = TableRevisionClass, .GetPcieLinkCaps = TablePcieLinkCaps,                \
-    .ReadMemoryBusWidth = TableMemoryBusWidth, .DetectWorkstation = TableWorkstation,            \
-    .GetReferenceClock = TableReferenceClock, .SetupMemorySize = TableSetupMemorySize,           \
-    .GetMemorySize = TableMemorySize, .ReadControllerStates = TableControllerStates,             \
-    .ReadStrapRegister = TableStrapRegister, .GetSaveRestoreList = TableSaveRestoreList,         \
-    .GetIdleCondition = TableIdleCondition, .WaitForGfxIdle = TableWaitForGfxIdle,               \
+#define NEXIL_TABLE_ENTRIES                                                              \
+    .GetRevisionClass = TableRevisionClass, .GetPcieLinkCaps = TablePcieLinkCaps,        \
+    .ReadMemoryBusWidth = TableMemoryBusWidth, .DetectWorkstation = TableWorkstation,    \
+    .GetReferenceClock = TableReferenceClock, .SetupMemorySize = TableSetupMemorySize,   \
+    .GetMemorySize = TableMemorySize, .ReadControllerStates = TableControllerStates,     \
+    .ReadStrapRegister = TableStrapRegister, .GetSaveRestoreList = TableSaveRestoreList, \
+    .GetIdleCondition = TableIdleCondition, .WaitForGfxIdle = TableWaitForGfxIdle,       \
     .RunFinalSteps = TableFinalSteps
 
 /* Generations without a set of A, B or C: the entries (defaults, or set D's). */
@@ -130,8 +130,8 @@ uint32_t Nexil_WaitForGpuIdle(Nexil_Context* context)
     wait.mask = condition.mask;
     wait.expected = condition.value;
     return Nexil_WaitForRegisters(context, &wait, 1, 1,
-                                  NEXIL_WAIT_EQUAL | NEXIL_WAIT_SKIPPED_BY_ANY, kTimeout, 0) ==
-                   NEXIL_OK
+                                  NEXIL_WAIT_EQUAL | NEXIL_WAIT_SKIPPED_BY_ANY, kTimeout,
+                                  0) == NEXIL_OK
                ? 1u
                : 0u;
 }

@@ -162,7 +162,8 @@ static uint32_t GoldenStep(Nexil_Context* context)
     Nexil_ApplyGoldenRegisters(context);
     count = count < kTileModeLimit ? count : kTileModeLimit;
     for (uint32_t i = 0; i < count; ++i) {
-        Nexil_WriteRegister(context, kTileModeBase + i, context->functions.GetTileModeValue(context, i));
+        Nexil_WriteRegister(context, kTileModeBase + i,
+                            context->functions.GetTileModeValue(context, i));
     }
     return 0;
 }
@@ -186,7 +187,8 @@ static uint32_t SetupMemoryRows(Nexil_Context* context)
 {
     const uint32_t value = Nexil_ReadRegister(context, 0x325);
     const uint32_t config = Nexil_ReadRegister(context, kMemoryConfig);
-    const uint32_t code = RowCode(Nexil_ChannelCount((Nexil_ReadRegister(context, 0x801) >> 12) & 0xFu));
+    const uint32_t code =
+        RowCode(Nexil_ChannelCount((Nexil_ReadRegister(context, 0x801) >> 12) & 0xFu));
     uint32_t rows = value & ~0x7FE0u;
     if (code == 0) {
         return 1;
@@ -234,10 +236,9 @@ typedef struct BackEndMap {
 } BackEndMap;
 
 static const BackEndMap kBackEndMap[] = {
-    {0x249, 0x54BA2187}, {0x451, 0x53B92187}, {0x861, 0x43A92187},
-    {0x28A, 0x54BA2086}, {0x492, 0x53B92086}, {0x8A2, 0x43A92086},
-    {0x30C, 0x54BA1076}, {0x514, 0x53B91076}, {0x924, 0x43A91076},
-    {0xFFFFFFFFu, 0},
+    {0x249, 0x54BA2187}, {0x451, 0x53B92187}, {0x861, 0x43A92187}, {0x28A, 0x54BA2086},
+    {0x492, 0x53B92086}, {0x8A2, 0x43A92086}, {0x30C, 0x54BA1076}, {0x514, 0x53B91076},
+    {0x924, 0x43A91076}, {0xFFFFFFFFu, 0},
 };
 
 static uint32_t CountBits(uint32_t value)
@@ -350,14 +351,18 @@ typedef struct RegisterChange {
 static void ApplyEccMode2(Nexil_Context* context)
 {
     static const RegisterChange kChanges[] = {
-        {0x9D6, 1u << 19, 1u << 23},  {0x9F1, 1u << 17, 0},         {0x9D5, 1u << 17, 0x1E1C000},
-        {0x9C3, 0xB, 0x4},            {0xA25, 0xF0000000u, 0x10000000u},
-        {0x1B33, 0xFFFFFFFFu, 0x7FFF},
+        {0x9D6, 1u << 19, 1u << 23},       {0x9F1, 1u << 17, 0},
+        {0x9D5, 1u << 17, 0x1E1C000},      {0x9C3, 0xB, 0x4},
+        {0xA25, 0xF0000000u, 0x10000000u}, {0x1B33, 0xFFFFFFFFu, 0x7FFF},
     };
     static const RegisterChange kAfter[] = {
-        {0x9DF, 0, 0x3},          {0x9D9, 0x38, 0x4},         {0x9E9, 0, 0x1000003},
-        {0x9C9, 0xFFFFFFFFu, 0x1009}, {0x9F6, 0xFFFFFFFFu, 0xFFF000},
-        {0x9F7, 0xFFFFFFFFu, 0x103FFFF}, {0x9C6, 0xFFFFFFFFu, 0x302},
+        {0x9DF, 0, 0x3},
+        {0x9D9, 0x38, 0x4},
+        {0x9E9, 0, 0x1000003},
+        {0x9C9, 0xFFFFFFFFu, 0x1009},
+        {0x9F6, 0xFFFFFFFFu, 0xFFF000},
+        {0x9F7, 0xFFFFFFFFu, 0x103FFFF},
+        {0x9C6, 0xFFFFFFFFu, 0x302},
     };
     uint32_t config = 0;
     for (size_t i = 0; i < COUNT_OF(kChanges); ++i) {
@@ -610,19 +615,18 @@ static uint32_t PrepareGen3Link(Nexil_Context* context)
     if (((root >> 2) & 7u) < ((root >> 5) & 7u)) {
         const uint32_t control = Nexil_ReadIndexedRegister14(context, kPortLinkControl);
         if ((control & 0x200u) != 0) {
-            Nexil_WriteIndexedRegister14(
-                context, kPortLinkControl,
-                ((control & ~0x2007u) | ((root >> 5) & 7u)) | 0x1500u);
+            Nexil_WriteIndexedRegister14(context, kPortLinkControl,
+                                         ((control & ~0x2007u) | ((root >> 5) & 7u)) | 0x1500u);
         }
     }
     memset(&wait, 0, sizeof wait);
     wait.reg = kMirrorDeviceStatus;
     wait.mask = 0x200000;
     wait.callback = RetrainLink;
-    return Nexil_WaitForRegisters(context, &wait, 1, 1,
-                                  NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_SELECTED |
-                                      NEXIL_WAIT_NEVER_SKIPPED,
-                                  kTimeout, 0) != NEXIL_OK
+    return Nexil_WaitForRegisters(
+               context, &wait, 1, 1,
+               NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_SELECTED | NEXIL_WAIT_NEVER_SKIPPED, kTimeout,
+               0) != NEXIL_OK
                ? 1u
                : 0u;
 }
@@ -655,7 +659,8 @@ static uint32_t LinkSpeedStep(Nexil_Context* context)
     } else {
         context->state &= ~NEXIL_STATE_LINK_WIDTH_CHANGE;
     }
-    if ((context->featureDisable & 0x8000u) == 0 && IsPlxSwitchWithSpeedErratum(Upstream(context))) {
+    if ((context->featureDisable & 0x8000u) == 0 &&
+        IsPlxSwitchWithSpeedErratum(Upstream(context))) {
         context->state &= ~NEXIL_STATE_LINK_WIDTH_CHANGE;
     }
     speed = Nexil_ReadIndexedRegister14(context, kPortSpeedControl);
@@ -678,10 +683,10 @@ static uint32_t LinkSpeedStep(Nexil_Context* context)
         memset(&wait, 0, sizeof wait);
         wait.reg = kPortSpeedControl;
         wait.mask = 0x200;
-        if (Nexil_WaitForRegisters(context, &wait, 1, 1,
-                                   NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_PAIR_14 |
-                                       NEXIL_WAIT_NEVER_SKIPPED,
-                                   kTimeout, 0) != NEXIL_OK) {
+        if (Nexil_WaitForRegisters(
+                context, &wait, 1, 1,
+                NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_PAIR_14 | NEXIL_WAIT_NEVER_SKIPPED, kTimeout,
+                0) != NEXIL_OK) {
             return 1;
         }
     }
@@ -813,21 +818,30 @@ static uint32_t PortSettingsStep(Nexil_Context* context)
 }
 
 static const NexilStep kClosingSteps[] = {
-    {0xFFFF, 0, GoldenStep},       {0xFFFF, 0, BackEndStep},
-    {0xFFFF, 0, EccStep},          {0xFFFF, 0, HaltStep},
-    {0xFFFF, 0, ResetPulseStep},   {0xFFFF, 0, GatingInitStep},
-    {0xFFFF, 0, ThresholdStep},    {0xFFFF, 0, GatingStartStep},
-    {0xFFFF, 0, SaveListStep},     {0xFFFF, 0, RestartStep},
-    {0xFFFF, 0, Nexil_WriteB02B03Step}, {0xFFFF, 0, LinkSpeedStep},
-    {0xFFFF, 0, PortSettingsStep}, {0xFFFF, 0, Nexil_SetFunctionBit8Step},
-    {0xFFFF, 0, Nexil_UpllStartupStep}, {0xFFFF, 0, Nexil_QvnPllStartupStep},
+    {0xFFFF, 0, GoldenStep},
+    {0xFFFF, 0, BackEndStep},
+    {0xFFFF, 0, EccStep},
+    {0xFFFF, 0, HaltStep},
+    {0xFFFF, 0, ResetPulseStep},
+    {0xFFFF, 0, GatingInitStep},
+    {0xFFFF, 0, ThresholdStep},
+    {0xFFFF, 0, GatingStartStep},
+    {0xFFFF, 0, SaveListStep},
+    {0xFFFF, 0, RestartStep},
+    {0xFFFF, 0, Nexil_WriteB02B03Step},
+    {0xFFFF, 0, LinkSpeedStep},
+    {0xFFFF, 0, PortSettingsStep},
+    {0xFFFF, 0, Nexil_SetFunctionBit8Step},
+    {0xFFFF, 0, Nexil_UpllStartupStep},
+    {0xFFFF, 0, Nexil_QvnPllStartupStep},
 };
 
 static uint32_t RunFinalSteps(Nexil_Context* context)
 {
     const uint32_t result = Nexil_RunStepList(context, kClosingSteps, COUNT_OF(kClosingSteps));
     const uint32_t now = Nexil_ReadRegister(context, kRegister1503);
-    Nexil_WriteRegister(context, kRegister1503, (now & ~kBit12) | (context->gfx.saved1503 & kBit12));
+    Nexil_WriteRegister(context, kRegister1503,
+                        (now & ~kBit12) | (context->gfx.saved1503 & kBit12));
     return result;
 }
 

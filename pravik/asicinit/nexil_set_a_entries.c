@@ -21,12 +21,11 @@ enum {
     kCapQvx = 214,
     kCapQvn = 286,
     kCapPowerGatingThreshold = 291,
-    kCapRevision1506 = 300,
-    kBlockMaskAll = 0x7FFFFFF
+    kCapRevision1506 = 300
 };
 
 static const uint32_t kDisplayOffsets[NEXIL_DISPLAY_CONTROLLERS] = {0x0,    0x300,  0x2600,
-                                                                     0x2900, 0x2C00, 0x2F00};
+                                                                    0x2900, 0x2C00, 0x2F00};
 
 uint32_t Nexil_DisplayOffset(uint32_t controller)
 {
@@ -434,12 +433,12 @@ static void BuildBackEndBitmap(Nexil_Context* context, uint32_t disabled)
 static void DetectUnitHarvest(Nexil_Context* context, uint32_t* disabledBackEnds)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
-    const uint32_t units = record != NULL && record->unitsPerArray < 16 ? record->unitsPerArray : 16;
+    const uint32_t units =
+        record != NULL && record->unitsPerArray < 16 ? record->unitsPerArray : 16;
     const uint32_t arrays = Nexil_ArrayCount(context);
     const uint32_t engines = Nexil_EngineCount(context);
-    const uint32_t perArray = record != NULL && engines * arrays != 0
-                                  ? record->backEnds / engines / arrays
-                                  : 0;
+    const uint32_t perArray =
+        record != NULL && engines * arrays != 0 ? record->backEnds / engines / arrays : 0;
     const uint32_t backEndMask = perArray >= 16 ? 0xFFFFu : (1u << perArray) - 1u;
     NexilGfxState* gfx = &context->gfx;
     for (uint32_t e = 0; e < engines; ++e) {
@@ -448,7 +447,9 @@ static void DetectUnitHarvest(Nexil_Context* context, uint32_t* disabledBackEnds
             uint32_t disabled = 0;
             uint32_t backEnds = 0;
             (void)context->functions.SelectShaderEngine(context, e, a);
-            disabled = (MaskedHigh(context, 0x226F, 0xFFFF0000u) | Nexil_ReadRegister(context, 0x2270)) >> 16;
+            disabled =
+                (MaskedHigh(context, 0x226F, 0xFFFF0000u) | Nexil_ReadRegister(context, 0x2270)) >>
+                16;
             if ((disabled & unitMask) != 0) {
                 gfx->harvestFlags |= 0x1u;
             }
@@ -461,9 +462,10 @@ static void DetectUnitHarvest(Nexil_Context* context, uint32_t* disabledBackEnds
                  0x80000000u) != 0) {
                 gfx->harvestFlags |= 0x4u;
             }
-            backEnds = ((MaskedHigh(context, 0x263D, 0xFF0000u) | Nexil_ReadRegister(context, 0x26DF)) >>
-                        16) &
-                       backEndMask;
+            backEnds =
+                ((MaskedHigh(context, 0x263D, 0xFF0000u) | Nexil_ReadRegister(context, 0x26DF)) >>
+                 16) &
+                backEndMask;
             if (backEnds != 0) {
                 gfx->harvestFlags |= 0x8u;
             }
@@ -500,7 +502,8 @@ uint32_t Nexil_SetADetectHarvest(Nexil_Context* context)
     }
     {
         const uint32_t fuse = Nexil_ReadIndexedRegister64(context, 0x43);
-        displays = ((fuse & 1u) != 0 ? fuse & 0x7Eu : 0) | (Nexil_ReadRegister(context, 0x177F) & 0x7Eu);
+        displays =
+            ((fuse & 1u) != 0 ? fuse & 0x7Eu : 0) | (Nexil_ReadRegister(context, 0x177F) & 0x7Eu);
     }
     if (displays != 0) {
         gfx->harvestFlags |= 0x40u;
@@ -513,7 +516,7 @@ uint32_t Nexil_SetADetectHarvest(Nexil_Context* context)
         gfx->harvestFlags |= 0x80u;
         Nexil_ClearCap(context, kCapQvx);
     }
-    if ((FusedOff(context, 0x4B, 0x8000, 0x80000000u) & 0x80000002u) != 0) {
+    if (FusedOff(context, 0x4B, 0x8000, 0x80000000u) != 0) {
         gfx->harvestFlags |= 0x100u;
         Nexil_ClearCap(context, kCapQvn);
     }

@@ -34,12 +34,12 @@ typedef struct BusySource {
 } BusySource;
 
 static const BusySource kBusySources[] = {
-    {0x2004, 0x47DEC000u, 0x2},     {0x2004, 0x30000180u, 0x4},  {0x2004, 0x400, 0x1006},
-    {0x2002, 0x101, 0x20},          {0x393, 0x20, 0x1},          {0x393, 0x40, 0x20000},
-    {0x393, 0x100, 0x400000},       {0x393, 0x10, 0x4000},       {0x393, 0x2, 0x4000000},
-    {0x8001, 0x30, 0x100000},       {0x394, 0x40001, 0x10},      {0x394, 0x4000, 0x40},
-    {0x394, 0x20000, 0x100},        {0x394, 0x20, 0x1000},       {0x394, 0x80002, 0x2000},
-    {0x394, 0x100, 0x10000},        {0x394, 0x1E00, 0x8000},     {0x503, 0x1FFFF, 0x10000},
+    {0x2004, 0x47DEC000u, 0x2}, {0x2004, 0x30000180u, 0x4}, {0x2004, 0x400, 0x1006},
+    {0x2002, 0x101, 0x20},      {0x393, 0x20, 0x1},         {0x393, 0x40, 0x20000},
+    {0x393, 0x100, 0x400000},   {0x393, 0x10, 0x4000},      {0x393, 0x2, 0x4000000},
+    {0x8001, 0x30, 0x100000},   {0x394, 0x40001, 0x10},     {0x394, 0x4000, 0x40},
+    {0x394, 0x20000, 0x100},    {0x394, 0x20, 0x1000},      {0x394, 0x80002, 0x2000},
+    {0x394, 0x100, 0x10000},    {0x394, 0x1E00, 0x8000},    {0x503, 0x1FFFF, 0x10000},
 };
 
 static uint32_t BusyMask(Nexil_Context* context)
@@ -152,8 +152,8 @@ static void StopMemoryController(Nexil_Context* context)
 {
     (void)Nexil_ModifyRegister(context, 0x180, 0, 0x8);
     (void)Nexil_ModifyRegister(context, 0x181, 0, 0x800000);
-    (void)Nexil_WaitForRegister(context, 0x185, 0x2, 0x2, NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED,
-                                3000, 0);
+    (void)Nexil_WaitForRegister(context, 0x185, 0x2, 0x2,
+                                NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED, 3000, 0);
     (void)Nexil_ModifyRegister(context, 0x181, 0x4800000, 0);
     (void)Nexil_ModifyRegister(context, 0xAEC, 0x800, 0);
     (void)Nexil_ModifyRegister(context, 0x186, 0, 0x1);
@@ -171,12 +171,12 @@ typedef struct ResetBits {
 } ResetBits;
 
 static const ResetBits kResetMap[] = {
-    {1u << 2, 0xDDFB, 0x100},  {1u << 5, 0x4, 0},          {1u << 0, 0, 0x100000},
-    {1u << 17, 0, 0x40},       {1u << 4, 0, 0x80},         {1u << 6, 0, 0x8000},
-    {1u << 8, 0, 0x400},       {1u << 12, 0, 0x100},       {1u << 13 | 1u << 21, 0, 0x40000},
-    {1u << 20, 0, 0x1000000},  {1u << 16, 0, 0x20000},     {1u << 22, 0, 0x2000000},
-    {1u << 15, 0, 0x800},      {1u << 19, 0, 0x200},       {1u << 11, 0, 0x20},
-    {1u << 24, 0, 0x4000},     {1u << 25, 0, 0x2},
+    {1u << 2, 0xDDFB, 0x100}, {1u << 5, 0x4, 0},      {1u << 0, 0, 0x100000},
+    {1u << 17, 0, 0x40},      {1u << 4, 0, 0x80},     {1u << 6, 0, 0x8000},
+    {1u << 8, 0, 0x400},      {1u << 12, 0, 0x100},   {1u << 13 | 1u << 21, 0, 0x40000},
+    {1u << 20, 0, 0x1000000}, {1u << 16, 0, 0x20000}, {1u << 22, 0, 0x2000000},
+    {1u << 15, 0, 0x800},     {1u << 19, 0, 0x200},   {1u << 11, 0, 0x20},
+    {1u << 24, 0, 0x4000},    {1u << 25, 0, 0x2},
 };
 
 typedef struct ResetPulse {
@@ -224,7 +224,8 @@ static void SoftReset(Nexil_Context* context, uint32_t mask)
 /* The block mask of a kind; 0 for an unknown kind. */
 static uint32_t BlockMaskOfKind(uint32_t kind)
 {
-    static const uint32_t kMasks[] = {0x322007, 0x6, 0x6, 0x6, 0x202000, 0x1, 0x20000, 0x202000, 0x100000};
+    static const uint32_t kMasks[] = {0x322007, 0x6,     0x6,      0x6,     0x202000,
+                                      0x1,      0x20000, 0x202000, 0x100000};
     return kind < COUNT_OF(kMasks) ? kMasks[kind] : 0;
 }
 
@@ -266,7 +267,8 @@ static uint32_t ResetThroughConfiguration(Nexil_Context* context)
     BlankDisplays(context, &blank);
     StopMemoryController(context);
     if (UpdateCommand(context, 0) != 0 ||
-        Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kResetRequestRegister, 4, &request) != NEXIL_OK) {
+        Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kResetRequestRegister, 4, &request) !=
+            NEXIL_OK) {
         return kConfigFailed;
     }
     (void)Nexil_WaitAfterReset(context, 1);

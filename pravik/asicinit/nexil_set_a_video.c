@@ -22,8 +22,8 @@ enum {
     kCapBypassOnStart = 296
 };
 
-const NexilPll NexilSetAUpll = {0,     0x18D, 0x18E, 0x18F, 0x191, 0x192, 0x193, 0x194,
-                                0x195, 0x600, 0x3,   0x3,   3,     kCapQvx, 0x10, 0};
+const NexilPll NexilSetAUpll = {0,     0x18D, 0x18E, 0x18F, 0x191, 0x192,   0x193, 0x194,
+                                0x195, 0x600, 0x3,   0x3,   3,     kCapQvx, 0x10,  0};
 static const NexilPll kSetAQvnPll = {1,           0xC0030600u, 0xC0030601u, 0xC0030602u,
                                      0xC0030603u, 0xC0030604u, 0,           0xC0030606u,
                                      0xC0030607u, 0x600,       0x3,         0x3,
@@ -96,7 +96,8 @@ static uint32_t OutOfBypass(Nexil_Context* context, const NexilPll* pll)
     return 0;
 }
 
-static void ProgramDividers(Nexil_Context* context, const NexilPll* pll, const NexilDividers* record)
+static void ProgramDividers(Nexil_Context* context, const NexilPll* pll,
+                            const NexilDividers* record)
 {
     const uint32_t range = ReadPll(context, pll, pll->control) & pll->rangeBits;
     ModifyPll(context, pll, pll->control, 0, 0x1);
@@ -303,7 +304,8 @@ static uint32_t SetQvnClocks(Nexil_Context* context, uint32_t evclk, uint32_t ec
 
 static uint32_t SetupQvxMemory(Nexil_Context* context, const NexilVideoRequest* request)
 {
-    const uint32_t count = request->count < NEXIL_VIDEO_WINDOWS ? request->count : NEXIL_VIDEO_WINDOWS;
+    const uint32_t count =
+        request->count < NEXIL_VIDEO_WINDOWS ? request->count : NEXIL_VIDEO_WINDOWS;
     (void)Nexil_ModifyRegister(context, 0x3D65, 0xF, (uint32_t)request->base >> 28);
     Nexil_WriteRegister(context, 0x3D26, request->byte | 0x80090000u);
     for (uint32_t i = 0; i < count; ++i) {
@@ -376,16 +378,19 @@ static uint32_t StartQvxClockGating(Nexil_Context* context)
 static uint32_t StartQvx(Nexil_Context* context)
 {
     static const RegisterChange kStart[] = {
-        {0x398, 0x40000, 0},        {0x3D49, 0x4, 0},           {0x3D98, 0, 0x200},
-        {0x3D40, 0x2, 0},           {0x3D6D, 0xFFFFFFFFu, 0},   {0x3D6F, 0xFFFFFFFFu, 0},
-        {0x3D68, 0xFFFFFFFFu, 0},   {0x3D66, 0xFFFFFFFFu, 0x203108},
+        {0x398, 0x40000, 0},         {0x3D49, 0x4, 0},
+        {0x3D98, 0, 0x200},          {0x3D40, 0x2, 0},
+        {0x3D6D, 0xFFFFFFFFu, 0},    {0x3D6F, 0xFFFFFFFFu, 0},
+        {0x3D68, 0xFFFFFFFFu, 0},    {0x3D66, 0xFFFFFFFFu, 0x203108},
         {0x3D77, 0xFFFFFFFFu, 0x10}, {0x3D79, 0xFFFFFFFFu, 67903552},
-        {0x3D7A, 0xFFFFFFFFu, 0},   {0x3D7B, 0xFFFFFFFFu, 67903552},
-        {0x3D7C, 0xFFFFFFFFu, 0},   {0x3D7E, 0xFFFFFFFFu, 0},   {0x3D7D, 0xFFFFFFFFu, 0x88},
-        {0x3DAB, 0, 0x2},
+        {0x3D7A, 0xFFFFFFFFu, 0},    {0x3D7B, 0xFFFFFFFFu, 67903552},
+        {0x3D7C, 0xFFFFFFFFu, 0},    {0x3D7E, 0xFFFFFFFFu, 0},
+        {0x3D7D, 0xFFFFFFFFu, 0x88}, {0x3DAB, 0, 0x2},
     };
     static const RegisterChange kRun[] = {
-        {0x3DAC, 0xFFFFFFFFu, 0x10}, {0x3DAB, 0, 0x1}, {0x3D98, 0x40000, 0},
+        {0x3DAC, 0xFFFFFFFFu, 0x10},
+        {0x3DAB, 0, 0x1},
+        {0x3D98, 0x40000, 0},
     };
     uint32_t saved = 0;
     (void)Nexil_ModifyRegister(context, 0x3DAF, 0, 0x4);
@@ -419,7 +424,8 @@ static uint32_t StartQvx(Nexil_Context* context)
     context->gfx.saved9E0 = saved;
     Nexil_WriteRegister(context, 0x9E0, (saved & ~0x1u) | 0x2u);
     if (!Nexil_HasCap(context, NEXIL_CAP_INTEGRATED) && (context->platformOptions & 0x200u) != 0) {
-        return SpreadSpectrum(context, &NexilSetAUpll, Nexil_ReadRegister(context, 0x18F) & 0x3FFFFFFu);
+        return SpreadSpectrum(context, &NexilSetAUpll,
+                              Nexil_ReadRegister(context, 0x18F) & 0x3FFFFFFu);
     }
     return 0;
 }
@@ -483,11 +489,13 @@ static uint32_t StartQvnFirmware(Nexil_Context* context)
 static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* request)
 {
     static const RegisterChange kStart[] = {
-        {0x398, 0x1000000, 0}, {0x8388, 0x4, 0},       {0x83AD, 0xFFFFFFFFu, 0},
-        {0x83AE, 0xFFFFFFFFu, 0}, {0x83A8, 0xFFFFFFFFu, 0}, {0x80BF, 0x200000, 0},
-        {0x80BF, 0x20, 0},     {0x83A6, 0xFFFFFFFFu, 0x200000},
+        {0x398, 0x1000000, 0},    {0x8388, 0x4, 0},
+        {0x83AD, 0xFFFFFFFFu, 0}, {0x83AE, 0xFFFFFFFFu, 0},
+        {0x83A8, 0xFFFFFFFFu, 0}, {0x80BF, 0x200000, 0},
+        {0x80BF, 0x20, 0},        {0x83A6, 0xFFFFFFFFu, 0x200000},
     };
-    const uint32_t count = request->count < NEXIL_VIDEO_WINDOWS ? request->count : NEXIL_VIDEO_WINDOWS;
+    const uint32_t count =
+        request->count < NEXIL_VIDEO_WINDOWS ? request->count : NEXIL_VIDEO_WINDOWS;
     context->gfx.qvnStartWord = request->startWord;
     (void)Nexil_ModifyRegister(context, 0x8001, 0, 0x1);
     if ((context->featureDisable & kSetAQvnPll.bypassDisable) == 0 &&
@@ -507,7 +515,8 @@ static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* reques
     (void)Nexil_ModifyRegister(context, 0x83BD, 0x1, 0);
     Nexil_WriteRegister(context, 0x8397, (uint32_t)(request->base >> 8));
     for (uint32_t i = 0; i < count; ++i) {
-        Nexil_WriteRegister(context, 0x8009 + 2 * i, request->windows[i].address - (uint32_t)request->base);
+        Nexil_WriteRegister(context, 0x8009 + 2 * i,
+                            request->windows[i].address - (uint32_t)request->base);
         Nexil_WriteRegister(context, 0x800A + 2 * i, request->windows[i].size);
     }
     (void)Nexil_ModifyRegister(context, 0x8005, 0, 0x1);
@@ -525,8 +534,10 @@ static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* reques
         return 1;
     }
     (void)Nexil_ModifyRegister(context, 0x8001, 0x1, 0);
-    if (!Nexil_HasCap(context, NEXIL_CAP_INTEGRATED) && (context->platformOptions & 0x40000u) != 0 &&
-        SpreadSpectrum(context, &kSetAQvnPll, Nexil_ReadSmcPage(context, 0x602) & 0x3FFFFFFu) != 0) {
+    if (!Nexil_HasCap(context, NEXIL_CAP_INTEGRATED) &&
+        (context->platformOptions & 0x40000u) != 0 &&
+        SpreadSpectrum(context, &kSetAQvnPll, Nexil_ReadSmcPage(context, 0x602) & 0x3FFFFFFu) !=
+            0) {
         return 1;
     }
     if ((context->powerGatingDisable & 0x2u) == 0) {

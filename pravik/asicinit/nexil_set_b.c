@@ -230,7 +230,7 @@ uint32_t Nexil_SetBReferenceClock(Nexil_Context* context, uint32_t integratedReg
         return (Nexil_ReadRegister(context, integratedRegister) & 0x8000u) != 0 ? 5000u : 10000u;
     }
     return (Nexil_ReadRegister(context, 0x198) & 0x200u) != 0 ? context->bios.referenceClock / 4
-                                                               : context->bios.referenceClock;
+                                                              : context->bios.referenceClock;
 }
 
 static uint32_t ReferenceClock(Nexil_Context* context)
@@ -301,8 +301,7 @@ static const uint32_t kSetBRegisters[] = {
 };
 
 void Nexil_SetBFillSaveRestoreList(Nexil_Context* context, NexilSaveRestoreList* list,
-                                   uint32_t saveAreaSize, const uint32_t* registers,
-                                   uint32_t count)
+                                   uint32_t saveAreaSize, const uint32_t* registers, uint32_t count)
 {
     const int noTables = Nexil_HasCap(context, kCapNoClearState);
     list->saveAreaSize = saveAreaSize;
@@ -333,13 +332,12 @@ void Nexil_SetBPlaceMemoryChannels(Nexil_Context* context)
     }
     if (effective < context->gfx.channelIndex[0] && effective < COUNT_OF(kPlacement)) {
         uint32_t blanked = 0;
-        Nexil_SetBBlankDisplays(context, Nexil_HasCap(context, NEXIL_CAP_SET_C) ? NEXIL_SET_C : NEXIL_SET_B,
-                                &blanked);
+        Nexil_SetBBlankDisplays(
+            context, Nexil_HasCap(context, NEXIL_CAP_SET_C) ? NEXIL_SET_C : NEXIL_SET_B, &blanked);
         Nexil_WriteRegister(context, 0x9D7, kPlacement[effective]);
         (void)Nexil_ModifyRegister(context, 0x801, 0x3000, effective << 12);
-        Nexil_SetBUnblankDisplays(context,
-                                  Nexil_HasCap(context, NEXIL_CAP_SET_C) ? NEXIL_SET_C : NEXIL_SET_B,
-                                  blanked);
+        Nexil_SetBUnblankDisplays(
+            context, Nexil_HasCap(context, NEXIL_CAP_SET_C) ? NEXIL_SET_C : NEXIL_SET_B, blanked);
     }
 }
 
@@ -446,7 +444,8 @@ void Nexil_SetBMoveAddress(Nexil_Context* context, uint32_t high, uint32_t low, 
                            uint64_t oldStart, int changed, uint32_t keptLowBits)
 {
     const uint32_t lowValue = Nexil_ReadRegister(context, low);
-    uint64_t address = ((uint64_t)Nexil_ReadRegister(context, high) << 32) | (lowValue & ~keptLowBits);
+    uint64_t address =
+        ((uint64_t)Nexil_ReadRegister(context, high) << 32) | (lowValue & ~keptLowBits);
     if (address == 0) {
         address = base;
     } else if (changed) {
@@ -458,7 +457,8 @@ void Nexil_SetBMoveAddress(Nexil_Context* context, uint32_t high, uint32_t low, 
         return;
     }
     Nexil_WriteRegister(context, high, (uint32_t)(address >> 32));
-    Nexil_WriteRegister(context, low, ((uint32_t)address & ~keptLowBits) | (lowValue & keptLowBits));
+    Nexil_WriteRegister(context, low,
+                        ((uint32_t)address & ~keptLowBits) | (lowValue & keptLowBits));
 }
 
 /* Holds the enabled controllers' surface updates: the bits it set, three per controller. */
@@ -528,15 +528,18 @@ static void RelocateWithDisplays(Nexil_Context* context)
         Nexil_SetBMoveAddress(context, 0xC9, 0xC4, base, oldStart, changed, 0);
         for (uint32_t i = 0; i < Displays(context); ++i) {
             const uint32_t offset = Nexil_DisplayOffset(i);
-            Nexil_SetBMoveAddress(context, 0x1A72 + offset, 0x1A70 + offset, base, oldStart, changed, 0);
+            Nexil_SetBMoveAddress(context, 0x1A72 + offset, 0x1A70 + offset, base, oldStart,
+                                  changed, 0);
         }
         for (uint32_t i = 0; i < Displays(context); ++i) {
             const uint32_t offset = Nexil_DisplayOffset(i);
-            Nexil_SetBMoveAddress(context, 0x1A07 + offset, 0x1A04 + offset, base, oldStart, changed, 1);
+            Nexil_SetBMoveAddress(context, 0x1A07 + offset, 0x1A04 + offset, base, oldStart,
+                                  changed, 1);
         }
         for (uint32_t i = 0; i < Displays(context); ++i) {
             const uint32_t offset = Nexil_DisplayOffset(i);
-            Nexil_SetBMoveAddress(context, 0x1A08 + offset, 0x1A05 + offset, base, oldStart, changed, 1);
+            Nexil_SetBMoveAddress(context, 0x1A08 + offset, 0x1A05 + offset, base, oldStart,
+                                  changed, 1);
         }
     }
     ReleaseDisplays(context, held);
@@ -574,7 +577,7 @@ static uint32_t GoldenStep(Nexil_Context* context)
 {
     static const uint32_t kIntegratedGolden[] = {
         0x2403, 0x00FFFFFF, 0x17071F, 0x2306, 0xFFFFFFFF, 0x10101060, 0x2307, 0xFFFFFFFF,
-        0x1010, 0x230C, 0xF,        0x5,      0x25A2, 0xF,        0x7,        0xFFFFFFFF,
+        0x1010, 0x230C,     0xF,      0x5,    0x25A2,     0xF,        0x7,    0xFFFFFFFF,
     };
     const uint32_t revision = context->chip.externalRevision;
     Nexil_ApplyGoldenRegisters(context);
@@ -597,8 +600,8 @@ typedef struct MapPair {
 static const MapPair kMap8[] = {{0x55, 0x77553311}, {0x56, 0x77553300}, {0x59, 0x77552211},
                                 {0x66, 0x77443300}, {0x99, 0x66552211}, {0x5A, 0x77552200},
                                 {0xAA, 0x66442200}, {0x95, 0x66553311}, {0xFFFFFFFFu, 0}};
-static const MapPair kMap4[] = {{0x5, 0x3311}, {0x6, 0x3300}, {0x9, 0x2211}, {0xA, 0x2200},
-                                {0xFFFFFFFFu, 0}};
+static const MapPair kMap4[] = {
+    {0x5, 0x3311}, {0x6, 0x3300}, {0x9, 0x2211}, {0xA, 0x2200}, {0xFFFFFFFFu, 0}};
 static const MapPair kMap2[] = {{0x1, 0x11111111}, {0x2, 0}, {0xFFFFFFFFu, 0}};
 
 static const MapPair* BackEndTable(const Nexil_Context* context, NexilSetKind set, uint32_t total)
@@ -614,8 +617,8 @@ static const MapPair* BackEndTable(const Nexil_Context* context, NexilSetKind se
 
 static uint32_t AddressConfigValue(Nexil_Context* context)
 {
-    static const uint32_t kFields[][2] = {{0x7, 15},        {0x70, 21},        {0x700, 22},
-                                          {0x70000, 23},    {0x3000000, 24},   {0x30000000, 25}};
+    static const uint32_t kFields[][2] = {{0x7, 15},     {0x70, 21},      {0x700, 22},
+                                          {0x70000, 23}, {0x3000000, 24}, {0x30000000, 25}};
     const uint32_t enable = Option(context, kOptionAddrConfigEnable);
     uint32_t value = context->gfx.addressConfig;
     for (size_t i = 0; i < COUNT_OF(kFields); ++i) {
@@ -651,7 +654,8 @@ static uint32_t BackEndMap(Nexil_Context* context, NexilSetKind set)
         }
     }
     if (Option(context, kOptionRendBackendNumber) != NEXIL_UNKNOWN) {
-        const uint32_t built = Nexil_BuildUnitMap(context, Nexil_ReadRegister(context, 0x263E) & 7u);
+        const uint32_t built =
+            Nexil_BuildUnitMap(context, Nexil_ReadRegister(context, 0x263E) & 7u);
         if (built != NEXIL_UNKNOWN) {
             map = built;
         }
@@ -700,7 +704,7 @@ static void ConfigureEnginePipes(Nexil_Context* context)
 uint32_t Nexil_SetBAddressStep(Nexil_Context* context, NexilSetKind set)
 {
     static const uint32_t kSetBWrites[] = {0x263E, 0x2F5, 0x342E, 0xBD2};
-    static const uint32_t kSetCWrites[] = {0x263E, 0x2F5, 0x342E, 0x362E,
+    static const uint32_t kSetCWrites[] = {0x263E, 0x2F5,  0x342E, 0x362E,
                                            0xBD2,  0x3BD4, 0x3BD5, 0x3BD3};
     const uint32_t* writes = set == NEXIL_SET_C ? kSetCWrites : kSetBWrites;
     const size_t count = set == NEXIL_SET_C ? COUNT_OF(kSetCWrites) : COUNT_OF(kSetBWrites);
@@ -844,13 +848,13 @@ uint32_t Nexil_SetBLinkStep(Nexil_Context* context, NexilSetKind set)
         control &= ~0x2000u;
         if (set == NEXIL_SET_B && Nexil_HasCap(context, kCapBridgeWord)) {
             uint32_t word = 0;
-            if (Nexil_ReadConfig(context, NEXIL_TARGET_UPSTREAM, Upstream(context)->capability + 0x30,
-                                 4, &word) != NEXIL_OK) {
+            if (Nexil_ReadConfig(context, NEXIL_TARGET_UPSTREAM,
+                                 Upstream(context)->capability + 0x30, 4, &word) != NEXIL_OK) {
                 return 1;
             }
-            Nexil_WriteRegister(context, 0x14FA,
-                                (word & ~0x1FFFC0u) | 0x20u |
-                                    ((word & 0x40u) == 0 ? 0x206000u : 0x202000u));
+            Nexil_WriteRegister(
+                context, 0x14FA,
+                (word & ~0x1FFFC0u) | 0x20u | ((word & 0x40u) == 0 ? 0x206000u : 0x202000u));
         }
         Nexil_WriteIndexedRegister14(context, 0xA4, (speed & ~0x2u) | 0x200000u);
         Nexil_WriteIndexedRegister14(context, 0xA4, speed & ~0x200002u);
@@ -943,8 +947,8 @@ static uint32_t PortStep(Nexil_Context* context)
 
 /* ---- the UPLL ---- */
 
-static const NexilPll kSetBUpll = {0,     0x1C6, 0x1C7, 0x1C8, 0x215, 0,    0x216, 0x1E7,
-                                   0x1E8, 0x200, 0x1,   0x2,   3,     kCapQvx, 0x10, 0};
+static const NexilPll kSetBUpll = {0,     0x1C6, 0x1C7, 0x1C8, 0x215, 0,       0x216, 0x1E7,
+                                   0x1E8, 0x200, 0x1,   0x2,   3,     kCapQvx, 0x10,  0};
 
 uint32_t Nexil_SetBProgramClock(Nexil_Context* context, uint32_t divider, uint32_t status,
                                 uint32_t clock)
@@ -983,9 +987,9 @@ static uint32_t ProgramClockPair(Nexil_Context* context, int writeSummary)
         clocks->current[i] = clock;
     }
     if (writeSummary) {
-        Nexil_WriteRegister(context, 0x208,
-                            (clocks->current[0] / 100u & 0xFFFFu) |
-                                (clocks->current[1] / 100u & 0xFFFFu) << 16);
+        Nexil_WriteRegister(
+            context, 0x208,
+            (clocks->current[0] / 100u & 0xFFFFu) | (clocks->current[1] / 100u & 0xFFFFu) << 16);
     }
     return 0;
 }
@@ -1038,9 +1042,15 @@ void Nexil_RestoreRegister1503(Nexil_Context* context)
 }
 
 static const NexilStep kClosingSteps[] = {
-    {0xFFFF, 0, GoldenStep},   {0xFFFF, 0, AddressStep}, {0xFFFF, 0, Nexil_WriteB02B03Step},
-    {0xFFFF, 0, SaveListStep}, {0xFFFF, 0, LinkStep},    {0xFFFF, 0, PortStep},
-    {0xFFFF, 0, Nexil_SetFunctionBit8Step}, {0xFFFF, 0, UpllStep}, {0xFFFF, 0, QvxGatingStep},
+    {0xFFFF, 0, GoldenStep},
+    {0xFFFF, 0, AddressStep},
+    {0xFFFF, 0, Nexil_WriteB02B03Step},
+    {0xFFFF, 0, SaveListStep},
+    {0xFFFF, 0, LinkStep},
+    {0xFFFF, 0, PortStep},
+    {0xFFFF, 0, Nexil_SetFunctionBit8Step},
+    {0xFFFF, 0, UpllStep},
+    {0xFFFF, 0, QvxGatingStep},
 };
 
 static uint32_t RunFinalSteps(Nexil_Context* context)
@@ -1146,7 +1156,8 @@ uint32_t Nexil_SetBPrepareLinkWidth(Nexil_Context* context, NexilSetKind set)
     if (set == NEXIL_SET_B && !Nexil_HasCap(context, NEXIL_CAP_PCIE)) {
         return 0;
     }
-    if (set == NEXIL_SET_B || (context->featureDisable & kFeatureMaxReadRequestWorkaroundDisabled) == 0) {
+    if (set == NEXIL_SET_B ||
+        (context->featureDisable & kFeatureMaxReadRequestWorkaroundDisabled) == 0) {
         const uint32_t a = MaxReadRequest(context, 0);
         uint32_t bits = 0;
         root = Nexil_ReadIndexedRegister12(context, 0x11) & ~0xE00000u;
@@ -1171,7 +1182,8 @@ uint32_t Nexil_SetBPrepareLinkWidth(Nexil_Context* context, NexilSetKind set)
     own = (own >> 12) & 7u;
     if (own == 0 || own == 6 || own == 7) {
         root = Nexil_ReadIndexedRegister12(context, 0x11) & ~0xE00000u;
-        Nexil_WriteIndexedRegister12(context, 0x11, root | 0x100000u | (own == 0 ? 0x200000u : 0x400000u));
+        Nexil_WriteIndexedRegister12(context, 0x11,
+                                     root | 0x100000u | (own == 0 ? 0x200000u : 0x400000u));
         return 1;
     }
     return wrote ? 1u : 0u;
@@ -1180,8 +1192,8 @@ uint32_t Nexil_SetBPrepareLinkWidth(Nexil_Context* context, NexilSetKind set)
 static void StopMemoryHostPath(Nexil_Context* context)
 {
     (void)Nexil_ModifyRegister(context, 0x181, 0x1FE, 0x4000001);
-    (void)Nexil_WaitForRegister(context, 0x183, 0x2, 0x2, NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED,
-                                kTimeout, 0);
+    (void)Nexil_WaitForRegister(context, 0x183, 0x2, 0x2,
+                                NEXIL_WAIT_EQUAL | NEXIL_WAIT_NEVER_SKIPPED, kTimeout, 0);
     (void)Nexil_ModifyRegister(context, 0x181, 0x4000000, 0);
     (void)Nexil_ModifyRegister(context, 0x187, 0x800, 0);
 }
@@ -1209,7 +1221,8 @@ static uint32_t RecoverBridge(Nexil_Context* context)
 
 static uint32_t CheckBridgeReset(Nexil_Context* context)
 {
-    const uint32_t saved[2] = {Nexil_ReadRegister(context, 0x151C), Nexil_ReadRegister(context, 0x151D)};
+    const uint32_t saved[2] = {Nexil_ReadRegister(context, 0x151C),
+                               Nexil_ReadRegister(context, 0x151D)};
     if (!Nexil_HasCap(context, NEXIL_CAP_PCIE) ||
         (context->locations[NEXIL_LOCATION_HOST_BRIDGE].capability == 0 &&
          context->locations[NEXIL_LOCATION_BRIDGE].capability == 0)) {

@@ -14,7 +14,6 @@
 #define COUNT_OF(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
-    kTimeout = 3000,
     kOptionSqInstrCacheInit = 42,
     kOptionDynamicThreshold = 48,
     kBusDisableSE1 = 0x100,
@@ -152,7 +151,8 @@ static uint32_t AddressStep(Nexil_Context* context)
     }
     address = Nexil_ReadRegister(context, 0x2F5);
     rows = Nexil_ReadRegister(context, 0x325) & ~0x7FE0u;
-    rows |= (address & 7u) << 5 | ((address >> 4) & 1u) << 11 | ((address >> 28) & 3u) << 12 | 0x200u;
+    rows |=
+        (address & 7u) << 5 | ((address >> 4) & 1u) << 11 | ((address >> 28) & 3u) << 12 | 0x200u;
     Nexil_WriteRegister(context, 0x325, rows);
     return 0;
 }
@@ -263,7 +263,8 @@ static uint32_t QvnClockStep(Nexil_Context* context)
     }
     (void)Nexil_ModifyRegister(context, 0x188, 0x100, 0);
     Nexil_GetDefaultEncoderClocks(context, &clocks->requested[0], &clocks->requested[1]);
-    clock = (context->featureDisable & kFeatureQvnBypassDisabled) != 0 ? clocks->requested[0] : 10000u;
+    clock =
+        (context->featureDisable & kFeatureQvnBypassDisabled) != 0 ? clocks->requested[0] : 10000u;
     if (clocks->current[1] != clock && Nexil_SetBProgramClock(context, 0x188, 0x189, clock) != 0) {
         return 1;
     }
@@ -284,10 +285,18 @@ static uint32_t QvnGatingStep(Nexil_Context* context)
 }
 
 static const NexilStep kClosingSteps[] = {
-    {0xFFFF, 0, GoldenStep},        {0xFFFF, 0, AddressStep},   {0xFFFF, 0, Nexil_WriteB02B03Step},
-    {0xFFFF, 0, ComputePowerGatingStep}, {0xFFFF, 0, SaveListStep}, {0xFFFF, 0, LinkStep},
-    {0xFFFF, 0, PortStep},          {0xFFFF, 0, Nexil_SetFunctionBit8Step}, {0xFFFF, 0, UpllStep},
-    {0xFFFF, 0, QvxGatingStep},     {0xFFFF, 0, QvnClockStep},  {0xFFFF, 0, QvnGatingStep},
+    {0xFFFF, 0, GoldenStep},
+    {0xFFFF, 0, AddressStep},
+    {0xFFFF, 0, Nexil_WriteB02B03Step},
+    {0xFFFF, 0, ComputePowerGatingStep},
+    {0xFFFF, 0, SaveListStep},
+    {0xFFFF, 0, LinkStep},
+    {0xFFFF, 0, PortStep},
+    {0xFFFF, 0, Nexil_SetFunctionBit8Step},
+    {0xFFFF, 0, UpllStep},
+    {0xFFFF, 0, QvxGatingStep},
+    {0xFFFF, 0, QvnClockStep},
+    {0xFFFF, 0, QvnGatingStep},
 };
 
 static uint32_t RunFinalSteps(Nexil_Context* context)

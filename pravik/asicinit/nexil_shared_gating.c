@@ -321,7 +321,8 @@ static void DmaMediumGrain(Nexil_Context* context, int enable)
             Nexil_WriteRegister(context, kEngines[i][1], 0x100);
         } else {
             (void)Nexil_UpdateRegister(context, kEngines[i][0], 0, 0x100);
-            if (override != NEXIL_UNKNOWN && Nexil_ReadRegister(context, kEngines[i][1]) != override) {
+            if (override != NEXIL_UNKNOWN &&
+                Nexil_ReadRegister(context, kEngines[i][1]) != override) {
                 Nexil_WriteRegister(context, kEngines[i][1], override);
             }
         }
@@ -353,7 +354,8 @@ static void SpuMediumGrain(Nexil_Context* context, int enable)
 }
 
 /* A register's bits: cleared to enable (set to disable), or set to enable. */
-static void BlockBits(Nexil_Context* context, uint32_t reg, uint32_t bits, int enable, int setEnables)
+static void BlockBits(Nexil_Context* context, uint32_t reg, uint32_t bits, int enable,
+                      int setEnables)
 {
     const int set = setEnables ? enable : !enable;
     (void)Nexil_UpdateRegister(context, reg, set ? 0 : bits, set ? bits : 0);
@@ -420,7 +422,8 @@ static void McPowerGating(Nexil_Context* context, int enable)
         Nexil_WriteRegister(context, 0xD40, kPairs[i][0]);
         Nexil_WriteRegister(context, 0xD41, kPairs[i][1]);
     }
-    Nexil_WriteRegister(context, 0xD42, (Nexil_ReadRegister(context, 0xD42) & 0xFFFu) | 0x6C9B2000u);
+    Nexil_WriteRegister(context, 0xD42,
+                        (Nexil_ReadRegister(context, 0xD42) & 0xFFFu) | 0x6C9B2000u);
     (void)Nexil_UpdateRegister(context, 0xD43, 0, 0x800);
     (void)Nexil_UpdateRegister(context, 0xD42, 0, 1);
 }
@@ -442,8 +445,9 @@ static void MediumGrainPowerGating(Nexil_Context* context, uint32_t enabled, uin
     if (mode == kMode2Disables) {
         (void)Nexil_UpdateRegister(context, 0x30D7, 0xC, 0);
     } else if (mode == 0 || mode == kModeEnables) {
-        (void)Nexil_UpdateRegister(context, 0x30D7, 0xC,
-                                   ((enabled & 0x8u) != 0 ? 0x8u : 0) | ((enabled & 0x10u) != 0 ? 0x4u : 0));
+        (void)Nexil_UpdateRegister(
+            context, 0x30D7, 0xC,
+            ((enabled & 0x8u) != 0 ? 0x8u : 0) | ((enabled & 0x10u) != 0 ? 0x4u : 0));
     }
 }
 
@@ -577,7 +581,8 @@ void Nexil_SetAllPowerGating(Nexil_Context* context, uint32_t mode)
 static void SetAlwaysOnUnits(Nexil_Context* context)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
-    const uint32_t units = record != NULL && record->unitsPerArray < 16 ? record->unitsPerArray : 16;
+    const uint32_t units =
+        record != NULL && record->unitsPerArray < 16 ? record->unitsPerArray : 16;
     uint32_t packed = 0;
     uint32_t count = 0;
     for (uint32_t e = 0; e < Nexil_EngineCount(context); ++e) {
@@ -652,8 +657,9 @@ uint32_t Nexil_InitPowerGating(Nexil_Context* context, uint64_t clearStateAddres
     }
     SetAlwaysOnUnits(context);
     if ((support & 0x18u) != 0) {
-        (void)Nexil_UpdateRegister(context, 0x30D7, 0xC,
-                                   ((enabled & 0x8u) != 0 ? 0x8u : 0) | ((enabled & 0x10u) != 0 ? 0x4u : 0));
+        (void)Nexil_UpdateRegister(
+            context, 0x30D7, 0xC,
+            ((enabled & 0x8u) != 0 ? 0x8u : 0) | ((enabled & 0x10u) != 0 ? 0x4u : 0));
     }
     if ((support & 0x20u) != 0 && (enabled & 0x20u) == 0) {
         Nexil_PowerUpQvx(context);
@@ -671,20 +677,27 @@ enum { kSaveRestoreDwords = 872, kSaveRestorePairs = kSaveRestoreDwords / 2 };
 /* The save/restore list: {selector and register, value} pairs. The first six pairs are the
  * generation's; the rest are placeholders of this project over registers 0x2800 on. */
 #define NEXIL_PAIR(n) 0x80002800u + (n), 0u
-#define NEXIL_PAIRS_10(n)                                                                      \
-    NEXIL_PAIR(n), NEXIL_PAIR((n) + 1), NEXIL_PAIR((n) + 2), NEXIL_PAIR((n) + 3),              \
-        NEXIL_PAIR((n) + 4), NEXIL_PAIR((n) + 5), NEXIL_PAIR((n) + 6), NEXIL_PAIR((n) + 7),   \
+#define NEXIL_PAIRS_10(n)                                                                   \
+    NEXIL_PAIR(n), NEXIL_PAIR((n) + 1), NEXIL_PAIR((n) + 2), NEXIL_PAIR((n) + 3),           \
+        NEXIL_PAIR((n) + 4), NEXIL_PAIR((n) + 5), NEXIL_PAIR((n) + 6), NEXIL_PAIR((n) + 7), \
         NEXIL_PAIR((n) + 8), NEXIL_PAIR((n) + 9)
-#define NEXIL_PAIRS_100(n)                                                                     \
-    NEXIL_PAIRS_10(n), NEXIL_PAIRS_10((n) + 10), NEXIL_PAIRS_10((n) + 20),                     \
-        NEXIL_PAIRS_10((n) + 30), NEXIL_PAIRS_10((n) + 40), NEXIL_PAIRS_10((n) + 50),          \
-        NEXIL_PAIRS_10((n) + 60), NEXIL_PAIRS_10((n) + 70), NEXIL_PAIRS_10((n) + 80),          \
+#define NEXIL_PAIRS_100(n)                                                            \
+    NEXIL_PAIRS_10(n), NEXIL_PAIRS_10((n) + 10), NEXIL_PAIRS_10((n) + 20),            \
+        NEXIL_PAIRS_10((n) + 30), NEXIL_PAIRS_10((n) + 40), NEXIL_PAIRS_10((n) + 50), \
+        NEXIL_PAIRS_10((n) + 60), NEXIL_PAIRS_10((n) + 70), NEXIL_PAIRS_10((n) + 80), \
         NEXIL_PAIRS_10((n) + 90)
 
 static const uint32_t kSaveRestoreList[kSaveRestoreDwords] = {
-    0x8000263D, 0, 0x8040263D, 0, 0x800003A0, 0, 0x804003A0, 0, 0x8000226F, 0, 0x8040226F, 0,
-    NEXIL_PAIRS_100(0), NEXIL_PAIRS_100(100), NEXIL_PAIRS_100(200), NEXIL_PAIRS_100(300),
-    NEXIL_PAIRS_10(400), NEXIL_PAIRS_10(410), NEXIL_PAIRS_10(420),
+    0x8000263D,           0,
+    0x8040263D,           0,
+    0x800003A0,           0,
+    0x804003A0,           0,
+    0x8000226F,           0,
+    0x8040226F,           0,
+    NEXIL_PAIRS_100(0),   NEXIL_PAIRS_100(100),
+    NEXIL_PAIRS_100(200), NEXIL_PAIRS_100(300),
+    NEXIL_PAIRS_10(400),  NEXIL_PAIRS_10(410),
+    NEXIL_PAIRS_10(420),
 };
 _Static_assert(6 + 430 == kSaveRestorePairs, "the list's pairs");
 
@@ -695,7 +708,8 @@ _Static_assert(6 + 430 == kSaveRestorePairs, "the list's pairs");
 static void GetSaveRestoreList(Nexil_Context* context, NexilSaveRestoreList* list)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
-    list->saveAreaSize = record != NULL && record->microcode != NULL ? 4u * record->microcode[3] : 0;
+    list->saveAreaSize =
+        record != NULL && record->microcode != NULL ? 4u * record->microcode[3] : 0;
     list->registerList = kSaveRestoreList;
     list->listLength = 4u * kSaveRestoreDwords;
 }
@@ -703,7 +717,9 @@ static void GetSaveRestoreList(Nexil_Context* context, NexilSaveRestoreList* lis
 static void GetPowerGatingRegisterList(Nexil_Context* context, NexilSaveList* list)
 {
     static const NexilSaveRecord kRecords[NEXIL_POWER_GATING_RECORDS] = {
-        {{2, 0}, 0x3430, 0x100}, {{2, 0}, 0x3630, 0x100}, {{0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFFFFFFu, 0}};
+        {{2, 0}, 0x3430, 0x100},
+        {{2, 0}, 0x3630, 0x100},
+        {{0xFFFFFFFFu, 0xFFFFFFFFu}, 0xFFFFFFFFu, 0}};
     /* The context keeps the list, so that a capture's values stay. */
     if (context->gfx.powerGatingList[0].reg == 0) {
         for (size_t i = 0; i < COUNT_OF(kRecords); ++i) {

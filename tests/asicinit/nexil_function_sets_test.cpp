@@ -62,11 +62,11 @@ const SetCase kSetCases[] = {
     {"SetA",
      kSetAAsic,
      0x7700,
-     {{0x2008, {0x4, 0}},              // the reset pulse
-      {0x30C0, {0, 1}},                // the controller halted, then restarted
-      {0x2645, {0x00802150}},          // a tile mode of type 1 with the row code
-      {0x2B10, {0x102}},               // the golden list's plain write
-      {0x3105, {0x10101010}},          // graphics power gating on
+     {{0x2008, {0x4, 0}},      // the reset pulse
+      {0x30C0, {0, 1}},        // the controller halted, then restarted
+      {0x2645, {0x00802150}},  // a tile mode of type 1 with the row code
+      {0x2B10, {0x102}},       // the golden list's plain write
+      {0x3105, {0x10101010}},  // graphics power gating on
       {0x30CC, {0x1, 0x2001, 0x4001, 0x6001}}}},
     {"SetB",
      kSetBAsic,

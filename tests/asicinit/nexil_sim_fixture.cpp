@@ -117,9 +117,9 @@ NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& 
     // The UPLL of set A and of sets B and C: the handshake request bit 3 is acknowledged in
     // bits 31:30 of the control register.
     for (const std::uint32_t control : {0x18Du, 0x1C6u}) {
-        gpu.AddBlock<sim::Handshake>(gpu, clock,
-                                     sim::Handshake::Layout{control * 4, 0x8, control * 4, 0xC0000000u},
-                                     kFewReads);
+        gpu.AddBlock<sim::Handshake>(
+            gpu, clock, sim::Handshake::Layout{control * 4, 0x8, control * 4, 0xC0000000u},
+            kFewReads);
     }
     return gpu.AddBlock<NexilIndexSpaces>(gpu);
 }

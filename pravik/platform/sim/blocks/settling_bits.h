@@ -24,7 +24,8 @@ public:
         std::uint32_t settled;  // the bits' value once settled
     };
 
-    SettlingBits(RegisterStore& store, VirtualClock& clock, const Layout& layout, const HandshakeDelay& delay);
+    SettlingBits(RegisterStore& store, VirtualClock& clock, const Layout& layout,
+                 const HandshakeDelay& delay);
 
     void SetNever(bool never) { m_never = never; }
     // Reads that found the bits busy so far.

@@ -36,7 +36,8 @@ TEST(SettlingBitsBlock, TheBitsSettleAfterTheirReadsAndTime)
         sim::HandshakeDelay delay;
         std::optional<std::uint32_t> first;
     };
-    for (const Case& test : {Case{{0, 0}, 0}, Case{{3, 0}, 3}, Case{{0, 450}, 4}, Case{{5, 250}, 5}}) {
+    for (const Case& test :
+         {Case{{0, 0}, 0}, Case{{3, 0}, 3}, Case{{0, 450}, 4}, Case{{5, 250}, 5}}) {
         SimGpu gpu;
         gpu.Model().AddBlock<SettlingBits>(gpu.Model(), gpu.Clock(), kIdleBit, test.delay);
         EXPECT_EQ(FirstSettled(gpu), test.first) << test.delay.reads << " " << test.delay.ticks;
