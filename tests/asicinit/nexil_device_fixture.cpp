@@ -95,6 +95,7 @@ std::vector<nlohmann::json> NexilBoardMachine(const NexilBoard& board)
     std::vector<nlohmann::json> functions = {host.Build(), rootPort.Build(),
                                              WithPcieCapability(TestGpuFunction(gpu), 0x0002)};
     if (board.audioFunction) {
+        functions.back()["header_type"] = 0x80;  // a multi-function device, so function 1 is seen
         sim::PciFunctionBuilder audio(kGpuBus, 0, 1);
         audio.Ids(0x1002, 0xAA00).ClassCode(0x040300).Header(0);
         functions.push_back(audio.Build());

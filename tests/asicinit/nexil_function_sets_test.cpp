@@ -71,7 +71,14 @@ const SetCase kSetCases[] = {
     {"SetB",
      kSetBAsic,
      0x18300,
-     {{0xFC0, {0, 1}}, {0xFCC, {0x1, 0x2001}}, {0x263F, {0}}, {0x2F5, {0x02010001}}}},
+     {{0xFC0, {0, 1}},
+      {0xFCC, {0x1, 0x2001}},
+      {0x263F, {0}},
+      {0x2F5, {0x02010001}},
+      {0x809, {0x00FF00C0}},  // the frame buffer placed at 0xC0000000 for the 1 GB aperture
+      {0xB01, {0x00C00000}},
+      {0xC9, {0}},  // the VGA base, 0 before, moved to the frame buffer's start
+      {0xC4, {0xC0000000}}}},
     {"SetBFamily100", kSetB100Asic, 0x7700, {{0xFC0, {0, 1}}, {0x1503, {0}}}},
     {"SetC", kSetCAsic, 0x7700, {{0xFC0, {0, 1}}, {0x362E, {0x02011003}}, {0x1503, {0}}}},
     {"SetCIntegrated",
@@ -135,6 +142,49 @@ const LinkSpeedCase kLinkSpeedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceLinkSpeed, testing::ValuesIn(kLinkSpeedCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Set B's bus step: each link-width preparation that programs the root (register 0x11, here
+// for a maximum read request of 128 bytes) is followed, with the audio function as the second
+// port, by the bridge-reset check. A bridge whose status (dword 0x151E bit 0) stays set is reset
+// through the root port, three rounds in each of the run's two bus steps, and the link step runs
+// again after each reset except on family 100; a bridge that clears gets its registers back.
+struct BridgeCase {
+    const char* name;
+    std::uint16_t deviceId;
+    std::uint32_t bridgeStatus;
+    std::vector<std::uint32_t> checkWrites;  // dword 0x151C
+    std::size_t resets;
+    std::size_t rootWrites;
+};
+
+class InitializeDeviceBridgeReset : public testing::TestWithParam<BridgeCase> {};
+
+TEST_P(InitializeDeviceBridgeReset, AStuckBridgeIsResetAndTheLinkPreparedAgain)
+{
+    NexilBoard board;
+    board.deviceId = GetParam().deviceId;
+    board.registers = {{0x151E, GetParam().bridgeStatus}};
+    const DeviceHandle handle = StartNexilBoard(board);
+    ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
+    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
+    EXPECT_THAT(RegisterWrites(0x151C), ElementsAreArray(GetParam().checkWrites));
+    EXPECT_THAT(RegisterWrites(0x21B6), SizeIs(GetParam().resets));
+    EXPECT_THAT(TraceLines("PCI_WRITE bus=0x0 device=0x1 function=0x0 width=2 reg=0x3E data=0x40 "),
+                SizeIs(GetParam().resets))
+        << "the root port's secondary-bus reset";
+    EXPECT_THAT(RegisterWrites(0x0D), SizeIs(GetParam().rootWrites)) << "the root registers' data";
+}
+
+const std::vector<std::uint32_t> kSixChecks(6, 0x201);
+
+const BridgeCase kBridgeCases[] = {
+    {"ABridgeThatClearsGetsItsRegistersBack", kSetBAsic, 0, {0x201, 0, 0x201, 0}, 0, 2},
+    {"AStuckBridgeIsResetThreeTimesInEachBusStep", kSetBAsic, 1, kSixChecks, 6, 12},
+    {"Family100SkipsTheLinkStepAfterTheReset", kSetB100Asic, 1, kSixChecks, 6, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceBridgeReset, testing::ValuesIn(kBridgeCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
