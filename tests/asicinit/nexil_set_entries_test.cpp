@@ -1,6 +1,6 @@
 // The function sets' entries and steps through the library's C interface on the test host:
-// the video-PLL divider search and default clocks, the UPLL start-up, set A's closing-list edge
-// cases, set C's save-list word and set B's memory channels.
+// the video-PLL divider search and default clocks, the UPLL and encoder-PLL start-ups, set A's
+// closing-list edge cases, set C's save-list word and set B's memory channels.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +94,41 @@ TEST(NexilVideoClocks, TheDefaultsFollowTheGenerationAndTheOptions)
         EXPECT_THAT(clocks, ElementsAre(test.vclk, test.dclk, test.evclk, test.ecclk))
             << std::hex << test.deviceId;
     }
+}
+
+// The SMC registers behind the pair at dwords 0x80/0x81 of the test host, by its access log: the
+// last value written at the address.
+std::uint32_t SmcRegister(const FakeAsicHost& host, std::uint32_t address)
+{
+    std::uint32_t index = 0;
+    std::uint32_t value = 0;
+    for (const auto& access : host.accesses) {
+        if (access.write && access.offset == 0x80 * 4) {
+            index = access.value;
+        } else if (access.write && access.offset == 0x81 * 4 && index == address) {
+            value = access.value;
+        }
+    }
+    return value;
+}
+
+TEST(NexilSetAVideo, TheEncoderPllIsProgrammedThroughTheSmcAndLeftAsleep)
+{
+    FakeAsicHost qvn(0x6600);
+    qvn.AddStandardTopology();
+    qvn.waitResult = 0;
+    qvn.options["AsicSetCaps"] = {0, 0, 0, 0, 0, 0, 0, 0, 1u << (286 - 256)};
+    qvn.onRead[0x81 * 4] = [&qvn](std::uint32_t) {
+        return SmcRegister(qvn, qvn.registers[0x80 * 4]);
+    };
+    ASSERT_EQ(qvn.RunAll(), 0u);
+    NexilDividers record{kNone, 0, 0, 0, 0};
+    ASSERT_NE(Nexil_FindUpllDividers(qvn.Context(), &record, 53300, 40000, 1), kNone);
+    EXPECT_THAT(qvn.Context()->gfx.encoderClocks.current, ElementsAre(53300u, 40000u));
+    EXPECT_EQ(SmcRegister(qvn, 0xC0030601) & 0x7F7Fu, record.second << 8 | record.first);
+    EXPECT_EQ(SmcRegister(qvn, 0xC0030602) & 0x3FFFFFFu, record.feedback);
+    EXPECT_EQ(SmcRegister(qvn, 0xC0030600) & 0x3u, 0x3u) << "asleep";
+    EXPECT_EQ(qvn.registers[0x18F * 4], 0u) << "the decoder's UPLL is left alone without bit 214";
 }
 
 // A set-A host whose waits all succeed, with extra capability words.
