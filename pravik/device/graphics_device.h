@@ -178,7 +178,8 @@ public:
     // Families fill the two clocks of their clock-observation control.
     virtual bool GetRealTimeClockInfo(std::uint32_t* first, std::uint32_t* second,
                                       std::uint32_t unused);
-    // Families measure a clock counter: its name into name, its value into clock.
+    // Families measure a clock counter: its name into name (at most 256 bytes with its
+    // terminator), its value into clock.
     virtual bool GetClockFromCounter(char* name, std::uint32_t counterId, std::uint32_t* clock);
     virtual bool IsLaterRavoChip();
     virtual std::uint32_t GetMeasuredClock();
@@ -252,6 +253,10 @@ public:
     // Reads the image from the first of the sources that gives one passing the checks; true at
     // once when a valid image is in the buffer.
     virtual bool ReadROM(std::uint8_t sources, std::uint32_t flags);
+    // Reads the image from that one source with the checks of flags, passed to its reader as
+    // they are, and keeps it as the device's image; when it fails the device has no valid image
+    // until a later ReadROM reads one.
+    bool ReadROMFrom(ROMSource source, std::uint32_t flags);
     virtual bool ValidateROM(std::uint32_t flags);
     virtual bool ReadVBIOSFromC000(std::uint32_t flags);
     // The family's own ROM device; the base has none.

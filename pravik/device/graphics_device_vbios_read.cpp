@@ -1,6 +1,7 @@
 // Where a device's video BIOS image comes from, and the checks it has to pass.
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -205,6 +206,15 @@ bool CGraphicsDevice::ReadROM(std::uint8_t sources, std::uint32_t flags)
         LogImageHead(kLoggedHeadBytes);
     }
     return result;
+}
+
+bool CGraphicsDevice::ReadROMFrom(ROMSource source, std::uint32_t flags)
+{
+    const auto step = std::find_if(std::begin(kReadSteps), std::end(kReadSteps),
+                                   [source](const ReadStep& each) { return each.source == source; });
+    m_bROMImageValid = step != std::end(kReadSteps) && (this->*step->read)(flags);
+    m_bROMImageReadAttempted = true;
+    return m_bROMImageValid;
 }
 
 bool CGraphicsDevice::ValidateROM(std::uint32_t flags)

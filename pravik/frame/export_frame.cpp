@@ -53,6 +53,15 @@ void RefuseArgument(const char* exportName, std::string_view reason)
                                 << std::endl;
 }
 
+bool TextBufferHasRoom(const char* exportName, std::uint32_t size)
+{
+    if (size == 0) {
+        RefuseArgument(exportName, "a buffer of size 0 holds no text");
+        return false;
+    }
+    return true;
+}
+
 bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
                         std::uint32_t function)
 {

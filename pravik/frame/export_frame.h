@@ -54,6 +54,10 @@ bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> 
 // "PRAVIK_ERROR : <export>() - <reason>". The export then returns 1 and touches nothing.
 void RefuseArgument(const char* exportName, std::string_view reason);
 
+// Whether a caller's text buffer of size bytes holds a text: a size of 0 is refused as above,
+// "a buffer of size 0 holds no text".
+bool TextBufferHasRoom(const char* exportName, std::uint32_t size);
+
 // Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
 // function 0 to 7); a refused one is logged as above.
 bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,

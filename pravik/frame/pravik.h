@@ -43,5 +43,7 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_register.h"
 #include "pravik/frame/pravik_regdb.h"
 #include "pravik/frame/pravik_vbios.h"
+#include "pravik/frame/pravik_clock.h"
+#include "pravik/frame/pravik_voltage.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

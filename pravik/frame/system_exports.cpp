@@ -53,8 +53,7 @@ try {
     if (!pravik::PointersSet("PRAVIK_SYSTEM_GetInfo", {{"buffer", buffer}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    if (size == 0) {
-        pravik::RefuseArgument("PRAVIK_SYSTEM_GetInfo", "a buffer of size 0 holds no text");
+    if (!pravik::TextBufferHasRoom("PRAVIK_SYSTEM_GetInfo", size)) {
         return PRAVIK_RESULT_FAILED;
     }
     CEnvironment* environment = CTool::Instance().GetEnvironment();

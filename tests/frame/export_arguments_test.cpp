@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr double kUntouchedVolts = -7.0;
 constexpr char kUntouchedText[] = "untouched";
 
 // What the calls may write to: every out-value and buffer that is not the NULL one.
@@ -35,11 +37,13 @@ struct Storage {
     std::uint8_t byte = 0xCA;
     std::uint8_t bytes[8] = {0xA0, 0x00};
     char text[64] = "untouched";
+    double volts = kUntouchedVolts;
 
     bool Untouched() const
     {
         return word == kUntouched && second == kUntouched && half == 0xCAFE && byte == 0xCA &&
-               bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0;
+               bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0 &&
+               volts == kUntouchedVolts;
     }
 };
 
@@ -198,6 +202,84 @@ std::vector<NullCase> NullCases()
          }},
         {"PRAVIK_DumpVBIOSImage", "fileName",
          [](DeviceHandle h, S&) { return PRAVIK_DumpVBIOSImage(h, nullptr, 64); }},
+        {"PRAVIK_RetrieveVBIOSImage", "buffer",
+         [](DeviceHandle h, S& s) { return PRAVIK_RetrieveVBIOSImage(h, nullptr, 0x10000, &s.word, 0); }},
+        {"PRAVIK_RetrieveVBIOSImage", "written",
+         [](DeviceHandle h, S& s) { return PRAVIK_RetrieveVBIOSImage(h, s.bytes, 0x10000, nullptr, 0); }},
+        {"PRAVIK_GetDeviceInitializationStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_GetDeviceInitializationStatus(h, nullptr); }},
+        {"PRAVIK_GetDeviceInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_GetDeviceInfo(h, 1, nullptr); }},
+        {"PRAVIK_QueryRegistryEntry", "valueName",
+         [](DeviceHandle h, S& s) { return PRAVIK_QueryRegistryEntry(h, nullptr, &s.word); }},
+        {"PRAVIK_QueryRegistryEntry", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_QueryRegistryEntry(h, "EnableUlps", nullptr); }},
+        {"PRAVIK_QueryRegistryPath", "buffer",
+         [](DeviceHandle h, S&) { return PRAVIK_QueryRegistryPath(h, nullptr, 64); }},
+        {"PRAVIK_GetBoardID", "boardId", [](DeviceHandle h, S&) { return PRAVIK_GetBoardID(h, nullptr); }},
+        {"PRAVIK_GetASICType", "asicType",
+         [](DeviceHandle h, S&) { return PRAVIK_GetASICType(h, nullptr); }},
+        {"PRAVIK_GetProductName", "productName",
+         [](DeviceHandle h, S&) { return PRAVIK_GetProductName(h, nullptr); }},
+        {"PRAVIK_GetDeviceIDString", "buffer",
+         [](DeviceHandle h, S&) { return PRAVIK_GetDeviceIDString(h, nullptr, 64); }},
+        {"PRAVIK_GetDeviceID", "deviceId", [](DeviceHandle h, S&) { return PRAVIK_GetDeviceID(h, nullptr); }},
+        {"PRAVIK_GetASICRevisionId", "revision",
+         [](DeviceHandle h, S&) { return PRAVIK_GetASICRevisionId(h, nullptr); }},
+        {"PRAVIK_LoadSDMAUcode", "versionText",
+         [](DeviceHandle h, S&) { return PRAVIK_LoadSDMAUcode(h, nullptr); }},
+        {"PRAVIK_CLOCK_SetClocks", "engineClockOut",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_SetClocks(h, 1, nullptr, 1, &s.word, 0); }},
+        {"PRAVIK_CLOCK_SetClocks", "memoryClockOut",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_SetClocks(h, 1, &s.word, 1, nullptr, 0); }},
+        {"PRAVIK_CLOCK_GetClocks", "engineClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClocks(h, nullptr, &s.word, 0); }},
+        {"PRAVIK_CLOCK_GetClocks", "memoryClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClocks(h, &s.word, nullptr, 0); }},
+        {"PRAVIK_CLOCK_GetDefaultClocks", "engineClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetDefaultClocks(h, nullptr, &s.word); }},
+        {"PRAVIK_CLOCK_GetDefaultClocks", "memoryClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetDefaultClocks(h, &s.word, nullptr); }},
+        {"PRAVIK_CLOCK_QueryClock", "capabilities",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_QueryClock(h, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetClock", "clock",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetClock(h, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetClockDivider", "dividerCode",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockDivider(h, 0, nullptr, &s.volts); }},
+        {"PRAVIK_CLOCK_GetClockDivider", "divider",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockDivider(h, 0, &s.word, nullptr); }},
+        {"PRAVIK_CLOCK_GetClockStatus", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetClockStatus(h, 0, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetClockInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetClockInfo(h, 0, nullptr, 0, 0); }},
+        {"PRAVIK_CLOCK_GetCGOutputClockDescription", "description",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetCGOutputClockDescription(h, 0, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetRealTimeClockInfo", "firstClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetRealTimeClockInfo(h, nullptr, &s.word, 0); }},
+        {"PRAVIK_CLOCK_GetRealTimeClockInfo", "secondClock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetRealTimeClockInfo(h, &s.word, nullptr, 0); }},
+        {"PRAVIK_CLOCK_GetClockCounter", "name",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockCounter(h, nullptr, 0, &s.word); }},
+        {"PRAVIK_CLOCK_GetClockCounter", "clock",
+         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockCounter(h, s.text, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetVoltageLegacy", "volts",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetVoltageLegacy(h, nullptr, 0x200000); }},
+        {"PRAVIK_VCTF_QueryVoltageCap", "capabilities",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_QueryVoltageCap(h, 0, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetVoltage", "volts",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltage(h, nullptr, 0, 0, &s.word); }},
+        {"PRAVIK_VCTF_GetVoltage", "methodUsed",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltage(h, &s.volts, 0, 0, nullptr); }},
+        {"PRAVIK_VCTF_SetVoltage", "methodUsed",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_SetVoltage(h, 1.0, 0, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetVoltageList", "list",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltageList(h, nullptr, &s.word, 0, 0); }},
+        {"PRAVIK_VCTF_GetVoltageList", "count",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltageList(h, &s.second, nullptr, 0, 0); }},
+        {"PRAVIK_VCTF_GetVoltageTable", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetVoltageTable(h, nullptr, 64, 0); }},
+        {"PRAVIK_VCTF_LoadMVDDLookupTable", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_LoadMVDDLookupTable(h, nullptr); }},
     };
 }
 
@@ -324,6 +406,27 @@ TEST(OutOfRangeNumbers, AreRefusedAndReachNothing)
          "(Error) PRAVIK_ERROR : PRAVIK_SYSTEM_GetInfo() - a buffer of size 0 holds no text"},
         {"bus end 300", [](DeviceHandle, S&) { return PRAVIK_SetPCIBusEnd(300); },
          "(Error) CTool::SetEndOfBusNo() - bus_no = 300 out of range"},
+        {"voltage that is no number",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_SetVoltage(h, std::nan(""), 0, 0, &s.word); },
+         "(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts nan is no voltage from 0 to "
+         "65.535 V"},
+        {"negative voltage",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_SetVoltage(h, -1.0, 1, 1, &s.word); },
+         "(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts -1 is no voltage from 0 to "
+         "65.535 V"},
+        {"divider above 512",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_SetClockDivider(h, 0, 600.0, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_CLOCK_SetClockDivider() - divider 600 is no divider from "
+         "0 to 512"},
+        {"voltage table into size 0",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltageTable(h, s.text, 0, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_VCTF_GetVoltageTable() - a buffer of size 0 holds no text"},
+        {"registry key into size 0",
+         [](DeviceHandle h, S& s) { return PRAVIK_QueryRegistryPath(h, s.text, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_QueryRegistryPath() - a buffer of size 0 holds no text"},
+        {"identification text into size 0",
+         [](DeviceHandle h, S& s) { return PRAVIK_GetDeviceIDString(h, s.text, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_GetDeviceIDString() - a buffer of size 0 holds no text"},
     };
     for (const RangeCase& c : cases) {
         const std::size_t events = TraceLines().size();

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "pravik/device/controls/clock_control.h"
+#include "pravik/device/controls/clock_observation_control.h"
+#include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
@@ -54,6 +60,312 @@ public:
     bool GetCUCount(std::uint32_t*) override { return false; }
     bool GetCUConfig(char*, std::uint32_t) override { return false; }
 };
+
+// A value as the scripted controls record it.
+template <class Value>
+std::string Text(const Value& value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Records a scripted control's call, then throws what the script says.
+void RecordCall(const std::string& call)
+{
+    FamilyScript().controlCalls.push_back(call);
+    ThrowAsScripted(call.c_str());
+}
+
+// The nine option bytes, "1 0 0 0 0 0 0 0 0".
+std::string OptionBytes(const ClockFlags& flags)
+{
+    const std::uint8_t bytes[] = {flags.UseNearest,     flags.RestoreClocks,  flags.FamilyFlag2,
+                                  flags.FamilyFlag3,    flags.FamilyFlag4,    flags.MemClockFlag26,
+                                  flags.MemClockFlag28, flags.KeepDisplaysOn, flags.UseDriverClocks};
+    std::string text;
+    for (std::uint8_t byte : bytes) {
+        text += (text.empty() ? "" : " ") + std::to_string(byte);
+    }
+    return text;
+}
+
+// Every clock's operations, answered from the script's clockControl.
+#define PRAVIK_SCRIPTED_CLOCK(DOMAIN)                                                  \
+    std::uint32_t Query##DOMAIN() override { return Query(#DOMAIN); }                  \
+    bool Set##DOMAIN(std::uint32_t clock, ClockFlags flags) override                   \
+    {                                                                                  \
+        return Set(#DOMAIN, clock, flags);                                             \
+    }                                                                                  \
+    bool Get##DOMAIN(std::uint32_t* clock) override { return Get(#DOMAIN, clock); }    \
+    bool Get##DOMAIN##Divider(std::uint32_t* code, double* divider) override           \
+    {                                                                                  \
+        return GetDivider(#DOMAIN, code, divider);                                     \
+    }                                                                                  \
+    bool Set##DOMAIN##Divider(double divider, bool useNearest) override                \
+    {                                                                                  \
+        return SetDivider(#DOMAIN, divider, useNearest);                               \
+    }
+#define PRAVIK_SCRIPTED_CLOCK_STATUS(DOMAIN) \
+    std::uint32_t Get##DOMAIN##Status() override { return Status(#DOMAIN); }
+
+class CScriptedClockControl : public CClockControl {
+public:
+    using CClockControl::CClockControl;
+
+    bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
+                   std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
+                   ClockFlags flags) override
+    {
+        RecordCall("SetClocks(" + Text(engineClock) + ", " + Text(memoryClock) + ", " +
+                   OptionBytes(flags) + ")");
+        *engineClockOut = engineClock;
+        *memoryClockOut = memoryClock;
+        return Script().succeeds;
+    }
+    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
+                   ClockGetFlags flags) override
+    {
+        RecordCall("GetClocks(" + Text(unsigned{flags.IncludeDPMClocks}) + ")");
+        return Pair(engineClock, memoryClock);
+    }
+    bool GetDefaultClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock) override
+    {
+        RecordCall("GetDefaultClocks()");
+        return Pair(engineClock, memoryClock);
+    }
+    bool QueryClockInfo(std::uint32_t item) override
+    {
+        RecordCall("QueryClockInfo(" + Text(item) + ")");
+        const std::vector<std::uint32_t>& items = Script().clockInfoItems;
+        return std::find(items.begin(), items.end(), item) != items.end();
+    }
+    bool GetClockInfo(std::uint32_t item, double* value, std::uint32_t a, std::uint32_t b) override
+    {
+        RecordCall("GetClockInfo(" + Text(item) + ", " + Text(a) + ", " + Text(b) + ")");
+        *value = Script().clockInfo;
+        return Script().succeeds;
+    }
+    bool SetCGPerfMonitorControl(std::uint32_t a, std::uint32_t b) override
+    {
+        RecordCall("SetCGPerfMonitorControl(" + Text(a) + ", " + Text(b) + ")");
+        return Script().succeeds;
+    }
+
+    PRAVIK_SCRIPTED_CLOCK(SCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(SCLK)
+    PRAVIK_SCRIPTED_CLOCK(MCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(MCLK)
+    PRAVIK_SCRIPTED_CLOCK(LCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(LCLK)
+    PRAVIK_SCRIPTED_CLOCK(NCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(NCLK)
+    PRAVIK_SCRIPTED_CLOCK(DCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(DCLK)
+    PRAVIK_SCRIPTED_CLOCK(VCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(VCLK)
+    PRAVIK_SCRIPTED_CLOCK(DISPCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(DISPCLK)
+    PRAVIK_SCRIPTED_CLOCK(DPREFCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(DPREFCLK)
+    PRAVIK_SCRIPTED_CLOCK(REFCLK)
+    PRAVIK_SCRIPTED_CLOCK(MAINPLLCLK)
+    PRAVIK_SCRIPTED_CLOCK(DEEPSLEEPSCLK)
+    PRAVIK_SCRIPTED_CLOCK(SHALLOWSLEEPSCLK)
+    PRAVIK_SCRIPTED_CLOCK(CLOCK15)
+    PRAVIK_SCRIPTED_CLOCK(ECLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(ECLK)
+    PRAVIK_SCRIPTED_CLOCK(ACLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(ACLK)
+    PRAVIK_SCRIPTED_CLOCK(SAMCLK)
+    PRAVIK_SCRIPTED_CLOCK_STATUS(SAMCLK)
+
+private:
+    static const GraphicsFamilyScript::ClockScript& Script() { return *FamilyScript().clockControl; }
+
+    bool Pair(std::uint32_t* engineClock, std::uint32_t* memoryClock)
+    {
+        *engineClock = Script().clock;
+        *memoryClock = Script().memoryClock;
+        return Script().succeeds;
+    }
+    std::uint32_t Query(const char* domain)
+    {
+        RecordCall(std::string("Query") + domain + "()");
+        return Script().capabilities;
+    }
+    bool Set(const char* domain, std::uint32_t clock, ClockFlags flags)
+    {
+        RecordCall(std::string("Set") + domain + "(" + Text(clock) + ", " + OptionBytes(flags) + ")");
+        return Script().succeeds;
+    }
+    bool Get(const char* domain, std::uint32_t* clock)
+    {
+        RecordCall(std::string("Get") + domain + "()");
+        *clock = Script().clock;
+        return Script().succeeds;
+    }
+    bool GetDivider(const char* domain, std::uint32_t* code, double* divider)
+    {
+        RecordCall(std::string("Get") + domain + "Divider()");
+        *code = Script().dividerCode;
+        *divider = Script().divider;
+        return Script().succeeds;
+    }
+    bool SetDivider(const char* domain, double divider, bool useNearest)
+    {
+        RecordCall(std::string("Set") + domain + "Divider(" + Text(divider) + ", " +
+                   Text(int{useNearest}) + ")");
+        return Script().succeeds;
+    }
+    std::uint32_t Status(const char* domain)
+    {
+        RecordCall(std::string("Get") + domain + "Status()");
+        return Script().status;
+    }
+};
+
+#undef PRAVIK_SCRIPTED_CLOCK_STATUS
+#undef PRAVIK_SCRIPTED_CLOCK
+
+using VoltageScriptSlot = std::optional<GraphicsFamilyScript::VoltageScript> GraphicsFamilyScript::*;
+
+// A voltage control answered from one of the script's voltage scripts; its flags are those
+// the script had when the device was built.
+class CScriptedVoltageControl : public CVoltageControl {
+public:
+    CScriptedVoltageControl(CGraphicsDevice* device, VoltageScriptSlot slot, const char* method)
+        : CVoltageControl(device), m_Slot(slot), m_Method(method)
+    {
+        const GraphicsFamilyScript::VoltageScript& script = Script();
+        VDDCSupported = script.rails[0];
+        VDDCISupported = script.rails[1];
+        MVDDCSupported = script.rails[2];
+        MVDDQSupported = script.rails[3];
+        VDDNBSupported = script.rails[4];
+        FurtherCapabilities = script.furtherCapabilities;
+        m_HasVoltageDeviceType = script.deviceTypes;
+    }
+
+    double GetVDDC() override { return Read("GetVDDC()", 0); }
+    bool SetVDDC(double volts) override { return Write("SetVDDC", volts); }
+    double GetVDDCI() override { return Read("GetVDDCI()", 1); }
+    bool SetVDDCI(double volts) override { return Write("SetVDDCI", volts); }
+    double GetMVDDC() override { return Read("GetMVDDC()", 2); }
+    bool SetMVDDC(double volts) override { return Write("SetMVDDC", volts); }
+    double GetMVDDQ() override { return Read("GetMVDDQ()", 3); }
+    bool SetMVDDQ(double volts) override { return Write("SetMVDDQ", volts); }
+    double GetVDDNB(std::uint32_t flags) override
+    {
+        return Read("GetVDDNB(" + Text(flags) + ")", 4);
+    }
+    bool SetVDDNB(double volts, std::uint32_t flags) override
+    {
+        return Write("SetVDDNB", volts, ", " + Text(flags));
+    }
+    double GetMaxVDDC(std::uint32_t voltageId) override
+    {
+        Record("GetMaxVDDC(" + Text(voltageId) + ")");
+        return Script().maxVDDC;
+    }
+    bool GetVoltageList(std::uint32_t* list, std::uint32_t* count, std::uint32_t rail) override
+    {
+        Record("GetVoltageList(" + Text(rail) + ")");
+        const std::vector<std::uint32_t>& levels = Script().levels;
+        std::copy(levels.begin(), levels.end(), list);
+        *count = static_cast<std::uint32_t>(levels.size());
+        return !levels.empty();
+    }
+    bool GetVoltageTable(char* text, std::uint32_t size, std::uint32_t rail) override
+    {
+        Record("GetVoltageTable(" + Text(size) + ", " + Text(rail) + ")");
+        return !Script().table.empty() && pravik::CopyTextToBuffer(Script().table, text, size);
+    }
+    bool LoadMVDDLookupTable(const char* fileName) override
+    {
+        Record("LoadMVDDLookupTable(" + std::string(fileName) + ")");
+        return Script().loadsLookupTable;
+    }
+
+private:
+    const GraphicsFamilyScript::VoltageScript& Script() const { return *(FamilyScript().*m_Slot); }
+    void Record(const std::string& call) { RecordCall(m_Method + " " + call); }
+    double Read(const std::string& call, std::size_t rail)
+    {
+        Record(call);
+        return Script().volts[rail];
+    }
+    bool Write(const char* operation, double volts, const std::string& more = "")
+    {
+        Record(std::string(operation) + "(" + Text(volts) + more + ")");
+        return Script().setsSucceed;
+    }
+
+    VoltageScriptSlot m_Slot;
+    std::string m_Method;
+};
+
+class CScriptedCurrentControl : public CCurrentControl {
+public:
+    explicit CScriptedCurrentControl(const std::array<bool, kCurrentDeviceTypes>& types)
+    {
+        m_HasCurrentDeviceType = types;
+    }
+};
+
+class CScriptedObservationControl : public CClockObservationControl {
+public:
+    using CClockObservationControl::CClockObservationControl;
+
+    bool SetCGClockOutputPinControl(std::uint32_t pin, std::uint32_t clock) override
+    {
+        RecordCall("SetCGClockOutputPinControl(" + Text(pin) + ", " + Text(clock) + ")");
+        return Script().succeeds;
+    }
+    bool GetCGOutputClockDescription(std::uint32_t pin, std::uint32_t clock,
+                                     std::string& text) override
+    {
+        RecordCall("GetCGOutputClockDescription(" + Text(pin) + ", " + Text(clock) + ")");
+        text = Script().description;
+        return Script().succeeds;
+    }
+    bool QueryCapability() override
+    {
+        RecordCall("QueryCapability()");
+        return Script().observes;
+    }
+
+private:
+    static const GraphicsFamilyScript::ObservationScript& Script()
+    {
+        return *FamilyScript().clockObservation;
+    }
+};
+
+class CScriptedSDMAControl : public CSDMAControl {
+public:
+    using CSDMAControl::CSDMAControl;
+
+    bool LoadUcode(char* versionText) override
+    {
+        RecordCall("LoadUcode()");
+        return pravik::CopyTerminatedText(*FamilyScript().sdmaVersion, versionText,
+                                          kVersionTextSize);
+    }
+};
+
+// Records the getter's call when the script asks, and throws for the getter it names.
+void RecordGetter(const char* getter)
+{
+    GraphicsFamilyScript& script = FamilyScript();
+    if (!script.recordGetters) {
+        return;
+    }
+    script.controlCalls.emplace_back(getter);
+    if (script.throwingGetter == getter) {
+        throw std::runtime_error(std::string(getter) + " - scripted failure");
+    }
+}
 
 // Its memory-controller microcode is not in use and does not load.
 class CUcodeMissingWattmodeControl : public CWattmodeControl {
@@ -271,6 +583,36 @@ void CRegisterTestDevice::BuildControls()
     }
     m_pVIDVoltageControl = MakeVIDVoltageControl(this, script.vidVoltageControl);
     m_pHWIDControl = std::make_unique<CTestHWIDControl>(this);
+    BuildScriptedControls();
+}
+
+void CRegisterTestDevice::BuildScriptedControls()
+{
+    const GraphicsFamilyScript& script = FamilyScript();
+    if (script.clockControl) {
+        m_pClockControl = std::make_unique<CScriptedClockControl>(this);
+    }
+    if (script.hardwareVoltage) {
+        m_pVoltageControl = std::make_unique<CScriptedVoltageControl>(
+            this, &GraphicsFamilyScript::hardwareVoltage, "hardware");
+    }
+    if (script.vidVoltage) {
+        m_pVIDVoltageControl =
+            std::make_unique<CScriptedVoltageControl>(this, &GraphicsFamilyScript::vidVoltage, "VID");
+    }
+    if (script.driverVoltage) {
+        m_pWattmodeVoltageControl = std::make_unique<CScriptedVoltageControl>(
+            this, &GraphicsFamilyScript::driverVoltage, "driver");
+    }
+    if (script.currentDeviceTypes) {
+        m_pCurrentControl = std::make_unique<CScriptedCurrentControl>(*script.currentDeviceTypes);
+    }
+    if (script.clockObservation) {
+        m_pClockObservationControl = std::make_unique<CScriptedObservationControl>(this);
+    }
+    if (script.sdmaVersion) {
+        m_pSDMAControl = std::make_unique<CScriptedSDMAControl>(this);
+    }
 }
 
 void CRegisterTestDevice::LoadImage(const std::vector<std::uint8_t>& bytes)
@@ -294,8 +636,58 @@ std::uint32_t CRegisterTestDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
     return found != adjusted.end() ? found->second : reg;
 }
 
+#define PRAVIK_RECORDED_GETTER(Control, Getter) \
+    Control* CRegisterTestDevice::Getter()      \
+    {                                           \
+        RecordGetter(#Getter);                  \
+        return CGraphicsDevice::Getter();       \
+    }
+PRAVIK_RECORDED_GETTER(CClockControl, GetClockControl)
+PRAVIK_RECORDED_GETTER(CClockControl, GetWattmodeClockControl)
+PRAVIK_RECORDED_GETTER(CVoltageControl, GetWattmodeVoltageControl)
+PRAVIK_RECORDED_GETTER(CThermalControl, GetThermalControl)
+PRAVIK_RECORDED_GETTER(CCurrentControl, GetCurrentControl)
+PRAVIK_RECORDED_GETTER(CQVXPLLControl, GetQVXPLLControl)
+PRAVIK_RECORDED_GETTER(CWattmodeControl, GetWattmodeControl)
+PRAVIK_RECORDED_GETTER(CMcControl, GetMCControl)
+PRAVIK_RECORDED_GETTER(CRomControl, GetRomControl)
+PRAVIK_RECORDED_GETTER(CPCIEControl, GetPCIEControl)
+PRAVIK_RECORDED_GETTER(CDisplayControl, GetDisplayControl)
+PRAVIK_RECORDED_GETTER(CQVXControl, GetQVXControl)
+PRAVIK_RECORDED_GETTER(CQVNControl, GetQVNControl)
+PRAVIK_RECORDED_GETTER(CVoltageControl, GetVIDVoltageControl)
+PRAVIK_RECORDED_GETTER(CVIPControl, GetVIPControl)
+PRAVIK_RECORDED_GETTER(CClockObservationControl, GetClockObservationControl)
+PRAVIK_RECORDED_GETTER(CResetControl, GetResetControl)
+PRAVIK_RECORDED_GETTER(CDCCounterControl, GetDCCounterControl)
+PRAVIK_RECORDED_GETTER(CSIDControl, GetSIDControl)
+PRAVIK_RECORDED_GETTER(CEfuseControl, GetEfuseControl)
+PRAVIK_RECORDED_GETTER(CHWIDControl, GetHWIDControl)
+PRAVIK_RECORDED_GETTER(CGenericI2CFlashControl, GetI2CFlashControl)
+PRAVIK_RECORDED_GETTER(CSMCControl, GetSMCControl)
+PRAVIK_RECORDED_GETTER(CI2CControl, GetI2CControl)
+PRAVIK_RECORDED_GETTER(CBacoControl, GetBacoControl)
+PRAVIK_RECORDED_GETTER(CGNBDPMControl, GetGNBDPMControl)
+PRAVIK_RECORDED_GETTER(CROCaptureControl, GetROCaptureControl)
+PRAVIK_RECORDED_GETTER(CWattmodeTable, GetWattmodeTable)
+PRAVIK_RECORDED_GETTER(CPowerManagementControl, GetPowerManagementControl)
+PRAVIK_RECORDED_GETTER(CQVXPLLControl, GetQVNPLLControl)
+PRAVIK_RECORDED_GETTER(CSDMAControl, GetSDMAControl)
+PRAVIK_RECORDED_GETTER(CRegCaptureControl, GetRegCaptureControl)
+PRAVIK_RECORDED_GETTER(CBoardIDControl, GetBoardIDControl)
+PRAVIK_RECORDED_GETTER(CNexilControl, GetNexilControl)
+PRAVIK_RECORDED_GETTER(CVTMMControl, GetVTMMControl)
+#undef PRAVIK_RECORDED_GETTER
+
+CVoltageControl* CRegisterTestDevice::GetVoltageControl()
+{
+    RecordGetter("GetVoltageControl");
+    return FamilyScript().withoutHardwareVoltage ? nullptr : CGraphicsDevice::GetVoltageControl();
+}
+
 CEDCControl* CRegisterTestDevice::GetEDCControl()
 {
+    RecordGetter("GetEDCControl");
     static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {

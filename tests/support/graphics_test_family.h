@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,62 @@ struct GraphicsFamilyScript {
     Thrown controlsThrow = Thrown::Nothing;
     // The hardware-id control's answers: a SIMD count, no compute-unit count.
     std::uint32_t simdCount = 8;
+
+    // Scripted controls, built when set. Each records its calls in controlCalls as
+    // "<operation>(<arguments>)" (the voltage controls as "<method> <operation>(...)"), clock
+    // options as their nine bytes, and throws what controlsThrow says.
+    std::vector<std::string> controlCalls;
+    // A clock control: every query, status and divider answer is the same for every clock.
+    struct ClockScript {
+        std::uint32_t capabilities = 0;
+        std::uint32_t status = 0;
+        std::uint32_t clock = 0;  // every clock read, the engine clock of the pair
+        std::uint32_t memoryClock = 0;
+        std::uint32_t dividerCode = 0;
+        double divider = 1.0;
+        bool succeeds = true;  // every operation that answers true or false
+        std::vector<std::uint32_t> clockInfoItems;
+        double clockInfo = 0.0;
+    };
+    std::optional<ClockScript> clockControl;
+    // A voltage control: rails in the order VDDC, VDDCI, MVDDC, MVDDQ, VDDNB.
+    struct VoltageScript {
+        std::array<bool, 5> rails{};
+        std::array<double, 5> volts{};
+        bool setsSucceed = true;
+        std::array<bool, 4> furtherCapabilities{};
+        std::array<bool, 13> deviceTypes{};
+        double maxVDDC = 0.0;
+        std::vector<std::uint32_t> levels;  // every rail's list; no list when empty
+        std::string table;                  // every rail's description; none when empty
+        bool loadsLookupTable = false;
+    };
+    // The hardware voltage control: the base getter's unless scripted or left out.
+    std::optional<VoltageScript> hardwareVoltage;
+    bool withoutHardwareVoltage = false;
+    // Scripted VID and driver voltage controls (a scripted VID control replaces
+    // vidVoltageControl).
+    std::optional<VoltageScript> vidVoltage;
+    std::optional<VoltageScript> driverVoltage;
+    // A current control with these monitor types (1 to 12).
+    std::optional<std::array<bool, 13>> currentDeviceTypes;
+    // A clock-observation control.
+    struct ObservationScript {
+        bool observes = false;  // QueryCapability
+        bool succeeds = true;
+        std::string description;
+    };
+    std::optional<ObservationScript> clockObservation;
+    // An SDMA control whose microcode loads with this version text.
+    std::optional<std::string> sdmaVersion;
+    // What the device answers of itself.
+    bool integratedGPU = false;
+    bool gnbOnly = false;
+    std::uint32_t asicRevision = ~0u;
+    // Every control getter records "<getter>" in controlCalls; the one named throws a
+    // std::runtime_error.
+    bool recordGetters = false;
+    std::string throwingGetter;
 };
 GraphicsFamilyScript& FamilyScript();
 
@@ -117,7 +175,9 @@ public:
     bool Initialize() override;
     bool PostASICIfNeeded() override { return true; }
     bool TestRegAperture() override;
-    CEDCControl* GetEDCControl() override;
+    bool IsIntegratedGPU() override { return FamilyScript().integratedGPU; }
+    bool IsGNBOnly() override { return FamilyScript().gnbOnly; }
+    std::uint32_t GetASICRevisionId() override { return FamilyScript().asicRevision; }
     void DisableDisplays() override { MMRegWrite32(kDisplayHold, 1); }
     void EnableDisplays() override { MMRegWrite32(kDisplayHold, 0); }
     bool StopDisplayControllers() override { return FamilyScript().displayControllersStop; }
@@ -134,8 +194,48 @@ public:
     }
     void LoadImage(const std::vector<std::uint8_t>& bytes);
 
+    // The getters, each recorded when the script asks.
+    CClockControl* GetClockControl() override;
+    CClockControl* GetWattmodeClockControl() override;
+    CVoltageControl* GetVoltageControl() override;
+    CVoltageControl* GetWattmodeVoltageControl() override;
+    CThermalControl* GetThermalControl() override;
+    CCurrentControl* GetCurrentControl() override;
+    CQVXPLLControl* GetQVXPLLControl() override;
+    CWattmodeControl* GetWattmodeControl() override;
+    CMcControl* GetMCControl() override;
+    CRomControl* GetRomControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    CDisplayControl* GetDisplayControl() override;
+    CQVXControl* GetQVXControl() override;
+    CQVNControl* GetQVNControl() override;
+    CVoltageControl* GetVIDVoltageControl() override;
+    CVIPControl* GetVIPControl() override;
+    CClockObservationControl* GetClockObservationControl() override;
+    CResetControl* GetResetControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CSIDControl* GetSIDControl() override;
+    CEDCControl* GetEDCControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CGenericI2CFlashControl* GetI2CFlashControl() override;
+    CSMCControl* GetSMCControl() override;
+    CI2CControl* GetI2CControl() override;
+    CBacoControl* GetBacoControl() override;
+    CGNBDPMControl* GetGNBDPMControl() override;
+    CROCaptureControl* GetROCaptureControl() override;
+    CWattmodeTable* GetWattmodeTable() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
+    CQVXPLLControl* GetQVNPLLControl() override;
+    CSDMAControl* GetSDMAControl() override;
+    CRegCaptureControl* GetRegCaptureControl() override;
+    CBoardIDControl* GetBoardIDControl() override;
+    CNexilControl* GetNexilControl() override;
+    CVTMMControl* GetVTMMControl() override;
+
 private:
     void BuildControls();
+    void BuildScriptedControls();
 
     std::uint32_t m_ApertureTests = 0;
 };

@@ -79,13 +79,18 @@ public:
     virtual bool GetGNBVoltageIDMax(std::uint32_t* /*highestVid*/) { return false; }
     virtual bool GetGNBVoltageFromID(std::uint32_t /*vid*/, double* /*volts*/) { return false; }
     virtual bool VoltToSVID(double /*volts*/, std::uint32_t* /*vid*/) { return false; }
-    virtual bool LoadMVDDLookupTable(std::uint32_t) { return false; }
+    // The memory-voltage look-up file of a serial-VID regulator.
+    virtual bool LoadMVDDLookupTable(const char* /*fileName*/) { return false; }
 
     // The rails this control reads and writes, which derived controls find while they build.
     bool VDDCSupported = false;
     bool VDDCISupported = false;
     bool MVDDCSupported = false;
     bool MVDDQSupported = false;
+    bool VDDNBSupported = false;
+    // Capabilities 4 to 7 of the exported capability query, which no control of the library
+    // has; a family that gains one sets its flag.
+    std::array<bool, 4> FurtherCapabilities{};
 
 protected:
     // The supported flag of the rail.

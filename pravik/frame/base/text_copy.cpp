@@ -16,4 +16,15 @@ bool CopyTextToBuffer(std::string_view text, char* buffer, std::uint32_t size)
     return true;
 }
 
+bool CopyTerminatedText(std::string_view text, char* buffer, std::uint32_t limit)
+{
+    if (buffer == nullptr || limit == 0) {
+        return false;
+    }
+    const std::size_t count = std::min<std::size_t>(text.size(), limit - 1);
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return true;
+}
+
 }  // namespace pravik

@@ -1,0 +1,589 @@
+// The voltage exports over the test family's scripted hardware, VID and driver voltage
+// controls and its current control: the rail and method tables, the fallback orders, the
+// result codes and the handlers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/voltage_control.h"
+#include "pravik/frame/pravik.h"
+#include "tests/support/graphics_test_family.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using VoltageScript = GraphicsFamilyScript::VoltageScript;
+
+constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr double kUntouchedVolts = -7.0;
+constexpr std::uint32_t kAuto = 0;
+constexpr std::uint32_t kHardware = 1;
+constexpr std::uint32_t kVID = 2;
+constexpr std::uint32_t kDriver = 3;
+
+// A control that serves every rail and reads volts on each.
+VoltageScript AllRails(double volts)
+{
+    VoltageScript script;
+    script.rails.fill(true);
+    script.volts.fill(volts);
+    return script;
+}
+
+const std::vector<std::string>& Calls()
+{
+    return FamilyScript().controlCalls;
+}
+
+// A device with the scripted controls the test put into the script; the calls and log lines
+// of the start are left out of what the test reads.
+class VoltageExports : public testing::Test {
+protected:
+    DeviceHandle Start()
+    {
+        StartWithGpu();
+        const DeviceHandle handle = HandleAt();
+        FamilyScript().controlCalls.clear();
+        linesBefore = LogLines().size();
+        return handle;
+    }
+
+    // The Debug and Warning lines of the exports since the start.
+    std::vector<std::string> NewLines() const
+    {
+        std::vector<std::string> lines;
+        const std::vector<std::string> all = LogLines();
+        for (std::size_t i = linesBefore; i < all.size(); ++i) {
+            if (all[i].starts_with("(Debug)") || all[i].starts_with("(Warning)")) {
+                lines.push_back(all[i]);
+            }
+        }
+        return lines;
+    }
+
+    void ForgetCallsAndLines()
+    {
+        FamilyScript().controlCalls.clear();
+        linesBefore = LogLines().size();
+    }
+
+    static CVoltageControl& Hardware() { return *DeviceAt().GetVoltageControl(); }
+    static CVoltageControl& VID() { return *DeviceAt().GetVIDVoltageControl(); }
+
+    std::size_t linesBefore = 0;
+};
+
+TEST_F(VoltageExports, AutomaticReadFallsThroughToTheFirstNonZeroVoltage)
+{
+    FamilyScript().hardwareVoltage = AllRails(0.0);
+    FamilyScript().vidVoltage = AllRails(0.0);
+    FamilyScript().driverVoltage = AllRails(1.1);
+    const DeviceHandle handle = Start();
+    double volts = kUntouchedVolts;
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 1, kAuto, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(volts, 1.1);
+    EXPECT_EQ(used, kDriver);
+    EXPECT_THAT(Calls(), ElementsAre("hardware GetVDDCI()", "VID GetVDDCI()", "driver GetVDDCI()"));
+    EXPECT_THAT(
+        NewLines(),
+        ElementsAre("(Debug) Trying to get voltage via HW method",
+                    "(Debug) PRAVIK_VCTF_GetVoltage() - getting voltage for voltage id = 1 with "
+                    "auto method, hardware voltage control not available.",
+                    "(Debug) Trying to get voltage via VID method",
+                    "(Debug) PRAVIK_VCTF_GetVoltage() - getting voltage for voltage id = 1 with "
+                    "auto method, vid based voltage control not available.",
+                    "(Debug) Trying to get voltage via WM method"));
+}
+
+struct AutomaticReadCase {
+    const char* name;
+    double hardware;
+    bool vidServesVDDC;
+    ExportResult result;
+    std::uint32_t used;
+    std::vector<std::string> calls;
+};
+
+TEST_F(VoltageExports, AutomaticReadNamesTheControlThatReadTheVoltage)
+{
+    FamilyScript().hardwareVoltage = AllRails(0.0);
+    FamilyScript().vidVoltage = AllRails(1.0);
+    const DeviceHandle handle = Start();
+    const std::vector<AutomaticReadCase> cases = {
+        {"hardware", 0.9, true, PRAVIK_RESULT_OK, kHardware, {"hardware GetVDDC()"}},
+        {"VID after a hardware 0.0", 0.0, true, PRAVIK_RESULT_OK, kVID,
+         {"hardware GetVDDC()", "VID GetVDDC()"}},
+        {"a reading that is no number counts", std::nan(""), true, PRAVIK_RESULT_OK, kHardware,
+         {"hardware GetVDDC()"}},
+        {"a rail the control does not serve is not read", 0.0, false, PRAVIK_RESULT_FAILED,
+         kUntouched, {"hardware GetVDDC()"}},
+    };
+    for (const AutomaticReadCase& c : cases) {
+        FamilyScript().hardwareVoltage->volts[0] = c.hardware;
+        VID().VDDCSupported = c.vidServesVDDC;
+        FamilyScript().controlCalls.clear();
+        double volts = kUntouchedVolts;
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), c.result) << c.name;
+        EXPECT_EQ(used, c.used) << c.name;
+        EXPECT_EQ(c.result == PRAVIK_RESULT_OK, volts != kUntouchedVolts) << c.name;
+        EXPECT_EQ(Calls(), c.calls) << c.name;
+    }
+}
+
+TEST_F(VoltageExports, EachRailReachesItsOperations)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.05);
+    const DeviceHandle handle = Start();
+    const std::array<const char*, 5> rails = {"VDDC", "VDDCI", "MVDDC", "MVDDQ", "VDDNB"};
+    for (std::uint32_t rail = 0; rail < rails.size(); ++rail) {
+        FamilyScript().controlCalls.clear();
+        double volts = kUntouchedVolts;
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, rail, kHardware, &used), PRAVIK_RESULT_OK);
+        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, rail, kHardware, &used), PRAVIK_RESULT_OK);
+        const std::string name = rails[rail];
+        const std::string flags = rail == 4 ? "0" : "";
+        EXPECT_THAT(Calls(), ElementsAre("hardware Get" + name + "(" + flags + ")",
+                                         "hardware Set" + name + (rail == 4 ? "(1.1, 1)" : "(1.1)")));
+        EXPECT_EQ(used, kHardware);
+    }
+    FamilyScript().controlCalls.clear();
+    double volts = kUntouchedVolts;
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 5, kHardware, &used), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, 5, kAuto, &used), PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(used, kUntouched);
+}
+
+struct MethodReadCase {
+    std::uint32_t method;
+    bool withControl;
+    std::string line;
+};
+
+TEST_F(VoltageExports, AReadByMethodNamesWhatWasMissingOrFailed)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    FamilyScript().vidVoltage = AllRails(0.0);
+    const DeviceHandle handle = Start();
+    const std::string head = "(Warning) PRAVIK_VCTF_GetVoltage() - ";
+    const std::vector<MethodReadCase> cases = {
+        {kHardware, false, head + "hardware voltage control for voltage id = 2 not available."},
+        {kDriver, false, head + "WM voltage control for voltage id = 2 not available."},
+        {kVID, true, head + "failed to get voltage for voltage id = 2 with VID method."},
+        {7, false, head + "unsupported voltage control method = 7 specified."},
+        {0xFFFFFFFF, false, head + "unsupported voltage control method = -1 specified."},
+    };
+    for (const MethodReadCase& c : cases) {
+        ForgetCallsAndLines();
+        double volts = kUntouchedVolts;
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 2, c.method, &used), PRAVIK_RESULT_FAILED);
+        EXPECT_THAT(NewLines(), ElementsAre(c.line));
+        EXPECT_EQ(Calls().size(), c.withControl ? 1u : 0u) << c.line;
+        EXPECT_EQ(volts, kUntouchedVolts) << c.line;
+        EXPECT_EQ(used, kUntouched) << c.line;
+    }
+}
+
+struct AutomaticWriteCase {
+    std::uint32_t rail;
+    std::vector<std::string> calls;
+};
+
+// Hardware, then driver for VDDC and VDDCI, then VID for the rails up to MVDDQ.
+TEST_F(VoltageExports, AutomaticWriteOffersEachControlItsRails)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().driverVoltage = AllRails(1.0);
+    for (auto* slot : {&FamilyScript().hardwareVoltage, &FamilyScript().vidVoltage,
+                       &FamilyScript().driverVoltage}) {
+        (*slot)->setsSucceed = false;
+    }
+    const DeviceHandle handle = Start();
+    const std::vector<AutomaticWriteCase> cases = {
+        {0, {"hardware SetVDDC(1.2)", "driver SetVDDC(1.2)", "VID SetVDDC(1.2)"}},
+        {1, {"hardware SetVDDCI(1.2)", "driver SetVDDCI(1.2)", "VID SetVDDCI(1.2)"}},
+        {2, {"hardware SetMVDDC(1.2)", "VID SetMVDDC(1.2)"}},
+        {3, {"hardware SetMVDDQ(1.2)", "VID SetMVDDQ(1.2)"}},
+        {4, {"hardware SetVDDNB(1.2, 1)"}},
+    };
+    for (const AutomaticWriteCase& c : cases) {
+        ForgetCallsAndLines();
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, c.rail, kAuto, &used), PRAVIK_RESULT_FAILED);
+        EXPECT_EQ(Calls(), c.calls) << "rail " << c.rail;
+        EXPECT_EQ(used, kUntouched) << "a failure names no method";
+        EXPECT_THAT(NewLines(),
+                    ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called",
+                                "(Debug) PRAVIK_VCTF_SetVoltage() - using bUseAutoVoltageMethod",
+                                "(Warning) PRAVIK_VCTF_SetVoltage() - Failed to set voltage leve "
+                                "for src = " +
+                                    std::to_string(c.rail) + " through auto method."));
+    }
+    FamilyScript().driverVoltage->setsSucceed = true;
+    FamilyScript().controlCalls.clear();
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 1, kAuto, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(used, kDriver);
+    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDCI(1.2)", "driver SetVDDCI(1.2)"));
+}
+
+TEST_F(VoltageExports, AWriteByMethodNamesWhatWasMissingOrFailed)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage->setsSucceed = false;
+    const DeviceHandle handle = Start();
+    const std::string head = "(Warning) PRAVIK_VCTF_SetVoltage() - ";
+    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+        {kDriver, head + "Wattmode voltage control for voltage id = 3 not available."},
+        {kVID, head + "failed to set voltage for voltage id = 3 with VID method."},
+        {4, head + "unsupported voltage control method = 4 specified."},
+    };
+    for (const auto& [method, line] : cases) {
+        ForgetCallsAndLines();
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, method, &used), PRAVIK_RESULT_FAILED);
+        EXPECT_THAT(NewLines(), ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called", line));
+        EXPECT_EQ(used, kUntouched);
+    }
+    FamilyScript().vidVoltage->setsSucceed = true;
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, kVID, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(used, kVID);
+}
+
+// A voltage is checked before a control turns it into millivolts.
+TEST_F(VoltageExports, VoltagesThatAreNoNumberNegativeOrTooLargeAreRefused)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    const DeviceHandle handle = Start();
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const double volts : {std::nan(""), -0.001, 65.5351, infinity, -infinity}) {
+        std::uint32_t used = kUntouched;
+        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, volts, 0, kHardware, &used), PRAVIK_RESULT_FAILED)
+            << volts;
+        EXPECT_EQ(used, kUntouched);
+    }
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(LogLines("(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts "),
+                ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts nan is no "
+                            "voltage from 0 to 65.535 V",
+                            testing::HasSubstr("volts -0.001 is no voltage"),
+                            testing::HasSubstr("volts 65.5351 is no voltage"),
+                            testing::HasSubstr("volts inf is no voltage"),
+                            testing::HasSubstr("volts -inf is no voltage")));
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 65.535, 0, kHardware, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.0, 0, kHardware, &used), PRAVIK_RESULT_OK);
+    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDC(65.535)", "hardware SetVDDC(0)"));
+}
+
+TEST_F(VoltageExports, ThrowingControlsGiveOneWithTheirHandlersLines)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().hardwareVoltage->levels = {900};
+    const DeviceHandle handle = Start();
+    double volts = kUntouchedVolts;
+    std::uint32_t value = kUntouched;
+    std::uint32_t list[4] = {};
+    FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageLegacy(handle, &volts, 0x200000), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.0, 1, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list, &value, 0, kAuto), PRAVIK_RESULT_FAILED);
+    FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Other;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(value, kUntouched);
+    EXPECT_THAT(LogLines(" - scripted failure"),
+                ElementsAre("(Warning) Cannot get voltage - hardware GetVDDC() - scripted failure",
+                            "(Warning) Cannot get voltage - hardware GetMaxVDDC(0) - scripted "
+                            "failure",
+                            "(Error) SetVoltage() - unexcepted exception : hardware SetVDDCI(1) - "
+                            "scripted failure",
+                            "(Error) PRAVIK_ERROR : PRAVIK_VCTF_GetVoltageList() : hardware "
+                            "GetVoltageList(0) - scripted failure"));
+    EXPECT_THAT(LogLines("unknown exception"),
+                ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_VCTF_GetVoltage() : unknown exception"));
+}
+
+TEST_F(VoltageExports, QueryVoltageCapFindsTheControlThatServesTheRail)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().driverVoltage = AllRails(1.0);
+    const DeviceHandle handle = Start();
+    Hardware().MVDDCSupported = false;
+    VID().MVDDCSupported = false;
+    std::uint32_t caps = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 2, kAuto, &caps), PRAVIK_RESULT_OK)
+        << "the driver serves it";
+    EXPECT_EQ(caps, 3u);
+    caps = kUntouched;
+    for (const std::uint32_t method : {kHardware, kVID, 4u}) {
+        EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 2, method, &caps), PRAVIK_RESULT_FAILED)
+            << method;
+    }
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 5, kAuto, &caps), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(caps, kUntouched);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 4, kHardware, &caps), PRAVIK_RESULT_OK);
+    EXPECT_THAT(NewLines(), ElementsAre("(Debug) Trying to get voltage via HW method",
+                                        "(Debug) Trying to get voltage via HW method",
+                                        "(Debug) Trying to get voltage via HW method",
+                                        "(Debug) Trying to get voltage via HW method"));
+    EXPECT_THAT(Calls(), IsEmpty()) << "the flags are read, no operation";
+}
+
+TEST_F(VoltageExports, ControlCapabilitiesAreTheRailsAndFurtherFlagsOfOneControl)
+{
+    FamilyScript().hardwareVoltage = VoltageScript{};
+    FamilyScript().hardwareVoltage->rails = {false, true, false, true, true};
+    FamilyScript().hardwareVoltage->furtherCapabilities = {false, true, false, false};
+    const DeviceHandle handle = Start();
+    const std::array<ExportResult, 9> expected = {
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK, PRAVIK_RESULT_NOT_SUPPORTED,
+        PRAVIK_RESULT_OK, PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_FAILED};
+    for (std::uint32_t capability = 0; capability < expected.size(); ++capability) {
+        EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, capability),
+                  expected[capability])
+            << capability;
+    }
+}
+
+TEST_F(VoltageExports, WithoutAHardwareControlTheVIDControlsCapabilitiesCount)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    FamilyScript().vidVoltage = VoltageScript{};
+    FamilyScript().vidVoltage->rails[0] = true;
+    const DeviceHandle handle = Start();
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 1), PRAVIK_RESULT_NOT_SUPPORTED);
+}
+
+TEST_F(VoltageExports, WithNeitherControlEveryCapabilityIsNotSupported)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    const DeviceHandle handle = Start();
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), PRAVIK_RESULT_NOT_SUPPORTED);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 8), PRAVIK_RESULT_NOT_SUPPORTED);
+}
+
+TEST_F(VoltageExports, RegulatorTypesAreAnsweredByTheHardwareControl)
+{
+    FamilyScript().hardwareVoltage = VoltageScript{};
+    for (std::size_t type = 0; type < 13; type += 2) {
+        FamilyScript().hardwareVoltage->deviceTypes[type] = true;
+    }
+    FamilyScript().currentDeviceTypes = std::array<bool, 13>{};
+    FamilyScript().currentDeviceTypes->fill(true);
+    const DeviceHandle handle = Start();
+    for (std::uint32_t type = 0; type < 13; ++type) {
+        EXPECT_EQ(PRAVIK_VCTF_DetectVoltageControlDevice(handle, type),
+                  type % 2 == 0 ? PRAVIK_RESULT_OK : PRAVIK_RESULT_NOT_SUPPORTED)
+            << type;
+    }
+    EXPECT_EQ(PRAVIK_VCTF_DetectVoltageControlDevice(handle, 13), PRAVIK_RESULT_FAILED)
+        << "type 13 goes to the current control, which has no such type";
+}
+
+// Types 0 to 11 in current-control flags: 2, 3, 4, 5, none, 7, 8, 9, none, none, none, 10.
+TEST_F(VoltageExports, WithoutAHardwareControlTheCurrentControlAnswersItsTypes)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    FamilyScript().currentDeviceTypes = std::array<bool, 13>{};
+    for (const std::size_t flag : {3u, 5u, 8u, 10u}) {
+        (*FamilyScript().currentDeviceTypes)[flag] = true;
+    }
+    const DeviceHandle handle = Start();
+    const std::array<ExportResult, 14> expected = {
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,     PRAVIK_RESULT_NOT_SUPPORTED,
+        PRAVIK_RESULT_OK,            PRAVIK_RESULT_FAILED, PRAVIK_RESULT_NOT_SUPPORTED,
+        PRAVIK_RESULT_OK,            PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_FAILED,
+        PRAVIK_RESULT_FAILED,        PRAVIK_RESULT_FAILED, PRAVIK_RESULT_OK,
+        PRAVIK_RESULT_FAILED,        PRAVIK_RESULT_FAILED};
+    for (std::uint32_t type = 0; type < expected.size(); ++type) {
+        EXPECT_EQ(PRAVIK_VCTF_DetectVoltageControlDevice(handle, type), expected[type]) << type;
+    }
+}
+
+TEST_F(VoltageExports, WithoutAnyControlNoTypeIsDetected)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    const DeviceHandle handle = Start();
+    EXPECT_EQ(PRAVIK_VCTF_DetectVoltageControlDevice(handle, 1), PRAVIK_RESULT_FAILED);
+}
+
+TEST_F(VoltageExports, TheLegacyReadGivesTheMaximumVDDCOnlyWhenAskedFor)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage->maxVDDC = 1.25;
+    const DeviceHandle handle = Start();
+    double volts = kUntouchedVolts;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageLegacy(handle, &volts, 0xFFDFFFFF), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageLegacy(handle, &volts, 0x200000), PRAVIK_RESULT_OK);
+    EXPECT_EQ(volts, 1.25);
+    EXPECT_THAT(Calls(), ElementsAre("hardware GetMaxVDDC(0)", "VID GetMaxVDDC(0)"));
+    const std::vector<std::string> attempt = {
+        "(Debug) PRAVIK_VCTF_GetVoltage() - using bUseAutoVoltageMethod",
+        "(Debug) Trying to get voltage via hardware method",
+        "(Debug) Trying to get voltage via VID method"};
+    std::vector<std::string> twice = attempt;
+    twice.insert(twice.end(), attempt.begin(), attempt.end());
+    EXPECT_EQ(NewLines(), twice);
+}
+
+TEST_F(VoltageExports, VoltageListsComeFromTheFirstControlThatHasOne)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage->levels = {900, 950, 1000};
+    FamilyScript().driverVoltage = AllRails(1.0);
+    FamilyScript().driverVoltage->levels = {1100};
+    const DeviceHandle handle = Start();
+    std::array<std::uint32_t, 8> list{};
+    list.fill(kUntouched);
+    std::uint32_t count = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 3, kAuto), PRAVIK_RESULT_OK);
+    EXPECT_EQ(count, 3u);
+    EXPECT_THAT(list, ElementsAre(900, 950, 1000, kUntouched, kUntouched, kUntouched, kUntouched,
+                                  kUntouched));
+    EXPECT_THAT(Calls(), ElementsAre("hardware GetVoltageList(3)", "VID GetVoltageList(3)"));
+    EXPECT_THAT(
+        NewLines(),
+        ElementsAre("(Debug) PRAVIK_VCTF_GetVoltageList()  - Trying to get voltage list via HW "
+                    "method",
+                    "(Debug) PRAVIK_VCTF_GetVoltageList() - Trying to get voltage list via VID "
+                    "method"));
+
+    FamilyScript().vidVoltage->levels.clear();
+    FamilyScript().controlCalls.clear();
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 1, kAuto), PRAVIK_RESULT_OK);
+    EXPECT_EQ(list[0], 1100u);
+    EXPECT_EQ(count, 1u);
+    FamilyScript().controlCalls.clear();
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 2, kAuto),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 4, kAuto),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(Calls(), ElementsAre("hardware GetVoltageList(2)", "VID GetVoltageList(2)"))
+        << "the driver control is asked for VDDC and VDDCI only, no control for VDDNB";
+}
+
+TEST_F(VoltageExports, AListByMethodNamesWhatWasMissingOrRefused)
+{
+    FamilyScript().withoutHardwareVoltage = true;
+    FamilyScript().driverVoltage = AllRails(1.0);
+    FamilyScript().driverVoltage->levels = {1100};
+    const DeviceHandle handle = Start();
+    std::array<std::uint32_t, 4> list{};
+    std::uint32_t count = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kHardware),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 2, kDriver),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, 9), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 1, kDriver), PRAVIK_RESULT_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_THAT(
+        NewLines(),
+        ElementsAre("(Warning) PRAVIK_VCTF_GetVoltageList() - hardware voltage control for voltage "
+                    "id = 0 not available.",
+                    "(Debug) PRAVIK_VCTF_GetVoltageList()  - Trying to get voltage list via WM "
+                    "method",
+                    "(Warning) PRAVIK_VCTF_GetVoltageList() - failed to get voltage list for "
+                    "voltage id = 2 with WM method.",
+                    "(Debug) PRAVIK_VCTF_GetVoltageList()  - Trying to get voltage list via WM "
+                    "method"));
+}
+
+// The list has no capacity argument: the caller gets at most the documented 128 entries.
+TEST_F(VoltageExports, ALongListIsCutAtTheDocumentedMaximum)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        FamilyScript().hardwareVoltage->levels.push_back(300 + i);
+    }
+    const DeviceHandle handle = Start();
+    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES + 1, kUntouched);
+    std::uint32_t count = 0;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kHardware),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(count, PRAVIK_VOLTAGE_LIST_ENTRIES);
+    EXPECT_EQ(list[127], 427u);
+    EXPECT_EQ(list[128], kUntouched);
+}
+
+TEST_F(VoltageExports, TheVoltageTableIsTheVIDControlsDescription)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().hardwareVoltage->table = "not asked";
+    FamilyScript().vidVoltage = AllRails(1.0);
+    FamilyScript().vidVoltage->table = "    VDDC Voltage Regulator = GPIO\n";
+    const DeviceHandle handle = Start();
+    char text[64] = "untouched";
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, 12, 0), PRAVIK_RESULT_OK);
+    EXPECT_STREQ(text, "    VDDC Vo");
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, sizeof text, 4), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, 0, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(Calls(), ElementsAre("VID GetVoltageTable(12, 0)"));
+    EXPECT_THAT(LogLines("PRAVIK_VCTF_GetVoltageTable()"),
+                ElementsAre("(Debug) PRAVIK_VCTF_GetVoltageTable() - Getting Voltage Table",
+                            "(Debug) PRAVIK_VCTF_GetVoltageTable() - Getting Voltage Table",
+                            "(Error) PRAVIK_ERROR : PRAVIK_VCTF_GetVoltageTable() - a buffer of "
+                            "size 0 holds no text"));
+}
+
+TEST_F(VoltageExports, TheLookupFileGoesToTheHardwareControl)
+{
+    FamilyScript().hardwareVoltage = AllRails(1.0);
+    FamilyScript().hardwareVoltage->loadsLookupTable = true;
+    const DeviceHandle handle = Start();
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "mvdd.csv"), PRAVIK_RESULT_OK);
+    FamilyScript().hardwareVoltage->loadsLookupTable = false;
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "other.csv"), PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(Calls(), ElementsAre("hardware LoadMVDDLookupTable(mvdd.csv)",
+                                     "hardware LoadMVDDLookupTable(other.csv)"));
+}
+
+// The VID and driver controls and the table export on a device with none of them, and the
+// base hardware control of a device without an image, which serves no rail.
+TEST_F(VoltageExports, ABaseDeviceServesNoRail)
+{
+    const DeviceHandle handle = Start();
+    double volts = kUntouchedVolts;
+    std::uint32_t value = kUntouched;
+    char text[8] = "";
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.0, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, sizeof text, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "mvdd.csv"), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), PRAVIK_RESULT_NOT_SUPPORTED);
+    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(0, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+}
+
+}  // namespace
