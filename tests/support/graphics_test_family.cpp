@@ -701,7 +701,8 @@ CEDCControl* CRegisterTestDevice::GetEDCControl()
 nlohmann::json TestGpuFunction(const TestGpu& gpu)
 {
     const std::uint64_t registers = RegisterBarAddress(gpu.bus);
-    sim::PciFunctionBuilder function = sim::DisplayFunction(gpu.bus, 0, 0, 0x1002, gpu.deviceId);
+    sim::PciFunctionBuilder function =
+        sim::DisplayFunction(gpu.bus, gpu.device, 0, 0x1002, gpu.deviceId);
     function.ClassCode(gpu.classCode)
         .Bar({{"index", 0}, {"kind", "mem64"}, {"address", FrameBufferAddress(gpu.bus)},
               {"size", kFrameBufferSize}})
@@ -709,6 +710,9 @@ nlohmann::json TestGpuFunction(const TestGpu& gpu)
               {"model", "gpu_registers"}, {"params", gpu.gpuParams}});
     if (!gpu.capabilities.empty()) {
         function.Capabilities(gpu.capabilities);
+    }
+    for (const auto& [reg, value] : gpu.configDwords) {
+        function.Dword(reg, value);
     }
     if (gpu.ioBar) {
         function.Bar({{"index", 4}, {"kind", "io"}, {"address", IOBarAddress(gpu.bus)}, {"size", 0x100},

@@ -244,12 +244,15 @@ private:
 // register BAR's model; a register BAR of another size than 64 KB gets that size.
 struct TestGpu {
     std::uint8_t bus = 1;
+    std::uint8_t device = 0;
     std::uint16_t deviceId = kRegisterTestId;
     std::uint32_t registerBarSize = 0x10000;
     nlohmann::json gpuParams = nlohmann::json::object();
     std::uint32_t classCode = 0x030000;
     bool ioBar = true;
     std::vector<sim::PciCapability> capabilities;
+    // Raw configuration dwords {register: value}, written over the rest.
+    std::map<std::uint16_t, std::uint32_t> configDwords;
 };
 nlohmann::json TestGpuFunction(const TestGpu& gpu);
 
