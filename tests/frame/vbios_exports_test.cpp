@@ -1,6 +1,7 @@
-// The video BIOS dump export on a device of the test family.
+// The video BIOS dump and retrieval exports on a device of the test family.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,43 @@ TEST(DumpVBIOSImage, NoDeviceOrNoNameGivesOne)
     EXPECT_EQ(PRAVIK_DumpVBIOSImage(0, name, sizeof name), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_DumpVBIOSImage(HandleAt(), nullptr, 0), PRAVIK_RESULT_FAILED);
     EXPECT_FALSE(std::filesystem::exists("vanta0fe0.bin"));
+}
+
+TEST(RetrieveVBIOSImage, ADeviceWithoutAnImageGivesOneAndNothingElse)
+{
+    StartWithGpu();
+    std::vector<std::uint8_t> buffer(0x10000, 0x5A);
+    std::uint32_t written = 0xCAFEF00D;
+    EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(HandleAt(), buffer.data(), 0x10000, &written, 0),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_TRUE(LogLines("PRAVIK_RetrieveVBIOSImage").empty()) << "source 0 reads nothing new";
+
+    // The family has no ROM reader of its own, and no other source holds an image either.
+    EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(HandleAt(), buffer.data(), 0x10000, &written, 3),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("PRAVIK_RetrieveVBIOSImage"),
+              (std::vector<std::string>{
+                  "(Error) PRAVIK_RetrieveVBIOSImage - failed to read VBIOS image from ROM device.",
+                  "(Error) PRAVIK_RetrieveVBIOSImage - failed to recover VBIOS image with default "
+                  "sequence."}));
+    EXPECT_EQ(written, 0xCAFEF00Du);
+    EXPECT_EQ(buffer, std::vector<std::uint8_t>(0x10000, 0x5A));
+}
+
+TEST(RetrieveVBIOSImage, AnImageShorterThan64KBIsGivenWith64KB)
+{
+    StartWithGpu();
+    std::vector<std::uint8_t> image = pravik::sim::VbiosImageBuilder()
+                                          .SetSizeBlocks(0x40)
+                                          .SetPciIds(0x1002, kRegisterTestId)
+                                          .Build();
+    static_cast<CRegisterTestDevice&>(DeviceAt()).LoadImage(image);
+    std::vector<std::uint8_t> buffer(0x10000, 0x5A);
+    std::uint32_t written = 0;
+    EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(HandleAt(), buffer.data(), 0x10000, &written, 0),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(written, 0x10000u);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), buffer.begin()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The voltage exports over the test family's scripted hardware, VID and driver voltage
 // controls and its current control: the rail and method tables, the fallback orders, the
-// result codes and the handlers.
+// result codes and the handlers; then over its base video BIOS voltage controls on simulated
+// regulator and VID pins.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,8 +13,14 @@
 #include <vector>
 
 #include "pravik/device/controls/voltage_control.h"
+#include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/blocks/gpio_vid_pins.h"
+#include "pravik/platform/sim/i2c/chl8225_regulator.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -584,6 +591,119 @@ TEST_F(VoltageExports, ABaseDeviceServesNoRail)
     EXPECT_EQ(volts, kUntouchedVolts);
     EXPECT_EQ(value, kUntouched);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(0, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
+}
+
+// The base video BIOS voltage controls of a device with an image: a regulator on display I2C
+// line 8 behind the hardware control, and GPIO VID pins behind the VID control.
+class VbiosVoltageExports : public testing::Test {
+protected:
+    static constexpr std::uint8_t kRegulator = 0x70;
+    static constexpr std::uint16_t kLevelRegister = 0x1C0;
+    static constexpr std::uint16_t kGpio = 0x1F0;
+    static constexpr std::uint32_t kGroupSelect = 399;
+    static constexpr std::uint32_t kSelectedPins = 416;
+    static constexpr std::uint32_t kOtherBits = 0xFFFF0F07;
+
+    static DeviceHandle Start(const pravik::sim::VoltageObjectV1& object, const TestGpu& gpu)
+    {
+        pravik::sim::VbiosImageBuilder builder;
+        builder.SetPciIds(0x1002, kRegisterTestId)
+            .SetDataTable(pravik::sim::VbiosImageBuilder::kVoltageObjectInfoTable,
+                          pravik::sim::VoltageObjectInfoTable(
+                              1, 1, {pravik::sim::VoltageObjectBytes(object)}))
+            .SetCommandTableSource(pravik::sim::VbiosImageBuilder::kSetVoltageTable,
+                                   pravik::sim::SetVoltageTableSource({kLevelRegister, 0, {}}));
+        const std::vector<std::uint8_t> image = builder.Build();
+        WriteFile(vbios::DefaultImageFileName(kRegisterTestId),
+                  std::string(image.begin(), image.end()));
+        FamilyScript().readImage = true;
+        StartWithGpu(gpu);
+        return HandleAt();
+    }
+
+    // Levels 1.0 V to 1.1 V in 25 mV steps of the regulator at its VID codes.
+    static DeviceHandle StartWithRegulator(double volts)
+    {
+        using pravik::sim::Chl8225Regulator;
+        pravik::sim::VoltageObjectV1 object;
+        object.control = {0x01, 0x96, kRegulator, Chl8225Regulator::kVidRegister, 0, {}};
+        object.baseLevel = 1000;
+        object.step = 25;
+        for (double level : {1.0, 1.025, 1.05, 1.075, 1.1}) {
+            object.vids.push_back(Chl8225Regulator::CodeOf(level));
+        }
+        FamilyScript().i2cLines = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        TestGpu gpu;
+        gpu.gpuParams = {
+            {"i2c",
+             {{"8",
+               {{"chips", {{{"chip", "chl8225"}, {"address", kRegulator}, {"volts", volts}}}}}}}}};
+        return Start(object, gpu);
+    }
+
+    // Levels 900, 950, 1000 and 1050 mV at VIDs 0x10 to 0x13 on GPIO bits 3 to 7; the device has
+    // no hardware control.
+    static DeviceHandle StartWithVIDPins()
+    {
+        pravik::sim::VoltageObjectV1 object;
+        object.control.gpioIndex = kGpio;
+        object.control.shifts = {3, 4, 5, 6, 7};
+        object.baseLevel = 900;
+        object.step = 50;
+        object.vids = {0x10, 0x11, 0x12, 0x13};
+        FamilyScript().vidVoltageControl = GraphicsFamilyScript::VIDVoltage::Revision1;
+        FamilyScript().withoutHardwareVoltage = true;
+        const DeviceHandle handle = Start(object, TestGpu{});
+        GpuOn().AddBlock<pravik::sim::GpioVidPins>(
+            GpuOn(), pravik::sim::GpioVidPins::Layout{kGpio * 4u, 0xF8, {kSelectedPins * 4}});
+        GpuOn().Poke(kGroupSelect * 4, 0x80);
+        GpuOn().Poke(kGpio * 4, kOtherBits);
+        return handle;
+    }
+};
+
+TEST_F(VbiosVoltageExports, TheRegulatorIsReadAndSetThroughTheHardwareControl)
+{
+    const DeviceHandle handle = StartWithRegulator(1.05);
+    double volts = kUntouchedVolts;
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(volts, 1.05);
+    EXPECT_EQ(used, kHardware);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.06, 0, kHardware, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(used, kHardware);
+    EXPECT_EQ(GpuOn().Peek(kLevelRegister * 4), 1u | 1060u << 16) << "the SetVoltage table's word";
+
+    // Above every level the hardware refuses, and the device has no other control to try.
+    GpuOn().Poke(kLevelRegister * 4, 0);
+    used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 0, kAuto, &used), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(used, kUntouched);
+    EXPECT_EQ(GpuOn().Peek(kLevelRegister * 4), 0u);
+    std::uint32_t capable = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 0, kAuto, &capable), PRAVIK_RESULT_OK);
+    EXPECT_EQ(capable, 3u);
+    EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 1, kHardware, &capable), PRAVIK_RESULT_FAILED)
+        << "no VDDCI object in the image";
+}
+
+TEST_F(VbiosVoltageExports, TheVIDPinsServeTheAutomaticReadWriteAndList)
+{
+    const DeviceHandle handle = StartWithVIDPins();
+    std::uint32_t used = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.02, 0, kAuto, &used), PRAVIK_RESULT_OK);
+    EXPECT_EQ(used, kVID);
+    EXPECT_EQ(GpuOn().Peek(kGpio * 4), kOtherBits | 0x12u << 3) << "the level below 1.02 V";
+    double volts = kUntouchedVolts;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(volts, 1.0);
+    EXPECT_EQ(used, kVID);
+    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES, kUntouched);
+    std::uint32_t count = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kAuto), PRAVIK_RESULT_OK);
+    ASSERT_EQ(count, 4u);
+    EXPECT_THAT(std::vector<std::uint32_t>(list.begin(), list.begin() + 5),
+                ElementsAre(900u, 950u, 1000u, 1050u, kUntouched));
 }
 
 }  // namespace
