@@ -238,16 +238,7 @@ void CVANTABIOSVoltageControl::ReadInfoTable(Rail rail)
 
 bool CVANTABIOSVoltageControl::TranslateDDCLine(std::uint8_t code, std::uint32_t* line)
 {
-    static const std::array<std::uint32_t, 8> kLines = {1, 2, 3, 4, 5, 7, 8, 6};
-    constexpr std::uint8_t kFirstCode = 0x90;
-    if (code < kFirstCode || code - kFirstCode >= static_cast<int>(kLines.size())) {
-        Error() << "VANTABIOSVoltageControl::TranslateDDCLine() - cannot decode value of "
-                   "ucVoltageControlI2cLine"
-                << std::endl;
-        return false;
-    }
-    *line = kLines[code - kFirstCode];
-    return true;
+    return vbios_voltage::TranslateDDCLine(code, line);
 }
 
 std::optional<std::uint8_t> CVANTABIOSVoltageControl::ReadRegulator(std::uint8_t lineCode,

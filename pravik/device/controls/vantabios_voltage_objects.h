@@ -140,6 +140,10 @@ inline HexDigits Hex(std::uint64_t value)
 {
     return HexDigits{value};
 }
+// The I2C control's line of a table's line code 0x90 to 0x97; false with an Error line for
+// any other code.
+bool TranslateDDCLine(std::uint8_t code, std::uint32_t* line);
+
 // A pointer into the image as a number, to print as an address.
 std::uint64_t Address(const void* pointer);
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pravik/board/regulators/i2c_voltage_control_trasp_mvddc.h"
+
+// The memory output of the Belgo boards' regulator.
+class CI2CVoltageControlBelgoMVDDC : public CI2CVoltageControlTraspMVDDC {
+public:
+    explicit CI2CVoltageControlBelgoMVDDC(CI2CControl* i2c);
+
+protected:
+    using CI2CVoltageControlTraspMVDDC::CI2CVoltageControlTraspMVDDC;
+};
