@@ -1,7 +1,8 @@
 // Feeds bytes as the voltage tables of a device's video BIOS image and runs the voltage
 // control byte 0 picks on them: the VID controls of the three voltage-object layouts over data
 // table 32, or the regulator control over table 32 or (table 32 empty) the older voltage info
-// tables 25, 26, 29 and 31. Byte 1 is the leakage id, byte 2 the regulators' answer and the
+// tables 25, 26, 29 and 31; the board voltage control also reads the regulator objects of every
+// table 32 and drives the regulators it keeps. Byte 1 is the leakage id, byte 2 the regulators' answer and the
 // size of the report buffer; the rest is the table, whose length also picks the ROM header's
 // revision. Registers read back what was written and the SetVoltage table answers one level;
 // every read of the tables must stay inside the image.
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/board/hardware_voltage_control.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
@@ -223,6 +225,15 @@ void Exercise(CVoltageControl& control, std::uint8_t reportSize)
     }
 }
 
+// The regulators of the table's I2C objects, made over the engine's one answer.
+void ExerciseBoardControl(CGraphicsDevice& device, std::uint8_t reportSize)
+{
+    CHardwareVoltageControl board(&device);
+    std::uint8_t id = 0;
+    board.GetVDDCRegulatorType(&id);
+    Exercise(board, reportSize);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
@@ -242,5 +253,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     device.Load(Image(table, olderTables), data[1], data[2]);
     std::unique_ptr<CVoltageControl> control = MakeControl(data[0], &device);
     Exercise(*control, data[2]);
+    if (!olderTables) {
+        ExerciseBoardControl(device, data[2]);
+    }
     return 0;
 }
