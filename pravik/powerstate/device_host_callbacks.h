@@ -69,7 +69,7 @@ WM_Result RetrieveBiosDataTable(KIVO_Context* context, uint32_t tableIndex, void
 
 // I2C, PCI configuration and PCI Express, clocks.
 WM_Result RegisterI2CChannel(KIVO_Context* context, uint32_t line, uint8_t channel);
-WM_Result ExecuteI2C(KIVO_Context* context, const void* request, void* result);
+WM_Result ExecuteI2C(KIVO_Context* context, const WM_I2CRequest* request, WM_I2CResult* result);
 WM_Result ReadPCIeConfigDword(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
                               uint32_t* data);
 WM_Result WritePCIeConfigDwords(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,

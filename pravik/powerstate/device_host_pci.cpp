@@ -1,8 +1,5 @@
-// The host's buses: the I2C line map of the library's line, PCI configuration space of the
-// GPU and its upstream bridge, PCI Express link capabilities and width, and the video-decoder
-// clocks.
-#include <map>
-
+// The host's PCI configuration space of the GPU and its upstream bridge, PCI Express link
+// capabilities and width, and the video-decoder clocks.
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
@@ -11,35 +8,12 @@
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/powerstate/device_host_callbacks.h"
-#include "pravik/powerstate/wattmode.h"
 
 namespace pravik::powerstate::host {
 
 namespace {
 
-constexpr std::uint32_t kLibraryI2CLine = 1;
-constexpr std::uint8_t kHardwareAssistedI2C = 0x80;
 constexpr std::uint64_t kConfigSpaceBytes = 0x1000;
-
-// Device index to the I2C line of the device's I2C control that serves the library's line.
-std::map<std::uint32_t, std::uint32_t>& I2CLines()
-{
-    static std::map<std::uint32_t, std::uint32_t> lines;
-    return lines;
-}
-
-// Ilvar, Orlin, Pashel, Kettar and Vimble number their channels one way, the others another.
-std::uint32_t I2CLineOfChannel(std::uint32_t asicCode, std::uint32_t channel)
-{
-    const bool orlinNumbering = asicCode == 16 || (asicCode >= 18 && asicCode <= 21);
-    if (orlinNumbering && channel == 7) {
-        return 9;
-    }
-    if ((orlinNumbering && channel == 6) || (!orlinNumbering && channel == 4)) {
-        return 8;
-    }
-    return channel + 1;
-}
 
 // The GPU (kind 0) or the bridge above it (kind 1), or null after the callback's Error line.
 CPCIDevice* ConfigTarget(std::uint32_t deviceKind, const char* noNodeText,
@@ -86,65 +60,6 @@ std::uint32_t AsicLinkSpeeds(std::uint32_t asicCode)
 }
 
 }  // namespace
-
-WM_Result RegisterI2CChannel(KIVO_Context* /*context*/, std::uint32_t line, std::uint8_t channel)
-{
-    CToolLog::Instance()->Debug << "KIVO_RegisterI2CChannel - line = " << std::dec << line
-                                << ", channel = 0x" << std::hex << unsigned{channel} << std::dec
-                                << std::endl;
-    if (line != kLibraryI2CLine) {
-        CToolLog::Instance()->Warning
-            << "KIVO_RegisterI2CChannel : Unknown I2C line specified = " << line << std::endl;
-        WM_AssertionFailed("FALSE", "Unknown I2C line.", ".\\kivo", 2921,
-                           "KIVO_RegisterI2CChannel");
-        return WM_Result_Failed;
-    }
-    CGraphicsDevice* device = toolroot::ActiveDevice();
-    if (device == nullptr) {
-        CToolLog::Instance()->Error
-            << "KIVO_RegisterI2CChannel : valid pDevice cannot be obtained !!!" << std::endl;
-        return WM_Result_Failed;
-    }
-    if ((channel & kHardwareAssistedI2C) == 0) {
-        CToolLog::Instance()->Error << "KIVO_RegisterI2CChannel : channel ID indicates there's no "
-                                       "support for HW assisted I2C"
-                                    << std::endl;
-        return WM_Result_Failed;
-    }
-    const std::uint32_t i2cLine = I2CLineOfChannel(AsicCodeOf(*device), channel & 0xFu);
-    const std::uint32_t index = device->GetDeviceIndex();
-    I2CLines()[index] = i2cLine;
-    CToolLog::Instance()->Debug << "KIVO_RegisterI2CChannel - I2C Line for device(" << index
-                                << ") = " << i2cLine << std::endl;
-    return WM_Result_OK;
-}
-
-// The library's external thermal chips get no transfers from this host.
-WM_Result ExecuteI2C(KIVO_Context* /*context*/, const void* request, void* result)
-{
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    debug << "KIVO_ExecuteI2C - pInput = ";
-    AddressText(debug, reinterpret_cast<std::uintptr_t>(request)) << ", pOutput = ";
-    AddressText(debug, reinterpret_cast<std::uintptr_t>(result)) << std::endl;
-    CGraphicsDevice* device = toolroot::ActiveDevice();
-    if (device == nullptr) {
-        CToolLog::Instance()->Error << "KIVO_ExecuteI2C : valid pDevice cannot be obtained !!!"
-                                    << std::endl;
-        return WM_Result_Failed;
-    }
-    const std::uint32_t index = device->GetDeviceIndex();
-    if (I2CLines().count(index) == 0) {
-        CToolLog::Instance()->Error
-            << "KIVO_ExecuteI2C : cannot retrieve valid I2C line registered "
-               "for the device("
-            << std::dec << index << ")" << std::endl;
-        return WM_Result_Failed;
-    }
-    CToolLog::Instance()->Error
-        << "KIVO_ExecuteI2C : request doesn't have any write or read data size specified"
-        << std::endl;
-    return WM_Result_Failed;
-}
 
 WM_Result ReadPCIeConfigDword(KIVO_Context* /*context*/, std::uint32_t deviceKind,
                               std::uint32_t offset, std::uint32_t* data)

@@ -172,8 +172,17 @@ bool CopyWattmodeTable(CGraphicsDevice* device, void** table, WM_Result* result)
     }
     const std::uint8_t* data = wattmodeTable->GetTableData();
     const std::uint32_t size = wattmodeTable->GetTableSize();
-    *result = data == nullptr || size == 0 ? WM_Result{WM_Result_TableNotPresent}
-                                           : CopyToPool(data, size, table);
+    if (data == nullptr || size == 0) {
+        *result = WM_Result_TableNotPresent;
+    } else if (size < vbios::kTableHeaderSize || vbios::Word(data) > size) {
+        // The library reads a table up to the structure size its header declares.
+        CToolLog::Instance()->Error << "KIVO_RetrieveBiosDataTable - Error: the power-state "
+                                       "table's declared size lies past its "
+                                    << std::dec << size << " bytes" << std::endl;
+        *result = WM_Result_TableNotPresent;
+    } else {
+        *result = CopyToPool(data, size, table);
+    }
     return true;
 }
 

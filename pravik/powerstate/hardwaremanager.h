@@ -16,8 +16,11 @@ extern "C" {
 
 /* Records that later modules define: the power state (generic part, then the back end's),
  * a performance level, the bus record, the fan-speed information, the table layouts the
- * power-state table reader fills. */
+ * power-state table reader fills. Slots that work on one back end's own part of a state (the
+ * level slots, the comparisons, the boot-state patch) take a ZYM_BackEndState, which only
+ * that back end knows. */
 typedef struct ZYM_PowerState ZYM_PowerState;
+typedef struct ZYM_BackEndState ZYM_BackEndState;
 typedef struct ZYM_PerformanceLevel ZYM_PerformanceLevel;
 typedef struct ZYM_BusParameters ZYM_BusParameters;
 typedef struct ZYM_FanSpeedInfo ZYM_FanSpeedInfo;
@@ -76,7 +79,8 @@ typedef struct ZYM_DynamicStateInformation {
     ZYM_PhaseSheddingLimitsTable* vddcPhaseShedLimitsTable;
     /* ZYM_CountedTable of ZYM_QVNClockVoltageEntry */
     ZYM_CountedTable* qvnClockVoltageTable;
-    ZYM_MMClockVoltageTable* qvxClockVoltageTable;
+    /* ZYM_CountedTable of ZYM_QVXClockVoltageEntry */
+    ZYM_CountedTable* qvxClockVoltageTable;
     ZYM_MMClockVoltageTable* samuClockVoltageTable;
     ZYM_MMClockVoltageTable* acpClockVoltageTable;
     ZYM_PPMTable* ppmTable;
@@ -88,6 +92,17 @@ typedef struct ZYM_FanControlSave {
     uint32_t savedMode;
     uint32_t savedDuty;
 } ZYM_FanControlSave;
+
+/* What the ADT7473 and EMC2103 drivers keep. */
+typedef struct ZYM_ExternalFanChip {
+    uint32_t thermalSensorSelect; /* ADT7473: 0 remote 1, 1 remote 2 */
+    uint32_t fanSelect;           /* ADT7473: fan 0 to 2 */
+    uint32_t savedPwmBehavior;    /* ADT7473: behaviour bits found at start */
+    uint8_t tachRange;            /* EMC2103: configuration found at start */
+    uint8_t tachEdges;
+    uint8_t savedLutConfig;
+    uint32_t lutConfigUnknown; /* EMC2103: 1 when its configuration could not be read */
+} ZYM_ExternalFanChip;
 
 typedef struct ZYM_GfxArbiter {
     uint32_t sclk;
@@ -162,6 +177,7 @@ typedef WM_Result (*ZYM_TwoValueSlot)(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t
 typedef WM_Result (*ZYM_OutValueSlot)(ZYM_HwMgr* hwMgr, uint32_t* out);
 typedef WM_Result (*ZYM_TwoOutValueSlot)(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second);
 typedef WM_Result (*ZYM_StateSlot)(ZYM_HwMgr* hwMgr, ZYM_PowerState* state);
+typedef WM_Result (*ZYM_BackEndStateSlot)(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state);
 typedef WM_Result (*ZYM_CallbackSlot)(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                       void* context);
 typedef uint32_t (*ZYM_AdjustValueSlot)(ZYM_HwMgr* hwMgr, uint32_t value);
@@ -194,6 +210,7 @@ struct ZYM_HwMgr {
     uint32_t hwRevision;
     ZYM_FanControlSave fanControlSave;
     uint32_t defaultFanPercent;
+    ZYM_ExternalFanChip externalFanChip;
     KIVO_Context* pKIVO; /* null: not (or no longer) initialised */
     void* pBackEndPrivateData;
     void* wattmodeTable;
@@ -230,8 +247,8 @@ struct ZYM_HwMgr {
     ZYM_TwoValueSlot validatePowerLevelRequest;
     ZYM_Slot reservedCheck;
     ZYM_Slot getPowerStateSize; /* a byte size, not a result */
-    WM_Result (*comparePowerStates)(ZYM_HwMgr* hwMgr, const ZYM_PowerState* a,
-                                    const ZYM_PowerState* b);
+    WM_Result (*comparePowerStates)(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
+                                    const ZYM_BackEndState* b);
     ZYM_Slot reservedQuery;
     ZYM_OutValueSlot getTemperature;
     ZYM_Slot getPCIeLaneWidth;                /* a lane count, not a result */
@@ -255,25 +272,26 @@ struct ZYM_HwMgr {
     ZYM_ValueSlot setFanSpeedPercent;
     ZYM_ValueSlot setFanSpeedRPM;
     ZYM_Slot resetFanSpeedToDefault;
-    WM_Result (*setPerformanceLevel)(ZYM_HwMgr* hwMgr, ZYM_PowerState* state, uint32_t designation,
-                                     uint32_t levelIndex, const ZYM_PerformanceLevel* level);
-    WM_Result (*getPerformanceLevel)(ZYM_HwMgr* hwMgr, const ZYM_PowerState* state,
+    WM_Result (*setPerformanceLevel)(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                     uint32_t designation, uint32_t levelIndex,
+                                     const ZYM_PerformanceLevel* level);
+    WM_Result (*getPerformanceLevel)(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                      uint32_t designation, uint32_t levelIndex,
                                      ZYM_PerformanceLevel* level);
     ZYM_OutValueSlot getCurrentActivityPercent;
-    WM_Result (*getCurrentPerformanceSettings)(ZYM_HwMgr* hwMgr, const ZYM_PowerState* state,
+    WM_Result (*getCurrentPerformanceSettings)(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                                ZYM_PerformanceLevel* level, uint32_t* flag,
                                                uint32_t* levelIndex);
     WM_Result (*getBusParameters)(ZYM_HwMgr* hwMgr, ZYM_BusParameters* parameters);
-    WM_Result (*arePowerStatesEqual)(ZYM_HwMgr* hwMgr, const ZYM_PowerState* a,
-                                     const ZYM_PowerState* b, uint32_t* equal);
+    WM_Result (*arePowerStatesEqual)(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
+                                     const ZYM_BackEndState* b, uint32_t* equal);
     ZYM_ValueSlot addDPMEventSource;
     ZYM_ValueSlot removeDPMEventSource;
     ZYM_CallbackSlot registerGPIOInterrupt;
     ZYM_CallbackSlot registerSmcToHostInterrupt;
     ZYM_Slot unregisterSmcToHostInterrupt;
     ZYM_Slot unregisterGPIOInterrupt;
-    ZYM_StateSlot patchBootState;
+    ZYM_BackEndStateSlot patchBootState;
     ZYM_ValueSlot setHardwareDCThrottling;
     ZYM_Slot isGPIOAlertActive;
     ZYM_CallbackSlot registerGPIOAlertInterrupt;

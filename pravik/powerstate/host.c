@@ -212,7 +212,8 @@ WM_Result KIVO_RegisterI2CChannel(KIVO_Context* context, uint32_t line, uint8_t 
     return KIVO_FORWARD(registerI2CChannel, WM_Result_Failed, context, line, channel);
 }
 
-WM_Result KIVO_ExecuteI2C(KIVO_Context* context, const void* request, void* result)
+WM_Result KIVO_ExecuteI2C(KIVO_Context* context, const WM_I2CRequest* request,
+                          WM_I2CResult* result)
 {
     return KIVO_FORWARD(executeI2C, WM_Result_Failed, context, request, result);
 }

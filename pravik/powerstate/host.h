@@ -69,6 +69,36 @@ typedef struct KIVO_ConfigDefaults {
 
 typedef void (*KIVO_SyncCallback)(void* argument);
 
+/* One transfer of the library's external thermal chips: a register write of writeSize bytes
+ * from writeData, or a register read of readSize bytes into the result's readData, of the
+ * chip at the 8-bit address on the library's I2C line (channel 1). */
+typedef struct WM_I2CRequest {
+    uint32_t transactionFlags;
+    uint32_t channel;
+    uint32_t address;
+    uint32_t registerIndex;
+    uint32_t speed;
+    uint32_t writeSize;
+    const uint8_t* writeData;
+    uint32_t readSize;
+} WM_I2CRequest;
+
+/* What became of a transfer. */
+enum {
+    WM_I2CStatus_OK = 0,
+    WM_I2CStatus_Failed = 1,
+    WM_I2CStatus_Timeout = 2,
+    WM_I2CStatus_Nack = 3,
+    WM_I2CStatus_UnsupportedLine = 4
+};
+
+typedef struct WM_I2CResult {
+    uint32_t size; /* of the record */
+    uint8_t* readData;
+    uint32_t spare;
+    uint32_t status; /* WM_I2CStatus_ */
+} WM_I2CResult;
+
 /* Bytes of a command table's parameter block: the interpreter reads and writes no more. */
 enum { KIVO_BIOS_PARAMETER_BYTES = 12 };
 
@@ -127,7 +157,8 @@ typedef struct KIVO_HostFunctions {
 
     /* I2C, PCI configuration and PCI Express, clocks. */
     WM_Result (*registerI2CChannel)(KIVO_Context* context, uint32_t line, uint8_t channel);
-    WM_Result (*executeI2C)(KIVO_Context* context, const void* request, void* result);
+    WM_Result (*executeI2C)(KIVO_Context* context, const WM_I2CRequest* request,
+                            WM_I2CResult* result);
     WM_Result (*readPCIeConfigDword)(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
                                      uint32_t* data);
     WM_Result (*writePCIeConfigDwords)(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
@@ -220,11 +251,14 @@ int KIVO_IsControllerIndexActive(KIVO_Context* context, uint32_t index);
 /* The parameter block holds KIVO_BIOS_PARAMETER_BYTES bytes. */
 WM_Result KIVO_ExecuteBiosCmdTable(KIVO_Context* context, uint32_t tableIndex, void* parameters);
 WM_Result KIVO_LookupDataTableOffset(uint32_t tableIndex, uint32_t* offset);
-/* A private copy from the device's pool; the caller returns it with KIVO_ReleaseMemory. */
+/* A private copy from the device's pool, holding at least the table's structure size (its
+ * first u16) and its 4-byte header; the caller returns it with KIVO_ReleaseMemory. */
 WM_Result KIVO_RetrieveBiosDataTable(KIVO_Context* context, uint32_t tableIndex, void** table);
 
 WM_Result KIVO_RegisterI2CChannel(KIVO_Context* context, uint32_t line, uint8_t channel);
-WM_Result KIVO_ExecuteI2C(KIVO_Context* context, const void* request, void* result);
+/* 1 when the transfer went through; otherwise the result's status says what became of it. */
+WM_Result KIVO_ExecuteI2C(KIVO_Context* context, const WM_I2CRequest* request,
+                          WM_I2CResult* result);
 WM_Result KIVO_ReadPCIeConfigDword(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,
                                    uint32_t* data);
 WM_Result KIVO_WritePCIeConfigDwords(KIVO_Context* context, uint32_t deviceKind, uint32_t offset,

@@ -17,6 +17,9 @@ enum {
     /* The device's family has no back end. */
     WM_Result_NotSupported = 10,
     WM_Result_OutOfMemory = 12,
+    /* The thermal controller has no temperature to give (the internal default without an
+     * external alert input). */
+    WM_Result_NoTemperature = 13,
     /* A task ends its table now; not an error. */
     WM_Result_StopTable = 19,
     /* The video BIOS has no such table. */

@@ -455,8 +455,9 @@ WM_Result ZYM_DisableDynamicStateManagement(ZYM_HwMgr* hwMgr, const ZYM_PowerSta
                              __func__);
 }
 
-WM_Result ZYM_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_PowerState* state, uint32_t designation,
-                                  uint32_t levelIndex, const ZYM_PerformanceLevel* level)
+WM_Result ZYM_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                  uint32_t designation, uint32_t levelIndex,
+                                  const ZYM_PerformanceLevel* level)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") || !GIVEN(state, "(NULL != pState)") ||
         !GIVEN(level, "(NULL != pPerformanceLevel)") ||

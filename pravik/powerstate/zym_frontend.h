@@ -40,8 +40,9 @@ WM_Result ZYM_SetPowerState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* currentState
 WM_Result ZYM_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, uint32_t lanes);
 WM_Result ZYM_EnableDynamicStateManagement(ZYM_HwMgr* hwMgr, const ZYM_PowerState* state);
 WM_Result ZYM_DisableDynamicStateManagement(ZYM_HwMgr* hwMgr, const ZYM_PowerState* state);
-WM_Result ZYM_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_PowerState* state, uint32_t designation,
-                                  uint32_t levelIndex, const ZYM_PerformanceLevel* level);
+WM_Result ZYM_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                  uint32_t designation, uint32_t levelIndex,
+                                  const ZYM_PerformanceLevel* level);
 WM_Result ZYM_GetBusParameters(ZYM_HwMgr* hwMgr, ZYM_BusParameters* parameters);
 WM_Result ZYM_GetQVNVoltage(ZYM_HwMgr* hwMgr, uint32_t evclk, uint32_t ecclk, uint32_t* voltage);
 WM_Result ZYM_DisplayConfigurationChanged(ZYM_HwMgr* hwMgr);

@@ -2,8 +2,19 @@
 
 #include <stddef.h>
 
-/* No back end, table reader or thermal selection is part of this build yet. */
-const ZYM_Modules ZYM_BuiltInModules = {0};
+#include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wmthermalctrl.h"
+
+/* The table reader, the thermal-controller selection and the dummy back end; no family back end
+ * is part of this build yet. */
+const ZYM_Modules ZYM_BuiltInModules = {
+    .tablesInitialize = WM_Tables_Initialize,
+    .tablesUninitialize = WM_Tables_Uninitialize,
+    .thermalInitialize = WM_ThermalController_Initialize,
+    .dummyThermalInitialize = ZylDummy_InitializeThermalController,
+    .dummy = ZylDummy_Initialize,
+};
 
 static const ZYM_Modules* g_modules = &ZYM_BuiltInModules;
 

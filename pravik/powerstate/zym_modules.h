@@ -16,6 +16,35 @@ extern "C" {
 
 typedef WM_Result (*ZYM_ModuleInitialize)(ZYM_HwMgr* hwMgr);
 
+/* A family's internal thermal controller as the external fan chips combine with it: its
+ * tasks for the two thermal tables, its temperature reading and its stop. */
+typedef struct ZYM_InternalThermalController {
+    ZYM_TaskFunction initialize;
+    ZYM_TaskFunction setTemperatureRange;
+    ZYM_TaskFunction enableAlert;
+    ZYM_TaskFunction disableAlert;
+    ZYM_OutValueSlot getTemperature;
+    ZYM_Slot stop;
+} ZYM_InternalThermalController;
+
+/* The thermal-controller drivers of the back ends, by the table's controller type; an empty
+ * slot is a driver this build does not have. */
+typedef struct ZYM_ThermalDrivers {
+    ZYM_ModuleInitialize pindle;  /* type 7 */
+    ZYM_ModuleInitialize jostra;  /* 8 */
+    ZYM_ModuleInitialize tamsel;  /* 12 */
+    ZYM_ModuleInitialize glent;   /* 14 on family 95 */
+    ZYM_ModuleInitialize calvik;  /* 14 on family 105 */
+    ZYM_ModuleInitialize farvale; /* 15 */
+    ZYM_ModuleInitialize gorvale; /* 16 */
+    ZYM_ModuleInitialize hirvale; /* 18 */
+    ZYM_ModuleInitialize mx;      /* 19 */
+    /* The internal controllers of the ADT7473 and EMC2103 combinations. */
+    const ZYM_InternalThermalController* jostraInternal;
+    const ZYM_InternalThermalController* farvaleInternal;
+    const ZYM_InternalThermalController* gorvaleInternal;
+} ZYM_ThermalDrivers;
+
 typedef struct ZYM_Modules {
     /* The power-state table reader; an empty slot reads no table. */
     WM_Result (*tablesInitialize)(ZYM_HwMgr* hwMgr, const void* softTable, uint32_t softTableSize);
@@ -34,6 +63,7 @@ typedef struct ZYM_Modules {
     ZYM_ModuleInitialize gorvale; /* 110 */
     ZYM_ModuleInitialize hirvale; /* 120 */
     ZYM_ModuleInitialize mx;      /* 125 */
+    ZYM_ThermalDrivers thermalDrivers;
 } ZYM_Modules;
 
 /* The modules of this build. */
