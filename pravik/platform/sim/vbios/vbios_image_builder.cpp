@@ -7,6 +7,7 @@
 
 #include "pravik/platform/sim/vbios/assembler_text.h"
 #include "pravik/platform/sim/vbios/command_table_assembler.h"
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/indirect_io_assembler.h"
 
 namespace pravik::sim {
@@ -23,7 +24,6 @@ constexpr std::size_t kFirstFreeOffset = 0x100;
 constexpr std::size_t kIsrOffset = 0xFFF0;
 constexpr std::size_t kRomHeaderSize = 0x24;
 constexpr std::size_t kPciDataSize = 0x18;
-constexpr std::size_t kFirmwareInfoSize = 0x54;
 
 // Lays out blocks one after the other in the image and fills in references to them.
 class ImageLayout {
@@ -192,19 +192,7 @@ VbiosImageBuilder& VbiosImageBuilder::SetRomHeaderSignature(std::string_view fou
 
 VbiosImageBuilder& VbiosImageBuilder::SetFirmwareInfo(const VbiosFirmwareInfo& info)
 {
-    std::vector<std::uint8_t> table(kFirmwareInfoSize, 0);
-    StoreLittleEndian(table, 0, kFirmwareInfoSize, 2);
-    table[2] = info.formatRevision;
-    table[3] = info.contentRevision;
-    StoreLittleEndian(table, 8, info.defaultEngineClock, 4);
-    StoreLittleEndian(table, 12, info.defaultMemoryClock, 4);
-    StoreLittleEndian(table, 20, info.gpuPllOutput, 4);
-    StoreLittleEndian(table, 24, info.maxEnginePllOutput, 4);
-    StoreLittleEndian(table, 28, info.maxMemoryPllOutput, 4);
-    StoreLittleEndian(table, 64, info.minEnginePllOutput, 2);
-    StoreLittleEndian(table, 70, info.minMemoryPllOutput, 2);
-    StoreLittleEndian(table, 0x52, info.referenceClock, 2);
-    return SetDataTable(kFirmwareInfoTable, std::move(table));
+    return SetDataTable(kFirmwareInfoTable, FirmwareInfoTable(info));
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetClockTables(const VbiosClockTables& tables)
