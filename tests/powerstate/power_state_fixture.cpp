@@ -38,11 +38,12 @@ CTestWattmodeTable& CPowerStateTestDevice::AddWattmodeTable()
     return static_cast<CTestWattmodeTable&>(*m_pWattmodeTable);
 }
 
-void PowerStateDevice::StartDevice(std::uint16_t deviceId)
+void PowerStateDevice::StartDevice(std::uint16_t deviceId, const nlohmann::json& gpuParams)
 {
     ASSERT_TRUE(g_registered);
     TestGpu gpu;
     gpu.deviceId = deviceId;
+    gpu.gpuParams = gpuParams;
     StartWithGpu(gpu);
     powerstate::InstallDeviceHost();
     toolroot::SetActiveDevice(&DeviceAt());

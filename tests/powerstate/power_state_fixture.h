@@ -59,7 +59,9 @@ class PowerStateDevice : public testing::Test {
 protected:
     void TearDown() override;
 
-    void StartDevice(std::uint16_t deviceId = kGlentId);
+    // gpuParams: the simulated GPU's own description (its I2C lines and chips, ...).
+    void StartDevice(std::uint16_t deviceId = kGlentId,
+                     const nlohmann::json& gpuParams = nlohmann::json::object());
     CPowerStateTestDevice& Device();
     // A fresh instance record from the device's pool, as the family controls take it.
     WM_Instance* TakeInstance();

@@ -22,7 +22,17 @@ RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup)
 
 RegisterPointerChip::RegisterPointerChip(const ChipSetup& setup,
                                          std::initializer_list<const char*> fields)
+    : RegisterPointerChip(setup, fields, {})
 {
+}
+
+RegisterPointerChip::RegisterPointerChip(
+    const ChipSetup& setup, std::initializer_list<const char*> fields,
+    std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> defaults)
+{
+    for (const auto& [index, value] : defaults) {
+        SetRegister(index, value);
+    }
     CheckObject(setup.description, setup.where, fields);
     for (const auto& [key, value] : ObjectOr(setup.description, "registers", setup.where).items()) {
         const std::string field = setup.where + ".registers." + key;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include "pravik/platform/sim/i2c/i2c_chip.h"
 
@@ -35,6 +36,9 @@ protected:
     // fields: every field the machine-file entry may have ("chip", "address", "registers" and
     // the derived chip's own).
     RegisterPointerChip(const ChipSetup& setup, std::initializer_list<const char*> fields);
+    // defaults: {register, value} the chip holds at power-on, before the machine file's.
+    RegisterPointerChip(const ChipSetup& setup, std::initializer_list<const char*> fields,
+                        std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> defaults);
 
     virtual std::uint8_t ReadRegister(std::uint8_t index) { return registers[index]; }
     virtual void WriteRegister(std::uint8_t index, std::uint8_t value) { registers[index] = value; }
