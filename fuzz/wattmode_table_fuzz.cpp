@@ -1,0 +1,164 @@
+// Starts the power-state manager with the dummy back end on an arbitrary power-state table,
+// reads every entry and its custom thermal policies, and takes the manager down again. Byte 0
+// picks the family (and so the decoder), bit 0 of byte 1 whether the table comes as the
+// caller's soft table or as the video BIOS copy; the rest is the table. The host is a small
+// one over the heap: every block the manager takes must come back, and no read may leave the
+// table (the copies are exact-size allocations).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+namespace {
+
+constexpr std::uint32_t kFamilies[] = {75, 95, 105, 110, 120, 125, 130};
+constexpr std::uint32_t kWattmodeTable = 15;
+constexpr std::uint32_t kFirmwareInfoTable = 4;
+constexpr std::uint32_t kSystemInfoTable = 30;
+constexpr std::uint32_t kMostEntries = 64;
+
+struct Run {
+    std::uint32_t family = 0;
+    std::vector<std::uint8_t> biosTable;  // empty: the table is the soft table
+    std::size_t allocations = 0;
+    std::size_t releases = 0;
+};
+Run g_run;
+
+// A format-1 firmware information of 92 bytes and a 16-byte integrated system info.
+std::vector<std::uint8_t> FixedTable(std::uint32_t index)
+{
+    std::vector<std::uint8_t> table(index == kFirmwareInfoTable ? 92 : 16, 0);
+    table[0] = static_cast<std::uint8_t>(table.size());
+    table[2] = 1;
+    table[3] = index == kFirmwareInfoTable ? 4 : 1;
+    return table;
+}
+
+WM_Result SetupInitInfo(KIVO_Context* /*context*/, ZYM_InitInfo* info)
+{
+    info->familyId = g_run.family;
+    info->deviceId = 0x6780;
+    info->hardwareRevision = 0;
+    return WM_Result_OK;
+}
+
+WM_Result ReadRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_t* value,
+                       std::uint32_t defaultValue)
+{
+    *value = std::strcmp(key, "WM_ZymUseDummyBackEnd") == 0 ? 1 : defaultValue;
+    return WM_Result_OK;
+}
+
+void* Allocate(KIVO_Context* /*context*/, std::uint32_t size, std::uint32_t /*kind*/)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    g_run.allocations += block != nullptr;
+    return block;
+}
+
+WM_Result Release(KIVO_Context* /*context*/, void* block)
+{
+    if (block == nullptr) {
+        return WM_Result_Failed;
+    }
+    ++g_run.releases;
+    std::free(block);
+    return WM_Result_OK;
+}
+
+WM_Result Copy(KIVO_Context* /*context*/, const void* source, void* destination, std::uint32_t size)
+{
+    std::memmove(destination, source, size);
+    return WM_Result_OK;
+}
+
+WM_Result Zero(KIVO_Context* /*context*/, void* block, std::uint32_t size)
+{
+    std::memset(block, 0, size);
+    return WM_Result_OK;
+}
+
+// Copies as the device host makes them: the whole table, refused when its declared size lies
+// past its bytes.
+WM_Result RetrieveTable(KIVO_Context* context, std::uint32_t index, void** table)
+{
+    std::vector<std::uint8_t> bytes;
+    if (index == kWattmodeTable) {
+        bytes = g_run.biosTable;
+    } else if (index == kFirmwareInfoTable || index == kSystemInfoTable) {
+        bytes = FixedTable(index);
+    }
+    if (bytes.size() < 4 || (bytes[0] | bytes[1] << 8) > bytes.size()) {
+        return WM_Result_TableNotPresent;
+    }
+    void* copy = Allocate(context, static_cast<std::uint32_t>(bytes.size()), 0);
+    std::memcpy(copy, bytes.data(), bytes.size());
+    *table = copy;
+    return WM_Result_OK;
+}
+
+KIVO_HostFunctions MakeHost()
+{
+    KIVO_HostFunctions host{};
+    host.setupInitInfo = SetupInitInfo;
+    host.readRegistry = ReadRegistry;
+    host.allocateMemory = Allocate;
+    host.releaseMemory = Release;
+    host.copyMemory = Copy;
+    host.zeroMemory = Zero;
+    host.retrieveBiosDataTable = RetrieveTable;
+    return host;
+}
+const KIVO_HostFunctions g_host = MakeHost();
+
+void ReadEntries(ZYM_HwMgr* hwMgr)
+{
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(hwMgr));
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
+    for (std::uint32_t i = 0; i < count && i < kMostEntries; ++i) {
+        ZYM_GetWattmodeTableEntry(hwMgr, i, reinterpret_cast<ZYM_PowerState*>(state.data()));
+    }
+    std::uint32_t policies = 0;
+    WM_Tables_GetNumberOfCustomThermalPolicyEntry(hwMgr, &policies);
+    for (std::uint32_t i = 0; i <= policies && i < kMostEntries; ++i) {
+        std::uint32_t entry[3] = {};
+        WM_Tables_GetCustomThermalPolicyEntry(hwMgr, i, entry);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) {
+        return 0;
+    }
+    g_run = Run{};
+    g_run.family = kFamilies[data[0] % std::size(kFamilies)];
+    const bool soft = (data[1] & 1) == 0;
+    const std::vector<std::uint8_t> table(data + 2, data + size);
+    if (!soft) {
+        g_run.biosTable = table;
+    }
+    KIVO_SetHost(&g_host);
+    WM_Instance instance{};
+    const std::uint32_t started = WM_Initialize_internal(
+        &instance, soft && !table.empty() ? table.data() : nullptr,
+        static_cast<std::uint32_t>(table.size()));
+    if (started != 0 && instance.hwMgr != nullptr) {
+        ReadEntries(instance.hwMgr);
+    }
+    WM_UnInitialize(&instance);
+    KIVO_SetHost(nullptr);
+    if (g_run.allocations != g_run.releases) {
+        std::abort();
+    }
+    return 0;
+}
