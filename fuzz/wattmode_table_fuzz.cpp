@@ -95,7 +95,7 @@ WM_Result RetrieveTable(KIVO_Context* context, std::uint32_t index, void** table
     } else if (index == kFirmwareInfoTable || index == kSystemInfoTable) {
         bytes = FixedTable(index);
     }
-    if (bytes.size() < 4 || (bytes[0] | bytes[1] << 8) > bytes.size()) {
+    if (bytes.size() < 4 || static_cast<std::size_t>(bytes[0] | bytes[1] << 8) > bytes.size()) {
         return WM_Result_TableNotPresent;
     }
     void* copy = Allocate(context, static_cast<std::uint32_t>(bytes.size()), 0);
