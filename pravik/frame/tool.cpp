@@ -446,17 +446,6 @@ bool CTool::GetULPSEnabledList(std::uint32_t* indices, std::uint32_t* count)
     return written > 0;
 }
 
-std::uint32_t ByteSwap32(std::uint32_t value)
-{
-    return ((value & 0x000000FFu) << 24) | ((value & 0x0000FF00u) << 8) |
-           ((value & 0x00FF0000u) >> 8) | ((value & 0xFF000000u) >> 24);
-}
-
-std::uint16_t ByteSwap16(std::uint16_t value)
-{
-    return static_cast<std::uint16_t>((value << 8) | (value >> 8));
-}
-
 namespace pravik::toolroot {
 
 CEnvironment* Environment()

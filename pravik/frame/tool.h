@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "pravik/frame/base/byte_swap.h"
 #include "pravik/frame/pravik.h"
 
 class CDeviceAccess;
@@ -76,7 +77,3 @@ private:
     DeviceHandle m_NextHandle = 1;
 };
 
-// The value with its four bytes reversed.
-std::uint32_t ByteSwap32(std::uint32_t value);
-// The value with its two bytes swapped.
-std::uint16_t ByteSwap16(std::uint16_t value);

@@ -22,15 +22,6 @@ constexpr SerialIdField kFields[] = {
 };
 constexpr std::uint32_t kDataSize = 8;
 
-std::string Decimal(std::uint64_t value, int digits)
-{
-    std::ostringstream text;
-    text.fill('0');
-    text.width(digits);
-    text << value;
-    return text.str();
-}
-
 template <class Items>
 auto& At(Items& items, std::uint32_t id, std::uint32_t count, const char* operation)
 {
@@ -87,7 +78,7 @@ bool CSIDControl::ReadSerialID(bool force)
         const SerialIdField& field = kFields[i];
         const std::uint64_t value =
             (m_serialID >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
-        m_fieldValues[i] = Decimal(value, field.digits);
+        m_fieldValues[i] = ZeroFilledDecimal(value, field.digits);
     }
     m_bRead = 1;
     return true;
@@ -103,4 +94,13 @@ std::string EncodeBase37(std::uint32_t value)
     } while (value != 0);
     std::reverse(text.begin(), text.end());
     return text;
+}
+
+std::string ZeroFilledDecimal(std::uint64_t value, int digits)
+{
+    std::ostringstream text;
+    text.fill('0');
+    text.width(digits);
+    text << value;
+    return text.str();
 }

@@ -40,3 +40,5 @@ protected:
 // The value in base 37, most significant digit first: 0 a blank, 1-26 'A'-'Z', 27-36 '0'-'9'.
 // 0 gives one blank.
 std::string EncodeBase37(std::uint32_t value);
+// The value in decimal, zero-filled to at least the digits.
+std::string ZeroFilledDecimal(std::uint64_t value, int digits);

@@ -4,13 +4,48 @@
 
 #include "pravik/device/controls/device_control.h"
 
-// Reads the temperatures of a device and drives its fan.
+// Reads the temperatures of a device and drives its fan. Temperatures are degrees Celsius, fan
+// settings percent. The families set the capability flags while they detect their sensors.
 class CThermalControl : public CDeviceControl {
 public:
     using CDeviceControl::CDeviceControl;
 
-    // Whether the device has the sensor; false in the base.
+    virtual bool HasThermalSensor() { return m_bThermalSensor; }
+    virtual bool IsThermalControlSupported() { return m_bThermalControlSupported; }
+    virtual std::uint32_t GetRPMs() = 0;
+    virtual bool GetManualRPMControl() = 0;
+    virtual bool SetManualRPMControl(bool manual) = 0;
+    virtual std::uint32_t GetFanSpeedSetting() = 0;
+    virtual bool SetFanSpeedSetting(std::uint32_t percent) = 0;
+    virtual bool IsFanControlSupported() { return m_bFanControlSupported; }
+    virtual bool GetFanEdgePerRevolution(std::uint32_t* /*edges*/) { return false; }
+    virtual bool SetFanEdgePerRevolution(std::uint32_t /*edges*/) { return false; }
+    virtual bool IsTempMinMaxSupported() { return false; }
+    virtual void TempMinMaxControl() {}
+    virtual double GetTempMin() { return 0.0; }
+    virtual double GetTempMax() { return 0.0; }
+    virtual std::uint32_t GetThermalSensorCount() { return 0; }
+    // Whether the device has the sensor (what a capture asks); false in the base.
     virtual bool GetTemperature(std::uint32_t /*sensorId*/) { return false; }
+    // Whether the sensor id is served.
+    virtual bool QueryThermalSensor(std::uint32_t /*sensor*/) { return false; }
     // The sensor's temperature in degrees Celsius; the base throws std::runtime_error.
-    virtual double GetThermalSensorReading(std::uint32_t sensorId);
+    virtual double GetThermalSensorReading(std::uint32_t sensor);
+    // Whether the die's size and the sensors' positions on it are known.
+    virtual bool QueryChipDimension() { return false; }
+    virtual bool GetChipDimension(double* /*xMin*/, double* /*yMin*/, double* /*xMax*/,
+                                  double* /*yMax*/)
+    {
+        return false;
+    }
+    virtual bool GetSensorLocation(std::uint32_t /*sensor*/, double* /*x*/, double* /*y*/)
+    {
+        return false;
+    }
+
+protected:
+    // A sensor outside the chip (an external sensor chip's remote diode) answers.
+    bool m_bThermalSensor = false;
+    bool m_bThermalControlSupported = false;
+    bool m_bFanControlSupported = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,7 +13,17 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/tamsel/kettar_baco_control.h"
+#include "pravik/families/tamsel/tamsel_dc_counter_control.h"
+#include "pravik/families/tamsel/tamsel_display_control.h"
+#include "pravik/families/tamsel/tamsel_efuse_control.h"
+#include "pravik/families/tamsel/tamsel_hwid_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
+#include "pravik/families/tamsel/tamsel_reset_control.h"
+#include "pravik/families/tamsel/tamsel_sid_control.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
@@ -135,6 +146,32 @@ void GuardedRow(Body&& body)
     }
 }
 
+// A row whose every exception leaves the slot null and the text on the Debug stream.
+template <class Control, class Make>
+void GuardedRowCatchingAll(std::unique_ptr<Control>& slot, Make make, const char* text)
+{
+    try {
+        slot = make();
+    } catch (...) {
+        slot.reset();
+        Debug() << text << std::endl;
+    }
+}
+
+// A row that builds the control; a std::exception leaves the slot null.
+template <class Control, class Make>
+void BuildRow(std::unique_ptr<Control>& slot, Make make)
+{
+    GuardedRow([&] {
+        try {
+            slot = make();
+        } catch (...) {
+            slot.reset();
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
 CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
@@ -231,7 +268,57 @@ void CTamselGraphicsDevice::ReadReferenceClock()
 void CTamselGraphicsDevice::BuildControls()
 {
     BuildI2CControl();
+    BuildBacoControl();
+    BuildSMCControl();
+    Debug() << "== Thermal Control ==" << std::endl;
+    GuardedRowCatchingAll(m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
+                          "Fatal error in thermal control");
+    Debug() << "== Display Control ==" << std::endl;
+    BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
+    Debug() << "== UPLL Control ==" << std::endl;
+    BuildRow(m_pQVXPLLControl, [this] { return std::make_unique<CTamselQVXPLLControl>(this); });
+    BuildRow(m_pResetControl, [this] { return std::make_unique<CTamselResetControl>(this); });
+    Debug() << "CTamselGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
+    BuildRow(m_pDCCounterControl, [this] { return std::make_unique<CTamselDCCounterControl>(this); });
+    Debug() << "CTamselGraphicsDevice:: instantiating CSIDControl member" << std::endl;
+    BuildRow(m_pSIDControl, [this] { return std::make_unique<CTamselSIDControl>(this); });
+    Debug() << "CTamselGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
+    BuildRow(m_pEfuseControl, [this] { return std::make_unique<CTamselEfuseControl>(this); });
+    BuildRow(m_pHWIDControl, [this] { return std::make_unique<CTamselHWIDControl>(this); });
     BuildI2CFlashControl();
+}
+
+// Kettar and Vimble boards that can enter BACO keep the control.
+void CTamselGraphicsDevice::BuildBacoControl()
+{
+    Debug() << "== Preparing Clock Control ==" << std::endl;
+    Debug() << "CTamselGraphicsDevice:: instantiating CBacoControl member" << std::endl;
+    GuardedRow([&] {
+        try {
+            if (pravik::IsKettarDevice(this) || pravik::IsVimbleDevice(this)) {
+                m_pBacoControl = std::make_unique<CKettarBacoControl>(this);
+                if (!m_pBacoControl->Capable()) {
+                    Debug() << "CTamselGraphicsDevice:: This board does not support BACO. Delete BACO class."
+                            << std::endl;
+                    m_pBacoControl.reset();
+                }
+            }
+        } catch (...) {
+            m_pBacoControl.reset();
+            throw;
+        }
+        Debug() << "CBacoControl = " << static_cast<const void*>(m_pBacoControl.get()) << std::endl;
+    });
+}
+
+void CTamselGraphicsDevice::BuildSMCControl()
+{
+    Debug() << "CTamselGraphicsDevice:: instantiating CSMCControl member" << std::endl;
+    BuildRow(m_pSMCControl, [this] {
+        auto control = std::make_unique<CTamselSMCControl>(this);
+        Debug() << "m_pSMCControl = " << static_cast<const void*>(control.get()) << std::endl;
+        return control;
+    });
 }
 
 void CTamselGraphicsDevice::BuildI2CControl()

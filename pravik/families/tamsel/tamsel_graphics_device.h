@@ -71,6 +71,8 @@ private:
     void ReadReferenceClock();
     void BuildControls();
     void BuildI2CControl();
+    void BuildBacoControl();
+    void BuildSMCControl();
     void BuildI2CFlashControl();
     void FinishInitialization();
     std::uint32_t MeasureClock(std::uint32_t clockId);

@@ -25,7 +25,7 @@ constexpr std::uint64_t kLastDword = 0xFFFFFFFC;
 IndexDataPairModel::Params IndexDataPairModel::ParamsOf(const ModelSetup& setup)
 {
     const std::string where = setup.where + ".params";
-    CheckObject(setup.params, where, {"target", "index", "data", "path"});
+    CheckObject(setup.params, where, {"target", "index", "data", "path", "mirror"});
     if (!setup.params.contains("target")) {
         throw MachineError(where + ".target: the address of the register space is needed");
     }
@@ -35,6 +35,7 @@ IndexDataPairModel::Params IndexDataPairModel::ParamsOf(const ModelSetup& setup)
     params.layout.index = static_cast<std::uint32_t>(NumberOr(setup.params, "index", where, last, 0));
     params.layout.data = static_cast<std::uint32_t>(NumberOr(setup.params, "data", where, last, 4));
     params.path = TextOr(setup.params, "path", where, "io_pair");
+    params.mirror = BoolOr(setup.params, "mirror", where, false);
     if (params.layout.index == params.layout.data) {
         throw MachineError(where + ": index and data registers at the same offset");
     }
@@ -71,7 +72,7 @@ void IndexDataPairModel::TargetSpace::Write(std::uint32_t offset, std::uint32_t 
 IndexDataPairModel::IndexDataPairModel(const ModelSetup& setup) : IndexDataPairModel(setup.machine, ParamsOf(setup)) {}
 
 IndexDataPairModel::IndexDataPairModel(Machine& machine, const Params& params)
-    : target(machine, params.target, params.path), pair(params.layout)
+    : target(machine, params.target, params.path), pair(params.layout), mirror(params.mirror)
 {
     pair.AddSpace(0, target);
 }
@@ -81,10 +82,18 @@ bool IndexDataPairModel::IsPairAccess(std::uint64_t offset, unsigned width) cons
     return width == 4 && offset <= kLastDword && pair.Serves(static_cast<std::uint32_t>(offset));
 }
 
+bool IndexDataPairModel::IsMirrorAccess(std::uint64_t offset, unsigned width) const
+{
+    return mirror && width == 4 && offset % 4 == 0 && offset <= kLastDword;
+}
+
 std::uint64_t IndexDataPairModel::Read(std::uint64_t offset, unsigned width)
 {
     if (IsPairAccess(offset, width)) {
         return pair.Read(static_cast<std::uint32_t>(offset));
+    }
+    if (IsMirrorAccess(offset, width)) {
+        return target.Read(static_cast<std::uint32_t>(offset));
     }
     return width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
 }
@@ -93,6 +102,8 @@ void IndexDataPairModel::Write(std::uint64_t offset, unsigned width, std::uint64
 {
     if (IsPairAccess(offset, width)) {
         pair.Write(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
+    } else if (IsMirrorAccess(offset, width)) {
+        target.Write(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
     }
 }
 

@@ -17,7 +17,9 @@ class RegisterSpace;
 //
 // Parameters: "target" (a memory address inside the register space's range, e.g. the GPU's
 // register BAR), "index" (offset of the index register, default 0), "data" (default 4),
-// "path" (the name of the path in the trace, default "io_pair").
+// "path" (the name of the path in the trace, default "io_pair"), "mirror" (true: the range's
+// other dwords reach the registers at the same byte offsets, as a GPU's I/O BAR shows its first
+// registers; default false).
 class IndexDataPairModel : public Model {
 public:
     explicit IndexDataPairModel(const ModelSetup& setup);
@@ -30,6 +32,7 @@ private:
         std::uint64_t target = 0;
         IndexDataPair::Layout layout{0, 4};
         std::string path;
+        bool mirror = false;
     };
 
     static Params ParamsOf(const ModelSetup& setup);
@@ -53,9 +56,11 @@ private:
     };
 
     bool IsPairAccess(std::uint64_t offset, unsigned width) const;
+    bool IsMirrorAccess(std::uint64_t offset, unsigned width) const;
 
     TargetSpace target;
     IndexDataPair pair;
+    bool mirror;
 };
 
 }  // namespace pravik::sim

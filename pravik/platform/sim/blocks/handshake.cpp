@@ -20,7 +20,7 @@ bool Handshake::Serves(std::uint32_t offset) const
     return offset == m_layout.request || offset == m_layout.acknowledge;
 }
 
-bool Handshake::Acknowledged()
+bool Handshake::Acknowledging() const
 {
     if (m_fault == Fault::kStuck) {
         return true;
@@ -29,8 +29,15 @@ bool Handshake::Acknowledged()
         return false;
     }
     const Delay& delay = m_fault == Fault::kLate ? m_late : m_delay;
-    const bool due = m_readsSinceRequest >= delay.reads && m_clock.Now() - m_requestedAt >= delay.ticks;
-    ++m_readsSinceRequest;
+    return m_readsSinceRequest >= delay.reads && m_clock.Now() - m_requestedAt >= delay.ticks;
+}
+
+bool Handshake::Acknowledged()
+{
+    const bool due = Acknowledging();
+    if (m_requested && m_fault != Fault::kStuck && m_fault != Fault::kNever) {
+        ++m_readsSinceRequest;
+    }
     return due;
 }
 
@@ -45,7 +52,7 @@ std::uint32_t Handshake::Read(std::uint32_t offset)
 
 void Handshake::Write(std::uint32_t offset, std::uint32_t value)
 {
-    m_store.Poke(offset, value);
+    m_store.Poke(offset, value & ~AcknowledgeBits(offset));
     if (offset != m_layout.request) {
         return;
     }

@@ -19,7 +19,8 @@ struct HandshakeDelay {
 // the acknowledge bit then reads set once its delay has passed, a number of reads of the
 // acknowledge register and a virtual time since the request, and stays set until a write
 // clears the request bit or starts another request. Both registers keep their other bits as
-// plain registers; they may be one register.
+// plain registers; they may be one register. The acknowledge bit is no storage: a write does not
+// set it.
 //
 // Fault knobs: late (the acknowledge comes after the late delay), never (it never comes) and
 // stuck (the acknowledge bit reads set whatever was requested).
@@ -41,6 +42,13 @@ public:
     void SetFault(Fault fault, const Delay& late = {});
     // Requests started so far.
     std::uint32_t Requests() const { return m_requests; }
+    // Whether the acknowledge bit reads set now, without counting a read.
+    bool Acknowledging() const;
+    // The acknowledge bits this handshake shows in the register at the offset.
+    std::uint32_t AcknowledgeBits(std::uint32_t offset) const
+    {
+        return offset == m_layout.acknowledge ? m_layout.acknowledgeBit : 0;
+    }
 
     bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;

@@ -26,6 +26,9 @@ IndexedSpace* IndexDataPair::Selected() const
 
 void IndexDataPair::MoveOn()
 {
+    if ((m_index & m_layout.hold) != 0) {
+        return;
+    }
     const std::uint32_t mask = m_layout.addressMask;
     m_index = (m_index & ~mask) | ((Address() + m_layout.increment) & mask);
 }

@@ -11,9 +11,10 @@ namespace pravik::sim {
 // An index/data register pair onto one or more spaces (a port's register space, a controller's
 // memory, a microcode RAM, a ROM window). The index register latches an address and, in its
 // select bits, which space; the data register reads and writes that space at the address. With
-// an increment, the address moves on after every data access, wrapping within the address bits.
-// The index register reads back the latch as it has moved on; data accesses while the select
-// bits choose no space read all ones and are dropped.
+// an increment, the address moves on after every data access, wrapping within the address bits,
+// unless the index's hold bit is set (single accesses). The index register reads back the latch
+// as it has moved on; data accesses while the select bits choose no space read all ones and are
+// dropped.
 class IndexDataPair : public RegisterBlock {
 public:
     struct Layout {
@@ -22,6 +23,7 @@ public:
         std::uint32_t addressMask = 0xFFFFFFFF;  // index bits that address the space
         std::uint32_t selectMask = 0;            // index bits that choose the space
         std::uint32_t increment = 0;             // added to the address after a data access
+        std::uint32_t hold = 0;                  // index bit that keeps the address where it is
     };
 
     explicit IndexDataPair(const Layout& layout);

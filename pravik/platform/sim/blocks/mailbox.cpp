@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 
+#include <bit>
 #include <utility>
 
 namespace pravik::sim {
@@ -43,8 +44,9 @@ void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
     if (InWindow(offset)) {
         m_memory.Write(offset - m_layout.memoryWindow->first, value);
     } else if (offset == m_layout.message) {
+        const std::uint32_t previousResponse = Response();
         m_store.Poke(offset, value);
-        Send(value);
+        Send(value, previousResponse);
     } else if (offset == m_layout.response) {
         m_store.Poke(offset, value);
     } else {
@@ -52,19 +54,40 @@ void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
     }
 }
 
-void Mailbox::Send(std::uint32_t message)
+bool Mailbox::Running() const
 {
+    return !m_layout.running.has_value() ||
+           (m_store.Peek(m_layout.running->offset) & m_layout.running->bits) == m_layout.running->bits;
+}
+
+std::uint32_t Mailbox::Response() const
+{
+    return (m_store.Peek(m_layout.response) & m_layout.responseBits) >> std::countr_zero(m_layout.responseBits);
+}
+
+void Mailbox::SetResponse(std::uint32_t response)
+{
+    const std::uint32_t field = (response << std::countr_zero(m_layout.responseBits)) & m_layout.responseBits;
+    m_store.Poke(m_layout.response, (m_store.Peek(m_layout.response) & ~m_layout.responseBits) | field);
+}
+
+void Mailbox::Send(std::uint32_t value, std::uint32_t previousResponse)
+{
+    const std::uint32_t message = (value & m_layout.messageBits) >> std::countr_zero(m_layout.messageBits);
     Message sent{message, {}};
     for (const std::uint32_t argument : m_layout.arguments) {
         sent.arguments.push_back(m_store.Peek(argument));
     }
     m_log.push_back(std::move(sent));
-    const auto scripted = m_scripts.find(message);
-    Pending pending{scripted == m_scripts.end() ? Script{} : scripted->second, m_store.Peek(m_layout.response)};
     if (m_layout.messageClearsResponse) {
-        m_store.Poke(m_layout.response, 0);
+        SetResponse(0);
     }
     m_pending.reset();
+    if (!Running()) {
+        return;
+    }
+    const auto scripted = m_scripts.find(message);
+    Pending pending{scripted == m_scripts.end() ? Script{} : scripted->second, previousResponse};
     if (m_layout.polls == 0) {
         Reply(pending);
     } else {
@@ -77,16 +100,16 @@ void Mailbox::Reply(const Pending& pending)
     const Script& script = pending.script;
     switch (script.answer) {
     case Answer::kSuccess:
-        m_store.Poke(m_layout.response, script.response.value_or(m_layout.ok));
+        SetResponse(script.response.value_or(m_layout.ok));
         for (std::size_t i = 0; i < script.results.size() && i < m_layout.arguments.size(); ++i) {
             m_store.Poke(m_layout.arguments[i], script.results[i]);
         }
         break;
     case Answer::kNotOk:
-        m_store.Poke(m_layout.response, script.response.value_or(m_layout.notOk));
+        SetResponse(script.response.value_or(m_layout.notOk));
         break;
     case Answer::kStale:
-        m_store.Poke(m_layout.response, pending.previousResponse);
+        SetResponse(pending.previousResponse);
         break;
     case Answer::kNever:
         break;

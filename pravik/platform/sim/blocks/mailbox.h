@@ -19,8 +19,11 @@ namespace pravik::sim {
 // number of times, at once when that number is 0. Each message follows its script: success,
 // "not OK", never answered, or a stale answer (the response register gets back the value it
 // held before the message). Whether writing the message clears the old response is a knob.
-// Message data may sit in a memory reached through an index/data pair or a window of
-// registers, by byte address of its dwords. Every message goes into a log.
+// The message and the response may be fields of their registers, and of one register; a
+// firmware that must be running to answer names the register bits that say it runs, and
+// messages sent while it is stopped get no answer. Message data may sit in a memory reached
+// through an index/data pair or a window of registers, by byte address of its dwords. Every
+// message goes into a log.
 //
 // The message, argument and response registers are plain registers otherwise.
 class Mailbox : public RegisterBlock {
@@ -31,6 +34,12 @@ public:
         Answer answer = Answer::kSuccess;
         std::optional<std::uint32_t> response;  // in place of the layout's value of the answer
         std::vector<std::uint32_t> results;     // to the argument registers, in order, on success
+    };
+
+    // The bits of a register that are all set while the firmware runs.
+    struct RunBits {
+        std::uint32_t offset;
+        std::uint32_t bits;
     };
 
     // Registers from first on that show the memory from address 0.
@@ -49,6 +58,9 @@ public:
         bool messageClearsResponse = true;     // writing the message sets the response to 0
         std::optional<IndexDataPair::Layout> memoryPair{};
         std::optional<Window> memoryWindow{};
+        std::uint32_t messageBits = 0xFFFFFFFF;   // of the message register
+        std::uint32_t responseBits = 0xFFFFFFFF;  // of the response register
+        std::optional<RunBits> running{};
     };
 
     struct Message {
@@ -75,7 +87,10 @@ private:
     };
 
     bool InWindow(std::uint32_t offset) const;
-    void Send(std::uint32_t message);
+    bool Running() const;
+    std::uint32_t Response() const;
+    void SetResponse(std::uint32_t response);
+    void Send(std::uint32_t value, std::uint32_t previousResponse);
     void Reply(const Pending& pending);
 
     RegisterStore& m_store;

@@ -1,14 +1,20 @@
 #include "pravik/platform/sim/tamsel/tamsel_register_block.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/handshake_group.h"
+#include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/latched_clock_counter.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -24,8 +30,57 @@ constexpr std::uint32_t kPinSelectMask = 0x7F7F;
 constexpr std::uint32_t kDcLineShift = 8;
 constexpr std::uint32_t kDcLineMask = 0x7;
 
-const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
-                                  "clocks_mhz",    "scratch_misreads", "engine_timeout_done"};
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz",         "counter_stopped",
+                                  "clocks_mhz",    "scratch_misreads",    "engine_timeout_done",
+                                  "smc_ram",       "efuses",              "temperature_c",
+                                  "fan_rpm",       "xclk_mhz"};
+
+constexpr std::uint32_t Byte(std::uint32_t index)
+{
+    return index * 4;
+}
+
+// Bus-active-chip-off: the control register and what stays powered while the chip is off.
+constexpr std::uint32_t kBacoControl = 5349;
+constexpr std::uint32_t kBacoPowerOff = 1u << 3;
+constexpr std::uint32_t kBacoMode = 1u << 6;
+const std::vector<Baco::Range> kPoweredInBaco = {{Byte(0), Byte(15) + 3},
+                                                 {Byte(5344), Byte(5407) + 3}};
+const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
+
+const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
+
+// Request and acknowledge bits; each acknowledge shows on the first read after its request.
+const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC0000000};
+const Handshake::Layout kUpllFeedback = {Byte(454), 1u << 6, Byte(534), 1u << 2};
+const Handshake::Layout kSpll = {Byte(385), 1u << 26, Byte(387), 1u << 1};
+const Handshake::Layout kDisplayBlock = {Byte(6498), 1u << 0, Byte(6499), 0x900};
+constexpr HandshakeDelay kFirstRead = {1, 0};
+
+// Thermal sensors in counts of 0.5 degrees: the combined reading, then the five sensors whose
+// readings carry the trim of 459.
+constexpr double kHalfDegree = 0.5;
+const TemperatureSensors::Field kTrim = {Byte(459), 4, 10};
+const std::uint32_t kSensorRegisters[] = {472, 473, 474, 543, 544};
+constexpr std::uint32_t kCombinedTemperature = 464;
+const TemperatureSensors::Capture kTemperatureCapture = {
+    0, Byte(463), 1u << 9, {Byte(465), 16, 11}, {Byte(465), 0, 11}};
+constexpr std::uint32_t kTachometerPeriod = 483;
+
+// Display controllers' status registers (underflow, scaler, DIG) and the common counters'.
+const std::uint32_t kUnderflowStatus[] = {6896, 7664, 16624, 17392, 18160, 18928};
+const std::uint32_t kScalerStatus[] = {6994, 7762, 16722, 17490, 18258, 19026};
+const std::uint32_t kDigStatus[] = {7178, 7946, 16906, 17674, 18442, 19210};
+constexpr std::uint32_t kCommonCounterControl = 759;
+constexpr std::uint32_t kFbcStatus = 5872;
+const IndexDataPair::Layout kLatencyPair = {Byte(786), Byte(787)};
+
+// Efuses: fuse word w at index 512 + w of the pair 64/65.
+const IndexDataPair::Layout kEfusePair = {Byte(64), Byte(65)};
+constexpr std::uint32_t kFirstFuseIndex = 512;
+constexpr std::uint32_t kFuseWords = 256;
+const BankedRegisters::Layout kShaderEngineMasks = {Byte(8203), Byte(8788), 2, 2, {16, 0xFF}};
 
 const LatchedClockCounter::Layout kGpuClockCounter = {4046 * 4, 4047 * 4, 4048 * 4};
 
@@ -70,9 +125,12 @@ std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
 // the one named.
 TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
     : GpuRegisterModel(
-          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where})
+          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where}),
+      m_efuses(kFirstFuseIndex, kFuseWords)
 {
     const std::string where = setup.where + ".params";
+    // First, so that a chip that is off answers nothing else.
+    AddPowerAndPairs(setup.machine);
     AddBlock<ConstantRegister>(
         kConfigMirror * 4,
         static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));
@@ -93,6 +151,74 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
         *this, kScratch * 4,
         NumberMap(ObjectOr(setup.params, "scratch_misreads", where), where + ".scratch_misreads", kU32));
     SetEngineTimeoutWithDone(BoolOr(setup.params, "engine_timeout_done", where, false));
+    AddSmc(setup.params, where);
+    AddHandshakes(setup.machine);
+    AddThermalBlock(setup.params, where);
+    AddDisplayStatus();
+    AddEfusesAndShaderEngines(setup.params, where);
+}
+
+void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)
+{
+    m_baco = &AddBlock<Baco>(*this, machine.Clock(),
+                             Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco},
+                             kFirstRead);
+    AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
+    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, m_portRegisters);
+}
+
+void TamselRegisterBlock::AddSmc(const nlohmann::json& params, const std::string& where)
+{
+    m_smc = &AddBlock<Mailbox>(*this, SmcMailboxLayout(kSmc));
+    for (const auto& [address, value] : NumberMap(ObjectOr(params, "smc_ram", where), where + ".smc_ram", 0xFFFF)) {
+        m_smc->Memory().Write(address & ~3u, value);
+    }
+}
+
+void TamselRegisterBlock::AddHandshakes(Machine& machine)
+{
+    HandshakeGroup& group = AddBlock<HandshakeGroup>(*this, machine.Clock());
+    m_upllControlAck = &group.Add(kUpllControl, kFirstRead);
+    m_upllFeedbackAck = &group.Add(kUpllFeedback, kFirstRead);
+    m_spllStatus = &group.Add(kSpll, kFirstRead);
+    m_displayIdle = &group.Add(kDisplayBlock, kFirstRead);
+}
+
+void TamselRegisterBlock::AddThermalBlock(const nlohmann::json& params, const std::string& where)
+{
+    TemperatureSensors::Layout layout{kHalfDegree, {{{Byte(kCombinedTemperature), 16, 10}, std::nullopt}},
+                                      kTemperatureCapture};
+    for (const std::uint32_t sensor : kSensorRegisters) {
+        layout.sensors.push_back({{Byte(sensor), 0, 10}, kTrim});
+    }
+    m_temperatures = &AddBlock<TemperatureSensors>(*this, std::move(layout), RealOr(params, "temperature_c", where, 30.0));
+    const std::uint64_t xclkHz = NumberOr(params, "xclk_mhz", where, 10000, 100) * 1'000'000;
+    m_fan = &AddBlock<FanTachometer>(Byte(kTachometerPeriod), xclkHz,
+                                     static_cast<std::uint32_t>(NumberOr(params, "fan_rpm", where, 100000, 0)));
+}
+
+void TamselRegisterBlock::AddDisplayStatus()
+{
+    const StickyStatus::Clear bit0 = {0x1, 1u << 8};
+    std::vector<StickyStatus::Register> statusRegisters;
+    for (std::size_t controller = 0; controller < std::size(kUnderflowStatus); ++controller) {
+        statusRegisters.push_back({Byte(kUnderflowStatus[controller]), {bit0, {0x2, 1u << 9}}});
+        statusRegisters.push_back({Byte(kScalerStatus[controller]), {bit0}});
+        statusRegisters.push_back({Byte(kDigStatus[controller]), {bit0}});
+    }
+    statusRegisters.push_back({Byte(kCommonCounterControl), {{1u << 28, 1u << 28}}});
+    statusRegisters.push_back({Byte(kFbcStatus), {{0x3, 1u << 16}}});
+    m_displayStatus = &AddBlock<StickyStatus>(*this, statusRegisters);
+    AddBlock<IndexDataPair>(kLatencyPair).AddSpace(0, m_displayLatency);
+}
+
+void TamselRegisterBlock::AddEfusesAndShaderEngines(const nlohmann::json& params, const std::string& where)
+{
+    for (const auto& [word, value] : NumberMap(ObjectOr(params, "efuses", where), where + ".efuses", kFuseWords - 1)) {
+        m_efuses.Program(word, value);
+    }
+    AddBlock<IndexDataPair>(kEfusePair).AddSpace(0, m_efuses);
+    m_shaderEngines = &AddBlock<BankedRegisters>(*this, kShaderEngineMasks);
 }
 
 void TamselRegisterBlock::SetEngineTimeoutWithDone(bool on)

@@ -1,7 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "pravik/platform/sim/blocks/baco.h"
+#include "pravik/platform/sim/blocks/banked_registers.h"
+#include "pravik/platform/sim/blocks/fan_tachometer.h"
+#include "pravik/platform/sim/blocks/fuse_array.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/sticky_status.h"
+#include "pravik/platform/sim/blocks/temperature_sensors.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
 #include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
@@ -14,12 +26,23 @@ namespace pravik::sim {
 // scratch register 6219, the GPU clock counter (4046-4048), the clock counter block (439), the
 // GENERIC I2C engine (6196-6202; the line by the pin pair in 6203) and the DC I2C engine
 // (6169-6195; the line in bits 10:8 of 6169). Each I2C transaction adds a "tamsel_i2c" trace
-// line with its status.
+// line with its status. Besides: the SMC (RAM pair 128/129, control 130, messages 131), the
+// handshakes of the UPLL (454 bit 3 -> bits 31:30, 454 bit 6 -> 534 bit 2), the SPLL (385
+// bit 26 -> 387 bit 1) and the display block (6498 bit 0 -> 6499 bits 11:8 = 9), the thermal
+// sensors (464, 472-474, 543, 544 less the trim in 459; capture 463/465) and the fan's
+// tachometer (483), the display controllers' sticky status bits and the common counters' (759,
+// 5872) with the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the
+// shader engines' disable masks (8788/8789 by bits 23:16 of 8203), the PCIe and port register
+// pairs (12/13, 14/15) and bus-active-chip-off (control 5349: power-off request bit 3, mode bit
+// 6; only dwords 0-15 and the bus interface 5344-5407 stay powered).
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the clock counter's rate, 100), "counter_stopped" (false), "clocks_mhz"
 // ({clock id: MHz} of the counter block), "scratch_misreads" ({value written: value read
-// back} of 6219) and "engine_timeout_done" (a line time-out also reports done; false).
+// back} of 6219), "engine_timeout_done" (a line time-out also reports done; false), "smc_ram"
+// ({byte address: dword} of SMC RAM), "efuses" ({fuse word: value}), "temperature_c" (every
+// thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the clock the tachometer
+// counts, 100).
 class TamselRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -34,15 +57,54 @@ public:
 
     TamselClockCounterBlock& ClockCounters() { return *m_clockCounters; }
     void SetEngineTimeoutWithDone(bool on);
+    Mailbox& Smc() { return *m_smc; }
+    // The UPLL's control acknowledge (CTLACK and CTLACK2) and its feedback-change acknowledge.
+    Handshake& UpllControlAck() { return *m_upllControlAck; }
+    Handshake& UpllFeedbackAck() { return *m_upllFeedbackAck; }
+    Handshake& SpllStatus() { return *m_spllStatus; }
+    Handshake& DisplayIdle() { return *m_displayIdle; }
+    // Sensor 0 is the combined reading (464), sensors 1 to 5 those of 472, 473, 474, 543, 544.
+    TemperatureSensors& Temperatures() { return *m_temperatures; }
+    FanTachometer& Fan() { return *m_fan; }
+    StickyStatus& DisplayStatus() { return *m_displayStatus; }
+    // The space behind the latency pair: index 7 holds the DC-MC latency maximum and minimum.
+    IndexedStore& DisplayLatency() { return m_displayLatency; }
+    FuseArray& Efuses() { return m_efuses; }
+    BankedRegisters& ShaderEngines() { return *m_shaderEngines; }
+    IndexedStore& PcieRegisters() { return m_pcieRegisters; }
+    IndexedStore& PortRegisters() { return m_portRegisters; }
+    Baco& ChipPower() { return *m_baco; }
 
     // The line code whose pin pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
 
 private:
+    void AddPowerAndPairs(Machine& machine);
+    void AddSmc(const nlohmann::json& params, const std::string& where);
+    void AddHandshakes(Machine& machine);
+    void AddThermalBlock(const nlohmann::json& params, const std::string& where);
+    void AddDisplayStatus();
+    void AddEfusesAndShaderEngines(const nlohmann::json& params, const std::string& where);
+
+    // Spaces behind the model's index/data pairs.
+    IndexedStore m_displayLatency;
+    IndexedStore m_pcieRegisters;
+    IndexedStore m_portRegisters;
+    FuseArray m_efuses;
     // Blocks of the model, kept for their knobs.
     TamselClockCounterBlock* m_clockCounters = nullptr;
     DisplayI2CEngine* m_generic = nullptr;
     DisplayI2CEngine* m_dc = nullptr;
+    Baco* m_baco = nullptr;
+    Mailbox* m_smc = nullptr;
+    Handshake* m_upllControlAck = nullptr;
+    Handshake* m_upllFeedbackAck = nullptr;
+    Handshake* m_spllStatus = nullptr;
+    Handshake* m_displayIdle = nullptr;
+    TemperatureSensors* m_temperatures = nullptr;
+    FanTachometer* m_fan = nullptr;
+    StickyStatus* m_displayStatus = nullptr;
+    BankedRegisters* m_shaderEngines = nullptr;
 };
 
 // The Tamsel register block of the BAR that holds the address, or null.

@@ -1,5 +1,5 @@
-// The shared index/data pair block on a simulated GPU: plain, auto-incrementing and with index
-// bits that select a space.
+// The shared index/data pair block on a simulated GPU: plain, auto-incrementing, holding its
+// address and with index bits that select a space.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -69,7 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0x20010,
                  {5, 6},
                  {{2, 0x10}, {2, 0x14}},
-                 0x20018}),
+                 0x20018},
+        PairCase{"HoldBitKeepsTheAddress",
+                 {kIndex, kData, 0xFFFC, 0, 4, 0x10000},
+                 0x10104,
+                 {8},
+                 {{0, 0x104}},
+                 0x10104}),
     [](const testing::TestParamInfo<PairCase>& param) { return std::string(param.param.name); });
 
 TEST(IndexDataPairBlock, SelectWithoutASpaceReadsAllOnesAndDropsWrites)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "pravik/device/controls/thermal_control.h"
+
+// The thermal and fan control of Tamsel-family GPUs, over the GPU's own thermal block: the
+// on-die thermal sensors (29 their combined reading, 30 to 34 the single sensors, in 0.5 degree
+// counts; 30 to 34 trimmed by the offset in 459), the minimum/maximum capture (463/465), and the
+// internal fan controller (duty 475 of the full scale in 476, mode 477, tachometer edges 482 and
+// period 483 in XCLK cycles), whose manual mode switches the SMC firmware's fan control off and
+// back on. The board's external sensor chip (sensor 37) is not read by this control.
+class CTamselThermalControl : public CThermalControl {
+public:
+    static constexpr std::uint32_t kCombinedSensor = 29;
+    static constexpr std::uint32_t kRemoteSensor = 37;
+
+    explicit CTamselThermalControl(CGraphicsDevice* device);
+
+    std::uint32_t GetRPMs() override;
+    bool GetManualRPMControl() override;
+    // Manual mode saves the controller's mode and sets it to manual; leaving it restores the
+    // saved mode. The firmware's fan control follows when the firmware has a fan table.
+    bool SetManualRPMControl(bool manual) override;
+    std::uint32_t GetFanSpeedSetting() override;
+    // Percent above 100 counts as 100; the duty never goes below the controller's floor.
+    bool SetFanSpeedSetting(std::uint32_t percent) override;
+    bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
+    // 1 to 8 edges per revolution.
+    bool SetFanEdgePerRevolution(std::uint32_t edges) override;
+    bool IsTempMinMaxSupported() override { return true; }
+    // Restarts the capture.
+    void TempMinMaxControl() override;
+    double GetTempMin() override;
+    double GetTempMax() override;
+    std::uint32_t GetThermalSensorCount() override;
+    bool QueryThermalSensor(std::uint32_t sensor) override;
+    double GetThermalSensorReading(std::uint32_t sensor) override;
+    bool QueryChipDimension() override { return true; }
+    // The die spans -100 to 100 percent of its half-size on both axes.
+    bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
+    bool GetSensorLocation(std::uint32_t sensor, double* x, double* y) override;
+
+    std::uint32_t GetXCLK() const { return m_XCLK; }
+    bool IsFirmwareFanControlSupported() const { return FirmwareFanControlSupported; }
+
+private:
+    double CombinedReading();
+    double SensorReading(std::uint32_t reg);
+    void SwitchFirmwareFanControl(bool on);
+
+    std::uint32_t m_SavedFanMode = 0;
+    // The core clock the tachometer counts, 10 kHz units.
+    std::uint32_t m_XCLK;
+    bool FirmwareFanControlSupported = false;
+    bool m_bManualRPMControl = false;
+    std::map<std::uint32_t, std::pair<double, double>> m_SensorLocations;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/platform/sim/blocks/mailbox.h"
+
+namespace pravik::sim {
+
+// The registers through which a driver reaches a GPU's SMC (the power-management
+// microcontroller): an index/data pair onto its RAM, a control register and a message register.
+struct SmcRegisters {
+    std::uint32_t ramIndex;  // byte offsets
+    std::uint32_t ramData;
+    std::uint32_t control;
+    std::uint32_t message;
+    std::uint32_t runBits;  // of the control register, all set while the SMC runs
+};
+
+// The SMC as a mailbox: its RAM by byte address of dwords in bits 15:0 of the index (bits 1:0
+// ignored), successive data accesses moving on by a dword unless the index's single-access bit
+// 16 is set; the message in bits 7:0 of the message register and the answer (1 on success,
+// 0xFF "not OK" unless a script says otherwise) in bits 15:8; a message clears the old answer.
+// A stopped SMC answers nothing.
+Mailbox::Layout SmcMailboxLayout(const SmcRegisters& registers);
+
+}  // namespace pravik::sim
