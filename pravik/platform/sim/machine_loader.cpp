@@ -126,9 +126,9 @@ void MachineLoader::LoadRegions(const nlohmann::json& list, const char* key, Add
 void MachineLoader::LoadPciFunction(const nlohmann::json& entry, const std::string& where)
 {
     CheckObject(entry, where,
-                {"segment", "bus", "device", "function", "vendor_id", "device_id", "revision_id", "class_code",
-                 "header_type", "subsystem_vendor_id", "subsystem_id", "config", "config_bytes", "config_dwords",
-                 "bars"});
+                {"segment", "bus", "device", "function", "vendor_id", "device_id", "revision_id",
+                 "class_code", "header_type", "subsystem_vendor_id", "subsystem_id", "config",
+                 "config_bytes", "config_dwords", "config_read_only", "bars"});
     const PciLocation location{static_cast<std::uint8_t>(NumberOr(entry, "segment", where, kU8, 0)),
                                static_cast<std::uint8_t>(NumberOr(entry, "bus", where, kU8, 0)),
                                static_cast<std::uint8_t>(NumberOr(entry, "device", where, 31, 0)),
@@ -171,6 +171,15 @@ void MachineLoader::LoadPciFunction(const nlohmann::json& entry, const std::stri
         const std::string field = where + ".config_dwords." + key;
         const std::uint64_t reg = NumberAt(key, field, PciFunction::kConfigSize - 4);
         function.Write(static_cast<std::uint16_t>(reg), 4, static_cast<std::uint32_t>(NumberAt(value, field, kU32)));
+    }
+    const nlohmann::json& readOnly = ArrayOr(entry, "config_read_only", where);
+    for (std::size_t i = 0; i < readOnly.size(); ++i) {
+        const std::string field = Indexed(where + ".config_read_only", i);
+        const std::uint64_t reg = NumberAt(readOnly[i], field, PciFunction::kConfigSize - 4);
+        if (reg % 4 != 0) {
+            throw MachineError(field + ": not the offset of a dword");
+        }
+        function.MakeReadOnly(static_cast<std::uint16_t>(reg));
     }
 }
 

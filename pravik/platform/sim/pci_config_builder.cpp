@@ -106,6 +106,12 @@ PciFunctionBuilder& PciFunctionBuilder::Dword(std::uint16_t reg, std::uint32_t v
     return *this;
 }
 
+PciFunctionBuilder& PciFunctionBuilder::ReadOnlyDword(std::uint16_t reg)
+{
+    m_entry["config_read_only"].push_back(reg);
+    return *this;
+}
+
 nlohmann::json PciFunctionBuilder::Build() const
 {
     nlohmann::json entry = m_entry;

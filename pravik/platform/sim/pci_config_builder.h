@@ -48,6 +48,8 @@ public:
     PciFunctionBuilder& Capabilities(const std::vector<PciCapability>& list);
     // A raw dword; applied after everything else.
     PciFunctionBuilder& Dword(std::uint16_t reg, std::uint32_t value);
+    // A dword that drops configuration writes.
+    PciFunctionBuilder& ReadOnlyDword(std::uint16_t reg);
 
     nlohmann::json Build() const;
 

@@ -16,7 +16,10 @@ std::uint32_t PciFunction::Read(std::uint16_t reg, unsigned width) const
 void PciFunction::Write(std::uint16_t reg, unsigned width, std::uint32_t value)
 {
     for (unsigned i = 0; i < width; ++i) {
-        m_config[reg + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        const unsigned offset = reg + i;
+        if (m_readOnlyDwords.count(static_cast<std::uint16_t>(offset & ~3u)) == 0) {
+            m_config[offset] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
     }
 }
 

@@ -76,6 +76,20 @@ nlohmann::json TamselMachine(const TamselBoard& board)
               {"size", HexText(kRegisterBarSize)},
               {"model", "tamsel_registers"},
               {"params", params}});
+    if (board.ioBar) {
+        gpu.Bar({{"index", 1},
+                 {"kind", "io"},
+                 {"address", kTamselIoBar},
+                 {"size", "0x100"},
+                 {"model", "index_data_pair"},
+                 {"params", {{"target", HexText(kTamselRegisterBar)}, {"mirror", true}}}});
+    }
+    for (const auto& [reg, value] : board.config) {
+        gpu.Dword(reg, value);
+    }
+    for (const std::uint16_t reg : board.readOnlyConfig) {
+        gpu.ReadOnlyDword(reg);
+    }
     nlohmann::json machine = sim::MachineWithFunctions(
         {sim::HostBridgeFunction(0x1022, 0x1450), sim::PciBridgeFunction(0, 1, 1, 1), gpu});
     if (board.image.has_value()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ inline constexpr std::uint16_t kKettarId = 0x68C0;
 inline constexpr std::uint16_t kVimbleId = 0x68E0;
 inline constexpr std::uint64_t kTamselRegisterBar = 0xFE000000;
 inline constexpr std::uint64_t kTamselRomBase = 0xFE080000;
+inline constexpr std::uint16_t kTamselIoBar = 0xE000;
 
 struct TamselBoard {
     std::uint16_t deviceId = kOrlinId;
@@ -33,6 +35,12 @@ struct TamselBoard {
     std::optional<nlohmann::json> image;
     // Process-wide flags of PRAVIK_Configure set before the library starts.
     std::uint32_t configureFlags = 0;
+    // An I/O BAR 1 (index/data pair at 0/4, the first registers mirrored) at kTamselIoBar.
+    bool ioBar = false;
+    // {configuration byte offset: dword} the function holds at start.
+    std::map<std::uint16_t, std::uint32_t> config;
+    // Configuration byte offsets of dwords that drop writes.
+    std::vector<std::uint16_t> readOnlyConfig;
 };
 
 // An image description for the device with the reference clock (10 kHz units).

@@ -65,6 +65,21 @@ TEST(MachineDescription, PciFieldsAndBarsOverRawConfiguration)
     EXPECT_EQ(machine.Pci().Read({0, 3, 0, 2}, 0, 2), 0xFFFFu);
 }
 
+// A register the function holds fixed: writes of any width into its dword are dropped, its
+// neighbours' bytes of the same write are kept.
+TEST(MachineDescription, ReadOnlyConfigurationDwordsKeepTheirValues)
+{
+    sim::Machine& machine = InstallTestMachine(json::parse(R"({
+        "pci": [{"bus": 1, "config_dwords": {"0x10C": "0x12345678"}, "config_read_only": ["0x10C"]}]})"));
+    const sim::PciLocation location{0, 1, 0, 0};
+    machine.Pci().Write(location, 0x10C, 4, 0xDEADBEEF);
+    machine.Pci().Write(location, 0x10E, 1, 0xAA);
+    EXPECT_EQ(machine.Pci().Read(location, 0x10C, 4), 0x12345678u);
+    machine.Pci().Write(location, 0x10A, 4, 0xCCDDEEFF);
+    EXPECT_EQ(machine.Pci().Read(location, 0x108, 4), 0xEEFF0000u);
+    EXPECT_EQ(machine.Pci().Read(location, 0x10C, 4), 0x12345678u);
+}
+
 TEST(MachineDescription, RegisterFileKeepsFillBytesAndDwordsOverLargeRanges)
 {
     sim::Machine& machine = InstallTestMachine(json::parse(R"({
@@ -150,6 +165,8 @@ TEST(MachineDescription, UnusableDescriptionsNameTheField)
          "pci[0].bars[0].kind"},
         {R"({"pci": [{"config_dwords": {"0xFFE": 1}}]})",
          "pci[0].config_dwords.0xFFE: value 4094 above 4092"},
+        {R"({"pci": [{"config_read_only": ["0x102"]}]})",
+         "pci[0].config_read_only[0]: not the offset of a dword"},
         {R"({"tools_driver": {"faults": [{"status": 1, "chunk_length": 2}]}})",
          "tools_driver.faults[0]: exactly one of"},
         {R"({"mutexes": {"refuse": {"X": 0}}})", "mutexes.refuse.X: an error is not 0"},

@@ -56,7 +56,7 @@ const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC000000
 const Handshake::Layout kUpllFeedback = {Byte(454), 1u << 6, Byte(534), 1u << 2};
 const Handshake::Layout kSpll = {Byte(385), 1u << 26, Byte(387), 1u << 1};
 const Handshake::Layout kDisplayBlock = {Byte(6498), 1u << 0, Byte(6499), 0x900};
-constexpr HandshakeDelay kFirstRead = {1, 0};
+constexpr HandshakeDelay kFirstRead = {0, 0};
 
 // Thermal sensors in counts of 0.5 degrees: the combined reading, then the five sensors whose
 // readings carry the trim of 459.

@@ -1,0 +1,260 @@
+// The Tamsel UPLL control on a simulated Tamsel GPU: the model read from the PLL, the divider
+// search and the registers it leaves, the acknowledge handshakes and their time-outs, the
+// turn-off and spread spectrum.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+using sim::Handshake;
+using Values = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kFuncCntl = 454;
+constexpr std::uint32_t kFuncCntl2 = 455;
+constexpr std::uint32_t kFuncCntl3 = 456;
+constexpr std::uint32_t kSpreadControl = 487;
+constexpr std::uint32_t kSpreadAmount = 488;
+const std::string kStatusReads = " READ direct offset=0x858 ";
+const std::string kControlReads = " READ direct offset=0x718 ";
+
+// A PLL at reference clock 100 MHz; the delays take one counter latch per 100 us.
+TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+{
+    TamselBoard board = StandardBoard();
+    board.registers = registers;
+    board.block = {{"counter_mhz", 10000}};
+    return board;
+}
+
+CTamselQVXPLLControl& Pll()
+{
+    return dynamic_cast<CTamselQVXPLLControl&>(*TamselDevice().GetQVXPLLControl());
+}
+
+std::uint32_t Register(std::uint32_t index)
+{
+    return TamselDevice().MMRegRead32(index);
+}
+
+TEST(TamselUpll, TheModelStartsFromThePllsDividersAndClocksComeFromTheUpllOnly)
+{
+    // Feedback divider 0xC0000 (48.0), reference divider 3: VCO 120000; post dividers 4 and 6.
+    ASSERT_NE(
+        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}})), 0u);
+    std::uint32_t vco = 0;
+    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_EQ(vco, 120000u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_EQ(vclk, 30000u);
+    EXPECT_EQ(dclk, 20000u);
+
+    TamselDevice().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
+    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_EQ(vclk, 0u);
+    EXPECT_EQ(dclk, 0u);
+}
+
+struct SearchCase {
+    const char* name;
+    std::uint32_t maxVCO;
+    std::uint32_t vclk;
+    std::uint32_t dclk;
+    std::uint32_t mode;
+    std::uint32_t feedback;  // of 456 afterwards
+    std::uint32_t dividers;  // 455 afterwards: sources 2, DCLK and VCLK post dividers
+    std::uint32_t vclkReached;
+    std::uint32_t dclkReached;
+};
+
+void PrintTo(const SearchCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class TamselUpllSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(TamselUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
+{
+    const SearchCase& test = GetParam();
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
+    EXPECT_EQ(vclk, test.vclkReached);
+    EXPECT_EQ(dclk, test.dclkReached);
+    EXPECT_EQ(Register(kFuncCntl3), test.feedback);
+    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
+    EXPECT_EQ(Register(kFuncCntl), 0x30000u) << "reference divider 3, out of reset and bypass";
+    EXPECT_EQ(RegisterWrites(kFuncCntl2).back(), test.dividers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TamselUpllSearch,
+    testing::Values(
+        // 150000 / 3 and / 4 (37500 the first DCLK not above its target).
+        SearchCase{"LeastShortfall", 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000, 37500},
+        // Mode 1 takes the exact DCLK (120000 / 3) though the VCLK falls short.
+        SearchCase{"Mode1FavoursDclk", 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000, 40000},
+        SearchCase{"Mode2FavoursVclk", 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999, 35333},
+        // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
+        SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x0420047E, 1190,
+                   37500},
+        // A maximum below the minimum VCO is raised to it: one candidate.
+        SearchCase{"MaximumRaisedToTheMinimum", 0, 53000, 40000, 0, 0x80000, 0x04200202, 40000,
+                   40000}),
+    [](const testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
+
+TEST(TamselUpll, AClockOfZeroTakesTheOtherAndNoClockAtAllIsRefused)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_FALSE(Pll().SetClocks(0, &vclk, 0, &dclk, 0)) << "no current clocks either";
+    EXPECT_TRUE(RegisterWrites(kFuncCntl).empty());
+    EXPECT_TRUE(Pll().SetClocks(40000, &vclk, 0, &dclk, 0));
+    EXPECT_EQ(vclk, 40000u);
+    EXPECT_EQ(dclk, 40000u);
+}
+
+TEST(TamselUpll, ThePowerUpDefaultGetsTheOneTimeSequenceFirst)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x5"}})), 0u);
+    EXPECT_TRUE(Pll().UpdateUPLL(1));
+    const Values writes = RegisterWrites(kFuncCntl);
+    ASSERT_GE(writes.size(), 6u);
+    EXPECT_EQ(Values(writes.begin(), writes.begin() + 5),
+              (Values{0x5, 0x205, 0x207, 0x205, 0x204}));
+    EXPECT_EQ(RegisterWrites(kFuncCntl3).front(), 0x050000u);
+    EXPECT_EQ(
+        LogLines("STEP 1 - UPLL in power up default state. Applying one time sequence.").size(),
+        1u);
+    EXPECT_EQ(LogLines("REGW : 0x000001c8 = 0x00050000").size(), 1u);
+}
+
+TEST(TamselUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGoesOn)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    TamselRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    const std::size_t reads = TraceLines(kControlReads).size();
+    EXPECT_FALSE(Pll().UpdateUPLL(1));
+    EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
+    // The read of the update, two polls of ten reads and the read before the reset.
+    EXPECT_EQ(TraceLines(kControlReads).size() - reads, 22u);
+    EXPECT_EQ(LogLines("STEP 11 - put VCLK/DCLK source to UPLL").size(), 1u);
+}
+
+TEST(TamselUpll, SpreadSpectrumOnDuringTheUpdateWaitsForTheFeedbackAcknowledge)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"487", "0x1"}})), 0u);
+    EXPECT_TRUE(Pll().UpdateUPLL(1));
+    EXPECT_EQ(TraceLines(kStatusReads).size(), 1u);
+    EXPECT_EQ(Register(kSpreadControl) & 1, 1u);
+    EXPECT_EQ(Register(kFuncCntl3) >> 28 & 1, 1u);
+    EXPECT_EQ(Register(kFuncCntl) & 0x40, 0u);
+
+    TamselRegisters().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
+    EXPECT_FALSE(Pll().UpdateUPLL(1));
+    EXPECT_EQ(LogLines("ERROR - Time out waiting for UPLL_CLKF_ACK").size(), 1u);
+    EXPECT_EQ(Register(kFuncCntl) & 0x40, 0u) << "the sequence clears the request";
+}
+
+TEST(TamselUpll, WithoutSpreadSpectrumNoFeedbackAcknowledgeIsAwaited)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    EXPECT_TRUE(Pll().UpdateUPLL(1));
+    EXPECT_TRUE(TraceLines(kStatusReads).empty());
+}
+
+TEST(TamselUpll, TurnOffPutsTheClocksOnBclkAndThePllInBypass)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200403"}})), 0u);
+    EXPECT_TRUE(Pll().TurnOffUPLL());
+    EXPECT_EQ(Register(kFuncCntl2), 0x02100403u);
+    EXPECT_EQ(Register(kFuncCntl), 0x30006u);
+    EXPECT_EQ(Register(kFuncCntl3) & 1, 1u);
+
+    TamselRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    TamselDevice().MMRegWrite32(kFuncCntl, 0x30000);
+    EXPECT_FALSE(Pll().TurnOffUPLL());
+    EXPECT_EQ(
+        LogLines("(Error) CTamselQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2")
+            .size(),
+        1u);
+    EXPECT_EQ(Register(kFuncCntl), 0x30006u);
+}
+
+TEST(TamselUpll, SpreadSpectrumSetAndReadBack)
+{
+    // VCO 150000: feedback divider 60.0.
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    EXPECT_TRUE(Pll().QueryUPLLSpreadSpectrum());
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(30, 1.0));
+    // CLKS 100000 / (2 * 4 * 30) = 416; CLKV 60 * 0.01 / 416 * 65536 = 94.
+    EXPECT_EQ(Register(kSpreadControl), 0x1A00u);
+    EXPECT_EQ(Register(kSpreadAmount), 0x5Eu);
+    std::uint32_t modulation = 0;
+    double depth = 0;
+    EXPECT_TRUE(Pll().GetUPLLSpreadSpectrum(&modulation, &depth));
+    EXPECT_EQ(modulation, 30u);
+    EXPECT_NEAR(depth, 0.9945, 0.0001);
+    EXPECT_EQ(Pll().GetUPLLSpreadSpectrumStatus(), 2u);
+
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, -1.0));
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, 101.0));
+    EXPECT_EQ(Register(kSpreadAmount), 0x5Eu) << "a refused depth changes nothing";
+}
+
+TEST(TamselUpll, ModulationZeroCountsAsOneAndAClksOfZeroAsOne)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(0, 1.0));
+    const Values zero = {Register(kSpreadControl), Register(kSpreadAmount)};
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1, 1.0));
+    EXPECT_EQ(zero, (Values{Register(kSpreadControl), Register(kSpreadAmount)}));
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1000000, 1.0));
+    EXPECT_EQ(Register(kSpreadControl), 0x10u);
+}
+
+TEST(TamselUpll, SpreadSpectrumWithoutClksIsNotReadBack)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    std::uint32_t modulation = 7;
+    double depth = 7;
+    EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&modulation, &depth));
+    EXPECT_EQ(modulation, 7u);
+    EXPECT_EQ(
+        LogLines(
+            "(Warning) GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly")
+            .size(),
+        1u);
+}
+
+TEST(TamselUpll, SwitchingSpreadSpectrumOnWaitsForTheFeedbackAcknowledge)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}})), 0u);
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrumStatus(1));
+    EXPECT_EQ(Pll().GetUPLLSpreadSpectrumStatus(), 1u);
+    EXPECT_EQ(Register(kFuncCntl), 0x30000u);
+
+    TamselRegisters().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrumStatus(1));
+    EXPECT_EQ(Register(kFuncCntl), 0x30040u) << "the request stays set";
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrumStatus(2));
+    EXPECT_EQ(Pll().GetUPLLSpreadSpectrumStatus(), 2u);
+}
+
+}  // namespace
+}  // namespace pravik::test
