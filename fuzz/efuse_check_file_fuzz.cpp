@@ -1,0 +1,109 @@
+// Feeds bytes as an efuse check file to the Tamsel efuse control's two checkers: byte 0 picks
+// the checker (bit 0: register checks, else fuse checks), stops at the first mismatch (bit 1)
+// and, for fuse checks, the expected column (bit 2); the rest is the file. Registers read back
+// what was written and fuse words read a value of their index. A file of register checks is
+// refused whole at its first bad line: the file with a bad line after it writes no register.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/tamsel_efuse_control.h"
+#include "pravik/platform/files.h"
+#include "pravik/platform/sim/sim_backend.h"
+
+namespace {
+
+constexpr const char* kInputFile = "efuse_checks.txt";
+constexpr std::uint32_t kFuseIndex = 64;
+constexpr std::uint32_t kFuseData = 65;
+
+// Plain registers, and fuse words behind the pair 64/65.
+class CFuzzGraphicsDevice : public CGraphicsDevice {
+public:
+    CFuzzGraphicsDevice() : CGraphicsDevice(0, 0, std::uint64_t{0}, 0, 0) {}
+
+    bool Initialize() override { return true; }
+    bool PostASICIfNeeded() override { return true; }
+    void DisableDisplays() override {}
+    void EnableDisplays() override {}
+    std::uint32_t MMRegRead32(std::uint32_t index) override
+    {
+        return index == kFuseData ? registers[kFuseIndex] * 0x9E3779B1u : registers[index];
+    }
+    void MMRegWrite32(std::uint32_t index, std::uint32_t value) override
+    {
+        registers[index] = value;
+        if (index != kFuseIndex) {
+            ++registerWrites;
+        }
+    }
+    std::uint32_t ReadPCIReg32(std::uint32_t) override { return 0; }
+    bool WritePCIReg32(std::uint32_t, std::uint32_t) override { return true; }
+
+    std::map<std::uint32_t, std::uint32_t> registers;
+    std::size_t registerWrites = 0;
+};
+
+CFuzzGraphicsDevice& Device()
+{
+    static CFuzzGraphicsDevice* device = [] {
+        if (!pravik::sim::InstallMachine(nlohmann::json::object())) {
+            std::abort();
+        }
+        return new CFuzzGraphicsDevice;
+    }();
+    return *device;
+}
+
+void WriteInput(std::string_view content)
+{
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(kInputFile, content, &error)) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The checkers report on standard output; the fuzzer's own report goes to standard error.
+    return std::freopen("/dev/null", "w", stdout) == nullptr ? 1 : 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const std::uint8_t flags = data[0];
+    const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+    WriteInput(file);
+    CFuzzGraphicsDevice& device = Device();
+    device.registers.clear();
+    device.registerWrites = 0;
+    CTamselEfuseControl control(&device);
+    const bool stop = (flags & 2) != 0;
+    if ((flags & 1) != 0) {
+        control.ReadEfuseByFile(kInputFile, stop);
+        WriteInput(file + "\nx\n");
+        device.registerWrites = 0;
+        control.ReadEfuseByFile(kInputFile, stop);
+        if (device.registerWrites != 0) {
+            std::abort();  // a register written before the bad line was seen
+        }
+    } else {
+        control.ReadEfuseByIndexFile(kInputFile, stop, (flags >> 2) & 1);
+        if (device.registerWrites != 0) {
+            std::abort();  // fuse checks only select fuse words
+        }
+    }
+    return 0;
+}
