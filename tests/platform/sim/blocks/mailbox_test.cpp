@@ -136,5 +136,29 @@ TEST(MailboxBlock, MessageMemoryThroughItsPairAndItsWindow)
     EXPECT_EQ(gpu.Read(0x584), 0xB0u);
 }
 
+// An SMC's message register: the message in bits 7:0, the response in bits 15:8 of the same
+// register, answered only while both run bits of the control register are set.
+TEST(MailboxBlock, MessageAndResponseFieldsOfOneRegisterAnsweredOnlyWhileRunning)
+{
+    SimGpu gpu;
+    Mailbox::Layout layout{kMessage, {}, kMessage};
+    layout.messageBits = 0xFF;
+    layout.responseBits = 0xFF00;
+    layout.running = Mailbox::RunBits{0x510, 0x801};
+    Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), layout);
+    mailbox.SetScript(0x5C, Mailbox::Script{Answer::kSuccess, 2, {}});
+
+    gpu.Write(0x510, 0x1);
+    gpu.Write(kMessage, 0xAB5C);
+    EXPECT_EQ(gpu.Read(kMessage), 0x5Cu) << "a stopped SMC: the old response cleared, no answer";
+    gpu.Write(0x510, 0x801);
+    gpu.Write(kMessage, 0x7700 | 0x5C);
+    EXPECT_EQ(gpu.Read(kMessage), 0x025Cu) << "the written response bits are not the answer";
+    gpu.Write(kMessage, 0x0210);
+    EXPECT_EQ(gpu.Read(kMessage), 0x0110u);
+    ASSERT_GE(mailbox.Log().size(), 2u);
+    EXPECT_EQ(mailbox.Log().back().message, 0x10u) << "the message field alone";
+}
+
 }  // namespace
 }  // namespace pravik::test
