@@ -58,6 +58,10 @@ TEST(TamselDCCounters, ControllerIdsArePositionsAmongTheEnabledControllers)
     EXPECT_EQ(RegisterWrites(kCommonControl), (std::vector<std::uint32_t>{0, 0x200000, 0x210000}));
     EXPECT_EQ(RegisterWrites(786), std::vector<std::uint32_t>{7});
     EXPECT_TRUE(Counters().GetCommonCounterStatus());
+    EXPECT_TRUE(Counters().EnableCounter(1, true));
+    EXPECT_EQ(Counters().GetCounterStatus(1), 1u);
+    EXPECT_EQ(Counters().GetCounterStatus(0), 0u)
+        << "the enable flags are the caller's bookkeeping";
 
     TamselRegisters().DisplayStatus().Raise(Byte(16624), 0x2);  // controller 2's request underflow
     EXPECT_EQ(Counters().ReadCounter(1, 1), 1u);

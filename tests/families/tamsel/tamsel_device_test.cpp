@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "pravik/device/controls/i2c_control.h"
+#include "pravik/families/tamsel/tamsel_dc_counter_control.h"
+#include "pravik/families/tamsel/tamsel_display_control.h"
+#include "pravik/families/tamsel/tamsel_efuse_control.h"
+#include "pravik/families/tamsel/tamsel_hwid_control.h"
+#include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
+#include "pravik/families/tamsel/tamsel_reset_control.h"
+#include "pravik/families/tamsel/tamsel_sid_control.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/tamsel_fixture.h"
@@ -48,6 +58,44 @@ TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
 
     EXPECT_TRUE(device.Initialize());
     EXPECT_EQ(LogLines("Reference Clock = ").size(), 1u);
+}
+
+// The controls in the order the device builds them, by their lines in the log.
+TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
+{
+    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    CTamselGraphicsDevice& device = TamselDevice();
+    EXPECT_NE(dynamic_cast<CTamselSMCControl*>(device.GetSMCControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselThermalControl*>(device.GetThermalControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselDisplayControl*>(device.GetDisplayControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselQVXPLLControl*>(device.GetQVXPLLControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselResetControl*>(device.GetResetControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselDCCounterControl*>(device.GetDCCounterControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselSIDControl*>(device.GetSIDControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselEfuseControl*>(device.GetEfuseControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselHWIDControl*>(device.GetHWIDControl()), nullptr);
+    EXPECT_EQ(device.GetBacoControl(), nullptr) << "an Orlin has none";
+
+    const std::vector<std::string> banners = {
+        "instantiating CBacoControl member",
+        "instantiating CSMCControl member",
+        "== Thermal Control ==",
+        "== Display Control ==",
+        "== UPLL Control ==",
+        "CTamselQVXPLLControl() complete",
+        "instantiating CDCCounterControl member",
+        "instantiating CSIDControl member",
+        "instantiating CEfuseControl member",
+        "instantiating CGenericI2CFlashControl member",
+    };
+    const std::vector<std::string> log = LogLines();
+    auto line = log.begin();
+    for (const std::string& banner : banners) {
+        line = std::find_if(line, log.end(), [&banner](const std::string& text) {
+            return text.find(banner) != std::string::npos;
+        });
+        EXPECT_NE(line, log.end()) << banner << " missing or out of order";
+    }
 }
 
 TEST(TamselDevice, ImageWithoutReferenceClockAssumes100MHz)
