@@ -20,7 +20,7 @@ constexpr std::uint32_t kLowWordSelect = 0x80;
 constexpr std::uint32_t kHighWordSelect = 0x100;
 constexpr int kStatusReads = 20;
 
-constexpr const char* kFieldNames[] = {"LOT", "WFR", "WFRX", "WFRY", "FDRY", "FAB",
+constexpr const char* kFieldNames[] = {"LOT", "WFR", "WFRX", "WFRY",      "FDRY",     "FAB",
                                        "YR",  "WK",  "REV",  "CHECKBIT0", "CHECKBIT1"};
 constexpr std::uint32_t kDataSize = 16;
 
@@ -32,7 +32,7 @@ struct DecimalField {
     int digits;
 };
 constexpr DecimalField kDecimalFields[] = {
-    {0, 32, 5, 2}, {0, 37, 8, 3}, {1, 20, 8, 3}, {1, 28, 5, 1}, {1, 33, 6, 2},
+    {0, 32, 5, 2}, {0, 37, 8, 3}, {1, 20, 8, 3},  {1, 28, 5, 1}, {1, 33, 6, 2},
     {1, 39, 4, 2}, {1, 43, 6, 2}, {1, 49, 12, 2}, {1, 61, 1, 1}, {1, 62, 1, 1},
 };
 
@@ -54,7 +54,8 @@ bool CSorlenSIDControl::ReadSIDFromRegisters(std::uint64_t* id)
     return true;
 }
 
-bool CSorlenSIDControl::ReadFuseWord(std::uint32_t control, std::uint32_t select, std::uint32_t* word)
+bool CSorlenSIDControl::ReadFuseWord(std::uint32_t control, std::uint32_t select,
+                                     std::uint32_t* word)
 {
     const std::uint32_t line = control & kLineBits;
     const std::uint32_t kept = line & ~kStartBit;
@@ -75,7 +76,8 @@ bool CSorlenSIDControl::ReadSIDFromFuses(std::uint64_t* id)
     const std::uint32_t control = m_pDevice->MMRegRead32(kFuseControl);
     std::uint32_t low = 0;
     std::uint32_t high = 0;
-    if (!ReadFuseWord(control, kLowWordSelect, &low) || !ReadFuseWord(control, kHighWordSelect, &high)) {
+    if (!ReadFuseWord(control, kLowWordSelect, &low) ||
+        !ReadFuseWord(control, kHighWordSelect, &high)) {
         return false;
     }
     *id = (std::uint64_t{high} << 32) | low;
@@ -88,7 +90,8 @@ void CSorlenSIDControl::DecodeFields(std::uint64_t registers, std::uint64_t fuse
     const std::uint64_t words[] = {registers, fuses};
     for (std::size_t i = 0; i < std::size(kDecimalFields); ++i) {
         const DecimalField& field = kDecimalFields[i];
-        const std::uint64_t value = (words[field.word] >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
+        const std::uint64_t value =
+            (words[field.word] >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
         m_fieldValues[i + 1] = ZeroFilledDecimal(value, field.digits);
     }
 }

@@ -91,32 +91,68 @@ constexpr RegisterStep Change(std::uint32_t reg, std::uint32_t clear, std::uint3
 
 // Display controller 0's block stops; the line buffer, scalers and pads follow.
 constexpr RegisterStep kDisplayShutdown[] = {
-    Write(6494, 0),         Write(6496, 0),          Write(6495, 0), Write(6497, 0),
-    Change(6532, 1u << 12, 0), Write(6513, 0),       Write(352, 0),  Change(7168, (1u << 16) | (1u << 8), 0),
+    Write(6494, 0),
+    Write(6496, 0),
+    Write(6495, 0),
+    Write(6497, 0),
+    Change(6532, 1u << 12, 0),
+    Write(6513, 0),
+    Write(352, 0),
+    Change(7168, (1u << 16) | (1u << 8), 0),
 };
 constexpr RegisterStep kDisplayPads[] = {
-    Change(6533, 1u << 0, 0),  Change(6471, 1u << 0, 0),  Change(6529, 0, 1u << 29), Write(6572, 0),
-    Change(6564, 1u << 0, 0),  Change(6581, 0, 0x01010101), Write(6580, 0),
-    Change(6579, 0x600, 0x101), Change(6234, 0x3, 0),     Change(6232, 1u << 0, 0),
+    Change(6533, 1u << 0, 0), Change(6471, 1u << 0, 0),   Change(6529, 0, 1u << 29),
+    Write(6572, 0),           Change(6564, 1u << 0, 0),   Change(6581, 0, 0x01010101),
+    Write(6580, 0),           Change(6579, 0x600, 0x101), Change(6234, 0x3, 0),
+    Change(6232, 1u << 0, 0),
 };
 constexpr RegisterStep kBusAndGating[] = {
-    Change(466, ~0xFC031060u, 0x04031020), Change(467, ~0xFFFFC078u, 0x48), Write(1512, 0),
-    Write(1524, 0x10000), Write(1523, 0), Write(1510, 0xFF77FFFF), Write(6410, 0), Write(6408, 0xFFFFFFFF),
-    Write(6406, 0), Change(6404, 0, 0x3333333), Write(6438, 0), Change(6436, 0, 0x1111), Write(6442, 0),
+    Change(466, ~0xFC031060u, 0x04031020),
+    Change(467, ~0xFFFFC078u, 0x48),
+    Write(1512, 0),
+    Write(1524, 0x10000),
+    Write(1523, 0),
+    Write(1510, 0xFF77FFFF),
+    Write(6410, 0),
+    Write(6408, 0xFFFFFFFF),
+    Write(6406, 0),
+    Change(6404, 0, 0x3333333),
+    Write(6438, 0),
+    Change(6436, 0, 0x1111),
+    Write(6442, 0),
     Change(6440, 0, 0x1111),
 };
 constexpr RegisterStep kSpllToReference[] = {
-    Change(kBacoControl, 0, kBacoClockSwitch), Write(5412, 0), Change(385, 0x1FE, 0x1), Change(385, 0, 1u << 26),
+    Change(kBacoControl, 0, kBacoClockSwitch),
+    Write(5412, 0),
+    Change(385, 0x1FE, 0x1),
+    Change(385, 0, 1u << 26),
 };
 constexpr RegisterStep kClocksToBypass[] = {
-    Change(385, 1u << 26, 0),         Change(389, 0xFF00, 0x0200),     Change(391, 1u << 11, 0),
-    Change(394, 0, 1u << 19),         Change(396, 0, 1u << 19),        Change(384, 0, 0x3),
-    Change(392, 0, 0x3F003F),         Change(391, 0, 1u << 8),         Change(393, 1u << 31, 0),
-    Change(395, 1u << 31, 0),         Change(394, ~0xFEFF0000u, 0),    Change(396, ~0xFEFF0000u, 0),
-    Change(402, 0xFF00, 0),           Change(454, 0, 0x3),             Change(261, 1u << 12, 0),
-    Change(262, 0x30000, 0),          Change(264, ~0x7FFFDFF4u, 0x2003), Change(266, 0, 1u << 29),
-    Change(277, 1u << 12, 0),         Change(278, 0x30000, 0),         Change(280, ~0x7FFFDFF4u, 0x2003),
-    Change(282, 0, 1u << 29),         Change(296, 0, 0x2003),          Change(298, 0, 1u << 29),
+    Change(385, 1u << 26, 0),
+    Change(389, 0xFF00, 0x0200),
+    Change(391, 1u << 11, 0),
+    Change(394, 0, 1u << 19),
+    Change(396, 0, 1u << 19),
+    Change(384, 0, 0x3),
+    Change(392, 0, 0x3F003F),
+    Change(391, 0, 1u << 8),
+    Change(393, 1u << 31, 0),
+    Change(395, 1u << 31, 0),
+    Change(394, ~0xFEFF0000u, 0),
+    Change(396, ~0xFEFF0000u, 0),
+    Change(402, 0xFF00, 0),
+    Change(454, 0, 0x3),
+    Change(261, 1u << 12, 0),
+    Change(262, 0x30000, 0),
+    Change(264, ~0x7FFFDFF4u, 0x2003),
+    Change(266, 0, 1u << 29),
+    Change(277, 1u << 12, 0),
+    Change(278, 0x30000, 0),
+    Change(280, ~0x7FFFDFF4u, 0x2003),
+    Change(282, 0, 1u << 29),
+    Change(296, 0, 0x2003),
+    Change(298, 0, 1u << 29),
     Change(kBacoControl, 0, kBacoIsolation | kBacoHandshake | kBacoEnable),
 };
 
@@ -176,7 +212,8 @@ std::uint32_t CKettarBacoControl::ReadConfig(std::uint32_t reg)
 {
     const std::uint8_t devfn = m_pDevice->GetDevFn();
     std::uint32_t value = kAll;
-    pravik::CPlatformService::Instance()->ReadConfig32(m_pDevice->GetBusNumber(), devfn >> 3, devfn & 7,
+    pravik::CPlatformService::Instance()->ReadConfig32(m_pDevice->GetBusNumber(), devfn >> 3,
+                                                       devfn & 7,
                                                        static_cast<std::uint16_t>(reg * 4), &value);
     return value;
 }
@@ -184,12 +221,13 @@ std::uint32_t CKettarBacoControl::ReadConfig(std::uint32_t reg)
 void CKettarBacoControl::WriteConfig(std::uint32_t reg, std::uint32_t value)
 {
     const std::uint8_t devfn = m_pDevice->GetDevFn();
-    pravik::CPlatformService::Instance()->WriteConfig32(m_pDevice->GetBusNumber(), devfn >> 3, devfn & 7,
+    pravik::CPlatformService::Instance()->WriteConfig32(m_pDevice->GetBusNumber(), devfn >> 3,
+                                                        devfn & 7,
                                                         static_cast<std::uint16_t>(reg * 4), value);
 }
 
-std::uint32_t CKettarBacoControl::WaitFor(std::uint32_t reg, std::uint32_t mask, std::uint32_t value,
-                                          const char* text, int reads)
+std::uint32_t CKettarBacoControl::WaitFor(std::uint32_t reg, std::uint32_t mask,
+                                          std::uint32_t value, const char* text, int reads)
 {
     std::uint32_t last = 0;
     for (int read = 0; read < reads; ++read) {
@@ -260,7 +298,8 @@ void CKettarBacoControl::BypassClocksAndRequestBaco()
     RunSteps(*m_pDevice, kSpllToReference);
     WaitFor(kSpllStatus, kSpllLocked, kSpllLocked, "Timed out waiting for PLL status", kSpllReads);
     RunSteps(*m_pDevice, kClocksToBypass);
-    std::uint32_t control = WaitFor(kBacoControl, kBacoHandshake, kBacoHandshake, "Timed out waiting for BACO handshake");
+    std::uint32_t control = WaitFor(kBacoControl, kBacoHandshake, kBacoHandshake,
+                                    "Timed out waiting for BACO handshake");
     m_pDevice->MMRegWrite32(kBacoControl, control & ~kBacoReset);
     control = WaitFor(kBacoControl, kBacoReset, 0, "Timed out waiting for BACO handshake");
     m_pDevice->MMRegWrite32(kBacoControl, control | kBacoPowerOff);
@@ -280,7 +319,8 @@ bool CKettarBacoControl::Enable()
     PrepareBus();
     SaveBusInterface();
     if (!TestBusBeforeEntry()) {
-        Error() << "CKettarBacoControl::Enable() - bus interface test before entry failed" << std::endl;
+        Error() << "CKettarBacoControl::Enable() - bus interface test before entry failed"
+                << std::endl;
         return false;
     }
     // A chip brought back after a failed entry is live: the tests of a chip that is off would
@@ -336,14 +376,15 @@ int CKettarBacoControl::CheckAfterExit()
     const auto check = [&mismatches](const char* what, std::uint32_t index, std::uint32_t value,
                                      std::uint32_t expected) {
         if (value != expected) {
-            Error() << "CKettarBacoControl::DisableWithChipInit() - " << what << " 0x" << pravik::Hex(index, 4)
-                    << " = 0x" << pravik::Hex(value, 8) << ", expected 0x" << pravik::Hex(expected, 8)
-                    << std::endl;
+            Error() << "CKettarBacoControl::DisableWithChipInit() - " << what << " 0x"
+                    << pravik::Hex(index, 4) << " = 0x" << pravik::Hex(value, 8) << ", expected 0x"
+                    << pravik::Hex(expected, 8) << std::endl;
             ++mismatches;
         }
     };
     for (std::size_t i = 0; i < std::size(kSavedRegisters); ++i) {
-        const std::uint32_t expected = m_saved.registers[i] | (i == kMarkedRegister ? kMarkerBits : 0);
+        const std::uint32_t expected =
+            m_saved.registers[i] | (i == kMarkedRegister ? kMarkerBits : 0);
         check("register", kSavedRegisters[i], m_pDevice->MMRegRead32(kSavedRegisters[i]), expected);
     }
     check("register", kPoweredOffScratch, m_pDevice->MMRegRead32(kPoweredOffScratch), 0);
@@ -434,7 +475,8 @@ int CKettarBacoControl::TestAccessWhileOff()
     for (const Test& test : kTests) {
         const int failed = (this->*test.run)();
         if (failed != 0) {
-            Error() << "CKettarBacoControl::Enable() - " << test.name << " failed while in BACO" << std::endl;
+            Error() << "CKettarBacoControl::Enable() - " << test.name << " failed while in BACO"
+                    << std::endl;
         }
         errors += failed;
     }

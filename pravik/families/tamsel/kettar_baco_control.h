@@ -65,8 +65,8 @@ private:
     void WriteConfig(std::uint32_t reg, std::uint32_t value);
     // The register's last value once its bits under the mask read the value; throws a timeout
     // with the text when they do not within the reads, 1 ms apart.
-    std::uint32_t WaitFor(std::uint32_t reg, std::uint32_t mask, std::uint32_t value, const char* text,
-                          int reads = 1000);
+    std::uint32_t WaitFor(std::uint32_t reg, std::uint32_t mask, std::uint32_t value,
+                          const char* text, int reads = 1000);
     void WaitForBacoMode(bool on);
     void Sleep(std::uint32_t milliseconds);
 

@@ -58,12 +58,12 @@ CTamselDCCounterControl::CTamselDCCounterControl(CGraphicsDevice* device)
     : CDCCounterControl(device),
       m_commonNames{{{"DC-MC Latency Count Max", "DC-MC Latency Count Min", "DMIF Underflow Status",
                       "FBC Decompress Error Status"},
-                     {"DC-MC Latency Count Max", "DC-MC Latency Count Min", "DMIF Underflow Counter",
-                      "FBC Decompress Error Counter"}}},
-      m_counterNames{{{"Data Underflow Status", "Request Underflow Status", "Scaler Underflow Status",
-                       "DIG FIFO Level Error Status"},
-                      {"Data Underflow Counter", "Request Underflow Counter", "Scaler Underflow Counter",
-                       "DIG FIFO Level Error Counter"}}}
+                     {"DC-MC Latency Count Max", "DC-MC Latency Count Min",
+                      "DMIF Underflow Counter", "FBC Decompress Error Counter"}}},
+      m_counterNames{{{"Data Underflow Status", "Request Underflow Status",
+                       "Scaler Underflow Status", "DIG FIFO Level Error Status"},
+                      {"Data Underflow Counter", "Request Underflow Counter",
+                       "Scaler Underflow Counter", "DIG FIFO Level Error Counter"}}}
 {
     EnumerateControllers();
     m_counts.assign(m_controllers.size() * kCounters, 0);
@@ -122,7 +122,8 @@ bool CTamselDCCounterControl::SetSWCounterStatus(bool status)
 
 CTamselDCCounterControl::Status CTamselDCCounterControl::ReadStatus(const Controller& controller)
 {
-    return {m_pDevice->MMRegRead32(controller.underflowStatus), m_pDevice->MMRegRead32(controller.scalerStatus),
+    return {m_pDevice->MMRegRead32(controller.underflowStatus),
+            m_pDevice->MMRegRead32(controller.scalerStatus),
             m_pDevice->MMRegRead32(controller.digStatus)};
 }
 
@@ -224,9 +225,11 @@ std::uint32_t CTamselDCCounterControl::ReadCommonCounter(std::uint32_t counter)
     case kLatencyMin:
         return latency & 0xFFFF;
     case kDMIF:
-        return SoftwareMode() ? m_commonCounts[kDMIF] : Bit(m_pDevice->MMRegRead32(kCommonControl), kDMIFUnderflow);
+        return SoftwareMode() ? m_commonCounts[kDMIF]
+                              : Bit(m_pDevice->MMRegRead32(kCommonControl), kDMIFUnderflow);
     default:
-        return SoftwareMode() ? m_commonCounts[kFBC] : Bit(m_pDevice->MMRegRead32(kFBCStatus), kFBCError);
+        return SoftwareMode() ? m_commonCounts[kFBC]
+                              : Bit(m_pDevice->MMRegRead32(kFBCStatus), kFBCError);
     }
 }
 
@@ -270,7 +273,8 @@ bool CTamselDCCounterControl::SetCommonCounterSource(std::uint32_t controller)
     const Controller& hardware = ControllerAt(controller, "SetCommonCounterSource");
     EnableCommonCounter(false);
     const std::uint32_t control = m_pDevice->MMRegRead32(kCommonControl);
-    m_pDevice->MMRegWrite32(kCommonControl, (control & ~kSourceBits) | (hardware.number << kSourceShift));
+    m_pDevice->MMRegWrite32(kCommonControl,
+                            (control & ~kSourceBits) | (hardware.number << kSourceShift));
     EnableCommonCounter(true);
     return true;
 }
@@ -278,7 +282,8 @@ bool CTamselDCCounterControl::SetCommonCounterSource(std::uint32_t controller)
 bool CTamselDCCounterControl::SetCommonCounterUrgentOnly(bool urgentOnly)
 {
     const std::uint32_t control = m_pDevice->MMRegRead32(kCommonControl);
-    m_pDevice->MMRegWrite32(kCommonControl, urgentOnly ? control | kUrgentOnly : control & ~kUrgentOnly);
+    m_pDevice->MMRegWrite32(kCommonControl,
+                            urgentOnly ? control | kUrgentOnly : control & ~kUrgentOnly);
     return true;
 }
 

@@ -63,7 +63,7 @@ private:
 
     bool m_bCommonCountersEnabled = false;
     std::vector<Controller> m_controllers;
-    std::array<NameTable, 2> m_commonNames;      // hardware mode, software mode
+    std::array<NameTable, 2> m_commonNames;  // hardware mode, software mode
     std::array<NameTable, 2> m_counterNames;
     std::array<std::uint32_t, kCounters> m_commonCounts{};
     std::vector<std::uint32_t> m_counts;  // controller * kCounters + counter

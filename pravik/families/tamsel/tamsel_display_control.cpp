@@ -33,9 +33,10 @@ bool CTamselDisplayControl::DisplayGetStatus(std::uint32_t statusId, std::uint32
     const int ones = std::popcount(low) + std::popcount(high & kKeyHighBits);
     const std::uint32_t upper = high >> kUpperShift;
     std::ostream& debug = CToolLog::Instance()->Debug;
-    debug << "CTamselDisplayControl::DisplayGetStatus() - ones count in HDCP aKey = " << std::dec << ones
+    debug << "CTamselDisplayControl::DisplayGetStatus() - ones count in HDCP aKey = " << std::dec
+          << ones << std::endl;
+    debug << "CTamselDisplayControl::DisplayGetStatus() - upper24 = 0x" << std::hex << upper
           << std::endl;
-    debug << "CTamselDisplayControl::DisplayGetStatus() - upper24 = 0x" << std::hex << upper << std::endl;
     *value = ones == kKeyOnes && upper == 0 ? 1 : 0;
     return true;
 }

@@ -32,7 +32,8 @@ enum FuseField { kName, kFirstBit, kLastBit, kFirstExpected, kSecondExpected, kF
 // Text of the file as it is echoed in the report, without control characters.
 std::string Printable(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c) != 0; }, '?');
+    std::replace_if(
+        text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c) != 0; }, '?');
     return text;
 }
 
@@ -40,26 +41,30 @@ std::string Trimmed(const std::string& text)
 {
     const auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
     const auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
-    const auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), isBlank).base();
+    const auto end =
+        std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), isBlank).base();
     return std::string(begin, end);
 }
 
 void PrintMismatch(int line, std::uint64_t value, std::uint64_t expected)
 {
-    std::printf("%c[%d;%dmERROR(line#%4d)%c[%dm: Read value[0x%llX] does NOT match the expected value[0x%llX]\n",
-                kEscape, 1, 31, line, kEscape, 0, static_cast<unsigned long long>(value),
-                static_cast<unsigned long long>(expected));
+    std::printf(
+        "%c[%d;%dmERROR(line#%4d)%c[%dm: Read value[0x%llX] does NOT match the expected "
+        "value[0x%llX]\n",
+        kEscape, 1, 31, line, kEscape, 0, static_cast<unsigned long long>(value),
+        static_cast<unsigned long long>(expected));
 }
 
 void PrintInvalidFormat(int line, const std::string& text)
 {
-    std::printf("%c[%d;%dmERROR(line#%4d)%c[%dm: Invalid Format(\"%s\") is detected\n", kEscape, 1, 31, line,
-                kEscape, 0, Printable(text).c_str());
+    std::printf("%c[%d;%dmERROR(line#%4d)%c[%dm: Invalid Format(\"%s\") is detected\n", kEscape, 1,
+                31, line, kEscape, 0, Printable(text).c_str());
 }
 
 void PrintTotal(int mismatches)
 {
-    std::printf("TOTAL OF %c[%d;%dm%d%c[%dm INCORRECT MATCHES.\n", kEscape, 1, 31, mismatches, kEscape, 0);
+    std::printf("TOTAL OF %c[%d;%dm%d%c[%dm INCORRECT MATCHES.\n", kEscape, 1, 31, mismatches,
+                kEscape, 0);
 }
 
 void PrintFileNotFound()
@@ -92,7 +97,8 @@ bool IsComment(const CTamselEfuseControl::Line& line)
 
 }  // namespace
 
-bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit, std::uint64_t* value)
+bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit,
+                                           std::uint64_t* value)
 {
     if (lastBit == 0) {
         lastBit = firstBit;
@@ -106,9 +112,11 @@ bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t
         m_pDevice->MMRegWrite32(kFuseIndex, kFirstFuseIndex + word);
         const std::uint32_t fuses = m_pDevice->MMRegRead32(kFuseData);
         const unsigned low = word == firstBit / kBitsPerWord ? firstBit % kBitsPerWord : 0;
-        const unsigned high = word == lastBit / kBitsPerWord ? lastBit % kBitsPerWord : kBitsPerWord - 1;
+        const unsigned high =
+            word == lastBit / kBitsPerWord ? lastBit % kBitsPerWord : kBitsPerWord - 1;
         const unsigned bits = high - low + 1;
-        const std::uint64_t field = (std::uint64_t{fuses} >> low) & ((std::uint64_t{1} << bits) - 1);
+        const std::uint64_t field =
+            (std::uint64_t{fuses} >> low) & ((std::uint64_t{1} << bits) - 1);
         result |= field << taken;
         taken += bits;
     }
@@ -116,11 +124,13 @@ bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t
     return true;
 }
 
-std::optional<std::vector<CTamselEfuseControl::Line>> CTamselEfuseControl::ReadCheckLines(const char* fileName)
+std::optional<std::vector<CTamselEfuseControl::Line>> CTamselEfuseControl::ReadCheckLines(
+    const char* fileName)
 {
     std::string content;
     std::string error;
-    if (fileName == nullptr || !pravik::platform::ReadWholeFile(fileName, kMaximumFileSize, &content, &error)) {
+    if (fileName == nullptr ||
+        !pravik::platform::ReadWholeFile(fileName, kMaximumFileSize, &content, &error)) {
         PrintFileNotFound();
         return std::nullopt;
     }
@@ -142,14 +152,16 @@ std::optional<std::uint64_t> CTamselEfuseControl::Number(std::string field, std:
                                                          std::uint64_t maximum)
 {
     field = Trimmed(field);
-    if (radix == 16 && field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X')) {
+    if (radix == 16 && field.size() > 2 && field[0] == '0' &&
+        (field[1] == 'x' || field[1] == 'X')) {
         field.erase(0, 2);
     }
     if (!IsValidNumber(field, radix) || field.empty()) {
         return std::nullopt;
     }
     const std::uint64_t digitsAllowed = radix == 2 ? 64 : radix == 10 ? 19 : 16;
-    const std::size_t significant = field.size() - std::min(field.find_first_not_of('0'), field.size());
+    const std::size_t significant =
+        field.size() - std::min(field.find_first_not_of('0'), field.size());
     if (significant > digitsAllowed) {
         return std::nullopt;
     }
@@ -157,8 +169,8 @@ std::optional<std::uint64_t> CTamselEfuseControl::Number(std::string field, std:
     return number <= maximum ? std::optional<std::uint64_t>(number) : std::nullopt;
 }
 
-std::optional<std::vector<CTamselEfuseControl::RegisterCheck>> CTamselEfuseControl::ParseRegisterChecks(
-    const std::vector<Line>& lines)
+std::optional<std::vector<CTamselEfuseControl::RegisterCheck>>
+CTamselEfuseControl::ParseRegisterChecks(const std::vector<Line>& lines)
 {
     std::vector<RegisterCheck> checks;
     for (const Line& line : lines) {
@@ -246,7 +258,8 @@ std::variant<CTamselEfuseControl::FuseCheck, std::size_t> CTamselEfuseControl::R
         return expectedField;
     }
     std::uint64_t value = 0;
-    if (!ReadEfuseByIndex(static_cast<std::uint32_t>(*first), static_cast<std::uint32_t>(*last), &value)) {
+    if (!ReadEfuseByIndex(static_cast<std::uint32_t>(*first), static_cast<std::uint32_t>(*last),
+                          &value)) {
         return std::size_t{kLastBit};
     }
     return FuseCheck{value, *expected};

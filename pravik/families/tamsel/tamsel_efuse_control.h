@@ -32,7 +32,8 @@ public:
     bool ReadEfuseByIndexFile(const char* fileName, bool stopAtFirstMismatch,
                               std::uint32_t option) override;
     // At most 64 bits from firstBit on; false for a lastBit below firstBit or a longer field.
-    bool ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit, std::uint64_t* value) override;
+    bool ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit,
+                          std::uint64_t* value) override;
 
     // The lines of a checks file that yield fields, with their line numbers.
     struct Line {
@@ -62,7 +63,8 @@ private:
     std::optional<std::vector<RegisterCheck>> ParseRegisterChecks(const std::vector<Line>& lines);
     std::uint32_t ReadCheckedRegister(const RegisterCheck& check);
     std::variant<FuseCheck, std::size_t> ReadFuseLine(const Line& line, std::size_t expectedField);
-    std::optional<std::uint64_t> Number(std::string field, std::uint8_t radix, std::uint64_t maximum);
+    std::optional<std::uint64_t> Number(std::string field, std::uint8_t radix,
+                                        std::uint64_t maximum);
 
     CGraphicsDevice* m_pDevice;
 };

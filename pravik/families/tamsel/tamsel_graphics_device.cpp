@@ -271,15 +271,17 @@ void CTamselGraphicsDevice::BuildControls()
     BuildBacoControl();
     BuildSMCControl();
     Debug() << "== Thermal Control ==" << std::endl;
-    GuardedRowCatchingAll(m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
-                          "Fatal error in thermal control");
+    GuardedRowCatchingAll(
+        m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
+        "Fatal error in thermal control");
     Debug() << "== Display Control ==" << std::endl;
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;
     BuildRow(m_pQVXPLLControl, [this] { return std::make_unique<CTamselQVXPLLControl>(this); });
     BuildRow(m_pResetControl, [this] { return std::make_unique<CTamselResetControl>(this); });
     Debug() << "CTamselGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
-    BuildRow(m_pDCCounterControl, [this] { return std::make_unique<CTamselDCCounterControl>(this); });
+    BuildRow(m_pDCCounterControl,
+             [this] { return std::make_unique<CTamselDCCounterControl>(this); });
     Debug() << "CTamselGraphicsDevice:: instantiating CSIDControl member" << std::endl;
     BuildRow(m_pSIDControl, [this] { return std::make_unique<CTamselSIDControl>(this); });
     Debug() << "CTamselGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
@@ -298,7 +300,8 @@ void CTamselGraphicsDevice::BuildBacoControl()
             if (pravik::IsKettarDevice(this) || pravik::IsVimbleDevice(this)) {
                 m_pBacoControl = std::make_unique<CKettarBacoControl>(this);
                 if (!m_pBacoControl->Capable()) {
-                    Debug() << "CTamselGraphicsDevice:: This board does not support BACO. Delete BACO class."
+                    Debug() << "CTamselGraphicsDevice:: This board does not support BACO. Delete "
+                               "BACO class."
                             << std::endl;
                     m_pBacoControl.reset();
                 }

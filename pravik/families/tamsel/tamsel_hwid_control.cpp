@@ -43,8 +43,8 @@ bool CopyWhole(const std::string& text, char* buffer, std::uint32_t size)
 std::uint32_t CTamselHWIDControl::ShaderEngineCount()
 {
     CGraphicsDevice* device = m_pDevice;
-    return pravik::IsOrlinDevice(device) || pravik::IsQuistDevice(device) || pravik::IsMorvaneDevice(device) ||
-                   pravik::IsRuxonDevice(device)
+    return pravik::IsOrlinDevice(device) || pravik::IsQuistDevice(device) ||
+                   pravik::IsMorvaneDevice(device) || pravik::IsRuxonDevice(device)
                ? 2
                : 1;
 }
@@ -54,8 +54,10 @@ CTamselHWIDControl::ActiveUnits CTamselHWIDControl::CountActiveUnits()
     const std::uint32_t saved = m_pDevice->MMRegRead32(kEngineSelect);
     ActiveUnits units;
     for (std::uint32_t engine = 0; engine < ShaderEngineCount(); ++engine) {
-        m_pDevice->MMRegWrite32(kEngineSelect, (saved & kKeptSelectBits) | kSelectByIndex | (engine << kEngineShift));
-        const std::uint32_t mask = m_pDevice->MMRegRead32(kDisableMasks[1]) | m_pDevice->MMRegRead32(kDisableMasks[0]);
+        m_pDevice->MMRegWrite32(
+            kEngineSelect, (saved & kKeptSelectBits) | kSelectByIndex | (engine << kEngineShift));
+        const std::uint32_t mask =
+            m_pDevice->MMRegRead32(kDisableMasks[1]) | m_pDevice->MMRegRead32(kDisableMasks[0]);
         units.quadPipes += ClearBits(mask, kQuadPipeShift, kQuadPipeBits);
         units.simds += ClearBits(mask, kSIMDShift, kSIMDBits);
     }
@@ -65,7 +67,8 @@ CTamselHWIDControl::ActiveUnits CTamselHWIDControl::CountActiveUnits()
 
 bool CTamselHWIDControl::GetShaderConfig(char* text, std::uint32_t size)
 {
-    return CopyWhole(std::to_string(CountActiveUnits().quadPipes) + " Active Shader Quad Pipes", text, size);
+    return CopyWhole(std::to_string(CountActiveUnits().quadPipes) + " Active Shader Quad Pipes",
+                     text, size);
 }
 
 bool CTamselHWIDControl::GetSIMDCount(std::uint32_t* count)
@@ -78,8 +81,8 @@ bool CTamselHWIDControl::GetSIMDConfig(char* text, std::uint32_t size)
 {
     std::uint32_t simds = 0;
     if (!GetSIMDCount(&simds)) {
-        CToolLog::Instance()->Error << "CTamselHWIDControl::GetSIMDConfig - failed to determine SIMD count"
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << "CTamselHWIDControl::GetSIMDConfig - failed to determine SIMD count" << std::endl;
         return false;
     }
     return CopyWhole(std::to_string(simds) + " Active SIMDs", text, size);
@@ -93,10 +96,11 @@ bool CTamselHWIDControl::GetStreamProcessorCount(std::uint32_t* count)
     std::uint32_t simds = 0;
     if (!GetSIMDCount(&simds)) {
         CToolLog::Instance()->Error
-            << "CTamselHWIDControl::GetStreamProcessorCount - failed to determine SIMD count" << std::endl;
+            << "CTamselHWIDControl::GetStreamProcessorCount - failed to determine SIMD count"
+            << std::endl;
         return false;
     }
     *count = simds * (pravik::IsMorvaneDevice(m_pDevice) ? kMorvaneStreamProcessorsPerSIMD
-                                                          : kStreamProcessorsPerSIMD);
+                                                         : kStreamProcessorsPerSIMD);
     return true;
 }

@@ -124,7 +124,8 @@ CTamselQVXPLLControl::CTamselQVXPLLControl(CGraphicsDevice* device)
 
 std::uint32_t CTamselQVXPLLControl::ModelVCO() const
 {
-    return static_cast<std::uint32_t>(m_UPLL_FB_DIV / kFractionScale * m_RefClock / (m_UPLL_REF_DIV + 1));
+    return static_cast<std::uint32_t>(m_UPLL_FB_DIV / kFractionScale * m_RefClock /
+                                      (m_UPLL_REF_DIV + 1));
 }
 
 bool CTamselQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
@@ -135,7 +136,8 @@ bool CTamselQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
 
 bool CTamselQVXPLLControl::SetUPLLVCO(std::uint32_t vco)
 {
-    const std::uint32_t limit = std::min(m_RefClock * kFeedbackLimit / (kRefDivSetting + 1), m_ulMaxVCO);
+    const std::uint32_t limit =
+        std::min(m_RefClock * kFeedbackLimit / (kRefDivSetting + 1), m_ulMaxVCO);
     const std::uint32_t target = std::min(vco, limit);
     m_UPLL_REF_DIV = kRefDivSetting;
     m_UPLL_FB_DIV =
@@ -251,7 +253,8 @@ std::uint32_t CTamselQVXPLLControl::Read(std::uint32_t reg)
 {
     const std::uint32_t value = m_pDevice->MMRegRead32(reg);
     if (m_logRegisters) {
-        Debug() << "REGR : 0x" << pravik::Hex(reg, 8) << " = 0x" << pravik::Hex(value, 8) << std::endl;
+        Debug() << "REGR : 0x" << pravik::Hex(reg, 8) << " = 0x" << pravik::Hex(value, 8)
+                << std::endl;
     }
     return value;
 }
@@ -259,7 +262,8 @@ std::uint32_t CTamselQVXPLLControl::Read(std::uint32_t reg)
 void CTamselQVXPLLControl::Write(std::uint32_t reg, std::uint32_t value)
 {
     if (m_logRegisters) {
-        Debug() << "REGW : 0x" << pravik::Hex(reg, 8) << " = 0x" << pravik::Hex(value, 8) << std::endl;
+        Debug() << "REGW : 0x" << pravik::Hex(reg, 8) << " = 0x" << pravik::Hex(value, 8)
+                << std::endl;
     }
     m_pDevice->MMRegWrite32(reg, value);
 }
@@ -282,7 +286,8 @@ bool CTamselQVXPLLControl::Poll(std::uint32_t reg, std::uint32_t bits, std::uint
 }
 
 // Sets the control request, waits for CTLACK and CTLACK2 and clears the request again.
-bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* timeoutText, bool error)
+bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* timeoutText,
+                                          bool error)
 {
     control |= kControlRequest;
     Write(kFuncCntl, control);
@@ -333,7 +338,8 @@ bool CTamselQVXPLLControl::UpdateUPLL(std::uint32_t updateAsic)
         m_UPLL_FB_DIV = control3 & kFeedbackMask;
         m_UPLL_REF_DIV = (control >> kRefDivShift) & kRefDivMask;
         m_POST_DIV_VCLK.PDIV = static_cast<std::uint16_t>(control2 & kPostDivMask);
-        m_POST_DIV_DCLK.PDIV = static_cast<std::uint16_t>((control2 >> kDclkPostDivShift) & kPostDivMask);
+        m_POST_DIV_DCLK.PDIV =
+            static_cast<std::uint16_t>((control2 >> kDclkPostDivShift) & kPostDivMask);
         return true;
     }
     m_logRegisters = true;
@@ -349,7 +355,8 @@ bool CTamselQVXPLLControl::ProgramPLL(std::uint32_t control, std::uint32_t contr
 {
     bool result = true;
     if ((control & kPowerUpDefault) == kPowerUpDefault) {
-        Debug() << "STEP 1 - UPLL in power up default state. Applying one time sequence." << std::endl;
+        Debug() << "STEP 1 - UPLL in power up default state. Applying one time sequence."
+                << std::endl;
         control = WithRefDiv(control, 0);
         Write(kFuncCntl, control);
         control |= kOneTimeSequence;
@@ -371,7 +378,8 @@ bool CTamselQVXPLLControl::ProgramPLL(std::uint32_t control, std::uint32_t contr
     control |= kBypass;
     Write(kFuncCntl, control);
     Debug() << "STEP 1 - put PLL in bypass mode" << std::endl;
-    result = PollControlAck(control, "ERROR - Time out waiting for CTLACK/CTLACK2", false) && result;
+    result =
+        PollControlAck(control, "ERROR - Time out waiting for CTLACK/CTLACK2", false) && result;
 
     control = Read(kFuncCntl) | kReset;
     Debug() << "STEP 2 - assert PLL_RESET" << std::endl;
@@ -401,7 +409,8 @@ bool CTamselQVXPLLControl::ProgramPLL(std::uint32_t control, std::uint32_t contr
     Delay(kResetWait);
 
     if (spreadOn) {
-        m_pDevice->MMRegWrite32(kSpreadControl, m_pDevice->MMRegRead32(kSpreadControl) | kSpreadEnable);
+        m_pDevice->MMRegWrite32(kSpreadControl,
+                                m_pDevice->MMRegRead32(kSpreadControl) | kSpreadEnable);
         Write(kFuncCntl3, control3 | kSpreadFeedback);
         result = RequestFeedbackChange(control) && result;
         Write(kFuncCntl, control);
@@ -409,7 +418,8 @@ bool CTamselQVXPLLControl::ProgramPLL(std::uint32_t control, std::uint32_t contr
     Debug() << "STEP 10 - switch from bypass to normal mode" << std::endl;
     control &= ~kBypass;
     Write(kFuncCntl, control);
-    result = PollControlAck(control, "ERROR - Time out waiting for CTLACK/CTLACK2", false) && result;
+    result =
+        PollControlAck(control, "ERROR - Time out waiting for CTLACK/CTLACK2", false) && result;
     Debug() << "STEP 11 - put VCLK/DCLK source to UPLL" << std::endl;
     Write(kFuncCntl2, dividers);
     return result;
@@ -442,8 +452,9 @@ bool CTamselQVXPLLControl::TurnOffUPLL()
         m_pDevice->MMRegWrite32(kFuncCntl, control);
         m_pDevice->MMRegWrite32(kFuncCntl3, control3 | kTurnOffFeedback);
         Delay(kResetWait);
-        result = PollControlAck(control, "CTamselQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2",
-                                true);
+        result = PollControlAck(
+            control, "CTamselQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2",
+            true);
     }
     m_pDevice->MMRegWrite32(kFuncCntl, control | kSleep);
     return result;
@@ -484,7 +495,8 @@ bool CTamselQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, do
     SpreadLine("SetSpreadSpectrum", "FBDIV") << feedback << std::endl;
     const std::uint32_t fs = std::max(modulationKHz, 1u);
     const std::uint32_t clks = std::max<std::uint32_t>(fref / (2 * (refDiv + 1) * fs), 1);
-    const auto clkv = static_cast<std::uint32_t>((feedback >> kFractionBits) * (depthPercent / 100) / clks * 65536);
+    const auto clkv = static_cast<std::uint32_t>((feedback >> kFractionBits) *
+                                                 (depthPercent / 100) / clks * 65536);
     Debug() << "SetSpreadSpectrum() : CLKS           = 0x" << std::hex << clks << std::endl;
     Debug() << "SetSpreadSpectrum() : CLKV           = 0x" << std::hex << clkv << std::endl;
 
@@ -492,7 +504,8 @@ bool CTamselQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, do
     const std::uint32_t amount = m_pDevice->MMRegRead32(kSpreadAmount);
     const std::uint32_t off = spread & ~kSpreadEnable;
     m_pDevice->MMRegWrite32(kSpreadControl, off);
-    const std::uint32_t programmed = (off & ~(kClksMask << kClksShift)) | ((clks & kClksMask) << kClksShift);
+    const std::uint32_t programmed =
+        (off & ~(kClksMask << kClksShift)) | ((clks & kClksMask) << kClksShift);
     m_pDevice->MMRegWrite32(kSpreadControl, programmed);
     m_pDevice->MMRegWrite32(kSpreadAmount, (amount & ~kClkvMask) | (clkv & kClkvMask));
     m_pDevice->MMRegWrite32(kSpreadControl, programmed | (spread & kSpreadEnable));
@@ -521,13 +534,15 @@ bool CTamselQVXPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, d
     Debug() << "GetSpreadSpectrum() : CLKV           = 0x" << std::hex << clkv << std::endl;
     if (clks == 0) {
         CToolLog::Instance()->Warning
-            << "GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly" << std::endl;
+            << "GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly"
+            << std::endl;
         return false;
     }
     const std::uint32_t feedbackInteger = feedback >> kFractionBits;
     if (feedbackInteger == 0) {
         CToolLog::Instance()->Warning
-            << "GetSpreadSpectrum() : FBDIV is zero, SS probably not configured correctly" << std::endl;
+            << "GetSpreadSpectrum() : FBDIV is zero, SS probably not configured correctly"
+            << std::endl;
         return false;
     }
     *modulationKHz = fref / (2 * (refDiv + 1) * clks);

@@ -36,8 +36,8 @@ constexpr std::size_t kSoftRegistersWord = 2;
 constexpr std::size_t kFanTableWord = 4;
 constexpr std::size_t kLoggedHeaderWords = 10;
 const char* const kHeaderFieldNames[kLoggedHeaderWords] = {
-    "version = ",  "flags = ",        "softRegisters = ",           "stateTable = ",
-    "fanTable = ", "cacTable = ",     "currentState = ",            "currentPerformanceLevel = ",
+    "version = ",         "flags = ",         "softRegisters = ", "stateTable = ",
+    "fanTable = ",        "cacTable = ",      "currentState = ",  "currentPerformanceLevel = ",
     "mcRegisterTable = ", "dpmCacHistory = ",
 };
 constexpr std::size_t kFanTableWords = 9;
@@ -111,7 +111,8 @@ bool CTamselSMCControl::send_cmd(std::uint32_t message)
         }
     }
     if (response == 0) {
-        Error() << "CTamselSMCControl::send_cmd() - Timed out waiting for SMC response" << std::endl;
+        Error() << "CTamselSMCControl::send_cmd() - Timed out waiting for SMC response"
+                << std::endl;
         return false;
     }
     if (response != 1 && response != 2) {
@@ -135,7 +136,8 @@ bool CTamselSMCControl::DumpFanTable()
 {
     const FirmwareHeader header = ReadHeader();
     const std::uint32_t fanTable = header[kFanTableWord];
-    std::array<std::uint32_t, kFanTableWords> table = ReadBlock<kFanTableWords>(fanTable & kBlockAddressBits);
+    std::array<std::uint32_t, kFanTableWords> table =
+        ReadBlock<kFanTableWords>(fanTable & kBlockAddressBits);
     std::transform(table.begin(), table.end(), table.begin(), ByteSwap32);
     std::uint32_t first = 0;
     ReadSMCRAM(fanTable, &first);
@@ -171,7 +173,8 @@ bool CTamselSMCControl::GetUcodeVersion(std::uint32_t* low, std::uint32_t* high)
 void CTamselSMCControl::ReadSoftRegisters(std::uint32_t* buffer)
 {
     const FirmwareHeader header = ReadHeader();
-    const auto words = ReadBlock<kSoftRegisterWords>(header[kSoftRegistersWord] & kBlockAddressBits);
+    const auto words =
+        ReadBlock<kSoftRegisterWords>(header[kSoftRegistersWord] & kBlockAddressBits);
     std::copy(words.begin(), words.end(), buffer);
 }
 

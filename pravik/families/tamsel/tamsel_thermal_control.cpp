@@ -75,8 +75,10 @@ CTamselThermalControl::CTamselThermalControl(CGraphicsDevice* device)
     if (CSMCControl* smc = device->GetSMCControl()) {
         FirmwareFanControlSupported = smc->DumpFanTable();
     }
-    Debug() << "CTamselThermalControl() - CG core clock (XCLK) = " << std::dec << m_XCLK << std::endl;
-    m_SensorLocations = {{29, {0, 0}}, {30, {-50, -50}}, {31, {-50, 50}}, {32, {50, 50}}, {33, {50, -50}}};
+    Debug() << "CTamselThermalControl() - CG core clock (XCLK) = " << std::dec << m_XCLK
+            << std::endl;
+    m_SensorLocations = {
+        {29, {0, 0}}, {30, {-50, -50}}, {31, {-50, 50}}, {32, {50, 50}}, {33, {50, -50}}};
 }
 
 // A stopped fan (no period) or a clock too fast for the tachometer's scale reads 0.
@@ -104,10 +106,11 @@ void CTamselThermalControl::SwitchFirmwareFanControl(bool on)
         return;
     }
     const char* const change = on ? "enabling" : "disabling";
-    Debug() << "CTamselThermalControl()::SetManualRPMControl() - " << change << " firmware fan control"
-            << std::endl;
+    Debug() << "CTamselThermalControl()::SetManualRPMControl() - " << change
+            << " firmware fan control" << std::endl;
     CSMCControl* smc = m_pDevice->GetSMCControl();
-    if (smc == nullptr || !smc->send_cmd(on ? kEnableFirmwareFanControl : kDisableFirmwareFanControl)) {
+    if (smc == nullptr ||
+        !smc->send_cmd(on ? kEnableFirmwareFanControl : kDisableFirmwareFanControl)) {
         Debug() << "CTamselThermalControl()::SetManualRPMControl() - " << change
                 << " firmware fan control failed" << std::endl;
     }
@@ -187,7 +190,8 @@ void CTamselThermalControl::TempMinMaxControl()
 
 double CTamselThermalControl::GetTempMax()
 {
-    return ((m_pDevice->MMRegRead32(kCapturedTemperatures) >> kHighestShift) & kCaptureMask) * kDegreesPerCount;
+    return ((m_pDevice->MMRegRead32(kCapturedTemperatures) >> kHighestShift) & kCaptureMask) *
+           kDegreesPerCount;
 }
 
 double CTamselThermalControl::GetTempMin()
@@ -198,30 +202,34 @@ double CTamselThermalControl::GetTempMin()
 std::uint32_t CTamselThermalControl::GetThermalSensorCount()
 {
     CGraphicsDevice* device = m_pDevice;
-    if (pravik::IsKettarDevice(device) || pravik::IsVimbleDevice(device) || pravik::IsNambreDevice(device) ||
-        pravik::IsFelvoDevice(device) || pravik::IsSaquelDevice(device)) {
+    if (pravik::IsKettarDevice(device) || pravik::IsVimbleDevice(device) ||
+        pravik::IsNambreDevice(device) || pravik::IsFelvoDevice(device) ||
+        pravik::IsSaquelDevice(device)) {
         return 1;
     }
-    if (pravik::IsOrlinDevice(device) || pravik::IsQuistDevice(device) || pravik::IsMorvaneDevice(device)) {
+    if (pravik::IsOrlinDevice(device) || pravik::IsQuistDevice(device) ||
+        pravik::IsMorvaneDevice(device)) {
         return 4;
     }
     if (pravik::IsPashelDevice(device)) {
         return 3;
     }
     CToolLog::Instance()->Error
-        << "CTamselThermalControl::GetThermalSensorCount() - TSS count could not be determined" << std::endl;
+        << "CTamselThermalControl::GetThermalSensorCount() - TSS count could not be determined"
+        << std::endl;
     return 0;
 }
 
 bool CTamselThermalControl::QueryThermalSensor(std::uint32_t sensor)
 {
     CGraphicsDevice* device = m_pDevice;
-    if ((pravik::IsNambreDevice(device) || pravik::IsFelvoDevice(device) || pravik::IsKettarDevice(device) ||
-         pravik::IsVimbleDevice(device)) &&
+    if ((pravik::IsNambreDevice(device) || pravik::IsFelvoDevice(device) ||
+         pravik::IsKettarDevice(device) || pravik::IsVimbleDevice(device)) &&
         (sensor == 29 || sensor == 30)) {
         return true;
     }
-    if ((pravik::IsQuistDevice(device) || pravik::IsMorvaneDevice(device) || pravik::IsOrlinDevice(device)) &&
+    if ((pravik::IsQuistDevice(device) || pravik::IsMorvaneDevice(device) ||
+         pravik::IsOrlinDevice(device)) &&
         sensor >= 29 && sensor <= 33) {
         return true;
     }
@@ -240,9 +248,10 @@ double CTamselThermalControl::CombinedReading()
 {
     m_pDevice->MMRegRead32(kCombinedTemperature);
     m_pDevice->MMRegRead32(kCombinedTemperature);
-    const std::uint32_t raw = (m_pDevice->MMRegRead32(kCombinedTemperature) >> kCombinedShift) & kTenBits;
-    CToolLog::Instance()->Warning << "CTamselThermalControl::GetThermalSensorReading : raw  = " << std::hex
-                                  << raw << std::endl;
+    const std::uint32_t raw =
+        (m_pDevice->MMRegRead32(kCombinedTemperature) >> kCombinedShift) & kTenBits;
+    CToolLog::Instance()->Warning << "CTamselThermalControl::GetThermalSensorReading : raw  = "
+                                  << std::hex << raw << std::endl;
     return TenBitSigned(raw) * kDegreesPerCount;
 }
 
@@ -251,8 +260,10 @@ double CTamselThermalControl::SensorReading(std::uint32_t reg)
     const std::uint32_t raw = m_pDevice->MMRegRead32(reg) & kTenBits;
     const std::uint32_t trim = (m_pDevice->MMRegRead32(kTemperatureTrim) >> kTrimShift) & kTenBits;
     std::ostream& warning = CToolLog::Instance()->Warning;
-    warning << "CTamselThermalControl::GetThermalSensorReading : raw_adc  = " << std::hex << raw << std::endl;
-    warning << "CTamselThermalControl::GetThermalSensorReading : toffset = " << std::hex << trim << std::endl;
+    warning << "CTamselThermalControl::GetThermalSensorReading : raw_adc  = " << std::hex << raw
+            << std::endl;
+    warning << "CTamselThermalControl::GetThermalSensorReading : toffset = " << std::hex << trim
+            << std::endl;
     return (static_cast<int>(raw) + TenBitSigned(trim)) * kDegreesPerCount;
 }
 
@@ -265,8 +276,9 @@ double CTamselThermalControl::GetThermalSensorReading(std::uint32_t sensor)
         return SensorReading(kSensorRegisters[sensor - kFirstSensor]);
     }
     if (sensor != kRemoteSensor) {
-        CToolLog::Instance()->Error << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = "
-                                    << std::dec << sensor << " not recognized." << std::endl;
+        CToolLog::Instance()->Error
+            << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
+            << sensor << " not recognized." << std::endl;
     }
     return 0.0;
 }

@@ -15,9 +15,9 @@ Baco::Baco(RegisterStore& store, VirtualClock& clock, const Layout& layout,
 
 bool Baco::Powered(std::uint32_t offset) const
 {
-    return std::any_of(m_layout.powered.begin(), m_layout.powered.end(), [offset](const Range& range) {
-        return offset >= range.first && offset <= range.last;
-    });
+    return std::any_of(
+        m_layout.powered.begin(), m_layout.powered.end(),
+        [offset](const Range& range) { return offset >= range.first && offset <= range.last; });
 }
 
 bool Baco::Serves(std::uint32_t offset) const

@@ -56,24 +56,28 @@ void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
 
 bool Mailbox::Running() const
 {
-    return !m_layout.running.has_value() ||
-           (m_store.Peek(m_layout.running->offset) & m_layout.running->bits) == m_layout.running->bits;
+    return !m_layout.running.has_value() || (m_store.Peek(m_layout.running->offset) &
+                                             m_layout.running->bits) == m_layout.running->bits;
 }
 
 std::uint32_t Mailbox::Response() const
 {
-    return (m_store.Peek(m_layout.response) & m_layout.responseBits) >> std::countr_zero(m_layout.responseBits);
+    return (m_store.Peek(m_layout.response) & m_layout.responseBits) >>
+           std::countr_zero(m_layout.responseBits);
 }
 
 void Mailbox::SetResponse(std::uint32_t response)
 {
-    const std::uint32_t field = (response << std::countr_zero(m_layout.responseBits)) & m_layout.responseBits;
-    m_store.Poke(m_layout.response, (m_store.Peek(m_layout.response) & ~m_layout.responseBits) | field);
+    const std::uint32_t field =
+        (response << std::countr_zero(m_layout.responseBits)) & m_layout.responseBits;
+    m_store.Poke(m_layout.response,
+                 (m_store.Peek(m_layout.response) & ~m_layout.responseBits) | field);
 }
 
 void Mailbox::Send(std::uint32_t value, std::uint32_t previousResponse)
 {
-    const std::uint32_t message = (value & m_layout.messageBits) >> std::countr_zero(m_layout.messageBits);
+    const std::uint32_t message =
+        (value & m_layout.messageBits) >> std::countr_zero(m_layout.messageBits);
     Message sent{message, {}};
     for (const std::uint32_t argument : m_layout.arguments) {
         sent.arguments.push_back(m_store.Peek(argument));

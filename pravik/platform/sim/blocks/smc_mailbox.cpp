@@ -14,8 +14,8 @@ constexpr std::uint32_t kResponseBits = 0xFF00;
 Mailbox::Layout SmcMailboxLayout(const SmcRegisters& registers)
 {
     Mailbox::Layout layout{registers.message, {}, registers.message};
-    layout.memoryPair = IndexDataPair::Layout{registers.ramIndex, registers.ramData, kRamAddressBits, 0, 4,
-                                              kSingleAccess};
+    layout.memoryPair = IndexDataPair::Layout{
+        registers.ramIndex, registers.ramData, kRamAddressBits, 0, 4, kSingleAccess};
     layout.messageBits = kMessageBits;
     layout.responseBits = kResponseBits;
     layout.running = Mailbox::RunBits{registers.control, registers.runBits};

@@ -46,11 +46,13 @@ void TemperatureSensors::Restart()
 
 bool TemperatureSensors::Serves(std::uint32_t offset) const
 {
-    const bool reading = std::any_of(m_layout.sensors.begin(), m_layout.sensors.end(),
-                                     [offset](const Sensor& sensor) { return sensor.reading.offset == offset; });
+    const bool reading =
+        std::any_of(m_layout.sensors.begin(), m_layout.sensors.end(),
+                    [offset](const Sensor& sensor) { return sensor.reading.offset == offset; });
     const auto& capture = m_layout.capture;
-    return reading || (capture.has_value() && (offset == capture->restart || offset == capture->highest.offset ||
-                                               offset == capture->lowest.offset));
+    return reading || (capture.has_value() &&
+                       (offset == capture->restart || offset == capture->highest.offset ||
+                        offset == capture->lowest.offset));
 }
 
 std::int64_t TemperatureSensors::Counts(double celsius) const
@@ -72,7 +74,8 @@ std::int64_t TemperatureSensors::Calibration(const Sensor& sensor) const
     const Field& field = *sensor.calibration;
     const std::uint32_t raw = (m_store.Peek(field.offset) >> field.lowBit) & FieldMask(field.bits);
     const std::uint32_t sign = 1u << (field.bits - 1);
-    return (raw & sign) != 0 ? std::int64_t{raw} - (std::int64_t{1} << field.bits) : std::int64_t{raw};
+    return (raw & sign) != 0 ? std::int64_t{raw} - (std::int64_t{1} << field.bits)
+                             : std::int64_t{raw};
 }
 
 std::uint32_t TemperatureSensors::Read(std::uint32_t offset)

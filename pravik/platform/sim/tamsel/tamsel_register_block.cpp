@@ -30,9 +30,9 @@ constexpr std::uint32_t kPinSelectMask = 0x7F7F;
 constexpr std::uint32_t kDcLineShift = 8;
 constexpr std::uint32_t kDcLineMask = 0x7;
 
-const char* const kOwnParams[] = {"config_mirror", "counter_mhz",         "counter_stopped",
-                                  "clocks_mhz",    "scratch_misreads",    "engine_timeout_done",
-                                  "smc_ram",       "efuses",              "temperature_c",
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
+                                  "clocks_mhz",    "scratch_misreads", "engine_timeout_done",
+                                  "smc_ram",       "efuses",           "temperature_c",
                                   "fan_rpm",       "xclk_mhz"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
@@ -160,9 +160,9 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
 
 void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)
 {
-    m_baco = &AddBlock<Baco>(*this, machine.Clock(),
-                             Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco},
-                             kFirstRead);
+    m_baco = &AddBlock<Baco>(
+        *this, machine.Clock(),
+        Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco}, kFirstRead);
     AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
     AddBlock<IndexDataPair>(kPortPair).AddSpace(0, m_portRegisters);
 }
@@ -170,7 +170,8 @@ void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)
 void TamselRegisterBlock::AddSmc(const nlohmann::json& params, const std::string& where)
 {
     m_smc = &AddBlock<Mailbox>(*this, SmcMailboxLayout(kSmc));
-    for (const auto& [address, value] : NumberMap(ObjectOr(params, "smc_ram", where), where + ".smc_ram", 0xFFFF)) {
+    for (const auto& [address, value] :
+         NumberMap(ObjectOr(params, "smc_ram", where), where + ".smc_ram", 0xFFFF)) {
         m_smc->Memory().Write(address & ~3u, value);
     }
 }
@@ -186,15 +187,17 @@ void TamselRegisterBlock::AddHandshakes(Machine& machine)
 
 void TamselRegisterBlock::AddThermalBlock(const nlohmann::json& params, const std::string& where)
 {
-    TemperatureSensors::Layout layout{kHalfDegree, {{{Byte(kCombinedTemperature), 16, 10}, std::nullopt}},
-                                      kTemperatureCapture};
+    TemperatureSensors::Layout layout{
+        kHalfDegree, {{{Byte(kCombinedTemperature), 16, 10}, std::nullopt}}, kTemperatureCapture};
     for (const std::uint32_t sensor : kSensorRegisters) {
         layout.sensors.push_back({{Byte(sensor), 0, 10}, kTrim});
     }
-    m_temperatures = &AddBlock<TemperatureSensors>(*this, std::move(layout), RealOr(params, "temperature_c", where, 30.0));
+    m_temperatures = &AddBlock<TemperatureSensors>(*this, std::move(layout),
+                                                   RealOr(params, "temperature_c", where, 30.0));
     const std::uint64_t xclkHz = NumberOr(params, "xclk_mhz", where, 10000, 100) * 1'000'000;
-    m_fan = &AddBlock<FanTachometer>(Byte(kTachometerPeriod), xclkHz,
-                                     static_cast<std::uint32_t>(NumberOr(params, "fan_rpm", where, 100000, 0)));
+    m_fan = &AddBlock<FanTachometer>(
+        Byte(kTachometerPeriod), xclkHz,
+        static_cast<std::uint32_t>(NumberOr(params, "fan_rpm", where, 100000, 0)));
 }
 
 void TamselRegisterBlock::AddDisplayStatus()
@@ -212,9 +215,11 @@ void TamselRegisterBlock::AddDisplayStatus()
     AddBlock<IndexDataPair>(kLatencyPair).AddSpace(0, m_displayLatency);
 }
 
-void TamselRegisterBlock::AddEfusesAndShaderEngines(const nlohmann::json& params, const std::string& where)
+void TamselRegisterBlock::AddEfusesAndShaderEngines(const nlohmann::json& params,
+                                                    const std::string& where)
 {
-    for (const auto& [word, value] : NumberMap(ObjectOr(params, "efuses", where), where + ".efuses", kFuseWords - 1)) {
+    for (const auto& [word, value] :
+         NumberMap(ObjectOr(params, "efuses", where), where + ".efuses", kFuseWords - 1)) {
         m_efuses.Program(word, value);
     }
     AddBlock<IndexDataPair>(kEfusePair).AddSpace(0, m_efuses);
