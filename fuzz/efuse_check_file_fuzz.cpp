@@ -62,10 +62,11 @@ CFuzzGraphicsDevice& Device()
     return *device;
 }
 
-void WriteInput(std::string_view content)
+// Appended, not replaced: a replacement is synced to the disk, some 80 inputs a second.
+void AppendInput(std::string_view content)
 {
     std::string error;
-    if (!pravik::platform::WriteWholeFile(kInputFile, content, &error)) {
+    if (!pravik::platform::AppendToFile(kInputFile, content, &error)) {
         std::abort();
     }
 }
@@ -84,8 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint8_t flags = data[0];
-    const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
-    WriteInput(file);
+    const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string error;
+    if (!pravik::platform::RemoveFile(kInputFile, &error)) {
+        std::abort();
+    }
+    AppendInput(file);
     CFuzzGraphicsDevice& device = Device();
     device.registers.clear();
     device.registerWrites = 0;
@@ -93,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool stop = (flags & 2) != 0;
     if ((flags & 1) != 0) {
         control.ReadEfuseByFile(kInputFile, stop);
-        WriteInput(file + "\nx\n");
+        AppendInput("\nx\n");
         device.registerWrites = 0;
         control.ReadEfuseByFile(kInputFile, stop);
         if (device.registerWrites != 0) {
