@@ -149,9 +149,15 @@ public:
     }
 };
 
+// Temperatures only: the capture reads no fan.
 class CScriptedThermalControl : public CThermalControl {
 public:
     using CThermalControl::CThermalControl;
+    std::uint32_t GetRPMs() override { return 0; }
+    bool GetManualRPMControl() override { return false; }
+    bool SetManualRPMControl(bool) override { return false; }
+    std::uint32_t GetFanSpeedSetting() override { return 0; }
+    bool SetFanSpeedSetting(std::uint32_t) override { return false; }
     bool GetTemperature(std::uint32_t sensorId) override
     {
         return CaptureScript().temperatures.count(sensorId) != 0;
@@ -255,9 +261,17 @@ public:
     }
 };
 
+// The microcode version only: the capture sends the SMC nothing.
 class CScriptedSMCControl : public CSMCControl {
 public:
     using CSMCControl::CSMCControl;
+    bool ReadSMCRAM(std::uint32_t, std::uint32_t*) override { return false; }
+    bool WriteSMCRAM(std::uint32_t, std::uint32_t) override { return false; }
+    bool send_cmd(std::uint32_t) override { return false; }
+    bool IsCACSMCEnabled() override { return false; }
+    bool IsSMCRunning() override { return false; }
+    bool DumpFanTable() override { return false; }
+    bool get_firmware_header(std::uint32_t*, std::uint32_t) override { return false; }
     bool GetUcodeVersion(std::uint32_t* major, std::uint32_t* minor) override
     {
         if (CaptureScript().smcVersion) {
