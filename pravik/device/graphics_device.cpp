@@ -342,6 +342,16 @@ CWattmodeTable* CGraphicsDevice::GetWattmodeTable()
     return m_pWattmodeTable.get();
 }
 
+bool CGraphicsDevice::StoreWattmodeTable(std::unique_ptr<CWattmodeTable> table)
+{
+    if (table == nullptr || !table->Initialize()) {
+        return false;
+    }
+    table->GetVDDCList(GetVDDCList());
+    m_pWattmodeTable = std::move(table);
+    return true;
+}
+
 CPowerManagementControl* CGraphicsDevice::GetPowerManagementControl()
 {
     return m_pPowerManagementControl.get();

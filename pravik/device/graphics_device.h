@@ -324,6 +324,10 @@ protected:
         return slot.get();
     }
 
+    // Keeps the family's power-state table when its Initialize imports the video BIOS table,
+    // and adds the table's VDDCs to the device's VDDC list; false (no table kept) otherwise.
+    bool StoreWattmodeTable(std::unique_ptr<CWattmodeTable> table);
+
     // Byte offsets of the index/data pair through which registers past the window are reached.
     static constexpr std::uint32_t kMMIndexOffset = 0;
     static constexpr std::uint32_t kMMDataOffset = 4;

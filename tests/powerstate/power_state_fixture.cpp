@@ -34,7 +34,7 @@ void CPowerStateTestDevice::InstallImage(const std::vector<std::uint8_t>& image)
 
 CTestWattmodeTable& CPowerStateTestDevice::AddWattmodeTable()
 {
-    m_pWattmodeTable = std::make_unique<CTestWattmodeTable>(this);
+    m_pWattmodeTable = std::make_unique<CTestWattmodeTable>(GetVBIOSImage());
     return static_cast<CTestWattmodeTable&>(*m_pWattmodeTable);
 }
 

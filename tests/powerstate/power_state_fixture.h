@@ -38,7 +38,7 @@ class CTestWattmodeTable : public CWattmodeTable {
 public:
     using CWattmodeTable::CWattmodeTable;
     std::uint32_t GetTableSize() override { return static_cast<std::uint32_t>(bytes.size()); }
-    const std::uint8_t* GetTableData() override { return bytes.empty() ? nullptr : bytes.data(); }
+    std::uint8_t* GetTableData() override { return bytes.empty() ? nullptr : bytes.data(); }
 
     std::vector<std::uint8_t> bytes;
 };

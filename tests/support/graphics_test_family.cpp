@@ -18,6 +18,7 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
@@ -25,6 +26,7 @@
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
+#include "tests/support/refusing_controls.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -368,9 +370,9 @@ void RecordGetter(const char* getter)
 }
 
 // Its memory-controller microcode is not in use and does not load.
-class CUcodeMissingWattmodeControl : public CWattmodeControl {
+class CUcodeMissingWattmodeControl : public CRefusingWattmodeControl {
 public:
-    using CWattmodeControl::CWattmodeControl;
+    using CRefusingWattmodeControl::CRefusingWattmodeControl;
 
     bool MCUcodeInUse() override { return false; }
 };
@@ -582,6 +584,12 @@ void CRegisterTestDevice::BuildControls()
         m_pWattmodeControl = std::make_unique<CUcodeMissingWattmodeControl>(this);
     }
     m_pVIDVoltageControl = MakeVIDVoltageControl(this, script.vidVoltageControl);
+    if (script.withWattmodeTable) {
+        StoreWattmodeTable(
+            m_pVIDVoltageControl != nullptr
+                ? std::make_unique<CWattmodeTable>(GetVBIOSImage(), m_pVIDVoltageControl.get())
+                : std::make_unique<CWattmodeTable>(GetVBIOSImage()));
+    }
     m_pHWIDControl = std::make_unique<CTestHWIDControl>(this);
     BuildScriptedControls();
 }
@@ -694,7 +702,8 @@ CEDCControl* CRegisterTestDevice::GetEDCControl()
         if (FamilyScript().edcControlThrows) {
             throw std::runtime_error("no EDC counters on this chip");
         }
-        return std::make_unique<CEDCControl>(this);
+        return FamilyScript().makeEDCControl ? FamilyScript().makeEDCControl(this)
+                                             : std::make_unique<CRefusingEDCControl>(this);
     });
 }
 

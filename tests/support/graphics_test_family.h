@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +66,11 @@ struct GraphicsFamilyScript {
     // The chip's leakage id.
     std::uint32_t leakageId = 0;
     bool edcControlThrows = false;
+    // The EDC control GetEDCControl builds; a refusing one when empty.
+    std::function<std::unique_ptr<CEDCControl>(CGraphicsDevice*)> makeEDCControl;
+    // Initialize builds the power-state table of the image (with the VID voltage control, if
+    // any) after the other controls.
+    bool withWattmodeTable = false;
     // What the I2C engine's transfers and the hardware-id control's SIMD count throw: nothing,
     // a std::runtime_error naming the operation, or a value that is no std::exception.
     enum class Thrown { Nothing, StdException, Other };

@@ -1,9 +1,90 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "pravik/device/controls/device_control.h"
 
-// Memory EDC counters, training counts and quality checks of a device.
+class CMcOutlier;
+
+// Memory EDC counters of the MC tiles, training counts, quality checks, error injection and
+// the memory-training outlier reports of a device. A sub-channel s is half s mod 2 of channel
+// s / 2. A family without a channel, quality-check, training or failure-bit operation throws
+// std::runtime_error "not implemented" from it; the base refuses the outlier reports. The
+// order of the operations is fixed.
 class CEDCControl : public CDeviceControl {
 public:
-    using CDeviceControl::CDeviceControl;
+    explicit CEDCControl(CGraphicsDevice* device);
+    ~CEDCControl() override;
+
+    virtual const std::string& GetMCTileName(std::uint32_t tile) = 0;
+    // Property bits of the counter.
+    virtual std::uint8_t GetCounterProperty(std::uint32_t tile, std::uint32_t counter) = 0;
+    virtual const std::string& GetCounterName(std::uint32_t tile, std::uint32_t counter) = 0;
+    virtual const std::string& GetCounterEventName(std::uint32_t tile, std::uint32_t counter) = 0;
+    virtual const std::string& GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field) = 0;
+    virtual bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) = 0;
+    virtual bool GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event) = 0;
+    virtual bool ResetCounters(std::uint32_t tile) = 0;
+    virtual bool LatchCounters(std::uint32_t tile) = 0;
+    virtual std::uint64_t ReadCounter(std::uint32_t tile, std::uint32_t counter) = 0;
+    virtual double ReadErrorRateField(std::uint32_t tile, std::uint32_t field) = 0;
+    virtual bool MaxTrainigTimeReset() = 0;
+    virtual bool HasEDCHardwareCountBug() = 0;
+    virtual bool GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* unit) = 0;
+    virtual std::uint32_t GetMCChannels() = 0;
+    virtual std::string GetMCChannelName(std::uint32_t channel) = 0;
+    virtual bool SetMCQualityCheckSize(std::uint32_t channel, std::uint32_t size) = 0;
+    virtual std::uint32_t GetMCQualityCheckSize(std::uint32_t channel) = 0;
+    virtual bool SetQualityCheckControl(std::uint32_t channel, std::uint32_t control) = 0;
+    virtual std::uint32_t GetQualityCheckControl(std::uint32_t channel) = 0;
+    virtual std::uint32_t GetMCTrainCount(std::uint32_t channel) = 0;
+    virtual std::uint32_t GetMCRetrainCount(std::uint32_t channel) = 0;
+    virtual bool ResetTrainingCount(std::uint32_t channel) = 0;
+    virtual bool ResetRetrainingCount(std::uint32_t channel) = 0;
+    virtual std::string GetMCSubChannelName(std::uint32_t subChannel) = 0;
+    virtual std::uint32_t GetMCQualityCheckFailureCount(std::uint32_t subChannel) = 0;
+    virtual std::uint32_t GetMCDataFailureBits(std::uint32_t subChannel) = 0;
+    virtual std::uint32_t GetMCEDCFailureBits(std::uint32_t subChannel) = 0;
+    virtual std::uint32_t GetMCDBIFailureBits(std::uint32_t subChannel) = 0;
+    virtual bool ResetMCQualityCheckFailureCount(std::uint32_t subChannel) = 0;
+    virtual bool ResetMCDataFailureBits(std::uint32_t subChannel) = 0;
+    virtual bool ResetMCEDCFailureBits(std::uint32_t subChannel) = 0;
+    virtual bool ResetMCDBIFailureBits(std::uint32_t subChannel) = 0;
+    virtual bool GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable) = 0;
+    virtual bool SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable) = 0;
+    virtual bool GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable) = 0;
+    virtual bool SetEDCWriteErrorInjection(std::uint32_t setting, std::uint32_t enable) = 0;
+    // The memory-training outlier reports, one per caller's key: started (a report file and
+    // its detail flag), sampled, and all ended, which writes their final reports.
+    virtual bool OutlierInit(std::uint32_t /*key*/, const char* /*fileName*/,
+                             std::uint32_t /*detail*/)
+    {
+        return false;
+    }
+    virtual bool OutlierDumpInfo(std::uint32_t /*key*/) { return false; }
+    virtual bool OutlierEnd() { return false; }
+
+    std::uint32_t GetTileCount() const { return m_tileCount; }
+    std::uint32_t GetCounterCount() const { return m_counterCount; }
+    std::uint32_t GetEventCount() const { return m_eventCount; }
+    std::uint32_t GetErrorRateFieldCount() const { return m_errorRateFieldCount; }
+
+protected:
+    // The bookkeeping of the families' outlier operations: a key takes one report (false for a
+    // key in use), a sample goes to the key's report (false for an unknown key), and the end
+    // destroys every report.
+    bool StartOutlierReport(std::uint32_t key, std::unique_ptr<CMcOutlier> report);
+    bool SampleOutlierReport(std::uint32_t key);
+    void EndOutlierReports();
+
+    // Filled by the family constructor: tiles, counters per tile, events, error-rate fields per
+    // tile.
+    std::uint32_t m_tileCount = 0;
+    std::uint32_t m_counterCount = 0;
+    std::uint32_t m_eventCount = 0;
+    std::uint32_t m_errorRateFieldCount = 0;
+    std::map<std::uint32_t, std::unique_ptr<CMcOutlier>> m_outliers;
 };

@@ -1,26 +1,5 @@
 #include "pravik/device/controls/wattmode_control.h"
 
-bool CWattmodeControl::GetWMMode(std::uint32_t* /*mode*/)
-{
-    return false;
-}
-
-bool CWattmodeControl::QueryWattmodeMode(char* /*buffer*/, std::uint32_t /*size*/,
-                                         std::uint32_t /*mode*/, std::uint32_t /*detail*/)
-{
-    return false;
-}
-
-std::uint32_t CWattmodeControl::GetCurrentDPMState(std::uint32_t /*domain*/)
-{
-    return 0;
-}
-
-std::uint32_t CWattmodeControl::GetMaxNumDPMStates(std::uint32_t /*domain*/)
-{
-    return 0;
-}
-
 bool CWattmodeControl::MCUcodeInUse()
 {
     return true;
@@ -29,4 +8,20 @@ bool CWattmodeControl::MCUcodeInUse()
 bool CWattmodeControl::LoadWMLibMcUcode()
 {
     return false;
+}
+
+std::uint8_t CWattmodeControl::SetWattmodeModeFlags(std::uint8_t flags)
+{
+    m_modeFlags = flags;
+    return m_modeFlags;
+}
+
+std::uint8_t CWattmodeControl::GetWattmodeModeFlags()
+{
+    return m_modeFlags;
+}
+
+bool CWattmodeControl::IsDpmStateActive(std::uint32_t domain, std::uint32_t state)
+{
+    return state < GetMaxNumDPMStates(domain);
 }

@@ -192,7 +192,9 @@ VbiosImageBuilder& VbiosImageBuilder::SetRomHeaderSignature(std::string_view fou
 
 VbiosImageBuilder& VbiosImageBuilder::SetFirmwareInfo(const VbiosFirmwareInfo& info)
 {
-    return SetDataTable(kFirmwareInfoTable, FirmwareInfoTable(info));
+    FirmwareInfoPowerFields power;
+    power.bootVddc = info.bootUpVddc;
+    return SetDataTable(kFirmwareInfoTable, FirmwareInfoTable(info, power));
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetClockTables(const VbiosClockTables& tables)

@@ -22,6 +22,7 @@ struct VbiosFirmwareInfo {
     std::uint32_t maxMemoryPllOutput = 140000;
     std::uint16_t minEnginePllOutput = 30000;
     std::uint16_t minMemoryPllOutput = 40000;
+    std::uint16_t bootUpVddc = 0;  // millivolts
 };
 
 // Command tables 10 and 11 (set the engine and memory clock) write their parameter word to a

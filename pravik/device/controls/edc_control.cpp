@@ -1,0 +1,27 @@
+#include "pravik/device/controls/edc_control.h"
+
+#include "pravik/device/mc_outlier.h"
+
+CEDCControl::CEDCControl(CGraphicsDevice* device) : CDeviceControl(device) {}
+
+CEDCControl::~CEDCControl() = default;
+
+bool CEDCControl::StartOutlierReport(std::uint32_t key, std::unique_ptr<CMcOutlier> report)
+{
+    if (report == nullptr || m_outliers.count(key) != 0) {
+        return false;
+    }
+    m_outliers.emplace(key, std::move(report));
+    return true;
+}
+
+bool CEDCControl::SampleOutlierReport(std::uint32_t key)
+{
+    const auto found = m_outliers.find(key);
+    return found != m_outliers.end() && found->second->BuildOutlierTable();
+}
+
+void CEDCControl::EndOutlierReports()
+{
+    m_outliers.clear();
+}

@@ -1,0 +1,228 @@
+// The power-state table's override files: the text dump of its clock records and its reader,
+// and the raw table.
+#include <algorithm>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "pravik/device/wattmode_override_text.h"
+#include "pravik/device/wattmode_table.h"
+#include "pravik/device/wattmode_table_layout.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
+
+using namespace wattmode;
+
+namespace {
+
+constexpr std::uint32_t kRawFileLimit = 0x40000;
+// A text override file longer than this is no file of a table.
+constexpr std::uint64_t kTextFileLimit = 0x100000;
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
+}
+
+std::string FlagsLine(std::uint32_t flags)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Flags = 0x%08x\n", flags);
+    return text;
+}
+
+}  // namespace
+
+std::string CWattmodeTable::OverrideText()
+{
+    const std::uint8_t* table = m_pTable.get();
+    const std::uint32_t entrySize = table[kStateEntrySize];
+    std::string text;
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        const std::uint8_t* entry = table + HeaderWord(kStateArrayOffset) + mode * entrySize;
+        text += "[mode " + std::to_string(mode) + "]\n";
+        for (std::uint32_t level = 0; level + 1 < entrySize; ++level) {
+            text += "Clock Info Offset [" + std::to_string(level) +
+                    "] = " + std::to_string(entry[1 + level]) + "\n";
+        }
+        text += "\n";
+    }
+    std::uint32_t highest = 0;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
+    }
+    for (std::uint32_t index = 0; index <= highest; ++index) {
+        const auto first = std::find_if(m_entries.begin(), m_entries.end(),
+                                        [index](const auto& e) { return e.ClockArrayIndex == index; });
+        if (first == m_entries.end()) {
+            continue;
+        }
+        const std::uint8_t* record = table + first->ClockInfoEntryOffset;
+        text += "[CLOCK ARRAY " + std::to_string(index) + "]\n";
+        text += "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n";
+        text += "Memory Clock = " + std::to_string(Clock(record + kMemoryClock)) + "\n";
+        text += "VDDC = " + std::to_string(Word(record + kVddc)) + "\n";
+        if (table[kFormatRevision] > 4) {
+            text += "VDDCI = " + std::to_string(Word(record + kVddci)) + "\n";
+        }
+        text += FlagsLine(Dword(record + kFlags)) + "\n";
+    }
+    return text;
+}
+
+bool CWattmodeTable::DumpWMTableForOverride(const char* path)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    const std::string text = m_pTable != nullptr ? OverrideText() : std::string();
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(file, text, &error)) {
+        Line(Error(), "::DumpWMTableForOverride() - cannot write the file : ") << error
+                                                                               << std::endl;
+        return false;
+    }
+    return m_pTable != nullptr;
+}
+
+bool CWattmodeTable::ReadOverrideBlocks(const char* caller, const std::string& file,
+                                        const std::string& text,
+                                        std::vector<OverrideClockBlock>* blocks)
+{
+    std::string problem;
+    if (ParseOverrideText(text, m_pTable[kFormatRevision] > 4, blocks, &problem)) {
+        return true;
+    }
+    Line(Error(), "::") << caller << "() - " << file << " refused, " << problem << std::endl;
+    return false;
+}
+
+// Whether each VDDC (or VDDCI) of the file's first blocks, one block per level of the table
+// (the last block again when there are more levels), is in the list or one of the leakage ids.
+bool CWattmodeTable::CheckOverrideVoltages(const char* caller, const char* path, bool vddci)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    std::string text;
+    std::string error;
+    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error) ||
+        m_pTable == nullptr) {
+        return false;
+    }
+    std::vector<std::uint32_t> list;
+    if (vddci) {
+        GetVDDCIList(list);
+        if (m_formatRevision < kVddciFormatRevision) {
+            return true;
+        }
+    } else {
+        GetVDDCList(list);
+    }
+    std::vector<OverrideClockBlock> blocks;
+    if (!ReadOverrideBlocks(caller, file, text, &blocks) || blocks.empty() || list.empty() ||
+        m_entries.empty()) {
+        return false;
+    }
+    const std::size_t tested = std::min(blocks.size(), m_entries.size());
+    return std::all_of(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(tested),
+                       [&](const OverrideClockBlock& block) {
+                           const std::uint32_t value = vddci ? block.vddci : block.vddc;
+                           const bool leakage =
+                               vddci ? IsLeakageId(value) : value == kFirstLeakageId;
+                           return leakage ||
+                                  std::find(list.begin(), list.end(), value) != list.end();
+                       });
+}
+
+bool CWattmodeTable::ReadOverrideFile(const char* path)
+{
+    return CheckOverrideVoltages("ReadOverrideFile", path, false);
+}
+
+bool CWattmodeTable::ReadOverrideFile2(const char* path)
+{
+    return CheckOverrideVoltages("ReadOverrideFile2", path, true);
+}
+
+bool CWattmodeTable::OverrideWMTable(const char* path)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    std::string text;
+    std::string error;
+    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return false;
+    }
+    std::vector<OverrideClockBlock> blocks;
+    if (m_pTable == nullptr || !ReadOverrideBlocks("OverrideWMTable", file, text, &blocks)) {
+        return false;
+    }
+    const bool withVddci = m_pTable[kFormatRevision] > 4;
+    Debug() << "Overriding wattmode table with the following values:" << std::endl;
+    for (std::uint32_t index = 0; index < blocks.size(); ++index) {
+        const OverrideClockBlock& block = blocks[index];
+        for (const WattmodeStateEntry& entry : m_entries) {
+            if (entry.ClockArrayIndex != index) {
+                continue;
+            }
+            std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
+            StoreClock(record + kEngineClock, block.engineClock);
+            StoreClock(record + kMemoryClock, block.memoryClock);
+            StoreWord(record + kVddc, block.vddc);
+            if (withVddci) {
+                StoreWord(record + kVddci, block.vddci);
+            }
+            StoreDword(record + kFlags, block.flags);
+        }
+        std::ostream& line = Line(Debug(), "state [")
+                             << index << "]:" << " ENG = " << block.engineClock / 100.0f
+                             << " MEM = " << block.memoryClock / 100.0f
+                             << " VDDC = " << block.vddc / 1000.0f;
+        if (withVddci) {
+            line << " VDDCI = " << block.vddci / 1000.0f;
+        }
+        line << std::endl;
+    }
+    return true;
+}
+
+bool CWattmodeTable::DumpWMTableToBinFile(const char* path)
+{
+    const std::string file = path != nullptr ? path : "";
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(
+            file, std::span<const std::uint8_t>(GetTableData(), GetTableSize()), &error)) {
+        Line(Error(), "::DumpWMTableToBinFile() - cannot write the file : ") << error << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool CWattmodeTable::OverrideWMTableFromBinFile(const char* path, std::uint32_t /*reserved*/)
+{
+    const std::string file = path != nullptr ? path : "";
+    pravik::platform::InputFile input;
+    std::string error;
+    if (!input.Open(file, pravik::platform::kNoSizeLimit, &error)) {
+        Line(Error(), "::OverrideWMTableFromBinFile() - failed to open file : ") << error
+                                                                                 << std::endl;
+        return false;
+    }
+    std::vector<char> buffer(kRawFileLimit, 0);
+    const std::size_t count = input.Read(buffer);
+    if (input.Failed()) {
+        Line(Error(), "::OverrideWMTableFromBinFile() - failed to read file : ") << file
+                                                                                 << std::endl;
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());
+    if (Word(bytes + kStructureSize) > count) {
+        Line(Error(), "::OverrideWMTableFromBinFile() - the file's ")
+            << count << " bytes hold no table of " << Word(bytes + kStructureSize) << " bytes"
+            << std::endl;
+        return false;
+    }
+    return ImportWattmodeTable(bytes);
+}
