@@ -83,7 +83,7 @@ bool CheckSubTables(const std::uint8_t* table, std::uint32_t size, std::uint32_t
 {
     if (header >= kPolicyHeaderSize &&
         !CheckSubTable(size, Word(table + kPolicyOffset),
-                       table[kPolicyCount] * kPolicyEntrySize, "custom thermal policies",
+                       table[kPolicyCount] * kPolicyEntrySize, "custom thermal policy array",
                        problem)) {
         return false;
     }
