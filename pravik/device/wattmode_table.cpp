@@ -216,8 +216,6 @@ bool CWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
         Line(Error(), "::ImportWattmodeTable() - table pointer is NULL") << std::endl;
         return false;
     }
-    m_formatRevision = table[kFormatRevision];
-    m_contentRevision = table[kContentRevision];
     if (!IsFormatSupported(table[kFormatRevision], table[kContentRevision])) {
         return false;
     }
@@ -238,6 +236,9 @@ bool CWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
     std::memcpy(copy.get(), table, size);
     m_pTable = std::move(copy);
     m_tableSize = size;
+    // The revisions of the copy: a refused table leaves the copy answering as before.
+    m_formatRevision = m_pTable[kFormatRevision];
+    m_contentRevision = m_pTable[kContentRevision];
     ParseStates();
     m_bTableValid = true;
     Line(Debug(), "::ImportWattmodeTable() - done") << std::endl;

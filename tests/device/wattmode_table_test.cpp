@@ -125,6 +125,7 @@ protected:
         EXPECT_EQ(TableBytes(*table), before);
         EXPECT_EQ(table->GetNumWMModes(), 3u);
         EXPECT_EQ(table->GetEngineClock(2, 2), 270000u);
+        EXPECT_EQ(table->GetVDDCI(2, 2), 880u);
         if (!problem.empty()) {
             const std::vector<std::string> refusals =
                 LogLines("(Error) CWattmodeTable::ImportWattmodeTable() - table refused: ");
