@@ -209,14 +209,13 @@ public:
         m_ok = m_append ? m_appendFile.Append(line) : m_newFile.Write(std::string_view(line));
     }
 
-    bool Close()
+    void Close()
     {
         std::string error;
         if (!m_append && m_ok) {
-            m_ok = m_newFile.Commit(&error);
+            m_newFile.Commit(&error);
         }
         m_appendFile.Close();
-        return m_ok;
     }
 
 private:
@@ -318,10 +317,11 @@ int CMcOutlier::PhaseDistance(std::uint32_t p0, std::uint32_t q0, std::uint32_t 
 bool CMcOutlier::DumpTrainingData()
 {
     AccumulateHistograms();
-    return WriteReport();
+    WriteReport();
+    return true;
 }
 
-bool CMcOutlier::WriteReport()
+void CMcOutlier::WriteReport()
 {
     ReportFile file(m_szFileName, m_ulSampleCount > kReportPeriod && m_bLogSamples);
     static const std::vector<SummaryRow> rows = SummaryRows();
@@ -368,5 +368,5 @@ bool CMcOutlier::WriteReport()
         sampleBlocks(ReceiveHeader(), kReceiveGroups);
         sampleBlocks(TransmitHeader(), kTransmitGroups);
     }
-    return file.Close();
+    file.Close();
 }

@@ -57,8 +57,8 @@ public:
     // Routes register reads to the channel and writes to the channels of the mask's bits.
     virtual std::uint32_t SelectChannel(std::uint32_t readChannel, std::uint32_t writeMask) = 0;
     // Folds the kept samples into the counts and writes the report: appended after the first
-    // report of a run with the detail flag, else into a new file. False when the file cannot
-    // be written; counting goes on either way.
+    // report of a run with the detail flag, else into a new file. True: a file that cannot be
+    // written gets nothing, and counting goes on.
     virtual bool DumpTrainingData();
     virtual void AccumulateHistograms();
     // The distance of the phase differences p1 - p0 and q1 - q0 on a circle of 64 steps.
@@ -83,5 +83,5 @@ protected:
 private:
     std::uint32_t& Count(OutlierGroup group, std::uint32_t channel, std::uint32_t lane,
                          std::uint32_t code);
-    bool WriteReport();
+    void WriteReport();
 };

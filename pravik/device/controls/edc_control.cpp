@@ -6,9 +6,14 @@ CEDCControl::CEDCControl(CGraphicsDevice* device) : CDeviceControl(device) {}
 
 CEDCControl::~CEDCControl() = default;
 
-bool CEDCControl::StartOutlierReport(std::uint32_t key, std::unique_ptr<CMcOutlier> report)
+bool CEDCControl::StartOutlierReport(std::uint32_t key,
+                                     const std::function<std::unique_ptr<CMcOutlier>()>& build)
 {
-    if (report == nullptr || m_outliers.count(key) != 0) {
+    if (m_outliers.count(key) != 0) {
+        return false;
+    }
+    std::unique_ptr<CMcOutlier> report = build();
+    if (report == nullptr) {
         return false;
     }
     m_outliers.emplace(key, std::move(report));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,10 +74,11 @@ public:
     std::uint32_t GetErrorRateFieldCount() const { return m_errorRateFieldCount; }
 
 protected:
-    // The bookkeeping of the families' outlier operations: a key takes one report (false for a
-    // key in use), a sample goes to the key's report (false for an unknown key), and the end
-    // destroys every report.
-    bool StartOutlierReport(std::uint32_t key, std::unique_ptr<CMcOutlier> report);
+    // The bookkeeping of the families' outlier operations: a key takes one report, built only
+    // when the key is free (false for a key in use or no report), a sample goes to the key's
+    // report (false for an unknown key), and the end destroys every report.
+    bool StartOutlierReport(std::uint32_t key,
+                            const std::function<std::unique_ptr<CMcOutlier>()>& build);
     bool SampleOutlierReport(std::uint32_t key);
     void EndOutlierReports();
 
