@@ -23,8 +23,10 @@ std::vector<std::uint8_t> GoodTable()
 {
     pravik::sim::WattmodeTableLayout layout;
     layout.states = {{0, {0, 1}}, {1, {2, 3}}};
-    layout.clockInfos = {{30000, 15000, 900, 800, 0, 1}, {60000, 30000, 1100, 850, 0, 2},
-                         {90000, 45000, 900, 800, 0, 3}, {120000, 60000, 1100, 850, 0, 4}};
+    layout.clockInfos = {{30000, 15000, 900, 800, 0, 1},
+                         {60000, 30000, 1100, 850, 0, 2},
+                         {90000, 45000, 900, 800, 0, 3},
+                         {120000, 60000, 1100, 850, 0, 4}};
     layout.nonClockInfos = {{pravik::sim::kWattmodeBootState | 1, 0, 90, 0, 0, 0, 0, 0},
                             {5, 0, 90, 0, 0, 0, 100, 200}};
     return pravik::sim::WattmodeTableBytes(layout);

@@ -26,9 +26,8 @@ using testing::ElementsAre;
 using testing::SizeIs;
 
 // The code of a lane in sample s (counted from 0).
-using CodeSource =
-    std::function<std::uint32_t(std::uint32_t s, OutlierGroup, std::uint32_t channel,
-                                std::uint32_t lane)>;
+using CodeSource = std::function<std::uint32_t(std::uint32_t s, OutlierGroup, std::uint32_t channel,
+                                               std::uint32_t lane)>;
 
 // The codes of the expected files: (7 g + 3 l + 5 s + 11 c) mod 64 for group g, lane l, sample
 // s and channel c, except lane 1 of Rx0Dbi on channel 0, which reads 10 in the first seven
@@ -58,7 +57,8 @@ public:
             for (std::uint32_t g = 0; g < kOutlierGroups; ++g) {
                 const auto group = static_cast<OutlierGroup>(g);
                 for (std::uint32_t lane = 0; lane < OutlierLanes(group); ++lane) {
-                    record.Code(group, channel, lane) = m_codes(m_ulSampleCount, group, channel, lane);
+                    record.Code(group, channel, lane) =
+                        m_codes(m_ulSampleCount, group, channel, lane);
                 }
             }
         }
@@ -159,7 +159,8 @@ TEST(McOutlier, WithoutSamplesTheSummaryHoldsZerosAndTheDetailFlagWritesNothing)
     ASSERT_TRUE(edc.OutlierInit(2, "detail.txt", 1));
     EXPECT_FALSE(edc.OutlierInit(1, "again.txt", 0));
     ASSERT_TRUE(edc.OutlierEnd());
-    EXPECT_EQ(ReadTextFile("summary.txt"), ReadTextFile(DataFile("outlier_empty_two_channels.txt")));
+    EXPECT_EQ(ReadTextFile("summary.txt"),
+              ReadTextFile(DataFile("outlier_empty_two_channels.txt")));
     EXPECT_FALSE(std::filesystem::exists("detail.txt"));
     EXPECT_FALSE(std::filesystem::exists("again.txt"));
     EXPECT_FALSE(edc.OutlierDumpInfo(1));
@@ -186,8 +187,8 @@ TEST(McOutlier, TheReportsOfTenSamplesAreTheExpectedFiles)
 TEST(McOutlier, CodesCountInTheirRanges)
 {
     const std::uint32_t codes[] = {0, 5, 6, 9, 10, 11, 15, 16, 63};
-    CEDCControl& edc = StartWithOutliers(1, [&](std::uint32_t s, OutlierGroup, std::uint32_t,
-                                                std::uint32_t) { return codes[s]; });
+    CEDCControl& edc = StartWithOutliers(
+        1, [&](std::uint32_t s, OutlierGroup, std::uint32_t, std::uint32_t) { return codes[s]; });
     ASSERT_TRUE(edc.OutlierInit(0, "ranges.txt", 0));
     Sample(edc, 0, 9);
     ASSERT_TRUE(edc.OutlierEnd());
@@ -273,8 +274,8 @@ TEST(McOutlier, EachChannelHasItsBlocksInOrder)
             banners.push_back(line.substr(2, 4));
         }
     }
-    EXPECT_THAT(banners, ElementsAre("MCD0", "MCD1", "MCD2", "MCD3", "MCD0", "MCD1", "MCD2",
-                                     "MCD3", "MCD0", "MCD1", "MCD2", "MCD3"));
+    EXPECT_THAT(banners, ElementsAre("MCD0", "MCD1", "MCD2", "MCD3", "MCD0", "MCD1", "MCD2", "MCD3",
+                                     "MCD0", "MCD1", "MCD2", "MCD3"));
     EXPECT_THAT(SplitLines(text), SizeIs(ReportLines(4, 2)));
 }
 
@@ -284,8 +285,8 @@ TEST(McOutlier, AFileThatCannotBeWrittenStopsNoCounting)
 {
     CScriptedMcOutlier* outlier = nullptr;
     {
-        auto owned = std::make_unique<CScriptedMcOutlier>(nullptr, "later/report.txt", true, 1,
-                                                          Constant10);
+        auto owned =
+            std::make_unique<CScriptedMcOutlier>(nullptr, "later/report.txt", true, 1, Constant10);
         outlier = owned.get();
         EXPECT_TRUE(outlier->DumpTrainingData());
         for (int i = 0; i < 10001; ++i) {

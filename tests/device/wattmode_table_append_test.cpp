@@ -131,8 +131,8 @@ TEST(WattmodeAppend, EverySubTableMovesWithItsBytes)
     const struct {
         std::uint32_t field;
         std::uint32_t length;
-    } subTables[] = {{38, 6},  {42, 14},         {44, 10},         {54, 1 + 5},  {56, 1 + 10},
-                     {58, 11}, {60, 1 + 10},     {62, 1 + 8},      {64, 1 + 5},  {78, 1 + 12}};
+    } subTables[] = {{38, 6},  {42, 14},     {44, 10},    {54, 1 + 5}, {56, 1 + 10},
+                     {58, 11}, {60, 1 + 10}, {62, 1 + 8}, {64, 1 + 5}, {78, 1 + 12}};
     std::uint32_t position = newRecordsEnd;
     for (const auto& sub : subTables) {
         SCOPED_TRACE(sub.field);

@@ -25,8 +25,7 @@ std::string RevisionName(const testing::TestParamInfo<std::uint8_t>& revision)
 
 class WattmodeOverrideFile : public testing::TestWithParam<std::uint8_t> {};
 
-INSTANTIATE_TEST_SUITE_P(Revisions, WattmodeOverrideFile, testing::Values(4, 5),
-                         RevisionName);
+INSTANTIATE_TEST_SUITE_P(Revisions, WattmodeOverrideFile, testing::Values(4, 5), RevisionName);
 
 TEST_P(WattmodeOverrideFile, TheDumpIsTheGoldenFileAndReadsBackUnchanged)
 {
@@ -97,8 +96,9 @@ TEST(WattmodeOverrideFile, ARevisionFourFileHasNoVddciAndItsLinesSayNone)
 TEST(WattmodeOverrideFile, BlocksApplyByTheirPlaceInTheFile)
 {
     CWattmodeTable& table = StartWithLayout(StandardLayout(5));
-    WriteTextFile("wmtable.txt", "[CLOCK ARRAY 5]\nEngine Clock = 1\nMemory Clock = 2\n"
-                                 "VDDC = 3\nVDDCI = 4\nFlags = 5\n");
+    WriteTextFile("wmtable.txt",
+                  "[CLOCK ARRAY 5]\nEngine Clock = 1\nMemory Clock = 2\n"
+                  "VDDC = 3\nVDDCI = 4\nFlags = 5\n");
     ASSERT_TRUE(table.OverrideWMTable(nullptr));
     sim::WattmodeTableLayout edited = StandardLayout(5);
     edited.clockInfos[0] = {1, 2, 3, 4, 0, 5};
@@ -106,8 +106,9 @@ TEST(WattmodeOverrideFile, BlocksApplyByTheirPlaceInTheFile)
 
     std::string many;
     for (int block = 0; block < 12; ++block) {
-        many += "[CLOCK ARRAY 0]\nEngine Clock = 7\nMemory Clock = 7\nVDDC = 7\nVDDCI = 7\n"
-                "Flags = 7\n";
+        many +=
+            "[CLOCK ARRAY 0]\nEngine Clock = 7\nMemory Clock = 7\nVDDC = 7\nVDDCI = 7\n"
+            "Flags = 7\n";
     }
     WriteTextFile("wmtable.txt", many);
     ASSERT_TRUE(table.OverrideWMTable(nullptr));
@@ -119,8 +120,9 @@ TEST(WattmodeOverrideFile, BlocksApplyByTheirPlaceInTheFile)
 // changes; a word of any length is no more than a line it cannot read.
 TEST(WattmodeOverrideFile, ALineThatCannotBeReadRefusesTheFileWithItsNumber)
 {
-    const std::string block = "[CLOCK ARRAY 0]\nEngine Clock = 1\nMemory Clock = 2\nVDDC = 3\n"
-                              "VDDCI = 4\nFlags = 0x5\n";
+    const std::string block =
+        "[CLOCK ARRAY 0]\nEngine Clock = 1\nMemory Clock = 2\nVDDC = 3\n"
+        "VDDCI = 4\nFlags = 0x5\n";
     struct Case {
         std::string text;
         const char* problem;
@@ -218,7 +220,9 @@ TEST(WattmodeOverrideFile, EveryVddciMustBeOneTheTableUsesOrALeakageId)
     const struct {
         const char* vddci;
         bool accepted;
-    } cases[] = {{"VDDCI = 835", false}, {"VDDCI = 65281", true}, {"VDDCI = 65284", true},
+    } cases[] = {{"VDDCI = 835", false},
+                 {"VDDCI = 65281", true},
+                 {"VDDCI = 65284", true},
                  {"VDDCI = 65285", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vddci);
@@ -259,8 +263,7 @@ TEST(WattmodeOverrideFile, WithoutATableTheDumpLeavesAnEmptyFile)
 
 class WattmodeRawFile : public testing::TestWithParam<std::uint8_t> {};
 
-INSTANTIATE_TEST_SUITE_P(Revisions, WattmodeRawFile, testing::Values(4, 5),
-                         RevisionName);
+INSTANTIATE_TEST_SUITE_P(Revisions, WattmodeRawFile, testing::Values(4, 5), RevisionName);
 
 TEST_P(WattmodeRawFile, TheDumpIsTheCopyAndOverridingFromItRestoresIt)
 {

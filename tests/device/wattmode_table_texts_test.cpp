@@ -67,8 +67,9 @@ TEST(WattmodeTexts, AnUnresolvedLeakageIdIsNamedAndShownAsItsNumber)
     const std::string full = Query(table, 1, 2);
     EXPECT_NE(full.find("                       VDDC = Leakage Based MAX VDDC\n"),
               std::string::npos);
-    EXPECT_NE(Query(table, 1, 1).find("STATE = 0 : ENG = 1200 MHz, MEM = 600  MHz, "
-                                      "VDDC = 65.2820 V"),
+    EXPECT_NE(Query(table, 1, 1)
+                  .find("STATE = 0 : ENG = 1200 MHz, MEM = 600  MHz, "
+                        "VDDC = 65.2820 V"),
               std::string::npos);
 }
 
@@ -117,11 +118,11 @@ TEST(WattmodeTexts, ATableWithoutStatesLogsItsHeaderBodyAndThermalBlocks)
     LogTable(text, table);
     const std::string golden = ReadTextFile(DataFile("logtable_rev4.txt"));
     const std::string thermal = "                      Flags = 0x03\n";
-    EXPECT_EQ(text.str().substr(text.str().find("[THERMAL CONTROLLER]")),
-              golden.substr(golden.find("[THERMAL CONTROLLER]"),
-                            golden.find(thermal) + thermal.size() -
-                                golden.find("[THERMAL CONTROLLER]")) +
-                  "\n");
+    EXPECT_EQ(
+        text.str().substr(text.str().find("[THERMAL CONTROLLER]")),
+        golden.substr(golden.find("[THERMAL CONTROLLER]"),
+                      golden.find(thermal) + thermal.size() - golden.find("[THERMAL CONTROLLER]")) +
+            "\n");
     EXPECT_NE(text.str().find("           Number of States = 0\n"), std::string::npos);
 }
 
@@ -149,8 +150,8 @@ TEST(WattmodeTexts, AKeywordNamesTheFirstModeThatMeetsIt)
     const struct {
         const char* name;
         std::uint32_t mode;
-    } cases[] = {{"boot", 2}, {"PERF", 0},     {"perfint", 3}, {"PerfDual", 0},
-                 {"BAT", 2},  {"bal", 1},      {"QVX", 5},     {"3d", 3}};
+    } cases[] = {{"boot", 2}, {"PERF", 0}, {"perfint", 3}, {"PerfDual", 0},
+                 {"BAT", 2},  {"bal", 1},  {"QVX", 5},     {"3d", 3}};
     for (const auto& c : cases) {
         std::uint32_t mode = 99;
         EXPECT_TRUE(table.GetWMModeFromName(c.name, &mode)) << c.name;

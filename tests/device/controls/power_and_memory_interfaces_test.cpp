@@ -91,8 +91,9 @@ TEST(PowerAndMemoryInterfaces, PowerManagementRegistersAndTheirFieldsAreLookedUp
         added->GetField(2);
         ADD_FAILURE() << "no throw";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "CPowerManagementControl::CRegister::GetField() - Index to "
-                                   "field larger than number of fields available.");
+        EXPECT_STREQ(error.what(),
+                     "CPowerManagementControl::CRegister::GetField() - Index to "
+                     "field larger than number of fields available.");
     }
 }
 
