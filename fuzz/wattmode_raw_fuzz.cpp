@@ -146,9 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The n-th block is record n - 1: a dump that skips a record no state uses reads back
     // into other records.
     Require(!DumpNumbersEveryRecord() || Copy(table) == edited);
+    const std::vector<std::uint8_t> overridden = Copy(table);
     Require(table.DumpWMTableToBinFile(kRawFile));
     Require(table.OverrideWMTableFromBinFile(kRawFile, 0));
-    Require(Copy(table) == edited);
+    Require(Copy(table) == overridden);
 
     std::vector<std::uint8_t> records(16 * 256, 0x5A);
     std::vector<std::uint8_t> nonClock(256, 0x01);

@@ -292,8 +292,9 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     const std::string classNames = ClassNames(classification, Word(record + kClassification2));
     const std::string capsNames = CapsNames(caps);
     const bool videoClocks = GetNonClockInfoVer() == 2 && (classification & kVideoStates) != 0;
-    const std::uint32_t dclk = Dword(record + kDCLK) / 100;
-    const std::uint32_t vclk = Dword(record + kVCLK) / 100;
+    // Only the long records hold the video clocks.
+    const std::uint32_t dclk = videoClocks ? Dword(record + kDCLK) / 100 : 0;
+    const std::uint32_t vclk = videoClocks ? Dword(record + kVCLK) / 100 : 0;
     const std::string summary = "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
 
     std::string full = "Mode = " + std::to_string(mode) + "\n" +
