@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -111,6 +113,64 @@ bool CheckSubTables(const std::uint8_t* table, std::uint32_t size, std::uint32_t
     return true;
 }
 
+struct Span {
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::string name;
+};
+
+bool Overlap(const Span& a, std::uint32_t offset, std::uint32_t length)
+{
+    return a.length != 0 && length != 0 && offset < a.offset + a.length &&
+           a.offset < offset + length;
+}
+
+// The bytes that give the table its shape: header, state array and sub-tables.
+std::vector<Span> StructureSpans(const std::uint8_t* table, std::uint32_t header)
+{
+    std::vector<Span> spans = {
+        {0, header, "the header"},
+        {Word(table + kStateArrayOffset), table[kNumStates] * std::uint32_t{table[kStateEntrySize]},
+         "the state array"}};
+    for (const SubTable& sub : SubTables(table)) {
+        spans.push_back({sub.offset, sub.length, "a sub-table"});
+    }
+    return spans;
+}
+
+// The records the edits write (every clock record a state uses, and the long non-clock records
+// that hold the video clocks) lie apart from the bytes that give the table its shape, so that
+// no edit changes what was checked here.
+bool CheckRecordsApart(const std::uint8_t* table, std::uint32_t header, std::string* problem)
+{
+    const std::vector<Span> structure = StructureSpans(table, header);
+    const std::uint32_t entrySize = table[kStateEntrySize];
+    const std::uint32_t nonClockSize = table[kNonClockSize];
+    const std::uint32_t states = Word(table + kStateArrayOffset);
+    for (std::uint32_t s = 0; s < table[kNumStates]; ++s) {
+        const std::uint8_t* entry = table + states + s * entrySize;
+        std::vector<Span> written;
+        if (nonClockSize == kLongNonClockSize) {
+            written.push_back({Word(table + kNonClockArrayOffset) + entry[0] * nonClockSize,
+                               nonClockSize, Of("the non-clock record", entry[0], s)});
+        }
+        for (std::uint32_t j = 1; j < entrySize; ++j) {
+            written.push_back(
+                {Word(table + kClockArrayOffset) + entry[j] * std::uint32_t{table[kClockInfoSize]},
+                 kClockRecordSize, Of("the clock record", entry[j], s)});
+        }
+        for (const Span& record : written) {
+            for (const Span& part : structure) {
+                if (Overlap(part, record.offset, record.length)) {
+                    *problem = record.name + " overlaps " + part.name;
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 CWattmodeTable::CWattmodeTable(const std::uint8_t* image) : CWattmodeTable(image, nullptr) {}
@@ -206,7 +266,8 @@ bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t s
                    std::to_string(kMinHeaderSize) + " to its " + std::to_string(size) + " bytes";
         return false;
     }
-    return CheckStates(table, size, problem) && CheckSubTables(table, size, header, problem);
+    return CheckStates(table, size, problem) && CheckSubTables(table, size, header, problem) &&
+           CheckRecordsApart(table, header, problem);
 }
 
 bool CWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)

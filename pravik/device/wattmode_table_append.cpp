@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -14,41 +15,6 @@ namespace {
 
 constexpr std::uint32_t kMaxTableSize = 0xFFFF;
 constexpr std::uint32_t kMaxIndex = 0xFF;
-
-// A piece of the old table that the grown one carries: where it is, how long, and the header
-// field that names it (0 for the arrays, whose fields are written apart).
-struct Piece {
-    std::uint32_t field;
-    std::uint32_t offset;
-    std::uint32_t length;
-};
-
-// The sub-tables in the order the grown table carries them.
-std::vector<Piece> SubTables(const std::uint8_t* table)
-{
-    const std::uint32_t header = Word(table + kHeaderSize);
-    std::vector<Piece> pieces;
-    if (header >= kPolicyHeaderSize) {
-        pieces.push_back(
-            {kPolicyOffset, Word(table + kPolicyOffset), table[kPolicyCount] * kPolicyEntrySize});
-    }
-    if (header >= kFanHeaderSize) {
-        if (const std::uint32_t fan = Word(table + kFanTableOffset); fan != 0) {
-            pieces.push_back({kFanTableOffset, fan, kFanTableSize});
-        }
-        if (const std::uint32_t extended = Word(table + kExtendedHeaderOffset); extended != 0) {
-            pieces.push_back({kExtendedHeaderOffset, extended, Word(table + extended)});
-        }
-    }
-    for (const CountedTable& counted : kCountedTables) {
-        const std::uint32_t offset =
-            header >= counted.headerSize ? Word(table + counted.offsetField) : 0;
-        if (offset != 0) {
-            pieces.push_back({counted.offsetField, offset, 1 + table[offset] * counted.entrySize});
-        }
-    }
-    return pieces;
-}
 
 // Whether the extended header names blocks of its own, whose offsets a move would leave
 // pointing into other bytes.
@@ -144,7 +110,7 @@ bool CWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_
     }
     try {
         GrownTable grown(t, m_tableSize);
-        const std::vector<Piece> subTables = SubTables(t);
+        const std::vector<SubTable> subTables = SubTables(t);
         bool copied = grown.Copy(0, header) && grown.Copy(Word(t + kStateArrayOffset), states * entrySize);
         std::vector<std::uint8_t> entry(entrySize, 0);
         const std::uint32_t entryPosition = grown.Position();
@@ -164,7 +130,7 @@ bool CWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_
         grown.Append(nonClock, nonClockSize, nonClockSize);
         entry[0] = static_cast<std::uint8_t>(nonClocks);
 
-        for (const Piece& piece : subTables) {
+        for (const SubTable& piece : subTables) {
             const std::uint32_t position = grown.Position();
             copied = copied && grown.Copy(piece.offset, piece.length);
             grown.Field(piece.field, position);

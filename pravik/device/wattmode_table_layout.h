@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Where things are in a video BIOS power-state table (byte offsets from its start,
 // little-endian; every offset the table holds is from its start too).
@@ -176,6 +177,41 @@ inline bool IsLeakageId(std::uint32_t vddc)
 inline bool Inside(std::uint32_t size, std::uint32_t offset, std::uint32_t length)
 {
     return offset <= size && length <= size - offset;
+}
+
+// A sub-table the header names: its offset field, where it is and how long.
+struct SubTable {
+    std::uint32_t field;
+    std::uint32_t offset;
+    std::uint32_t length;
+};
+
+// The sub-tables of a table whose layout was checked, in the order a grown table carries them.
+inline std::vector<SubTable> SubTables(const std::uint8_t* table)
+{
+    const std::uint32_t header = Word(table + kHeaderSize);
+    std::vector<SubTable> subTables;
+    if (header >= kPolicyHeaderSize) {
+        subTables.push_back(
+            {kPolicyOffset, Word(table + kPolicyOffset), table[kPolicyCount] * kPolicyEntrySize});
+    }
+    if (header >= kFanHeaderSize) {
+        if (const std::uint32_t fan = Word(table + kFanTableOffset); fan != 0) {
+            subTables.push_back({kFanTableOffset, fan, kFanTableSize});
+        }
+        if (const std::uint32_t extended = Word(table + kExtendedHeaderOffset); extended != 0) {
+            subTables.push_back({kExtendedHeaderOffset, extended, Word(table + extended)});
+        }
+    }
+    for (const CountedTable& counted : kCountedTables) {
+        const std::uint32_t offset =
+            header >= counted.headerSize ? Word(table + counted.offsetField) : 0;
+        if (offset != 0) {
+            subTables.push_back(
+                {counted.offsetField, offset, 1 + table[offset] * counted.entrySize});
+        }
+    }
+    return subTables;
 }
 
 }  // namespace wattmode

@@ -211,6 +211,33 @@ TEST_F(WattmodeImport, AnythingTheHeaderNamesPastTheTablesEndIsRefused)
     }
 }
 
+// The records the edits write never overlap the header, the state array or a sub-table, so an
+// edit cannot change what the import checked.
+TEST_F(WattmodeImport, RecordsTheEditsWriteLieApartFromTheTablesShape)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    const struct {
+        const char* name;
+        void (*edit)(Bytes&);
+        const char* problem;
+    } cases[] = {
+        {"clock records over the state array",
+         [](Bytes& b) { StoreWordAt(b, 11, static_cast<std::uint16_t>(WordAt(b, 9) + 8)); },
+         "the clock record 0 of state 0 overlaps the state array"},
+        {"clock records over the header", [](Bytes& b) { StoreWordAt(b, 11, 0); },
+         "the clock record 0 of state 0 overlaps the header"},
+        {"a long non-clock record over a sub-table",
+         [](Bytes& b) { StoreWordAt(b, 13, static_cast<std::uint16_t>(WordAt(b, 58) - 20 - 48)); },
+         "the non-clock record 2 of state 2 overlaps a sub-table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = sim::WattmodeTableBytes(StandardLayout(5));
+        c.edit(bytes);
+        ExpectRefused(bytes, c.problem);
+    }
+}
+
 // The sub-tables a header too small to name them are not read, whatever its bytes hold.
 TEST_F(WattmodeImport, FieldsPastTheHeaderSizeAreNotOffsets)
 {
