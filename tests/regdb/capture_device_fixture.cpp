@@ -22,6 +22,7 @@
 #include "pravik/regdb/reg_capture_control.h"
 #include "pravik/regdb/ro_capture_control.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/refusing_controls.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -116,9 +117,9 @@ public:
     }
 };
 
-class CScriptedWattmodeControl : public CWattmodeControl {
+class CScriptedWattmodeControl : public CRefusingWattmodeControl {
 public:
-    using CWattmodeControl::CWattmodeControl;
+    using CRefusingWattmodeControl::CRefusingWattmodeControl;
     bool GetWMMode(std::uint32_t* mode) override
     {
         *mode = CaptureScript().wattmodeMode.value_or(0);
@@ -239,9 +240,9 @@ private:
     std::vector<std::string> m_fields;
 };
 
-class CScriptedMcControl : public CMcControl {
+class CScriptedMcControl : public CRefusingMcControl {
 public:
-    using CMcControl::CMcControl;
+    using CRefusingMcControl::CRefusingMcControl;
     bool MiscFunctions(std::uint32_t command, std::uint32_t* value,
                        std::uint32_t* /*extra*/) override
     {
@@ -261,17 +262,9 @@ public:
     }
 };
 
-// The microcode version only: the capture sends the SMC nothing.
-class CScriptedSMCControl : public CSMCControl {
+class CScriptedSMCControl : public CRefusingSMCControl {
 public:
-    using CSMCControl::CSMCControl;
-    bool ReadSMCRAM(std::uint32_t, std::uint32_t*) override { return false; }
-    bool WriteSMCRAM(std::uint32_t, std::uint32_t) override { return false; }
-    bool send_cmd(std::uint32_t) override { return false; }
-    bool IsCACSMCEnabled() override { return false; }
-    bool IsSMCRunning() override { return false; }
-    bool DumpFanTable() override { return false; }
-    bool get_firmware_header(std::uint32_t*, std::uint32_t) override { return false; }
+    using CRefusingSMCControl::CRefusingSMCControl;
     bool GetUcodeVersion(std::uint32_t* major, std::uint32_t* minor) override
     {
         if (CaptureScript().smcVersion) {

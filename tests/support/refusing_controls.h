@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "pravik/device/controls/edc_control.h"
+#include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 
 // Controls of a family that has none of the operations the interfaces leave to the families:
@@ -38,6 +41,150 @@ public:
     }
 
     std::uint32_t maxStates = 0;
+};
+
+class CRefusingMcControl : public CMcControl {
+public:
+    using CMcControl::CMcControl;
+
+    std::unique_ptr<CMcControl> Clone() override { return nullptr; }
+    bool GetChannel(char*) override { return false; }
+    bool SetChannel(const char*) override { return false; }
+    bool GetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*) override { return false; }
+    bool SetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*) override { return false; }
+    bool GetAutocal(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetRcvdc(std::uint32_t*, std::uint32_t*) override { return false; }
+    bool SetRcvdc(std::uint32_t*, std::uint32_t*) override { return false; }
+    bool GetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool SetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool GetTerm(std::uint32_t*, std::uint32_t*) override { return false; }
+    bool SetTerm(std::uint32_t*, std::uint32_t*) override { return false; }
+    bool DecodeDrv(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
+    bool DecodeTerm(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
+    bool ReadReg(std::uint32_t, std::uint32_t*) override { return false; }
+    bool WriteReg(std::uint32_t, std::uint32_t) override { return false; }
+    bool RegOffToName(std::uint32_t, std::uint32_t, std::uint32_t, char*) override { return false; }
+    bool RegNameToOff(const char*, std::uint32_t*) override { return false; }
+    bool GetRegList(std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool ReadRegList(const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool WriteRegList(const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool ReadRegGroup(std::uint32_t, std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool WriteRegGroup(std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*) override
+    {
+        return false;
+    }
+    bool RegOffToGroupName(std::uint32_t, std::int32_t, char*) override { return false; }
+    bool RegGroupNameToOff(const char*, std::uint32_t*, std::uint32_t) override { return false; }
+    bool GetConfig(std::uint32_t, std::uint32_t*) override { return false; }
+    bool SetConfig(std::uint32_t, std::uint32_t) override { return false; }
+    std::uint32_t ReadIndirectReg(std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t WriteIndirectReg(std::uint32_t, std::uint32_t, std::uint32_t) override
+    {
+        return 0;
+    }
+    std::uint32_t RunMcSequence() override { return 0; }
+    bool SyncMclkYclk() override { return false; }
+    bool ResetAsicDll() override { return false; }
+    bool Help(std::uint32_t) override { return false; }
+    bool DisplaySettings() override { return false; }
+    bool DisplayAcParams(std::uint32_t) override { return false; }
+    bool SetVref(std::uint32_t, std::uint32_t*, std::int32_t*, std::uint32_t*, std::int32_t*) override
+    {
+        return false;
+    }
+    bool Gddr5Functions(std::uint32_t, std::uint32_t*, char*) override { return false; }
+    bool MiscFunctions(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
+};
+
+class CRefusingSMCControl : public CSMCControl {
+public:
+    using CSMCControl::CSMCControl;
+
+    bool ReadSMCRAM(std::uint32_t, std::uint32_t*) override { return false; }
+    bool WriteSMCRAM(std::uint32_t, std::uint32_t) override { return false; }
+    bool send_cmd(std::uint32_t) override { return false; }
+    bool IsCACSMCEnabled() override { return false; }
+    bool IsSMCFeatureEnabled() override { return false; }
+    bool IsSMCRunning() override { return false; }
+    bool IsSMCAvailable() override { return false; }
+    bool DumpFanTable() override { return false; }
+    bool GetFirmwareHeaderWord(std::uint32_t, std::uint32_t*) override { return false; }
+    bool GetSMCCounterHigh(std::uint32_t*, bool) override { return false; }
+    bool GetSMCCounter(std::uint32_t*, bool) override { return false; }
+    bool GetSMCStatusWord(std::uint32_t*) override { return false; }
+    bool get_time_in_ulv(std::uint32_t*) override { return false; }
+    bool ResetTimeInULV() override { return false; }
+    bool SaveAndDisableCAC() override { return false; }
+    bool RestoreCAC() override { return false; }
+    bool SaveAndDisableLoadtrim() override { return false; }
+    bool RestoreLoadtrim() override { return false; }
+    bool get_cac_monitor_log(const char*, std::uint32_t) override { return false; }
+    bool get_dpm_monitor_log(const char*) override { return false; }
+    bool get_dpmcac_history_table(std::uint32_t*, std::uint8_t) override { return false; }
+    bool enable_cac_monitor(std::uint32_t, std::uint32_t) override { return false; }
+    bool enable_dpm_monitor(std::uint32_t) override { return false; }
+    bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
+    bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
+    bool GetCACVDDCPowerConsumption(std::uint32_t*) override { return false; }
+    bool get_firmware_header(std::uint32_t*, std::uint32_t) override { return false; }
+    bool GetUcodeVersion(std::uint32_t*, std::uint32_t*) override { return false; }
 };
 
 class CRefusingEDCControl : public CEDCControl {

@@ -90,9 +90,11 @@ public:
     }
     virtual bool SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
                          std::uint32_t* qsPercent, std::int32_t* qsOffset) = 0;
-    virtual bool Gddr5Functions(std::uint32_t command, std::uint32_t* inout,
-                                std::uint32_t* arguments) = 0;
-    virtual bool MiscFunctions(std::uint32_t command, std::uint32_t* out, std::uint32_t extra) = 0;
+    // Numbered queries and settings whose arguments the families define. Gddr5Functions command
+    // 17 writes the microcode version text (32 bytes) into text.
+    virtual bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) = 0;
+    virtual bool MiscFunctions(std::uint32_t command, std::uint32_t* value,
+                               std::uint32_t* extra) = 0;
     virtual bool GetGECC(std::uint32_t* /*state*/) { return false; }
     virtual bool SetGECC(std::uint32_t /*state*/) { return false; }
     virtual bool MemoryCopyDMA(std::uint32_t /*source*/, std::uint32_t /*chunkSize*/,

@@ -68,8 +68,8 @@ CTamselDCCounterControl::CTamselDCCounterControl(CGraphicsDevice* device)
     EnumerateControllers();
     m_counts.assign(m_controllers.size() * kCounters, 0);
     m_enabled.assign(m_controllers.size(), false);
-    m_numCommonCounters = kCounters;
-    m_numCounters = kCounters;
+    m_commonCounterCount = kCounters;
+    m_counterCountPerController = kCounters;
     m_commonCounterSourceSelSupport = 1;
 }
 
@@ -83,7 +83,7 @@ void CTamselDCCounterControl::EnumerateControllers()
                 {number, registers.underflowStatus, registers.scalerStatus, registers.digStatus});
         }
     }
-    m_numControllers = static_cast<std::uint32_t>(m_controllers.size());
+    m_controllerCount = static_cast<std::uint32_t>(m_controllers.size());
 }
 
 const CTamselDCCounterControl::Controller& CTamselDCCounterControl::ControllerAt(
@@ -102,16 +102,16 @@ void CTamselDCCounterControl::CheckCounter(std::uint32_t counter, const char* op
     }
 }
 
-const std::string* CTamselDCCounterControl::GetCounterName(std::uint32_t counter)
+const std::string& CTamselDCCounterControl::GetCounterName(std::uint32_t counter)
 {
     CheckCounter(counter, "GetCounterName");
-    return &m_counterNames[SoftwareMode() ? 1 : 0][counter];
+    return m_counterNames[SoftwareMode() ? 1 : 0][counter];
 }
 
-const std::string* CTamselDCCounterControl::GetCommonCounterName(std::uint32_t counter)
+const std::string& CTamselDCCounterControl::GetCommonCounterName(std::uint32_t counter)
 {
     CheckCounter(counter, "GetCommonCounterName");
-    return &m_commonNames[SoftwareMode() ? 1 : 0][counter];
+    return m_commonNames[SoftwareMode() ? 1 : 0][counter];
 }
 
 bool CTamselDCCounterControl::SetSWCounterStatus(bool status)

@@ -21,14 +21,14 @@ public:
 
     explicit CTamselDCCounterControl(CGraphicsDevice* device);
 
-    const std::string* GetCounterName(std::uint32_t counter) override;
+    const std::string& GetCounterName(std::uint32_t counter) override;
     bool RefreshCounters(std::uint32_t controller) override;
     std::uint32_t ReadCounter(std::uint32_t controller, std::uint32_t counter) override;
     bool ResetCounter(std::uint32_t controller) override;
     // Bookkeeping of the caller's; no register is written.
     bool EnableCounter(std::uint32_t controller, bool enable) override;
     std::uint32_t GetCounterStatus(std::uint32_t controller) override;
-    const std::string* GetCommonCounterName(std::uint32_t counter) override;
+    const std::string& GetCommonCounterName(std::uint32_t counter) override;
     bool RefreshCommonCounters() override;
     std::uint32_t ReadCommonCounter(std::uint32_t counter) override;
     bool ResetCommonCounter() override;

@@ -30,6 +30,29 @@ public:
     bool get_firmware_header(std::uint32_t* buffer, std::uint32_t size) override;
     bool GetUcodeVersion(std::uint32_t* low, std::uint32_t* high) override;
 
+    // What this family's SMC does not offer, and the CAC and DPM monitors and history logs,
+    // which this control does not drive yet: false, writing at most a 0.
+    bool IsSMCFeatureEnabled() override { return false; }
+    bool IsSMCAvailable() override { return false; }
+    bool GetFirmwareHeaderWord(std::uint32_t, std::uint32_t*) override { return false; }
+    bool GetSMCCounterHigh(std::uint32_t*, bool) override { return false; }
+    bool GetSMCCounter(std::uint32_t*, bool) override { return false; }
+    bool GetSMCStatusWord(std::uint32_t*) override { return false; }
+    bool get_time_in_ulv(std::uint32_t* time) override { return Zero(time); }
+    bool ResetTimeInULV() override { return false; }
+    bool SaveAndDisableCAC() override { return false; }
+    bool RestoreCAC() override { return false; }
+    bool SaveAndDisableLoadtrim() override { return false; }
+    bool RestoreLoadtrim() override { return false; }
+    bool get_cac_monitor_log(const char*, std::uint32_t) override { return false; }
+    bool get_dpm_monitor_log(const char*) override { return false; }
+    bool get_dpmcac_history_table(std::uint32_t*, std::uint8_t) override { return false; }
+    bool enable_cac_monitor(std::uint32_t, std::uint32_t) override { return false; }
+    bool enable_dpm_monitor(std::uint32_t) override { return false; }
+    bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
+    bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
+    bool GetCACVDDCPowerConsumption(std::uint32_t* value) override { return Zero(value); }
+
     // Word 6 + index of the soft registers (the DPM status fields), index 0 to 2.
     bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value);
     // Halts a running SMC and clears its run bits.
@@ -40,6 +63,11 @@ public:
     void ReadSoftRegisters(std::uint32_t* buffer);
 
 private:
+    static bool Zero(std::uint32_t* value)
+    {
+        *value = 0;
+        return false;
+    }
     // Successive words of SMC RAM from the address on.
     template <std::size_t count>
     std::array<std::uint32_t, count> ReadBlock(std::uint32_t address);

@@ -96,7 +96,7 @@ TEST(TamselDCCounters, WithoutControllersOnlyTheCommonCountersWork)
 TEST(TamselDCCounters, HardwareModeReadsAndClearsTheStatusBits)
 {
     ASSERT_NE(StartTamsel(TwoControllers()), 0u);
-    EXPECT_EQ(*Counters().GetCounterName(0), "Data Underflow Status");
+    EXPECT_EQ(Counters().GetCounterName(0), "Data Underflow Status");
     TamselRegisters().DisplayStatus().Raise(Byte(6896), 0x3);
     TamselRegisters().DisplayStatus().Raise(Byte(7178), 0x1);
     EXPECT_EQ(Counters().ReadCounter(0, 0), 1u);
@@ -117,8 +117,8 @@ TEST(TamselDCCounters, SoftwareModeCountsEachRefreshAndKeepsItsCountsAcrossModes
 {
     ASSERT_NE(StartTamsel(TwoControllers()), 0u);
     EXPECT_TRUE(Counters().SetSWCounterStatus(true));
-    EXPECT_EQ(*Counters().GetCounterName(0), "Data Underflow Counter");
-    EXPECT_EQ(*Counters().GetCommonCounterName(2), "DMIF Underflow Counter");
+    EXPECT_EQ(Counters().GetCounterName(0), "Data Underflow Counter");
+    EXPECT_EQ(Counters().GetCommonCounterName(2), "DMIF Underflow Counter");
     TamselRegisters().DisplayStatus().SetCondition(Byte(16624), 0x1, true);
     for (int refresh = 0; refresh < 3; ++refresh) {
         EXPECT_TRUE(Counters().RefreshCounters(1));
