@@ -198,7 +198,9 @@ std::uint32_t CDeviceAccessGantrel::MapPhysicalMemory(std::uint32_t addressLow,
 {
     std::uint64_t address = 0;
     std::uint64_t token = 0;
-    if (MappedIO().map(addressLow, addressHigh, size, &address, &token, 0) != 0 || address == 0) {
+    // Judged by the address: the low-level driver's object reports success as 1.
+    MappedIO().map(addressLow, addressHigh, size, &address, &token, 0);
+    if (address == 0) {
         return 0;
     }
     const std::uint32_t handle = ++m_MappingCounter;

@@ -7,8 +7,10 @@
 
 #include "pravik/platform/acpi_ops.h"
 #include "pravik/platform/driver_channel.h"
+#include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
 #include "pravik/platform/registry_hive.h"
+#include "pravik/platform/service_control.h"
 #include "pravik/platform/system_info.h"
 
 // The operations a back end (the simulated machine or the Linux host) supplies, one table per
@@ -23,6 +25,15 @@ public:
     // Serves one I/O control in place; false with *error set when the call fails.
     virtual bool Control(std::uint32_t code, std::span<std::uint8_t> buffer, std::uint32_t* returned,
                          std::uint32_t* error) = 0;
+    // Serves one I/O control with separate request and reply buffers; the tools driver's
+    // devices take only the in-place form.
+    virtual bool Exchange(std::uint32_t /*code*/, std::span<const std::uint8_t> /*request*/,
+                          std::span<std::uint8_t> /*reply*/, std::uint32_t* /*returned*/,
+                          std::uint32_t* error)
+    {
+        *error = kErrorInvalidFunction;
+        return false;
+    }
 };
 
 class DriverOps {
@@ -68,6 +79,24 @@ public:
     virtual SystemInfo Read() = 0;
 };
 
+// The service manager by service name; every operation is false with *error set when it fails.
+class ServiceOps {
+public:
+    virtual ~ServiceOps() = default;
+    virtual OsVersion Version() = 0;
+    virtual std::string ExecutableDirectory() = 0;
+    virtual bool OpenManager(std::uint32_t* error) = 0;
+    virtual bool Exists(const std::string& name) = 0;
+    virtual bool Create(const std::string& name, const std::string& displayName,
+                        const std::string& binaryPath, std::uint32_t* error) = 0;
+    virtual bool ChangeConfig(const std::string& name, const std::string& binaryPath,
+                              std::uint32_t* error) = 0;
+    virtual bool Start(const std::string& name, std::uint32_t* error) = 0;
+    virtual bool Stop(const std::string& name, ServiceState* state, std::uint32_t* error) = 0;
+    virtual bool Query(const std::string& name, ServiceState* state, std::uint32_t* error) = 0;
+    virtual bool Delete(const std::string& name, std::uint32_t* error) = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -77,6 +106,7 @@ public:
     virtual MutexOps& Mutexes() = 0;
     virtual AcpiOps& Acpi() = 0;
     virtual SystemInfoOps& System() = 0;
+    virtual ServiceOps& Services() = 0;
     // Filled before first use and not changed afterwards.
     virtual const RegistryHive& Registry() = 0;
 };

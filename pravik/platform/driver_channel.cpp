@@ -99,6 +99,30 @@ bool IoControl(DriverHandle handle, std::uint32_t code, void* buffer, std::uint3
     return true;
 }
 
+bool IoControl(DriverHandle handle, std::uint32_t code, const void* request,
+               std::uint32_t requestSize, void* reply, std::uint32_t replySize,
+               std::uint32_t* returned)
+{
+    const std::shared_ptr<DeviceEndpoint> endpoint = Handles().Find(handle);
+    if (!endpoint) {
+        return Fail(kErrorInvalidHandle);
+    }
+    if ((request == nullptr && requestSize != 0) || (reply == nullptr && replySize != 0)) {
+        return Fail(kErrorInvalidParameter);
+    }
+    std::uint32_t error = kErrorSuccess;
+    std::uint32_t count = 0;
+    const std::span<const std::uint8_t> in(static_cast<const std::uint8_t*>(request), requestSize);
+    const std::span<std::uint8_t> out(static_cast<std::uint8_t*>(reply), replySize);
+    if (!endpoint->Exchange(code, in, out, &count, &error)) {
+        return Fail(error);
+    }
+    if (returned != nullptr) {
+        *returned = count;
+    }
+    return true;
+}
+
 bool CloseDevice(DriverHandle handle)
 {
     return Handles().Remove(handle) || Fail(kErrorInvalidHandle);

@@ -27,6 +27,11 @@ DriverHandle OpenDevice(const std::string& path);
 // when the call fails, in which case the buffer is left as it was.
 bool IoControl(DriverHandle handle, std::uint32_t code, void* buffer, std::uint32_t size,
                std::uint32_t* returned);
+// The same with the request and the reply in buffers of their own (the low-level driver's
+// form); *returned is the number of reply bytes the driver reports.
+bool IoControl(DriverHandle handle, std::uint32_t code, const void* request,
+               std::uint32_t requestSize, void* reply, std::uint32_t replySize,
+               std::uint32_t* returned);
 bool CloseDevice(DriverHandle handle);
 
 // Error of the calling thread's last failed platform call.

@@ -28,6 +28,7 @@ nlohmann::json Machine(const nlohmann::json& functions = nlohmann::json::array()
     return machine;
 }
 
+// A machine without a loadable low-level driver: every build is tried twice and removed again.
 TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
 {
     InstallTestMachine(Machine());
@@ -41,22 +42,54 @@ TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
     EXPECT_EQ(LogLines(),
               (std::vector<std::string>{
                   "(Debug) CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = 0",
-                  "(Debug) CHWService::Instance() - exception while loading SM driver : ERROR: can't load "
-                  "smdriver.sys driver",
+                  "(Debug) LoadZebDriver() - major revision = 10, minor version = 0",
+                  "(Debug) CSMDriverServices::LoadDeviceDriver : driver path = C:\\Program "
+                  "Files\\pravik\\\\smdriver.sys",
+                  "(Warning) CSMDriverServices::StartDriver : StartService = 2",
+                  "(Warning) CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE",
+                  "(Warning) CSMDriverServices::LoadDeviceDriver : error = 2",
+                  "(Warning) CSMDriverServices::StopDriver : ControlService failed : 1062",
+                  "(Debug) CSMDriverServices::LoadDeviceDriver : driver path = C:\\Program "
+                  "Files\\pravik\\\\smdriver.sys",
+                  "(Warning) CSMDriverServices::StartDriver : StartService = 2",
+                  "(Warning) CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE",
+                  "(Warning) CSMDriverServices::LoadDeviceDriver : error = 2",
+                  "(Warning) CSMDriverServices::StopDriver : ControlService failed : 1062",
+                  "(Debug) CSMDriverServices::LoadDeviceDriver : driver path = C:\\Program "
+                  "Files\\pravik\\\\smdrvx64.sys",
+                  "(Warning) CSMDriverServices::StartDriver : StartService = 2",
+                  "(Warning) CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE",
+                  "(Warning) CSMDriverServices::LoadDeviceDriver : error = 2",
+                  "(Warning) CSMDriverServices::StopDriver : ControlService failed : 1062",
+                  "(Debug) CSMDriverServices::LoadDeviceDriver : driver path = C:\\Program "
+                  "Files\\pravik\\\\smdrvx64.sys",
+                  "(Warning) CSMDriverServices::StartDriver : StartService = 2",
+                  "(Warning) CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE",
+                  "(Warning) CSMDriverServices::LoadDeviceDriver : error = 2",
+                  "(Warning) CSMDriverServices::StopDriver : ControlService failed : 1062",
+                  "(Debug) CHWService::Instance() - exception while loading SM driver : ERROR: "
+                  "can't load "
+                  "smdrvx64.sys driver",
                   "(Debug) CHWService::Instance() - loading SM driver - done. ",
                   "(Debug) CHWService::Instance() - loading gantrel driver. ",
                   "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() ",
                   "(Debug) m_pResourceManager",
                   "(Debug) pci_mmio::SetMCFGBaseAddress() - searching for RSD PTR string",
                   "(Debug) AcpiOsGetRootPointerLocal() - begin",
-                  "(Debug) AcpiOsGetRootPointerLocal() - acpi_table_base = 0xe0000, acpi_table_legnth = 131071",
-                  "(Debug) AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI tablle completed.",
-                  "(Debug) AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for faster search.",
+                  "(Debug) AcpiOsGetRootPointerLocal() - acpi_table_base = 0xe0000, "
+                  "acpi_table_legnth = 131071",
+                  "(Debug) AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI "
+                  "tablle completed.",
+                  "(Debug) AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for "
+                  "faster search.",
                   "(Debug) AcpiOsGetRootPointerLocal() - end",
-                  "(Debug) pci_mmio::SetMCFGBaseAddress() - searching for R/XsdtPhysicalAddress when RSDP PTR not "
+                  "(Debug) pci_mmio::SetMCFGBaseAddress() - searching for R/XsdtPhysicalAddress "
+                  "when RSDP PTR not "
                   "found under 1M boundary.",
-                  "(Error) pci_mmio::SetMCFGBaseAddress() - cannot determine RSDT or XSDT physical address.",
-                  "(Warning) Error constructing PCIMMIO : PCI_MMIO() - cannot determine memory mapped space for PCIE "
+                  "(Error) pci_mmio::SetMCFGBaseAddress() - cannot determine RSDT or XSDT physical "
+                  "address.",
+                  "(Warning) Error constructing PCIMMIO : PCI_MMIO() - cannot determine memory "
+                  "mapped space for PCIE "
                   "ext config space",
                   "(Debug) CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done.",
                   "(Debug) CHWService::Instance() - loading gantrel driver - done. ",

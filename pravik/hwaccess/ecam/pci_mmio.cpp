@@ -89,9 +89,10 @@ void pci_mmio::MapBusWindows()
     for (std::uint16_t bus = m_BusStart; bus <= m_BusEnd; ++bus) {
         BusWindow& window = m_BusWindows[bus];
         const std::uint64_t physical = m_BaseAddr + (std::uint64_t{bus} << 20);
-        const std::uint32_t status =
-            m_pMMIO->map(Low(physical), High(physical), kBusWindowSize, &window.address, &window.handle, 0);
-        window.mapped = status == 0 && window.address != 0;
+        // Judged by the address: the low-level driver's object reports success as 1.
+        m_pMMIO->map(Low(physical), High(physical), kBusWindowSize, &window.address, &window.handle,
+                     0);
+        window.mapped = window.address != 0;
         anyMapped = anyMapped || window.mapped;
     }
     if (!anyMapped) {
@@ -260,7 +261,7 @@ std::uint64_t pci_mmio::AcpiOsGetRootPointerLocal()
     std::uint64_t handle = 0;
     const std::uint32_t status =
         m_pMMIO->map(platform::kBiosAreaBase, 0, kBiosAreaMapped, &address, &handle, 1);
-    if (status != 0 || address == 0) {
+    if (address == 0) {
         log.Debug << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI table "
                      "failed, status = 0x"
                   << std::hex << status << std::dec << std::endl;

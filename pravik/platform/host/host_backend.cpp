@@ -65,6 +65,48 @@ public:
     std::uint32_t RefusalOf(const std::string&) override { return kErrorSuccess; }
 };
 
+// Linux has no service manager: nothing is installed or loaded. The version is the newest the
+// library tells apart, so its version choices take their present-day branch.
+class HostServices : public ServiceOps {
+public:
+    OsVersion Version() override { return {10, 0}; }
+    std::string ExecutableDirectory() override
+    {
+        std::error_code failed;
+        const std::filesystem::path executable =
+            std::filesystem::read_symlink("/proc/self/exe", failed);
+        return failed ? std::string() : executable.parent_path().string() + "/";
+    }
+    bool OpenManager(std::uint32_t* error) override { return Refuse(error); }
+    bool Exists(const std::string&) override { return false; }
+    bool Create(const std::string&, const std::string&, const std::string&,
+                std::uint32_t* error) override
+    {
+        return Refuse(error);
+    }
+    bool ChangeConfig(const std::string&, const std::string&, std::uint32_t* error) override
+    {
+        return Refuse(error);
+    }
+    bool Start(const std::string&, std::uint32_t* error) override { return Refuse(error); }
+    bool Stop(const std::string&, ServiceState*, std::uint32_t* error) override
+    {
+        return Refuse(error);
+    }
+    bool Query(const std::string&, ServiceState*, std::uint32_t* error) override
+    {
+        return Refuse(error);
+    }
+    bool Delete(const std::string&, std::uint32_t* error) override { return Refuse(error); }
+
+private:
+    static bool Refuse(std::uint32_t* error)
+    {
+        *error = kErrorNotSupported;
+        return false;
+    }
+};
+
 class HostBackend : public Backend {
 public:
     DriverOps& Drivers() override { return m_drivers; }
@@ -75,6 +117,7 @@ public:
     // Linux keeps no registry.
     const RegistryHive& Registry() override { return m_registry; }
     SystemInfoOps& System() override { return m_system; }
+    ServiceOps& Services() override { return m_services; }
 
 private:
     HostDrivers m_drivers;
@@ -84,6 +127,7 @@ private:
     HostAcpi m_acpi;
     RegistryHive m_registry;
     HostSystemInfo m_system;
+    HostServices m_services;
 };
 
 }  // namespace

@@ -70,6 +70,8 @@ Machine::Machine(std::string identity, std::string directory)
       m_ports("port", 0xFFFF),
       m_windows(m_memory, m_trace),
       m_toolsDriver(std::make_unique<SimToolsDriver>(*this)),
+      m_services(m_trace),
+      m_lowLevelDriver(*this),
       m_acpi(*this)
 {
     if (const char* tracePath = std::getenv("PRAVIK_SIM_TRACE"); tracePath != nullptr && tracePath[0] != '\0') {

@@ -11,6 +11,8 @@
 #include "pravik/platform/registry_hive.h"
 #include "pravik/platform/sim/acpi/sim_acpi.h"
 #include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/low_level/sim_low_level_driver.h"
+#include "pravik/platform/sim/low_level/sim_service_control.h"
 #include "pravik/platform/sim/mapped_windows.h"
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/processors.h"
@@ -50,6 +52,9 @@ public:
     Trace& GetTrace() { return m_trace; }
     MappedWindows& Windows() { return m_windows; }
     SimToolsDriver& ToolsDriver() { return *m_toolsDriver; }
+    // The operating system's version and service manager, and the low-level driver's devices.
+    SimServiceControl& Services() { return m_services; }
+    SimLowLevelDriver& LowLevelDriver() { return m_lowLevelDriver; }
     platform::RegistryHive& Registry() { return m_registry; }
     SimAcpi& Acpi() { return m_acpi; }
     // What the operating system would report of the machine.
@@ -70,6 +75,8 @@ private:
     Trace m_trace;
     MappedWindows m_windows;
     std::unique_ptr<SimToolsDriver> m_toolsDriver;
+    SimServiceControl m_services;
+    SimLowLevelDriver m_lowLevelDriver;
     platform::RegistryHive m_registry;
     SimAcpi m_acpi;
     platform::SystemInfo m_system;

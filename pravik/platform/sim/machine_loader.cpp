@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/acpi/acpi_section.h"
 #include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/low_level/low_level_section.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -44,7 +45,7 @@ void MachineLoader::Load(const nlohmann::json& description)
 {
     CheckObject(description, "machine",
                 {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes",
-                 "registry", "acpi", "system"});
+                 "registry", "acpi", "system", "os", "low_level_driver"});
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);
@@ -59,6 +60,8 @@ void MachineLoader::Load(const nlohmann::json& description)
         LoadAcpiSection(description["acpi"], m_machine);
     }
     m_machine.System() = LoadSystemSection(ObjectOr(description, "system", "machine"));
+    LoadOsSection(ObjectOr(description, "os", "machine"), m_machine);
+    LoadLowLevelDriverSection(ObjectOr(description, "low_level_driver", "machine"), m_machine);
 }
 
 void MachineLoader::LoadProcessors(const nlohmann::json& section)

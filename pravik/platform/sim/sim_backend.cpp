@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/low_level_protocol.h"
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/sim/machine.h"
@@ -38,6 +39,10 @@ public:
     {
         if (path == SimToolsDriver::Path() && m_machine.ToolsDriver().Present()) {
             return m_machine.ToolsDriver().Open(error);
+        }
+        const std::string_view prefix = platform::lowlevel::kDevicePrefix;
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+            return m_machine.LowLevelDriver().Open(path.substr(prefix.size()), error);
         }
         *error = platform::kErrorFileNotFound;
         return nullptr;
@@ -118,6 +123,69 @@ private:
     Machine& m_machine;
 };
 
+class SimServices : public platform::ServiceOps {
+public:
+    explicit SimServices(Machine& machine) : m_machine(machine) {}
+
+    // The operation on the service manager with the machine locked.
+    template <typename Operation>
+    auto Locked(Operation operation)
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        return operation(m_machine.Services());
+    }
+
+    platform::OsVersion Version() override
+    {
+        return Locked([](SimServiceControl& scm) { return scm.Version(); });
+    }
+    std::string ExecutableDirectory() override
+    {
+        return Locked([](SimServiceControl& scm) { return scm.ExecutableDirectory(); });
+    }
+    bool OpenManager(std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.OpenManager(error); });
+    }
+    bool Exists(const std::string& name) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.Exists(name); });
+    }
+    bool Create(const std::string& name, const std::string& displayName,
+                const std::string& binaryPath, std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) {
+            return scm.Create(name, displayName, binaryPath, error);
+        });
+    }
+    bool ChangeConfig(const std::string& name, const std::string& binaryPath,
+                      std::uint32_t* error) override
+    {
+        return Locked(
+            [&](SimServiceControl& scm) { return scm.ChangeConfig(name, binaryPath, error); });
+    }
+    bool Start(const std::string& name, std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.Start(name, error); });
+    }
+    bool Stop(const std::string& name, platform::ServiceState* state, std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.Stop(name, state, error); });
+    }
+    bool Query(const std::string& name, platform::ServiceState* state,
+               std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.Query(name, state, error); });
+    }
+    bool Delete(const std::string& name, std::uint32_t* error) override
+    {
+        return Locked([&](SimServiceControl& scm) { return scm.Delete(name, error); });
+    }
+
+private:
+    Machine& m_machine;
+};
+
 class SimBackend : public platform::Backend {
 public:
     explicit SimBackend(std::unique_ptr<Machine> machine)
@@ -126,7 +194,8 @@ public:
           m_processors(*m_machine),
           m_clock(*m_machine),
           m_mutexes(*m_machine),
-          m_system(*m_machine)
+          m_system(*m_machine),
+          m_services(*m_machine)
     {
     }
 
@@ -138,6 +207,7 @@ public:
     platform::AcpiOps& Acpi() override { return m_machine->Acpi(); }
     const platform::RegistryHive& Registry() override { return m_machine->Registry(); }
     platform::SystemInfoOps& System() override { return m_system; }
+    platform::ServiceOps& Services() override { return m_services; }
 
 private:
     std::unique_ptr<Machine> m_machine;
@@ -146,6 +216,7 @@ private:
     SimClock m_clock;
     SimMutexes m_mutexes;
     SimSystemInfo m_system;
+    SimServices m_services;
 };
 
 std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine)

@@ -27,6 +27,18 @@ nlohmann::json Function(int bus, int device, int function, const char* vendor, c
     return {{"bus", bus}, {"device", device}, {"function", function}, {"vendor_id", vendor}, {"device_id", id}};
 }
 
+// Warning lines other than those of the absent low-level driver's start-up.
+std::vector<std::string> WarningsBesideTheLowLevelDriver()
+{
+    std::vector<std::string> warnings;
+    for (const std::string& line : LogLines("(Warning)")) {
+        if (line.find("(Warning) CSMDriverServices::") != 0) {
+            warnings.push_back(line);
+        }
+    }
+    return warnings;
+}
+
 nlohmann::json EcamMachine(const nlohmann::json& acpi)
 {
     nlohmann::json hostBridge = Function(0, 0, 0, "0x1022", "0x1450");
@@ -79,7 +91,7 @@ TEST(EcamAccess, ConfigurationAccessesGoThroughTheWindowsOnly)
     EXPECT_FALSE(TraceLines("ecam READ bus=0x1 device=0x0 function=0x0 width=4 reg=0x0 -> data=0x67981002").empty());
     EXPECT_FALSE(TraceLines("ecam WRITE bus=0x1 device=0x0 function=0x0 width=4 reg=0x204 data=0xCAFE0001").empty());
     EXPECT_TRUE(TraceLines("gantrel PCI").empty()) << "no driver configuration request";
-    EXPECT_TRUE(LogLines("(Warning)").empty());
+    EXPECT_TRUE(WarningsBesideTheLowLevelDriver().empty());
     EXPECT_EQ(LogLines("(Debug) pci_mmio::SetMCFGBaseAddress() - baseAddr = 0xe0000000").size(), 1u);
 }
 
@@ -184,14 +196,16 @@ TEST(EcamAccess, MisalignedAccessesWarnAndGoAhead)
     EXPECT_TRUE(pci.readWord(1, 0, 0, 0x41, &word));
     EXPECT_EQ(word, 0x3322u);
     EXPECT_TRUE(pci.writeDWordEx(0, 1, 0, 0, 0x42, 0xAABBCCDD));
-    EXPECT_EQ(LogLines("(Warning)"),
-              (std::vector<std::string>{
-                  "(Warning) pci_mmio::readWord() - bn = 1, dn = 0, fn = 0, offset = 65 is not aligned at word "
-                  "boundary!!",
-                  "(Warning) pci_mmio::readWordEx() - bn = 1, dn = 0, fn = 0, offset = 65 is not aligned at word "
-                  "boundary!!",
-                  "(Warning) pci_mmio::writeDWordEx() - bn = 1, dn = 0, fn = 0, offset = 66 is not aligned at dword "
-                  "boundary!!"}));
+    EXPECT_EQ(WarningsBesideTheLowLevelDriver(),
+              (std::vector<std::string>{"(Warning) pci_mmio::readWord() - bn = 1, dn = 0, fn = 0, "
+                                        "offset = 65 is not aligned at word "
+                                        "boundary!!",
+                                        "(Warning) pci_mmio::readWordEx() - bn = 1, dn = 0, fn = "
+                                        "0, offset = 65 is not aligned at word "
+                                        "boundary!!",
+                                        "(Warning) pci_mmio::writeDWordEx() - bn = 1, dn = 0, fn = "
+                                        "0, offset = 66 is not aligned at dword "
+                                        "boundary!!"}));
     EXPECT_FALSE(TraceLines("ecam WRITE bus=0x1 device=0x0 function=0x0 width=4 reg=0x42").empty());
 }
 

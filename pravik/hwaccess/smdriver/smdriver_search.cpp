@@ -1,0 +1,9 @@
+#include "pravik/hwaccess/smdriver/smdriver_search.h"
+
+#include "pravik/frame/base/tool_log.h"
+
+bool RefuseMemorySearch()
+{
+    CToolLog::Instance()->Error << "memory_smdriver::searchMemory() not implemented!" << std::endl;
+    return false;
+}
