@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "pravik/frame/base/registry_store.h"
-#include "pravik/platform/sim/vbios/firmware_info_table.h"
-#include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
@@ -18,7 +16,7 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/zym_frontend.h"
-#include "tests/powerstate/power_state_fixture.h"
+#include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -29,71 +27,12 @@ using pravik::sim::WattmodeTable;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-constexpr std::uint8_t kWattmodeTable = 15;
-constexpr std::uint8_t kSystemInfoTable = 30;
-// A revision the host knows for Borrak devices (other devices do not look at it).
-constexpr std::uint32_t kKnownBorrakRevision = 6;
-
-// The addresses the pool handed out and took back, from the host's log lines.
-std::vector<std::string> Addresses(const std::string& lineStart)
-{
-    std::vector<std::string> addresses;
-    for (const std::string& line : LogLines(lineStart)) {
-        addresses.push_back(line.substr(line.rfind("0x")));
-    }
-    std::sort(addresses.begin(), addresses.end());
-    return addresses;
-}
-
-// A variable-layout table of two states: a boot state of one level and a three-level state.
-WattmodeTable TwoStateTable(std::uint8_t clockInfoSize)
-{
-    WattmodeTable table;
-    table.formatRevision = 6;
-    table.voltageTime = 300;
-    table.backBiasTime = 20;
-    table.clockInfoSize = clockInfoSize;
-    table.clockInfos = {WattmodeClockInfo(clockInfoSize, {{0, 30000}}),
-                        WattmodeClockInfo(clockInfoSize, {{0, 40000}}),
-                        WattmodeClockInfo(clockInfoSize, {{0, 0x12345}}),
-                        WattmodeClockInfo(clockInfoSize, {{0, 80000}})};
-    table.nonClockInfos = {{.classification = 0x0008, .minTemperature = 10, .maxTemperature = 90,
-                            .capabilities = 15u << 3},
-                           {.classification = 0x0005, .capabilities = 7u << 3}};
-    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
-                    {.nonClockIndex = 1, .clockIndices = {1, 2, 3}}};
-    return table;
-}
-
-class DummyBackEnd : public PowerStateDevice {
+class DummyBackEnd : public DummyManager {
 protected:
     void StartWithTable(std::uint16_t deviceId, const std::vector<std::uint8_t>& wattmodeTable)
     {
-        StartDevice(deviceId);
-        GpuOn().Poke(kRevisionRegister * 4, kKnownBorrakRevision);
-        pravik::sim::VbiosImageBuilder builder;
-        builder.SetDataTable(kWattmodeTable, wattmodeTable);
-        builder.SetDataTable(pravik::sim::VbiosImageBuilder::kFirmwareInfoTable,
-                             pravik::sim::FirmwareInfoTable(
-                                 {}, {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200}));
-        builder.SetDataTable(kSystemInfoTable,
-                             pravik::sim::IntegratedSystemInfoTable(
-                                 pravik::sim::GlentSystemInfo{.memoryClock = 66600}));
-        Device().InstallImage(builder.Build());
-        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
-        instance = TakeInstance();
-        ASSERT_NE(instance, nullptr);
+        StartManager(deviceId, BaseImage(wattmodeTable));
     }
-
-    // Tear-down returns every block start-up took.
-    void ExpectEveryBlockReturned()
-    {
-        const std::vector<std::string> allocated = Addresses("KIVO_LOG : KIVO_AllocateMemory size");
-        EXPECT_FALSE(allocated.empty());
-        EXPECT_EQ(allocated, Addresses("KIVO_LOG : KIVO_ReleaseMemory ptr"));
-    }
-
-    ZYM_HwMgr* Manager() { return instance->hwMgr; }
 
     // A power state of the manager's size, read from table entry index.
     std::vector<std::uint8_t> Entry(std::uint32_t index, WM_Result* result)
@@ -112,8 +51,6 @@ protected:
     {
         return *reinterpret_cast<const ZylDummyPowerState*>(state.data() + sizeof(ZYM_PowerState));
     }
-
-    WM_Instance* instance = nullptr;
 };
 
 TEST_F(DummyBackEnd, StartsOnAnApuAnswersFromTheTableAndReturnsEveryBlock)

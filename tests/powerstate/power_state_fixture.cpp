@@ -40,10 +40,15 @@ CTestWattmodeTable& CPowerStateTestDevice::AddWattmodeTable()
 
 void PowerStateDevice::StartDevice(std::uint16_t deviceId, const nlohmann::json& gpuParams)
 {
-    ASSERT_TRUE(g_registered);
     TestGpu gpu;
     gpu.deviceId = deviceId;
     gpu.gpuParams = gpuParams;
+    StartDevice(gpu);
+}
+
+void PowerStateDevice::StartDevice(const TestGpu& gpu)
+{
+    ASSERT_TRUE(g_registered);
     StartWithGpu(gpu);
     powerstate::InstallDeviceHost();
     toolroot::SetActiveDevice(&DeviceAt());

@@ -62,6 +62,8 @@ protected:
     // gpuParams: the simulated GPU's own description (its I2C lines and chips, ...).
     void StartDevice(std::uint16_t deviceId = kGlentId,
                      const nlohmann::json& gpuParams = nlohmann::json::object());
+    // The GPU as described (its id, capability list, ...).
+    void StartDevice(const TestGpu& gpu);
     CPowerStateTestDevice& Device();
     // A fresh instance record from the device's pool, as the family controls take it.
     WM_Instance* TakeInstance();
