@@ -89,6 +89,10 @@ static WM_Result ReadFanTable(ZYM_HwMgr* hwMgr, const WM_TableView* table)
     if (WM_Tables_HeaderSizeOf(table) < WM_Table_ExtendedHeaderSize || offset == 0) {
         return WM_Result_OK;
     }
+    /* A fan table past the end is no fan table of revision 0. */
+    if (!WM_ViewHolds(table, offset, 1)) {
+        return INVALID("(fanTableEnd <= tablesEnd)");
+    }
     revision = WM_ViewByte(table, offset);
     if (revision < 1) {
         return WM_Result_OK;

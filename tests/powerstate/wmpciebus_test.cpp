@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,10 @@ struct BusCase {
     ZYM_BusParameters bus;
     const char* report;  // the assertion's message, "" for none
 };
+void PrintTo(const BusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PCIeBus : public DummyManager, public testing::WithParamInterface<BusCase> {};
 

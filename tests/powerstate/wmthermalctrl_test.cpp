@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 
 #include "pravik/frame/base/registry_store.h"
@@ -120,6 +122,10 @@ struct FailureCase {
     std::uint8_t i2cLine;
     const char* message;
 };
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ThermalSelectionFailures : public ThermalSelection,
                                  public testing::WithParamInterface<FailureCase> {};
