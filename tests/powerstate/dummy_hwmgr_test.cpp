@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pravik/frame/base/registry_store.h"
+#include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
@@ -261,5 +264,61 @@ TEST_F(DummyBackEnd, ATableLongerThanItsImageIsNotRead)
     EXPECT_THAT(LogLines("Missing Wattmode Table!"), testing::SizeIs(1));
     ExpectEveryBlockReturned();
 }
+
+// The APUs' integrated system info (the Glent layout: the memory clock at 12) gives the memory
+// clock of every level read; without it, or when it is too short, levels keep their own.
+struct SystemInfoCase {
+    const char* name;
+    std::optional<pravik::sim::GlentSystemInfo> systemInfo;
+    std::uint32_t memoryClock;
+    const char* report;  // "" for none
+};
+void PrintTo(const SystemInfoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DummySystemInfo : public DummyBackEnd, public testing::WithParamInterface<SystemInfoCase> {};
+
+TEST_P(DummySystemInfo, GivesTheMemoryClockOfTheLevels)
+{
+    const SystemInfoCase& c = GetParam();
+    pravik::sim::VbiosImageBuilder image = BaseImage();
+    if (c.systemInfo) {
+        image.SetDataTable(kSystemInfoTable, pravik::sim::IntegratedSystemInfoTable(*c.systemInfo));
+    } else {
+        image.RemoveDataTable(kSystemInfoTable);
+    }
+    StartInitialised(kGlentId, image);
+    WM_Result result = 0;
+    std::vector<std::uint8_t> state = Entry(1, &result);
+    ASSERT_EQ(result, WM_Result_OK);
+    auto* levels = reinterpret_cast<ZYM_BackEndState*>(state.data() + sizeof(ZYM_PowerState));
+    const ZYM_PerformanceLevel set{
+        .engineClock = 70000, .memoryClock = 50000, .vddc = 1100, .vddci = 0, .backEndWords = {}};
+    ASSERT_EQ(ZYM_SetPerformanceLevel(Manager(), levels, 0, 1, &set), WM_Result_OK);
+    ZYM_PerformanceLevel read{};
+    ASSERT_EQ(Manager()->getPerformanceLevel(Manager(), levels, 0, 1, &read), WM_Result_OK);
+    EXPECT_EQ(read.engineClock, 70000u);
+    EXPECT_EQ(read.memoryClock, c.memoryClock);
+    EXPECT_EQ(read.vddc, 1100u);
+    EXPECT_THAT(LogLines("Integrated System Info Table!"),
+                *c.report == '\0' ? testing::SizeIs(0) : testing::SizeIs(1));
+    if (*c.report != '\0') {
+        EXPECT_THAT(LogLines(c.report), testing::SizeIs(1));
+    }
+    StopAndExpectEveryBlockReturned();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DummySystemInfo,
+    testing::Values(SystemInfoCase{"Glent", pravik::sim::GlentSystemInfo{.memoryClock = 66600},
+                                   66600, ""},
+                    SystemInfoCase{"Missing", std::nullopt, 50000,
+                                   "Could not retrieve the Integrated System Info Table!"},
+                    SystemInfoCase{"ShorterThanItsLayout",
+                                   pravik::sim::GlentSystemInfo{.memoryClock = 66600, .size = 12},
+                                   50000, "Invalid Integrated System Info Table!"}),
+    [](const testing::TestParamInfo<SystemInfoCase>& param) { return param.param.name; });
 
 }  // namespace
