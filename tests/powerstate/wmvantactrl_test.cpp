@@ -161,6 +161,16 @@ TEST_F(VbiosServices, SecondAndThirdLayoutsByTheTablesRevision)
              sim::VoltageObjectInfoTable(3, 1, {zero, sim::VoltageObjectBytes(lookup)}));
     EXPECT_FALSE(WM_VantaCtrl_IsVoltageControlledByGPIO_V3(Manager(), 1, 0));
     EXPECT_EQ(WM_VantaCtrl_GetVoltageTable_V3(Manager(), 1, 0, &table), WM_Result_Failed);
+
+    // 33 look-up entries are too many for the caller's table.
+    sim::VoltageLookupObject many = lookup;
+    many.entries.assign(33, {0x100, 900});
+    UseTable(kVoltageTable, sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(many)}));
+    table = {};
+    EXPECT_EQ(WM_VantaCtrl_GetVoltageTable_V3(Manager(), 1, 0, &table), WM_Result_Failed);
+    EXPECT_EQ(table.count, 0u);
+    EXPECT_THAT(LogLines("Too many voltage entries!"),
+                ElementsAre(HasSubstr("(pVoltageObject->asGpioVoltageObj.ucGpioEntryNum")));
 }
 
 // The SetVoltage table of the tests: mode 2 answers the SMIO mask, mode 1 the SMIO value
@@ -463,6 +473,19 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     WM_VantaCtrl_MClkRangeTable ranges{};
     EXPECT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 0, 0, &ranges), WM_Result_Failed);
     EXPECT_THAT(LogLines("Invalid VramInfo table."), SizeIs(3));
+
+    // A module with more ranges than the caller's record holds gives the first 16.
+    sim::VramInfo wide;
+    wide.formatRevision = 1;
+    wide.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
+    for (std::uint32_t i = 0; i < 20; ++i) {
+        wide.modules[0].rangeWords.push_back(10000 + i);
+    }
+    UseTable(kVramInfoTable, sim::VramInfoTable(wide));
+    ranges = {};
+    ASSERT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 0, 0, &ranges), WM_Result_OK);
+    EXPECT_EQ(ranges.count, WM_VANTACTRL_MAX_MCLK_RANGES);
+    EXPECT_EQ(ranges.rangeWords[15], 10015u);
 }
 
 // Profiling: 3 VDDC ids and 2 VDDCI ids, two leakage bins; both arrays have rows of 3.
