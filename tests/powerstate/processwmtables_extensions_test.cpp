@@ -376,4 +376,29 @@ TEST_F(TableExtensions, FormatOneFirmwareInformationTakesItsOwnClocks)
     StopAndExpectEveryBlockReturned();
 }
 
+// The single Fasko id with no Uprate clocks in a format 1 table gets 87800 and 95500.
+TEST_F(TableExtensions, TheFaskoIdWithoutUprateClocksGetsItsOwn)
+{
+    StartInitialised(kFaskoId,
+                     BaseImage(sim::WattmodeTableBytes(FullTable()))
+                         .SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
+                                       sim::FirmwareInfoTable({}, {.size = 89, .bootVddc = 1100})));
+    EXPECT_EQ(Platform().uprateLimitEngineClock, 87800u);
+    EXPECT_EQ(Platform().uprateLimitMemoryClock, 95500u);
+    EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(0, 2)));
+    StopAndExpectEveryBlockReturned();
+}
+
+// Firmware information of another format, or too short for its format, ends start-up with 2.
+TEST_F(TableExtensions, FirmwareInformationOfAnotherFormatFailsStartUp)
+{
+    sim::VbiosFirmwareInfo info;
+    info.formatRevision = 3;
+    StartManager(kGlentId, BaseImage().SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
+                                                    sim::FirmwareInfoTable(info, {.size = 92})));
+    EXPECT_EQ(WM_Initialize(instance, 0), 0u);
+    EXPECT_EQ(instance->hwMgr, nullptr);
+    ExpectEveryBlockReturned();
+}
+
 }  // namespace
