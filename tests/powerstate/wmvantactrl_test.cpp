@@ -458,8 +458,18 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     EXPECT_EQ(WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &table), WM_Result_Failed);
     EXPECT_THAT(LogLines("END_OF_REG_DATA_BLOCK"), SizeIs(1));
 
-    // A module of size 0 ends the walk; a module shorter than its fixed part has no ranges.
+    // Data blocks without the closing header of 0 run into the table's end.
     std::vector<std::uint8_t> bytes = sim::VramInfoTable(ThreeModules());
+    bytes.resize(bytes.size() - 4);
+    bytes[0] = static_cast<std::uint8_t>(bytes.size());
+    bytes[1] = static_cast<std::uint8_t>(bytes.size() >> 8);
+    UseTable(kVramInfoTable, bytes);
+    table = {};
+    EXPECT_EQ(WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &table), WM_Result_Failed);
+    EXPECT_THAT(LogLines("END_OF_REG_DATA_BLOCK"), SizeIs(2));
+
+    // A module of size 0 ends the walk; a module shorter than its fixed part has no ranges.
+    bytes = sim::VramInfoTable(ThreeModules());
     bytes[20 + 4] = bytes[20 + 5] = 0;
     UseTable(kVramInfoTable, bytes);
     WM_VantaCtrl_MemoryInfo memory{};
@@ -472,7 +482,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     UseTable(kVramInfoTable, bytes);
     WM_VantaCtrl_MClkRangeTable ranges{};
     EXPECT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 0, 0, &ranges), WM_Result_Failed);
-    EXPECT_THAT(LogLines("Invalid VramInfo table."), SizeIs(3));
+    EXPECT_THAT(LogLines("Invalid VramInfo table."), SizeIs(4));
 
     // A module with more ranges than the caller's record holds gives the first 16.
     sim::VramInfo wide;
@@ -519,14 +529,28 @@ TEST_F(VbiosServices, ProfiledLeakageVoltagesByBinAndVirtualId)
         EXPECT_EQ(vddc, c.vddc);
         EXPECT_EQ(vddci, c.vddci);
     }
+    // A VDDCI id whose index is past the rows (as long as the VDDC id list) has no voltage.
+    const sim::AsicProfiling narrow{.binLimits = {100},
+                                    .vddcIds = {0xFF01},
+                                    .vddcVoltages = {900},
+                                    .vddciIds = {0xFF01, 0xFF02},
+                                    .vddciVoltages = {800, 810}};
+    UseTable(kProfilingTable, sim::AsicProfilingTable(narrow));
+    std::uint16_t vddc = 1;
+    std::uint16_t vddci = 1;
+    EXPECT_EQ(WM_VantaCtrl_GetProfiledLeakageVoltages(Manager(), &vddc, &vddci, 0xFF02, 50),
+              WM_Result_OK);
+    EXPECT_EQ(vddc, 0);
+    EXPECT_EQ(vddci, 0);
+
     // Tables before format 2 or content revision 1 are not read.
     for (const auto& [format, content] : {std::pair{1, 1}, std::pair{2, 0}}) {
         sim::AsicProfiling old = profiling;
         old.formatRevision = static_cast<std::uint8_t>(format);
         old.contentRevision = static_cast<std::uint8_t>(content);
         UseTable(kProfilingTable, sim::AsicProfilingTable(old));
-        std::uint16_t vddc = 1;
-        std::uint16_t vddci = 1;
+        vddc = 1;
+        vddci = 1;
         EXPECT_EQ(WM_VantaCtrl_GetProfiledLeakageVoltages(Manager(), &vddc, &vddci, 0xFF03, 150),
                   WM_Result_OK);
         EXPECT_EQ(vddc, 0);
