@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -263,6 +264,67 @@ TEST_F(DummyBackEnd, ATableLongerThanItsImageIsNotRead)
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_THAT(LogLines("Missing Wattmode Table!"), testing::SizeIs(1));
     ExpectEveryBlockReturned();
+}
+
+// Two states compare by level 2, then 0, then 1: the first level that differs decides (2: the
+// first is at least the second in both clocks, 3: at most, 4: mixed); equality also counts the
+// voltages.
+TEST_F(DummyBackEnd, StatesCompareLevelByLevelInTheDummysOrder)
+{
+    StartInitialised(kGlentId, BaseImage());
+    struct Clocks {
+        std::uint32_t engine;
+        std::uint32_t memory;
+    };
+    struct Case {
+        const char* name;
+        std::array<Clocks, 3> first;  // levels 0, 1, 2; the second state is all {500, 500}
+        WM_Result compared;
+    };
+    const Case cases[] = {
+        {"Equal", {{{500, 500}, {500, 500}, {500, 500}}}, WM_Result_OK},
+        {"Level2Higher", {{{500, 500}, {500, 500}, {600, 500}}}, 2},
+        {"Level2DecidesBeforeLevel0", {{{100, 100}, {500, 500}, {600, 600}}}, 2},
+        {"Level0Lower", {{{400, 500}, {900, 900}, {500, 500}}}, 3},
+        {"Level1Mixed", {{{500, 500}, {600, 400}, {500, 500}}}, 4},
+    };
+    const auto makeState = [this](const std::array<Clocks, 3>& levels, std::uint32_t vddc) {
+        WM_Result result = 0;
+        std::vector<std::uint8_t> state = Entry(0, &result);
+        auto* part = reinterpret_cast<ZYM_BackEndState*>(state.data() + sizeof(ZYM_PowerState));
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const ZYM_PerformanceLevel level{.engineClock = levels[i].engine,
+                                             .memoryClock = levels[i].memory,
+                                             .vddc = vddc,
+                                             .vddci = 0,
+                                             .backEndWords = {}};
+            EXPECT_EQ(ZYM_SetPerformanceLevel(Manager(), part, 0, i, &level), WM_Result_OK);
+        }
+        return state;
+    };
+    const auto part = [](const std::vector<std::uint8_t>& state) {
+        return reinterpret_cast<const ZYM_BackEndState*>(state.data() + sizeof(ZYM_PowerState));
+    };
+    const std::vector<std::uint8_t> second =
+        makeState({{{500, 500}, {500, 500}, {500, 500}}}, 1000);
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> first = makeState(c.first, 1000);
+        EXPECT_EQ(Manager()->comparePowerStates(Manager(), part(first), part(second)), c.compared)
+            << c.name;
+        std::uint32_t equal = 7;
+        EXPECT_EQ(Manager()->arePowerStatesEqual(Manager(), part(first), part(second), &equal),
+                  WM_Result_OK);
+        EXPECT_EQ(equal, c.compared == WM_Result_OK ? 1u : 0u) << c.name;
+    }
+    // The same clocks at another voltage compare equal but are not the same state.
+    const std::vector<std::uint8_t> otherVoltage =
+        makeState({{{500, 500}, {500, 500}, {500, 500}}}, 1050);
+    EXPECT_EQ(Manager()->comparePowerStates(Manager(), part(otherVoltage), part(second)),
+              WM_Result_OK);
+    std::uint32_t equal = 7;
+    Manager()->arePowerStatesEqual(Manager(), part(otherVoltage), part(second), &equal);
+    EXPECT_EQ(equal, 0u);
+    StopAndExpectEveryBlockReturned();
 }
 
 // The APUs' integrated system info (the Glent layout: the memory clock at 12) gives the memory
