@@ -116,6 +116,9 @@ private:
     bool ProbeWithType(Rail rail, std::uint32_t type);
     void SetType(std::uint32_t type, bool on = true) { m_HasVoltageDeviceType[type] = on; }
 
+    // The maker of an I2C regulator driver over the device's I2C control and the arguments.
+    template <class Driver, class... Arguments>
+    Maker I2CRegulator(Arguments... arguments);
     Maker VT1165(std::uint8_t address, std::uint32_t line = kRegulatorLine);
     Maker VT1556M(std::uint8_t address);
     Maker CHL8228(std::uint8_t address, std::uint8_t output = 1);

@@ -80,63 +80,50 @@ std::ostream& Debug()
 
 }  // namespace
 
+template <class Driver, class... Arguments>
+CHardwareVoltageControl::Maker CHardwareVoltageControl::I2CRegulator(Arguments... arguments)
+{
+    return [this, arguments...] {
+        return std::make_unique<Driver>(m_pDevice->GetI2CControl(), arguments...);
+    };
+}
+
 CHardwareVoltageControl::Maker CHardwareVoltageControl::VT1165(std::uint8_t address,
                                                                std::uint32_t line)
 {
-    return [this, address, line] {
-        return std::make_unique<CI2CVoltageControlVT1165>(m_pDevice->GetI2CControl(), line,
-                                                          address);
-    };
+    return I2CRegulator<CI2CVoltageControlVT1165>(line, address);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::VT1556M(std::uint8_t address)
 {
-    return [this, address] {
-        return std::make_unique<CI2CVoltageControlVT1556M>(m_pDevice->GetI2CControl(),
-                                                           kRegulatorLine, address);
-    };
+    return I2CRegulator<CI2CVoltageControlVT1556M>(kRegulatorLine, address);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::CHL8228(std::uint8_t address,
                                                                 std::uint8_t output)
 {
-    return [this, address, output] {
-        return std::make_unique<CI2CVoltageControlCHIL8228>(m_pDevice->GetI2CControl(),
-                                                            kRegulatorLine, address, output);
-    };
+    return I2CRegulator<CI2CVoltageControlCHIL8228>(kRegulatorLine, address, output);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::CHL8214(std::uint8_t address)
 {
-    return [this, address] {
-        return std::make_unique<CI2CVoltageControlCHIL8214>(m_pDevice->GetI2CControl(),
-                                                            kRegulatorLine, address);
-    };
+    return I2CRegulator<CI2CVoltageControlCHIL8214>(kRegulatorLine, address);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::CHL8225(std::uint8_t address)
 {
-    return [this, address] {
-        return std::make_unique<CI2CVoltageControlCHIL8225>(m_pDevice->GetI2CControl(),
-                                                            kRegulatorLine, address);
-    };
+    return I2CRegulator<CI2CVoltageControlCHIL8225>(kRegulatorLine, address);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::IR3564(std::uint8_t address,
                                                                std::uint8_t output)
 {
-    return [this, address, output] {
-        return std::make_unique<CI2CVoltageControlIR3564>(m_pDevice->GetI2CControl(),
-                                                          kRegulatorLine, address, output);
-    };
+    return I2CRegulator<CI2CVoltageControlIR3564>(kRegulatorLine, address, output);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::UP6266(std::uint8_t address)
 {
-    return [this, address] {
-        return std::make_unique<CI2CVoltageControluP6266>(m_pDevice->GetI2CControl(),
-                                                          kRegulatorLine, address);
-    };
+    return I2CRegulator<CI2CVoltageControluP6266>(kRegulatorLine, address);
 }
 
 CHardwareVoltageControl::Maker CHardwareVoltageControl::STL6788A(std::uint8_t address,
