@@ -22,6 +22,11 @@ nlohmann::json Chip(const std::string& name, std::uint8_t address, const nlohman
 
 CRegisterTestDevice& StartBoard(const BoardSetup& board)
 {
+    return StartBoard(board, "");
+}
+
+CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType)
+{
     RegisterDeviceFactory(board.deviceId, CreateFamilyDevice<CRegisterTestDevice>);
     FamilyScript().i2cLines.clear();
     for (std::uint32_t line = 1; line <= kLastLine; ++line) {
@@ -31,6 +36,9 @@ CRegisterTestDevice& StartBoard(const BoardSetup& board)
     builder.SetPciIds(0x1002, board.deviceId);
     sim::VbiosStrings strings;
     strings.partNumber = board.boardCode + "01-000";
+    if (!asicType.empty()) {
+        strings.asicType = asicType;
+    }
     builder.SetStrings(strings);
     if (!board.voltageObjects.empty()) {
         builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,

@@ -34,6 +34,8 @@ struct BoardSetup {
 
 // Starts the board; its device's I2C engine selects lines 1 to 9.
 CRegisterTestDevice& StartBoard(const BoardSetup& board);
+// The same with the ASIC type of the image's strings.
+CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType);
 
 // The chip at the address of the started board's line.
 template <class Chip>

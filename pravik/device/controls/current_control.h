@@ -4,21 +4,32 @@
 #include <cstddef>
 #include <cstdint>
 
+class CGraphicsDevice;
+
 // The current monitors of a board's regulators (amperes); the board-chip drivers implement it.
+// Each control finds its sensing chip once, in its constructor, and sets the supported flag
+// and the capability flag that names the chip.
 class CCurrentControl {
 public:
-    // Current-monitor types of the presence flags (HasCurrentDeviceType<t>, t from 1 to 12).
+    // Flags of the monitor types (HasCurrentDeviceType<t>, t from 1 to 11; element 12 the spare
+    // monitor, element 0 no type).
     static constexpr std::size_t kCurrentDeviceTypes = 13;
+    static constexpr std::size_t kSpareCurrentDevice = 12;
 
-    CCurrentControl() = default;
+    // The rails GetCurrent reads: the core rail, its second telemetry channel, the I/O rail
+    // and its second channel.
+    enum Source : std::uint32_t {
+        kVDDC = 0,
+        kVDDCSecondChannel = 1,
+        kVDDCI = 2,
+        kVDDCISecondChannel = 3,
+    };
+
+    explicit CCurrentControl(CGraphicsDevice* device) : m_pDevice(device) {}
     virtual ~CCurrentControl() = default;
 
     CCurrentControl(const CCurrentControl&) = delete;
     CCurrentControl& operator=(const CCurrentControl&) = delete;
-
-    // The current of a source: 0 VDDC, 1 its second telemetry channel, 2 VDDCI, 3 its second
-    // channel; 0.0 in the base.
-    virtual double GetCurrent(std::uint32_t /*source*/) { return 0.0; }
 
     virtual bool HasCurrentDeviceType8() { return m_HasCurrentDeviceType[8]; }
     virtual bool HasCurrentDeviceType7() { return m_HasCurrentDeviceType[7]; }
@@ -31,9 +42,16 @@ public:
     virtual bool HasCurrentDeviceType6() { return m_HasCurrentDeviceType[6]; }
     virtual bool HasCurrentDeviceType11() { return m_HasCurrentDeviceType[11]; }
     virtual bool HasCurrentDeviceType10() { return m_HasCurrentDeviceType[10]; }
-    virtual bool HasCurrentDeviceType12() { return m_HasCurrentDeviceType[12]; }
+    virtual bool HasSpareCurrentDevice() { return m_HasCurrentDeviceType[kSpareCurrentDevice]; }
+    // Amperes on the source's rail; 0.0 when the control cannot read one.
+    virtual double GetCurrent(std::uint32_t source) = 0;
+    // Writes at most size bytes of the chip's firmware text, NUL-terminated.
+    virtual void GetFirmwareVersion(char* text, std::uint32_t size);
+    virtual bool IsSupported() { return m_bSupported; }
 
 protected:
-    // Which monitor types the chip detection found, by type number (element 0 is no type).
+    CGraphicsDevice* m_pDevice;
+    bool m_bSupported = false;
+    // Which monitor types the chip detection found, by type number.
     std::array<bool, kCurrentDeviceTypes> m_HasCurrentDeviceType{};
 };

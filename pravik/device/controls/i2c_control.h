@@ -55,6 +55,8 @@ public:
 
     // The line selected now: the constructor's or that of the last selection.
     std::uint32_t GetSelectedLine() const { return m_nLine; }
+    // The normal lines, in the order the board-chip probes try them.
+    const std::vector<std::uint32_t>& GetI2CLines() const { return m_vI2CLines; }
     // The board maker's line at index; false when there is none.
     bool GetOEMI2CLine(std::uint32_t index, std::uint32_t* line) const;
     std::uint32_t GetNumOEMI2CLines() const

@@ -10,14 +10,22 @@ class CThermalControl : public CDeviceControl {
 public:
     using CDeviceControl::CDeviceControl;
 
+    virtual bool HasThermalDeviceType4() { return m_bHasThermalDeviceType4; }  // an LM64
+    virtual bool HasThermalDeviceType6() { return m_bHasThermalDeviceType6; }  // an EMC2103
+    virtual bool HasThermalDeviceType5() { return m_bHasThermalDeviceType5; }  // an LM63 or LM64
+    virtual bool HasThermalDeviceType7() { return m_bHasThermalDeviceType7; }
+    // Degrees Celsius of the board's remote sensor.
+    virtual double GetRemoteTemperature() = 0;
     virtual bool HasThermalSensor() { return m_bThermalSensor; }
     virtual bool IsThermalControlSupported() { return m_bThermalControlSupported; }
     virtual std::uint32_t GetRPMs() = 0;
     virtual bool GetManualRPMControl() = 0;
+    // True while the fan runs at a set duty, not on the chip's automatic curve.
     virtual bool SetManualRPMControl(bool manual) = 0;
     virtual std::uint32_t GetFanSpeedSetting() = 0;
     virtual bool SetFanSpeedSetting(std::uint32_t percent) = 0;
     virtual bool IsFanControlSupported() { return m_bFanControlSupported; }
+    virtual bool HasThermalDeviceType2() { return m_bHasThermalDeviceType2; }
     virtual bool GetFanEdgePerRevolution(std::uint32_t* /*edges*/) { return false; }
     virtual bool SetFanEdgePerRevolution(std::uint32_t /*edges*/) { return false; }
     virtual bool IsTempMinMaxSupported() { return false; }
@@ -48,4 +56,9 @@ protected:
     bool m_bThermalSensor = false;
     bool m_bThermalControlSupported = false;
     bool m_bFanControlSupported = false;
+    bool m_bHasThermalDeviceType2 = false;
+    bool m_bHasThermalDeviceType4 = false;
+    bool m_bHasThermalDeviceType5 = false;
+    bool m_bHasThermalDeviceType6 = false;
+    bool m_bHasThermalDeviceType7 = false;
 };
