@@ -27,6 +27,11 @@ PciFunction* PciBus::Find(const PciLocation& location)
 
 std::uint32_t PciBus::Read(const PciLocation& location, std::uint16_t reg, unsigned width)
 {
+    if (const auto behaviour = m_behaviours.find(location.Key()); behaviour != m_behaviours.end()) {
+        if (const std::optional<std::uint32_t> value = behaviour->second->Read(*this, reg, width)) {
+            return *value;
+        }
+    }
     const PciFunction* function = Find(location);
     if (function == nullptr) {
         return width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
@@ -36,9 +41,18 @@ std::uint32_t PciBus::Read(const PciLocation& location, std::uint16_t reg, unsig
 
 void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value)
 {
+    if (const auto behaviour = m_behaviours.find(location.Key());
+        behaviour != m_behaviours.end() && behaviour->second->Write(*this, reg, width, value)) {
+        return;
+    }
     if (PciFunction* function = Find(location)) {
         function->Write(reg, width, value);
     }
+}
+
+void PciBus::Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour)
+{
+    m_behaviours[location.Key()] = std::move(behaviour);
 }
 
 }  // namespace pravik::sim

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "pravik/platform/sim/pci_function.h"
 
@@ -19,6 +21,17 @@ struct PciLocation {
     }
 };
 
+class PciBus;
+
+// Behaviour in front of a function's configuration space, such as an index/data pair: it
+// answers the accesses it takes (a value, true) and leaves the others to the stored bytes.
+class PciConfigBehaviour {
+public:
+    virtual ~PciConfigBehaviour() = default;
+    virtual std::optional<std::uint32_t> Read(PciBus& bus, std::uint16_t reg, unsigned width) = 0;
+    virtual bool Write(PciBus& bus, std::uint16_t reg, unsigned width, std::uint32_t value) = 0;
+};
+
 // The PCI functions of the machine. Configuration reads of an absent function return all ones
 // and writes to it are dropped, as on the bus.
 class PciBus {
@@ -29,9 +42,12 @@ public:
 
     std::uint32_t Read(const PciLocation& location, std::uint16_t reg, unsigned width);
     void Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value);
+    // Puts the behaviour in front of the location's configuration space.
+    void Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour);
 
 private:
     std::map<std::uint32_t, PciFunction> m_functions;
+    std::map<std::uint32_t, std::unique_ptr<PciConfigBehaviour>> m_behaviours;
 };
 
 }  // namespace pravik::sim

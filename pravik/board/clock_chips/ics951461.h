@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "pravik/board/clock_chips/ics_programmable.h"
+
+// The ICS951461 clock generator: the CPU and GFX PLLs (outputs 0-3: CPU reference and
+// interface, GFX PCIE reference and interface) and the SB PCIE clock chosen by a 5-bit code
+// (outputs 4 and 5). A change steps the PLL's N one code at a time, 5 ms a step, and a CPU
+// change first adjusts the northbridge. Targets outside an output's range are refused before
+// anything is written, and the image is read again before every change.
+class CICS951461 : public CICSProgrammable {
+public:
+    static constexpr std::size_t kRegisterCount = 21;
+
+    explicit CICS951461(CSMBUS* smbus);
+
+    bool SetFrequency(int output, std::uint32_t mhz, bool restoreDefault) override;
+    bool GetFrequency(int output, double* mhz) override;
+    bool GetDefaultFrequency(int output, std::uint32_t* mhz) override;
+    bool GetMaxFrequency(int output, std::uint32_t* mhz) override;
+    bool GetMinFrequency(int output, std::uint32_t* mhz) override;
+    bool GetOutputName(int output, const char** name) override;
+    int GetOutputCount() override { return kOutputs; }
+    bool SyncRegisters(bool write) override;
+    double GetGfxSelectedFrequency() override;
+    double GetHostSelectedFrequency() override;
+    int GetSBMode() override;
+    double GetSBMinFrequency() override { return 100.0; }
+    double GetSBMaxFrequency() override { return 107.0; }
+    double GetPCIESelectedFrequency() override;
+    void SetSBCode(std::uint8_t code) override;
+    void SetSBMode(int mode) override;
+    bool Detect() override;
+    double GetGfxFrequency() override;
+    double GetHostFrequency() override;
+
+private:
+    static constexpr int kOutputs = 6;
+
+    // Where a PLL keeps its codes in the image.
+    struct Pll {
+        std::size_t mRegister;
+        std::size_t nRegister;
+        const std::array<std::uint32_t, 16>* dividers;
+        unsigned selectShift;
+    };
+    static const Pll kCpuPll;
+    static const Pll kGfxPll;
+
+    std::uint32_t N(const Pll& pll) const;
+    std::uint32_t M(const Pll& pll) const;
+    double Frequency(const Pll& pll) const;
+    void StoreN(const Pll& pll, std::uint32_t n);
+    void StoreM(const Pll& pll, std::uint32_t m);
+    std::uint32_t SBCode() const;
+    double CpuDefault() const;
+    double GfxDefault() const;
+    StepResult SetPll(const Pll& pll, std::uint32_t target, bool restoreDefault);
+    // Writes the whole image; an Error line when the transfer fails.
+    bool WriteImage();
+    bool InRange(int output, std::uint32_t mhz);
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSMBUS;
+
+// A programmable clock generator on the motherboard's SMBus (address byte 0xD2): its register
+// image as last read or about to be written, and the operations its drivers share. Outputs
+// count from 0; a failing query stores 0 in its out-value. Frequencies are in MHz.
+class CICSProgrammable {
+public:
+    static constexpr std::uint8_t kAddress = 0xD2;
+
+    virtual ~CICSProgrammable() = default;
+
+    CICSProgrammable(const CICSProgrammable&) = delete;
+    CICSProgrammable& operator=(const CICSProgrammable&) = delete;
+
+    // With restoreDefault the output's default replaces the target.
+    virtual bool SetFrequency(int output, std::uint32_t mhz, bool restoreDefault);
+    virtual bool GetFrequency(int output, double* mhz);
+    virtual bool GetDefaultFrequency(int output, std::uint32_t* mhz);
+    virtual bool GetMaxFrequency(int output, std::uint32_t* mhz);
+    virtual bool GetMinFrequency(int output, std::uint32_t* mhz);
+    virtual bool GetOutputName(int output, const char** name);
+    virtual int GetOutputCount() { return 0; }
+    // Reads the registers into the image (false) or writes the image (true).
+    virtual bool SyncRegisters(bool write) = 0;
+    virtual double GetGfxSelectedFrequency() { return 0.0; }
+    virtual double GetHostSelectedFrequency() { return 0.0; }
+    virtual int GetSBMode() { return 0; }
+    virtual double GetSBMinFrequency() { return 0.0; }
+    virtual double GetSBMaxFrequency() { return 0.0; }
+    virtual double GetPCIESelectedFrequency() { return 0.0; }
+    virtual void SetSBCode(std::uint8_t /*code*/) {}
+    virtual void SetSBMode(int /*mode*/) {}
+    virtual bool Detect() { return false; }
+    virtual double GetGfxFrequency() { return 0.0; }
+    virtual double GetHostFrequency() { return 0.0; }
+    bool IsProgrammable() const { return true; }
+    const char* GetName() const { return m_Name.c_str(); }
+    // Bit 7 of register 10 of the image.
+    void SetProgramEnable(bool enable);
+    std::uint8_t GetDeviceId() const { return m_Image[m_DeviceIdRegister]; }
+    std::uint8_t GetVendorId() const { return m_Image[m_VendorIdRegister]; }
+
+protected:
+    CICSProgrammable(CSMBUS* smbus, std::size_t registers, std::string name);
+
+    // The result of one call of a PLL setter.
+    enum class StepResult { kDone, kNotDone, kFailed };
+
+    // The output index is among the outputs.
+    bool HasOutput(int output) { return output >= 0 && output < GetOutputCount(); }
+
+    CSMBUS* m_pSMBus;
+    std::vector<std::uint8_t> m_Image;
+    std::uint32_t m_VendorIdRegister = 6;
+    std::uint32_t m_DeviceIdRegister = 7;
+    std::string m_Name;
+};
