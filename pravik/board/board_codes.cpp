@@ -44,6 +44,7 @@ const std::map<BoardRow, Codes>& Table()
         {BoardRow::kIlvarNelko, {"C127"}},
         {BoardRow::kIlvarGpioVID, {"C128"}},
         {BoardRow::kKelmo, {"C129", "C229", "C329", "C429", "C529"}},
+        {BoardRow::kVarrowLTC2635, {"C130"}},
     };
     return kTable;
 }

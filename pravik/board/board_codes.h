@@ -39,6 +39,7 @@ enum class BoardRow {
     kIlvarNelko,         // VDDCI through the Nelko GPIO VID pins
     kIlvarGpioVID,       // VDDCI through the Ilvar GPIO VID pins
     kKelmo,              // Sorlen boards with an L6788A on line 2
+    kVarrowLTC2635,      // Varrow SVI2 boards whose memory rails are set by LTC2635 DACs
 };
 
 // The codes of the row.

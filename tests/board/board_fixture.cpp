@@ -25,9 +25,9 @@ CRegisterTestDevice& StartBoard(const BoardSetup& board)
     return StartBoard(board, "");
 }
 
-CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType)
+CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType, DeviceFactoryFn factory)
 {
-    RegisterDeviceFactory(board.deviceId, CreateFamilyDevice<CRegisterTestDevice>);
+    RegisterDeviceFactory(board.deviceId, factory);
     FamilyScript().i2cLines.clear();
     for (std::uint32_t line = 1; line <= kLastLine; ++line) {
         FamilyScript().i2cLines.push_back(line);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "pravik/frame/base/device_registry.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "tests/device/controls/vbios_control_fixture.h"
@@ -34,8 +35,10 @@ struct BoardSetup {
 
 // Starts the board; its device's I2C engine selects lines 1 to 9.
 CRegisterTestDevice& StartBoard(const BoardSetup& board);
-// The same with the ASIC type of the image's strings.
-CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType);
+// The same with the ASIC type of the image's strings and the device's factory (a device
+// class derived from the test family's).
+CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType,
+                                DeviceFactoryFn factory = CreateFamilyDevice<CRegisterTestDevice>);
 
 // The chip at the address of the started board's line.
 template <class Chip>

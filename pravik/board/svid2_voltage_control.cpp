@@ -1,0 +1,294 @@
+#include "pravik/board/svid2_voltage_control.h"
+
+#include <ostream>
+#include <string>
+
+#include "pravik/board/board_codes.h"
+#include "pravik/board/regulators/i2c_voltage_control_ad527x.h"
+#include "pravik/board/regulators/i2c_voltage_control_ltc2635.h"
+#include "pravik/device/controls/board_id_control.h"
+#include "pravik/device/controls/vantabios_voltage_objects.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/tool_log.h"
+
+namespace {
+
+constexpr std::uint32_t kCommand = 0xC020027C;
+constexpr std::uint32_t kTelemetryControl = 0xC0200288;
+constexpr std::uint32_t kVDDCCurrent = 0xC020028C;
+constexpr std::uint32_t kVDDCICurrent = 0xC0200290;
+constexpr std::uint32_t kStatus = 0xC0200294;
+constexpr std::uint32_t kBusy = 1u << 17;
+constexpr std::uint32_t kCurrentMask = 0x1FF;
+constexpr std::uint32_t kVidMask = 0xFF;
+constexpr std::uint32_t kPlaneSelect = 0x100;
+constexpr std::uint32_t kCleared = 0x200;
+constexpr std::uint32_t kSend = 0x400;
+
+constexpr double kVoltsPerVid = 0.00625;
+constexpr double kRounding = 0.00312;
+constexpr std::uint32_t kListEntries = 128;
+constexpr double kListBase = 0.3125;
+
+constexpr std::uint8_t kSvi2Mode = 7;
+constexpr std::uint32_t kSvi2DeviceType = 12;
+constexpr const char* kTableOwner = "CSVID2VoltageControl::SetupRegulators";
+constexpr std::uint32_t kMemoryLine = 8;
+constexpr std::uint8_t kMVDDCDac = 0x10;
+constexpr std::uint8_t kMVDDQDac = 0x11;
+constexpr std::size_t kBoardCodeLength = 4;
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug << std::dec;
+}
+
+double VoltsOfVid(std::uint32_t vid)
+{
+    return CSVID2VoltageControl::kHighestVolts - kVoltsPerVid * vid;
+}
+
+}  // namespace
+
+CSVID2VoltageControl::CSVID2VoltageControl(CGraphicsDevice* device) : CVoltageControl(device) {}
+
+CSVID2VoltageControl::CSVID2VoltageControl(const CSVID2VoltageControl& other)
+    : CVoltageControl(other.m_pDevice),
+      m_MVDDC(other.m_MVDDC),
+      m_MVDDQ(other.m_MVDDQ),
+      m_bDetected(other.m_bDetected),
+      m_bSetUp(other.m_bSetUp),
+      m_PollLimit(other.m_PollLimit),
+      m_pDriverVoltageControl(other.m_pDriverVoltageControl)
+{
+    VDDCSupported = other.VDDCSupported;
+    VDDCISupported = other.VDDCISupported;
+    MVDDCSupported = other.MVDDCSupported;
+    MVDDQSupported = other.MVDDQSupported;
+    m_HasVoltageDeviceType = other.m_HasVoltageDeviceType;
+}
+
+std::unique_ptr<CSVID2VoltageControl> CSVID2VoltageControl::Clone() const
+{
+    return std::unique_ptr<CSVID2VoltageControl>(new CSVID2VoltageControl(*this));
+}
+
+bool CSVID2VoltageControl::Detect()
+{
+    SetupRegulators();
+    return m_bDetected;
+}
+
+void CSVID2VoltageControl::SetupRegulators()
+{
+    if (m_bSetUp) {
+        return;
+    }
+    m_bSetUp = true;
+    ReadSvi2Objects();
+    if (!pravik::IsVarrowDevice(m_pDevice)) {
+        return;
+    }
+    CBoardIDControl* board = m_pDevice->GetBoardIDControl();
+    const std::string code =
+        (board != nullptr ? board->GetBoardName() : std::string("UNKN")).substr(0, kBoardCodeLength);
+    CI2CControl* i2c = m_pDevice->GetI2CControl();
+    if (i2c == nullptr) {
+        return;
+    }
+    if (board_codes::InRow(code, board_codes::BoardRow::kVarrowLTC2635)) {
+        m_MVDDC = Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDCDac));
+        m_MVDDQ = Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDQDac));
+    } else {
+        m_MVDDC = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
+        m_MVDDQ = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
+    }
+    MVDDCSupported = MVDDCSupported || m_MVDDC != nullptr;
+    MVDDQSupported = MVDDQSupported || m_MVDDQ != nullptr;
+}
+
+// The walk of the voltage object table, logged as the board voltage control logs it.
+void CSVID2VoltageControl::ReadSvi2Objects()
+{
+    if (m_pDevice->GetVBIOSImage() == nullptr) {
+        return;
+    }
+    vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_rom_header->sHeader.");
+    const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+    if (table.table == nullptr) {
+        return;
+    }
+    Debug() << "voltage_object_info_ptr->sHeader.ucTableContentRevision = " << unsigned{table.table[3]}
+            << std::endl;
+    Debug() << "voltage_object_info_ptr->sHeader.ucTableFormatRevision = " << unsigned{table.table[2]}
+            << std::endl;
+    Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table) << std::endl;
+    Debug() << "VoltageObjectInfoSize = " << table.size << std::endl;
+    if (table.size == 0) {
+        return;
+    }
+    for (const vbios_voltage::VoltageObject& object :
+         vbios_voltage::WalkObjects(table, vbios_voltage::SizeField::kWord2, kTableOwner)) {
+        const std::uint8_t type = object.bytes[0];
+        const std::uint8_t mode = object.bytes[1];
+        Debug() << "ucVoltageType = " << unsigned{type} << std::endl;
+        Debug() << "ucVoltageMode  = 0x" << vbios_voltage::Hex(mode) << std::endl;
+        if (mode != kSvi2Mode) {
+            continue;
+        }
+        m_bDetected = true;
+        m_HasVoltageDeviceType[kSvi2DeviceType] = true;
+        if (const std::optional<Rail> rail = vbios_voltage::RailOfType(type)) {
+            RailSupported(*rail) = true;
+        }
+    }
+}
+
+CSVID2VoltageControl::Regulator CSVID2VoltageControl::Detected(std::unique_ptr<CGenericVoltageControl> regulator)
+{
+    return regulator->Detect() ? Regulator(std::move(regulator)) : nullptr;
+}
+
+bool CSVID2VoltageControl::WaitWhileBusy()
+{
+    std::uint32_t status = m_pDevice->SMUINDConfigRegRead32(kStatus);
+    for (std::uint32_t rereads = 0; (status & kBusy) != 0; ++rereads) {
+        if (rereads == m_PollLimit) {
+            return false;
+        }
+        status = m_pDevice->SMUINDConfigRegRead32(kStatus);
+    }
+    return true;
+}
+
+std::optional<CSVID2VoltageControl::Telemetry> CSVID2VoltageControl::ReadPlaneTelemetry(Plane plane)
+{
+    const std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(kTelemetryControl);
+    m_pDevice->SMUINDConfigRegWrite32(kTelemetryControl, (control & ~2u) | 1u);
+    if (!WaitWhileBusy()) {
+        CToolLog::Instance()->Error << "CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status "
+                                    << std::endl;
+        return std::nullopt;
+    }
+    const std::uint32_t status = m_pDevice->SMUINDConfigRegRead32(kStatus);
+    Telemetry telemetry;
+    if (plane == kVDDCPlane) {
+        telemetry.current = m_pDevice->SMUINDConfigRegRead32(kVDDCCurrent) & kCurrentMask;
+        telemetry.volts = VoltsOfVid(status & kVidMask);
+    } else {
+        telemetry.current = m_pDevice->SMUINDConfigRegRead32(kVDDCICurrent) & kCurrentMask;
+        telemetry.volts = VoltsOfVid((status >> 8) & kVidMask);
+    }
+    return telemetry;
+}
+
+double CSVID2VoltageControl::GetVDDC()
+{
+    Debug() << "CSVID2VoltageControl::GetVDDC(), this = " << static_cast<const void*>(this) << std::endl;
+    const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCPlane);
+    return telemetry ? telemetry->volts : 0.0;
+}
+
+double CSVID2VoltageControl::GetVDDCCurrent()
+{
+    Debug() << "CSVID2VoltageControl::GetVDDCCurrent(), this = " << static_cast<const void*>(this) << std::endl;
+    const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCPlane);
+    return telemetry ? telemetry->current : 0.0;
+}
+
+double CSVID2VoltageControl::GetVDDCI()
+{
+    Debug() << "CSVID2VoltageControl::GetVDDCI(), this = " << static_cast<const void*>(this) << std::endl;
+    const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCIPlane);
+    return telemetry ? telemetry->volts : 0.0;
+}
+
+double CSVID2VoltageControl::GetVDDCICurrent()
+{
+    Debug() << "CSVID2VoltageControl::GetVDDCICurrent(), this = " << static_cast<const void*>(this) << std::endl;
+    const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCIPlane);
+    return telemetry ? telemetry->current : 0.0;
+}
+
+bool CSVID2VoltageControl::SetVDDC(double volts)
+{
+    Debug() << "CSVID2VoltageControl::SetVDDC(), this = " << static_cast<const void*>(this) << ", volt = " << volts
+            << std::endl;
+    return SetPlane(kVDDCPlane, volts);
+}
+
+bool CSVID2VoltageControl::SetVDDCI(double volts)
+{
+    Debug() << "CSVID2VoltageControl::SetVDDCI(), this = " << static_cast<const void*>(this) << ", volt = " << volts
+            << std::endl;
+    return SetPlane(kVDDCIPlane, volts);
+}
+
+bool CSVID2VoltageControl::SetPlane(Plane plane, double volts)
+{
+    if (!(volts > kLowestVolts && volts <= kHighestVolts)) {
+        return false;
+    }
+    const auto vid = static_cast<std::uint32_t>((kHighestVolts - volts + kRounding) / kVoltsPerVid);
+    // The plane bit is written for both planes: a VDDCI command after a VDDC one goes to VDDCI.
+    std::uint32_t command = m_pDevice->SMUINDConfigRegRead32(kCommand) & ~(kVidMask | kPlaneSelect | kCleared);
+    command |= vid | kSend | (plane == kVDDCPlane ? kPlaneSelect : 0);
+    m_pDevice->SMUINDConfigRegWrite32(kCommand, command);
+    if (!WaitWhileBusy()) {
+        CToolLog::Instance()->Error << "CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "
+                                    << std::endl;
+        return false;
+    }
+    CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
+    if (wattmode != nullptr && wattmode->IsDPMEnabled(0)) {
+        m_pDriverVoltageControl = m_pDevice->GetWattmodeVoltageControl();
+    }
+    if (m_pDriverVoltageControl != nullptr) {
+        if (plane == kVDDCPlane && m_pDriverVoltageControl->VDDCSupported) {
+            m_pDriverVoltageControl->SetVDDC(volts);
+        } else if (plane == kVDDCIPlane && m_pDriverVoltageControl->VDDCISupported) {
+            m_pDriverVoltageControl->SetVDDCI(volts);
+        }
+    }
+    return true;
+}
+
+double CSVID2VoltageControl::ReadMemoryRail(const Regulator& regulator)
+{
+    double volts = 0.0;
+    return regulator != nullptr && regulator->GetVolt(&volts) ? volts : 0.0;
+}
+
+double CSVID2VoltageControl::GetMVDDC()
+{
+    return ReadMemoryRail(m_MVDDC);
+}
+
+bool CSVID2VoltageControl::SetMVDDC(double volts)
+{
+    return m_MVDDC != nullptr && m_MVDDC->SetVolt(volts);
+}
+
+double CSVID2VoltageControl::GetMVDDQ()
+{
+    return ReadMemoryRail(m_MVDDQ);
+}
+
+bool CSVID2VoltageControl::SetMVDDQ(double volts)
+{
+    return m_MVDDQ != nullptr && m_MVDDQ->SetVolt(volts);
+}
+
+bool CSVID2VoltageControl::GetVoltageList(std::uint32_t* list, std::uint32_t* count, std::uint32_t voltageId)
+{
+    if (voltageId == kRailMVDDC || voltageId == kRailMVDDQ) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < kListEntries; ++i) {
+        list[i] = static_cast<std::uint32_t>((i * kVoltsPerVid + kListBase) * 1000);
+    }
+    *count = kListEntries;
+    return true;
+}
