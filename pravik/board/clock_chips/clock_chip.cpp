@@ -1,6 +1,7 @@
 #include "pravik/board/clock_chips/clock_chip.h"
 
 #include "pravik/board/clock_chips/ics951461.h"
+#include "pravik/board/clock_chips/ics951462.h"
 #include "pravik/board/smbus/smbus_manager.h"
 
 CClockChip::CClockChip()
@@ -8,10 +9,7 @@ CClockChip::CClockChip()
     try {
         CSMBUSManager* manager = CSMBUSManager::Instance();
         for (int index = 0; index < manager->GetSMBUSCount() && m_pChip == nullptr; ++index) {
-            auto chip = std::make_unique<CICS951461>(manager->GetSMBUS(index));
-            if (chip->Detect()) {
-                m_pChip = std::move(chip);
-            }
+            m_pChip = Probe(manager->GetSMBUS(index));
         }
     } catch (...) {
         m_pChip.reset();
@@ -19,6 +17,23 @@ CClockChip::CClockChip()
 }
 
 CClockChip::~CClockChip() = default;
+
+std::unique_ptr<CICSProgrammable> CClockChip::Probe(CSMBUS* smbus)
+{
+    // The drivers in probing order; each reads the chip's registers as it is made.
+    using Make = std::unique_ptr<CICSProgrammable> (*)(CSMBUS*);
+    static constexpr Make kDrivers[] = {
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951461>(bus); },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951462>(bus); },
+    };
+    for (Make make : kDrivers) {
+        std::unique_ptr<CICSProgrammable> chip = make(smbus);
+        if (chip->Detect()) {
+            return chip;
+        }
+    }
+    return nullptr;
+}
 
 bool CClockChip::GetClockChip(CICSProgrammable** chip)
 {

@@ -4,6 +4,8 @@
 
 #include "pravik/board/clock_chips/ics_programmable.h"
 
+class CSMBUS;
+
 // The board's clock generator, found once on the SMBus controllers in the drivers' probing
 // order; none when no controller carries a chip that a driver detects.
 class CClockChip {
@@ -18,5 +20,8 @@ public:
     bool GetClockChip(CICSProgrammable** chip);
 
 private:
+    // The first driver that detects its chip on the controller, or none.
+    static std::unique_ptr<CICSProgrammable> Probe(CSMBUS* smbus);
+
     std::unique_ptr<CICSProgrammable> m_pChip;
 };

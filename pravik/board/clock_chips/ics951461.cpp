@@ -22,16 +22,11 @@ constexpr std::uint32_t kSettleMilliseconds = 1;
 
 constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3, 5, 15, 4, 6, 10, 30, 8, 12, 20, 60, 16, 24, 40, 120};
 constexpr std::array<std::uint32_t, 16> kGfxDividers = {2, 3, 5, 7, 4, 6, 10, 14, 8, 12, 20, 28, 16, 24, 40, 56};
-constexpr std::array<double, 16> kCpuStraps = {266.67, 133.33, 200.0, 166.67, 333.33, 100.0, 400.0, 999.99,
-                                               293.33, 146.67, 240.0, 200.0,  400.0,  105.0, 420.0, 999.99};
-constexpr std::array<double, 16> kGfxStraps = {100, 105, 110, 115, 120, 125, 130, 135,
+constexpr CICS951461::Straps kCpuStraps = {266.67, 133.33, 200.0, 166.67, 333.33, 100.0, 400.0, 999.99,
+                                           293.33, 146.67, 240.0, 200.0,  400.0,  105.0, 420.0, 999.99};
+constexpr CICS951461::Straps kGfxStraps = {100, 105, 110, 115, 120, 125, 130, 135,
                                                100, 105, 110, 115, 120, 125, 130, 135};
-constexpr std::array<const char*, 6> kOutputNames = {"CPU Reference",      "CPU Interface",
-                                                     "GFX PCIE Reference", "GFX PCIE Interface",
-                                                     "SB PCIE Reference",  "SB PCIE Interface"};
-constexpr std::array<std::uint32_t, 6> kDefaults = {200, 800, 100, 2500, 100, 2500};
-constexpr std::array<std::uint32_t, 6> kMaxima = {500, 2000, 200, 5000, 107, 2675};
-constexpr std::array<std::uint32_t, 6> kMinima = {100, 400, 80, 2000, 100, 2500};
+
 
 constexpr std::size_t kStrapRegister = 0;
 constexpr std::uint8_t kSBCodeBit4 = 0x20;
@@ -39,6 +34,8 @@ constexpr std::size_t kSBCodeRegister = 5;
 constexpr std::uint8_t kSBModeBit = 0x08;
 constexpr std::size_t kGfxStrapRegister = 9;
 constexpr std::size_t kDividerSelectRegister = 19;
+constexpr std::size_t kAnnounceRegister = 6;
+constexpr std::uint8_t kAnnounce = 0x80;
 
 // The northbridge's CPU interface registers.
 constexpr std::uint32_t kNBLinkRegister = 0x44;
@@ -54,7 +51,6 @@ constexpr int kGfxInterface = 3;
 constexpr int kSBReference = 4;
 constexpr int kSBInterface = 5;
 constexpr std::uint32_t kInterfaceFactor = 25;
-constexpr std::uint32_t kCpuInterfaceFactor = 4;
 
 void Wait(std::uint32_t milliseconds)
 {
@@ -102,10 +98,26 @@ void AdjustNorthbridge(double mhz)
 
 }  // namespace
 
+const CICS951461::Variant CICS951461::kICS951461 = {
+    "ICS951461",
+    0x61,
+    {"CPU Reference", "CPU Interface", "GFX PCIE Reference", "GFX PCIE Interface", "SB PCIE Reference",
+     "SB PCIE Interface"},
+    {200, 800, 100, 2500, 100, 2500},
+    {500, 2000, 200, 5000, 107, 2675},
+    {100, 400, 80, 2000, 100, 2500},
+    kCpuStraps,
+    4,
+    true,
+    false};
+
 const CICS951461::Pll CICS951461::kCpuPll{11, 12, &kCpuDividers, 4};
 const CICS951461::Pll CICS951461::kGfxPll{15, 16, &kGfxDividers, 0};
 
-CICS951461::CICS951461(CSMBUS* smbus) : CICSProgrammable(smbus, kRegisterCount, "ICS951461")
+CICS951461::CICS951461(CSMBUS* smbus) : CICS951461(smbus, kICS951461) {}
+
+CICS951461::CICS951461(CSMBUS* smbus, const Variant& variant)
+    : CICSProgrammable(smbus, kRegisterCount, variant.name), m_Variant(variant)
 {
     if (!m_pSMBus->BlockRead(0, m_Image.data(), kAddress, kRegisterCount)) {
         std::fill(m_Image.begin(), m_Image.end(), 0);
@@ -114,7 +126,7 @@ CICS951461::CICS951461(CSMBUS* smbus) : CICSProgrammable(smbus, kRegisterCount, 
 
 bool CICS951461::Detect()
 {
-    return m_Image[6] == 0x61 && (m_Image[7] & 0x0F) == 1;
+    return m_Image[6] == m_Variant.deviceId && (m_Image[7] & 0x0F) == 1;
 }
 
 bool CICS951461::SyncRegisters(bool write)
@@ -161,7 +173,7 @@ std::uint32_t CICS951461::SBCode() const
 
 double CICS951461::CpuDefault() const
 {
-    return kCpuStraps[m_Image[kStrapRegister] & 0x07u];
+    return m_Variant.hostStraps[m_Image[kStrapRegister] & 0x07u];
 }
 
 double CICS951461::GfxDefault() const
@@ -174,7 +186,20 @@ bool CICS951461::WriteImage()
     if (m_pSMBus->BlockWrite(0, m_Image.data(), kAddress, kRegisterCount)) {
         return true;
     }
-    Error() << "CICS951461::SetFrequency() - the register image could not be written" << std::endl;
+    Error() << "C" << m_Variant.name << "::SetFrequency() - the register image could not be written" << std::endl;
+    return false;
+}
+
+bool CICS951461::AnnounceChange()
+{
+    if (!m_Variant.announcesChanges) {
+        return true;
+    }
+    m_Image[kAnnounceRegister] |= kAnnounce;
+    if (m_pSMBus->BlockWrite(kAnnounceRegister, &m_Image[kAnnounceRegister], kAddress, 1)) {
+        return true;
+    }
+    Error() << "C" << m_Variant.name << "::SetFrequency() - register 6 could not be written" << std::endl;
     return false;
 }
 
@@ -185,7 +210,7 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t ta
     std::uint32_t n0 = N(pll);
     const std::uint32_t m = M(pll);
     const auto current = static_cast<std::int64_t>(Frequency(pll));
-    if (current <= 0) {
+    if (current <= 0 || (restoreDefault && defaultMHz <= 0.0) || !AnnounceChange()) {
         return StepResult::kFailed;
     }
     std::int64_t n = 0;
@@ -196,7 +221,7 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t ta
         n = (n0 + kMultiplierOffset) * std::int64_t{target} / current - kMultiplierOffset;
     }
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
-    if (cpu) {
+    if (cpu && m_Variant.adjustsNorthbridge) {
         AdjustNorthbridge(restoreDefault ? defaultMHz : target);
     }
     if (n >= kNLimit && m > 1) {
@@ -223,11 +248,11 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t ta
 bool CICS951461::InRange(int output, std::uint32_t mhz)
 {
     const std::size_t index = static_cast<std::size_t>(output);
-    if (mhz >= kMinima[index] && mhz <= kMaxima[index]) {
+    if (mhz >= m_Variant.minima[index] && mhz <= m_Variant.maxima[index]) {
         return true;
     }
-    Error() << "CICS951461::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index] << "-"
-            << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
+    Error() << "C" << m_Variant.name << "::SetFrequency() - " << mhz << " MHz is outside " << m_Variant.minima[index]
+            << "-" << m_Variant.maxima[index] << " MHz of " << m_Variant.outputNames[index] << std::endl;
     return false;
 }
 
@@ -237,7 +262,8 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "CICS951461::SetFrequency() - the registers could not be read, nothing is written" << std::endl;
+        Error() << "C" << m_Variant.name << "::SetFrequency() - the registers could not be read, nothing is written"
+                << std::endl;
         return false;
     }
     if (output >= kSBReference) {
@@ -247,7 +273,7 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         return true;
     }
     const Pll& pll = output < kGfxReference ? kCpuPll : kGfxPll;
-    const std::uint32_t target = output == kCpuInterface   ? mhz / kCpuInterfaceFactor
+    const std::uint32_t target = output == kCpuInterface   ? mhz / m_Variant.hostInterfaceFactor
                                  : output == kGfxInterface ? mhz / kInterfaceFactor
                                                            : mhz;
     StepResult result = StepResult::kNotDone;
@@ -268,7 +294,7 @@ bool CICS951461::GetFrequency(int output, double* mhz)
             *mhz = Frequency(kCpuPll);
             return true;
         case kCpuInterface:
-            *mhz = kCpuInterfaceFactor * Frequency(kCpuPll);
+            *mhz = m_Variant.hostInterfaceFactor * Frequency(kCpuPll);
             return true;
         case kGfxReference:
             *mhz = Frequency(kGfxPll);
@@ -292,7 +318,7 @@ bool CICS951461::GetDefaultFrequency(int output, std::uint32_t* mhz)
     if (!HasOutput(output)) {
         return CICSProgrammable::GetDefaultFrequency(output, mhz);
     }
-    *mhz = kDefaults[static_cast<std::size_t>(output)];
+    *mhz = m_Variant.defaults[static_cast<std::size_t>(output)];
     return true;
 }
 
@@ -301,7 +327,7 @@ bool CICS951461::GetMaxFrequency(int output, std::uint32_t* mhz)
     if (!HasOutput(output)) {
         return CICSProgrammable::GetMaxFrequency(output, mhz);
     }
-    *mhz = kMaxima[static_cast<std::size_t>(output)];
+    *mhz = m_Variant.maxima[static_cast<std::size_t>(output)];
     return true;
 }
 
@@ -310,7 +336,7 @@ bool CICS951461::GetMinFrequency(int output, std::uint32_t* mhz)
     if (!HasOutput(output)) {
         return CICSProgrammable::GetMinFrequency(output, mhz);
     }
-    *mhz = kMinima[static_cast<std::size_t>(output)];
+    *mhz = m_Variant.minima[static_cast<std::size_t>(output)];
     return true;
 }
 
@@ -319,7 +345,7 @@ bool CICS951461::GetOutputName(int output, const char** name)
     if (!HasOutput(output)) {
         return CICSProgrammable::GetOutputName(output, name);
     }
-    *name = kOutputNames[static_cast<std::size_t>(output)];
+    *name = m_Variant.outputNames[static_cast<std::size_t>(output)];
     return true;
 }
 
@@ -330,7 +356,7 @@ double CICS951461::GetGfxSelectedFrequency()
 
 double CICS951461::GetHostSelectedFrequency()
 {
-    return kCpuStraps[m_Image[kStrapRegister] & 0x0Fu];
+    return m_Variant.hostStraps[m_Image[kStrapRegister] & 0x0Fu];
 }
 
 double CICS951461::GetPCIESelectedFrequency()
@@ -348,6 +374,9 @@ int CICS951461::GetSBMode()
 
 void CICS951461::SetSBCode(std::uint8_t code)
 {
+    if (!AnnounceChange()) {
+        return;
+    }
     std::uint8_t& strap = m_Image[kStrapRegister];
     strap = static_cast<std::uint8_t>((code & 0x10u) != 0 ? (strap | kSBCodeBit4) : (strap & ~kSBCodeBit4));
     m_Image[kSBCodeRegister] = static_cast<std::uint8_t>((m_Image[kSBCodeRegister] & 0xF0u) | (code & 0x0Fu));
@@ -356,6 +385,9 @@ void CICS951461::SetSBCode(std::uint8_t code)
 
 void CICS951461::SetSBMode(int mode)
 {
+    if (!AnnounceChange()) {
+        return;
+    }
     std::uint8_t& strap = m_Image[kStrapRegister];
     std::uint8_t& sb = m_Image[kSBCodeRegister];
     if (mode == 0) {

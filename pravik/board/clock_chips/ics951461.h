@@ -13,6 +13,7 @@
 class CICS951461 : public CICSProgrammable {
 public:
     static constexpr std::size_t kRegisterCount = 21;
+    using Straps = std::array<double, 16>;
 
     explicit CICS951461(CSMBUS* smbus);
 
@@ -36,8 +37,30 @@ public:
     double GetGfxFrequency() override;
     double GetHostFrequency() override;
 
-private:
+protected:
     static constexpr int kOutputs = 6;
+
+    // What tells the twin chips of this register map apart.
+    struct Variant {
+        const char* name;
+        std::uint8_t deviceId;  // register 6
+        std::array<const char*, kOutputs> outputNames;
+        std::array<std::uint32_t, kOutputs> defaults;
+        std::array<std::uint32_t, kOutputs> maxima;
+        std::array<std::uint32_t, kOutputs> minima;
+        // The host PLL's strap table (register 0 bits 3:0).
+        Straps hostStraps;
+        // Output 1 runs at this multiple of the host PLL.
+        std::uint32_t hostInterfaceFactor;
+        bool adjustsNorthbridge;
+        // Every change first sets bit 7 of register 6 and writes that register alone.
+        bool announcesChanges;
+    };
+
+    CICS951461(CSMBUS* smbus, const Variant& variant);
+
+private:
+    static const Variant kICS951461;
 
     // Where a PLL keeps its codes in the image.
     struct Pll {
@@ -58,7 +81,10 @@ private:
     double CpuDefault() const;
     double GfxDefault() const;
     StepResult SetPll(const Pll& pll, std::uint32_t target, bool restoreDefault);
+    bool AnnounceChange();
     // Writes the whole image; an Error line when the transfer fails.
     bool WriteImage();
     bool InRange(int output, std::uint32_t mhz);
+
+    const Variant& m_Variant;
 };

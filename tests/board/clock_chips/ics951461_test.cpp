@@ -111,7 +111,7 @@ TEST(ClockChip, WithoutTheSouthbridgeThereIsNone)
 
 TEST(ClockChip, AnotherChipAtTheAddressIsNotTaken)
 {
-    StartBoard({{{"6", "0x62"}}});
+    StartBoard({{{"6", "0x63"}}});
     CClockChip clock;
     CICSProgrammable* chip = nullptr;
     EXPECT_FALSE(clock.GetClockChip(&chip));

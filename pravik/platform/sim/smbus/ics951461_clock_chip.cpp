@@ -10,6 +10,7 @@ namespace pravik::sim {
 namespace {
 
 const ChipRegistration<Ics951461ClockChip> kRegistration("ics951461");
+const ChipRegistration<Ics951462ClockChip> kTwinRegistration("ics951462");
 
 constexpr double kReferenceMHz = 14.318;
 constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3, 5, 15, 4, 6, 10, 30, 8, 12, 20, 60, 16, 24, 40, 120};
@@ -18,12 +19,17 @@ constexpr std::array<std::pair<std::size_t, std::uint8_t>, 8> kPowerOn = {
 
 }  // namespace
 
-Ics951461ClockChip::Ics951461ClockChip(const ChipSetup& setup)
+Ics951461ClockChip::Ics951461ClockChip(const ChipSetup& setup) : Ics951461ClockChip(setup, 0x61) {}
+
+Ics951462ClockChip::Ics951462ClockChip(const ChipSetup& setup) : Ics951461ClockChip(setup, 0x62) {}
+
+Ics951461ClockChip::Ics951461ClockChip(const ChipSetup& setup, std::uint8_t deviceId)
 {
     CheckObject(setup.description, setup.where, {"chip", "address", "registers"});
     for (const auto& [index, value] : kPowerOn) {
         m_registers[index] = value;
     }
+    m_registers[6] = deviceId;
     const std::string where = setup.where + ".registers";
     for (const auto& [key, value] : ObjectOr(setup.description, "registers", setup.where).items()) {
         const auto index = NumberAt(nlohmann::json(key), where, kRegisterCount - 1);

@@ -17,7 +17,8 @@ struct ChipSetup;
 // (200 MHz), ids 0x61 and 0x01 in registers 6 and 7, the CPU PLL at N = 192, M = 10 (registers
 // 12 and 11) and the GFX PLL at N = 160, M = 10 (16 and 15), post-dividers 2 (register 19);
 // "registers" ({register: byte}) changes them. The CPU PLL's output is (N + 8) * 14.318 MHz /
-// ((M + 2) * divider). Machine files name it "ics951461".
+// ((M + 2) * divider). Machine files name it "ics951461"; "ics951462" is its twin with id
+// 0x62 in register 6.
 class Ics951461ClockChip : public I2CChip {
 public:
     static constexpr std::size_t kRegisterCount = 21;
@@ -37,6 +38,10 @@ public:
     // The CPU PLL's N after each block write that changed it, in order.
     const std::vector<std::uint32_t>& CpuNWritten() const { return m_cpuNWritten; }
 
+protected:
+    // The chip of the register map whose id register 6 holds deviceId.
+    Ics951461ClockChip(const ChipSetup& setup, std::uint8_t deviceId);
+
 private:
     enum class Phase { kCommand, kCount, kData, kReadCount, kReadData };
 
@@ -45,6 +50,12 @@ private:
     Phase m_phase = Phase::kCommand;
     std::size_t m_pointer = 0;
     std::uint32_t m_nAtStart = 0;
+};
+
+// The ICS951462: the ICS951461's registers with its own id.
+class Ics951462ClockChip : public Ics951461ClockChip {
+public:
+    explicit Ics951462ClockChip(const ChipSetup& setup);
 };
 
 }  // namespace pravik::sim
