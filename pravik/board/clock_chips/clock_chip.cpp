@@ -3,6 +3,7 @@
 #include "pravik/board/clock_chips/ics951461.h"
 #include "pravik/board/clock_chips/ics951462.h"
 #include "pravik/board/clock_chips/idtcv166.h"
+#include "pravik/board/clock_chips/slg8lp622.h"
 #include "pravik/board/smbus/smbus_manager.h"
 
 CClockChip::CClockChip()
@@ -27,6 +28,7 @@ std::unique_ptr<CICSProgrammable> CClockChip::Probe(CSMBUS* smbus)
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951461>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951462>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CIDTCV166>(bus); },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CSLG8LP622>(bus); },
     };
     for (Make make : kDrivers) {
         std::unique_ptr<CICSProgrammable> chip = make(smbus);
