@@ -2,6 +2,7 @@
 
 #include "pravik/board/clock_chips/ics951461.h"
 #include "pravik/board/clock_chips/ics951462.h"
+#include "pravik/board/clock_chips/ics9lprs472.h"
 #include "pravik/board/clock_chips/idtcv166.h"
 #include "pravik/board/clock_chips/slg8lp622.h"
 #include "pravik/board/smbus/smbus_manager.h"
@@ -27,6 +28,7 @@ std::unique_ptr<CICSProgrammable> CClockChip::Probe(CSMBUS* smbus)
     static constexpr Make kDrivers[] = {
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951461>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951462>(bus); },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS9LPRS472>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CIDTCV166>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CSLG8LP622>(bus); },
     };

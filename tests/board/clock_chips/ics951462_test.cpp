@@ -44,10 +44,11 @@ TEST(ICS951462, IsFoundOnTheSecondControllerAfterEveryDriverFailedOnTheFirst)
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "ICS951462");
-    // Controller 0: the read of every driver built (ICS951461, ICS951462, IDTCV166) unanswered;
-    // controller 1: the ICS951461's and the ICS951462's reads, three chunks each.
-    EXPECT_EQ(SmbusSince(mark, "block_read address=0xD2 command=0x0 count=0x9 nak").size(), 3u);
-    EXPECT_EQ(SmbusSince(mark, "block_read").size(), 3u + 3 + 3);
+    // Controller 0: the block read of every block driver built (ICS951461, ICS951462,
+    // ICS9LPRS47x, IDTCV166) unanswered; controller 1: the ICS951461's and the ICS951462's
+    // reads, three chunks each.
+    EXPECT_EQ(SmbusSince(mark, "block_read address=0xD2 command=0x0 count=0x9 nak").size(), 4u);
+    EXPECT_EQ(SmbusSince(mark, "block_read").size(), 4u + 3 + 3);
     const char* name = nullptr;
     ASSERT_TRUE(chip->GetOutputName(1, &name));
     EXPECT_STREQ(name, "HT Interface");
