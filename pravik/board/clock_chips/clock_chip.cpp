@@ -1,5 +1,6 @@
 #include "pravik/board/clock_chips/clock_chip.h"
 
+#include "pravik/board/clock_chips/cy28rs680.h"
 #include "pravik/board/clock_chips/ics951461.h"
 #include "pravik/board/clock_chips/ics951462.h"
 #include "pravik/board/clock_chips/ics9lprs472.h"
@@ -30,6 +31,7 @@ std::unique_ptr<CICSProgrammable> CClockChip::Probe(CSMBUS* smbus)
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951462>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS9LPRS472>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CIDTCV166>(bus); },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CCY28RS680>(bus); },
         [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CSLG8LP622>(bus); },
     };
     for (Make make : kDrivers) {

@@ -44,11 +44,12 @@ TEST(ICS951462, IsFoundOnTheSecondControllerAfterEveryDriverFailedOnTheFirst)
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "ICS951462");
-    // Controller 0: the block read of every block driver built (ICS951461, ICS951462,
-    // ICS9LPRS47x, IDTCV166) unanswered; controller 1: the ICS951461's and the ICS951462's
-    // reads, three chunks each.
+    // Controller 0: the chunked reads of the ICS951461, ICS951462, ICS9LPRS47x and IDTCV166
+    // and the CY28RS680's single read unanswered; controller 1: the ICS951461's and the
+    // ICS951462's reads, three chunks each.
     EXPECT_EQ(SmbusSince(mark, "block_read address=0xD2 command=0x0 count=0x9 nak").size(), 4u);
-    EXPECT_EQ(SmbusSince(mark, "block_read").size(), 4u + 3 + 3);
+    EXPECT_EQ(SmbusSince(mark, "block_read address=0xD2 command=0x0 count=0x11 nak").size(), 1u);
+    EXPECT_EQ(SmbusSince(mark, "block_read").size(), 5u + 3 + 3);
     const char* name = nullptr;
     ASSERT_TRUE(chip->GetOutputName(1, &name));
     EXPECT_STREQ(name, "HT Interface");
