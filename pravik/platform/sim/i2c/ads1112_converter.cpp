@@ -7,6 +7,7 @@
 
 #include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine_error.h"
 
 namespace pravik::sim {
 
@@ -26,7 +27,13 @@ Ads1112Converter::Ads1112Converter(const ChipSetup& setup)
 {
     CheckObject(setup.description, setup.where, {"chip", "address", "volts", "reads_per_conversion", "never_ready"});
     const nlohmann::json& volts = ArrayOr(setup.description, "volts", setup.where);
-    for (std::size_t i = 0; i < std::min<std::size_t>(volts.size(), m_volts.size()); ++i) {
+    if (volts.size() > m_volts.size()) {
+        throw MachineError(setup.where + ".volts: four inputs at most");
+    }
+    for (std::size_t i = 0; i < volts.size(); ++i) {
+        if (!volts[i].is_number()) {
+            throw MachineError(setup.where + ".volts[" + std::to_string(i) + "]: expected a number");
+        }
         m_volts[i] = volts[i].get<double>();
     }
     m_readsPerConversion = std::max<std::uint32_t>(m_readsPerConversion, 1);

@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/trace_text.h"
 
@@ -66,6 +67,9 @@ SmbusHost::SmbusHost(const ModelSetup& setup)
     const nlohmann::json& chips = ArrayOr(setup.params, "chips", setup.where);
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::string where = setup.where + ".chips[" + std::to_string(i) + "]";
+        if (!chips[i].is_object()) {
+            throw MachineError(where + ": expected an object");
+        }
         const auto address = static_cast<std::uint8_t>(
             NumberAt(chips[i].value("address", nlohmann::json()), where + ".address", 0xFF) & 0xFEu);
         std::unique_ptr<I2CChip> chip = ChipRegistry::Instance().Create(
