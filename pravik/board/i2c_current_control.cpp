@@ -88,8 +88,8 @@ double CI2CCurrentControl::GetCurrent(std::uint32_t source)
         return 0.0;
     }
     const BoardIdentity identity = ReadBoardIdentity();
-    const bool lowSense = std::find(kLowSenseAsics.begin(), kLowSenseAsics.end(), identity.asicType) !=
-                          kLowSenseAsics.end();
+    const bool lowSense = std::find(kLowSenseAsics.begin(), kLowSenseAsics.end(),
+                                    identity.asicType) != kLowSenseAsics.end();
     const double scale = IsIOSource(source) && lowSense ? kIOScaleOfLowSenseAsics : kScale;
     if (!m_bSupported) {
         return 0.0;
@@ -102,7 +102,8 @@ double CI2CCurrentControl::GetCurrent(std::uint32_t source)
         current = TelemetryCurrent(source, scale);
         const std::string& name = identity.boardName;
         if (current && name != kExemptBoardName &&
-            name.compare(0, kCorrectedBoardCodeLength, kExemptBoardName, kCorrectedBoardCodeLength) == 0) {
+            name.compare(0, kCorrectedBoardCodeLength, kExemptBoardName,
+                         kCorrectedBoardCodeLength) == 0) {
             *current = IsIOSource(source) ? *current * 0.9535 - 0.5073 : *current * 0.791;
         }
     }
@@ -113,11 +114,13 @@ bool CI2CCurrentControl::VDDCIGuardPasses(std::uint32_t source)
 {
     CVoltageControl* voltage = m_pDevice->GetVoltageControl();
     if (voltage == nullptr) {
-        Error() << kGetCurrent << "src_id = " << source << ", cannot determine support for VDDCI control." << std::endl;
+        Error() << kGetCurrent << "src_id = " << source
+                << ", cannot determine support for VDDCI control." << std::endl;
         return false;
     }
     if (!voltage->VDDCISupported) {
-        Error() << kGetCurrent << "src_id = " << source << ", VDDCI control is not supported." << std::endl;
+        Error() << kGetCurrent << "src_id = " << source << ", VDDCI control is not supported."
+                << std::endl;
         return false;
     }
     return true;
@@ -167,15 +170,16 @@ std::optional<double> CI2CCurrentControl::TelemetryCurrent(std::uint32_t source,
     const std::optional<std::uint8_t> r5 = ReadSeparately(address, 0x05);
     const std::optional<std::uint8_t> gain = ReadSeparately(address, 0x0E);
     if (!raw || !r4 || !r5 || !gain) {
-        Error() << kGetCurrent << "src_id = " << source << ", the regulator's telemetry could not be read."
-                << std::endl;
+        Error() << kGetCurrent << "src_id = " << source
+                << ", the regulator's telemetry could not be read." << std::endl;
         return std::nullopt;
     }
     const double sense = kSenseFactors[(*r5 & 1u) * 4 + (*r4 >> 6)];
     return (*raw & 0x7F) / 124.0 * sense * *gain * scale;
 }
 
-std::optional<std::uint8_t> CI2CCurrentControl::ReadSeparately(std::uint8_t address, std::uint8_t reg)
+std::optional<std::uint8_t> CI2CCurrentControl::ReadSeparately(std::uint8_t address,
+                                                               std::uint8_t reg)
 {
     std::array<std::uint8_t, 2> pointer = {address, reg};
     std::uint8_t value = 0;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::uint8_t kLM63Address = 0x98;
 constexpr std::uint8_t kEMC2103Address = 0x5C;
-constexpr std::array<std::uint8_t, 4> kProbedAddresses = {kLM63Address, 0x30, 0x9C, kEMC2103Address};
+constexpr std::array<std::uint8_t, 4> kProbedAddresses = {kLM63Address, 0x30, 0x9C,
+                                                          kEMC2103Address};
 
 constexpr std::uint8_t kManufacturerIdRegister = 0xFE;
 constexpr std::uint8_t kLM6xManufacturerId = 0x01;
@@ -93,13 +94,15 @@ CI2CThermalControl::CI2CThermalControl(CGraphicsDevice* device)
         m_bFanControlSupported = true;
         CI2CThermalControl::GetManualRPMControl();
     }
-    Debug() << kConstructor << "ThermalControlSupported = " << m_bThermalControlSupported << std::endl;
+    Debug() << kConstructor << "ThermalControlSupported = " << m_bThermalControlSupported
+            << std::endl;
     Debug() << kConstructor << "FanControlSupported = " << m_bFanControlSupported << std::endl;
 }
 
 bool CI2CThermalControl::Probe(std::uint8_t address, std::uint32_t line)
 {
-    Debug() << kConstructor << "Detecting " << SensorName(address) << " on DDC line " << line << std::endl;
+    Debug() << kConstructor << "Detecting " << SensorName(address) << " on DDC line " << line
+            << std::endl;
     m_I2CLine = line;
     m_SensorAddress = address;
     const std::uint8_t id = Read(kManufacturerIdRegister);
@@ -107,17 +110,20 @@ bool CI2CThermalControl::Probe(std::uint8_t address, std::uint32_t line)
         m_Sensor = Sensor::kLM6x;
         m_bHasThermalDeviceType5 = true;
         if (address == kLM63Address) {
-            Debug() << kConstructor << "Detected LM63 on DDC line  " << std::hex << line << std::endl;
+            Debug() << kConstructor << "Detected LM63 on DDC line  " << std::hex << line
+                    << std::endl;
         } else if (address != kEMC2103Address) {
             m_bHasThermalDeviceType4 = true;
-            Debug() << kConstructor << "Detected LM64 on DDC line  " << std::hex << line << std::endl;
+            Debug() << kConstructor << "Detected LM64 on DDC line  " << std::hex << line
+                    << std::endl;
         }
         return true;
     }
     if (id == kEMC2103ManufacturerId) {
         m_Sensor = Sensor::kEMC2103;
         m_bHasThermalDeviceType6 = true;
-        Debug() << kConstructor << "Detected EMC2103 on DDC line  " << std::hex << line << std::endl;
+        Debug() << kConstructor << "Detected EMC2103 on DDC line  " << std::hex << line
+                << std::endl;
         return true;
     }
     Debug() << kConstructor << "Sensor NOT detected at DDC " << line << std::endl;
@@ -128,14 +134,16 @@ void CI2CThermalControl::AcceptLM6x()
 {
     if ((Read(kLM6xStatus) & kLM6xRemoteDiodeFault) != 0) {
         CToolLog::Instance()->Warning
-            << kConstructor << "LM6x detected, but could be missing connections to TDIODE on ASIC." << std::endl;
+            << kConstructor << "LM6x detected, but could be missing connections to TDIODE on ASIC."
+            << std::endl;
         return;
     }
     m_bThermalSensor = true;
     m_bThermalControlSupported = true;
     std::array<std::uint8_t, 3> bytes = {m_SensorAddress, kLM6xAlertMask, 0x00};
     I2CResult status = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction, &status);
+    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction,
+                    &status);
 }
 
 bool CI2CThermalControl::ReadReg(std::uint8_t reg, std::uint8_t* value)
@@ -145,7 +153,8 @@ bool CI2CThermalControl::ReadReg(std::uint8_t reg, std::uint8_t* value)
     I2CResult written = 0;
     I2CResult read = 0;
     I2CResult freed = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(pointer.size()), pointer.data(), kI2COpenTransaction, &written);
+    m_pI2C->SetData(static_cast<std::uint32_t>(pointer.size()), pointer.data(), kI2COpenTransaction,
+                    &written);
     m_pI2C->GetData(m_SensorAddress | 1u, 1, value, kI2CWholeTransaction, &read);
     m_pI2C->FreeBus(&freed);
     const I2CResult status = written | read | freed;
@@ -159,7 +168,8 @@ bool CI2CThermalControl::WriteReg(std::uint8_t reg, std::uint8_t value)
     std::array<std::uint8_t, 3> bytes = {m_SensorAddress, reg, value};
     I2CResult written = 0;
     I2CResult freed = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction, &written);
+    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction,
+                    &written);
     m_pI2C->FreeBus(&freed);
     const I2CResult status = written | freed;
     Debug() << kClass << "WriteReg() ret = " << status << std::endl;
@@ -172,7 +182,8 @@ std::uint8_t CI2CThermalControl::Read(std::uint8_t reg)
     std::array<std::uint8_t, 2> pointer = {m_SensorAddress, reg};
     std::uint8_t value = 0;
     I2CResult status = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(pointer.size()), pointer.data(), kI2COpenTransaction, &status);
+    m_pI2C->SetData(static_cast<std::uint32_t>(pointer.size()), pointer.data(), kI2COpenTransaction,
+                    &status);
     m_pI2C->GetData(m_SensorAddress | 1u, 1, &value, kI2CWholeTransaction, &status);
     m_pI2C->FreeBus(&status);
     return value;
@@ -183,7 +194,8 @@ void CI2CThermalControl::Write(std::uint8_t reg, std::uint8_t value)
     m_pI2C->SetDDCLine(m_I2CLine);
     std::array<std::uint8_t, 3> bytes = {m_SensorAddress, reg, value};
     I2CResult status = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction, &status);
+    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction,
+                    &status);
     m_pI2C->FreeBus(&status);
 }
 
@@ -204,12 +216,15 @@ double CI2CThermalControl::GetRemoteTemperature()
         return 0.0;
     }
     const bool lm6x = m_Sensor == Sensor::kLM6x;
-    Debug() << kClass << "GetRemoteTemperature() - using " << (lm6x ? "LM6x" : "EMC2103") << std::endl;
-    Debug() << kClass << "GetRemoteTemperature() - m_I2CLine = " << std::hex << m_I2CLine << std::endl;
+    Debug() << kClass << "GetRemoteTemperature() - using " << (lm6x ? "LM6x" : "EMC2103")
+            << std::endl;
+    Debug() << kClass << "GetRemoteTemperature() - m_I2CLine = " << std::hex << m_I2CLine
+            << std::endl;
     std::uint32_t retries = 0;
     const std::uint8_t fraction =
         ReadRetryingAllOnes(lm6x ? kLM6xTemperatureFraction : kEMCTemperatureFraction, &retries);
-    const std::uint8_t whole = ReadRetryingAllOnes(lm6x ? kLM6xTemperature : kEMCTemperature, &retries);
+    const std::uint8_t whole =
+        ReadRetryingAllOnes(lm6x ? kLM6xTemperature : kEMCTemperature, &retries);
     const double celsius = static_cast<std::int8_t>(whole) + (fraction >> 5) * 0.125;
     Debug() << "LM6x temp = " << celsius << std::endl;
     return celsius;
@@ -256,7 +271,8 @@ bool CI2CThermalControl::SetManualRPMControl(bool manual)
         std::array<std::uint8_t, 3> bytes = {m_SensorAddress, kLM6xConfiguration, configuration};
         std::uint8_t readBack = 0;
         I2CResult status = 0;
-        m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction, &status);
+        m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(),
+                        kI2CWholeTransaction, &status);
         m_pI2C->GetData(m_SensorAddress | 1u, 1, &readBack, kI2CWholeTransaction, &status);
         m_pI2C->FreeBus(&status);
         ManualRPMControl = manual;
@@ -266,7 +282,8 @@ bool CI2CThermalControl::SetManualRPMControl(bool manual)
         ChangeVerified(kEMCLookupTableConfiguration, kEMCLookupTableDisable, !manual,
                        "new_lut_configuration write failed, read = 0x",
                        "new_lut_configuration write failed again!!, read = 0x");
-        ChangeVerified(kEMCFanConfiguration, kEMCRpmControl, !manual, "new_fan_configuration write failed, read = 0x",
+        ChangeVerified(kEMCFanConfiguration, kEMCRpmControl, !manual,
+                       "new_fan_configuration write failed, read = 0x",
                        "new_fan_configuration write failed again!!, read = 0x");
         ChangeVerified(kEMCFanConfiguration2, kEMCRampControl, !manual,
                        "new_fan_configuration_2 write failed, read = 0x",
@@ -276,8 +293,8 @@ bool CI2CThermalControl::SetManualRPMControl(bool manual)
     return false;
 }
 
-void CI2CThermalControl::ChangeVerified(std::uint8_t reg, std::uint8_t mask, bool set, const char* failed,
-                                        const char* failedAgain)
+void CI2CThermalControl::ChangeVerified(std::uint8_t reg, std::uint8_t mask, bool set,
+                                        const char* failed, const char* failedAgain)
 {
     std::uint8_t value = 0;
     ReadReg(reg, &value);
@@ -323,7 +340,8 @@ bool CI2CThermalControl::SetFanSpeedSetting(std::uint32_t percent)
         return false;
     }
     if (m_Sensor == Sensor::kLM6x) {
-        Write(kLM6xConfiguration, static_cast<std::uint8_t>(Read(kLM6xConfiguration) & ~kLM6xLookupTableMode));
+        Write(kLM6xConfiguration,
+              static_cast<std::uint8_t>(Read(kLM6xConfiguration) & ~kLM6xLookupTableMode));
         const std::uint32_t fullScale = LM6xFullScale();
         Write(kLM6xDuty, static_cast<std::uint8_t>(fullScale * percent / kFullSetting));
         return true;

@@ -92,15 +92,17 @@ void CSVID2VoltageControl::SetupRegulators()
         return;
     }
     CBoardIDControl* board = m_pDevice->GetBoardIDControl();
-    const std::string code =
-        (board != nullptr ? board->GetBoardName() : std::string("UNKN")).substr(0, kBoardCodeLength);
+    const std::string code = (board != nullptr ? board->GetBoardName() : std::string("UNKN"))
+                                 .substr(0, kBoardCodeLength);
     CI2CControl* i2c = m_pDevice->GetI2CControl();
     if (i2c == nullptr) {
         return;
     }
     if (board_codes::InRow(code, board_codes::BoardRow::kVarrowLTC2635)) {
-        m_MVDDC = Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDCDac));
-        m_MVDDQ = Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDQDac));
+        m_MVDDC =
+            Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDCDac));
+        m_MVDDQ =
+            Detected(std::make_unique<CI2CVoltageControlLTC2635>(i2c, kMemoryLine, kMVDDQDac));
     } else {
         m_MVDDC = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
         m_MVDDQ = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
@@ -116,14 +118,15 @@ void CSVID2VoltageControl::ReadSvi2Objects()
         return;
     }
     vbios_voltage::LogRomHeaderRevision(m_pDevice, "vanta_rom_header->sHeader.");
-    const vbios_voltage::VoltageObjectTable table = vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
+    const vbios_voltage::VoltageObjectTable table =
+        vbios_voltage::LocateVoltageObjectInfo(m_pDevice);
     if (table.table == nullptr) {
         return;
     }
-    Debug() << "voltage_object_info_ptr->sHeader.ucTableContentRevision = " << unsigned{table.table[3]}
-            << std::endl;
-    Debug() << "voltage_object_info_ptr->sHeader.ucTableFormatRevision = " << unsigned{table.table[2]}
-            << std::endl;
+    Debug() << "voltage_object_info_ptr->sHeader.ucTableContentRevision = "
+            << unsigned{table.table[3]} << std::endl;
+    Debug() << "voltage_object_info_ptr->sHeader.ucTableFormatRevision = "
+            << unsigned{table.table[2]} << std::endl;
     Debug() << "voltage_object_info_ptr = " << static_cast<const void*>(table.table) << std::endl;
     Debug() << "VoltageObjectInfoSize = " << table.size << std::endl;
     if (table.size == 0) {
@@ -146,7 +149,8 @@ void CSVID2VoltageControl::ReadSvi2Objects()
     }
 }
 
-CSVID2VoltageControl::Regulator CSVID2VoltageControl::Detected(std::unique_ptr<CGenericVoltageControl> regulator)
+CSVID2VoltageControl::Regulator CSVID2VoltageControl::Detected(
+    std::unique_ptr<CGenericVoltageControl> regulator)
 {
     return regulator->Detect() ? Regulator(std::move(regulator)) : nullptr;
 }
@@ -168,8 +172,9 @@ std::optional<CSVID2VoltageControl::Telemetry> CSVID2VoltageControl::ReadPlaneTe
     const std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(kTelemetryControl);
     m_pDevice->SMUINDConfigRegWrite32(kTelemetryControl, (control & ~2u) | 1u);
     if (!WaitWhileBusy()) {
-        CToolLog::Instance()->Error << "CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status "
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << "CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status "
+            << std::endl;
         return std::nullopt;
     }
     const std::uint32_t status = m_pDevice->SMUINDConfigRegRead32(kStatus);
@@ -186,43 +191,47 @@ std::optional<CSVID2VoltageControl::Telemetry> CSVID2VoltageControl::ReadPlaneTe
 
 double CSVID2VoltageControl::GetVDDC()
 {
-    Debug() << "CSVID2VoltageControl::GetVDDC(), this = " << static_cast<const void*>(this) << std::endl;
+    Debug() << "CSVID2VoltageControl::GetVDDC(), this = " << static_cast<const void*>(this)
+            << std::endl;
     const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCPlane);
     return telemetry ? telemetry->volts : 0.0;
 }
 
 double CSVID2VoltageControl::GetVDDCCurrent()
 {
-    Debug() << "CSVID2VoltageControl::GetVDDCCurrent(), this = " << static_cast<const void*>(this) << std::endl;
+    Debug() << "CSVID2VoltageControl::GetVDDCCurrent(), this = " << static_cast<const void*>(this)
+            << std::endl;
     const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCPlane);
     return telemetry ? telemetry->current : 0.0;
 }
 
 double CSVID2VoltageControl::GetVDDCI()
 {
-    Debug() << "CSVID2VoltageControl::GetVDDCI(), this = " << static_cast<const void*>(this) << std::endl;
+    Debug() << "CSVID2VoltageControl::GetVDDCI(), this = " << static_cast<const void*>(this)
+            << std::endl;
     const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCIPlane);
     return telemetry ? telemetry->volts : 0.0;
 }
 
 double CSVID2VoltageControl::GetVDDCICurrent()
 {
-    Debug() << "CSVID2VoltageControl::GetVDDCICurrent(), this = " << static_cast<const void*>(this) << std::endl;
+    Debug() << "CSVID2VoltageControl::GetVDDCICurrent(), this = " << static_cast<const void*>(this)
+            << std::endl;
     const std::optional<Telemetry> telemetry = ReadPlaneTelemetry(kVDDCIPlane);
     return telemetry ? telemetry->current : 0.0;
 }
 
 bool CSVID2VoltageControl::SetVDDC(double volts)
 {
-    Debug() << "CSVID2VoltageControl::SetVDDC(), this = " << static_cast<const void*>(this) << ", volt = " << volts
-            << std::endl;
+    Debug() << "CSVID2VoltageControl::SetVDDC(), this = " << static_cast<const void*>(this)
+            << ", volt = " << volts << std::endl;
     return SetPlane(kVDDCPlane, volts);
 }
 
 bool CSVID2VoltageControl::SetVDDCI(double volts)
 {
-    Debug() << "CSVID2VoltageControl::SetVDDCI(), this = " << static_cast<const void*>(this) << ", volt = " << volts
-            << std::endl;
+    Debug() << "CSVID2VoltageControl::SetVDDCI(), this = " << static_cast<const void*>(this)
+            << ", volt = " << volts << std::endl;
     return SetPlane(kVDDCIPlane, volts);
 }
 
@@ -233,12 +242,14 @@ bool CSVID2VoltageControl::SetPlane(Plane plane, double volts)
     }
     const auto vid = static_cast<std::uint32_t>((kHighestVolts - volts + kRounding) / kVoltsPerVid);
     // The plane bit is written for both planes: a VDDCI command after a VDDC one goes to VDDCI.
-    std::uint32_t command = m_pDevice->SMUINDConfigRegRead32(kCommand) & ~(kVidMask | kPlaneSelect | kCleared);
+    std::uint32_t command =
+        m_pDevice->SMUINDConfigRegRead32(kCommand) & ~(kVidMask | kPlaneSelect | kCleared);
     command |= vid | kSend | (plane == kVDDCPlane ? kPlaneSelect : 0);
     m_pDevice->SMUINDConfigRegWrite32(kCommand, command);
     if (!WaitWhileBusy()) {
-        CToolLog::Instance()->Error << "CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "
-                                    << std::endl;
+        CToolLog::Instance()->Error
+            << "CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "
+            << std::endl;
         return false;
     }
     CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
@@ -281,7 +292,8 @@ bool CSVID2VoltageControl::SetMVDDQ(double volts)
     return m_MVDDQ != nullptr && m_MVDDQ->SetVolt(volts);
 }
 
-bool CSVID2VoltageControl::GetVoltageList(std::uint32_t* list, std::uint32_t* count, std::uint32_t voltageId)
+bool CSVID2VoltageControl::GetVoltageList(std::uint32_t* list, std::uint32_t* count,
+                                          std::uint32_t voltageId)
 {
     if (voltageId == kRailMVDDC || voltageId == kRailMVDDQ) {
         return false;

@@ -34,7 +34,8 @@ public:
     double GetMVDDQ() override;
     bool SetMVDDQ(double volts) override;
     // 128 levels from 312 mV in 6.25 mV steps for the core rails; none for the memory rails.
-    bool GetVoltageList(std::uint32_t* list, std::uint32_t* count, std::uint32_t voltageId) override;
+    bool GetVoltageList(std::uint32_t* list, std::uint32_t* count,
+                        std::uint32_t voltageId) override;
 
     std::unique_ptr<CSVID2VoltageControl> Clone() const;
 

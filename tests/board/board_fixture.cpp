@@ -25,7 +25,8 @@ CRegisterTestDevice& StartBoard(const BoardSetup& board)
     return StartBoard(board, "");
 }
 
-CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType, DeviceFactoryFn factory)
+CRegisterTestDevice& StartBoard(const BoardSetup& board, const std::string& asicType,
+                                DeviceFactoryFn factory)
 {
     RegisterDeviceFactory(board.deviceId, factory);
     FamilyScript().i2cLines.clear();

@@ -52,8 +52,10 @@ TEST_P(RegulatorDeviceId, OnlySevenEightAndTenAreTaken)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, RegulatorDeviceId,
-                         testing::Values(IdCase{7, true, false, false}, IdCase{8, false, true, false},
-                                         IdCase{10, false, false, true}, IdCase{9, false, false, false},
+                         testing::Values(IdCase{7, true, false, false},
+                                         IdCase{8, false, true, false},
+                                         IdCase{10, false, false, true},
+                                         IdCase{9, false, false, false},
                                          IdCase{11, false, false, false}));
 
 TEST(I2CCurrentControl, TheSecondPassWinsTheLineAndAReadThatFailsIsNoCurrent)
@@ -67,31 +69,35 @@ TEST(I2CCurrentControl, TheSecondPassWinsTheLineAndAReadThatFailsIsNoCurrent)
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control.GetCurrent(0), 0.0);
     EXPECT_THAT(I2CSince(mark), testing::Each(testing::StartsWith("line=5 ")));
-    EXPECT_THAT(LogLines("CI2CCurrentControl"),
-                ElementsAre("(Error) CI2CCurrentControl::GetCurrent() - src_id = 0, the regulator's telemetry "
-                            "could not be read."));
+    EXPECT_THAT(
+        LogLines("CI2CCurrentControl"),
+        ElementsAre(
+            "(Error) CI2CCurrentControl::GetCurrent() - src_id = 0, the regulator's telemetry "
+            "could not be read."));
 }
 
 TEST(I2CCurrentControl, TheTelemetryFormulaReadsTheSenseSelectAndGainSeparately)
 {
     // Sense index 5 (0x05 bit 0, 0x04 bits 7:6 = 01): T = 38; gain 2; 100 codes.
     BoardSetup board;
-    board.lines[3] = {Regulator(0xE0, {{"amps", 100 * 38 * 2 / 124.0},
-                                       {"registers", {{"0x04", "0x40"}, {"0x05", "0x01"}, {"0x0E", "0x02"}}}})};
+    board.lines[3] = {
+        Regulator(0xE0, {{"amps", 100 * 38 * 2 / 124.0},
+                         {"registers", {{"0x04", "0x40"}, {"0x05", "0x01"}, {"0x0E", "0x02"}}}})};
     CI2CCurrentControl control(&StartBoard(board));
     const std::size_t mark = TraceMark();
     EXPECT_DOUBLE_EQ(control.GetCurrent(0), 100 / 124.0 * 38 * 2 * 1.32);
     EXPECT_THAT(I2CSince(mark),
-                ElementsAre("line=3 S E0+ 1E+ P", "line=3 P", "line=3 S E1+ r:64 P", "line=3 P", "line=3 S E0+ 04+ P",
-                            "line=3 P", "line=3 S E1+ r:40 P", "line=3 P", "line=3 S E0+ 05+ P", "line=3 P",
-                            "line=3 S E1+ r:01 P", "line=3 P", "line=3 S E0+ 0E+ P", "line=3 P", "line=3 S E1+ r:02 P",
-                            "line=3 P"));
+                ElementsAre("line=3 S E0+ 1E+ P", "line=3 P", "line=3 S E1+ r:64 P", "line=3 P",
+                            "line=3 S E0+ 04+ P", "line=3 P", "line=3 S E1+ r:40 P", "line=3 P",
+                            "line=3 S E0+ 05+ P", "line=3 P", "line=3 S E1+ r:01 P", "line=3 P",
+                            "line=3 S E0+ 0E+ P", "line=3 P", "line=3 S E1+ r:02 P", "line=3 P"));
 }
 
 TEST(I2CCurrentControl, TheSecondChannelIsOneCombinedReadAndBitSevenIsDropped)
 {
     BoardSetup board;
-    board.lines[3] = {RawRegulator(0xE0, {{"0x1A", "0x08"}, {"0x1E", "0xFF"}, {"0x1F", "0x85"}, {"0x0E", "0x01"}})};
+    board.lines[3] = {RawRegulator(
+        0xE0, {{"0x1A", "0x08"}, {"0x1E", "0xFF"}, {"0x1F", "0x85"}, {"0x0E", "0x01"}})};
     CI2CCurrentControl control(&StartBoard(board));
     EXPECT_DOUBLE_EQ(control.GetCurrent(0), 127 / 124.0 * 24 * 1.32);
     const std::size_t mark = TraceMark();
@@ -112,8 +118,10 @@ TEST(I2CCurrentControl, TheIORailNeedsTheVoltageControlsVDDCIFlag)
     EXPECT_EQ(control.GetCurrent(3), 0.0);
     EXPECT_THAT(I2CSince(mark), IsEmpty());
     EXPECT_THAT(LogLines("CI2CCurrentControl"),
-                ElementsAre("(Error) CI2CCurrentControl::GetCurrent() - src_id = 2, VDDCI control is not supported.",
-                            "(Error) CI2CCurrentControl::GetCurrent() - src_id = 3, VDDCI control is not supported."));
+                ElementsAre("(Error) CI2CCurrentControl::GetCurrent() - src_id = 2, VDDCI control "
+                            "is not supported.",
+                            "(Error) CI2CCurrentControl::GetCurrent() - src_id = 3, VDDCI control "
+                            "is not supported."));
     ASSERT_NE(device.GetVoltageControl(), nullptr);
     device.GetVoltageControl()->VDDCISupported = true;
     EXPECT_GT(control.GetCurrent(2), 0.0);
@@ -143,27 +151,30 @@ TEST_P(BoardCorrection, ScalesTheReadingByTheAsicAndCorrectsItByTheBoard)
     EXPECT_NEAR(control.GetCurrent(GetParam().source), GetParam().factor, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, BoardCorrection,
-    testing::Values(BoardCase{"C999", "SIMGPU", 0, kReading * 1.32}, BoardCase{"C999", "ORLIN", 0, kReading * 1.32},
-                    BoardCase{"C999", "ORLIN", 2, kReading * 1.27}, BoardCase{"C999", "HURNLEY", 3, kReading * 1.27},
-                    BoardCase{"C999", "ORLINX", 2, kReading * 1.32},
-                    BoardCase{"C401", "SIMGPU", 0, kReading * 1.32},
-                    BoardCase{"C402", "SIMGPU", 2, kReading * 1.32}));
+INSTANTIATE_TEST_SUITE_P(Boards, BoardCorrection,
+                         testing::Values(BoardCase{"C999", "SIMGPU", 0, kReading * 1.32},
+                                         BoardCase{"C999", "ORLIN", 0, kReading * 1.32},
+                                         BoardCase{"C999", "ORLIN", 2, kReading * 1.27},
+                                         BoardCase{"C999", "HURNLEY", 3, kReading * 1.27},
+                                         BoardCase{"C999", "ORLINX", 2, kReading * 1.32},
+                                         BoardCase{"C401", "SIMGPU", 0, kReading * 1.32},
+                                         BoardCase{"C402", "SIMGPU", 2, kReading * 1.32}));
 
 class CorrectedBoard : public testing::TestWithParam<const char*> {};
 
 TEST_P(CorrectedBoard, IsCorrectedUnlessItIsTheExemptOne)
 {
     BoardSetup board;
-    board.lines[3] = {Regulator(0xE0, {{"amps", 100 * 24 / 124.0}}), Regulator(0xE2, {{"amps", 100 * 24 / 124.0}})};
+    board.lines[3] = {Regulator(0xE0, {{"amps", 100 * 24 / 124.0}}),
+                      Regulator(0xE2, {{"amps", 100 * 24 / 124.0}})};
     pravik::SetBoardIdOverride(GetParam());
     CGraphicsDevice& device = StartBoard(board);
     device.GetVoltageControl()->VDDCISupported = true;
     CI2CCurrentControl control(&device);
     const bool corrected = std::string(GetParam()) != CI2CCurrentControl::kExemptBoardName;
     EXPECT_NEAR(control.GetCurrent(0), corrected ? kReading * 1.32 * 0.791 : kReading * 1.32, 1e-9);
-    EXPECT_NEAR(control.GetCurrent(2), corrected ? kReading * 1.32 * 0.9535 - 0.5073 : kReading * 1.32, 1e-9);
+    EXPECT_NEAR(control.GetCurrent(2),
+                corrected ? kReading * 1.32 * 0.9535 - 0.5073 : kReading * 1.32, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CorrectedBoard, testing::Values("C40102", "C40101"));
@@ -172,7 +183,8 @@ TEST(I2CCurrentControl, ThePhaseFormulaReadsTheCoreRegulatorForEverySource)
 {
     // a = 0x10 >> 1, b = 0xFE >> 1 limited to 44, c = 0x60 >> 5.
     BoardSetup board;
-    board.lines[3] = {RawRegulator(0xE0, {{"0x1A", "0x07"}, {"0x15", "0x10"}, {"0x12", "0xFE"}, {"0x18", "0x60"}})};
+    board.lines[3] = {RawRegulator(
+        0xE0, {{"0x1A", "0x07"}, {"0x15", "0x10"}, {"0x12", "0xFE"}, {"0x18", "0x60"}})};
     CGraphicsDevice& device = StartBoard(board);
     device.GetVoltageControl()->VDDCISupported = true;
     CI2CCurrentControl control(&device);
@@ -184,11 +196,14 @@ TEST(I2CCurrentControl, ThePhaseFormulaReadsTheCoreRegulatorForEverySource)
 TEST(I2CCurrentControl, APhaseDivisorOfZeroIsNoCurrent)
 {
     BoardSetup board;
-    board.lines[3] = {RawRegulator(0xE0, {{"0x1A", "0x07"}, {"0x15", "0x01"}, {"0x12", "0x20"}, {"0x18", "0x60"}})};
+    board.lines[3] = {RawRegulator(
+        0xE0, {{"0x1A", "0x07"}, {"0x15", "0x01"}, {"0x12", "0x20"}, {"0x18", "0x60"}})};
     CI2CCurrentControl control(&StartBoard(board));
     EXPECT_EQ(control.GetCurrent(0), 0.0);
-    EXPECT_THAT(LogLines("CI2CCurrentControl"),
-                ElementsAre("(Error) CI2CCurrentControl::GetCurrent() - the regulator's phase divisor reads 0."));
+    EXPECT_THAT(
+        LogLines("CI2CCurrentControl"),
+        ElementsAre(
+            "(Error) CI2CCurrentControl::GetCurrent() - the regulator's phase divisor reads 0."));
 }
 
 TEST(I2CCurrentControl, TheFirmwareVersionIsUnsupportedWithinTheCallersSize)

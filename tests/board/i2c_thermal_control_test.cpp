@@ -34,16 +34,17 @@ std::size_t ReadsOf(std::size_t mark, std::uint8_t address, std::uint8_t reg)
     char pointer[16];
     std::snprintf(pointer, sizeof pointer, " %02X+ %02X+ Sr", address, reg);
     const std::vector<std::string> transactions = I2CSince(mark);
-    return static_cast<std::size_t>(std::count_if(transactions.begin(), transactions.end(), [&](const std::string& t) {
-        return t.find(pointer) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(transactions.begin(), transactions.end(),
+                      [&](const std::string& t) { return t.find(pointer) != std::string::npos; }));
 }
 
 // The writes that every byte of was acknowledged.
 std::vector<std::string> AcknowledgedWritesSince(std::size_t mark)
 {
     std::vector<std::string> writes = I2CWritesSince(mark);
-    std::erase_if(writes, [](const std::string& write) { return write.find('-') != std::string::npos; });
+    std::erase_if(writes,
+                  [](const std::string& write) { return write.find('-') != std::string::npos; });
     return writes;
 }
 
@@ -61,12 +62,16 @@ TEST(I2CThermalControl, TheLM63IsFoundFirstAndTheEMC2103IsNeverProbed)
     EXPECT_FALSE(control.HasThermalDeviceType4());
     EXPECT_FALSE(control.HasThermalDeviceType6());
     EXPECT_EQ(ReadsOf(mark, 0x5C, 0xFE), 0u);
-    EXPECT_THAT(LogLines("CI2CThermalControl() - Detected"),
-                ElementsAre("(Debug) CI2CThermalControl::CI2CThermalControl() - Detected LM63 on DDC line  3"));
-    EXPECT_THAT(LogLines("Detecting LM63"),
-                ElementsAre("(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 1",
-                            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 2",
-                            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 3"));
+    EXPECT_THAT(
+        LogLines("CI2CThermalControl() - Detected"),
+        ElementsAre(
+            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detected LM63 on DDC line  3"));
+    EXPECT_THAT(
+        LogLines("Detecting LM63"),
+        ElementsAre(
+            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 1",
+            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 2",
+            "(Debug) CI2CThermalControl::CI2CThermalControl() - Detecting LM63 on DDC line 3"));
     EXPECT_DOUBLE_EQ(control.GetRemoteTemperature(), 65.375);
     EXPECT_EQ(control.GetRPMs(), 2000u);
 }
@@ -91,7 +96,8 @@ class RemoteTemperature : public testing::TestWithParam<TemperatureCase> {};
 // -1 degree reads 0xFF in the whole-degree byte every time: ten retries, then it stands.
 TEST_P(RemoteTemperature, DecodesTheElevenBitFormatRetryingAllOnesTenTimesAtMost)
 {
-    CGraphicsDevice& device = StartWith(2, Chip("lm64", 0x9C, {{"temperature", GetParam().celsius}}));
+    CGraphicsDevice& device =
+        StartWith(2, Chip("lm64", 0x9C, {{"temperature", GetParam().celsius}}));
     CI2CThermalControl control(&device);
     ASSERT_TRUE(control.HasThermalDeviceType4());
     const std::size_t mark = TraceMark();
@@ -113,7 +119,8 @@ TEST(I2CThermalControl, TheEMC2103TemperatureComesFromItsOwnRegisters)
     EXPECT_TRUE(control.IsThermalControlSupported());
     EXPECT_FALSE(control.HasThermalDeviceType5());
     EXPECT_DOUBLE_EQ(control.GetRemoteTemperature(), 41.25);
-    EXPECT_THAT(LogLines("using"), ElementsAre("(Debug) CI2CThermalControl::GetRemoteTemperature() - using EMC2103"));
+    EXPECT_THAT(LogLines("using"),
+                ElementsAre("(Debug) CI2CThermalControl::GetRemoteTemperature() - using EMC2103"));
 }
 
 TEST(I2CThermalControl, AChipAnsweringTheLM6xIdAtTheEMC2103AddressCountsAsAnLM6x)
@@ -129,23 +136,25 @@ TEST(I2CThermalControl, AChipAnsweringTheLM6xIdAtTheEMC2103AddressCountsAsAnLM6x
 
 TEST(I2CThermalControl, ARemoteDiodeFaultLeavesTheSensorUnsupported)
 {
-    CGraphicsDevice& device = StartWith(6, Chip("lm64", 0x30, {{"registers", {{"0x02", "0x04"}}}, {"fan_rpm", 3000}}));
+    CGraphicsDevice& device =
+        StartWith(6, Chip("lm64", 0x30, {{"registers", {{"0x02", "0x04"}}}, {"fan_rpm", 3000}}));
     const std::size_t mark = TraceMark();
     CI2CThermalControl control(&device);
     EXPECT_TRUE(control.HasThermalDeviceType4());
     EXPECT_FALSE(control.IsThermalControlSupported());
     EXPECT_FALSE(control.HasThermalSensor());
     EXPECT_FALSE(control.IsFanControlSupported());
-    EXPECT_THAT(LogLines("CI2CThermalControl() - LM6x"), ElementsAre("(Warning) CI2CThermalControl::CI2CThermalControl() - LM6x "
-                                                   "detected, but could be missing connections to TDIODE on ASIC."));
+    EXPECT_THAT(LogLines("CI2CThermalControl() - LM6x"),
+                ElementsAre("(Warning) CI2CThermalControl::CI2CThermalControl() - LM6x "
+                            "detected, but could be missing connections to TDIODE on ASIC."));
     EXPECT_THAT(AcknowledgedWritesSince(mark), IsEmpty());
 }
 
 TEST(I2CThermalControl, AcceptingAnLM6xClearsItsAlertMaskAndAStandingFanLeavesFanControlOff)
 {
     // A sensor whose tachometer reads a count of 0.
-    CGraphicsDevice& device =
-        StartWith(7, Chip("register_pointer", 0x98, {{"registers", {{"0xFE", "0x01"}, {"0x30", "0xFF"}}}}));
+    CGraphicsDevice& device = StartWith(
+        7, Chip("register_pointer", 0x98, {{"registers", {{"0xFE", "0x01"}, {"0x30", "0xFF"}}}}));
     const std::size_t mark = TraceMark();
     CI2CThermalControl control(&device);
     EXPECT_TRUE(control.IsThermalControlSupported());
@@ -200,17 +209,20 @@ TEST_P(LM6xDuty, IsAPercentOfTheFullScaleLimitedToOneHundred)
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, LM6xDuty,
-                         testing::Values(DutyCase{0x80, 1, 50}, DutyCase{0x80, 5, 100}, DutyCase{0x17, 23, 50},
-                                         DutyCase{0x17, 46, 100}, DutyCase{0x20, 0, 0}));
+                         testing::Values(DutyCase{0x80, 1, 50}, DutyCase{0x80, 5, 100},
+                                         DutyCase{0x17, 23, 50}, DutyCase{0x17, 46, 100},
+                                         DutyCase{0x20, 0, 0}));
 
 TEST(I2CThermalControl, AnLM6xSpeedSetLeavesTheLookupTableAndWritesTheDuty)
 {
     CGraphicsDevice& device = StartWith(
-        3, Chip("lm63", 0x98, {{"fan_rpm", 2000}, {"registers", {{"0x4A", "0x2C"}, {"0x4D", "0x20"}}}}));
+        3, Chip("lm63", 0x98,
+                {{"fan_rpm", 2000}, {"registers", {{"0x4A", "0x2C"}, {"0x4D", "0x20"}}}}));
     CI2CThermalControl control(&device);
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetFanSpeedSetting(75));
-    EXPECT_THAT(AcknowledgedWritesSince(mark), ElementsAre("line=3 S 98+ 4A+ 24+ P", "line=3 S 98+ 4C+ 30+ P"));
+    EXPECT_THAT(AcknowledgedWritesSince(mark),
+                ElementsAre("line=3 S 98+ 4A+ 24+ P", "line=3 S 98+ 4C+ 30+ P"));
     EXPECT_EQ(control.GetFanSpeedSetting(), 75u);
 }
 
@@ -219,7 +231,8 @@ TEST(I2CThermalControl, TheEMC2103SettingIsOf255AndReadsBackTruncated)
     CGraphicsDevice& device = StartWith(2, Chip("emc2103_thermal", 0x5C, {{"fan_rpm", 1500}}));
     CI2CThermalControl control(&device);
     EXPECT_TRUE(control.SetFanSpeedSetting(50));
-    EXPECT_EQ(ChipOn<Emc2103ThermalSensor>(2, 0x5C).Register(Emc2103ThermalSensor::kFanSetting), 127);
+    EXPECT_EQ(ChipOn<Emc2103ThermalSensor>(2, 0x5C).Register(Emc2103ThermalSensor::kFanSetting),
+              127);
     EXPECT_EQ(control.GetFanSpeedSetting(), 49u);
 }
 
@@ -254,15 +267,19 @@ TEST(I2CThermalControl, TheLM6xManualSwitchIsBitFiveOfTheConfiguration)
 
 TEST(I2CThermalControl, AnEMC2103WriteThatDidNotStickIsWrittenOnceMore)
 {
-    CGraphicsDevice& device = StartWith(
-        4, Chip("emc2103_thermal", 0x5C,
-                {{"fan_rpm", 1500}, {"registers", {{"0x50", "0x20"}, {"0x43", "0x40"}}}, {"unstuck_writes", {{"0x50", 1}}}}));
+    CGraphicsDevice& device =
+        StartWith(4, Chip("emc2103_thermal", 0x5C,
+                          {{"fan_rpm", 1500},
+                           {"registers", {{"0x50", "0x20"}, {"0x43", "0x40"}}},
+                           {"unstuck_writes", {{"0x50", 1}}}}));
     CI2CThermalControl control(&device);
     ASSERT_FALSE(control.GetManualRPMControl());
     EXPECT_TRUE(control.SetManualRPMControl(true));
-    EXPECT_THAT(LogLines("write failed"),
-                ElementsAre("(Debug) CI2CThermalControl::SetManualRPMControl() - new_lut_configuration write "
-                            "failed, read = 0x20"));
+    EXPECT_THAT(
+        LogLines("write failed"),
+        ElementsAre(
+            "(Debug) CI2CThermalControl::SetManualRPMControl() - new_lut_configuration write "
+            "failed, read = 0x20"));
     Emc2103ThermalSensor& chip = ChipOn<Emc2103ThermalSensor>(4, 0x5C);
     EXPECT_EQ(chip.Register(Emc2103ThermalSensor::kLutConfiguration), 0x00);
     EXPECT_EQ(chip.Register(Emc2103ThermalSensor::kFanConfiguration1), 0x2B & ~0x80);
@@ -277,9 +294,11 @@ TEST(I2CThermalControl, AnEMC2103WriteThatNeverSticksIsReportedTwice)
     CI2CThermalControl control(&device);
     EXPECT_TRUE(control.SetManualRPMControl(false));
     EXPECT_THAT(LogLines("write failed"),
-                ElementsAre("(Debug) CI2CThermalControl::SetManualRPMControl() - new_fan_configuration write failed, "
+                ElementsAre("(Debug) CI2CThermalControl::SetManualRPMControl() - "
+                            "new_fan_configuration write failed, "
                             "read = 0x2b",
-                            "(Debug) CI2CThermalControl::SetManualRPMControl() - new_fan_configuration write failed "
+                            "(Debug) CI2CThermalControl::SetManualRPMControl() - "
+                            "new_fan_configuration write failed "
                             "again!!, read = 0x2b"));
     Emc2103ThermalSensor& chip = ChipOn<Emc2103ThermalSensor>(4, 0x5C);
     EXPECT_EQ(chip.Register(Emc2103ThermalSensor::kLutConfiguration), 0x20);

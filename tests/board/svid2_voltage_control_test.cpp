@@ -138,7 +138,8 @@ TEST(SVID2VoltageControl, SVI2ObjectsDetectItAndNameTheirRails)
     EXPECT_TRUE(control->VDDCISupported);
     EXPECT_FALSE(control->MVDDCSupported);
     EXPECT_FALSE(control->MVDDQSupported);
-    EXPECT_THAT(LogLines("ucVoltageMode"), ElementsAre("(Debug) ucVoltageMode  = 0x7", "(Debug) ucVoltageMode  = 0x7"));
+    EXPECT_THAT(LogLines("ucVoltageMode"),
+                ElementsAre("(Debug) ucVoltageMode  = 0x7", "(Debug) ucVoltageMode  = 0x7"));
 }
 
 TEST(SVID2VoltageControl, ObjectsOfOtherModesDoNot)
@@ -175,11 +176,12 @@ TEST_P(SVI2Set, SendsTheNearestVidOfRequestsInRange)
     EXPECT_DOUBLE_EQ(control->GetVDDC(), 1.55 - 0.00625 * GetParam().vid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Volts, SVI2Set,
-                         testing::Values(SetCase{1.55, true, 0}, SetCase{1.0, true, 88}, SetCase{1.05, true, 80},
-                                         SetCase{0.5503, true, 160}, SetCase{0.55, false, 0},
-                                         SetCase{1.56, false, 0}, SetCase{-1.0, false, 0},
-                                         SetCase{std::numeric_limits<double>::quiet_NaN(), false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Volts, SVI2Set,
+    testing::Values(SetCase{1.55, true, 0}, SetCase{1.0, true, 88}, SetCase{1.05, true, 80},
+                    SetCase{0.5503, true, 160}, SetCase{0.55, false, 0}, SetCase{1.56, false, 0},
+                    SetCase{-1.0, false, 0},
+                    SetCase{std::numeric_limits<double>::quiet_NaN(), false, 0}));
 
 TEST(SVID2VoltageControl, TheCommandKeepsItsOtherBitsAndSelectsThePlane)
 {
@@ -221,9 +223,11 @@ TEST(SVID2VoltageControl, ABusyBitHeldForGoodEndsEachWaitWithATimeOut)
     EXPECT_EQ(TraceSince(mark, "READ").size(), 1u + 1 + 1000);
     EXPECT_FALSE(control->SetVDDCI(1.0));
     EXPECT_EQ(Svi2().VDDCIVid(), 88);
-    EXPECT_THAT(LogLines("timeout"),
-                ElementsAre("(Error) CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status ",
-                            "(Error) CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "));
+    EXPECT_THAT(
+        LogLines("timeout"),
+        ElementsAre(
+            "(Error) CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status ",
+            "(Error) CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "));
     Svi2().SetStuckBusy(false);
     Svi2().SetBusyReads(1000);
     EXPECT_TRUE(control->SetVDDC(1.2));
@@ -252,7 +256,8 @@ TEST(SVID2VoltageControl, ListsOneHundredTwentyEightLevelsOfTheCoreRails)
     std::uint32_t count = 0;
     ASSERT_TRUE(control->GetVoltageList(list.data(), &count, 0));
     EXPECT_EQ(count, 128u);
-    EXPECT_THAT((std::array{list[0], list[1], list[2], list[127]}), ElementsAre(312u, 318u, 325u, 1106u));
+    EXPECT_THAT((std::array{list[0], list[1], list[2], list[127]}),
+                ElementsAre(312u, 318u, 325u, 1106u));
     count = 7;
     EXPECT_FALSE(control->GetVoltageList(list.data(), &count, 2));
     EXPECT_FALSE(control->GetVoltageList(list.data(), &count, 3));

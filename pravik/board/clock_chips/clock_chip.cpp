@@ -27,12 +27,24 @@ std::unique_ptr<CICSProgrammable> CClockChip::Probe(CSMBUS* smbus)
     // The drivers in probing order; each reads the chip's registers as it is made.
     using Make = std::unique_ptr<CICSProgrammable> (*)(CSMBUS*);
     static constexpr Make kDrivers[] = {
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951461>(bus); },
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS951462>(bus); },
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CICS9LPRS472>(bus); },
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CIDTCV166>(bus); },
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CCY28RS680>(bus); },
-        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> { return std::make_unique<CSLG8LP622>(bus); },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CICS951461>(bus);
+        },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CICS951462>(bus);
+        },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CICS9LPRS472>(bus);
+        },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CIDTCV166>(bus);
+        },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CCY28RS680>(bus);
+        },
+        [](CSMBUS* bus) -> std::unique_ptr<CICSProgrammable> {
+            return std::make_unique<CSLG8LP622>(bus);
+        },
     };
     for (Make make : kDrivers) {
         std::unique_ptr<CICSProgrammable> chip = make(smbus);

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr std::array<double, 7> kFsb = {266.67, 133.33, 200.0, 166.67, 333.33, 100.0, 400.0};
-constexpr std::array<const char*, 3> kOutputNames = {"CPU Reference", "ZebG Reference", "SRC Reference"};
+constexpr std::array<const char*, 3> kOutputNames = {"CPU Reference", "ZebG Reference",
+                                                     "SRC Reference"};
 constexpr std::array<std::uint32_t, 3> kDefaults = {200, 100, 100};
 constexpr std::array<std::uint32_t, 3> kMaxima = {500, 200, 200};
 constexpr std::array<std::uint32_t, 3> kMinima = {100, 80, 80};
@@ -110,8 +111,9 @@ double CCY28RS680::ZebGFrequency() const
 
 double CCY28RS680::SrcFrequency() const
 {
-    return (m_Image[kEnables] & kSrcEnable) != 0 ? (m_Image[kSrcRegister] + kSrcLowest) * kSrcReference / kSrcDivider
-                                                 : 100.0;
+    return (m_Image[kEnables] & kSrcEnable) != 0
+               ? (m_Image[kSrcRegister] + kSrcLowest) * kSrcReference / kSrcDivider
+               : 100.0;
 }
 
 double CCY28RS680::GetHostFrequency()
@@ -150,7 +152,8 @@ void CCY28RS680::StoreCpuN(std::uint32_t n)
 void CCY28RS680::StoreZebGN(std::uint32_t n)
 {
     m_Image[kZebGNLow] = static_cast<std::uint8_t>(n);
-    m_Image[kEnables] = static_cast<std::uint8_t>((m_Image[kEnables] & 0x7Fu) | ((n >> 8) & 1u) << 7);
+    m_Image[kEnables] =
+        static_cast<std::uint8_t>((m_Image[kEnables] & 0x7Fu) | ((n >> 8) & 1u) << 7);
 }
 
 bool CCY28RS680::WriteImage()
@@ -189,7 +192,8 @@ CICSProgrammable::StepResult CCY28RS680::SetCpu(std::uint32_t target, bool resto
     if (current <= 0) {
         return StepResult::kFailed;
     }
-    std::int64_t n = restoreDefault ? static_cast<std::int64_t>(m * 200.0 / *fsb) : std::int64_t{n0} * target / current;
+    std::int64_t n = restoreDefault ? static_cast<std::int64_t>(m * 200.0 / *fsb)
+                                    : std::int64_t{n0} * target / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     if (n >= kNLimit && m > 1) {
         StoreCpuN((m + 1) * n0 / m);
@@ -201,7 +205,8 @@ CICSProgrammable::StepResult CCY28RS680::SetCpu(std::uint32_t target, bool resto
         Wait(kStepMilliseconds);
         return StepResult::kNotDone;
     }
-    return Step(n0, static_cast<std::uint32_t>(n), kCpuEnable, [this](std::uint32_t code) { StoreCpuN(code); })
+    return Step(n0, static_cast<std::uint32_t>(n), kCpuEnable,
+                [this](std::uint32_t code) { StoreCpuN(code); })
                ? StepResult::kDone
                : StepResult::kFailed;
 }
@@ -216,7 +221,8 @@ CICSProgrammable::StepResult CCY28RS680::SetZebG(std::uint32_t target, bool rest
     }
     std::int64_t n = restoreDefault ? divider * 100 / 240 : std::int64_t{n0} * target / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
-    return Step(n0, static_cast<std::uint32_t>(n), kZebGEnable, [this](std::uint32_t code) { StoreZebGN(code); })
+    return Step(n0, static_cast<std::uint32_t>(n), kZebGEnable,
+                [this](std::uint32_t code) { StoreZebGN(code); })
                ? StepResult::kDone
                : StepResult::kFailed;
 }
@@ -228,12 +234,15 @@ CICSProgrammable::StepResult CCY28RS680::SetSrc(std::uint32_t target, bool resto
     const double mhz = restoreDefault ? 100.0 : target;
     const auto n = static_cast<std::uint32_t>(mhz * kSrcDivider / kSrcReference);
     if (n < kSrcLowest || n > kNLimit) {
-        Error() << "CCY28RS680::SetFrequency() - " << mhz << " MHz is beyond the SRC clock's codes" << std::endl;
+        Error() << "CCY28RS680::SetFrequency() - " << mhz << " MHz is beyond the SRC clock's codes"
+                << std::endl;
         return StepResult::kFailed;
     }
     const std::uint32_t n0 = m_Image[kSrcRegister] + kSrcLowest;
     return Step(n0, n, kSrcEnable,
-                [this](std::uint32_t code) { m_Image[kSrcRegister] = static_cast<std::uint8_t>(code - kSrcLowest); })
+                [this](std::uint32_t code) {
+                    m_Image[kSrcRegister] = static_cast<std::uint8_t>(code - kSrcLowest);
+                })
                ? StepResult::kDone
                : StepResult::kFailed;
 }
@@ -245,12 +254,14 @@ bool CCY28RS680::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
     }
     const auto index = static_cast<std::size_t>(output);
     if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CCY28RS680::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index] << "-"
-                << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
+        Error() << "CCY28RS680::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
+                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "CCY28RS680::SetFrequency() - the registers could not be read, nothing is written" << std::endl;
+        Error()
+            << "CCY28RS680::SetFrequency() - the registers could not be read, nothing is written"
+            << std::endl;
         return false;
     }
     StepResult result = StepResult::kNotDone;

@@ -20,13 +20,15 @@ constexpr std::uint32_t kNLimit = 1023;
 constexpr std::uint32_t kStepMilliseconds = 5;
 constexpr std::uint32_t kSettleMilliseconds = 1;
 
-constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3, 5, 15, 4, 6, 10, 30, 8, 12, 20, 60, 16, 24, 40, 120};
-constexpr std::array<std::uint32_t, 16> kGfxDividers = {2, 3, 5, 7, 4, 6, 10, 14, 8, 12, 20, 28, 16, 24, 40, 56};
-constexpr CICS951461::Straps kCpuStraps = {266.67, 133.33, 200.0, 166.67, 333.33, 100.0, 400.0, 999.99,
-                                           293.33, 146.67, 240.0, 200.0,  400.0,  105.0, 420.0, 999.99};
+constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3,  5,  15, 4,  6,  10, 30,
+                                                        8, 12, 20, 60, 16, 24, 40, 120};
+constexpr std::array<std::uint32_t, 16> kGfxDividers = {2, 3,  5,  7,  4,  6,  10, 14,
+                                                        8, 12, 20, 28, 16, 24, 40, 56};
+constexpr CICS951461::Straps kCpuStraps = {266.67, 133.33, 200.0,  166.67, 333.33, 100.0,
+                                           400.0,  999.99, 293.33, 146.67, 240.0,  200.0,
+                                           400.0,  105.0,  420.0,  999.99};
 constexpr CICS951461::Straps kGfxStraps = {100, 105, 110, 115, 120, 125, 130, 135,
-                                               100, 105, 110, 115, 120, 125, 130, 135};
-
+                                           100, 105, 110, 115, 120, 125, 130, 135};
 
 constexpr std::size_t kStrapRegister = 0;
 constexpr std::uint8_t kSBCodeBit4 = 0x20;
@@ -93,7 +95,8 @@ void AdjustNorthbridge(double mhz)
     }
     const double threshold = VendorOf(2) == 0x1002 && VendorOf(3) == 0x1002 ? 266.0 : 200.0;
     const std::uint32_t clock = northbridge::ReadNBIndexRegister(kNBClockRegister);
-    northbridge::WriteNBIndexRegister(kNBClockRegister, mhz <= threshold ? clock | kNBLowClock : clock & ~kNBLowClock);
+    northbridge::WriteNBIndexRegister(
+        kNBClockRegister, mhz <= threshold ? clock | kNBLowClock : clock & ~kNBLowClock);
 }
 
 }  // namespace
@@ -101,8 +104,8 @@ void AdjustNorthbridge(double mhz)
 const CICS951461::Variant CICS951461::kICS951461 = {
     "ICS951461",
     0x61,
-    {"CPU Reference", "CPU Interface", "GFX PCIE Reference", "GFX PCIE Interface", "SB PCIE Reference",
-     "SB PCIE Interface"},
+    {"CPU Reference", "CPU Interface", "GFX PCIE Reference", "GFX PCIE Interface",
+     "SB PCIE Reference", "SB PCIE Interface"},
     {200, 800, 100, 2500, 100, 2500},
     {500, 2000, 200, 5000, 107, 2675},
     {100, 400, 80, 2000, 100, 2500},
@@ -150,25 +153,28 @@ std::uint32_t CICS951461::M(const Pll& pll) const
 
 double CICS951461::Frequency(const Pll& pll) const
 {
-    const std::uint32_t divider = (*pll.dividers)[(m_Image[kDividerSelectRegister] >> pll.selectShift) & 0xFu];
+    const std::uint32_t divider =
+        (*pll.dividers)[(m_Image[kDividerSelectRegister] >> pll.selectShift) & 0xFu];
     return (N(pll) + kMultiplierOffset) * kReferenceMHz / ((M(pll) + kDividerOffset) * divider);
 }
 
 void CICS951461::StoreN(const Pll& pll, std::uint32_t n)
 {
     m_Image[pll.nRegister] = static_cast<std::uint8_t>(n);
-    m_Image[pll.mRegister] = static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0x3Fu) | (((n >> 8) & 1u) << 7) |
-                                                       (((n >> 9) & 1u) << 6));
+    m_Image[pll.mRegister] = static_cast<std::uint8_t>(
+        (m_Image[pll.mRegister] & 0x3Fu) | (((n >> 8) & 1u) << 7) | (((n >> 9) & 1u) << 6));
 }
 
 void CICS951461::StoreM(const Pll& pll, std::uint32_t m)
 {
-    m_Image[pll.mRegister] = static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0xC0u) | (m & 0x3Fu));
+    m_Image[pll.mRegister] =
+        static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0xC0u) | (m & 0x3Fu));
 }
 
 std::uint32_t CICS951461::SBCode() const
 {
-    return ((m_Image[kStrapRegister] & kSBCodeBit4) != 0 ? 0x10u : 0u) | (m_Image[kSBCodeRegister] & 0x0Fu);
+    return ((m_Image[kStrapRegister] & kSBCodeBit4) != 0 ? 0x10u : 0u) |
+           (m_Image[kSBCodeRegister] & 0x0Fu);
 }
 
 double CICS951461::CpuDefault() const
@@ -186,7 +192,8 @@ bool CICS951461::WriteImage()
     if (m_pSMBus->BlockWrite(0, m_Image.data(), kAddress, kRegisterCount)) {
         return true;
     }
-    Error() << "C" << m_Variant.name << "::SetFrequency() - the register image could not be written" << std::endl;
+    Error() << "C" << m_Variant.name << "::SetFrequency() - the register image could not be written"
+            << std::endl;
     return false;
 }
 
@@ -199,11 +206,13 @@ bool CICS951461::AnnounceChange()
     if (m_pSMBus->BlockWrite(kAnnounceRegister, &m_Image[kAnnounceRegister], kAddress, 1)) {
         return true;
     }
-    Error() << "C" << m_Variant.name << "::SetFrequency() - register 6 could not be written" << std::endl;
+    Error() << "C" << m_Variant.name << "::SetFrequency() - register 6 could not be written"
+            << std::endl;
     return false;
 }
 
-CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t target, bool restoreDefault)
+CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t target,
+                                                bool restoreDefault)
 {
     const bool cpu = &pll == &kCpuPll;
     const double defaultMHz = cpu ? CpuDefault() : GfxDefault();
@@ -215,8 +224,10 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t ta
     }
     std::int64_t n = 0;
     if (restoreDefault) {
-        const double divider = (*pll.dividers)[(m_Image[kDividerSelectRegister] >> pll.selectShift) & 0xFu];
-        n = static_cast<std::int64_t>((m + kDividerOffset) * divider * defaultMHz / kReferenceMHz - kMultiplierOffset);
+        const double divider =
+            (*pll.dividers)[(m_Image[kDividerSelectRegister] >> pll.selectShift) & 0xFu];
+        n = static_cast<std::int64_t>((m + kDividerOffset) * divider * defaultMHz / kReferenceMHz -
+                                      kMultiplierOffset);
     } else {
         n = (n0 + kMultiplierOffset) * std::int64_t{target} / current - kMultiplierOffset;
     }
@@ -251,8 +262,9 @@ bool CICS951461::InRange(int output, std::uint32_t mhz)
     if (mhz >= m_Variant.minima[index] && mhz <= m_Variant.maxima[index]) {
         return true;
     }
-    Error() << "C" << m_Variant.name << "::SetFrequency() - " << mhz << " MHz is outside " << m_Variant.minima[index]
-            << "-" << m_Variant.maxima[index] << " MHz of " << m_Variant.outputNames[index] << std::endl;
+    Error() << "C" << m_Variant.name << "::SetFrequency() - " << mhz << " MHz is outside "
+            << m_Variant.minima[index] << "-" << m_Variant.maxima[index] << " MHz of "
+            << m_Variant.outputNames[index] << std::endl;
     return false;
 }
 
@@ -262,7 +274,8 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "C" << m_Variant.name << "::SetFrequency() - the registers could not be read, nothing is written"
+        Error() << "C" << m_Variant.name
+                << "::SetFrequency() - the registers could not be read, nothing is written"
                 << std::endl;
         return false;
     }
@@ -290,26 +303,26 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
 bool CICS951461::GetFrequency(int output, double* mhz)
 {
     switch (output) {
-        case 0:
-            *mhz = Frequency(kCpuPll);
-            return true;
-        case kCpuInterface:
-            *mhz = m_Variant.hostInterfaceFactor * Frequency(kCpuPll);
-            return true;
-        case kGfxReference:
-            *mhz = Frequency(kGfxPll);
-            return true;
-        case kGfxInterface:
-            *mhz = kInterfaceFactor * Frequency(kGfxPll);
-            return true;
-        case kSBReference:
-            *mhz = GetPCIESelectedFrequency();
-            return true;
-        case kSBInterface:
-            *mhz = kInterfaceFactor * GetPCIESelectedFrequency();
-            return true;
-        default:
-            return CICSProgrammable::GetFrequency(output, mhz);
+    case 0:
+        *mhz = Frequency(kCpuPll);
+        return true;
+    case kCpuInterface:
+        *mhz = m_Variant.hostInterfaceFactor * Frequency(kCpuPll);
+        return true;
+    case kGfxReference:
+        *mhz = Frequency(kGfxPll);
+        return true;
+    case kGfxInterface:
+        *mhz = kInterfaceFactor * Frequency(kGfxPll);
+        return true;
+    case kSBReference:
+        *mhz = GetPCIESelectedFrequency();
+        return true;
+    case kSBInterface:
+        *mhz = kInterfaceFactor * GetPCIESelectedFrequency();
+        return true;
+    default:
+        return CICSProgrammable::GetFrequency(output, mhz);
     }
 }
 
@@ -378,8 +391,10 @@ void CICS951461::SetSBCode(std::uint8_t code)
         return;
     }
     std::uint8_t& strap = m_Image[kStrapRegister];
-    strap = static_cast<std::uint8_t>((code & 0x10u) != 0 ? (strap | kSBCodeBit4) : (strap & ~kSBCodeBit4));
-    m_Image[kSBCodeRegister] = static_cast<std::uint8_t>((m_Image[kSBCodeRegister] & 0xF0u) | (code & 0x0Fu));
+    strap = static_cast<std::uint8_t>((code & 0x10u) != 0 ? (strap | kSBCodeBit4)
+                                                          : (strap & ~kSBCodeBit4));
+    m_Image[kSBCodeRegister] =
+        static_cast<std::uint8_t>((m_Image[kSBCodeRegister] & 0xF0u) | (code & 0x0Fu));
     WriteImage();
 }
 

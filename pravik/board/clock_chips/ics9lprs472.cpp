@@ -9,19 +9,22 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 16> kHTDividers = {2, 3, 5, 15, 4, 6, 10, 30, 8, 12, 20, 60, 16, 24, 40, 120};
-constexpr std::array<std::uint32_t, 16> kSRCDividers = {4, 3, 5, 15, 8, 6, 10, 30, 16, 12, 20, 60, 32, 24, 40, 120};
-constexpr std::array<std::uint32_t, 16> kPCIEDividers = {2, 3, 5, 7, 4, 6, 10, 14, 8, 12, 20, 28, 16, 24, 40, 56};
-constexpr std::array<double, 32> kHTSelect = {133.33, 137.78, 142.22, 146.67, 151.11, 155.56, 160.0,  164.44,
-                                              168.89, 173.33, 177.78, 182.22, 186.67, 191.11, 195.56, 200.0,
-                                              200.0,  206.25, 212.5,  218.75, 225.0,  231.25, 237.5,  243.75,
-                                              250.0,  256.25, 262.5,  268.75, 275.0,  281.25, 287.5,  293.75};
-constexpr std::array<double, 32> kPCIESelect = {87.0,   87.87,  88.73,  89.6,   90.47,  91.33,  92.2,   93.07,
-                                                93.93,  94.8,   95.67,  96.53,  97.4,   98.27,  99.13,  100.0,
-                                                100.0,  100.87, 101.73, 102.6,  103.47, 104.33, 105.2,  106.07,
-                                                106.93, 107.8,  108.67, 109.53, 110.4,  111.27, 112.13, 113.0};
-constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "GFX PCIE Reference", "SRC PCIE Reference",
-                                                     "SB PCIE Reference"};
+constexpr std::array<std::uint32_t, 16> kHTDividers = {2, 3,  5,  15, 4,  6,  10, 30,
+                                                       8, 12, 20, 60, 16, 24, 40, 120};
+constexpr std::array<std::uint32_t, 16> kSRCDividers = {4,  3,  5,  15, 8,  6,  10, 30,
+                                                        16, 12, 20, 60, 32, 24, 40, 120};
+constexpr std::array<std::uint32_t, 16> kPCIEDividers = {2, 3,  5,  7,  4,  6,  10, 14,
+                                                         8, 12, 20, 28, 16, 24, 40, 56};
+constexpr std::array<double, 32> kHTSelect = {
+    133.33, 137.78, 142.22, 146.67, 151.11, 155.56, 160.0,  164.44, 168.89, 173.33, 177.78,
+    182.22, 186.67, 191.11, 195.56, 200.0,  200.0,  206.25, 212.5,  218.75, 225.0,  231.25,
+    237.5,  243.75, 250.0,  256.25, 262.5,  268.75, 275.0,  281.25, 287.5,  293.75};
+constexpr std::array<double, 32> kPCIESelect = {
+    87.0,  87.87,  88.73,  89.6,  90.47,  91.33,  92.2,   93.07,  93.93,  94.8,   95.67,
+    96.53, 97.4,   98.27,  99.13, 100.0,  100.0,  100.87, 101.73, 102.6,  103.47, 104.33,
+    105.2, 106.07, 106.93, 107.8, 108.67, 109.53, 110.4,  111.27, 112.13, 113.0};
+constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "GFX PCIE Reference",
+                                                     "SRC PCIE Reference", "SB PCIE Reference"};
 constexpr std::array<std::uint32_t, 4> kDefaults = {200, 100, 100, 100};
 constexpr std::array<std::uint32_t, 4> kMaxima = {500, 200, 200, 200};
 constexpr std::array<std::uint32_t, 4> kMinima = {100, 80, 80, 80};
@@ -66,17 +69,17 @@ bool CICS9LPRS472::Detect()
         return false;
     }
     switch (m_Image[7]) {
-        case 0x70:
-            m_Name = "ICS9LPRS472";
-            return true;
-        case 0x71:
-            m_Name = "ICS9LPRS471";
-            return true;
-        case 0x78:
-            m_Name = "ICS9LPRS478";
-            return true;
-        default:
-            return false;
+    case 0x70:
+        m_Name = "ICS9LPRS472";
+        return true;
+    case 0x71:
+        m_Name = "ICS9LPRS471";
+        return true;
+    case 0x78:
+        m_Name = "ICS9LPRS478";
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -90,8 +93,8 @@ bool CICS9LPRS472::SyncRegisters(bool write)
 
 std::uint32_t CICS9LPRS472::N(const Pll& pll) const
 {
-    return (std::uint32_t{m_Image[pll.nRegister]} << 3) | (((m_Image[pll.mRegister] >> 6) & 3u) << 1) |
-           ((m_Image[pll.selectRegister] >> 7) & 1u);
+    return (std::uint32_t{m_Image[pll.nRegister]} << 3) |
+           (((m_Image[pll.mRegister] >> 6) & 3u) << 1) | ((m_Image[pll.selectRegister] >> 7) & 1u);
 }
 
 std::uint32_t CICS9LPRS472::M(const Pll& pll) const
@@ -107,7 +110,8 @@ std::uint32_t CICS9LPRS472::Divider(const Pll& pll) const
 void CICS9LPRS472::StoreN(const Pll& pll, std::uint32_t n)
 {
     m_Image[pll.nRegister] = static_cast<std::uint8_t>(n >> 3);
-    m_Image[pll.mRegister] = static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0x3Fu) | (((n >> 1) & 3u) << 6));
+    m_Image[pll.mRegister] =
+        static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0x3Fu) | (((n >> 1) & 3u) << 6));
     m_Image[pll.selectRegister] =
         static_cast<std::uint8_t>((m_Image[pll.selectRegister] & 0x7Fu) | ((n & 1u) << 7));
 }
@@ -187,14 +191,14 @@ bool CICS9LPRS472::GetFrequency(int output, double* mhz)
 double CICS9LPRS472::DefaultOf(PllIndex index)
 {
     switch (index) {
-        case kHT:
-            return GetHostSelectedFrequency();
-        case kSRC:
-            return GetPCIESelectedFrequency();
-        case kGFX:
-            return GetGfxSelectedFrequency();
-        default:
-            return kPCIESelect[m_Image[6] & 0x1Fu];
+    case kHT:
+        return GetHostSelectedFrequency();
+    case kSRC:
+        return GetPCIESelectedFrequency();
+    case kGFX:
+        return GetGfxSelectedFrequency();
+    default:
+        return kPCIESelect[m_Image[6] & 0x1Fu];
     }
 }
 
@@ -203,11 +207,13 @@ bool CICS9LPRS472::WriteImage()
     if (m_pSMBus->BlockWrite(0, m_Image.data(), kAddress, kRegisterCount)) {
         return true;
     }
-    Error() << "C" << m_Name << "::SetFrequency() - the register image could not be written" << std::endl;
+    Error() << "C" << m_Name << "::SetFrequency() - the register image could not be written"
+            << std::endl;
     return false;
 }
 
-CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t target, bool restoreDefault)
+CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t target,
+                                                  bool restoreDefault)
 {
     const Pll& pll = kPlls[index];
     const std::optional<double> frequency = PllFrequency(index);
@@ -218,13 +224,14 @@ CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t 
     }
     std::uint32_t n0 = N(pll);
     const std::uint32_t m = M(pll);
-    std::int64_t n = restoreDefault
-                         ? static_cast<std::int64_t>(DefaultOf(index) * m * Divider(pll) / reference)
-                         : std::int64_t{n0} * target / current;
+    std::int64_t n =
+        restoreDefault ? static_cast<std::int64_t>(DefaultOf(index) * m * Divider(pll) / reference)
+                       : std::int64_t{n0} * target / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     if (n >= kNLimit && m > 1) {
         StoreN(pll, (m + 1) * n0 / m);
-        m_Image[pll.mRegister] = static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0xC0u) | (m - 1));
+        m_Image[pll.mRegister] =
+            static_cast<std::uint8_t>((m_Image[pll.mRegister] & 0xC0u) | (m - 1));
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
@@ -250,12 +257,14 @@ bool CICS9LPRS472::SetFrequency(int output, std::uint32_t mhz, bool restoreDefau
     }
     const auto index = static_cast<std::size_t>(output);
     if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "C" << m_Name << "::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index] << "-"
-                << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
+        Error() << "C" << m_Name << "::SetFrequency() - " << mhz << " MHz is outside "
+                << kMinima[index] << "-" << kMaxima[index] << " MHz of " << kOutputNames[index]
+                << std::endl;
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "C" << m_Name << "::SetFrequency() - the registers could not be read, nothing is written"
+        Error() << "C" << m_Name
+                << "::SetFrequency() - the registers could not be read, nothing is written"
                 << std::endl;
         return false;
     }

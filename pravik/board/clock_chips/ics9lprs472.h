@@ -37,10 +37,10 @@ private:
 
     // Where a PLL keeps its codes, and its post-dividers.
     struct Pll {
-        std::size_t mRegister;   // bits 5:0 M, bits 7:6 N bits 2:1
-        std::size_t nRegister;   // N bits 10:3
+        std::size_t mRegister;       // bits 5:0 M, bits 7:6 N bits 2:1
+        std::size_t nRegister;       // N bits 10:3
         std::size_t selectRegister;  // bit 7 N bit 0, bits 3:0 the post-divider select
-        std::uint8_t enableBit;  // of register 12
+        std::uint8_t enableBit;      // of register 12
         const std::array<std::uint32_t, 16>* dividers;
     };
     enum PllIndex { kHT, kGFX, kSRC, kSB };

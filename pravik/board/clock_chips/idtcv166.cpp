@@ -21,8 +21,8 @@ constexpr std::uint32_t kHTDefault = 200;
 constexpr std::uint32_t kGfxDefaultCode = 200;
 constexpr std::uint32_t kInterfaceFactor = 25;
 
-constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "HT Interface", "GFX PCIE Reference",
-                                                     "GFX PCIE Interface"};
+constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "HT Interface",
+                                                     "GFX PCIE Reference", "GFX PCIE Interface"};
 constexpr std::array<std::uint32_t, 4> kDefaults = {200, 200, 100, 2500};
 constexpr std::array<std::uint32_t, 4> kMaxima = {250, 250, 200, 5000};
 constexpr std::array<std::uint32_t, 4> kMinima = {100, 100, 80, 2000};
@@ -79,8 +79,8 @@ bool CIDTCV166::Write(std::uint8_t firstRegister, std::uint8_t count)
     if (m_pSMBus->BlockWrite(firstRegister, &m_Image[firstRegister], kAddress, count)) {
         return true;
     }
-    Error() << "CIDTCV166::SetFrequency() - register " << unsigned{firstRegister} << " could not be written"
-            << std::endl;
+    Error() << "CIDTCV166::SetFrequency() - register " << unsigned{firstRegister}
+            << " could not be written" << std::endl;
     return false;
 }
 
@@ -130,12 +130,13 @@ bool CIDTCV166::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
     }
     const auto index = static_cast<std::size_t>(output);
     if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CIDTCV166::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index] << "-"
-                << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
+        Error() << "CIDTCV166::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
+                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "CIDTCV166::SetFrequency() - the registers could not be read, nothing is written" << std::endl;
+        Error() << "CIDTCV166::SetFrequency() - the registers could not be read, nothing is written"
+                << std::endl;
         return false;
     }
     bool set = false;
@@ -157,7 +158,8 @@ bool CIDTCV166::GetFrequency(int output, double* mhz)
     if (!HasOutput(output)) {
         return CICSProgrammable::GetFrequency(output, mhz);
     }
-    *mhz = output <= 1 ? GetHostFrequency() : (output == 2 ? 1 : kInterfaceFactor) * GetGfxFrequency();
+    *mhz =
+        output <= 1 ? GetHostFrequency() : (output == 2 ? 1 : kInterfaceFactor) * GetGfxFrequency();
     return true;
 }
 

@@ -27,13 +27,18 @@ void WithFunction1(std::uint8_t bus, std::uint8_t devfn, Access access)
 std::uint32_t ReadNBFunction1Register(std::uint8_t bus, std::uint8_t devfn, std::uint32_t reg)
 {
     std::uint32_t value = 0;
-    WithFunction1(bus, devfn, [&](std::uint8_t function1) { ReadPCIConfig32(bus, function1, reg & 0xFC, &value); });
+    WithFunction1(bus, devfn, [&](std::uint8_t function1) {
+        ReadPCIConfig32(bus, function1, reg & 0xFC, &value);
+    });
     return value;
 }
 
-void WriteNBFunction1Register(std::uint8_t bus, std::uint8_t devfn, std::uint32_t reg, std::uint32_t value)
+void WriteNBFunction1Register(std::uint8_t bus, std::uint8_t devfn, std::uint32_t reg,
+                              std::uint32_t value)
 {
-    WithFunction1(bus, devfn, [&](std::uint8_t function1) { WritePCIConfig32(bus, function1, reg & 0xFC, value); });
+    WithFunction1(bus, devfn, [&](std::uint8_t function1) {
+        WritePCIConfig32(bus, function1, reg & 0xFC, value);
+    });
 }
 
 std::uint32_t ReadNBIndexRegister(std::uint32_t index)

@@ -34,8 +34,8 @@ constexpr std::uint8_t kCodeMask = 0x1F;
 constexpr std::uint8_t kByteCommand = 0x80;
 constexpr std::uint32_t kSettleMilliseconds = 1;
 
-constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "GFX PCIE Reference", "SRC PCIE Reference",
-                                                     "SB PCIE Reference"};
+constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "GFX PCIE Reference",
+                                                     "SRC PCIE Reference", "SB PCIE Reference"};
 // The table-B select bit of the PCIE outputs 1 to 3 in register 18.
 constexpr std::array<std::uint8_t, 4> kTableBBits = {0, 0x04, 0x02, 0x01};
 constexpr std::array<std::uint32_t, 4> kDefaults = {201, 100, 100, 100};
@@ -80,8 +80,10 @@ CSLG8LP622::Selection CSLG8LP622::SelectionOf(int output) const
     if (output == 0) {
         return {kHTRegister, kHTTable.data()};
     }
-    const bool tableB = (m_Image[kTableSelectRegister] & kTableBBits[static_cast<std::size_t>(output)]) != 0;
-    return tableB ? Selection{kTableBRegister, kPCIETableB.data()} : Selection{kTableARegister, kPCIETableA.data()};
+    const bool tableB =
+        (m_Image[kTableSelectRegister] & kTableBBits[static_cast<std::size_t>(output)]) != 0;
+    return tableB ? Selection{kTableBRegister, kPCIETableB.data()}
+                  : Selection{kTableARegister, kPCIETableA.data()};
 }
 
 double CSLG8LP622::FrequencyOf(int output) const
@@ -116,12 +118,14 @@ bool CSLG8LP622::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
     }
     const auto index = static_cast<std::size_t>(output);
     if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CSLG8LP622::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index] << "-"
-                << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
+        Error() << "CSLG8LP622::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
+                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
         return false;
     }
     if (!SyncRegisters(false)) {
-        Error() << "CSLG8LP622::SetFrequency() - the registers could not be read, nothing is written" << std::endl;
+        Error()
+            << "CSLG8LP622::SetFrequency() - the registers could not be read, nothing is written"
+            << std::endl;
         return false;
     }
     const Selection selection = SelectionOf(output);
@@ -133,8 +137,8 @@ bool CSLG8LP622::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         }
     }
     if (code < 0) {
-        Error() << "CSLG8LP622::SetFrequency() - no code of " << kOutputNames[index] << " lies below " << mhz
-                << " MHz" << std::endl;
+        Error() << "CSLG8LP622::SetFrequency() - no code of " << kOutputNames[index]
+                << " lies below " << mhz << " MHz" << std::endl;
         return false;
     }
     std::uint8_t& reg = m_Image[selection.reg];

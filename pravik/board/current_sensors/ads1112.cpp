@@ -26,7 +26,8 @@ std::uint32_t CADS1112::WriteConfig()
     std::array<std::uint8_t, 2> bytes = {m_Address, ConfigByte()};
     I2CResult written = 0;
     I2CResult freed = 0;
-    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction, &written);
+    m_pI2C->SetData(static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction,
+                    &written);
     m_pI2C->FreeBus(&freed);
     return written | freed;
 }
@@ -37,8 +38,8 @@ bool CADS1112::Detect()
     std::array<std::uint8_t, 3> bytes{};
     I2CResult read = 0;
     I2CResult freed = 0;
-    m_pI2C->GetData(m_Address | 1u, static_cast<std::uint32_t>(bytes.size()), bytes.data(), kI2CWholeTransaction,
-                    &read);
+    m_pI2C->GetData(m_Address | 1u, static_cast<std::uint32_t>(bytes.size()), bytes.data(),
+                    kI2CWholeTransaction, &read);
     m_pI2C->FreeBus(&freed);
     if ((read | freed) != 0) {
         return false;
@@ -82,16 +83,16 @@ std::uint16_t CADS1112::ReadConversion()
 double CADS1112::Step() const
 {
     switch (m_DR) {
-        case 0:
-            return 0.001;
-        case 1:
-            return 0.00025;
-        case 2:
-            return 0.000125;
-        case 3:
-            return 0.0000625;
-        default:
-            return -1.0;
+    case 0:
+        return 0.001;
+    case 1:
+        return 0.00025;
+    case 2:
+        return 0.000125;
+    case 3:
+        return 0.0000625;
+    default:
+        return -1.0;
     }
 }
 

@@ -5,13 +5,15 @@
 
 #include "pravik/device/graphics_device.h"
 
-CADS1112CurrentControl::CADS1112CurrentControl(CGraphicsDevice* device, std::uint32_t line) : CCurrentControl(device)
+CADS1112CurrentControl::CADS1112CurrentControl(CGraphicsDevice* device, std::uint32_t line)
+    : CCurrentControl(device)
 {
     try {
         m_pConverter = std::make_unique<CADS1112>(device->GetI2CControl(), line);
         if (device->GetI2CControl() == nullptr || !m_pConverter->Detect()) {
             m_pConverter.reset();
-            throw std::runtime_error("ADS1112CurrentControl not available because ADS1112 is not detected");
+            throw std::runtime_error(
+                "ADS1112CurrentControl not available because ADS1112 is not detected");
         }
     } catch (const std::exception&) {
         throw;

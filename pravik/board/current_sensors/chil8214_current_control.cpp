@@ -18,34 +18,37 @@ const char kClass[] = "CCHIL8214CurrentControl::";
 const char* FirmwareText(std::uint8_t revision)
 {
     switch (revision) {
-        case 0x2C:
-            return "CHIL8214-01";
-        case 0x2A:
-            return "CHIL8214-03";
-        case 0x28:
-            return "CHIL8214-04";
-        default:
-            return "Unsupported !";
+    case 0x2C:
+        return "CHIL8214-01";
+    case 0x2A:
+        return "CHIL8214-03";
+    case 0x28:
+        return "CHIL8214-04";
+    default:
+        return "Unsupported !";
     }
 }
 
 }  // namespace
 
-CCHIL8214CurrentControl::CCHIL8214CurrentControl(CGraphicsDevice* device) : CRegulatorCurrentControl(device)
+CCHIL8214CurrentControl::CCHIL8214CurrentControl(CGraphicsDevice* device)
+    : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl()" << std::endl;
+    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl()"
+                                << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kDeviceIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - buf = " << unsigned{id}
-                                << std::endl;
+    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - buf = "
+                                << unsigned{id} << std::endl;
     if (id == kDeviceId) {
         m_bSupported = true;
         m_bHasCurrentDeviceType3 = true;
-        CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "
-                                    << std::endl;
+        CToolLog::Instance()->Debug
+            << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "
+            << std::endl;
     }
 }
 
@@ -60,7 +63,8 @@ double CCHIL8214CurrentControl::GetCurrent(std::uint32_t source)
         return ReadFailed("CCHIL8214CurrentControl::GetCurrent");
     }
     CToolLog::Instance()->Debug << kClass << "GetCurrent() - n =  " << unsigned{*n} << std::endl;
-    CToolLog::Instance()->Debug << kClass << "GetCurrent() - current =  " << static_cast<double>(*n) << std::endl;
+    CToolLog::Instance()->Debug << kClass << "GetCurrent() - current =  " << static_cast<double>(*n)
+                                << std::endl;
     return *n;
 }
 
@@ -74,7 +78,8 @@ void CCHIL8214CurrentControl::GetFirmwareVersion(char* text, std::uint32_t size)
         SelectLine();
         revision = ReadRegister(kAddress, kFirmwareRegister).value_or(0);
     }
-    CToolLog::Instance()->Debug << kClass << "GetFirmwareVersion() - buf =  " << unsigned{revision} << std::endl;
+    CToolLog::Instance()->Debug << kClass << "GetFirmwareVersion() - buf =  " << unsigned{revision}
+                                << std::endl;
     const char* firmware = FirmwareText(revision);
     const std::size_t length = std::min<std::size_t>(std::strlen(firmware), size - 1);
     std::memcpy(text, firmware, length);

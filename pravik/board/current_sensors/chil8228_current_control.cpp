@@ -16,9 +16,11 @@ const char kConstructor[] = "CCHIL8228CurrentControl::CCHIL8228CurrentControl() 
 
 }  // namespace
 
-CCHIL8228CurrentControl::CCHIL8228CurrentControl(CGraphicsDevice* device) : CRegulatorCurrentControl(device)
+CCHIL8228CurrentControl::CCHIL8228CurrentControl(CGraphicsDevice* device)
+    : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::CCHIL8228CurrentControl()" << std::endl;
+    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::CCHIL8228CurrentControl()"
+                                << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
@@ -48,10 +50,12 @@ double CCHIL8228CurrentControl::GetCurrent(std::uint32_t /*source*/)
     const int mantissa = ((*high & 0x07) << 8) | *low;
     const int exponent = ((*high >> 3) & 0x0F) - ((*high & 0x80) != 0 ? 16 : 0);
     const double current = std::ldexp(mantissa, exponent);
-    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::GetCurrent() - current =  " << current << std::endl;
+    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::GetCurrent() - current =  " << current
+                                << std::endl;
     if (current == 0.0) {
-        CToolLog::Instance()->Error << "CCHIL8228CurrentControl::GetCurrent() - current is 0, CHIL8228_IOUT_READ is : 0x"
-                                    << std::hex << ((*high << 8) | *low) << std::dec << std::endl;
+        CToolLog::Instance()->Error
+            << "CCHIL8228CurrentControl::GetCurrent() - current is 0, CHIL8228_IOUT_READ is : 0x"
+            << std::hex << ((*high << 8) | *low) << std::dec << std::endl;
     }
     return current;
 }

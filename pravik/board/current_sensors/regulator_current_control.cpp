@@ -16,17 +16,20 @@ void CRegulatorCurrentControl::SelectLine()
     m_pI2C->SetDDCLine(kRegulatorLine);
 }
 
-bool CRegulatorCurrentControl::ReadRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t* bytes,
-                                            std::uint32_t count)
+bool CRegulatorCurrentControl::ReadRegister(std::uint8_t address, std::uint8_t reg,
+                                            std::uint8_t* bytes, std::uint32_t count)
 {
     I2CResult status = 0;
-    return m_pI2C != nullptr && m_pI2C->ReadRegister(address, reg, bytes, count, 0, &status) && status == 0;
+    return m_pI2C != nullptr && m_pI2C->ReadRegister(address, reg, bytes, count, 0, &status) &&
+           status == 0;
 }
 
-std::optional<std::uint8_t> CRegulatorCurrentControl::ReadRegister(std::uint8_t address, std::uint8_t reg)
+std::optional<std::uint8_t> CRegulatorCurrentControl::ReadRegister(std::uint8_t address,
+                                                                   std::uint8_t reg)
 {
     std::uint8_t value = 0;
-    return ReadRegister(address, reg, &value, 1) ? std::optional<std::uint8_t>(value) : std::nullopt;
+    return ReadRegister(address, reg, &value, 1) ? std::optional<std::uint8_t>(value)
+                                                 : std::nullopt;
 }
 
 double CRegulatorCurrentControl::ReadFailed(const char* owner)

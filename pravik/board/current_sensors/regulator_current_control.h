@@ -19,7 +19,8 @@ protected:
     // The register's byte (or bytes) after a register write without STOP and a repeated
     // START; none when a transfer failed.
     std::optional<std::uint8_t> ReadRegister(std::uint8_t address, std::uint8_t reg);
-    bool ReadRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t* bytes, std::uint32_t count);
+    bool ReadRegister(std::uint8_t address, std::uint8_t reg, std::uint8_t* bytes,
+                      std::uint32_t count);
     // The Error line of a reading whose transfer failed, "<owner>() - a register read failed".
     static double ReadFailed(const char* owner);
 

@@ -19,22 +19,24 @@ const char kClass[] = "CSTL6788ACurrentControl::";
 
 }  // namespace
 
-CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device) : CRegulatorCurrentControl(device)
+CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device)
+    : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl()" << std::endl;
+    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl()"
+                                << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - buf = " << unsigned{id}
-                                << std::endl;
+    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - buf = "
+                                << unsigned{id} << std::endl;
     if (id != 0x53 && id != 0x11) {
         return;
     }
     m_bSupported = m_bHasCurrentDeviceType2 = true;
-    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - STL6788A Detected "
-                                << std::endl;
+    CToolLog::Instance()->Debug
+        << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - STL6788A Detected " << std::endl;
     for (std::uint8_t code = 0; code < kScaleCodes; ++code) {
         m_Scales.push_back({code, kLowestScale + kScaleStep * code});
     }
@@ -43,8 +45,9 @@ CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device) : CReg
 std::optional<double> CSTL6788ACurrentControl::HexToAmp(std::uint8_t code)
 {
     for (const Scale& scale : m_Scales) {
-        CToolLog::Instance()->Debug << kClass << "HexToAmp() = " << ", hex 0x" << std::hex << unsigned{scale.code}
-                                    << std::dec << ", amp = " << scale.amperes << std::endl;
+        CToolLog::Instance()->Debug << kClass << "HexToAmp() = "
+                                    << ", hex 0x" << std::hex << unsigned{scale.code} << std::dec
+                                    << ", amp = " << scale.amperes << std::endl;
         if (scale.code == code) {
             return scale.amperes;
         }

@@ -14,19 +14,20 @@ constexpr std::array<double, 8> kSenseFactors = {24, 36, 32, 28, 26, 38, 34, 30}
 
 }  // namespace
 
-CVT1165CurrentControl::CVT1165CurrentControl(CGraphicsDevice* device) : CRegulatorCurrentControl(device)
+CVT1165CurrentControl::CVT1165CurrentControl(CGraphicsDevice* device)
+    : CRegulatorCurrentControl(device)
 {
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CVT1165CurrentControl::CVT1165CurrentControl() - buf = " << unsigned{id}
-                                << std::endl;
+    CToolLog::Instance()->Debug << "CVT1165CurrentControl::CVT1165CurrentControl() - buf = "
+                                << unsigned{id} << std::endl;
     if (id == kVT1165Id) {
         m_bSupported = m_bHasCurrentDeviceType9 = true;
-        CToolLog::Instance()->Debug << "CVT1165CurrentControl::CVT1165CurrentControl() - VT1165 Detected "
-                                    << std::endl;
+        CToolLog::Instance()->Debug
+            << "CVT1165CurrentControl::CVT1165CurrentControl() - VT1165 Detected " << std::endl;
     }
 }
 

@@ -40,7 +40,8 @@ CVT1556CurrentControl::CVT1556CurrentControl(CGraphicsDevice* device, std::uint3
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kCoreAddress, kIdRegister).value_or(0);
-    Debug() << "CVT1556CurrentControl::CVT1556CurrentControl() - buf = " << unsigned{id} << std::endl;
+    Debug() << "CVT1556CurrentControl::CVT1556CurrentControl() - buf = " << unsigned{id}
+            << std::endl;
     if (id == kVT1556Id) {
         m_bSupported = m_bHasCurrentDeviceType4 = true;
         Debug() << "CVT1556CurrentControl::CVT1556CurrentControl() - VT1556 Detected " << std::endl;
@@ -50,14 +51,14 @@ CVT1556CurrentControl::CVT1556CurrentControl(CGraphicsDevice* device, std::uint3
 std::optional<std::uint32_t> CVT1556CurrentControl::GainOf(std::uint8_t code)
 {
     switch (code & 0x07) {
-        case 0:
-            return 1;
-        case 2:
-            return 2;
-        case 4:
-            return 4;
-        default:
-            return std::nullopt;
+    case 0:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 4;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -70,10 +71,12 @@ double CVT1556CurrentControl::GetCurrent(std::uint32_t source)
     SelectLine();
     std::array<std::uint8_t, 2> status{};
     bool read = ReadRegister(address, kStatusRegister, status.data(), 2);
-    Debug() << kRead << "OCP overcurrent" << "byte[1] = " << unsigned{status[1]} << "bypte[0] = " << unsigned{status[0]}
+    Debug() << kRead << "OCP overcurrent"
+            << "byte[1] = " << unsigned{status[1]} << "bypte[0] = " << unsigned{status[0]}
             << std::endl;
     if ((status[0] & kOverCurrent) != 0) {
-        Error() << kRead << "OCP overcurrent" << "bypte[0] = " << unsigned{status[0]} << std::endl;
+        Error() << kRead << "OCP overcurrent"
+                << "bypte[0] = " << unsigned{status[0]} << std::endl;
     }
     const std::optional<std::uint8_t> gainCode = ReadRegister(address, kGainRegister);
     read = read && gainCode;
@@ -81,16 +84,16 @@ double CVT1556CurrentControl::GetCurrent(std::uint32_t source)
     Debug() << kRead << "ADCGAIN" << gain.value_or(0) << std::endl;
     std::array<std::uint8_t, 3> reset = {address, kAdcSelectRegister, 0x00};
     I2CResult resetStatus = 0;
-    read = m_pI2C->SetData(static_cast<std::uint32_t>(reset.size()), reset.data(), kI2CWholeTransaction,
-                           &resetStatus) &&
+    read = m_pI2C->SetData(static_cast<std::uint32_t>(reset.size()), reset.data(),
+                           kI2CWholeTransaction, &resetStatus) &&
            resetStatus == 0 && read;
     if (!read) {
         Error() << kRead << "Can not reset REG_ADC_SEL " << std::endl;
         return 0.0;
     }
     if (!gain || m_SenseDivisor == 0) {
-        Error() << kRead << "ADC gain code " << unsigned{*gainCode & 0x07u} << " and sense divisor " << m_SenseDivisor
-                << " give no current" << std::endl;
+        Error() << kRead << "ADC gain code " << unsigned{*gainCode & 0x07u} << " and sense divisor "
+                << m_SenseDivisor << " give no current" << std::endl;
         return 0.0;
     }
     std::array<std::uint8_t, 2> output{};
@@ -102,7 +105,8 @@ double CVT1556CurrentControl::GetCurrent(std::uint32_t source)
     if ((output[1] & 2u) != 0) {
         value = 512 - value;
     }
-    Debug() << kRead << "IOut" << "byte[1] = " << unsigned{output[1]} << "bypte[0] = " << unsigned{output[0]}
+    Debug() << kRead << "IOut"
+            << "byte[1] = " << unsigned{output[1]} << "bypte[0] = " << unsigned{output[0]}
             << std::endl;
     Debug() << kRead << "value_IOUT" << value << std::endl;
     const double current = value * kScale / m_SenseDivisor / *gain;

@@ -10,7 +10,8 @@ class CVT1556CurrentControl : public CRegulatorCurrentControl {
 public:
     static constexpr std::uint32_t kDefaultSenseDivisor = 549;
 
-    explicit CVT1556CurrentControl(CGraphicsDevice* device, std::uint32_t senseDivisor = kDefaultSenseDivisor);
+    explicit CVT1556CurrentControl(CGraphicsDevice* device,
+                                   std::uint32_t senseDivisor = kDefaultSenseDivisor);
 
     // 0.0 with an Error line when a transfer fails, the ADC gain is one the chip does not
     // define or the sense divisor is 0.

@@ -26,8 +26,8 @@ bool CI2CVoltageControlAD527x::WriteFrame(std::uint8_t high, std::uint8_t low)
 {
     std::array<std::uint8_t, 3> frame = {m_DeviceAddress, high, low};
     I2CResult status = 0;
-    return m_pI2CControl->SetData(static_cast<std::uint32_t>(frame.size()), frame.data(), kI2CWholeTransaction,
-                                  &status) &&
+    return m_pI2CControl->SetData(static_cast<std::uint32_t>(frame.size()), frame.data(),
+                                  kI2CWholeTransaction, &status) &&
            status == 0;
 }
 
@@ -37,8 +37,8 @@ bool CI2CVoltageControlAD527x::SetVolt(double wiper)
         return false;
     }
     if (!(wiper >= 0.0 && wiper < kWiperPositions)) {
-        regulator::Error() << "CI2CVoltageControlAD527xM::SetVolt() - wiper " << wiper << " is outside 0-255"
-                           << std::endl;
+        regulator::Error() << "CI2CVoltageControlAD527xM::SetVolt() - wiper " << wiper
+                           << " is outside 0-255" << std::endl;
         return false;
     }
     SelectLine();
@@ -46,7 +46,8 @@ bool CI2CVoltageControlAD527x::SetVolt(double wiper)
         return false;
     }
     const auto w = static_cast<std::uint8_t>(wiper);
-    return WriteFrame(static_cast<std::uint8_t>(0x04 | (w >> 6)), static_cast<std::uint8_t>(w << 2));
+    return WriteFrame(static_cast<std::uint8_t>(0x04 | (w >> 6)),
+                      static_cast<std::uint8_t>(w << 2));
 }
 
 bool CI2CVoltageControlAD527x::GetVolt(double* wiper)
@@ -59,7 +60,8 @@ bool CI2CVoltageControlAD527x::GetVolt(double* wiper)
     std::array<std::uint8_t, 2> bytes{};
     I2CResult status = 0;
     if (!ReadRegister(kReadWiper, bytes.data(), &status, 2) || status != 0) {
-        regulator::Error() << "CI2CVoltageControlAD527xM::GetVolt() - Failed to enable VErr." << std::endl;
+        regulator::Error() << "CI2CVoltageControlAD527xM::GetVolt() - Failed to enable VErr."
+                           << std::endl;
         return false;
     }
     *wiper = static_cast<double>(((bytes[0] & 0x03u) << 6) | (bytes[1] >> 2));

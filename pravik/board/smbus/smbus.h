@@ -15,8 +15,8 @@ public:
 
     virtual bool SingleBlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address,
                                  std::uint8_t count) = 0;
-    virtual bool SingleBlockWrite(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
-                                  std::uint8_t count) = 0;
+    virtual bool SingleBlockWrite(std::uint8_t command, const std::uint8_t* buffer,
+                                  std::uint8_t address, std::uint8_t count) = 0;
     // Blocks moved in chunks of at most nine bytes, the command moving on with each chunk.
     virtual bool BlockWrite(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
                             std::uint8_t count) = 0;

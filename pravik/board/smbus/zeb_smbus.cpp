@@ -46,7 +46,8 @@ constexpr std::uint16_t kPMData = 0xCD7;
 
 constexpr std::uint32_t kHubId = 0x780B1022;
 constexpr std::uint32_t kSB4385 = 0x43851002;
-constexpr std::array<std::uint32_t, 5> kSouthbridges = {0x43531002, 0x43631002, 0x43721002, kSB4385, kHubId};
+constexpr std::array<std::uint32_t, 5> kSouthbridges = {0x43531002, 0x43631002, 0x43721002, kSB4385,
+                                                        kHubId};
 constexpr std::uint8_t kHostModeRegister = 0xD2;
 
 std::ostream& Error()
@@ -57,7 +58,7 @@ std::ostream& Error()
 }  // namespace
 
 CZebSMBUS::Transaction CZebSMBUS::Of(std::uint8_t protocol, std::uint8_t address,
-                                      std::optional<std::uint8_t> command)
+                                     std::optional<std::uint8_t> command)
 {
     Transaction transaction;
     transaction.protocol = protocol;
@@ -172,7 +173,8 @@ bool CZebSMBUS::AcquireSemaphore()
     }
     for (std::uint32_t attempt = 0; attempt < kSemaphoreAttempts; ++attempt) {
         if (m_Index == 0) {
-            Out(kSemaphore0, static_cast<std::uint8_t>((In(kSemaphore0) & 0x0F) | kSemaphore0Request));
+            Out(kSemaphore0,
+                static_cast<std::uint8_t>((In(kSemaphore0) & 0x0F) | kSemaphore0Request));
             if ((In(kSemaphore0) & kSemaphore0Request) != 0) {
                 return true;
             }
@@ -183,8 +185,8 @@ bool CZebSMBUS::AcquireSemaphore()
             }
         }
     }
-    Error() << "CZebSMBUS::AcquireSemaphore() - the host semaphore of SMBus " << m_Index << " was not granted"
-            << std::endl;
+    Error() << "CZebSMBUS::AcquireSemaphore() - the host semaphore of SMBus " << m_Index
+            << " was not granted" << std::endl;
     return false;
 }
 
@@ -227,7 +229,8 @@ bool CZebSMBUS::WaitForCompletion()
             return true;
         }
     }
-    Error() << "CZebSMBUS::WaitForCompletion() - time-out, host status 0x" << unsigned{status} << std::endl;
+    Error() << "CZebSMBUS::WaitForCompletion() - time-out, host status 0x" << unsigned{status}
+            << std::endl;
     return false;
 }
 
@@ -337,8 +340,8 @@ bool CZebSMBUS::WordDataRead(std::uint8_t command, std::uint16_t* word, std::uin
     return true;
 }
 
-bool CZebSMBUS::SingleBlockWrite(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
-                                 std::uint8_t count)
+bool CZebSMBUS::SingleBlockWrite(std::uint8_t command, const std::uint8_t* buffer,
+                                 std::uint8_t address, std::uint8_t count)
 {
     SemaphoreScope semaphore(*this);
     Transaction transaction = Of(kBlock, static_cast<std::uint8_t>(address & 0xFE), command);
@@ -364,8 +367,8 @@ bool CZebSMBUS::SingleBlockRead(std::uint8_t command, std::uint8_t* buffer, std:
     return true;
 }
 
-bool CZebSMBUS::BlockWriteChunk(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
-                                std::uint8_t n)
+bool CZebSMBUS::BlockWriteChunk(std::uint8_t command, const std::uint8_t* buffer,
+                                std::uint8_t address, std::uint8_t n)
 {
     if (n > kChunk) {
         return false;
@@ -377,8 +380,8 @@ bool CZebSMBUS::BlockWriteChunk(std::uint8_t command, const std::uint8_t* buffer
     return Run(transaction);
 }
 
-bool CZebSMBUS::BlockReadChunk(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address, std::uint8_t n,
-                               std::uint8_t* reported)
+bool CZebSMBUS::BlockReadChunk(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address,
+                               std::uint8_t n, std::uint8_t* reported)
 {
     if (n > kChunk) {
         return false;
@@ -418,7 +421,8 @@ bool CZebSMBUS::BlockWrite(std::uint8_t command, const std::uint8_t* buffer, std
     return result;
 }
 
-bool CZebSMBUS::BlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address, std::uint8_t count)
+bool CZebSMBUS::BlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address,
+                          std::uint8_t count)
 {
     BusyScope busy(m_bBusy);
     if (!busy.Held()) {
@@ -428,8 +432,9 @@ bool CZebSMBUS::BlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8
     std::uint32_t remaining = count;
     for (std::uint32_t chunk = 0; chunk <= count; ++chunk) {
         std::uint8_t reported = 0;
-        result = BlockReadChunk(command, buffer, address, static_cast<std::uint8_t>(std::min<std::uint32_t>(remaining, kChunk)),
-                                &reported);
+        result = BlockReadChunk(
+            command, buffer, address,
+            static_cast<std::uint8_t>(std::min<std::uint32_t>(remaining, kChunk)), &reported);
         if (!result || reported > remaining) {
             break;
         }

@@ -21,7 +21,8 @@ public:
                           std::uint8_t count) override;
     bool BlockWrite(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
                     std::uint8_t count) override;
-    bool BlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address, std::uint8_t count) override;
+    bool BlockRead(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address,
+                   std::uint8_t count) override;
     bool WordDataWrite(std::uint8_t command, std::uint16_t word, std::uint8_t address) override;
     bool WordDataRead(std::uint8_t command, std::uint16_t* word, std::uint8_t address) override;
     bool ByteDataWrite(std::uint8_t command, std::uint8_t data, std::uint8_t address) override;
@@ -37,9 +38,10 @@ public:
     std::uint16_t GetIOBase() const { return m_IOBase; }
     // At most nine bytes, else false without a port access; reported: the count the slave
     // gave, at most n.
-    bool BlockWriteChunk(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address, std::uint8_t n);
-    bool BlockReadChunk(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address, std::uint8_t n,
-                        std::uint8_t* reported);
+    bool BlockWriteChunk(std::uint8_t command, const std::uint8_t* buffer, std::uint8_t address,
+                         std::uint8_t n);
+    bool BlockReadChunk(std::uint8_t command, std::uint8_t* buffer, std::uint8_t address,
+                        std::uint8_t n, std::uint8_t* reported);
 
 private:
     // What one transaction writes before its protocol code and reads after it.

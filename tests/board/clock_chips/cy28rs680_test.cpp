@@ -57,7 +57,8 @@ TEST(CY28RS680, DisabledOutputsGiveTheirFixedClocks)
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 0.0;
-    for (const auto& [output, expected] : {std::pair{0, 200.0}, std::pair{1, 100.0}, std::pair{2, 100.0}}) {
+    for (const auto& [output, expected] :
+         {std::pair{0, 200.0}, std::pair{1, 100.0}, std::pair{2, 100.0}}) {
         ASSERT_TRUE(chip->GetFrequency(output, &mhz)) << output;
         EXPECT_EQ(mhz, expected) << output;
     }
@@ -84,7 +85,8 @@ TEST(CY28RS680, EachCodeStepsWithWholeImageWrites)
     std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 210, false));
     EXPECT_EQ(Chip().Register(12), 105);
-    EXPECT_THAT(SmbusSince(mark, "block_write"), Each("block_write address=0xD2 command=0x0 count=0x11"));
+    EXPECT_THAT(SmbusSince(mark, "block_write"),
+                Each("block_write address=0xD2 command=0x0 count=0x11"));
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 5u);
     ASSERT_TRUE(chip->SetFrequency(1, 120, false));
     EXPECT_EQ(Chip().Register(14), 180);

@@ -27,8 +27,12 @@ constexpr std::uint64_t kTicksPerMillisecond = 10000;
 nlohmann::json Function(std::uint8_t device, std::uint8_t function, std::uint16_t vendor,
                         const nlohmann::json& dwords = nlohmann::json::object())
 {
-    return {{"bus", 0},         {"device", device},     {"function", function},
-            {"vendor_id", vendor}, {"device_id", 0x7910}, {"config_dwords", dwords}};
+    return {{"bus", 0},
+            {"device", device},
+            {"function", function},
+            {"vendor_id", vendor},
+            {"device_id", 0x7910},
+            {"config_dwords", dwords}};
 }
 
 struct Board {
@@ -41,10 +45,12 @@ struct Board {
 sim::NorthbridgeConfig& StartBoard(const Board& board = Board{})
 {
     Southbridge southbridge;
-    southbridge.chips0 = {{{"chip", "ics951461"}, {"address", 0xD2}, {"registers", board.clockRegisters}}};
+    southbridge.chips0 = {
+        {{"chip", "ics951461"}, {"address", 0xD2}, {"registers", board.clockRegisters}}};
     sim::Machine& machine = InstallSouthbridge(
-        southbridge, {Function(0, 0, 0x1002), Function(0, 1, 0x1002, {{"0x44", board.linkRegister}}),
-                      Function(2, 0, board.bridgeVendors), Function(3, 0, board.bridgeVendors)});
+        southbridge,
+        {Function(0, 0, 0x1002), Function(0, 1, 0x1002, {{"0x44", board.linkRegister}}),
+         Function(2, 0, board.bridgeVendors), Function(3, 0, board.bridgeVendors)});
     return sim::NorthbridgeConfig::AttachTo(machine);
 }
 
@@ -140,13 +146,15 @@ TEST(ICS951461, ACpuChangeBringsTheNorthbridgeLinkUpAndSetsItsLowClockBit)
     sim::NorthbridgeConfig& northbridge = StartBoard();
     CClockChip clock;
     ASSERT_TRUE(Detected(clock)->SetFrequency(0, 130, false));
-    EXPECT_THAT(TraceLines("nb_function1 WRITE"), ElementsAre("nb_function1 WRITE reg=0x44 value=0x30003000",
-                                    "nb_function1 WRITE reg=0x44 value=0x30013000",
-                                    "nb_function1 WRITE reg=0x44 value=0x30014000",
-                                    "nb_function1 WRITE reg=0x44 value=0x30015000",
-                                    "nb_function1 WRITE reg=0x44 value=0x30016000"));
+    EXPECT_THAT(TraceLines("nb_function1 WRITE"),
+                ElementsAre("nb_function1 WRITE reg=0x44 value=0x30003000",
+                            "nb_function1 WRITE reg=0x44 value=0x30013000",
+                            "nb_function1 WRITE reg=0x44 value=0x30014000",
+                            "nb_function1 WRITE reg=0x44 value=0x30015000",
+                            "nb_function1 WRITE reg=0x44 value=0x30016000"));
     EXPECT_EQ(northbridge.IndexRegister(0x1C), 0x200000u);
-    EXPECT_THAT(TraceLines("nb_index WRITE"), ElementsAre("nb_index WRITE index=0x1C value=0x200000"));
+    EXPECT_THAT(TraceLines("nb_index WRITE"),
+                ElementsAre("nb_index WRITE index=0x1C value=0x200000"));
 }
 
 struct ThresholdCase {
@@ -173,8 +181,10 @@ TEST_P(NorthbridgeThreshold, Is266MHzWithTheMakersBridgesAnd200Otherwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, NorthbridgeThreshold,
-                         testing::Values(ThresholdCase{0x1002, 266, true}, ThresholdCase{0x1002, 267, false},
-                                         ThresholdCase{0x1022, 266, false}, ThresholdCase{0x1022, 200, true}));
+                         testing::Values(ThresholdCase{0x1002, 266, true},
+                                         ThresholdCase{0x1002, 267, false},
+                                         ThresholdCase{0x1022, 266, false},
+                                         ThresholdCase{0x1022, 200, true}));
 
 TEST(ICS951461, ACodeReachingTheLimitLowersMAndStartsOver)
 {
@@ -186,7 +196,8 @@ TEST(ICS951461, ACodeReachingTheLimitLowersMAndStartsOver)
     ASSERT_TRUE(Detected(clock)->SetFrequency(0, 500, false));
     const std::vector<std::uint32_t>& written = Chip().CpuNWritten();
     ASSERT_EQ(written.size(), 3u + 189u);
-    EXPECT_THAT((std::vector<std::uint32_t>{written[0], written[1], written[2], written[3], written.back()}),
+    EXPECT_THAT((std::vector<std::uint32_t>{written[0], written[1], written[2], written[3],
+                                            written.back()}),
                 ElementsAre(11 * 1008 / 12 - 8, 832, 748, 749, 937));
     EXPECT_EQ(Chip().CpuM(), 7u);
 }
@@ -204,11 +215,14 @@ TEST(ICS951461, ATargetOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(chip->SetFrequency(6, 100, false));
     EXPECT_THAT(SmbusSince(mark), IsEmpty());
     EXPECT_THAT(TraceLines("nb_"), IsEmpty());
-    EXPECT_THAT(LogLines("CICS951461"),
-                ElementsAre("(Error) CICS951461::SetFrequency() - 0 MHz is outside 100-500 MHz of CPU Reference",
-                            "(Error) CICS951461::SetFrequency() - 501 MHz is outside 100-500 MHz of CPU Reference",
-                            "(Error) CICS951461::SetFrequency() - 399 MHz is outside 400-2000 MHz of CPU Interface",
-                            "(Error) CICS951461::SetFrequency() - 108 MHz is outside 100-107 MHz of SB PCIE Reference"));
+    EXPECT_THAT(
+        LogLines("CICS951461"),
+        ElementsAre(
+            "(Error) CICS951461::SetFrequency() - 0 MHz is outside 100-500 MHz of CPU Reference",
+            "(Error) CICS951461::SetFrequency() - 501 MHz is outside 100-500 MHz of CPU Reference",
+            "(Error) CICS951461::SetFrequency() - 399 MHz is outside 400-2000 MHz of CPU Interface",
+            "(Error) CICS951461::SetFrequency() - 108 MHz is outside 100-107 MHz of SB PCIE "
+            "Reference"));
 }
 
 TEST(ICS951461, AChangeStartsFromTheChipsRegistersAsTheyAreNow)
@@ -229,8 +243,9 @@ TEST(ICS951461, NothingIsWrittenFromARegisterReadThatFailed)
     HostAt(kSmbusBase0).SetStuckBusy(true);
     EXPECT_FALSE(chip->SetFrequency(0, 125, false));
     EXPECT_THAT(TraceLines("block_write"), IsEmpty());
-    EXPECT_THAT(LogLines("CICS951461").back(),
-                "(Error) CICS951461::SetFrequency() - the registers could not be read, nothing is written");
+    EXPECT_THAT(
+        LogLines("CICS951461").back(),
+        "(Error) CICS951461::SetFrequency() - the registers could not be read, nothing is written");
 }
 
 TEST(ICS951461, TheSBClockIsACodeOfOneMHzSteps)

@@ -17,7 +17,8 @@ namespace {
 using testing::IsEmpty;
 
 // The clock chip of a board whose second controller carries the chip.
-std::unique_ptr<CClockChip> StartOnSecondController(const nlohmann::json& registers = nlohmann::json::object())
+std::unique_ptr<CClockChip> StartOnSecondController(
+    const nlohmann::json& registers = nlohmann::json::object())
 {
     Southbridge southbridge;
     southbridge.chips1 = {{{"chip", "ics951462"}, {"address", 0xD2}, {"registers", registers}}};

@@ -46,7 +46,8 @@ class ICS9LPRS47xName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(ICS9LPRS47xName, ComesFromRegisterSevenWhenRegisterEightEndsInOne)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"7", GetParam().vendor}, {"8", GetParam().device}});
+    std::unique_ptr<CClockChip> clock =
+        StartBoard({{"7", GetParam().vendor}, {"8", GetParam().device}});
     CICSProgrammable* chip = nullptr;
     const bool found = clock->GetClockChip(&chip);
     EXPECT_EQ(found, GetParam().name != nullptr);
@@ -58,8 +59,10 @@ TEST_P(ICS9LPRS47xName, ComesFromRegisterSevenWhenRegisterEightEndsInOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, ICS9LPRS47xName,
-                         testing::Values(NameCase{0x71, 0x21, "ICS9LPRS471"}, NameCase{0x70, 0x01, "ICS9LPRS472"},
-                                         NameCase{0x78, 0x31, "ICS9LPRS478"}, NameCase{0x71, 0x22, nullptr},
+                         testing::Values(NameCase{0x71, 0x21, "ICS9LPRS471"},
+                                         NameCase{0x70, 0x01, "ICS9LPRS472"},
+                                         NameCase{0x78, 0x31, "ICS9LPRS478"},
+                                         NameCase{0x71, 0x22, nullptr},
                                          NameCase{0x72, 0x01, nullptr}));
 
 TEST(ICS9LPRS472, ThePLLsRunFromFortyEightMHzAndTheSRCVCO)

@@ -24,15 +24,21 @@ std::unique_ptr<CClockChip> StartBoard()
     Southbridge southbridge;
     southbridge.chips0 = {{{"chip", "register_pointer"},
                            {"address", 0xD2},
-                           {"registers", {{"0x88", "0x06"}, {"0x83", "0xEF"}, {"0x84", "0x10"}, {"0x86", "0x07"},
-                                          {"0x92", "0x06"}}}}};
+                           {"registers",
+                            {{"0x88", "0x06"},
+                             {"0x83", "0xEF"},
+                             {"0x84", "0x10"},
+                             {"0x86", "0x07"},
+                             {"0x92", "0x06"}}}}};
     InstallSouthbridge(southbridge);
     return std::make_unique<CClockChip>();
 }
 
 std::uint8_t ChipRegister(std::uint8_t reg)
 {
-    return HostAt(kSmbusBase0).ChipAt<sim::RegisterPointerChip>(0xD2)->Register(static_cast<std::uint8_t>(reg | 0x80));
+    return HostAt(kSmbusBase0)
+        .ChipAt<sim::RegisterPointerChip>(0xD2)
+        ->Register(static_cast<std::uint8_t>(reg | 0x80));
 }
 
 CICSProgrammable* Detected(CClockChip& clock)
@@ -76,7 +82,8 @@ TEST_P(SLG8LP622HT, TakesTheHighestTableFrequencyBelowTheTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SLG8LP622HT,
-                         testing::Values(HTCase{201, 16}, HTCase{200, 14}, HTCase{294, 31}, HTCase{161, 6}));
+                         testing::Values(HTCase{201, 16}, HTCase{200, 14}, HTCase{294, 31},
+                                         HTCase{161, 6}));
 
 TEST(SLG8LP622, OutputsOnOneTableChangeTogether)
 {
@@ -102,10 +109,12 @@ TEST(SLG8LP622, ATargetNoTableFrequencyLiesBelowIsRefusedWithoutAWrite)
     EXPECT_FALSE(chip->SetFrequency(0, 160, false));
     EXPECT_FALSE(chip->SetFrequency(0, 300, false));
     EXPECT_THAT(SmbusSince(mark, "byte_data_write"), IsEmpty());
-    EXPECT_THAT(LogLines("CSLG8LP622"),
-                testing::ElementsAre("(Error) CSLG8LP622::SetFrequency() - no code of HT Reference lies below 160 MHz",
-                                     "(Error) CSLG8LP622::SetFrequency() - 300 MHz is outside 160-294 MHz of HT "
-                                     "Reference"));
+    EXPECT_THAT(
+        LogLines("CSLG8LP622"),
+        testing::ElementsAre(
+            "(Error) CSLG8LP622::SetFrequency() - no code of HT Reference lies below 160 MHz",
+            "(Error) CSLG8LP622::SetFrequency() - 300 MHz is outside 160-294 MHz of HT "
+            "Reference"));
 }
 
 }  // namespace

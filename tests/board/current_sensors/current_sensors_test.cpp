@@ -53,7 +53,8 @@ TEST(ADS1112CurrentControl, TheCurrentIsInputTwoAfterTwoFreshConversions)
 TEST(ADS1112CurrentControl, AConverterThatNeverFinishesReadsZeroAfterAHundredReads)
 {
     BoardSetup board;
-    board.lines[3] = {Chip("ads1112", 0x90, {{"volts", {0.0, 0.0, 2.0, 0.0}}, {"never_ready", true}})};
+    board.lines[3] = {
+        Chip("ads1112", 0x90, {{"volts", {0.0, 0.0, 2.0, 0.0}}, {"never_ready", true}})};
     CGraphicsDevice& device = StartBoard(board);
     CADS1112CurrentControl control(&device, 3);
     const std::size_t mark = TraceMark();
@@ -72,13 +73,15 @@ TEST(ADS1112CurrentControl, ABoardWithoutTheConverterHasNone)
         CADS1112CurrentControl control(&device, 3);
         FAIL() << "constructed";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "ADS1112CurrentControl not available because ADS1112 is not detected");
+        EXPECT_STREQ(error.what(),
+                     "ADS1112CurrentControl not available because ADS1112 is not detected");
     }
 }
 
 TEST(CHIL8214CurrentControl, ReadsWholeAmperesAndNamesItsFirmware)
 {
-    CGraphicsDevice& device = StartWithRegisters(0x60, {{"0x92", "0x43"}, {"0x8F", "0x2D"}, {"0x1F", "0x2A"}});
+    CGraphicsDevice& device =
+        StartWithRegisters(0x60, {{"0x92", "0x43"}, {"0x8F", "0x2D"}, {"0x1F", "0x2A"}});
     CCHIL8214CurrentControl control(&device);
     EXPECT_TRUE(control.HasCurrentDeviceType3());
     EXPECT_EQ(control.GetCurrent(0), 45.0);
@@ -86,8 +89,10 @@ TEST(CHIL8214CurrentControl, ReadsWholeAmperesAndNamesItsFirmware)
     std::array<char, 14> text{};
     control.GetFirmwareVersion(text.data(), static_cast<std::uint32_t>(text.size()));
     EXPECT_STREQ(text.data(), "CHIL8214-03");
-    EXPECT_THAT(LogLines("CHIL8214 Detected"),
-                ElementsAre("(Debug) CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "));
+    EXPECT_THAT(
+        LogLines("CHIL8214 Detected"),
+        ElementsAre(
+            "(Debug) CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "));
 }
 
 TEST(CHIL8214CurrentControl, AnUnknownRevisionIsUnsupportedAndAnotherIdNoChip)
@@ -112,7 +117,8 @@ class CHIL8228Current : public testing::TestWithParam<LinearCase> {};
 TEST_P(CHIL8228Current, IsTheMantissaScaledByTheSignedExponent)
 {
     const LinearCase& c = GetParam();
-    CGraphicsDevice& device = StartWithRegisters(0x60, {{"0x8C", c.id}, {"0x5F", c.low}, {"0x60", c.high}});
+    CGraphicsDevice& device =
+        StartWithRegisters(0x60, {{"0x8C", c.id}, {"0x5F", c.low}, {"0x60", c.high}});
     CCHIL8228CurrentControl control(&device);
     EXPECT_EQ(control.HasCurrentDeviceType5(), c.id == 0x0E);
     EXPECT_EQ(control.HasCurrentDeviceType6(), c.id != 0x0E);
@@ -122,8 +128,10 @@ TEST_P(CHIL8228Current, IsTheMantissaScaledByTheSignedExponent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readings, CHIL8228Current,
-                         testing::Values(LinearCase{0x0E, 0xF8, 0x10, 8.0}, LinearCase{0x0E, 0x0A, 0x20, 2 * 544.0},
-                                         LinearCase{0x03, 0x87, 0xFF, 2047.0 / 65536}, LinearCase{0x04, 0x00, 0x00, 0.0}));
+                         testing::Values(LinearCase{0x0E, 0xF8, 0x10, 8.0},
+                                         LinearCase{0x0E, 0x0A, 0x20, 2 * 544.0},
+                                         LinearCase{0x03, 0x87, 0xFF, 2047.0 / 65536},
+                                         LinearCase{0x04, 0x00, 0x00, 0.0}));
 
 TEST(CHIL8228CurrentControl, AZeroReadingIsAnErrorLine)
 {
@@ -131,12 +139,14 @@ TEST(CHIL8228CurrentControl, AZeroReadingIsAnErrorLine)
     CCHIL8228CurrentControl control(&device);
     EXPECT_EQ(control.GetCurrent(0), 0.0);
     EXPECT_THAT(LogLines("CCHIL8228CurrentControl::GetCurrent() - current is"),
-                ElementsAre("(Error) CCHIL8228CurrentControl::GetCurrent() - current is 0, CHIL8228_IOUT_READ is : 0x0"));
+                ElementsAre("(Error) CCHIL8228CurrentControl::GetCurrent() - current is 0, "
+                            "CHIL8228_IOUT_READ is : 0x0"));
 }
 
 TEST(STL6788ACurrentControl, IsNSixtyFourthsOfTheSenseCodesFullScale)
 {
-    CGraphicsDevice& device = StartWithRegisters(0x80, {{"0xD0", "0x11"}, {"0xD1", "0x80"}, {"0xD8", "0x60"}});
+    CGraphicsDevice& device =
+        StartWithRegisters(0x80, {{"0xD0", "0x11"}, {"0xD1", "0x80"}, {"0xD8", "0x60"}});
     CSTL6788ACurrentControl control(&device);
     EXPECT_TRUE(control.HasCurrentDeviceType2());
     EXPECT_DOUBLE_EQ(control.GetCurrent(0), 132.0 * 32 / 64);
@@ -157,8 +167,12 @@ class VT1165Current : public testing::TestWithParam<VT1165Case> {};
 TEST_P(VT1165Current, HonoursTheSignBit)
 {
     const VT1165Case& c = GetParam();
-    CGraphicsDevice& device = StartWithRegisters(
-        0xE0, {{"0x1A", "0x0A"}, {"0x1E", c.raw}, {"0x1F", c.raw}, {"0x04", c.r4}, {"0x05", c.r5}, {"0x0E", c.gain}});
+    CGraphicsDevice& device = StartWithRegisters(0xE0, {{"0x1A", "0x0A"},
+                                                        {"0x1E", c.raw},
+                                                        {"0x1F", c.raw},
+                                                        {"0x04", c.r4},
+                                                        {"0x05", c.r5},
+                                                        {"0x0E", c.gain}});
     CVT1165CurrentControl control(&device);
     EXPECT_TRUE(control.HasCurrentDeviceType9());
     EXPECT_DOUBLE_EQ(control.GetCurrent(0), c.current);
@@ -184,8 +198,8 @@ class VT1556Current : public testing::TestWithParam<VT1556Case> {};
 TEST_P(VT1556Current, IsTheTenBitMagnitudeOverTheGainAndDivisor)
 {
     const VT1556Case& c = GetParam();
-    CGraphicsDevice& device =
-        StartWithRegisters(0xE0, {{"0x1A", "0x02"}, {"0x33", c.gainCode}, {"0x34", c.low}, {"0x35", c.high}});
+    CGraphicsDevice& device = StartWithRegisters(
+        0xE0, {{"0x1A", "0x02"}, {"0x33", c.gainCode}, {"0x34", c.low}, {"0x35", c.high}});
     CVT1556CurrentControl control(&device, c.divisor);
     EXPECT_TRUE(control.HasCurrentDeviceType4());
     EXPECT_NEAR(control.GetCurrent(0), c.current, 1e-9);
@@ -202,11 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VT1556CurrentControl, TheOtherRegulatorAndAnOverCurrent)
 {
     BoardSetup board;
-    board.lines[8] = {Chip("register_pointer", 0xE0, {{"registers", {{"0x1A", "0x02"}}}}),
-                      Chip("register_pointer", 0xE2, {{"registers", {{"0x0D", "0x01"}, {"0x34", "0x80"}}}})};
+    board.lines[8] = {
+        Chip("register_pointer", 0xE0, {{"registers", {{"0x1A", "0x02"}}}}),
+        Chip("register_pointer", 0xE2, {{"registers", {{"0x0D", "0x01"}, {"0x34", "0x80"}}}})};
     CVT1556CurrentControl control(&StartBoard(board));
     EXPECT_EQ(control.GetCurrent(2), 128 * 100000.0 / (256 * 549));
-    EXPECT_THAT(LogLines("(Error)"), testing::Contains("(Error) CZebDG_I2C_VT1556::ReadCurrent OCP overcurrentbypte[0] = 1"));
+    EXPECT_THAT(
+        LogLines("(Error)"),
+        testing::Contains("(Error) CZebDG_I2C_VT1556::ReadCurrent OCP overcurrentbypte[0] = 1"));
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control.GetCurrent(1), 0.0);
     EXPECT_EQ(control.GetCurrent(3), 0.0);
@@ -215,26 +232,31 @@ TEST(VT1556CurrentControl, TheOtherRegulatorAndAnOverCurrent)
 
 TEST(VT1556CurrentControl, AnUndefinedGainIsNoCurrent)
 {
-    CGraphicsDevice& device = StartWithRegisters(0xE0, {{"0x1A", "0x02"}, {"0x33", "0x03"}, {"0x34", "0x10"}});
+    CGraphicsDevice& device =
+        StartWithRegisters(0xE0, {{"0x1A", "0x02"}, {"0x33", "0x03"}, {"0x34", "0x10"}});
     CVT1556CurrentControl control(&device);
     EXPECT_EQ(control.GetCurrent(0), 0.0);
-    EXPECT_THAT(LogLines("give no current"),
-                ElementsAre("(Error) CZebDG_I2C_VT1556::ReadCurrent ADC gain code 3 and sense divisor 549 give no "
-                            "current"));
+    EXPECT_THAT(
+        LogLines("give no current"),
+        ElementsAre(
+            "(Error) CZebDG_I2C_VT1556::ReadCurrent ADC gain code 3 and sense divisor 549 give no "
+            "current"));
 }
 
 TEST(RegulatorCurrentControls, AReadThatFailsIsNoCurrent)
 {
     // Each chip answers its detection, then the line stops acknowledging.
     BoardSetup board;
-    board.lines[8] = {Chip("register_pointer", 0x60, {{"registers", {{"0x92", "0x43"}, {"0x8F", "0x10"}}}})};
+    board.lines[8] = {
+        Chip("register_pointer", 0x60, {{"registers", {{"0x92", "0x43"}, {"0x8F", "0x10"}}}})};
     CGraphicsDevice& device = StartBoard(board);
     CCHIL8214CurrentControl control(&device);
     ASSERT_TRUE(control.IsSupported());
     GpuOn().I2C().Line(8)->GetFaults().nakAddress = true;
     EXPECT_EQ(control.GetCurrent(0), 0.0);
-    EXPECT_THAT(LogLines("register read failed"),
-                ElementsAre("(Error) CCHIL8214CurrentControl::GetCurrent() - a register read failed"));
+    EXPECT_THAT(
+        LogLines("register read failed"),
+        ElementsAre("(Error) CCHIL8214CurrentControl::GetCurrent() - a register read failed"));
 }
 
 TEST(SVI2CurrentControl, AnswersThroughTheDevicesVoltageControl)

@@ -77,10 +77,11 @@ TEST(Ltc2635Driver, AnAbsentDACIsNotDetectedAndItsReadFails)
     double volts = 7.0;
     EXPECT_FALSE(dac.GetVolt(&volts));
     EXPECT_EQ(volts, 7.0);
-    EXPECT_THAT(LogLines("CI2CVoltageControlLTC2635M"),
-                ElementsAre("(Debug) CI2CVoltageControlLTC2635M::Detect().",
-                            "(Debug) CI2CVoltageControlLTC2635M::GetVolt().",
-                            "(Error) CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr."));
+    EXPECT_THAT(
+        LogLines("CI2CVoltageControlLTC2635M"),
+        ElementsAre("(Debug) CI2CVoltageControlLTC2635M::Detect().",
+                    "(Debug) CI2CVoltageControlLTC2635M::GetVolt().",
+                    "(Error) CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr."));
 }
 
 TEST(Ad527xDriver, IsNeverDetectedAndSetsNothing)
@@ -95,13 +96,15 @@ TEST(Ad527xDriver, IsNeverDetectedAndSetsNothing)
 
 TEST(Ad527xDriver, ReadsTheWiperFromBitsNineToTwoOfItsWord)
 {
-    CGraphicsDevice& device = StartWith({Chip("register_pointer", 0x5C, {{"registers", {{"0x09", "0x20"}}}})});
+    CGraphicsDevice& device =
+        StartWith({Chip("register_pointer", 0x5C, {{"registers", {{"0x09", "0x20"}}}})});
     CI2CVoltageControlAD527x pot(device.GetI2CControl(), 8, 0);
     const std::size_t mark = TraceMark();
     double wiper = 0.0;
     ASSERT_TRUE(pot.GetVolt(&wiper));
     EXPECT_EQ(wiper, 8.0);
-    EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S 5C+ 08+ 00+ P", "line=8 S 5C+ 08+ Sr 5D+ r:00 r:20 P"));
+    EXPECT_THAT(I2CSince(mark),
+                ElementsAre("line=8 S 5C+ 08+ 00+ P", "line=8 S 5C+ 08+ Sr 5D+ r:00 r:20 P"));
 }
 
 }  // namespace

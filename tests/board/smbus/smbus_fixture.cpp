@@ -14,12 +14,14 @@ nlohmann::json HostRange(const char* name, std::uint16_t base, std::uint32_t con
 {
     nlohmann::json params = {{"controller", controller}, {"chips", chips}};
     params.update(extra);
-    return {{"name", name}, {"base", base}, {"size", 32}, {"model", "smbus_host"}, {"params", params}};
+    return {
+        {"name", name}, {"base", base}, {"size", 32}, {"model", "smbus_host"}, {"params", params}};
 }
 
 }  // namespace
 
-sim::Machine& InstallSouthbridge(const Southbridge& southbridge, const std::vector<nlohmann::json>& otherFunctions)
+sim::Machine& InstallSouthbridge(const Southbridge& southbridge,
+                                 const std::vector<nlohmann::json>& otherFunctions)
 {
     nlohmann::json function = {{"bus", 0},
                                {"device", 20},

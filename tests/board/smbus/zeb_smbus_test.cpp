@@ -9,9 +9,9 @@
 
 #include "pravik/board/smbus/smbus_manager.h"
 #include "pravik/board/smbus/zeb_smbus.h"
+#include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
 #include "pravik/platform/sim/smbus/ics951461_clock_chip.h"
-#include "pravik/hwaccess/hw_service_functions.h"
 #include "tests/board/smbus/smbus_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -32,7 +32,10 @@ nlohmann::json PlainSlave(const nlohmann::json& registers = nlohmann::json::obje
 
 TEST(SMBUSManager, WithoutTheSouthbridgeTheListIsEmpty)
 {
-    InstallWithoutSouthbridge({{{"bus", 0}, {"device", 20}, {"function", 0}, {"vendor_id", "0x1002"},
+    InstallWithoutSouthbridge({{{"bus", 0},
+                                {"device", 20},
+                                {"function", 0},
+                                {"vendor_id", "0x1002"},
                                 {"device_id", "0x4384"}}});
     CSMBUSManager* manager = CSMBUSManager::Instance();
     EXPECT_EQ(manager->GetSMBUSCount(), 0);
@@ -79,13 +82,14 @@ TEST_P(SouthbridgeBase, ComesFromThePMRegistersOrTheConfigurationWord)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Southbridges, SouthbridgeBase,
-                         testing::Values(BaseCase{0x780B, 0x1022, 0x14, 2, kSmbusBase0, kSmbusBase1},
-                                         BaseCase{0x4385, 0x1002, 0x40, 2, kSmbusBase0, kSmbusBase1},
-                                         BaseCase{0x4385, 0x1002, 0x3A, 2, 0x0D00, 0x0E00},
-                                         BaseCase{0x4385, 0x1002, 0x30, 2, 0x0C00, 0x0E00},
-                                         BaseCase{0x4372, 0x1002, 0x30, 1, 0x0C00, 0},
-                                         BaseCase{0x4353, 0x1002, 0x30, 1, 0x0C00, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Southbridges, SouthbridgeBase,
+    testing::Values(BaseCase{0x780B, 0x1022, 0x14, 2, kSmbusBase0, kSmbusBase1},
+                    BaseCase{0x4385, 0x1002, 0x40, 2, kSmbusBase0, kSmbusBase1},
+                    BaseCase{0x4385, 0x1002, 0x3A, 2, 0x0D00, 0x0E00},
+                    BaseCase{0x4385, 0x1002, 0x30, 2, 0x0C00, 0x0E00},
+                    BaseCase{0x4372, 0x1002, 0x30, 1, 0x0C00, 0},
+                    BaseCase{0x4353, 0x1002, 0x30, 1, 0x0C00, 0}));
 
 TEST(ZebSMBUS, AByteDataReadRunsTheHostRegisterSequenceUnderTheSemaphore)
 {
@@ -98,12 +102,15 @@ TEST(ZebSMBUS, AByteDataReadRunsTheHostRegisterSequenceUnderTheSemaphore)
     ASSERT_TRUE(bus.ByteDataRead(0x10, &data, kPlainSlave));
     EXPECT_EQ(data, 0xA5);
     EXPECT_THAT(SmbusSince(mark),
-                ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10", "READ offset=0x8 value=0x10",
-                            "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
-                            "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8", "READ offset=0x0 value=0x0",
-                            "WRITE offset=0x0 value=0x1F", "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
-                            "WRITE offset=0x2 value=0x48", "byte_data_read address=0x52 command=0x10",
-                            "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
+                ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10",
+                            "READ offset=0x8 value=0x10", "READ offset=0x0 value=0x0",
+                            "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
+                            "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8",
+                            "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F",
+                            "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
+                            "WRITE offset=0x2 value=0x48",
+                            "byte_data_read address=0x52 command=0x10", "READ offset=0x0 value=0x1",
+                            "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
                             "READ offset=0x8 value=0x10", "WRITE offset=0x8 value=0x30"));
 }
 
@@ -118,7 +125,8 @@ TEST(ZebSMBUS, ASouthbridgeWithoutTheSemaphoreTakesNone)
     const std::size_t mark = SmbusTraceMark();
     EXPECT_TRUE(bus.ByteDataWrite(0x20, 0x5A, kPlainSlave));
     EXPECT_THAT(SmbusSince(mark, "offset=0x8 "), IsEmpty());
-    EXPECT_EQ(HostAt(kSmbusBase0).ChipAt<sim::RegisterPointerChip>(kPlainSlave)->Register(0x20), 0x5A);
+    EXPECT_EQ(HostAt(kSmbusBase0).ChipAt<sim::RegisterPointerChip>(kPlainSlave)->Register(0x20),
+              0x5A);
 }
 
 TEST(ZebSMBUS, WordsGoHighByteFirstInDataZero)
@@ -148,9 +156,10 @@ TEST(ZebSMBUS, ATwentyByteBlockWriteGoesInChunksOfNineAtTheCommandMovingOn)
     }
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(bus.BlockWrite(0, bytes.data(), kClockChip, 20));
-    EXPECT_THAT(SmbusSince(mark, "block_"), ElementsAre("block_write address=0xD2 command=0x0 count=0x9",
-                                                        "block_write address=0xD2 command=0x9 count=0x9",
-                                                        "block_write address=0xD2 command=0x12 count=0x2"));
+    EXPECT_THAT(SmbusSince(mark, "block_"),
+                ElementsAre("block_write address=0xD2 command=0x0 count=0x9",
+                            "block_write address=0xD2 command=0x9 count=0x9",
+                            "block_write address=0xD2 command=0x12 count=0x2"));
     EXPECT_EQ(SmbusSince(mark, "WRITE offset=0x8 value=0x10").size(), 1u);
     auto& chip = *HostAt(kSmbusBase0).ChipAt<sim::Ics951461ClockChip>(kClockChip);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -173,11 +182,14 @@ TEST(ZebSMBUS, ABlockReadGoesOnFromTheCountTheSlaveReported)
     const std::size_t mark = SmbusTraceMark();
     std::array<std::uint8_t, 4> tail{};
     EXPECT_TRUE(bus.BlockRead(19, tail.data(), kClockChip, 4));
-    EXPECT_THAT(SmbusSince(mark, "block_").front(), "block_read address=0xD2 command=0x13 count=0x4 returned=0x2");
-    EXPECT_EQ(SmbusSince(mark, "block_")[1], "block_read address=0xD2 command=0x15 count=0x2 returned=0x0");
+    EXPECT_THAT(SmbusSince(mark, "block_").front(),
+                "block_read address=0xD2 command=0x13 count=0x4 returned=0x2");
+    EXPECT_EQ(SmbusSince(mark, "block_")[1],
+              "block_read address=0xD2 command=0x15 count=0x2 returned=0x0");
     const std::size_t emptyMark = SmbusTraceMark();
     EXPECT_TRUE(bus.BlockRead(0, tail.data(), kClockChip, 0));
-    EXPECT_THAT(SmbusSince(emptyMark, "block_"), ElementsAre("block_read address=0xD2 command=0x0 count=0x0 returned=0x15"));
+    EXPECT_THAT(SmbusSince(emptyMark, "block_"),
+                ElementsAre("block_read address=0xD2 command=0x0 count=0x0 returned=0x15"));
 }
 
 TEST(ZebSMBUS, ChunksOfMoreThanNineAreRefusedWithoutAPortAccess)
@@ -223,7 +235,8 @@ TEST(ZebSMBUS, AHostThatStaysBusyFailsAfterItsBoundWithATimeOutLine)
     EXPECT_THAT(LogLines("CZebSMBUS"),
                 ElementsAre("(Error) CZebSMBUS::WaitForCompletion() - time-out, host status 0x1"));
     EXPECT_FALSE(bus.ByteDataRead(0, &data, kPlainSlave));
-    EXPECT_THAT(LogLines("CZebSMBUS").back(), "(Error) CZebSMBUS::IdleWait() - time-out, SMBus 0 stays busy");
+    EXPECT_THAT(LogLines("CZebSMBUS").back(),
+                "(Error) CZebSMBUS::IdleWait() - time-out, SMBus 0 stays busy");
 }
 
 TEST(ZebSMBUS, ASemaphoreTheFirmwareHoldsFailsTheTransferBeforeItStarts)
@@ -236,8 +249,8 @@ TEST(ZebSMBUS, ASemaphoreTheFirmwareHoldsFailsTheTransferBeforeItStarts)
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(bus.ByteDataWrite(0, 1, kPlainSlave));
     EXPECT_THAT(SmbusSince(mark, "offset=0x0 "), IsEmpty());
-    EXPECT_THAT(LogLines("CZebSMBUS"),
-                ElementsAre("(Error) CZebSMBUS::AcquireSemaphore() - the host semaphore of SMBus 0 was not granted"));
+    EXPECT_THAT(LogLines("CZebSMBUS"), ElementsAre("(Error) CZebSMBUS::AcquireSemaphore() - the "
+                                                   "host semaphore of SMBus 0 was not granted"));
     HostAt(kSmbusBase0).SetSemaphoreHeld(false);
     EXPECT_TRUE(bus.ByteDataWrite(0, 1, kPlainSlave));
 }
@@ -256,7 +269,8 @@ TEST(ZebSMBUS, TheSecondControllerWaitsForBusyBeforeEachWaitAndUsesItsOwnSemapho
     EXPECT_EQ(data, 0x3C);
     EXPECT_GE(SmbusSince(mark, "READ offset=0x0 value=0x0").size(), 10000u);
     EXPECT_THAT(SmbusSince(mark, "offset=0x14 "),
-                ElementsAre("WRITE offset=0x14 value=0x1", "READ offset=0x14 value=0x1", "WRITE offset=0x14 value=0x2"));
+                ElementsAre("WRITE offset=0x14 value=0x1", "READ offset=0x14 value=0x1",
+                            "WRITE offset=0x14 value=0x2"));
 }
 
 TEST(ZebSMBUS, TheHostModeIsSetOnlyOnTheRevision39SouthbridgesAndOnlyForModesTwoAndThree)

@@ -15,20 +15,20 @@ constexpr std::uint32_t kCurrentMask = 0x1FF;
 std::uint32_t Svi2Interface::Read(std::uint32_t address)
 {
     switch (address) {
-        case kStatus: {
-            std::uint32_t status = m_vddcVid | (std::uint32_t{m_vddciVid} << 8);
-            if (m_stuckBusy || m_busyLeft > 0) {
-                status |= kBusy;
-                m_busyLeft -= m_busyLeft > 0 ? 1 : 0;
-            }
-            return status;
+    case kStatus: {
+        std::uint32_t status = m_vddcVid | (std::uint32_t{m_vddciVid} << 8);
+        if (m_stuckBusy || m_busyLeft > 0) {
+            status |= kBusy;
+            m_busyLeft -= m_busyLeft > 0 ? 1 : 0;
         }
-        case kVDDCCurrent:
-            return m_vddcCurrent;
-        case kVDDCICurrent:
-            return m_vddciCurrent;
-        default:
-            return m_store.Read(address);
+        return status;
+    }
+    case kVDDCCurrent:
+        return m_vddcCurrent;
+    case kVDDCICurrent:
+        return m_vddciCurrent;
+    default:
+        return m_store.Read(address);
     }
 }
 

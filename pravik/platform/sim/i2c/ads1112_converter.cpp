@@ -21,18 +21,20 @@ constexpr std::uint8_t kNotReady = 0x80;
 }  // namespace
 
 Ads1112Converter::Ads1112Converter(const ChipSetup& setup)
-    : m_readsPerConversion(
-          static_cast<std::uint32_t>(NumberOr(setup.description, "reads_per_conversion", setup.where, 100, 2))),
+    : m_readsPerConversion(static_cast<std::uint32_t>(
+          NumberOr(setup.description, "reads_per_conversion", setup.where, 100, 2))),
       m_neverReady(BoolOr(setup.description, "never_ready", setup.where, false))
 {
-    CheckObject(setup.description, setup.where, {"chip", "address", "volts", "reads_per_conversion", "never_ready"});
+    CheckObject(setup.description, setup.where,
+                {"chip", "address", "volts", "reads_per_conversion", "never_ready"});
     const nlohmann::json& volts = ArrayOr(setup.description, "volts", setup.where);
     if (volts.size() > m_volts.size()) {
         throw MachineError(setup.where + ".volts: four inputs at most");
     }
     for (std::size_t i = 0; i < volts.size(); ++i) {
         if (!volts[i].is_number()) {
-            throw MachineError(setup.where + ".volts[" + std::to_string(i) + "]: expected a number");
+            throw MachineError(setup.where + ".volts[" + std::to_string(i) +
+                               "]: expected a number");
         }
         m_volts[i] = volts[i].get<double>();
     }
@@ -69,12 +71,13 @@ std::uint8_t Ads1112Converter::ReadByte()
 {
     const auto code = static_cast<std::uint16_t>(Code());
     switch (m_byte++ % 3) {
-        case 0:
-            return static_cast<std::uint8_t>(code >> 8);
-        case 1:
-            return static_cast<std::uint8_t>(code);
-        default:
-            return static_cast<std::uint8_t>((m_configuration & ~kNotReady) | (m_ready ? 0 : kNotReady));
+    case 0:
+        return static_cast<std::uint8_t>(code >> 8);
+    case 1:
+        return static_cast<std::uint8_t>(code);
+    default:
+        return static_cast<std::uint8_t>((m_configuration & ~kNotReady) |
+                                         (m_ready ? 0 : kNotReady));
     }
 }
 

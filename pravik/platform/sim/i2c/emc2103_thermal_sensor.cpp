@@ -31,13 +31,16 @@ nlohmann::json FanControllerPart(const nlohmann::json& description)
 }  // namespace
 
 Emc2103ThermalSensor::Emc2103ThermalSensor(const ChipSetup& setup)
-    : Emc2103FanController(ChipSetup{setup.machine, FanControllerPart(setup.description), setup.where}),
+    : Emc2103FanController(
+          ChipSetup{setup.machine, FanControllerPart(setup.description), setup.where}),
       m_temperature(RealOr(setup.description, kTemperatureOption, setup.where, 45.0))
 {
     const std::string where = setup.where + "." + kUnstuckWritesOption;
-    for (const auto& [key, count] : ObjectOr(setup.description, kUnstuckWritesOption, setup.where).items()) {
+    for (const auto& [key, count] :
+         ObjectOr(setup.description, kUnstuckWritesOption, setup.where).items()) {
         const auto reg = static_cast<std::uint8_t>(NumberAt(nlohmann::json(key), where, 0xFF));
-        m_droppedWrites[reg] = static_cast<std::uint32_t>(NumberAt(count, where + "." + key, 0xFFFF));
+        m_droppedWrites[reg] =
+            static_cast<std::uint32_t>(NumberAt(count, where + "." + key, 0xFFFF));
     }
 }
 
@@ -49,12 +52,12 @@ std::int32_t Emc2103ThermalSensor::TemperatureEighths() const
 std::uint8_t Emc2103ThermalSensor::ReadRegister(std::uint8_t index)
 {
     switch (index) {
-        case kTemperature:
-            return static_cast<std::uint8_t>(TemperatureEighths() >> 3);
-        case kTemperatureFraction:
-            return static_cast<std::uint8_t>((TemperatureEighths() & 7) << 5);
-        default:
-            return Emc2103FanController::ReadRegister(index);
+    case kTemperature:
+        return static_cast<std::uint8_t>(TemperatureEighths() >> 3);
+    case kTemperatureFraction:
+        return static_cast<std::uint8_t>((TemperatureEighths() & 7) << 5);
+    default:
+        return Emc2103FanController::ReadRegister(index);
     }
 }
 

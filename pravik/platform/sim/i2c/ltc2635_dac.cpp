@@ -33,7 +33,8 @@ double Ltc2635Dac::Volts() const
 
 void Ltc2635Dac::SetVolts(double volts)
 {
-    m_code = static_cast<std::uint16_t>(std::clamp(std::floor(volts * kCodes / kFullScale), 0.0, kCodes - 1));
+    m_code = static_cast<std::uint16_t>(
+        std::clamp(std::floor(volts * kCodes / kFullScale), 0.0, kCodes - 1));
 }
 
 bool Ltc2635Dac::Start(bool read)
@@ -57,14 +58,14 @@ std::uint8_t Ltc2635Dac::ReadByte()
 {
     const unsigned index = m_read++ % 4;
     switch (index) {
-        case 0:
-            return m_command;
-        case 1:
-            return static_cast<std::uint8_t>(m_code >> 4);
-        case 2:
-            return static_cast<std::uint8_t>((m_code & 0x0Fu) << 4);
-        default:
-            return 0;
+    case 0:
+        return m_command;
+    case 1:
+        return static_cast<std::uint8_t>(m_code >> 4);
+    case 2:
+        return static_cast<std::uint8_t>((m_code & 0x0Fu) << 4);
+    default:
+        return 0;
     }
 }
 

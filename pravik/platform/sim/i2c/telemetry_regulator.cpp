@@ -21,7 +21,8 @@ constexpr double kLargestCode = 127.0;
 
 std::uint8_t DeviceIdOf(const ChipSetup& setup)
 {
-    return static_cast<std::uint8_t>(NumberOr(setup.description, "device_id", setup.where, 0xFF, 8));
+    return static_cast<std::uint8_t>(
+        NumberOr(setup.description, "device_id", setup.where, 0xFF, 8));
 }
 
 }  // namespace
@@ -45,18 +46,19 @@ std::uint8_t TelemetryRegulator::Encoded(double amps) const
     if (perCode == 0.0) {
         return 0;
     }
-    return static_cast<std::uint8_t>(std::clamp(std::floor(amps / perCode + 1e-9), 0.0, kLargestCode));
+    return static_cast<std::uint8_t>(
+        std::clamp(std::floor(amps / perCode + 1e-9), 0.0, kLargestCode));
 }
 
 std::uint8_t TelemetryRegulator::ReadRegister(std::uint8_t index)
 {
     switch (index) {
-        case kCurrent:
-            return Encoded(m_amps);
-        case kSecondCurrent:
-            return Encoded(m_secondAmps);
-        default:
-            return RegisterPointerChip::ReadRegister(index);
+    case kCurrent:
+        return Encoded(m_amps);
+    case kSecondCurrent:
+        return Encoded(m_secondAmps);
+    default:
+        return RegisterPointerChip::ReadRegister(index);
     }
 }
 

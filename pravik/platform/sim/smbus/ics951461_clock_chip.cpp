@@ -12,7 +12,8 @@ const ChipRegistration<Ics951461ClockChip> kRegistration("ics951461");
 const ChipRegistration<Ics951462ClockChip> kTwinRegistration("ics951462");
 
 constexpr double kReferenceMHz = 14.318;
-constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3, 5, 15, 4, 6, 10, 30, 8, 12, 20, 60, 16, 24, 40, 120};
+constexpr std::array<std::uint32_t, 16> kCpuDividers = {2, 3,  5,  15, 4,  6,  10, 30,
+                                                        8, 12, 20, 60, 16, 24, 40, 120};
 
 }  // namespace
 
@@ -22,7 +23,14 @@ Ics951462ClockChip::Ics951462ClockChip(const ChipSetup& setup) : Ics951461ClockC
 
 Ics951461ClockChip::Ics951461ClockChip(const ChipSetup& setup, std::uint8_t deviceId)
     : SmbusBlockChip(setup, kRegisterCount,
-                     {{0, 0x02}, {6, deviceId}, {7, 0x01}, {11, 0x0A}, {12, 0xC0}, {15, 0x0A}, {16, 0xA0}, {19, 0x00}})
+                     {{0, 0x02},
+                      {6, deviceId},
+                      {7, 0x01},
+                      {11, 0x0A},
+                      {12, 0xC0},
+                      {15, 0x0A},
+                      {16, 0xA0},
+                      {19, 0x00}})
 {
 }
 

@@ -21,7 +21,10 @@ constexpr std::uint32_t kWriteEnable = 0x100;
 
 class NorthbridgeFunction0 : public PciConfigBehaviour {
 public:
-    explicit NorthbridgeFunction0(std::shared_ptr<NorthbridgeConfig> config) : m_shared(config), m_config(*config) {}
+    explicit NorthbridgeFunction0(std::shared_ptr<NorthbridgeConfig> config)
+        : m_shared(config), m_config(*config)
+    {
+    }
 
     std::optional<std::uint32_t> Read(PciBus& /*bus*/, std::uint16_t reg, unsigned width) override
     {
@@ -58,7 +61,10 @@ private:
 
 class NorthbridgeFunction1 : public PciConfigBehaviour {
 public:
-    explicit NorthbridgeFunction1(std::shared_ptr<NorthbridgeConfig> config) : m_shared(config), m_config(*config) {}
+    explicit NorthbridgeFunction1(std::shared_ptr<NorthbridgeConfig> config)
+        : m_shared(config), m_config(*config)
+    {
+    }
 
     std::optional<std::uint32_t> Read(PciBus& bus, std::uint16_t reg, unsigned width) override
     {
@@ -99,12 +105,17 @@ NorthbridgeConfig& NorthbridgeConfig::AttachTo(Machine& machine)
     return *config;
 }
 
-void NorthbridgeConfig::Note(const char* what, const char* access, const char* key, std::uint32_t at,
-                             std::uint32_t value)
+void NorthbridgeConfig::Note(const char* what, const char* access, const char* key,
+                             std::uint32_t at, std::uint32_t value)
 {
     Trace& trace = m_machine.GetTrace();
     if (trace.Enabled()) {
-        trace.Append(platform::TraceText(true).Word(what).Word(access).Hex(key, at).Hex("value", value).Text());
+        trace.Append(platform::TraceText(true)
+                         .Word(what)
+                         .Word(access)
+                         .Hex(key, at)
+                         .Hex("value", value)
+                         .Text());
     }
 }
 

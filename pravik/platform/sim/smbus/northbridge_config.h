@@ -27,7 +27,8 @@ private:
     friend class NorthbridgeFunction1;
 
     explicit NorthbridgeConfig(Machine& machine) : m_machine(machine) {}
-    void Note(const char* what, const char* access, const char* key, std::uint32_t at, std::uint32_t value);
+    void Note(const char* what, const char* access, const char* key, std::uint32_t at,
+              std::uint32_t value);
 
     Machine& m_machine;
     std::array<std::uint32_t, 256> m_indexed{};

@@ -49,8 +49,12 @@ void PmIndexDataPorts::Write(std::uint64_t offset, unsigned /*width*/, std::uint
 void PmIndexDataPorts::Note(const char* access, std::uint8_t value)
 {
     if (m_trace.Enabled()) {
-        m_trace.Append(
-            platform::TraceText(true).Word("pm").Word(access).Hex("index", m_index).Hex("value", value).Text());
+        m_trace.Append(platform::TraceText(true)
+                           .Word("pm")
+                           .Word(access)
+                           .Hex("index", m_index)
+                           .Hex("value", value)
+                           .Text());
     }
 }
 

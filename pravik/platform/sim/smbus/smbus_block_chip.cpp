@@ -36,21 +36,21 @@ bool SmbusBlockChip::Start(bool read)
 bool SmbusBlockChip::WriteByte(std::uint8_t value)
 {
     switch (m_phase) {
-        case Phase::kCommand:
-            m_pointer = value;
-            m_phase = Phase::kCount;
-            return true;
-        case Phase::kCount:
-            m_phase = Phase::kData;
-            return true;
-        case Phase::kData:
-            if (m_pointer >= m_registers.size()) {
-                return false;
-            }
-            m_registers[m_pointer++] = value;
-            return true;
-        default:
+    case Phase::kCommand:
+        m_pointer = value;
+        m_phase = Phase::kCount;
+        return true;
+    case Phase::kCount:
+        m_phase = Phase::kData;
+        return true;
+    case Phase::kData:
+        if (m_pointer >= m_registers.size()) {
             return false;
+        }
+        m_registers[m_pointer++] = value;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -58,7 +58,8 @@ std::uint8_t SmbusBlockChip::ReadByte()
 {
     if (m_phase == Phase::kReadCount) {
         m_phase = Phase::kReadData;
-        return static_cast<std::uint8_t>(m_pointer < m_registers.size() ? m_registers.size() - m_pointer : 0);
+        return static_cast<std::uint8_t>(
+            m_pointer < m_registers.size() ? m_registers.size() - m_pointer : 0);
     }
     return m_pointer < m_registers.size() ? m_registers[m_pointer++] : 0xFF;
 }

@@ -38,18 +38,18 @@ constexpr std::uint8_t kRelease1 = 0x02;
 const char* ProtocolName(std::uint8_t protocol, bool read)
 {
     switch (protocol) {
-        case kQuick:
-            return read ? "quick_read" : "quick_write";
-        case kByte:
-            return read ? "byte_read" : "byte_write";
-        case kByteData:
-            return read ? "byte_data_read" : "byte_data_write";
-        case kWordData:
-            return read ? "word_data_read" : "word_data_write";
-        case kBlock:
-            return read ? "block_read" : "block_write";
-        default:
-            return "unknown_protocol";
+    case kQuick:
+        return read ? "quick_read" : "quick_write";
+    case kByte:
+        return read ? "byte_read" : "byte_write";
+    case kByteData:
+        return read ? "byte_data_read" : "byte_data_write";
+    case kWordData:
+        return read ? "word_data_read" : "word_data_write";
+    case kBlock:
+        return read ? "block_read" : "block_write";
+    default:
+        return "unknown_protocol";
     }
 }
 
@@ -57,8 +57,10 @@ const char* ProtocolName(std::uint8_t protocol, bool read)
 
 SmbusHost::SmbusHost(const ModelSetup& setup)
     : m_trace(setup.machine.GetTrace()),
-      m_controller(static_cast<std::uint32_t>(NumberOr(setup.params, "controller", setup.where, 1, 0))),
-      m_busyReads(static_cast<std::uint32_t>(NumberOr(setup.params, "busy_reads", setup.where, 1000, 1))),
+      m_controller(
+          static_cast<std::uint32_t>(NumberOr(setup.params, "controller", setup.where, 1, 0))),
+      m_busyReads(
+          static_cast<std::uint32_t>(NumberOr(setup.params, "busy_reads", setup.where, 1000, 1))),
       m_stuckBusy(BoolOr(setup.params, "stuck_busy", setup.where, false)),
       m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", setup.where, false))
 {
@@ -71,7 +73,8 @@ SmbusHost::SmbusHost(const ModelSetup& setup)
             throw MachineError(where + ": expected an object");
         }
         const auto address = static_cast<std::uint8_t>(
-            NumberAt(chips[i].value("address", nlohmann::json()), where + ".address", 0xFF) & 0xFEu);
+            NumberAt(chips[i].value("address", nlohmann::json()), where + ".address", 0xFF) &
+            0xFEu);
         std::unique_ptr<I2CChip> chip = ChipRegistry::Instance().Create(
             TextOr(chips[i], "chip", where, ""), ChipSetup{setup.machine, chips[i], where});
         m_bus.Attach(address, *chip);
@@ -123,25 +126,26 @@ void SmbusHost::WriteRegister(std::uint64_t offset, std::uint8_t value)
 {
     Note("WRITE", offset, value);
     switch (offset) {
-        case kStatus:
-            m_registers[kStatus] = static_cast<std::uint8_t>(m_registers[kStatus] & ~(value & kStatusBits));
-            return;
-        case kControl:
-            m_registers[kControl] = static_cast<std::uint8_t>(value & ~kStart);
-            if ((value & kStart) != 0) {
-                Run();
-            }
-            return;
-        case kBlockData:
-            m_block[m_blockIndex] = value;
-            m_blockIndex = (m_blockIndex + 1) % m_block.size();
-            return;
-        case kSemaphore0:
-        case kSemaphore1:
-            WriteSemaphore(offset, value);
-            return;
-        default:
-            m_registers[offset] = value;
+    case kStatus:
+        m_registers[kStatus] =
+            static_cast<std::uint8_t>(m_registers[kStatus] & ~(value & kStatusBits));
+        return;
+    case kControl:
+        m_registers[kControl] = static_cast<std::uint8_t>(value & ~kStart);
+        if ((value & kStart) != 0) {
+            Run();
+        }
+        return;
+    case kBlockData:
+        m_block[m_blockIndex] = value;
+        m_blockIndex = (m_blockIndex + 1) % m_block.size();
+        return;
+    case kSemaphore0:
+    case kSemaphore1:
+        WriteSemaphore(offset, value);
+        return;
+    default:
+        m_registers[offset] = value;
     }
 }
 
@@ -177,7 +181,9 @@ void SmbusHost::Run()
     if (m_trace.Enabled()) {
         const bool read = (m_registers[kAddress] & 1u) != 0;
         platform::TraceText line(true);
-        line.Word("smbus").Word(ProtocolName(protocol, read)).Hex("address", m_registers[kAddress] & 0xFEu);
+        line.Word("smbus")
+            .Word(ProtocolName(protocol, read))
+            .Hex("address", m_registers[kAddress] & 0xFEu);
         if (protocol != kQuick && protocol != kByte) {
             line.Hex("command", m_registers[kCommand]);
         }
@@ -208,51 +214,52 @@ bool SmbusHost::Transfer(std::uint8_t protocol)
     const std::uint8_t read = m_registers[kAddress] & 1u;
     bool acknowledged = true;
     switch (protocol) {
-        case kQuick:
-            acknowledged = m_bus.Start(m_registers[kAddress]);
-            break;
-        case kByte:
-            acknowledged = m_bus.Start(m_registers[kAddress]);
-            if (acknowledged && read != 0) {
-                m_registers[kData0] = m_bus.ReadByte();
-            } else if (acknowledged) {
-                acknowledged = m_bus.WriteByte(m_registers[kData0]);
+    case kQuick:
+        acknowledged = m_bus.Start(m_registers[kAddress]);
+        break;
+    case kByte:
+        acknowledged = m_bus.Start(m_registers[kAddress]);
+        if (acknowledged && read != 0) {
+            m_registers[kData0] = m_bus.ReadByte();
+        } else if (acknowledged) {
+            acknowledged = m_bus.WriteByte(m_registers[kData0]);
+        }
+        break;
+    case kByteData:
+        acknowledged = SendCommandAndRestart(read);
+        if (acknowledged && read != 0) {
+            m_registers[kData0] = m_bus.ReadByte();
+        } else if (acknowledged) {
+            acknowledged = m_bus.WriteByte(m_registers[kData0]);
+        }
+        break;
+    case kWordData:
+        acknowledged = SendCommandAndRestart(read);
+        if (acknowledged && read != 0) {
+            m_registers[kData1] = m_bus.ReadByte();
+            m_registers[kData0] = m_bus.ReadByte();
+        } else if (acknowledged) {
+            acknowledged =
+                m_bus.WriteByte(m_registers[kData1]) && m_bus.WriteByte(m_registers[kData0]);
+        }
+        break;
+    case kBlock:
+        acknowledged = SendCommandAndRestart(read);
+        if (acknowledged && read != 0) {
+            m_registers[kData0] = std::min<std::uint8_t>(m_bus.ReadByte(), 32);
+            for (std::size_t i = 0; i < m_registers[kData0]; ++i) {
+                m_block[i] = m_bus.ReadByte();
             }
-            break;
-        case kByteData:
-            acknowledged = SendCommandAndRestart(read);
-            if (acknowledged && read != 0) {
-                m_registers[kData0] = m_bus.ReadByte();
-            } else if (acknowledged) {
-                acknowledged = m_bus.WriteByte(m_registers[kData0]);
+        } else if (acknowledged) {
+            const std::size_t count = std::min<std::size_t>(m_registers[kData0], m_block.size());
+            acknowledged = m_bus.WriteByte(m_registers[kData0]);
+            for (std::size_t i = 0; acknowledged && i < count; ++i) {
+                acknowledged = m_bus.WriteByte(m_block[i]);
             }
-            break;
-        case kWordData:
-            acknowledged = SendCommandAndRestart(read);
-            if (acknowledged && read != 0) {
-                m_registers[kData1] = m_bus.ReadByte();
-                m_registers[kData0] = m_bus.ReadByte();
-            } else if (acknowledged) {
-                acknowledged = m_bus.WriteByte(m_registers[kData1]) && m_bus.WriteByte(m_registers[kData0]);
-            }
-            break;
-        case kBlock:
-            acknowledged = SendCommandAndRestart(read);
-            if (acknowledged && read != 0) {
-                m_registers[kData0] = std::min<std::uint8_t>(m_bus.ReadByte(), 32);
-                for (std::size_t i = 0; i < m_registers[kData0]; ++i) {
-                    m_block[i] = m_bus.ReadByte();
-                }
-            } else if (acknowledged) {
-                const std::size_t count = std::min<std::size_t>(m_registers[kData0], m_block.size());
-                acknowledged = m_bus.WriteByte(m_registers[kData0]);
-                for (std::size_t i = 0; acknowledged && i < count; ++i) {
-                    acknowledged = m_bus.WriteByte(m_block[i]);
-                }
-            }
-            break;
-        default:
-            acknowledged = false;
+        }
+        break;
+    default:
+        acknowledged = false;
     }
     m_bus.Stop();
     m_blockIndex = 0;
@@ -262,8 +269,12 @@ bool SmbusHost::Transfer(std::uint8_t protocol)
 void SmbusHost::Note(const char* access, std::uint64_t offset, std::uint8_t value)
 {
     if (m_trace.Enabled()) {
-        m_trace.Append(
-            platform::TraceText(true).Word("smbus").Word(access).Hex("offset", offset).Hex("value", value).Text());
+        m_trace.Append(platform::TraceText(true)
+                           .Word("smbus")
+                           .Word(access)
+                           .Hex("offset", offset)
+                           .Hex("value", value)
+                           .Text());
     }
 }
 

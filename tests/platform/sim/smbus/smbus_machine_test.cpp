@@ -13,8 +13,8 @@
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/smbus/cy28rs680_clock_chip.h"
 #include "pravik/platform/sim/smbus/ics951461_clock_chip.h"
-#include "pravik/platform/sim/smbus/idtcv166_clock_chip.h"
 #include "pravik/platform/sim/smbus/ics9lprs47x_clock_chip.h"
+#include "pravik/platform/sim/smbus/idtcv166_clock_chip.h"
 #include "pravik/platform/sim/smbus/pm_index_data_ports.h"
 #include "pravik/platform/sim/smbus/smbus_host.h"
 
@@ -23,7 +23,8 @@ namespace {
 
 nlohmann::json Seed()
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/fuzz/corpus/sim_machine/board_chips.json");
+    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) +
+                       "/fuzz/corpus/sim_machine/board_chips.json");
     std::stringstream text;
     text << file.rdbuf();
     return nlohmann::json::parse(text.str());
@@ -54,15 +55,17 @@ TEST(SmbusMachineFile, NamesTheSouthbridgesPortsAndTheSlavesOfItsHost)
 
 TEST(SmbusMachineFile, RefusesEntriesThatAreNoChipsOrNoNumbers)
 {
-    for (const char* text :
-         {R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host", "params": {"chips": [5]}}]})",
-          R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host", "params": {"speed": 5}}]})",
-          R"({"ports": [{"base": "0xCD6", "size": 2, "model": "pm_index_data", "params": {"registers": {"0x2C": "x"}}}]})",
-          R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host",
+    for (
+        const char* text :
+        {R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host", "params": {"chips": [5]}}]})",
+         R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host", "params": {"speed": 5}}]})",
+         R"({"ports": [{"base": "0xCD6", "size": 2, "model": "pm_index_data", "params": {"registers": {"0x2C": "x"}}}]})",
+         R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host",
                          "params": {"chips": [{"chip": "ics951461", "address": "0xD2", "registers": {"21": 1}}]}}]})",
-          R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host",
+         R"({"ports": [{"base": "0xB00", "size": 32, "model": "smbus_host",
                          "params": {"chips": [{"chip": "ads1112", "address": "0x90", "volts": ["1"]}]}}]})"}) {
-        EXPECT_THROW(sim::Machine::FromJson(nlohmann::json::parse(text)), sim::MachineError) << text;
+        EXPECT_THROW(sim::Machine::FromJson(nlohmann::json::parse(text)), sim::MachineError)
+            << text;
     }
 }
 
