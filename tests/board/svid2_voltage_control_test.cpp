@@ -15,6 +15,7 @@
 #include "pravik/platform/sim/i2c/ltc2635_dac.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "tests/board/board_fixture.h"
+#include "tests/support/refusing_controls.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -40,9 +41,9 @@ DriverSide& Driver()
     return driver;
 }
 
-class CDriverWattmode : public CWattmodeControl {
+class CDriverWattmode : public CRefusingWattmodeControl {
 public:
-    using CWattmodeControl::CWattmodeControl;
+    using CRefusingWattmodeControl::CRefusingWattmodeControl;
     bool IsDPMEnabled(std::uint32_t /*domain*/) override { return Driver().dpmEnabled; }
 };
 

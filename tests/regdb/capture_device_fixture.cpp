@@ -154,6 +154,7 @@ public:
 class CScriptedThermalControl : public CThermalControl {
 public:
     using CThermalControl::CThermalControl;
+    double GetRemoteTemperature() override { return 0.0; }
     std::uint32_t GetRPMs() override { return 0; }
     bool GetManualRPMControl() override { return false; }
     bool SetManualRPMControl(bool) override { return false; }
@@ -288,6 +289,7 @@ private:
 
 class CScriptedCurrentControl : public CCurrentControl {
 public:
+    using CCurrentControl::CCurrentControl;
     double GetCurrent(std::uint32_t source) override
     {
         return source == 0 ? CaptureScript().current : 0.0;
@@ -357,7 +359,7 @@ private:
         Keep<CScriptedSMCControl>(script.smcControl, m_pSMCControl);
         Keep<CScriptedVoltageControl>(script.voltageControl, m_pVoltageControl, false);
         Keep<CScriptedVoltageControl>(script.vidVoltageControl, m_pVIDVoltageControl, true);
-        m_pCurrentControl.reset(script.currentControl ? new CScriptedCurrentControl() : nullptr);
+        m_pCurrentControl.reset(script.currentControl ? new CScriptedCurrentControl(this) : nullptr);
         // The getters that build a control on first use keep what is stored, or nothing.
         m_ControlFirstUse[kClockControl] = true;
         m_ControlFirstUse[kVoltageControl] = true;

@@ -309,10 +309,13 @@ private:
 
 class CScriptedCurrentControl : public CCurrentControl {
 public:
-    explicit CScriptedCurrentControl(const std::array<bool, kCurrentDeviceTypes>& types)
+    CScriptedCurrentControl(CGraphicsDevice* device,
+                            const std::array<bool, kCurrentDeviceTypes>& types)
+        : CCurrentControl(device)
     {
         m_HasCurrentDeviceType = types;
     }
+    double GetCurrent(std::uint32_t /*source*/) override { return 0.0; }
 };
 
 class CScriptedObservationControl : public CClockObservationControl {
@@ -613,7 +616,7 @@ void CRegisterTestDevice::BuildScriptedControls()
             this, &GraphicsFamilyScript::driverVoltage, "driver");
     }
     if (script.currentDeviceTypes) {
-        m_pCurrentControl = std::make_unique<CScriptedCurrentControl>(*script.currentDeviceTypes);
+        m_pCurrentControl = std::make_unique<CScriptedCurrentControl>(this, *script.currentDeviceTypes);
     }
     if (script.clockObservation) {
         m_pClockObservationControl = std::make_unique<CScriptedObservationControl>(this);

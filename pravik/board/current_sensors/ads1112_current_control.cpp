@@ -22,7 +22,7 @@ CADS1112CurrentControl::CADS1112CurrentControl(CGraphicsDevice* device, std::uin
         throw std::runtime_error("Unknown error in CADS1112CurrentControl constructor");
     }
     m_bSupported = true;
-    m_bHasCurrentDeviceType1 = true;
+    m_HasCurrentDeviceType[1] = true;
 }
 
 double CADS1112CurrentControl::GetCurrent(std::uint32_t source)

@@ -45,7 +45,7 @@ CCHIL8214CurrentControl::CCHIL8214CurrentControl(CGraphicsDevice* device)
                                 << unsigned{id} << std::endl;
     if (id == kDeviceId) {
         m_bSupported = true;
-        m_bHasCurrentDeviceType3 = true;
+        m_HasCurrentDeviceType[3] = true;
         CToolLog::Instance()->Debug
             << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "
             << std::endl;

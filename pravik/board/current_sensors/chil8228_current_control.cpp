@@ -28,10 +28,10 @@ CCHIL8228CurrentControl::CCHIL8228CurrentControl(CGraphicsDevice* device)
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
     CToolLog::Instance()->Debug << kConstructor << "buf = " << unsigned{id} << std::endl;
     if (id == kCHL8228Id) {
-        m_bSupported = m_bHasCurrentDeviceType5 = true;
+        m_bSupported = m_HasCurrentDeviceType[5] = true;
         CToolLog::Instance()->Debug << kConstructor << "CHIL8228 Detected " << std::endl;
     } else if (id == 3 || id == 4) {
-        m_bSupported = m_bHasCurrentDeviceType6 = true;
+        m_bSupported = m_HasCurrentDeviceType[6] = true;
         CToolLog::Instance()->Debug << kConstructor << "CHIL8225 Detected " << std::endl;
     }
 }

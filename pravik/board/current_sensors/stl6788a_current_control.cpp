@@ -34,7 +34,7 @@ CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device)
     if (id != 0x53 && id != 0x11) {
         return;
     }
-    m_bSupported = m_bHasCurrentDeviceType2 = true;
+    m_bSupported = m_HasCurrentDeviceType[2] = true;
     CToolLog::Instance()->Debug
         << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - STL6788A Detected " << std::endl;
     for (std::uint8_t code = 0; code < kScaleCodes; ++code) {

@@ -8,7 +8,7 @@ CSVI2CurrentControl::CSVI2CurrentControl(CGraphicsDevice* device)
 {
     if (m_pVoltageControl != nullptr) {
         m_bSupported = true;
-        m_bHasCurrentDeviceType11 = m_pVoltageControl->HasVoltageDeviceType12();
+        m_HasCurrentDeviceType[11] = m_pVoltageControl->HasVoltageDeviceType12();
     }
 }
 

@@ -25,7 +25,7 @@ CVT1165CurrentControl::CVT1165CurrentControl(CGraphicsDevice* device)
     CToolLog::Instance()->Debug << "CVT1165CurrentControl::CVT1165CurrentControl() - buf = "
                                 << unsigned{id} << std::endl;
     if (id == kVT1165Id) {
-        m_bSupported = m_bHasCurrentDeviceType9 = true;
+        m_bSupported = m_HasCurrentDeviceType[9] = true;
         CToolLog::Instance()->Debug
             << "CVT1165CurrentControl::CVT1165CurrentControl() - VT1165 Detected " << std::endl;
     }

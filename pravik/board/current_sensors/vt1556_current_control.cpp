@@ -43,7 +43,7 @@ CVT1556CurrentControl::CVT1556CurrentControl(CGraphicsDevice* device, std::uint3
     Debug() << "CVT1556CurrentControl::CVT1556CurrentControl() - buf = " << unsigned{id}
             << std::endl;
     if (id == kVT1556Id) {
-        m_bSupported = m_bHasCurrentDeviceType4 = true;
+        m_bSupported = m_HasCurrentDeviceType[4] = true;
         Debug() << "CVT1556CurrentControl::CVT1556CurrentControl() - VT1556 Detected " << std::endl;
     }
 }

@@ -38,6 +38,8 @@ public:
     std::uint32_t GetThermalSensorCount() override;
     bool QueryThermalSensor(std::uint32_t sensor) override;
     double GetThermalSensorReading(std::uint32_t sensor) override;
+    // This control finds no external sensor, so there is no remote temperature.
+    double GetRemoteTemperature() override { return 0.0; }
     bool QueryChipDimension() override { return true; }
     // The die spans -100 to 100 percent of its half-size on both axes.
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
