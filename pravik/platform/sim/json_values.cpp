@@ -167,11 +167,17 @@ const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, co
     return MemberOr(object, key, where, empty, "expected an object");
 }
 
-void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys)
+const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& where)
 {
     if (!value.is_object()) {
         throw MachineError(where + ": expected an object");
     }
+    return value;
+}
+
+void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys)
+{
+    ObjectAt(value, where);
     const std::set<std::string> allowed(keys.begin(), keys.end());
     for (const auto& item : value.items()) {
         if (allowed.count(item.key()) == 0) {

@@ -26,6 +26,8 @@ const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, con
 // The object (or absent: empty) under key.
 const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, const std::string& where);
 // Throws unless the value is an object whose fields are all among the keys.
+// The value, when it is an object; a MachineError naming where otherwise.
+const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& where);
 void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys);
 // "where[index]".
 std::string Indexed(const std::string& where, std::size_t index);

@@ -41,8 +41,9 @@ void DisplayI2CLines::LoadLine(std::uint32_t code, const nlohmann::json& descrip
     const nlohmann::json& chipList = ArrayOr(description, "chips", where);
     for (std::size_t i = 0; i < chipList.size(); ++i) {
         const std::string field = Indexed(where + ".chips", i);
-        const auto address = static_cast<std::uint8_t>(NumberAt(chipList[i].value("address", nlohmann::json()), field + ".address", kU8));
-        Keep(code, address, MakeChip(chipList[i], field));
+        const nlohmann::json& entry = ObjectAt(chipList[i], field);
+        const auto address = static_cast<std::uint8_t>(NumberAt(entry.value("address", nlohmann::json()), field + ".address", kU8));
+        Keep(code, address, MakeChip(entry, field));
     }
     const nlohmann::json& faults = ObjectOr(description, "faults", where);
     CheckObject(faults, where + ".faults", {"nak_address", "nak_byte", "timeout", "hang"});

@@ -69,9 +69,7 @@ SmbusHost::SmbusHost(const ModelSetup& setup)
     const nlohmann::json& chips = ArrayOr(setup.params, "chips", setup.where);
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::string where = setup.where + ".chips[" + std::to_string(i) + "]";
-        if (!chips[i].is_object()) {
-            throw MachineError(where + ": expected an object");
-        }
+        ObjectAt(chips[i], where);
         const auto address = static_cast<std::uint8_t>(
             NumberAt(chips[i].value("address", nlohmann::json()), where + ".address", 0xFF) &
             0xFEu);

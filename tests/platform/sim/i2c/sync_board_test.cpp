@@ -75,6 +75,12 @@ TEST(NonVolatileChips, SecondMachineOnTheSameStateIsRefused)
                                       "/.*/board\\.state\\.lock: in use by another process"));
 }
 
+TEST(DisplayLineChips, AnEntryThatIsNoObjectIsRefusedWithItsPlace)
+{
+    EXPECT_THAT(Refusal(Chips(json::array({5}))),
+                testing::HasSubstr(".i2c.9.chips[0]: expected an object"));
+}
+
 TEST(SyncBoardOptions, MisspeltOrMalformedKnobsAreRefused)
 {
     const auto board = [](const json& options) {
