@@ -7,7 +7,6 @@
 #include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/trace_text.h"
 
