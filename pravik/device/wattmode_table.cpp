@@ -270,6 +270,17 @@ bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t s
            CheckRecordsApart(table, header, problem);
 }
 
+bool CWattmodeTable::ImportWattmodeTableBounded(const std::uint8_t* table, std::uint32_t length)
+{
+    if (table != nullptr && (length <= kContentRevision || Word(table + kStructureSize) > length)) {
+        Line(Error(), "::ImportWattmodeTable() - table refused: its size is more than the ")
+            << length << " bytes given" << std::endl;
+        m_bTableValid = false;
+        return false;
+    }
+    return ImportWattmodeTable(table);
+}
+
 bool CWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
 {
     m_bTableValid = false;

@@ -54,6 +54,9 @@ public:
     // Replaces the copy with the table's structure-size bytes, which the caller guarantees are
     // readable; a refused table leaves the copy as it was.
     virtual bool ImportWattmodeTable(const std::uint8_t* table);
+    // The same for a table handed over in length bytes (by the display driver): refused when
+    // its header or structure size is more than those bytes.
+    bool ImportWattmodeTableBounded(const std::uint8_t* table, std::uint32_t length);
     // The copy into buffer when *size holds it; *size becomes the table size.
     virtual bool ExportWattmodeTable(std::uint8_t* buffer, std::uint32_t* size);
 

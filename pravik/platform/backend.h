@@ -7,6 +7,7 @@
 
 #include "pravik/platform/acpi_ops.h"
 #include "pravik/platform/driver_channel.h"
+#include "pravik/platform/modules.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
 #include "pravik/platform/registry_hive.h"
@@ -97,6 +98,19 @@ public:
     virtual bool Delete(const std::string& name, std::uint32_t* error) = 0;
 };
 
+// The display driver's modules by absolute name and its device-context escape.
+class ModuleOps {
+public:
+    virtual ~ModuleOps() = default;
+    // Whether the module loads; false with *error set when it does not.
+    virtual bool Load(const std::string& name, std::uint32_t* error) = 0;
+    // The entry of a loaded module, null when it has none.
+    virtual ModuleEntry Entry(const std::string& module, const std::string& entry) = 0;
+    virtual void Unload(const std::string& name) = 0;
+    virtual int Escape(const std::string& deviceName, std::uint32_t code,
+                       std::span<const std::uint8_t> input, std::span<std::uint8_t> output) = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -107,6 +121,7 @@ public:
     virtual AcpiOps& Acpi() = 0;
     virtual SystemInfoOps& System() = 0;
     virtual ServiceOps& Services() = 0;
+    virtual ModuleOps& Modules() = 0;
     // Filled before first use and not changed afterwards.
     virtual const RegistryHive& Registry() = 0;
 };

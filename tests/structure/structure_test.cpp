@@ -41,6 +41,12 @@ const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
     // by the device's PCI ids and location.
     {"pravik/hwaccess/environment/environment_registry_queries.cpp",
      "pravik/device/graphics_device.h"},
+    // The environment matches a device to the display driver's adapters by its location and
+    // imports the driver's copy of the power-state table into the device's table.
+    {"pravik/hwaccess/environment/environment_display_driver.cpp",
+     "pravik/device/graphics_device.h"},
+    {"pravik/hwaccess/environment/environment_display_driver.cpp",
+     "pravik/device/wattmode_table.h"},
 };
 
 // The back-end selection is the one place outside the simulated machine that names it.

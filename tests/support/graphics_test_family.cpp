@@ -733,12 +733,20 @@ nlohmann::json TestGpuFunction(const TestGpu& gpu)
     return function.Build();
 }
 
+nlohmann::json& ExtraMachineSections()
+{
+    static nlohmann::json sections = nlohmann::json::object();
+    return sections;
+}
+
 sim::Machine& StartWithGpus(const std::vector<nlohmann::json>& functions)
 {
     if (!g_registered) {
         throw std::logic_error("the test family is not registered");
     }
-    sim::Machine& machine = InstallTestMachine(nlohmann::json{{"pci", functions}});
+    nlohmann::json description = ExtraMachineSections();
+    description["pci"] = functions;
+    sim::Machine& machine = InstallTestMachine(description);
     char errorText[255] = {};
     if (PRAVIK_Initialize(errorText) != PRAVIK_RESULT_OK) {
         throw std::runtime_error(std::string("PRAVIK_Initialize failed: ") + errorText);

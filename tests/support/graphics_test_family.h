@@ -266,6 +266,8 @@ nlohmann::json TestGpuFunction(const TestGpu& gpu);
 // Installs a machine with the GPUs (and other functions), runs PRAVIK_Initialize and returns
 // the machine; the trace goes to "sim.trace", the log at Register level without stamps.
 sim::Machine& StartWithGpus(const std::vector<nlohmann::json>& functions);
+// Sections the next StartWithGpus adds to the machine beside its "pci" list.
+nlohmann::json& ExtraMachineSections();
 sim::Machine& StartWithGpu(const TestGpu& gpu = TestGpu{});
 
 // The handle of the device at a list position, and the device itself.

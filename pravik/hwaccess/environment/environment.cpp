@@ -1,6 +1,7 @@
 #include "pravik/hwaccess/environment/environment.h"
 
 #include "pravik/frame/base/text_copy.h"
+#include "pravik/hwaccess/environment/driver_id_info.h"
 
 namespace {
 
@@ -47,4 +48,14 @@ bool CEnvironment::GetOSName(char* buffer, std::uint32_t size)
 bool CEnvironment::GetDisplayMode(char* buffer, std::uint32_t size)
 {
     return WriteNotImplemented(buffer, size);
+}
+
+sDriverIDInfo CEnvironment::GetDriverIDInfo(CGraphicsDevice* /*device*/)
+{
+    return sDriverIDInfo{};
+}
+
+CYadxWrapper* CEnvironment::GetYadxWrapper()
+{
+    return nullptr;
 }

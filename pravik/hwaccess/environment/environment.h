@@ -5,6 +5,8 @@
 #include <string>
 
 class CGraphicsDevice;
+class CYadxWrapper;
+struct sDriverIDInfo;
 
 // What the library asks of the operating system and the display driver, as opposed to the
 // hardware itself. One object per process, owned by the tool root.
@@ -39,4 +41,8 @@ public:
     virtual bool GetMotherboardName(char* buffer, std::uint32_t size);
     virtual bool GetOSName(char* buffer, std::uint32_t size);
     virtual bool GetDisplayMode(char* buffer, std::uint32_t size);
+    // The display driver's record of the device (all zero when it has none), and its library
+    // (null when the environment holds none).
+    virtual sDriverIDInfo GetDriverIDInfo(CGraphicsDevice* device);
+    virtual CYadxWrapper* GetYadxWrapper();
 };

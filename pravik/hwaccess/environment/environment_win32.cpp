@@ -14,8 +14,14 @@ std::int64_t Counter()
 }  // namespace
 
 CEnvironmentWin32::CEnvironmentWin32()
-    : m_CounterFrequency(static_cast<std::int64_t>(pravik::platform::PerformanceFrequency()))
+    : m_CounterFrequency(static_cast<std::int64_t>(pravik::platform::PerformanceFrequency())),
+      m_pYadx(std::make_unique<CYadxWrapper>())
 {
+}
+
+CEnvironmentWin32::~CEnvironmentWin32()
+{
+    FreeEscapeLibrary();
 }
 
 void CEnvironmentWin32::Sleep(std::uint32_t milliseconds)
@@ -40,41 +46,8 @@ void CEnvironmentWin32::MicroSecondDelay(std::uint32_t microseconds)
     }
 }
 
-// Without a display driver there is no driver-managed state to report or change.
-bool CEnvironmentWin32::isDriverWattmodeControlSupported(CGraphicsDevice* /*device*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::isULPSEnabled(CGraphicsDevice* /*device*/)
-{
-    return false;
-}
-
 bool CEnvironmentWin32::EnableULPS(std::uint8_t /*bus*/, std::uint8_t /*device*/,
                                    std::uint8_t /*function*/, std::uint32_t /*value*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::WriteWattmodeTable(CGraphicsDevice* /*device*/,
-                                           const std::uint8_t* /*table*/, std::uint32_t /*size*/,
-                                           std::uint32_t /*writeFlags*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::SetWMMode(CGraphicsDevice* /*device*/, std::uint32_t /*mode*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::GetCurrentWMState(CGraphicsDevice* /*device*/, std::uint32_t* /*state*/)
-{
-    return false;
-}
-
-bool CEnvironmentWin32::RestartWattmode(CGraphicsDevice* /*device*/)
 {
     return false;
 }

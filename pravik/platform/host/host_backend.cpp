@@ -107,6 +107,23 @@ private:
     }
 };
 
+// Linux has no display driver of the maker: no module of it loads and no escape reaches it.
+class HostModules : public ModuleOps {
+public:
+    bool Load(const std::string&, std::uint32_t* error) override
+    {
+        *error = kErrorModuleNotFound;
+        return false;
+    }
+    ModuleEntry Entry(const std::string&, const std::string&) override { return nullptr; }
+    void Unload(const std::string&) override {}
+    int Escape(const std::string&, std::uint32_t, std::span<const std::uint8_t>,
+               std::span<std::uint8_t>) override
+    {
+        return -1;
+    }
+};
+
 class HostBackend : public Backend {
 public:
     DriverOps& Drivers() override { return m_drivers; }
@@ -118,6 +135,7 @@ public:
     const RegistryHive& Registry() override { return m_registry; }
     SystemInfoOps& System() override { return m_system; }
     ServiceOps& Services() override { return m_services; }
+    ModuleOps& Modules() override { return m_modules; }
 
 private:
     HostDrivers m_drivers;
@@ -128,6 +146,7 @@ private:
     RegistryHive m_registry;
     HostSystemInfo m_system;
     HostServices m_services;
+    HostModules m_modules;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pravik/platform/registry_hive.h"
 #include "pravik/platform/sim/acpi/sim_acpi.h"
 #include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/display/sim_display_driver.h"
 #include "pravik/platform/sim/low_level/sim_low_level_driver.h"
 #include "pravik/platform/sim/low_level/sim_service_control.h"
 #include "pravik/platform/sim/mapped_windows.h"
@@ -55,6 +56,8 @@ public:
     // The operating system's version and service manager, and the low-level driver's devices.
     SimServiceControl& Services() { return m_services; }
     SimLowLevelDriver& LowLevelDriver() { return m_lowLevelDriver; }
+    // The display driver with its display library and escape module (absent by default).
+    SimDisplayDriver& DisplayDriver() { return m_displayDriver; }
     platform::RegistryHive& Registry() { return m_registry; }
     SimAcpi& Acpi() { return m_acpi; }
     // What the operating system would report of the machine.
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<SimToolsDriver> m_toolsDriver;
     SimServiceControl m_services;
     SimLowLevelDriver m_lowLevelDriver;
+    SimDisplayDriver m_displayDriver;
     platform::RegistryHive m_registry;
     SimAcpi m_acpi;
     platform::SystemInfo m_system;

@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/acpi/acpi_section.h"
 #include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/display/display_section.h"
 #include "pravik/platform/sim/low_level/low_level_section.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
@@ -45,7 +46,7 @@ void MachineLoader::Load(const nlohmann::json& description)
 {
     CheckObject(description, "machine",
                 {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes",
-                 "registry", "acpi", "system", "os", "low_level_driver"});
+                 "registry", "acpi", "system", "os", "low_level_driver", "display_driver"});
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);
@@ -62,6 +63,9 @@ void MachineLoader::Load(const nlohmann::json& description)
     m_machine.System() = LoadSystemSection(ObjectOr(description, "system", "machine"));
     LoadOsSection(ObjectOr(description, "os", "machine"), m_machine);
     LoadLowLevelDriverSection(ObjectOr(description, "low_level_driver", "machine"), m_machine);
+    if (description.contains("display_driver")) {
+        LoadDisplayDriverSection(description["display_driver"], m_machine.DisplayDriver());
+    }
 }
 
 void MachineLoader::LoadProcessors(const nlohmann::json& section)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/display_protocol.h"
 #include "pravik/platform/low_level_protocol.h"
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
@@ -186,6 +187,45 @@ private:
     Machine& m_machine;
 };
 
+// The display driver's modules and escapes.
+class SimModules : public platform::ModuleOps {
+public:
+    explicit SimModules(Machine& machine) : m_machine(machine) {}
+
+    bool Load(const std::string& name, std::uint32_t* error) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        const bool loads = m_machine.DisplayDriver().Loads(name);
+        *error = loads ? platform::kErrorSuccess : platform::kErrorModuleNotFound;
+        if (m_machine.GetTrace().Enabled()) {
+            m_machine.GetTrace().Append("display LOAD name=" + name + (loads ? " -> ok" : " -> failed"));
+        }
+        return loads;
+    }
+    platform::ModuleEntry Entry(const std::string& module, const std::string& entry) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        return m_machine.DisplayDriver().Entry(module, entry);
+    }
+    void Unload(const std::string& name) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        m_machine.DisplayDriver().Unload(name);
+    }
+    int Escape(const std::string& deviceName, std::uint32_t code, std::span<const std::uint8_t> input,
+               std::span<std::uint8_t> output) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        if (code != platform::display::kDeviceContextEscape || !m_machine.DisplayDriver().present) {
+            return -1;
+        }
+        return m_machine.DisplayDriver().Escape(deviceName, input, output, nullptr);
+    }
+
+private:
+    Machine& m_machine;
+};
+
 class SimBackend : public platform::Backend {
 public:
     explicit SimBackend(std::unique_ptr<Machine> machine)
@@ -195,7 +235,8 @@ public:
           m_clock(*m_machine),
           m_mutexes(*m_machine),
           m_system(*m_machine),
-          m_services(*m_machine)
+          m_services(*m_machine),
+          m_modules(*m_machine)
     {
     }
 
@@ -208,6 +249,7 @@ public:
     const platform::RegistryHive& Registry() override { return m_machine->Registry(); }
     platform::SystemInfoOps& System() override { return m_system; }
     platform::ServiceOps& Services() override { return m_services; }
+    platform::ModuleOps& Modules() override { return m_modules; }
 
 private:
     std::unique_ptr<Machine> m_machine;
@@ -217,6 +259,7 @@ private:
     SimMutexes m_mutexes;
     SimSystemInfo m_system;
     SimServices m_services;
+    SimModules m_modules;
 };
 
 std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine)
