@@ -18,8 +18,9 @@ public:
     CResourceManager& operator=(const CResourceManager&) = delete;
 
     // Up to 10 attempts of 10 ms; true when taken. False for an id whose mutex could not be
-    // created: a caller that gets false must not run its exchange with the shared registers.
-    bool Lock(int id);
+    // created: a caller that gets false must not run its exchange with the shared registers
+    // (it fails with an Error line), so the result cannot be dropped.
+    [[nodiscard]] bool Lock(int id);
     bool Unlock(int id);
 
 private:
