@@ -172,7 +172,7 @@ int CYadxWrapper::GetWMTable(int adapter, std::uint8_t* buffer, std::uint32_t si
         if (size <= kRecordLimit) {
             result = Send(adapter, record, Size(record), size + 16);
         }
-        if (result == 0) {
+        if (size != 0 && result == 0) {
             std::memcpy(buffer, record.data() + display::kEscapeHeaderSize + 12, size);
         } else if (size != 0) {
             std::memset(buffer, 0, size);
