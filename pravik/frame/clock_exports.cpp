@@ -144,29 +144,12 @@ StatusAnswer AnswerStatusKind(std::uint32_t kind, std::uint8_t status)
     }
 }
 
-// Runs body with the control the getter gives the handle's device: 1 without a device,
-// noControl when the device has no such control.
-template <class Control, class Body>
-ExportResult WithControl(DeviceHandle handle, const char* exportName,
-                         Control* (CGraphicsDevice::*getter)(), ExportResult noControl,
-                         Body&& body)
-{
-    CGraphicsDevice* device = pravik::ActivateDevice(handle, exportName);
-    if (device == nullptr) {
-        return PRAVIK_RESULT_FAILED;
-    }
-    Control* control = (device->*getter)();
-    if (control == nullptr) {
-        return noControl;
-    }
-    return body(*control);
-}
-
 template <class Body>
 ExportResult WithClockControl(DeviceHandle handle, const char* exportName, ExportResult noControl,
                               Body&& body)
 {
-    return WithControl(handle, exportName, &CGraphicsDevice::GetClockControl, noControl, body);
+    return pravik::WithControl(handle, exportName, &CGraphicsDevice::GetClockControl, noControl,
+                               body);
 }
 
 // The operations of the clock id for body; 3 for an id outside the table.
@@ -185,8 +168,8 @@ ExportResult WithClockId(DeviceHandle handle, const char* exportName, std::uint3
 template <class Body>
 ExportResult WithObservationControl(DeviceHandle handle, const char* exportName, Body&& body)
 {
-    return WithControl(handle, exportName, &CGraphicsDevice::GetClockObservationControl,
-                       PRAVIK_RESULT_NOT_SUPPORTED, body);
+    return pravik::WithControl(handle, exportName, &CGraphicsDevice::GetClockObservationControl,
+                               PRAVIK_RESULT_NOT_SUPPORTED, body);
 }
 
 // A divider the families can take: a number from 0 to the highest; others refused with a line.

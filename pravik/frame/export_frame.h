@@ -39,6 +39,23 @@ inline ExportResult ResultOf(bool succeeded)
 // export that answers a NULL handle with its missing-control result tests for 0 first.
 CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName);
 
+// Runs body with the control the getter gives the handle's device: 1 without a device,
+// noControl when the device has no such control.
+template <class Control, class Body>
+ExportResult WithControl(DeviceHandle handle, const char* exportName,
+                         Control* (CGraphicsDevice::*getter)(), ExportResult noControl, Body&& body)
+{
+    CGraphicsDevice* device = ActivateDevice(handle, exportName);
+    if (device == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    Control* control = (device->*getter)();
+    if (control == nullptr) {
+        return noControl;
+    }
+    return body(*control);
+}
+
 // A pointer argument of an export, under its name in the export's header.
 struct PointerArgument {
     const char* name;

@@ -45,5 +45,7 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_vbios.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_voltage.h"
+#include "pravik/frame/pravik_storage.h"
+#include "pravik/frame/pravik_controls.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

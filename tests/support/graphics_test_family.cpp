@@ -26,6 +26,7 @@
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
+#include "tests/support/gpio_rom_control.h"
 #include "tests/support/refusing_controls.h"
 #include "tests/support/sim_machine.h"
 
@@ -45,6 +46,23 @@ void ThrowAsScripted(const char* operation)
         break;
     }
 }
+
+class CTestRomControl : public CGpioRomControl {
+public:
+    using CGpioRomControl::CGpioRomControl;
+
+    CRomControl* Clone() override { return new CTestRomControl(*this); }
+    std::uint32_t Select(std::uint32_t selection, std::uint32_t index) override
+    {
+        constexpr std::uint32_t kLastDDCLine = 2;
+        if ((selection == ROM_SEL_BIOSSTORAGE && index != 0) ||
+            (selection == ROM_SEL_DDCSTORAGE && index > kLastDDCLine)) {
+            m_selection = 0;
+            return 1;
+        }
+        return CGpioRomControl::Select(selection, 0);
+    }
+};
 
 class CTestHWIDControl : public CHWIDControl {
 public:
@@ -579,6 +597,9 @@ void CRegisterTestDevice::BuildControls()
     }
     if (script.withFlashControl) {
         m_pI2CFlashControl = std::make_unique<CGenericI2CFlashControl>(this);
+    }
+    if (script.withRomControl) {
+        m_pRomControl = std::make_unique<CTestRomControl>(this);
     }
     if (script.storeClockControl) {
         m_pClockControl = std::make_unique<CVANTABIOSClockControl>(this);

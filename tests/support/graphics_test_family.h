@@ -44,6 +44,10 @@ struct GraphicsFamilyScript {
     std::uint32_t registerWindowSize = 0x10000;
     bool withI2CControl = true;
     bool withFlashControl = true;
+    // A ROM control over the GPU's pads (gpio_rom_control.h) that takes the BIOS storage with
+    // index 0 and the DDC storage with indices 0 to 2 (all three the one EEPROM), each read
+    // in its page.
+    bool withRomControl = false;
     // The I2C control's line lists (null lists when empty) and the board maker's lines.
     std::vector<std::uint32_t> i2cLines;
     std::vector<std::uint32_t> debugLines = {1, 2, 3, 4, 5, 6, 7, 8, 9};

@@ -24,6 +24,8 @@ public:
 
     // The number of decoded fields, which GetFieldValue answers for.
     std::uint32_t GetNumFields() const { return m_numFields; }
+    // The number of raw bytes, which GetDataValue answers for.
+    std::uint32_t GetDataSize() const { return m_dataSize; }
 
 protected:
     std::uint32_t m_numFields;
