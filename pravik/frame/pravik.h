@@ -27,8 +27,9 @@ typedef uint32_t DeviceHandle;
    line, which would start the log before its directory is set). A PCI location, register or
    address outside its range is refused the same way, with a line naming it, and touches
    nothing. An export that fails
-   writes none of its out-values; only PRAVIK_Initialize's error text and the counts of the two
-   list exports are written with result 1. Data buffers (I2C and frame-buffer reads) may hold
+   writes none of its out-values; only PRAVIK_Initialize's error text, the counts of the two
+   list exports, the lengths done of the ROM exports and the BACO state are written with
+   result 1. Data buffers (I2C and frame-buffer reads) may hold
    part of a transfer that failed. */
 typedef uint32_t ExportResult;
 #define PRAVIK_RESULT_OK 0u
