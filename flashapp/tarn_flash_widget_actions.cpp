@@ -190,7 +190,7 @@ bool CTarnFlashWidget::SelectedBlocksFitFlash()
     return ReportFailure("Nothing written: every selected block must lie inside the flash\n");
 }
 
-// An image whose file had faults may lack records: the question says so before the Part's text.
+// An image whose file had faults may lack records: the question says so before the usual text.
 QString CTarnFlashWidget::McsConfirmText() const
 {
     const std::int32_t errors = mcsFile->GetErrorCount();

@@ -145,7 +145,7 @@ ExportResult HandleKindD(std::string_view text, Body&& body)
 }
 
 // Kind E: a Debug line, text (which names the offending id) and what(); failure is 1, or 3
-// where the export's Part says so.
+// where the export documents it.
 template <class Body>
 ExportResult HandleKindE(std::string_view text, ExportResult failure, Body&& body)
 {
