@@ -160,7 +160,7 @@ public:
     bool SetManualRPMControl(bool) override { return false; }
     std::uint32_t GetFanSpeedSetting() override { return 0; }
     bool SetFanSpeedSetting(std::uint32_t) override { return false; }
-    bool GetTemperature(std::uint32_t sensorId) override
+    bool QueryThermalSensor(std::uint32_t sensorId) override
     {
         return CaptureScript().temperatures.count(sensorId) != 0;
     }

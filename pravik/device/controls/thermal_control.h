@@ -33,8 +33,6 @@ public:
     virtual double GetTempMin() { return 0.0; }
     virtual double GetTempMax() { return 0.0; }
     virtual std::uint32_t GetThermalSensorCount() { return 0; }
-    // Whether the device has the sensor (what a capture asks); false in the base.
-    virtual bool GetTemperature(std::uint32_t /*sensorId*/) { return false; }
     // Whether the sensor id is served.
     virtual bool QueryThermalSensor(std::uint32_t /*sensor*/) { return false; }
     // The sensor's temperature in degrees Celsius; the base throws std::runtime_error.

@@ -149,7 +149,7 @@ std::uint32_t CRegCaptureControl::ThermalValue(std::uint32_t sensorId, bool& ok)
         GpuInfoError() << "thermal control does not exist on the target device" << std::endl;
         return kCaptureFailureValue;
     }
-    if (!thermal->GetTemperature(sensorId)) {
+    if (!thermal->QueryThermalSensor(sensorId)) {
         GpuInfoError() << "thermal sensor id = " << sensorId
                        << " not supported on the target device." << std::endl;
         return kCaptureFailureValue;
