@@ -23,8 +23,7 @@ Region& AddressSpace::Add(std::string name, std::uint64_t base, std::uint64_t si
     if (size == 0 || base > m_limit || size - 1 > m_limit - base) {
         throw MachineError(name + ": " + RangeText(base, size) + " does not fit the " + m_name + " space");
     }
-    const auto after = std::find_if(m_regions.begin(), m_regions.end(),
-                                    [base](const std::unique_ptr<Region>& region) { return region->base > base; });
+    const auto after = FirstRegionAbove(base);
     const bool overlapsNext = after != m_regions.end() && (*after)->base - base < size;
     const bool overlapsPrevious = after != m_regions.begin() && base - (*(after - 1))->base < (*(after - 1))->size;
     if (overlapsNext || overlapsPrevious) {
@@ -35,12 +34,17 @@ Region& AddressSpace::Add(std::string name, std::uint64_t base, std::uint64_t si
     return **m_regions.insert(after, std::move(region));
 }
 
+AddressSpace::Regions::const_iterator AddressSpace::FirstRegionAbove(std::uint64_t address) const
+{
+    return std::upper_bound(m_regions.begin(), m_regions.end(), address,
+                            [](std::uint64_t value, const std::unique_ptr<Region>& region) {
+                                return value < region->base;
+                            });
+}
+
 Region* AddressSpace::RegionAt(std::uint64_t address) const
 {
-    auto after = std::upper_bound(m_regions.begin(), m_regions.end(), address,
-                                  [](std::uint64_t value, const std::unique_ptr<Region>& region) {
-                                      return value < region->base;
-                                  });
+    const auto after = FirstRegionAbove(address);
     if (after == m_regions.begin()) {
         return nullptr;
     }
@@ -50,11 +54,10 @@ Region* AddressSpace::RegionAt(std::uint64_t address) const
 
 std::size_t AddressSpace::GapLength(std::uint64_t address, std::size_t left) const
 {
-    const auto next = std::upper_bound(m_regions.begin(), m_regions.end(), address,
-                                       [](std::uint64_t value, const std::unique_ptr<Region>& region) {
-                                           return value < region->base;
-                                       });
-    return next == m_regions.end() ? left : static_cast<std::size_t>(std::min<std::uint64_t>(left, (*next)->base - address));
+    const auto next = FirstRegionAbove(address);
+    return next == m_regions.end()
+               ? left
+               : static_cast<std::size_t>(std::min<std::uint64_t>(left, (*next)->base - address));
 }
 
 Region* AddressSpace::Find(std::uint64_t address, std::uint64_t length) const

@@ -40,13 +40,17 @@ public:
     void WriteBytes(std::uint64_t address, std::span<const std::uint8_t> in);
 
 private:
+    using Regions = std::vector<std::unique_ptr<Region>>;
+
+    // The first region whose base lies above the address.
+    Regions::const_iterator FirstRegionAbove(std::uint64_t address) const;
     Region* RegionAt(std::uint64_t address) const;
     // The bytes from an address outside every region up to the next region, at most left.
     std::size_t GapLength(std::uint64_t address, std::size_t left) const;
 
     std::string m_name;
     std::uint64_t m_limit;
-    std::vector<std::unique_ptr<Region>> m_regions;  // by base
+    Regions m_regions;  // by base
 };
 
 }  // namespace pravik::sim
