@@ -9,31 +9,14 @@
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/export_frame.h"
+#include "pravik/frame/i2c_line_codes.h"
 #include "pravik/frame/pravik.h"
 
 namespace {
 
-// The control's line code of each caller's line number.
-constexpr std::array<std::uint32_t, 9> kLineCodes = {1, 2, 3, 4, 8, 5, 6, 7, 9};
-constexpr std::uint32_t kNoLine = 255;
 constexpr std::uint32_t kLastAddressByte = 0xFF;
 constexpr I2CResult kStatusBits = kI2CResultNak | kI2CResultTimeout | kI2CResultSoftwareTimeout |
                                   kI2CResultNoLine;
-
-std::uint32_t LineCode(std::uint32_t line)
-{
-    return line < kLineCodes.size() ? kLineCodes[line] : kNoLine;
-}
-
-std::uint32_t LineNumber(std::uint32_t code)
-{
-    for (std::uint32_t line = 0; line < kLineCodes.size(); ++line) {
-        if (kLineCodes[line] == code) {
-            return line;
-        }
-    }
-    return kNoLine;
-}
 
 std::optional<I2CTransferMode> TransferMode(std::uint32_t mode)
 {
@@ -49,6 +32,8 @@ std::optional<I2CTransferMode> TransferMode(std::uint32_t mode)
     }
 }
 
+using pravik::I2CLineCode;
+using pravik::I2CLineNumber;
 using pravik::ResultOf;
 
 CI2CControl* GetI2CControlForHandle(DeviceHandle handle, const char* exportName)
@@ -81,14 +66,14 @@ ExportResult RunTransfer(Transfer transfer, std::uint32_t* status)
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine(DeviceHandle handle, uint32_t line)
 try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetLine");
-    return ResultOf(control != nullptr && control->SetDDCLine(LineCode(line)));
+    return ResultOf(control != nullptr && control->SetDDCLine(I2CLineCode(line)));
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine_Debug(DeviceHandle handle, uint32_t line)
 try {
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetLine_Debug");
-    return ResultOf(control != nullptr && control->SetLine_Debug(LineCode(line)));
+    return ResultOf(control != nullptr && control->SetLine_Debug(I2CLineCode(line)));
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -195,7 +180,7 @@ try {
     if (!control->GetOEMI2CLine(index, &code)) {
         return PRAVIK_RESULT_FAILED;
     }
-    *line = LineNumber(code);
+    *line = I2CLineNumber(code);
     return PRAVIK_RESULT_OK;
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -48,5 +48,9 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_voltage.h"
 #include "pravik/frame/pravik_storage.h"
 #include "pravik/frame/pravik_controls.h"
+#include "pravik/frame/pravik_vtmm.h"
+#include "pravik/frame/pravik_dc_counter.h"
+#include "pravik/frame/pravik_smbus.h"
+#include "pravik/frame/pravik_sysclock.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */
