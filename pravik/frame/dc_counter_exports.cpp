@@ -1,11 +1,10 @@
 // Exports of the display-controller counters: per controller, common and software counters.
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "pravik/device/controls/dc_counter_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 
@@ -30,17 +29,6 @@ ExportResult WithCounters(DeviceHandle handle, const char* exportName, Body&& bo
                                PRAVIK_RESULT_NOT_SUPPORTED, body);
 }
 
-// The name cut to size - 1 characters, the rest of the buffer zeroed up to its terminator.
-void CopyName(const std::string& name, char* text, std::uint32_t size)
-{
-    const std::string copy = name;
-    const std::size_t room = size - 1;
-    const std::size_t length = std::min(copy.size(), room);
-    std::memcpy(text, copy.data(), length);
-    std::memset(text + length, 0, room - length);
-    text[room] = '\0';
-}
-
 // A name export: the text buffer checked, the name taken by nameOf and copied.
 template <class NameOf>
 ExportResult NameExport(DeviceHandle handle, const char* exportName, char* text, std::uint32_t size,
@@ -52,7 +40,7 @@ ExportResult NameExport(DeviceHandle handle, const char* exportName, char* text,
     }
     return WithCounters(handle, exportName, [&](CDCCounterControl& counters) {
         return HandleKindC([&] {
-            CopyName(nameOf(counters), text, size);
+            pravik::CopyTextToBuffer(nameOf(counters), text, size);
             return PRAVIK_RESULT_OK;
         });
     });

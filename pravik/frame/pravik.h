@@ -52,5 +52,6 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_dc_counter.h"
 #include "pravik/frame/pravik_smbus.h"
 #include "pravik/frame/pravik_sysclock.h"
+#include "pravik/frame/pravik_pm.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

@@ -12,6 +12,7 @@
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
@@ -702,7 +703,6 @@ PRAVIK_RECORDED_GETTER(CBacoControl, GetBacoControl)
 PRAVIK_RECORDED_GETTER(CGNBDPMControl, GetGNBDPMControl)
 PRAVIK_RECORDED_GETTER(CROCaptureControl, GetROCaptureControl)
 PRAVIK_RECORDED_GETTER(CWattmodeTable, GetWattmodeTable)
-PRAVIK_RECORDED_GETTER(CPowerManagementControl, GetPowerManagementControl)
 PRAVIK_RECORDED_GETTER(CQVXPLLControl, GetQVNPLLControl)
 PRAVIK_RECORDED_GETTER(CSDMAControl, GetSDMAControl)
 PRAVIK_RECORDED_GETTER(CRegCaptureControl, GetRegCaptureControl)
@@ -715,6 +715,15 @@ CVoltageControl* CRegisterTestDevice::GetVoltageControl()
 {
     RecordGetter("GetVoltageControl");
     return FamilyScript().withoutHardwareVoltage ? nullptr : CGraphicsDevice::GetVoltageControl();
+}
+
+CPowerManagementControl* CRegisterTestDevice::GetPowerManagementControl()
+{
+    RecordGetter("GetPowerManagementControl");
+    if (m_pPowerManagementControl == nullptr && FamilyScript().makePowerManagementControl) {
+        m_pPowerManagementControl = FamilyScript().makePowerManagementControl(this);
+    }
+    return m_pPowerManagementControl.get();
 }
 
 CEDCControl* CRegisterTestDevice::GetEDCControl()

@@ -72,6 +72,9 @@ struct GraphicsFamilyScript {
     bool edcControlThrows = false;
     // The EDC control GetEDCControl builds; a refusing one when empty.
     std::function<std::unique_ptr<CEDCControl>(CGraphicsDevice*)> makeEDCControl;
+    // The power-management control GetPowerManagementControl builds once; none when empty.
+    std::function<std::unique_ptr<CPowerManagementControl>(CGraphicsDevice*)>
+        makePowerManagementControl;
     // Initialize builds the power-state table of the image (with the VID voltage control, if
     // any) after the other controls.
     bool withWattmodeTable = false;
