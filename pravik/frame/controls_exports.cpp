@@ -30,7 +30,6 @@ constexpr std::uint32_t kLastVIPDevice = 3;
 constexpr std::uint32_t kLastVIPRegister = 0xFFF;
 constexpr std::uint32_t kFirstResetBranch = 1;
 constexpr std::uint32_t kLastResetBranch = 3;
-constexpr std::uint32_t kResetNameBytes = 256;
 constexpr std::uint32_t kBacoSettleMilliseconds = 1000;
 constexpr std::uint32_t kBacoInBaco = 1;
 constexpr std::uint32_t kBacoNotInBaco = 2;
@@ -110,13 +109,7 @@ ExportResult WithResetBranch(DeviceHandle handle, const char* exportName, std::u
 template <class Query>
 bool ResetName(Query query, char* name)
 {
-    std::array<char, kResetNameBytes> text{};
-    if (!query(text.data())) {
-        return false;
-    }
-    text.back() = '\0';
-    pravik::CopyTerminatedText(text.data(), name, PRAVIK_RESET_NAME_SIZE);
-    return true;
+    return pravik::CopyQueriedText(query, name, PRAVIK_RESET_NAME_SIZE);
 }
 
 // Enters BACO with enter, waits and leaves, whatever the entry gave.

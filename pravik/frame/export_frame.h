@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 
 class CGraphicsDevice;
@@ -74,6 +76,23 @@ void RefuseArgument(const char* exportName, std::string_view reason);
 // Whether a caller's text buffer of size bytes holds a text: a size of 0 is refused as above,
 // "a buffer of size 0 holds no text".
 bool TextBufferHasRoom(const char* exportName, std::uint32_t size);
+
+// The room an export gives a control that writes a text of no stated size.
+inline constexpr std::uint32_t kControlTextBytes = 256;
+
+// Runs query (bool(char* room)) with room of the export's own and copies the text it wrote to
+// buffer, cut to limit bytes with its terminator; false, with nothing written, when it fails.
+template <class Query>
+bool CopyQueriedText(Query&& query, char* buffer, std::uint32_t limit)
+{
+    std::array<char, kControlTextBytes> text{};
+    if (!query(text.data())) {
+        return false;
+    }
+    text.back() = '\0';
+    CopyTerminatedText(text.data(), buffer, limit);
+    return true;
+}
 
 // Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
 // function 0 to 7); a refused one is logged as above.

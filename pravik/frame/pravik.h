@@ -14,6 +14,12 @@
 #endif
 
 #define PRAVIK_API PRAVIK_EXTERN_C __attribute__((visibility("default")))
+/* An exported data object, declared. */
+#ifdef __cplusplus
+#define PRAVIK_DATA_API extern "C" __attribute__((visibility("default")))
+#else
+#define PRAVIK_DATA_API extern __attribute__((visibility("default")))
+#endif
 
 /* A 32-bit value handed out by the enumeration exports; callers pass it back unchanged. */
 typedef uint32_t DeviceHandle;
@@ -24,13 +30,14 @@ typedef uint32_t DeviceHandle;
    message, and result 1 (0 from the exports that return a value instead of a result).
    Every pointer argument is checked first: NULL gives result 1 and an Error line
    "PRAVIK_ERROR : <export>() - <argument> is NULL" (PRAVIK_SetLogFilePath refuses it without a
-   line, which would start the log before its directory is set). A PCI location, register or
+   line, which would start the log before its directory is set), except the memory-controller
+   fields a NULL leaves out (pravik_mc.h). A PCI location, register or
    address outside its range is refused the same way, with a line naming it, and touches
    nothing. An export that fails
    writes none of its out-values; only PRAVIK_Initialize's error text, the counts of the two
-   list exports, the lengths done of the ROM exports and the BACO state are written with
-   result 1. Data buffers (I2C and frame-buffer reads) may hold
-   part of a transfer that failed. */
+   list exports, the lengths done of the ROM exports, the entries done of the memory-controller
+   register lists and the BACO state are written with result 1. Data buffers (I2C and
+   frame-buffer reads, register lists) may hold part of a transfer that failed. */
 typedef uint32_t ExportResult;
 #define PRAVIK_RESULT_OK 0u
 #define PRAVIK_RESULT_FAILED 1u
@@ -53,5 +60,8 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_smbus.h"
 #include "pravik/frame/pravik_sysclock.h"
 #include "pravik/frame/pravik_pm.h"
+#include "pravik/frame/pravik_mc.h"
+#include "pravik/frame/pravik_edc.h"
+#include "pravik/frame/pravik_video.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

@@ -19,6 +19,20 @@
    The DDC storage has no erase (1). PRAVIK_ROM_MiscFunc returns 1. A device without a ROM
    control returns 1. */
 #define PRAVIK_ROM_TEXT_SIZE 32u
+/* The selectors (1, 2), information items (1001 to 1007) and miscellaneous functions (2001 to
+   2003) above, as data of the library: callers read the codes from it. */
+PRAVIK_DATA_API const uint32_t ROM_SEL_BIOSSTORAGE;
+PRAVIK_DATA_API const uint32_t ROM_SEL_DDCSTORAGE;
+PRAVIK_DATA_API const uint32_t ROM_INFOS_CATEGORY;
+PRAVIK_DATA_API const uint32_t ROM_INFOS_DEVTYPE;
+PRAVIK_DATA_API const uint32_t ROM_INFOV_SIZE;
+PRAVIK_DATA_API const uint32_t ROM_INFOV_MINREADSIZE;
+PRAVIK_DATA_API const uint32_t ROM_INFOV_MINWRITESIZE;
+PRAVIK_DATA_API const uint32_t ROM_INFOV_MINERASESIZE;
+PRAVIK_DATA_API const uint32_t ROM_INFOV_ERASEREQUIRED;
+PRAVIK_DATA_API const uint32_t ROM_MISC_FLASHREADID;
+PRAVIK_DATA_API const uint32_t ROM_MISC_FLASHREADSTAT;
+PRAVIK_DATA_API const uint32_t ROM_MISC_FLASHWRITESTAT;
 PRAVIK_API ExportResult PRAVIK_ROM_Select(DeviceHandle handle, uint32_t selector, uint32_t index);
 PRAVIK_API ExportResult PRAVIK_ROM_GetInfoStr(DeviceHandle handle, uint32_t item, char* text);
 PRAVIK_API ExportResult PRAVIK_ROM_GetInfoVal(DeviceHandle handle, uint32_t item, uint32_t* value);

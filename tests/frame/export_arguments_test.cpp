@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "pravik/frame/pravik.h"
 #include "tests/support/export_list.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/scripted_memory_controls.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -38,12 +40,13 @@ struct Storage {
     std::uint8_t bytes[8] = {0xA0, 0x00};
     char text[64] = "untouched";
     double volts = kUntouchedVolts;
+    std::uint64_t wide = kUntouched;
 
     bool Untouched() const
     {
         return word == kUntouched && second == kUntouched && half == 0xCAFE && byte == 0xCA &&
                bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0 &&
-               volts == kUntouchedVolts;
+               volts == kUntouchedVolts && wide == kUntouched;
     }
 };
 
@@ -203,9 +206,13 @@ std::vector<NullCase> NullCases()
         {"PRAVIK_DumpVBIOSImage", "fileName",
          [](DeviceHandle h, S&) { return PRAVIK_DumpVBIOSImage(h, nullptr, 64); }},
         {"PRAVIK_RetrieveVBIOSImage", "buffer",
-         [](DeviceHandle h, S& s) { return PRAVIK_RetrieveVBIOSImage(h, nullptr, 0x10000, &s.word, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveVBIOSImage(h, nullptr, 0x10000, &s.word, 0);
+         }},
         {"PRAVIK_RetrieveVBIOSImage", "written",
-         [](DeviceHandle h, S& s) { return PRAVIK_RetrieveVBIOSImage(h, s.bytes, 0x10000, nullptr, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_RetrieveVBIOSImage(h, s.bytes, 0x10000, nullptr, 0);
+         }},
         {"PRAVIK_GetDeviceInitializationStatus", "status",
          [](DeviceHandle h, S&) { return PRAVIK_GetDeviceInitializationStatus(h, nullptr); }},
         {"PRAVIK_GetDeviceInfo", "value",
@@ -216,14 +223,16 @@ std::vector<NullCase> NullCases()
          [](DeviceHandle h, S&) { return PRAVIK_QueryRegistryEntry(h, "EnableUlps", nullptr); }},
         {"PRAVIK_QueryRegistryPath", "buffer",
          [](DeviceHandle h, S&) { return PRAVIK_QueryRegistryPath(h, nullptr, 64); }},
-        {"PRAVIK_GetBoardID", "boardId", [](DeviceHandle h, S&) { return PRAVIK_GetBoardID(h, nullptr); }},
+        {"PRAVIK_GetBoardID", "boardId",
+         [](DeviceHandle h, S&) { return PRAVIK_GetBoardID(h, nullptr); }},
         {"PRAVIK_GetASICType", "asicType",
          [](DeviceHandle h, S&) { return PRAVIK_GetASICType(h, nullptr); }},
         {"PRAVIK_GetProductName", "productName",
          [](DeviceHandle h, S&) { return PRAVIK_GetProductName(h, nullptr); }},
         {"PRAVIK_GetDeviceIDString", "buffer",
          [](DeviceHandle h, S&) { return PRAVIK_GetDeviceIDString(h, nullptr, 64); }},
-        {"PRAVIK_GetDeviceID", "deviceId", [](DeviceHandle h, S&) { return PRAVIK_GetDeviceID(h, nullptr); }},
+        {"PRAVIK_GetDeviceID", "deviceId",
+         [](DeviceHandle h, S&) { return PRAVIK_GetDeviceID(h, nullptr); }},
         {"PRAVIK_GetASICRevisionId", "revision",
          [](DeviceHandle h, S&) { return PRAVIK_GetASICRevisionId(h, nullptr); }},
         {"PRAVIK_LoadSDMAUcode", "versionText",
@@ -245,7 +254,9 @@ std::vector<NullCase> NullCases()
         {"PRAVIK_CLOCK_GetClock", "clock",
          [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetClock(h, 0, nullptr); }},
         {"PRAVIK_CLOCK_GetClockDivider", "dividerCode",
-         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockDivider(h, 0, nullptr, &s.volts); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_CLOCK_GetClockDivider(h, 0, nullptr, &s.volts);
+         }},
         {"PRAVIK_CLOCK_GetClockDivider", "divider",
          [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockDivider(h, 0, &s.word, nullptr); }},
         {"PRAVIK_CLOCK_GetClockStatus", "value",
@@ -253,11 +264,17 @@ std::vector<NullCase> NullCases()
         {"PRAVIK_CLOCK_GetClockInfo", "value",
          [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetClockInfo(h, 0, nullptr, 0, 0); }},
         {"PRAVIK_CLOCK_GetCGOutputClockDescription", "description",
-         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetCGOutputClockDescription(h, 0, 0, nullptr); }},
+         [](DeviceHandle h, S&) {
+             return PRAVIK_CLOCK_GetCGOutputClockDescription(h, 0, 0, nullptr);
+         }},
         {"PRAVIK_CLOCK_GetRealTimeClockInfo", "firstClock",
-         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetRealTimeClockInfo(h, nullptr, &s.word, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_CLOCK_GetRealTimeClockInfo(h, nullptr, &s.word, 0);
+         }},
         {"PRAVIK_CLOCK_GetRealTimeClockInfo", "secondClock",
-         [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetRealTimeClockInfo(h, &s.word, nullptr, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_CLOCK_GetRealTimeClockInfo(h, &s.word, nullptr, 0);
+         }},
         {"PRAVIK_CLOCK_GetClockCounter", "name",
          [](DeviceHandle h, S& s) { return PRAVIK_CLOCK_GetClockCounter(h, nullptr, 0, &s.word); }},
         {"PRAVIK_CLOCK_GetClockCounter", "clock",
@@ -273,9 +290,13 @@ std::vector<NullCase> NullCases()
         {"PRAVIK_VCTF_SetVoltage", "methodUsed",
          [](DeviceHandle h, S&) { return PRAVIK_VCTF_SetVoltage(h, 1.0, 0, 0, nullptr); }},
         {"PRAVIK_VCTF_GetVoltageList", "list",
-         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltageList(h, nullptr, &s.word, 0, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_GetVoltageList(h, nullptr, &s.word, 0, 0);
+         }},
         {"PRAVIK_VCTF_GetVoltageList", "count",
-         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetVoltageList(h, &s.second, nullptr, 0, 0); }},
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_GetVoltageList(h, &s.second, nullptr, 0, 0);
+         }},
         {"PRAVIK_VCTF_GetVoltageTable", "text",
          [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetVoltageTable(h, nullptr, 64, 0); }},
         {"PRAVIK_VCTF_LoadMVDDLookupTable", "fileName",
@@ -299,7 +320,9 @@ std::vector<NullCase> NullCases()
         {"PRAVIK_ROM_GenericI2CFlash", "inputPath",
          [](DeviceHandle h, S&) { return PRAVIK_ROM_GenericI2CFlash(h, 0, 0xA0, 0, nullptr, 0); }},
         {"PRAVIK_ROM_GenericI2CRead", "outputPath",
-         [](DeviceHandle h, S&) { return PRAVIK_ROM_GenericI2CRead(h, 0, 0xA0, 0, nullptr, 1, 0); }},
+         [](DeviceHandle h, S&) {
+             return PRAVIK_ROM_GenericI2CRead(h, 0, 0xA0, 0, nullptr, 1, 0);
+         }},
         {"PRAVIK_ReadEfuseByFile", "path",
          [](DeviceHandle h, S&) { return PRAVIK_ReadEfuseByFile(h, nullptr, false); }},
         {"PRAVIK_ReadEfuseByIndexFile", "path",
@@ -427,6 +450,384 @@ std::vector<NullCase> NullCases()
          [](DeviceHandle h, S&) { return PRAVIK_PMM_GetRegFieldInfo(h, 0, 0, nullptr, 8); }},
         {"PRAVIK_PMM_GetRegFieldVal", "value",
          [](DeviceHandle h, S&) { return PRAVIK_PMM_GetRegFieldVal(h, 0, 0, nullptr); }},
+        {"PRAVIK_MC_GetChannel", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetChannel(h, nullptr); }},
+        {"PRAVIK_MC_SetChannel", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_SetChannel(h, nullptr); }},
+        {"PRAVIK_MC_DecodeDrv", "first",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_DecodeDrv(h, 0, nullptr, &s.word); }},
+        {"PRAVIK_MC_DecodeDrv", "second",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_DecodeDrv(h, 0, &s.word, nullptr); }},
+        {"PRAVIK_MC_DecodeTerm", "first",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_DecodeTerm(h, 0, nullptr, &s.word); }},
+        {"PRAVIK_MC_DecodeTerm", "second",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_DecodeTerm(h, 0, &s.word, nullptr); }},
+        {"PRAVIK_MC_ReadReg", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_ReadReg(h, 0, nullptr); }},
+        {"PRAVIK_MC_RegOffToName", "name",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_RegOffToName(h, 0, 0, 0, nullptr); }},
+        {"PRAVIK_MC_RegNameToOff", "name",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_RegNameToOff(h, nullptr, &s.word); }},
+        {"PRAVIK_MC_RegNameToOff", "offset",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_RegNameToOff(h, "x", nullptr); }},
+        {"PRAVIK_MC_GetRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetRegList(h, nullptr, &s.word, 0, &s.word);
+         }},
+        {"PRAVIK_MC_GetRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetRegList(h, &s.word, nullptr, 0, &s.word);
+         }},
+        {"PRAVIK_MC_GetRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetRegList(h, &s.word, &s.word, 0, nullptr);
+         }},
+        {"PRAVIK_MC_ReadRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegList(h, nullptr, &s.word, 0, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegList(h, &s.word, nullptr, 0, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegList", "values",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegList(h, &s.word, &s.word, 0, nullptr, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegList(h, &s.word, &s.word, 0, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_WriteRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegList(h, nullptr, &s.word, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_WriteRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegList(h, &s.word, nullptr, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_WriteRegList", "values",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegList(h, &s.word, &s.word, nullptr, &s.word);
+         }},
+        {"PRAVIK_MC_WriteRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegList(h, &s.word, &s.word, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_ReadRegGroup", "offsets",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegGroup(h, 0, nullptr, &s.word, 0, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegGroup", "instances",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegGroup(h, 0, &s.word, nullptr, 0, &s.word, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegGroup", "values",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegGroup(h, 0, &s.word, &s.word, 0, nullptr, &s.word);
+         }},
+        {"PRAVIK_MC_ReadRegGroup", "count",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_ReadRegGroup(h, 0, &s.word, &s.word, 0, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_WriteRegGroup", "offsets",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegGroup(h, 0, 0, nullptr, &s.word, 0, &s.word);
+         }},
+        {"PRAVIK_MC_WriteRegGroup", "instances",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegGroup(h, 0, 0, &s.word, nullptr, 0, &s.word);
+         }},
+        {"PRAVIK_MC_WriteRegGroup", "count",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_WriteRegGroup(h, 0, 0, &s.word, &s.word, 0, nullptr);
+         }},
+        {"PRAVIK_MC_RegOffToGroupName", "name",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_RegOffToGroupName(h, 0, 0, nullptr); }},
+        {"PRAVIK_MC_RegGroupNameToOff", "name",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_RegGroupNameToOff(h, nullptr, &s.word, 0); }},
+        {"PRAVIK_MC_RegGroupNameToOff", "offset",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_RegGroupNameToOff(h, "x", nullptr, 0); }},
+        {"PRAVIK_MC_GetConfig", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetConfig(h, 1, nullptr); }},
+        {"PRAVIK_MC_GetGECC", "state",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetGECC(h, nullptr); }},
+        {"PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus(h, nullptr); }},
+        {"PRAVIK_MC_GetMCLKPLLSpreadSpectrum", "first",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetMCLKPLLSpreadSpectrum(h, nullptr, &s.volts);
+         }},
+        {"PRAVIK_MC_GetMCLKPLLSpreadSpectrum", "second",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetMCLKPLLSpreadSpectrum(h, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_GetMaxTrainigTime", "maximum",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_GetMaxTrainigTime(h, nullptr, &s.word); }},
+        {"PRAVIK_MC_GetMaxTrainigTime", "unit",
+         [](DeviceHandle h, S& s) { return PRAVIK_MC_GetMaxTrainigTime(h, &s.word, nullptr); }},
+        {"PRAVIK_MC_GetChannels", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetChannels(h, nullptr); }},
+        {"PRAVIK_MC_GetChannelName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetChannelName(h, 0, nullptr, 16); }},
+        {"PRAVIK_MC_GetSubChannels", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetSubChannels(h, nullptr); }},
+        {"PRAVIK_MC_GetSubChannelName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetSubChannelName(h, 0, nullptr, 16); }},
+        {"PRAVIK_MC_GetQualityCheckControl", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetQualityCheckControl(h, 1, 0, nullptr); }},
+        {"PRAVIK_MC_GetTrainingCount", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetTrainingCount(h, 0, 1, nullptr); }},
+        {"PRAVIK_MC_GetQualityCheckCounter", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_GetQualityCheckCounter(h, 0, 1, nullptr); }},
+        {"PRAVIK_MC_GetEDCReadErrorInjection", "setting",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetEDCReadErrorInjection(h, 0, nullptr, &s.word);
+         }},
+        {"PRAVIK_MC_GetEDCReadErrorInjection", "enable",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetEDCReadErrorInjection(h, 0, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_GetEDCWriteErrorInjection", "setting",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetEDCWriteErrorInjection(h, 0, nullptr, &s.word);
+         }},
+        {"PRAVIK_MC_GetEDCWriteErrorInjection", "enable",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_MC_GetEDCWriteErrorInjection(h, 0, &s.word, nullptr);
+         }},
+        {"PRAVIK_MC_OutlierInit", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_MC_OutlierInit(h, 0, nullptr, 0); }},
+        {"PRAVIK_EDC_GetMCTiles", "tiles",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetMCTiles(h, nullptr); }},
+        {"PRAVIK_EDC_GetNoOfCounters", "counters",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EDC_GetNoOfCounters(h, nullptr, &s.word, &s.word);
+         }},
+        {"PRAVIK_EDC_GetNoOfCounters", "errorRateFields",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EDC_GetNoOfCounters(h, &s.word, nullptr, &s.word);
+         }},
+        {"PRAVIK_EDC_GetNoOfCounters", "events",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_EDC_GetNoOfCounters(h, &s.word, &s.word, nullptr);
+         }},
+        {"PRAVIK_EDC_GetMCTileName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetMCTileName(h, 0, nullptr, 16); }},
+        {"PRAVIK_EDC_GetCounterProperty", "properties",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetCounterProperty(h, 0, 0, nullptr); }},
+        {"PRAVIK_EDC_GetCounterName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetCounterName(h, 0, 0, nullptr, 16); }},
+        {"PRAVIK_EDC_GetCounterEventName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetCounterEventName(h, 0, 0, nullptr, 16); }},
+        {"PRAVIK_EDC_GetErrorRateFieldName", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetErrorRateFieldName(h, 0, 0, nullptr, 16); }},
+        {"PRAVIK_EDC_GetEventID", "event",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_GetEventID(h, 0, 0, nullptr); }},
+        {"PRAVIK_EDC_ReadCounter", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_ReadCounter(h, 0, 0, nullptr); }},
+        {"PRAVIK_EDC_ReadErrorRateField", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_ReadErrorRateField(h, 0, 0, nullptr); }},
+        {"PRAVIK_EDC_HasEDCHardwareCountBug", "flag",
+         [](DeviceHandle h, S&) { return PRAVIK_EDC_HasEDCHardwareCountBug(h, nullptr); }},
+        {"PRAVIK_QVX_GetUPLLVCO", "vco",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetUPLLVCO(h, nullptr); }},
+        {"PRAVIK_QVN_GetQVNPLLVCO", "vco",
+         [](DeviceHandle h, S&) { return PRAVIK_QVN_GetQVNPLLVCO(h, nullptr); }},
+        {"PRAVIK_QVX_SetQVXCLK", "clock1Set",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVX_SetQVXCLK(h, 0, nullptr, 0, &s.word, 0); }},
+        {"PRAVIK_QVX_SetQVXCLK", "clock2Set",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVX_SetQVXCLK(h, 0, &s.word, 0, nullptr, 0); }},
+        {"PRAVIK_QVN_SetQVNCLK", "clock1Set",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVN_SetQVNCLK(h, 0, nullptr, 0, &s.word, 0); }},
+        {"PRAVIK_QVN_SetQVNCLK", "clock2Set",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVN_SetQVNCLK(h, 0, &s.word, 0, nullptr, 0); }},
+        {"PRAVIK_QVX_GetQVXCLK", "clock1",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVX_GetQVXCLK(h, nullptr, &s.word); }},
+        {"PRAVIK_QVX_GetQVXCLK", "clock2",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVX_GetQVXCLK(h, &s.word, nullptr); }},
+        {"PRAVIK_QVN_GetQVNCLK", "clock1",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVN_GetQVNCLK(h, nullptr, &s.word); }},
+        {"PRAVIK_QVN_GetQVNCLK", "clock2",
+         [](DeviceHandle h, S& s) { return PRAVIK_QVN_GetQVNCLK(h, &s.word, nullptr); }},
+        {"PRAVIK_QVX_GetUPLLMaxVCO", "maxVco",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetUPLLMaxVCO(h, nullptr); }},
+        {"PRAVIK_QVN_GetQVNPLLMaxVCO", "maxVco",
+         [](DeviceHandle h, S&) { return PRAVIK_QVN_GetQVNPLLMaxVCO(h, nullptr); }},
+        {"PRAVIK_QVX_GetUPLLSpreadSpectrumStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(h, nullptr); }},
+        {"PRAVIK_QVN_GetQVNPLLSpreadSpectrumStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_QVN_GetQVNPLLSpreadSpectrumStatus(h, nullptr); }},
+        {"PRAVIK_QVX_GetUPLLSpreadSpectrum", "modulationKHz",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_QVX_GetUPLLSpreadSpectrum(h, nullptr, &s.volts);
+         }},
+        {"PRAVIK_QVX_GetUPLLSpreadSpectrum", "depthPercent",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_QVX_GetUPLLSpreadSpectrum(h, &s.word, nullptr);
+         }},
+        {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", "modulationKHz",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_QVN_GetQVNPLLSpreadSpectrum(h, nullptr, &s.volts);
+         }},
+        {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", "depthPercent",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_QVN_GetQVNPLLSpreadSpectrum(h, &s.word, nullptr);
+         }},
+        {"PRAVIK_QVX_GetQVXClockGating", "gatingFlags",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetQVXClockGating(h, nullptr); }},
+        {"PRAVIK_QVX_GetCounter", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetCounter(h, 0, nullptr); }},
+        {"PRAVIK_QVX_GetQVXStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_QVX_GetQVXStatus(h, 0, nullptr); }},
+        {"PRAVIK_QVN_GetQVNStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_QVN_GetQVNStatus(h, 0, nullptr); }},
+        {"PRAVIK_ACP_GetACPStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_ACP_GetACPStatus(h, 0, nullptr); }},
+
+    };
+}
+
+// The pointer arguments a control leaves out when they are NULL (the tuning fields of the
+// memory controller, the family's function arguments): the export hands a NULL one on.
+struct Fields {
+    std::uint32_t words[7] = {};
+    std::int32_t offsets[7] = {};
+    char text[64] = "";
+
+    std::uint32_t* U(std::size_t index, std::size_t nullAt)
+    {
+        return index == nullAt ? nullptr : &words[index];
+    }
+    std::int32_t* I(std::size_t index, std::size_t nullAt)
+    {
+        return index == nullAt ? nullptr : &offsets[index];
+    }
+};
+
+struct OptionalCase {
+    const char* exportName;
+    std::vector<const char*> arguments;
+    // Calls the export with argument nullAt NULL and the others set.
+    std::function<ExportResult(DeviceHandle, std::size_t nullAt, Fields&)> call;
+};
+
+std::vector<OptionalCase> OptionalCases()
+{
+    return {
+        {"PRAVIK_MC_GetAdj",
+         {"adj0", "adj1", "adj2", "adj3"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_SetAdj",
+         {"adj0", "adj1", "adj2", "adj3"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_GetWdly",
+         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                      f.U(5, n), f.U(6, n));
+         }},
+        {"PRAVIK_MC_SetWdly",
+         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                      f.U(5, n), f.U(6, n));
+         }},
+        {"PRAVIK_MC_GetTRxoffset",
+         {"txOffset", "rxOffset", "offset2"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
+         }},
+        {"PRAVIK_MC_SetTRxoffset",
+         {"txOffset", "rxOffset", "offset2"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
+         }},
+        {"PRAVIK_MC_GetAutocal",
+         {"autocal0", "autocal1", "autocal2", "enable", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetAutocal(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetAutocal",
+         {"enable", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetAutocal(h, 1, 2, 3, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetRcvdc",
+         {"rcvdc0", "rcvdc1"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetRcvdc(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_SetRcvdc",
+         {"rcvdc0", "rcvdc1"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetRcvdc(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetDrvdc",
+         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetDrvdc",
+         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetDrv",
+         {"drv0", "drv1", "drv2", "drv3", "drv4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetDrv",
+         {"drv0", "drv1", "drv2", "drv3", "drv4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetStr",
+         {"str0", "str1", "str2", "str3", "str4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetStr",
+         {"str0", "str1", "str2", "str3", "str4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetTerm",
+         {"dataTerm", "strobeTerm"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetTerm(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_SetTerm",
+         {"dataTerm", "strobeTerm"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetTerm(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetVrefInt",
+         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetVrefInt(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_SetVref",
+         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetVref(h, 1, f.U(0, n), f.I(1, n), f.U(2, n), f.I(3, n));
+         }},
+        {"PRAVIK_MC_Gddr5Functions",
+         {"value", "text"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_Gddr5Functions(h, 17, f.U(0, n), n == 1 ? nullptr : f.text);
+         }},
+        {"PRAVIK_MC_MiscFunctions",
+         {"value", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_MiscFunctions(h, 1, f.U(0, n), f.U(1, n));
+         }},
+
     };
 }
 
@@ -469,6 +870,12 @@ TEST(NullPointers, TheTableCoversEveryPointerOfEveryExport)
         EXPECT_TRUE(covered.emplace(c.exportName, c.argument).second)
             << c.exportName << " " << c.argument;
     }
+    for (const OptionalCase& c : OptionalCases()) {
+        for (const char* argument : c.arguments) {
+            EXPECT_TRUE(covered.emplace(c.exportName, argument).second)
+                << c.exportName << " " << argument;
+        }
+    }
     EXPECT_EQ(covered, expected);
     EXPECT_GT(expected.size(), 50u);
 }
@@ -487,6 +894,30 @@ TEST(NullPointers, AreRefusedWithADevice)
     const std::size_t events = TraceLines().size();
     RunNullCases(HandleAt());
     EXPECT_EQ(TraceLines().size(), events) << "no hardware was reached";
+}
+
+// Each optional pointer NULL in turn reaches the control as the one NULL argument.
+TEST(NullPointers, OptionalOnesReachTheControlAsNull)
+{
+    FamilyScript().makeMcControl = [](CGraphicsDevice* device) {
+        return std::make_unique<CScriptedMcControl>(device);
+    };
+    StartWithGpu();
+    auto& control = static_cast<CScriptedMcControl&>(*DeviceAt().GetMCControl());
+    for (const OptionalCase& c : OptionalCases()) {
+        for (std::size_t nullAt = 0; nullAt < c.arguments.size(); ++nullAt) {
+            const std::string name =
+                std::string(c.exportName) + "(" + c.arguments[nullAt] + " NULL)";
+            control.calls.clear();
+            Fields fields;
+            EXPECT_EQ(c.call(HandleAt(), nullAt, fields), PRAVIK_RESULT_OK) << name;
+            ASSERT_EQ(control.calls.size(), 1u) << name;
+            const std::string& call = control.calls.front();
+            EXPECT_EQ(call.find("null"), call.rfind("null")) << name << ": " << call;
+            EXPECT_NE(call.find("null"), std::string::npos) << name << ": " << call;
+        }
+    }
+    EXPECT_THAT(LogLines("is NULL"), IsEmpty());
 }
 
 // Numbers that would reach a plainly wrong register or device, or report a failure as success.

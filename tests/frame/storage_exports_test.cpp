@@ -201,6 +201,22 @@ TEST_F(StorageExports, DdcStorageIsAnI2CEepromWithoutErase)
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + 0x40, stored.begin() + 0x48), bytes);
 }
 
+// The codes callers read from the library are the ones the ROM control takes.
+TEST_F(StorageExports, ExportedCodesSelectAndNameTheStorage)
+{
+    EXPECT_THAT((std::vector<std::uint32_t>{
+                    ROM_SEL_BIOSSTORAGE, ROM_SEL_DDCSTORAGE, ROM_INFOS_CATEGORY, ROM_INFOS_DEVTYPE,
+                    ROM_INFOV_SIZE, ROM_INFOV_MINREADSIZE, ROM_INFOV_MINWRITESIZE,
+                    ROM_INFOV_MINERASESIZE, ROM_INFOV_ERASEREQUIRED, ROM_MISC_FLASHREADID,
+                    ROM_MISC_FLASHREADSTAT, ROM_MISC_FLASHWRITESTAT}),
+                ElementsAre(1, 2, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 2001, 2002, 2003));
+    const DeviceHandle handle = Start(Flash());
+    ASSERT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_BIOSSTORAGE, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(InfoText(handle, ROM_INFOS_CATEGORY), "SPI");
+    EXPECT_EQ(InfoValue(handle, ROM_INFOV_SIZE), kFlashSize);
+    EXPECT_EQ(PRAVIK_ROM_MiscFunc(handle, ROM_MISC_FLASHREADID, 0), PRAVIK_RESULT_FAILED);
+}
+
 TEST_F(StorageExports, DeviceWithoutAControlGivesOne)
 {
     FamilyScript().withFlashControl = false;

@@ -88,6 +88,20 @@ std::vector<std::string> ExportsIn(const std::filesystem::path& file)
     return names;
 }
 
+// Names of the data objects a header declares: lines that start with PRAVIK_DATA_API.
+std::vector<std::string> DataIn(const std::filesystem::path& file)
+{
+    static const std::regex kData(R"(^PRAVIK_DATA_API\s+[\w\s*]*?\b(\w+)\s*;)");
+    std::vector<std::string> names;
+    std::smatch match;
+    for (const std::string& line : LinesOf(file)) {
+        if (std::regex_search(line, match, kData)) {
+            names.push_back(match[1]);
+        }
+    }
+    return names;
+}
+
 // pravik.h and the family headers pravik_<family>.h.
 std::vector<std::filesystem::path> PublicHeaders()
 {
@@ -144,6 +158,9 @@ TEST(Exports, EachListedNameIsDeclaredInExactlyOnePublicHeader)
     std::map<std::string, std::vector<std::string>> declaredIn;
     for (const std::filesystem::path& header : PublicHeaders()) {
         for (const std::string& name : ExportsIn(header)) {
+            declaredIn[name].push_back(header.filename().string());
+        }
+        for (const std::string& name : DataIn(header)) {
             declaredIn[name].push_back(header.filename().string());
         }
     }

@@ -48,6 +48,7 @@ std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
 {
     static const std::regex kHeader(R"(pravik(_\w+)?\.h)");
     static const std::regex kDeclaration(R"(PRAVIK_API\s+[\w\s*]*?\b(\w+)\s*\(([^)]*)\)\s*;)");
+    static const std::regex kData(R"(PRAVIK_DATA_API\s+[\w\s*]*?\b(\w+)\s*;)");
     std::map<std::string, std::vector<std::string>> declared;
     const std::filesystem::path frame = ExportMapFile().parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(frame)) {
@@ -58,6 +59,10 @@ std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
         for (std::sregex_iterator found(text.begin(), text.end(), kDeclaration), end; found != end;
              ++found) {
             declared[(*found)[1]] = PointerNames((*found)[2]);
+        }
+        for (std::sregex_iterator found(text.begin(), text.end(), kData), end; found != end;
+             ++found) {
+            declared[(*found)[1]] = {};
         }
     }
     return declared;

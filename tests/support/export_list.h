@@ -14,7 +14,7 @@ std::filesystem::path ExportMapFile();
 std::vector<std::string> ListedExports();
 
 // Every export the public headers declare, with the names of its pointer parameters in order
-// (none for an export without one).
+// (none for an export without one or a data object).
 std::map<std::string, std::vector<std::string>> DeclaredPointerParameters();
 
 }  // namespace pravik::test

@@ -6,18 +6,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/clock_observation_control.h"
 #include "pravik/device/controls/current_control.h"
+#include "pravik/device/controls/display_control.h"
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/power_management_control.h"
+#include "pravik/device/controls/qvn_control.h"
+#include "pravik/device/controls/qvx_control.h"
+#include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
+#include "pravik/device/controls/vip_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/frame/base/device_registry.h"
@@ -165,6 +173,16 @@ public:
     {
         RecordCall("GetClockInfo(" + Text(item) + ", " + Text(a) + ", " + Text(b) + ")");
         *value = Script().clockInfo;
+        return Script().succeeds;
+    }
+    bool SetDriverQVXClocks(std::uint32_t vclk, std::uint32_t dclk) override
+    {
+        RecordCall("SetDriverQVXClocks(" + Text(vclk) + ", " + Text(dclk) + ")");
+        return Script().succeeds;
+    }
+    bool SetDriverQVNClocks(std::uint32_t vclk, std::uint32_t dclk) override
+    {
+        RecordCall("SetDriverQVNClocks(" + Text(vclk) + ", " + Text(dclk) + ")");
         return Script().succeeds;
     }
     bool SetCGPerfMonitorControl(std::uint32_t a, std::uint32_t b) override
@@ -561,6 +579,15 @@ I2CResult CSimI2CControl::ReadI2CData(std::uint32_t address, std::uint8_t* buffe
     return Finish(*line, result, mode);
 }
 
+template <class Control>
+void CRegisterTestDevice::InstallMade(std::unique_ptr<Control>& slot,
+                                      const GraphicsFamilyScript::ControlMaker<Control>& make)
+{
+    if (make) {
+        slot = make(this);
+    }
+}
+
 CRegisterTestDevice::CRegisterTestDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerLow, std::uint32_t registerHigh,
                                          std::uint32_t memoryLow, std::uint32_t memoryHigh,
@@ -646,6 +673,15 @@ void CRegisterTestDevice::BuildScriptedControls()
     if (script.sdmaVersion) {
         m_pSDMAControl = std::make_unique<CScriptedSDMAControl>(this);
     }
+    InstallMade(m_pMCControl, script.makeMcControl);
+    InstallMade(m_pQVXPLLControl, script.makeQVXPLLControl);
+    InstallMade(m_pQVNPLLControl, script.makeQVNPLLControl);
+    InstallMade(m_pQVXControl, script.makeQVXControl);
+    InstallMade(m_pQVNControl, script.makeQVNControl);
+    InstallMade(m_pDisplayControl, script.makeDisplayControl);
+    InstallMade(m_pVIPControl, script.makeVIPControl);
+    InstallMade(m_pPCIEControl, script.makePCIEControl);
+    InstallMade(m_pBacoControl, script.makeBacoControl);
 }
 
 void CRegisterTestDevice::LoadImage(const std::vector<std::uint8_t>& bytes)

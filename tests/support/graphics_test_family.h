@@ -136,6 +136,18 @@ struct GraphicsFamilyScript {
     bool integratedGPU = false;
     bool gnbOnly = false;
     std::uint32_t asicRevision = ~0u;
+    // Controls a test builds, each stored in its slot after the others when set.
+    template <class Control>
+    using ControlMaker = std::function<std::unique_ptr<Control>(CGraphicsDevice*)>;
+    ControlMaker<CMcControl> makeMcControl;
+    ControlMaker<CQVXPLLControl> makeQVXPLLControl;
+    ControlMaker<CQVXPLLControl> makeQVNPLLControl;
+    ControlMaker<CQVXControl> makeQVXControl;
+    ControlMaker<CQVNControl> makeQVNControl;
+    ControlMaker<CDisplayControl> makeDisplayControl;
+    ControlMaker<CVIPControl> makeVIPControl;
+    ControlMaker<CPCIEControl> makePCIEControl;
+    ControlMaker<CBacoControl> makeBacoControl;
     // Every control getter records "<getter>" in controlCalls; the one named throws a
     // std::runtime_error.
     bool recordGetters = false;
@@ -250,6 +262,9 @@ public:
 private:
     void BuildControls();
     void BuildScriptedControls();
+    template <class Control>
+    void InstallMade(std::unique_ptr<Control>& slot,
+                     const GraphicsFamilyScript::ControlMaker<Control>& make);
 
     std::uint32_t m_ApertureTests = 0;
 };

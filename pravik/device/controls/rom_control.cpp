@@ -6,6 +6,21 @@
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/platform/clock.h"
 
+#pragma GCC visibility push(default)
+const std::uint32_t ROM_SEL_BIOSSTORAGE = 1;
+const std::uint32_t ROM_SEL_DDCSTORAGE = 2;
+const std::uint32_t ROM_INFOS_CATEGORY = 1001;
+const std::uint32_t ROM_INFOS_DEVTYPE = 1002;
+const std::uint32_t ROM_INFOV_SIZE = 1003;
+const std::uint32_t ROM_INFOV_MINREADSIZE = 1004;
+const std::uint32_t ROM_INFOV_MINWRITESIZE = 1005;
+const std::uint32_t ROM_INFOV_MINERASESIZE = 1006;
+const std::uint32_t ROM_INFOV_ERASEREQUIRED = 1007;
+const std::uint32_t ROM_MISC_FLASHREADID = 2001;
+const std::uint32_t ROM_MISC_FLASHREADSTAT = 2002;
+const std::uint32_t ROM_MISC_FLASHWRITESTAT = 2003;
+#pragma GCC visibility pop
+
 namespace {
 
 constexpr std::uint32_t kSuccess = 0;

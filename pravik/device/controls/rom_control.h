@@ -5,19 +5,25 @@
 
 class CGraphicsDevice;
 
-// Selections, information items and miscellaneous functions of the ROM interface.
-inline constexpr std::uint32_t ROM_SEL_BIOSSTORAGE = 1;
-inline constexpr std::uint32_t ROM_SEL_DDCSTORAGE = 2;
-inline constexpr std::uint32_t ROM_INFOS_CATEGORY = 1001;
-inline constexpr std::uint32_t ROM_INFOS_DEVTYPE = 1002;
-inline constexpr std::uint32_t ROM_INFOV_SIZE = 1003;
-inline constexpr std::uint32_t ROM_INFOV_MINREADSIZE = 1004;
-inline constexpr std::uint32_t ROM_INFOV_MINWRITESIZE = 1005;
-inline constexpr std::uint32_t ROM_INFOV_MINERASESIZE = 1006;
-inline constexpr std::uint32_t ROM_INFOV_ERASEREQUIRED = 1007;
-inline constexpr std::uint32_t ROM_MISC_FLASHREADID = 2001;
-inline constexpr std::uint32_t ROM_MISC_FLASHREADSTAT = 2002;
-inline constexpr std::uint32_t ROM_MISC_FLASHWRITESTAT = 2003;
+// Selections, information items and miscellaneous functions of the ROM interface: data the
+// library exports under these names (callers read the codes from it rather than compile them
+// in), and the codes the ROM controls compare with.
+#pragma GCC visibility push(default)
+extern "C" {
+extern const std::uint32_t ROM_SEL_BIOSSTORAGE;
+extern const std::uint32_t ROM_SEL_DDCSTORAGE;
+extern const std::uint32_t ROM_INFOS_CATEGORY;
+extern const std::uint32_t ROM_INFOS_DEVTYPE;
+extern const std::uint32_t ROM_INFOV_SIZE;
+extern const std::uint32_t ROM_INFOV_MINREADSIZE;
+extern const std::uint32_t ROM_INFOV_MINWRITESIZE;
+extern const std::uint32_t ROM_INFOV_MINERASESIZE;
+extern const std::uint32_t ROM_INFOV_ERASEREQUIRED;
+extern const std::uint32_t ROM_MISC_FLASHREADID;
+extern const std::uint32_t ROM_MISC_FLASHREADSTAT;
+extern const std::uint32_t ROM_MISC_FLASHWRITESTAT;
+}
+#pragma GCC visibility pop
 
 // One command of a serial flash: its opcode (0: the part has no such command) and the address
 // and dummy bytes that follow it.

@@ -1,5 +1,5 @@
-// The small-control and efuse exports on a simulated Tamsel GPU: the BACO toggle and state, the
-// serial id, the reset branches and efuse bit ranges.
+// The small-control, efuse and video-engine exports on a simulated Tamsel GPU: the BACO toggle
+// and state, the serial id, the reset branches, efuse bit ranges and the UPLL.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -137,6 +137,28 @@ TEST(TamselControlExports, EfuseBitRangesOfAtMostThirtyTwoBits)
     EXPECT_THAT(LogLines("do not fit"),
                 testing::ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_ReadEfuseByIndex() - bits 32 "
                                      "to 64 do not fit in 32 bits"));
+}
+
+// The decoder's exports reach the UPLL's dividers: feedback 48.0 over reference divider 3 from
+// 100 MHz, post dividers 4 and 6.
+TEST(TamselControlExports, DecoderClocksFromTheUpll)
+{
+    TamselBoard board = StandardBoard();
+    board.registers = {{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}};
+    board.block = {{"counter_mhz", 10000}};
+    const DeviceHandle handle = StartTamsel(board);
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vco = 0;
+    ASSERT_EQ(PRAVIK_QVX_GetUPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vco, 120000u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    ASSERT_EQ(PRAVIK_QVX_GetQVXCLK(handle, &vclk, &dclk), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vclk, 30000u);
+    EXPECT_EQ(dclk, 20000u);
+    std::uint32_t gating = 7;
+    EXPECT_EQ(PRAVIK_QVX_GetQVXClockGating(handle, &gating), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(gating, 7u);
 }
 
 }  // namespace
