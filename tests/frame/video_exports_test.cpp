@@ -143,7 +143,7 @@ protected:
         script.makeQVNControl = [](CGraphicsDevice* d) {
             return std::make_unique<CScriptedQVN>(d);
         };
-        script.clockControl.emplace();
+        script.clockControl = GraphicsFamilyScript::ClockScript{};
         TestGpu gpu;
         gpu.deviceId = deviceId;
         StartWithGpu(gpu);
