@@ -36,6 +36,22 @@ static const NexilTileMode kTileModesSetA[] = {
     {0, 0x00802950}, {0, 0x00802948}, {1, 0x00802954}, {0, 0x00000000},
 };
 
+/* 32 modes, the odd ones of type 1. */
+static const NexilTileMode kTileModesSetD[] = {
+    {0, 0x00800150}, {1, 0x00800950}, {0, 0x00801150}, {1, 0x00801950}, {0, 0x00802950},
+    {1, 0x00802948}, {0, 0x00802954}, {1, 0x00802954}, {0, 0x00000000}, {1, 0x00000008},
+    {0, 0x02000148}, {1, 0x02000150}, {0, 0x06000154}, {1, 0x06000154}, {0, 0x02400148},
+    {1, 0x02400150}, {0, 0x02400170}, {1, 0x06400154}, {0, 0x06400154}, {1, 0x00400148},
+    {0, 0x00400150}, {1, 0x00400170}, {0, 0x02400168}, {1, 0x02400170}, {0, 0x00800148},
+    {1, 0x00800150}, {0, 0x00800170}, {1, 0x00800168}, {0, 0x00800160}, {1, 0x00800164},
+    {0, 0x00800158}, {1, 0x0080015C},
+};
+
+static const uint32_t kMacroTilesSetD[] = {
+    0x000000E8, 0x000000D4, 0x000000D0, 0x000000A4, 0x00000090, 0x00000080, 0x00000040, 0x00000000,
+    0x000000E9, 0x000000D5, 0x000000D1, 0x000000A5, 0x00000091, 0x00000081, 0x00000041, 0x00000001,
+};
+
 /* ---- power-gating save lists ---- */
 
 static const uint32_t kSaveListSetA[] = {0x00000001, 0x00002001, 0x00004001, 0x00006001};
@@ -44,6 +60,17 @@ static const uint32_t kSaveListSetBC[] = {0x00000001, 0x00002001};
 /* ---- microcode: dword 3 is the save/restore area in dwords ---- */
 
 static const uint32_t kMicrocodeSetA[] = {0, 0, 0, 0x400};
+
+/* Set D's directory: an RLC image of eight dwords and one dword for each other engine. */
+static const uint32_t kRlcImageSetD[] = {0x52430001, 0x00000008, 0x11111111, 0x22222222,
+                                         0x33333333, 0x44444444, 0x55555555, 0x66666666};
+static const uint32_t kEngineImageSetD[] = {0x454E4731};
+static const NexilMicrocode kMicrocodeDirectorySetD[NEXIL_MICROCODE_ENGINES] = {
+    {COUNT_OF(kRlcImageSetD), kRlcImageSetD},       {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
+    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
+    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
+    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
+};
 
 /* ---- the records ---- */
 
@@ -120,19 +147,24 @@ static const NexilAsicRecord kRecord110 = {.version = 4,
                                            .pipes = 8,
                                            .computeUnits = 32,
                                            .controllerRevision = 0x30002};
-static const NexilAsicRecord kRecordSetD = {.version = 5,
-                                            .powerGatingSupport = 0x104,
-                                            .displayCount = 6,
-                                            .shaderEngines = 2,
-                                            .arraysPerEngine = 1,
-                                            .unitsPerArray = 10,
-                                            .fourthCount = 1,
-                                            .addressConfig = 0x12011003,
-                                            .rasterConfig = 0x16000012,
-                                            .clockGatingSupport = 0x1805,
-                                            .backEnds = 8,
-                                            .pipes = 8,
-                                            .computeUnits = 20};
+static const NexilAsicRecord kRecordSetD = {
+    .version = 5,
+    .powerGatingSupport = 0x104,
+    .displayCount = 6,
+    .shaderEngines = 2,
+    .arraysPerEngine = 1,
+    .unitsPerArray = 10,
+    .fourthCount = 1,
+    .addressConfig = 0x12011003,
+    .rasterConfig = 0x16000012,
+    .rasterConfig1 = 0x0000002A,
+    .tileModes = {COUNT_OF(kTileModesSetD), kTileModesSetD},
+    .clockGatingSupport = 0x1805,
+    .macroTiles = {COUNT_OF(kMacroTilesSetD), kMacroTilesSetD},
+    .backEnds = 8,
+    .pipes = 8,
+    .computeUnits = 20,
+    .microcodeDirectory = kMicrocodeDirectorySetD};
 
 const NexilAsicData NexilAsicData90 = {&kRecord90, kGoldenSetB};
 const NexilAsicData NexilAsicData91 = {&kRecord91, kGoldenSetB};

@@ -29,8 +29,17 @@ typedef struct NexilValueList {
     const uint32_t* values;
 } NexilValueList;
 
+/* A microcode image of the directory: its dwords in load order; count 0 is absent. */
+typedef struct NexilMicrocode {
+    uint32_t count;
+    const uint32_t* words;
+} NexilMicrocode;
+
+/* Directory entries: 0 the RLC, 1 and 2 the DMA engines, 3 to 5 gfx, 6 and 7 compute. */
+enum { NEXIL_MICROCODE_ENGINES = 8 };
+
 typedef struct NexilAsicRecord {
-    uint32_t version; /* tile modes from version 4 */
+    uint32_t version; /* tile modes from version 4, macro-tile modes from 5 */
     uint32_t powerGatingSupport;
     const uint32_t* microcode; /* dword 3 is the save/restore area's size in dwords */
     uint32_t displayCount;
@@ -49,6 +58,7 @@ typedef struct NexilAsicRecord {
     uint32_t pipes;
     uint32_t computeUnits; /* the compute-unit total */
     uint32_t controllerRevision;
+    const NexilMicrocode* microcodeDirectory; /* NEXIL_MICROCODE_ENGINES images, or null */
 } NexilAsicRecord;
 
 typedef struct NexilAsicData {

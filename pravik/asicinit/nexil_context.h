@@ -201,6 +201,19 @@ typedef struct NexilGfxState {
     NexilSaveRecord powerGatingList[NEXIL_POWER_GATING_RECORDS];
 } NexilGfxState;
 
+/* What set D keeps besides the state it shares with set A. */
+typedef struct NexilSetDState {
+    uint32_t unitStatus[NEXIL_MAX_ENGINES][NEXIL_MAX_ARRAYS]; /* compute units present */
+    uint32_t saved14BD;
+} NexilSetDState;
+
+/* Harvest flags of set D beside set A's. */
+enum {
+    NEXIL_HARVEST_BACK_ENDS = 0x20u,
+    NEXIL_HARVEST_UNITS_2240 = 0x200u,
+    NEXIL_HARVEST_ACP = 0x400u
+};
+
 struct Nexil_Context {
     uint32_t size;
     const char* banner;
@@ -254,6 +267,7 @@ struct Nexil_Context {
     uint32_t rasterConfig[2];
     uint32_t hiddenBar[2];
     NexilGfxState gfx;
+    NexilSetDState setD;
 };
 
 /* Capability bit n: word n / 32, bit n % 32. */

@@ -10,6 +10,7 @@
 #include "pravik/asicinit/nexil_memory_map.h"
 #include "pravik/asicinit/nexil_options.h"
 #include "pravik/asicinit/nexil_registers.h"
+#include "pravik/asicinit/nexil_set_d.h"
 #include "pravik/asicinit/nexil_topology.h"
 #include "pravik/asicinit/nexil_vbios.h"
 
@@ -348,6 +349,9 @@ static uint32_t SetUpChip(Nexil_Context* context)
     }
     Nexil_Generation(context)->ReadGfxConfig(context);
     Nexil_Generation(context)->ReadMemoryBusWidth(context);
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_D)) {
+        Nexil_SetDRecordUnitStatus(context);
+    }
     ReadTable58(context);
     CheckAgpRegister(context);
     EnableBusMastering(context);

@@ -9,6 +9,7 @@
 #include "pravik/asicinit/nexil_registers.h"
 #include "pravik/asicinit/nexil_set_a.h"
 #include "pravik/asicinit/nexil_set_b.h"
+#include "pravik/asicinit/nexil_set_d.h"
 #include "pravik/asicinit/nexil_vbios.h"
 
 _Static_assert(sizeof(NexilAsicFunctionTable) == NEXIL_FUNCTION_TABLE_ENTRIES * sizeof(NexilEntry),
@@ -286,8 +287,11 @@ static const NexilAsicFunctionTable kDefaultEntries = {
 void Nexil_InstallFunctionTable(Nexil_Context* context)
 {
     context->functions = kDefaultEntries;
-    if (Nexil_HasCap(context, NEXIL_CAP_SET_A)) {
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_A) || Nexil_HasCap(context, NEXIL_CAP_SET_D)) {
         Nexil_InstallSetA(context);
+    }
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_D)) {
+        Nexil_InstallSetD(context);
     }
 }
 

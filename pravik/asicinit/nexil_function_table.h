@@ -161,8 +161,8 @@ typedef struct NexilAsicFunctionTable {
 
 enum { NEXIL_FUNCTION_TABLE_ENTRIES = 80 };
 
-/* Writes the default entries, and set A's over them for capability bit 274 (set D is not part
- * of this build, so its ASICs keep the defaults). */
+/* Writes the default entries, set A's over them for capability bit 274 or 293, and set D's
+ * over those for bit 293. */
 void Nexil_InstallFunctionTable(Nexil_Context* context);
 
 /* A step of a set's list: {step id (0xFFFF always), 0, function}. */

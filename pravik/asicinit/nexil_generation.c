@@ -8,6 +8,7 @@
 #include "pravik/asicinit/nexil_set_a.h"
 #include "pravik/asicinit/nexil_set_b.h"
 #include "pravik/asicinit/nexil_set_c.h"
+#include "pravik/asicinit/nexil_set_d.h"
 
 /* ---- the table's entries ---- */
 
@@ -90,7 +91,7 @@ static uint32_t TableFinalSteps(Nexil_Context* context)
     .GetIdleCondition = TableIdleCondition, .WaitForGfxIdle = TableWaitForGfxIdle,       \
     .RunFinalSteps = TableFinalSteps
 
-/* Generations without a set of A, B or C: the entries (defaults, or set D's). */
+/* Generations without a set: the default entries. */
 static const NexilGeneration kTableGeneration = {NEXIL_TABLE_ENTRIES,
                                                  .ReadGfxConfig = TableGfxConfig};
 
@@ -99,6 +100,10 @@ static const NexilGeneration kTableGeneration = {NEXIL_TABLE_ENTRIES,
 static const NexilGeneration kSetAGeneration = {NEXIL_TABLE_ENTRIES,
                                                 .ReadGfxConfig = Nexil_SetAReadGfxConfigFromCore,
                                                 .DetectHarvest = Nexil_SetADetectHarvest};
+
+/* Set D: the entries it installed over set A's, and its harvest detection. */
+static const NexilGeneration kSetDGeneration = {
+    NEXIL_TABLE_ENTRIES, .ReadGfxConfig = TableGfxConfig, .DetectHarvest = Nexil_SetDDetectHarvest};
 
 #undef NEXIL_TABLE_ENTRIES
 
@@ -112,6 +117,9 @@ const NexilGeneration* Nexil_Generation(const Nexil_Context* context)
     }
     if (Nexil_HasCap(context, NEXIL_CAP_SET_B)) {
         return &NexilSetBGeneration;
+    }
+    if (Nexil_HasCap(context, NEXIL_CAP_SET_D)) {
+        return &kSetDGeneration;
     }
     return &kTableGeneration;
 }

@@ -1,7 +1,7 @@
 /* The core's per-generation dispatch: the functions its steps call for an ASIC of set A, C or
- * B (tested in that order), or the function table's entries for the others. Set A reaches its
- * functions through the entries it installed; sets B and C install nothing and are called
- * here directly. */
+ * B (tested in that order), or the function table's entries for the others. Sets A and D
+ * reach their functions through the entries they installed (set D adding its harvest
+ * detection); sets B and C install nothing and are called here directly. */
 #ifndef PRAVIK_ASICINIT_NEXIL_GENERATION_H
 #define PRAVIK_ASICINIT_NEXIL_GENERATION_H
 

@@ -79,7 +79,7 @@ uint32_t Nexil_SetASelectShaderEngine(Nexil_Context* context, uint32_t engine, u
     return 0;
 }
 
-static uint32_t TileModeValue(Nexil_Context* context, uint32_t index)
+uint32_t Nexil_SetATileModeValue(Nexil_Context* context, uint32_t index)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
     const NexilTileMode* mode = NULL;
@@ -863,7 +863,7 @@ void Nexil_InstallSetA(Nexil_Context* context)
     table->RunFinalSteps = RunFinalSteps;
     table->HaltGfxController = HaltGfxController;
     table->SetupEcc = SetupEcc;
-    table->GetTileModeValue = TileModeValue;
+    table->GetTileModeValue = Nexil_SetATileModeValue;
     table->SelectShaderEngine = Nexil_SetASelectShaderEngine;
     table->WaitForGfxIdle = Nexil_SetAWaitForGfxIdle;
     table->GetIdleCondition = Nexil_SetAGetIdleCondition;

@@ -47,6 +47,16 @@ uint32_t Nexil_SetAReadStrapRegister(Nexil_Context* context);
 void Nexil_SetAReadMemoryBusWidth(Nexil_Context* context);
 void Nexil_SetAReadGfxConfigFromCore(Nexil_Context* context);
 uint32_t Nexil_SetADetectHarvest(Nexil_Context* context);
+/* The link-speed bits 16 to 18 of the allowed speeds the port confirms in its speed register
+ * (indexed register, bits 19:18 and 21:20); 0 without capability bit 8. */
+uint32_t Nexil_PcieLinkCapsAt(Nexil_Context* context, uint32_t speedRegister);
+/* Bits 29:28 of the address configuration and the row code (bits 13:11) from 0x9D8 bits 7:6. */
+void Nexil_ReadRowSize(Nexil_Context* context);
+/* A GPIO pin's level: its mask bit cleared around the read of the input register. */
+uint32_t Nexil_ReadGpioPinAt(Nexil_Context* context, uint32_t maskRegister, uint32_t inputRegister,
+                             uint32_t pin, uint8_t* level);
+/* Slot 16: tile mode i, type 1 taking the row code in bits 13:11; 0 past the table. */
+uint32_t Nexil_SetATileModeValue(Nexil_Context* context, uint32_t index);
 /* The channels of a channel code (0 to 7), 0xFFFFFFFF for a larger one. */
 uint32_t Nexil_ChannelCount(uint32_t code);
 /* The channel width of register 0x9D8: 16, 64 or 32 bits. */

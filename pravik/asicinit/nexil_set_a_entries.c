@@ -65,15 +65,15 @@ static uint32_t AskPlatformLink(Nexil_Context* context, uint32_t function, uint3
     return answer;
 }
 
-static uint32_t RequestLinkSpeed(Nexil_Context* context, uint32_t speed)
+static uint32_t RequestLinkSpeed(Nexil_Context* context, uint32_t speed, uint32_t speedRegister)
 {
     if (AskPlatformLink(context, 2, speed) == 2) {
         (void)AskPlatformLink(context, 3, 0);
     }
-    return Nexil_ReadIndexedRegister14(context, 0xA4);
+    return Nexil_ReadIndexedRegister14(context, speedRegister);
 }
 
-static uint32_t GetPcieLinkCaps(Nexil_Context* context)
+uint32_t Nexil_PcieLinkCapsAt(Nexil_Context* context, uint32_t speedRegister)
 {
     const uint32_t speeds = Nexil_GetAllowedLinkSpeeds(context);
     uint32_t caps = 0;
@@ -82,13 +82,18 @@ static uint32_t GetPcieLinkCaps(Nexil_Context* context)
     }
     caps = (speeds & 1u) != 0 ? 0x10000u : 0;
     (void)AskPlatformLink(context, 3, 0);
-    if ((speeds & 2u) != 0 && (RequestLinkSpeed(context, 3) & 0xC0000u) != 0) {
+    if ((speeds & 2u) != 0 && (RequestLinkSpeed(context, 3, speedRegister) & 0xC0000u) != 0) {
         caps |= 0x20000u;
     }
-    if ((speeds & 4u) != 0 && (RequestLinkSpeed(context, 4) & 0x300000u) != 0) {
+    if ((speeds & 4u) != 0 && (RequestLinkSpeed(context, 4, speedRegister) & 0x300000u) != 0) {
         caps |= 0x40000u;
     }
     return caps;
+}
+
+static uint32_t GetPcieLinkCaps(Nexil_Context* context)
+{
+    return Nexil_PcieLinkCapsAt(context, 0xA4);
 }
 
 static void UpdatePortRegister(Nexil_Context* context, uint32_t reg, uint32_t clear, uint32_t set)
@@ -108,12 +113,17 @@ static uint32_t SetPcieLinkWidth(Nexil_Context* context, uint32_t width)
     return 0;
 }
 
-static void ReadGfxConfig(Nexil_Context* context)
+void Nexil_ReadRowSize(Nexil_Context* context)
 {
     const uint32_t n = (Nexil_ReadRegister(context, 0x9D8) >> 6) & 3u;
     static const uint32_t kRowCodes[] = {4, 5, 6, 4};
     context->gfx.addressConfig = (context->gfx.addressConfig & ~0x30000000u) | n << 28;
     context->gfx.rowCode = kRowCodes[n] << 11;
+}
+
+static void ReadGfxConfig(Nexil_Context* context)
+{
+    Nexil_ReadRowSize(context);
     context->gfx.saved1503 = Nexil_ReadRegister(context, 0x1503);
 }
 
@@ -343,18 +353,24 @@ static uint32_t SetGfxPowerGatingState(Nexil_Context* context, uint32_t on)
     return 0;
 }
 
-static uint32_t ReadGpioPin(Nexil_Context* context, uint32_t pin, uint8_t* level)
+uint32_t Nexil_ReadGpioPinAt(Nexil_Context* context, uint32_t maskRegister, uint32_t inputRegister,
+                             uint32_t pin, uint8_t* level)
 {
     const uint32_t bit = 1u << (pin & 31u);
-    const uint32_t mask = Nexil_ReadRegister(context, 0x5E8);
+    const uint32_t mask = Nexil_ReadRegister(context, maskRegister);
     if ((mask & bit) != 0) {
-        Nexil_WriteRegister(context, 0x5E8, mask & ~bit);
+        Nexil_WriteRegister(context, maskRegister, mask & ~bit);
     }
-    *level = (Nexil_ReadRegister(context, 0x5E9) & bit) != 0 ? 1 : 0;
+    *level = (Nexil_ReadRegister(context, inputRegister) & bit) != 0 ? 1 : 0;
     if ((mask & bit) != 0) {
-        Nexil_WriteRegister(context, 0x5E8, mask);
+        Nexil_WriteRegister(context, maskRegister, mask);
     }
     return 0;
+}
+
+static uint32_t ReadGpioPin(Nexil_Context* context, uint32_t pin, uint8_t* level)
+{
+    return Nexil_ReadGpioPinAt(context, 0x5E8, 0x5E9, pin, level);
 }
 
 /* ---- slots 0 and 1 ---- */
