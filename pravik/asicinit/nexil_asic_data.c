@@ -61,16 +61,31 @@ static const uint32_t kSaveListSetBC[] = {0x00000001, 0x00002001};
 
 static const uint32_t kMicrocodeSetA[] = {0, 0, 0, 0x400};
 
-/* Set D's directory: an RLC image of eight dwords and one dword for each other engine. */
+/* Set D's directory: an RLC image of eight dwords and two dwords for each other engine, whose
+ * second dword is the slice of the tables. */
 static const uint32_t kRlcImageSetD[] = {0x52430001, 0x00000008, 0x11111111, 0x22222222,
                                          0x33333333, 0x44444444, 0x55555555, 0x66666666};
-static const uint32_t kEngineImageSetD[] = {0x454E4731};
+static const uint32_t kEngineImageSetD[] = {0x454E4731, 0x454E4732};
+#define NEXIL_ENGINE_IMAGE(version)                                        \
+    {                                                                      \
+        COUNT_OF(kEngineImageSetD), kEngineImageSetD, version, 0x100, 1, 1 \
+    }
 static const NexilMicrocode kMicrocodeDirectorySetD[NEXIL_MICROCODE_ENGINES] = {
-    {COUNT_OF(kRlcImageSetD), kRlcImageSetD},       {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
-    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
-    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
-    {COUNT_OF(kEngineImageSetD), kEngineImageSetD}, {COUNT_OF(kEngineImageSetD), kEngineImageSetD},
+    {COUNT_OF(kRlcImageSetD), kRlcImageSetD, "20", 0x200, 0, COUNT_OF(kRlcImageSetD)},
+    NEXIL_ENGINE_IMAGE("31"),
+    NEXIL_ENGINE_IMAGE("32"),
+    NEXIL_ENGINE_IMAGE("43"),
+    NEXIL_ENGINE_IMAGE("44"),
+    NEXIL_ENGINE_IMAGE("45"),
+    NEXIL_ENGINE_IMAGE("56"),
+    NEXIL_ENGINE_IMAGE("57"),
 };
+#undef NEXIL_ENGINE_IMAGE
+
+/* Set D's RLC save/restore list: {register, 0} pairs. */
+static const uint32_t kRlcListSetD[] = {0x0000263D, 0, 0x000003A0, 0, 0x0000226F, 0};
+static const NexilRlcSaveRestore kRlcSaveRestoreSetD = {0x90000000u, 0, 0x400, sizeof kRlcListSetD,
+                                                        kRlcListSetD};
 
 /* ---- the records ---- */
 
@@ -164,7 +179,8 @@ static const NexilAsicRecord kRecordSetD = {
     .backEnds = 8,
     .pipes = 8,
     .computeUnits = 20,
-    .microcodeDirectory = kMicrocodeDirectorySetD};
+    .microcodeDirectory = kMicrocodeDirectorySetD,
+    .rlcSaveRestore = &kRlcSaveRestoreSetD};
 
 const NexilAsicData NexilAsicData90 = {&kRecord90, kGoldenSetB};
 const NexilAsicData NexilAsicData91 = {&kRecord91, kGoldenSetB};

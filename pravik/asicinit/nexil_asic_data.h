@@ -29,11 +29,26 @@ typedef struct NexilValueList {
     const uint32_t* values;
 } NexilValueList;
 
-/* A microcode image of the directory: its dwords in load order; count 0 is absent. */
+/* A microcode image of the directory: its dwords in load order (count 0 is absent), its version
+ * text (decimal), a third word, and the slice {start, sliceCount} the loads and tables take. */
 typedef struct NexilMicrocode {
     uint32_t count;
     const uint32_t* words;
+    const char* version;
+    uint32_t thirdWord;
+    uint32_t start;
+    uint32_t sliceCount;
 } NexilMicrocode;
+
+/* The RLC save/restore list: the start address written before it, the save area's dwords, the
+ * list's length in bytes and its dwords. */
+typedef struct NexilRlcSaveRestore {
+    uint32_t startAddress;
+    uint32_t reserved;
+    uint32_t saveAreaDwords;
+    uint32_t listLength;
+    const uint32_t* list;
+} NexilRlcSaveRestore;
 
 /* Directory entries: 0 the RLC, 1 and 2 the DMA engines, 3 to 5 gfx, 6 and 7 compute. */
 enum { NEXIL_MICROCODE_ENGINES = 8 };
@@ -59,6 +74,7 @@ typedef struct NexilAsicRecord {
     uint32_t computeUnits; /* the compute-unit total */
     uint32_t controllerRevision;
     const NexilMicrocode* microcodeDirectory; /* NEXIL_MICROCODE_ENGINES images, or null */
+    const NexilRlcSaveRestore* rlcSaveRestore; /* or null */
 } NexilAsicRecord;
 
 typedef struct NexilAsicData {

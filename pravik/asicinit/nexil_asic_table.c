@@ -26,8 +26,10 @@ static const uint32_t kSetA[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80, [7] = 0x20, [
 static const uint32_t kSetD[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80, [9] = 0x4020};
 /* family 125: set D, integrated: bits 83, 293, 302. */
 static const uint32_t kSetDIntegrated[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80000, [9] = 0x4020};
-/* family 130: set D: bits 71, 293. */
-static const uint32_t kSetD130[NEXIL_CAPABILITY_WORDS] = {[2] = 0x80, [9] = 0x20};
+/* family 130: set D with the video decoder and encoder, SAMU and ACP: bits 71, 214, 279, 286,
+ * 293, 299. */
+static const uint32_t kSetD130[NEXIL_CAPABILITY_WORDS] = {
+    [2] = 0x80, [6] = 0x400000, [8] = 0x40800000, [9] = 0x820};
 
 static const NexilAsicInfo kInfo90 = {.version = 2,
                                       .overFetchSize = 0x8000,

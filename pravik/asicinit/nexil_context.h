@@ -205,6 +205,17 @@ typedef struct NexilGfxState {
 typedef struct NexilSetDState {
     uint32_t unitStatus[NEXIL_MAX_ENGINES][NEXIL_MAX_ARRAYS]; /* compute units present */
     uint32_t saved14BD;
+    uint32_t samuClock; /* SAMCLK and ACLK as last set (10 kHz) */
+    uint32_t acpClock;
+    uint32_t samuStatus;
+    /* RLC safe mode: requests counted, entered, forced, and the host's lock word. */
+    uint32_t safeModeCount;
+    uint32_t inSafeMode;
+    uint32_t safeModeForced;
+    volatile uint32_t safeModeLock;
+    /* The memory window's owner (0: none) and registers 0xB07, 0xB05, 0xB06, 0xB09, 0xB08. */
+    uint32_t windowOwner;
+    uint32_t windowSaved[5];
 } NexilSetDState;
 
 /* Harvest flags of set D beside set A's. */

@@ -35,9 +35,10 @@ static uint32_t ReturnTwo(Nexil_Context* context)
     return 2;
 }
 
-static uint32_t ReturnSafeModeDefault(Nexil_Context* context)
+static uint32_t ReturnSafeModeDefault(Nexil_Context* context, uint32_t request)
 {
     (void)context;
+    (void)request;
     return 0xAA;
 }
 
@@ -188,6 +189,39 @@ static uint32_t RequestReturnZero(Nexil_Context* context, const NexilVideoReques
     return 0;
 }
 
+static uint32_t SamuResetReturnZero(Nexil_Context* context, const NexilSamuReset* request)
+{
+    (void)context;
+    (void)request;
+    return 0;
+}
+
+static uint32_t OwnerReturnZero(Nexil_Context* context, uint32_t owner)
+{
+    (void)context;
+    (void)owner;
+    return 0;
+}
+
+static uint32_t WindowReturnZero(Nexil_Context* context, uint32_t start, uint32_t owner,
+                                 uint32_t size)
+{
+    (void)context;
+    (void)start;
+    (void)owner;
+    (void)size;
+    return 0;
+}
+
+static uint32_t EngineReturnZero(Nexil_Context* context, const NexilEngineRequest* request,
+                                 uint32_t* out)
+{
+    (void)context;
+    (void)request;
+    (void)out;
+    return 0;
+}
+
 static uint32_t CopyReturnZero(Nexil_Context* context, uint32_t destinationLow,
                                uint32_t destinationHigh, uint32_t sourceLow, uint32_t sourceHigh,
                                uint32_t command)
@@ -235,7 +269,7 @@ static const NexilAsicFunctionTable kDefaultEntries = {
     .SoftResetBlocks = ResetNothing,
     .Unused31 = ReturnZero,
     .IsGpuHung = HungZero,
-    .StartQvx = ReturnZero,
+    .StartQvx = RequestReturnZero,
     .StopQvx = ReturnZero,
     .SetQvxClocks = PairReturnZero,
     .SetupQvxMemory = RequestReturnZero,
@@ -245,11 +279,11 @@ static const NexilAsicFunctionTable kDefaultEntries = {
     .SetQvnClocks = PairReturnZero,
     .IsQvnIdle = ReturnZero,
     .SamuNoOp = ReturnZero,
-    .SetSamuClock = ReturnZero,
-    .ResetSamu = ReturnZero,
+    .SetSamuClock = ValueReturnZero,
+    .ResetSamu = SamuResetReturnZero,
     .QuerySamuStatus = ReturnZero,
-    .CloseMemoryWindow = ReturnZero,
-    .OpenMemoryWindow = ReturnZero,
+    .CloseMemoryWindow = OwnerReturnZero,
+    .OpenMemoryWindow = WindowReturnZero,
     .WaitDmaIdle = ReturnZero,
     .GetDmaMaxCount = ReturnZero,
     .StartDmaCopy = CopyReturnZero,
@@ -273,7 +307,7 @@ static const NexilAsicFunctionTable kDefaultEntries = {
     .SetPowerGating = GatingReturnZero,
     .SetGfxPowerGatingState = GfxGatingReturnZero,
     .RequestRlcSafeMode = ReturnSafeModeDefault,
-    .InitEngine = ReturnZero,
+    .InitEngine = EngineReturnZero,
     .ReadIndexedRegister80Hook = ReadAddressZero,
     .WriteIndexedRegister80Hook = WriteAddressNothing,
     .ReadIndexedRegisterHook = ReadAddressZero,

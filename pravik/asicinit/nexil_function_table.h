@@ -61,12 +61,27 @@ struct NexilIdleCondition;
 /* A soft reset of the blocks of a kind (0: the busy ones), and what it reset and left busy. */
 typedef struct NexilResetRequest {
     uint32_t kind;
+    uint32_t value; /* set D's kind 1: the value for 0x3045, 0xFFFFFFFF for none */
 } NexilResetRequest;
 
 typedef struct NexilResetResult {
     uint32_t resetMask;
     uint32_t stillBusy;
 } NexilResetResult;
+
+/* SAMU reset request: {word 0 (unused), mode}. */
+typedef struct NexilSamuReset {
+    uint32_t unused;
+    uint32_t mode;
+} NexilSamuReset;
+
+/* An engine set-up request: engine (0, 1 DMA, 2 gfx ring, 3, 4 compute queues), operation
+ * (0 start, 1 run, 2 stop, 3 query) and the engine's words 4 to 27. */
+enum { NEXIL_ENGINE_REQUEST_WORDS = 28, NEXIL_ENGINE_QUERY_WORDS = 28 };
+
+typedef struct NexilEngineRequest {
+    uint32_t words[NEXIL_ENGINE_REQUEST_WORDS];
+} NexilEngineRequest;
 
 /* An entry that only the function sets call. */
 typedef uint32_t (*NexilEntry)(Nexil_Context* context);
@@ -107,7 +122,7 @@ typedef struct NexilAsicFunctionTable {
                                 struct NexilResetResult* result); /* 30 */
     NexilEntry Unused31;
     uint32_t (*IsGpuHung)(Nexil_Context* context, uint32_t* hung, uint32_t* mask);
-    NexilEntry StartQvx;
+    uint32_t (*StartQvx)(Nexil_Context* context, const struct NexilVideoRequest* request);
     NexilEntry StopQvx;
     uint32_t (*SetQvxClocks)(Nexil_Context* context, uint32_t vclk, uint32_t dclk);
     uint32_t (*SetupQvxMemory)(Nexil_Context* context, const struct NexilVideoRequest* request);
@@ -117,11 +132,12 @@ typedef struct NexilAsicFunctionTable {
     uint32_t (*SetQvnClocks)(Nexil_Context* context, uint32_t evclk, uint32_t ecclk); /* 40 */
     NexilEntry IsQvnIdle;
     NexilEntry SamuNoOp;
-    NexilEntry SetSamuClock;
-    NexilEntry ResetSamu;
+    uint32_t (*SetSamuClock)(Nexil_Context* context, uint32_t clock);
+    uint32_t (*ResetSamu)(Nexil_Context* context, const NexilSamuReset* request);
     NexilEntry QuerySamuStatus;
-    NexilEntry CloseMemoryWindow;
-    NexilEntry OpenMemoryWindow;
+    uint32_t (*CloseMemoryWindow)(Nexil_Context* context, uint32_t owner);
+    uint32_t (*OpenMemoryWindow)(Nexil_Context* context, uint32_t start, uint32_t owner,
+                                 uint32_t size);
     NexilEntry WaitDmaIdle;
     NexilEntry GetDmaMaxCount;
     uint32_t (*StartDmaCopy)(Nexil_Context* context, uint32_t destinationLow,
@@ -146,8 +162,9 @@ typedef struct NexilAsicFunctionTable {
     uint32_t (*SetClockGating)(Nexil_Context* context, uint32_t block, uint32_t mode);
     uint32_t (*SetPowerGating)(Nexil_Context* context, uint32_t block, uint32_t mode);
     uint32_t (*SetGfxPowerGatingState)(Nexil_Context* context, uint32_t on);
-    NexilEntry RequestRlcSafeMode; /* 70 */
-    NexilEntry InitEngine;
+    uint32_t (*RequestRlcSafeMode)(Nexil_Context* context, uint32_t request); /* 70 */
+    uint32_t (*InitEngine)(Nexil_Context* context, const NexilEngineRequest* request,
+                           uint32_t* out);
     uint32_t (*ReadIndexedRegister80Hook)(Nexil_Context* context, uint32_t address);
     void (*WriteIndexedRegister80Hook)(Nexil_Context* context, uint32_t address, uint32_t value);
     uint32_t (*ReadIndexedRegisterHook)(Nexil_Context* context, uint32_t address);

@@ -9,6 +9,7 @@
 #include "pravik/asicinit/nexil_options.h"
 #include "pravik/asicinit/nexil_regions.h"
 #include "pravik/asicinit/nexil_registers.h"
+#include "pravik/asicinit/nexil_set_d.h"
 #include "pravik/asicinit/nexil_vbios.h"
 
 static const uint64_t k16MB = 0x1000000ull;
@@ -569,7 +570,9 @@ uint64_t Nexil_SaveRestoreBufferAddress(Nexil_Context* context)
     const NexilRegion* region = Nexil_FindRegion(context, NEXIL_REGION_FRAMEBUFFER);
     memset(&list, 0, sizeof list);
     Nexil_Generation(context)->GetSaveRestoreList(context, &list);
-    if (list.registerList != NULL) {
+    if (!Nexil_HasGenerationABC(context) && Nexil_HasCap(context, NEXIL_CAP_SET_D)) {
+        Nexil_SetDWriteSaveRestoreTables(context);
+    } else if (list.registerList != NULL) {
         if (HasGenerationBOrC(context)) {
             WritePackedList(context, &list);
         } else if (Nexil_HasCap(context, NEXIL_CAP_SET_A)) {

@@ -3,7 +3,6 @@
 #include "pravik/asicinit/nexil_set_a.h"
 
 #include <stddef.h>
-#include <string.h>
 
 #include "pravik/asicinit/nexil_clear_state.h"
 #include "pravik/asicinit/nexil_context.h"
@@ -11,6 +10,7 @@
 #include "pravik/asicinit/nexil_generation.h"
 #include "pravik/asicinit/nexil_host_calls.h"
 #include "pravik/asicinit/nexil_options.h"
+#include "pravik/asicinit/nexil_pcie_steps.h"
 #include "pravik/asicinit/nexil_regions.h"
 #include "pravik/asicinit/nexil_registers.h"
 #include "pravik/asicinit/nexil_shared_gating.h"
@@ -241,7 +241,7 @@ static const BackEndMap kBackEndMap[] = {
     {0x924, 0x43A91076}, {0xFFFFFFFFu, 0},
 };
 
-static uint32_t CountBits(uint32_t value)
+uint32_t Nexil_CountBits(uint32_t value)
 {
     uint32_t count = 0;
     for (; value != 0; value &= value - 1) {
@@ -264,7 +264,7 @@ static int ApplyBackEndHarvest(Nexil_Context* context)
     }
     original = Nexil_ReadRegister(context, 0x2B05);
     Nexil_WriteRegister(context, 0x2B05,
-                        (original & ~0xFu) | ((units - CountBits(disabled) - 1u) & 0xFu));
+                        (original & ~0xFu) | ((units - Nexil_CountBits(disabled) - 1u) & 0xFu));
     for (size_t i = 0; kBackEndMap[i].disabled != 0xFFFFFFFFu; ++i) {
         if (kBackEndMap[i].disabled == disabled) {
             Nexil_WriteRegister(context, 0x2B03, kBackEndMap[i].value);
@@ -276,16 +276,16 @@ static int ApplyBackEndHarvest(Nexil_Context* context)
     return 1;
 }
 
-static void TrimActiveUnits(Nexil_Context* context)
+void Nexil_TrimActiveUnits(Nexil_Context* context, uint32_t reg)
 {
     for (uint32_t e = 0; e < Nexil_EngineCount(context); ++e) {
         for (uint32_t a = 0; a < Nexil_ArrayCount(context); ++a) {
             const uint32_t mask = context->gfx.activeUnits[e][a] & 0xFFFFu;
             uint32_t value = 0;
             (void)context->functions.SelectShaderEngine(context, e, a);
-            value = Nexil_ReadRegister(context, 0x243A);
+            value = Nexil_ReadRegister(context, reg);
             if (mask != 0) {
-                Nexil_WriteRegister(context, 0x243A, value & ~(mask & (0u - mask)));
+                Nexil_WriteRegister(context, reg, value & ~(mask & (0u - mask)));
             }
         }
     }
@@ -313,7 +313,7 @@ static uint32_t BackEndStep(Nexil_Context* context)
     if ((context->gfx.harvestFlags & 0x20u) != 0 && !ApplyBackEndHarvest(context)) {
         return 0;
     }
-    TrimActiveUnits(context);
+    Nexil_TrimActiveUnits(context, 0x243A);
     Nexil_WriteRegister(context, kSelect, NEXIL_SELECT_ALL);
     if ((context->featureDisable & 0x200u) != 0) { /* "DisableSelectiveReset" */
         (void)Nexil_ModifyRegister(context, 0x43, 1, 0);
@@ -396,20 +396,20 @@ static uint32_t EccStep(Nexil_Context* context)
     return 0;
 }
 
-static void ClearBits306A(void* argument)
+void Nexil_ClearBits306A(void* context)
 {
-    (void)Nexil_ModifyRegister(argument, 0x306A, 0x180000u, 0);
+    (void)Nexil_ModifyRegister(context, 0x306A, 0x180000u, 0);
 }
 
-static void SetBits306A(void* argument)
+void Nexil_SetBits306A(void* context)
 {
-    (void)Nexil_ModifyRegister(argument, 0x306A, 0, 0x180000u);
+    (void)Nexil_ModifyRegister(context, 0x306A, 0, 0x180000u);
 }
 
 void Nexil_HaltGfxControllerSteps(Nexil_Context* context)
 {
     (void)Nexil_ModifyRegister(context, 0x30C0, 1, 0);
-    (void)Nexil_DeferredCall(context, 1, ClearBits306A, context);
+    (void)Nexil_DeferredCall(context, 1, Nexil_ClearBits306A, context);
     (void)Nexil_WaitForRegister(context, 0x3119, 0xFFFFFFFFu, 0, NEXIL_WAIT_EQUAL, kTimeout, 1);
     (void)Nexil_WaitForRegister(context, 0x311A, 0xFFFFFFFFu, 0, NEXIL_WAIT_EQUAL, kTimeout, 1);
 }
@@ -422,16 +422,18 @@ static uint32_t HaltStep(Nexil_Context* context)
     return 0;
 }
 
-static uint32_t ResetPulseStep(Nexil_Context* context)
+uint32_t Nexil_PulseGfxReset(Nexil_Context* context)
 {
-    if (SkipsHardwareSteps(context)) {
-        return 0;
-    }
     (void)Nexil_ModifyRegister(context, 0x2008, 0, 0x4);
     Nexil_Delay(context, 50);
     (void)Nexil_ModifyRegister(context, 0x2008, 0x4, 0);
     Nexil_Delay(context, 50);
     return 0;
+}
+
+static uint32_t ResetPulseStep(Nexil_Context* context)
+{
+    return SkipsHardwareSteps(context) ? 0 : Nexil_PulseGfxReset(context);
 }
 
 static uint32_t GatingInitStep(Nexil_Context* context)
@@ -489,7 +491,7 @@ static uint32_t RestartStep(Nexil_Context* context)
         return 0;
     }
     (void)Nexil_ModifyRegister(context, 0x30C0, 0, 1);
-    (void)Nexil_DeferredCall(context, 1, SetBits306A, context);
+    (void)Nexil_DeferredCall(context, 1, Nexil_SetBits306A, context);
     return 0;
 }
 
@@ -502,319 +504,45 @@ uint32_t Nexil_WriteB02B03Step(Nexil_Context* context)
 
 /* ---- PCI Express ---- */
 
-enum {
-    kPortLinkControl = 0xA2,
-    kPortSpeedControl = 0xA4,
-    kPortRetrain = 0xB6,
-    kMirrorDeviceStatus = 0x18,
-    kMirrorLinkControl2 = 0x22,
-    kOwnLinkControl = 0x68,
-    kOwnLinkControl2 = 0x88,
-    kBridgeLinkControl = 0x10,
-    kBridgeLinkControl2 = 0x30
-};
-
-static const NexilLocation* Upstream(const Nexil_Context* context)
+static uint32_t ReadLink(Nexil_Context* context, int side, uint32_t reg)
 {
-    return &context->locations[context->upstreamRecord < NEXIL_LOCATION_COUNT
-                                   ? context->upstreamRecord
-                                   : NEXIL_LOCATION_HOST_BRIDGE];
+    return side == 0 ? Nexil_ReadIndexedRegister2(context, reg)
+                     : Nexil_ReadIndexedRegister4(context, reg);
 }
 
-static int IsPlxSwitchWithSpeedErratum(const NexilLocation* bridge)
+static void WriteLink(Nexil_Context* context, int side, uint32_t reg, uint32_t value)
 {
-    const uint32_t vendor = bridge->config[0] & 0xFFFFu;
-    const uint32_t device = bridge->config[0] >> 16;
-    const uint32_t revision = bridge->config[2] & 0xFFu;
-    return vendor == 0x10B5 && (device & 0xFF00u) == 0x8700u &&
-           (revision == 0xAA || revision == 0xBA);
-}
-
-/* A 16-bit word of the upstream bridge (capability-relative) or of the own function. */
-static uint32_t ReadWord(Nexil_Context* context, int bridge, uint32_t offset, uint16_t* word)
-{
-    const uint32_t target = bridge ? NEXIL_TARGET_UPSTREAM : NEXIL_TARGET_OWN;
-    const uint32_t at = bridge ? Upstream(context)->capability + offset : offset;
-    return Nexil_ReadConfig(context, target, at, 2, word);
-}
-
-static uint32_t WriteWord(Nexil_Context* context, int bridge, uint32_t offset, uint16_t word)
-{
-    const uint32_t target = bridge ? NEXIL_TARGET_UPSTREAM : NEXIL_TARGET_OWN;
-    const uint32_t at = bridge ? Upstream(context)->capability + offset : offset;
-    return Nexil_WriteConfig(context, target, at, 2, &word);
-}
-
-/* Rewrites a word of each end with the bits of mask taken from the saved copies. */
-static uint32_t RestoreBits(Nexil_Context* context, uint32_t bridgeOffset, uint32_t ownOffset,
-                            const uint16_t saved[2], uint16_t mask)
-{
-    const uint32_t offsets[2] = {bridgeOffset, ownOffset};
-    for (int end = 0; end < 2; ++end) {
-        uint16_t word = 0;
-        if (ReadWord(context, end == 0, offsets[end], &word) != NEXIL_OK ||
-            WriteWord(context, end == 0, offsets[end],
-                      (uint16_t)((word & ~mask) | (saved[end] & mask))) != NEXIL_OK) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-static uint32_t RetrainLink(Nexil_Context* context, void* argument)
-{
-    uint16_t control[2] = {0, 0};
-    uint16_t control2[2] = {0, 0};
-    (void)argument;
-    if (ReadWord(context, 1, kBridgeLinkControl, &control[0]) != NEXIL_OK ||
-        ReadWord(context, 1, kBridgeLinkControl2, &control2[0]) != NEXIL_OK ||
-        ReadWord(context, 0, kOwnLinkControl, &control[1]) != NEXIL_OK ||
-        ReadWord(context, 0, kOwnLinkControl2, &control2[1]) != NEXIL_OK) {
-        return 1;
-    }
-    Nexil_WriteIndexedRegister14(context, kPortRetrain,
-                                 Nexil_ReadIndexedRegister14(context, kPortRetrain) | 0x2000u);
-    Nexil_WriteIndexedRegister14(context, kPortRetrain,
-                                 Nexil_ReadIndexedRegister14(context, kPortRetrain) | 0x20u);
-    Nexil_Delay(context, 100000);
-    if (RestoreBits(context, kBridgeLinkControl, kOwnLinkControl, control, 0x200) != 0 ||
-        RestoreBits(context, kBridgeLinkControl2, kOwnLinkControl2, control2, 0x390) != 0) {
-        return 1;
-    }
-    Nexil_WriteIndexedRegister14(context, kPortRetrain,
-                                 Nexil_ReadIndexedRegister14(context, kPortRetrain) & ~0x2000u);
-    return 0;
-}
-
-/* Sets bit 9 of the link control of both ends, the bridge first: 0, or 1. */
-static uint32_t SetLinkControlBit9(Nexil_Context* context)
-{
-    const uint32_t bridgeAt = Upstream(context)->capability + kBridgeLinkControl;
-    uint32_t bridge = 0;
-    uint32_t own = 0;
-    if (Nexil_ReadConfig(context, NEXIL_TARGET_UPSTREAM, bridgeAt, 4, &bridge) != NEXIL_OK ||
-        Nexil_ReadConfig(context, NEXIL_TARGET_OWN, kOwnLinkControl, 4, &own) != NEXIL_OK) {
-        return 1;
-    }
-    bridge |= 0x200u;
-    own |= 0x200u;
-    return Nexil_WriteConfig(context, NEXIL_TARGET_UPSTREAM, bridgeAt, 4, &bridge) != NEXIL_OK ||
-                   Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kOwnLinkControl, 4, &own) !=
-                       NEXIL_OK
-               ? 1u
-               : 0u;
-}
-
-static uint32_t PrepareGen3Link(Nexil_Context* context)
-{
-    NexilWaitDescriptor wait;
-    const uint32_t root = Nexil_ReadIndexedRegister12(context, 0x28);
-    if (SetLinkControlBit9(context) != 0) {
-        return 1;
-    }
-    if (((root >> 2) & 7u) < ((root >> 5) & 7u)) {
-        const uint32_t control = Nexil_ReadIndexedRegister14(context, kPortLinkControl);
-        if ((control & 0x200u) != 0) {
-            Nexil_WriteIndexedRegister14(context, kPortLinkControl,
-                                         ((control & ~0x2007u) | ((root >> 5) & 7u)) | 0x1500u);
-        }
-    }
-    memset(&wait, 0, sizeof wait);
-    wait.reg = kMirrorDeviceStatus;
-    wait.mask = 0x200000;
-    wait.callback = RetrainLink;
-    return Nexil_WaitForRegisters(
-               context, &wait, 1, 1,
-               NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_SELECTED | NEXIL_WAIT_NEVER_SKIPPED, kTimeout,
-               0) != NEXIL_OK
-               ? 1u
-               : 0u;
-}
-
-static uint32_t ForcedLinkSpeed(const Nexil_Context* context)
-{
-    const uint32_t forced = Options(context, NEXIL_OPTION_FORCE_PCIE_LINK_SPEED);
-    if (forced < 1 || forced > 3 || (context->pcieLinkCaps & (0x8000u << forced)) == 0) {
-        return 0;
-    }
-    return forced;
-}
-
-static uint32_t CurrentLinkSpeed(Nexil_Context* context)
-{
-    return ((Nexil_ReadIndexedRegister14(context, kPortSpeedControl) >> 13) & 3u) + 1u;
-}
-
-static uint32_t LinkSpeedStep(Nexil_Context* context)
-{
-    uint32_t control = 0;
-    uint32_t speed = 0;
-    uint32_t target = 0;
-    if (!Nexil_SetAWaitForGfxIdle(context)) {
-        return 1;
-    }
-    control = Nexil_ReadIndexedRegister14(context, kPortLinkControl);
-    if ((control & 0x200u) != 0 && (control & 0x2000u) == 0) {
-        context->state |= NEXIL_STATE_LINK_WIDTH_CHANGE;
+    if (side == 0) {
+        Nexil_WriteIndexedRegister2(context, reg, value);
     } else {
-        context->state &= ~NEXIL_STATE_LINK_WIDTH_CHANGE;
-    }
-    if ((context->featureDisable & 0x8000u) == 0 &&
-        IsPlxSwitchWithSpeedErratum(Upstream(context))) {
-        context->state &= ~NEXIL_STATE_LINK_WIDTH_CHANGE;
-    }
-    speed = Nexil_ReadIndexedRegister14(context, kPortSpeedControl);
-    if ((context->pcieLinkCaps & 0x40000u) != 0 && (speed & 0x6000u) != 0x4000u &&
-        PrepareGen3Link(context) != 0) {
-        return 1;
-    }
-    target = ForcedLinkSpeed(context);
-    if (target == 0 || ((speed >> 13) & 3u) + 1u == target) {
-        return 0;
-    }
-    Nexil_WriteIndexedRegister14(context, kPortSpeedControl, (speed >> 13) & 3u);
-    Nexil_WriteSelectedRegister(
-        context, 0, kMirrorLinkControl2,
-        (Nexil_ReadSelectedRegister(context, 0, kMirrorLinkControl2) & ~0xFu) | target);
-    Nexil_WriteIndexedRegister14(context, kPortSpeedControl,
-                                 Nexil_ReadIndexedRegister14(context, kPortSpeedControl) | 0x200u);
-    {
-        NexilWaitDescriptor wait;
-        memset(&wait, 0, sizeof wait);
-        wait.reg = kPortSpeedControl;
-        wait.mask = 0x200;
-        if (Nexil_WaitForRegisters(
-                context, &wait, 1, 1,
-                NEXIL_WAIT_EQUAL | NEXIL_WAIT_SPACE_PAIR_14 | NEXIL_WAIT_NEVER_SKIPPED, kTimeout,
-                0) != NEXIL_OK) {
-            return 1;
-        }
-    }
-    return CurrentLinkSpeed(context) == target ? 0u : 1u;
-}
-
-/* Port (14), root (12) and link (2 and 4) registers, written only when they change. */
-static void UpdatePort(Nexil_Context* context, uint32_t reg, uint32_t clear, uint32_t set)
-{
-    const uint32_t old = Nexil_ReadIndexedRegister14(context, reg);
-    const uint32_t value = (old & ~clear) | set;
-    if (value != old) {
-        Nexil_WriteIndexedRegister14(context, reg, value);
+        Nexil_WriteIndexedRegister4(context, reg, value);
     }
 }
 
-static void UpdateRoot(Nexil_Context* context, uint32_t reg, uint32_t clear, uint32_t set)
-{
-    const uint32_t old = Nexil_ReadIndexedRegister12(context, reg);
-    const uint32_t value = (old & ~clear) | set;
-    if (value != old) {
-        Nexil_WriteIndexedRegister12(context, reg, value);
-    }
-}
-
-static void UpdateLinks(Nexil_Context* context, uint32_t reg, uint32_t clear, uint32_t set)
-{
-    const uint32_t first = Nexil_ReadIndexedRegister2(context, reg);
-    const uint32_t second = Nexil_ReadIndexedRegister4(context, reg);
-    if (((first & ~clear) | set) != first) {
-        Nexil_WriteIndexedRegister2(context, reg, (first & ~clear) | set);
-    }
-    if (((second & ~clear) | set) != second) {
-        Nexil_WriteIndexedRegister4(context, reg, (second & ~clear) | set);
-    }
-}
-
-static const uint32_t kUpstreamPorts[] = {NEXIL_LOCATION_ROOT_PORT, NEXIL_LOCATION_SWITCH_UP,
-                                          NEXIL_LOCATION_SWITCH_DOWN};
-
-/* 0 when every known upstream port supports clock requests, 1 when one does not, 2 on a failed
- * read. */
-static uint32_t UpstreamPortsLackClockRequest(Nexil_Context* context)
-{
-    for (size_t i = 0; i < COUNT_OF(kUpstreamPorts); ++i) {
-        const NexilLocation* port = &context->locations[kUpstreamPorts[i]];
-        uint32_t caps = 0;
-        if (port->bus == NEXIL_UNKNOWN) {
-            continue;
-        }
-        if (Nexil_ReadConfigAt(context, port->bus, port->devfn, 0x64, 4, &caps) != NEXIL_OK) {
-            return 2;
-        }
-        if ((caps & 0x40000u) == 0) {
-            return 1;
-        }
-    }
-    return 0;
-}
-
-static uint32_t EnableClockRequests(Nexil_Context* context)
+static void EnableClockRequests(Nexil_Context* context)
 {
     static const RegisterChange kChanges[] = {
         {0x19B, 0xFEFE, 0x101}, {0x19C, 0xFEFE, 0x101}, {0x198, 0x4, 0},
         {0x199, 0x8, 0},        {0x197, 0xFB00, 0x400}, {0x186, 0xC000000, 0},
     };
-    const uint32_t lacking = UpstreamPortsLackClockRequest(context);
-    if (lacking != 0) {
-        return lacking == 2 ? 1u : 0u;
-    }
-    for (size_t i = 0; i < COUNT_OF(kUpstreamPorts); ++i) {
-        const NexilLocation* port = &context->locations[kUpstreamPorts[i]];
-        uint32_t control = 0;
-        if (port->bus == NEXIL_UNKNOWN) {
-            continue;
-        }
-        if (Nexil_ReadConfigAt(context, port->bus, port->devfn, 0x68, 4, &control) != NEXIL_OK) {
-            return 1;
-        }
-        control |= 0x100u;
-        if (Nexil_WriteConfigAt(context, port->bus, port->devfn, 0x68, 4, &control) != NEXIL_OK) {
-            return 1;
-        }
-    }
-    UpdatePort(context, 0xB1, 0, 0x60000);
     for (size_t i = 0; i < COUNT_OF(kChanges); ++i) {
         (void)Nexil_UpdateRegister(context, kChanges[i].reg, kChanges[i].clear, kChanges[i].set);
     }
-    return 0;
+}
+
+/* Port registers behind pair 14, root registers behind pair 12, links behind pairs 2 and 4. */
+static const NexilPcieLayout kPcieLayout = {
+    0, Nexil_ReadIndexedRegister12, Nexil_WriteIndexedRegister12, ReadLink, WriteLink,
+    4, EnableClockRequests};
+
+static uint32_t LinkSpeedStep(Nexil_Context* context)
+{
+    return Nexil_PcieLinkSpeedStep(context, &kPcieLayout);
 }
 
 static uint32_t PortSettingsStep(Nexil_Context* context)
 {
-    uint32_t control = 0;
-    uint32_t result = 0;
-    if (!Nexil_HasCap(context, NEXIL_CAP_PCIE)) {
-        return 0;
-    }
-    UpdatePort(context, 0xA3, 0xDB, 0x124);
-    UpdatePort(context, 0xB5, 0, 0x40000000u);
-    UpdateRoot(context, 0x40, 0, 0x40);
-    control = (Nexil_ReadIndexedRegister14(context, 0xA0) & ~0xFF00u) | 0x10000u;
-    if (!Nexil_HasCap(context, 216)) {
-        control |= 0x700u;
-    }
-    if (!Nexil_HasCap(context, 217)) {
-        control = (control & ~0x10000u) | 0x7000u;
-    }
-    UpdatePort(context, 0xA0, 0xFFFFFFFFu, control);
-    if (!Nexil_HasCap(context, 217) && !Nexil_HasCap(context, 277)) {
-        UpdateLinks(context, 0x12, 0, 0x1F80);
-        UpdateLinks(context, 0x13, 0, 0x1F80);
-        UpdateLinks(context, 0x12, 0x7000000, 0);
-        UpdateLinks(context, 0x13, 0x7000000, 0);
-        UpdateLinks(context, 0x17, 0x7000000, 0);
-        UpdateLinks(context, 0x18, 0x7000000, 0);
-        UpdatePort(context, kPortLinkControl, 0, 0x600000);
-        UpdateLinks(context, 0x10, 0xE0000, 0);
-        if ((context->featureDisable & 0x40000u) == 0) { /* "DisableClkReqSupport" */
-            result = EnableClockRequests(context);
-        }
-    }
-    UpdateRoot(context, 0x1C, 0, 0xD0000);
-    if (!Nexil_HasCap(context, 216) && (Nexil_ReadIndexedRegister14(context, 0xA3) >> 24) == 0xFF &&
-        (Nexil_ReadIndexedRegister12(context, 0x28) & 3u) == 3u) {
-        UpdatePort(context, 0xA0, 0xF00, 0);
-    }
-    return result;
+    return Nexil_PciePortSettingsStep(context, &kPcieLayout);
 }
 
 static const NexilStep kClosingSteps[] = {

@@ -3,6 +3,7 @@
 #ifndef PRAVIK_ASICINIT_NEXIL_SET_A_H
 #define PRAVIK_ASICINIT_NEXIL_SET_A_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "pravik/asicinit/nexil_asic_data.h"
@@ -38,6 +39,14 @@ uint32_t Nexil_SetAGetIdleCondition(Nexil_Context* context, NexilIdleCondition* 
 uint32_t Nexil_WriteB02B03Step(Nexil_Context* context);
 /* The controller halt of the closing list (also slot 3's and the reset's). */
 void Nexil_HaltGfxControllerSteps(Nexil_Context* context);
+/* Deferred routines (argument: the context) that clear and set bits 20:19 of register 0x306A. */
+void Nexil_ClearBits306A(void* context);
+void Nexil_SetBits306A(void* context);
+/* The reset pulse of register 0x2008 bit 2, 50 microseconds each way; 0. */
+uint32_t Nexil_PulseGfxReset(Nexil_Context* context);
+/* In each (engine, array) the lowest active compute unit's bit cleared in register reg. */
+void Nexil_TrimActiveUnits(Nexil_Context* context, uint32_t reg);
+uint32_t Nexil_CountBits(uint32_t value);
 
 /* Entries of nexil_set_a_entries.c the other sets share. */
 uint32_t Nexil_SetARevisionClass1559(Nexil_Context* context, NexilChipInfo* chip);
@@ -64,6 +73,40 @@ uint32_t Nexil_ChannelWidth(Nexil_Context* context);
 /* Frame-buffer location clear of the memory set-up with status-word bit 10 (set A form); the
  * other sets clear 0xC0 bits 17:16 also without displays. */
 void Nexil_ClearFramebufferLocation(Nexil_Context* context, int withoutDisplays);
+
+/* A busy-mask row: the mask's bits when any of bits is set in the register. */
+typedef struct NexilBusySource {
+    uint32_t reg;
+    uint32_t bits;
+    uint32_t mask;
+} NexilBusySource;
+
+uint32_t Nexil_BusyBits(Nexil_Context* context, const NexilBusySource* sources, size_t count);
+
+/* What a display blank changed, for the unblank. */
+typedef struct NexilDisplayBlank {
+    uint32_t controlBits; /* 0xC0 bits 17:16 cleared */
+    uint32_t enabled;
+    uint32_t requestSet; /* controllers whose 0x1B9D bit 8 was set here */
+    uint32_t bits1524;
+    int blanked;
+} NexilDisplayBlank;
+
+/* Holds the enabled controllers' memory requests and waits for their next frames and the GPU
+ * idle; the unblank gives them back and waits for the frames of the ones it released, or of
+ * every enabled one. */
+void Nexil_BlankDisplays(Nexil_Context* context, NexilDisplayBlank* blank);
+void Nexil_UnblankDisplays(Nexil_Context* context, const NexilDisplayBlank* blank,
+                           int waitForEnabled);
+
+/* 1 when an enabled display controller's frame counter stands still for ten rounds 100
+ * microseconds apart, else 0. */
+uint32_t Nexil_IsDisplayStalled(Nexil_Context* context);
+
+/* Bit 2 of the own command register set or cleared, and the own function's reset request
+ * (configuration dword 0x7C): 0, or 6 when a configuration access fails. */
+uint32_t Nexil_SetBusMasterCommand(Nexil_Context* context, int on);
+uint32_t Nexil_RequestConfigurationReset(Nexil_Context* context);
 
 /* Display controller i's register offset (i below 6). */
 uint32_t Nexil_DisplayOffset(uint32_t controller);

@@ -251,7 +251,7 @@ static void ReadControllerStates(Nexil_Context* context)
 
 /* ---- display stall, busy and idle ---- */
 
-static uint32_t IsDisplayStalled(Nexil_Context* context)
+uint32_t Nexil_IsDisplayStalled(Nexil_Context* context)
 {
     uint32_t counters[NEXIL_DISPLAY_CONTROLLERS];
     uint32_t candidates = 0;
@@ -559,7 +559,7 @@ void Nexil_InstallSetAEntries(Nexil_Context* context)
     table->SetupMemorySize = SetupMemorySize;
     table->GetMemorySize = Nexil_SetAGetMemorySize;
     table->ReadControllerStates = ReadControllerStates;
-    table->IsDisplayStalled = IsDisplayStalled;
+    table->IsDisplayStalled = Nexil_IsDisplayStalled;
     table->IsGfxBusy = IsGfxBusy;
     table->IsGfxIdle = IsGfxIdle;
     table->SetBusMasterBlock = SetBusMasterBlock;

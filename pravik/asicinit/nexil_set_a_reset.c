@@ -27,13 +27,7 @@ enum {
 
 /* ---- busy mask ---- */
 
-typedef struct BusySource {
-    uint32_t reg;
-    uint32_t bits;
-    uint32_t mask;
-} BusySource;
-
-static const BusySource kBusySources[] = {
+static const NexilBusySource kBusySources[] = {
     {0x2004, 0x47DEC000u, 0x2}, {0x2004, 0x30000180u, 0x4}, {0x2004, 0x400, 0x1006},
     {0x2002, 0x101, 0x20},      {0x393, 0x20, 0x1},         {0x393, 0x40, 0x20000},
     {0x393, 0x100, 0x400000},   {0x393, 0x10, 0x4000},      {0x393, 0x2, 0x4000000},
@@ -42,14 +36,20 @@ static const BusySource kBusySources[] = {
     {0x394, 0x100, 0x10000},    {0x394, 0x1E00, 0x8000},    {0x503, 0x1FFFF, 0x10000},
 };
 
-static uint32_t BusyMask(Nexil_Context* context)
+uint32_t Nexil_BusyBits(Nexil_Context* context, const NexilBusySource* sources, size_t count)
 {
     uint32_t mask = 0;
-    for (size_t i = 0; i < COUNT_OF(kBusySources); ++i) {
-        if ((Nexil_ReadRegister(context, kBusySources[i].reg) & kBusySources[i].bits) != 0) {
-            mask |= kBusySources[i].mask;
+    for (size_t i = 0; i < count; ++i) {
+        if ((Nexil_ReadRegister(context, sources[i].reg) & sources[i].bits) != 0) {
+            mask |= sources[i].mask;
         }
     }
+    return mask;
+}
+
+static uint32_t BusyMask(Nexil_Context* context)
+{
+    uint32_t mask = Nexil_BusyBits(context, kBusySources, COUNT_OF(kBusySources));
     if ((Nexil_ReadRegister(context, 0x340D) & 1u) == 0) {
         mask |= 0x1;
     }
@@ -61,13 +61,7 @@ static uint32_t BusyMask(Nexil_Context* context)
 
 /* ---- display blank ---- */
 
-typedef struct DisplayBlank {
-    uint32_t controlBits; /* 0xC0 bits 17:16 cleared */
-    uint32_t enabled;
-    uint32_t requestSet; /* controllers whose 0x1B9D bit 8 was set here */
-    uint32_t bits1524;
-    int blanked;
-} DisplayBlank;
+typedef NexilDisplayBlank DisplayBlank;
 
 static uint32_t Displays(const Nexil_Context* context)
 {
@@ -96,7 +90,7 @@ static void WaitFrames(Nexil_Context* context, uint32_t controllers)
     }
 }
 
-static void BlankDisplays(Nexil_Context* context, DisplayBlank* blank)
+void Nexil_BlankDisplays(Nexil_Context* context, DisplayBlank* blank)
 {
     const uint32_t control = Nexil_ReadRegister(context, 0xC0);
     memset(blank, 0, sizeof *blank);
@@ -129,7 +123,7 @@ static void BlankDisplays(Nexil_Context* context, DisplayBlank* blank)
     blank->blanked = 1;
 }
 
-static void UnblankDisplays(Nexil_Context* context, const DisplayBlank* blank)
+void Nexil_UnblankDisplays(Nexil_Context* context, const DisplayBlank* blank, int waitForEnabled)
 {
     if (blank->blanked) {
         (void)Nexil_ModifyRegister(context, 0x82B, 0x7, 0);
@@ -142,7 +136,7 @@ static void UnblankDisplays(Nexil_Context* context, const DisplayBlank* blank)
             (void)Nexil_ModifyRegister(context, 0x1B9D + Nexil_DisplayOffset(i), 0x100, 0);
         }
     }
-    WaitFrames(context, blank->requestSet);
+    WaitFrames(context, waitForEnabled ? blank->enabled : blank->requestSet);
     if (blank->controlBits != 0) {
         (void)Nexil_ModifyRegister(context, 0xC0, 0, blank->controlBits);
     }
@@ -235,7 +229,7 @@ static uint32_t ResetThroughBridge(Nexil_Context* context)
 {
     DisplayBlank blank;
     void* buffer = NULL;
-    BlankDisplays(context, &blank);
+    Nexil_BlankDisplays(context, &blank);
     StopMemoryController(context);
     if (Nexil_Allocate(context, 0x200, 0, 1, &buffer) != NEXIL_OK || buffer == NULL) {
         return kConfigFailed;
@@ -248,7 +242,7 @@ static uint32_t ResetThroughBridge(Nexil_Context* context)
     return 0;
 }
 
-static uint32_t UpdateCommand(Nexil_Context* context, int on)
+uint32_t Nexil_SetBusMasterCommand(Nexil_Context* context, int on)
 {
     uint16_t command = 0;
     if (Nexil_ReadConfig(context, NEXIL_TARGET_OWN, kCommandRegister, 2, &command) != NEXIL_OK) {
@@ -260,19 +254,26 @@ static uint32_t UpdateCommand(Nexil_Context* context, int on)
                : (uint32_t)kConfigFailed;
 }
 
-static uint32_t ResetThroughConfiguration(Nexil_Context* context)
+uint32_t Nexil_RequestConfigurationReset(Nexil_Context* context)
 {
     const uint32_t request = kResetRequest;
+    return Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kResetRequestRegister, 4, &request) ==
+                   NEXIL_OK
+               ? 0u
+               : (uint32_t)kConfigFailed;
+}
+
+static uint32_t ResetThroughConfiguration(Nexil_Context* context)
+{
     DisplayBlank blank;
-    BlankDisplays(context, &blank);
+    Nexil_BlankDisplays(context, &blank);
     StopMemoryController(context);
-    if (UpdateCommand(context, 0) != 0 ||
-        Nexil_WriteConfig(context, NEXIL_TARGET_OWN, kResetRequestRegister, 4, &request) !=
-            NEXIL_OK) {
+    if (Nexil_SetBusMasterCommand(context, 0) != 0 ||
+        Nexil_RequestConfigurationReset(context) != 0) {
         return kConfigFailed;
     }
     (void)Nexil_WaitAfterReset(context, 1);
-    return UpdateCommand(context, 1);
+    return Nexil_SetBusMasterCommand(context, 1);
 }
 
 static uint32_t ResetAsic(Nexil_Context* context)
@@ -289,10 +290,10 @@ static uint32_t ResetAsic(Nexil_Context* context)
     }
     {
         DisplayBlank blank;
-        BlankDisplays(context, &blank);
+        Nexil_BlankDisplays(context, &blank);
         SoftReset(context, kBlockMaskAll);
         Nexil_Delay(context, 50);
-        UnblankDisplays(context, &blank);
+        Nexil_UnblankDisplays(context, &blank, 0);
     }
     return 0;
 }

@@ -375,7 +375,7 @@ static uint32_t StartQvxClockGating(Nexil_Context* context)
     return 0;
 }
 
-static uint32_t StartQvx(Nexil_Context* context)
+static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* request)
 {
     static const RegisterChange kStart[] = {
         {0x398, 0x40000, 0},         {0x3D49, 0x4, 0},
@@ -393,6 +393,7 @@ static uint32_t StartQvx(Nexil_Context* context)
         {0x3D98, 0x40000, 0},
     };
     uint32_t saved = 0;
+    (void)request; /* set A's decoder takes no windows */
     (void)Nexil_ModifyRegister(context, 0x3DAF, 0, 0x4);
     if ((context->featureDisable & NexilSetAUpll.bypassDisable) == 0 &&
         LeaveBypass(context, &NexilSetAUpll) != 0) {

@@ -118,7 +118,7 @@ static uint32_t GetPcieLinkCaps(Nexil_Context* context)
     return Nexil_PcieLinkCapsAt(context, 0x100100A4);
 }
 
-static void ReadGfxConfig(Nexil_Context* context)
+void Nexil_SetDCopyGfxConfig(Nexil_Context* context)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
     if (record != NULL) {
@@ -128,6 +128,11 @@ static void ReadGfxConfig(Nexil_Context* context)
         context->gfx.unitTotal = record->unitsPerArray * record->arraysPerEngine *
                                  record->fourthCount * record->shaderEngines;
     }
+}
+
+static void ReadGfxConfig(Nexil_Context* context)
+{
+    Nexil_SetDCopyGfxConfig(context);
     Nexil_ReadRowSize(context);
     context->setD.saved14BD = Nexil_ReadRegister(context, 0x14BD);
 }

@@ -578,7 +578,7 @@ void Nexil_SetAllPowerGating(Nexil_Context* context, uint32_t mode)
 
 /* ---- the always-on compute units ---- */
 
-static void SetAlwaysOnUnits(Nexil_Context* context)
+void Nexil_SetAlwaysOnUnits(Nexil_Context* context, uint32_t maskRegister, uint32_t countRegister)
 {
     const NexilAsicRecord* record = Nexil_AsicRecord(context);
     const uint32_t units =
@@ -601,8 +601,8 @@ static void SetAlwaysOnUnits(Nexil_Context* context)
             }
         }
     }
-    Nexil_WriteRegister(context, 0x310B, packed);
-    (void)Nexil_ModifyRegister(context, 0x310C, 0xFF, count & 0xFFu);
+    Nexil_WriteRegister(context, maskRegister, packed);
+    (void)Nexil_ModifyRegister(context, countRegister, 0xFF, count & 0xFFu);
 }
 
 static void WriteSaveRestoreBase(Nexil_Context* context)
@@ -655,7 +655,7 @@ uint32_t Nexil_InitPowerGating(Nexil_Context* context, uint64_t clearStateAddres
     if ((support & 0x4u) != 0) {
         SetUpGfxPowerGating(context, enabled, clearStateAddress);
     }
-    SetAlwaysOnUnits(context);
+    Nexil_SetAlwaysOnUnits(context, 0x310B, 0x310C);
     if ((support & 0x18u) != 0) {
         (void)Nexil_UpdateRegister(
             context, 0x30D7, 0xC,

@@ -46,6 +46,10 @@ uint32_t Nexil_PowerGatingSupport(const Nexil_Context* context);
 uint32_t Nexil_PowerGatingEnabled(const Nexil_Context* context);
 
 uint32_t Nexil_InitPowerGating(Nexil_Context* context, uint64_t clearStateAddress);
+/* Two always-on compute units per (engine, array): their bits packed into the mask register
+ * (a byte per array, two bytes per engine) and their count into bits 7:0 of the count
+ * register. */
+void Nexil_SetAlwaysOnUnits(Nexil_Context* context, uint32_t maskRegister, uint32_t countRegister);
 void Nexil_InitGfxClockGating(Nexil_Context* context);
 void Nexil_SetBlockClockGating(Nexil_Context* context, uint32_t mode);
 void Nexil_SetAllPowerGating(Nexil_Context* context, uint32_t mode);

@@ -27,7 +27,7 @@ public:
             return false;
         }
         if (board.withImage) {
-            LoadImage(NexilImage(GetDeviceID(), board.signature));
+            LoadImage(NexilImage(GetDeviceID(), board.signature, {}, board.commandTables));
         }
         return true;
     }
@@ -113,7 +113,9 @@ DeviceHandle StartNexilBoard(const NexilBoard& board)
         std::ofstream("nexilreg.dat") << board.options;
     }
     sim::Machine& machine = StartWithGpus(NexilBoardMachine(board));
-    g_spaces = &AddNexilBlocks(GpuOn(kGpuBus), machine.Clock());
+    const bool setD = board.deviceId == kSetDAsic || board.deviceId == kSetDIntegratedAsic ||
+                      board.deviceId == kSetD130Asic;
+    g_spaces = &AddNexilBlocks(GpuOn(kGpuBus), machine.Clock(), setD ? 0x10010000 : 0);
     return HandleAt(0);
 }
 

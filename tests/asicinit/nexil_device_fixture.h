@@ -9,6 +9,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/machine.h"
+#include "tests/asicinit/nexil_host_fixture.h"
 #include "tests/asicinit/nexil_sim_fixture.h"
 #include "tests/support/graphics_test_family.h"
 
@@ -43,6 +44,9 @@ struct NexilBoard {
     bool postSucceeds = true;
     // Lines of "nexilreg.dat" in the working directory.
     std::string options;
+    // Command tables of the image by index, as assembler sources: by default the clock-divider
+    // table 60, which answers 10000 (10 kHz units) with post divider 3 for any clock.
+    std::map<std::uint8_t, std::string> commandTables = {{60, kNexilClockTable}};
     // Register values by dword index, over those of an idle ASIC with 256 MB.
     std::map<std::uint32_t, std::uint32_t> registers;
 };

@@ -1,4 +1,4 @@
-// The function sets A, B and C through PRAVIK_InitializeDevice on simulated boards: the whole
+// The function sets A to D through PRAVIK_InitializeDevice on simulated boards: the whole
 // run succeeds and marks the ASIC, the closing lists' key writes reach the GPU, a busy engine
 // fails the run, and set A's link-speed change goes through the port registers.
 #include <gmock/gmock.h>
@@ -35,6 +35,7 @@ struct SetCase {
     std::uint16_t deviceId;
     std::uint32_t portControl;  // port register 0xA0 after the run
     std::vector<RegisterWrite> writes;
+    std::uint32_t portControlAddress = 0xA0;  // its address behind the port pair
 };
 
 class InitializeDeviceSets : public testing::TestWithParam<SetCase> {};
@@ -54,9 +55,25 @@ TEST_P(InitializeDeviceSets, TheClosingListRunsToItsEnd)
         EXPECT_THAT(RegisterWrites(write.index), ElementsAreArray(write.values))
             << std::hex << write.index;
     }
-    EXPECT_EQ(NexilBoardSpaces().Port().Read(0xA0), GetParam().portControl);
+    EXPECT_EQ(NexilBoardSpaces().Port().Read(GetParam().portControlAddress),
+              GetParam().portControl);
     EXPECT_EQ(pravik::asicinit::RunMemoryBlocks(), 0u);
 }
+
+// Set D's final list: the golden list's first and last triples and a tile mode at the adapter
+// set-up, the RLC stopped, its image streamed from address 0 and the RLC started again.
+const std::vector<RegisterWrite> kSetDWrites = {
+    {0x3108, {0xFFFFFFFC, 0xFFFFFFFF}},  // the golden value, then the medium grain's disable
+    {0x31E7, {0x7FAF}},
+    {0x2644, {0x00800150}},
+    {0x2008, {0x4, 0}},
+    {0x30C0, {0, 1}},
+    {0x30E2, {0}},
+    {0x30E3,
+     {0x52430001, 0x00000008, 0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x55555555,
+      0x66666666}},
+};
+constexpr std::uint32_t kSetDPortControl = 0x100100A0;
 
 const SetCase kSetCases[] = {
     {"SetA",
@@ -85,6 +102,9 @@ const SetCase kSetCases[] = {
      kSetCIntegratedAsic,
      0x7700,
      {{0xFC0, {0, 0x200, 0x280, 0x8000280, 0x8000381}}, {0x362E, {0x02010001}}, {0x1503, {}}}},
+    {"SetD", kSetDAsic, 0x7700, kSetDWrites, kSetDPortControl},
+    {"SetD130", kSetD130Asic, 0x7700, kSetDWrites, kSetDPortControl},
+    {"SetDIntegrated", kSetDIntegratedAsic, 0x7700, kSetDWrites, kSetDPortControl},
 };
 
 INSTANTIATE_TEST_SUITE_P(Families, InitializeDeviceSets, testing::ValuesIn(kSetCases),
@@ -107,15 +127,18 @@ TEST_P(InitializeDeviceBusy, ABusyGraphicsEngineFailsTheRunAndLeavesItUnmarked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, InitializeDeviceBusy,
-                         testing::Values(kSetAAsic, kSetBAsic, kSetCAsic, kSetCIntegratedAsic));
+                         testing::Values(kSetAAsic, kSetBAsic, kSetCAsic, kSetCIntegratedAsic,
+                                         kSetDAsic, kSetDIntegratedAsic));
 
-// Set A's link-speed step with "ForcePcieLinkSpeed" = 2 on a link that supports the second
-// speed (port register 0xA4 bits 19:18): from the first speed the port changes; at the
-// second speed nothing is asked.
+// The link-speed step of sets A and D with "ForcePcieLinkSpeed" = 2 on a link that supports the
+// second speed (port register 0xA4 bits 19:18, at 0x100100A4 on set D): from the first speed the
+// port changes; at the second speed nothing is asked.
 struct LinkSpeedCase {
     const char* name;
     std::uint32_t speedControl;
     std::uint32_t changes;
+    std::uint16_t deviceId = kSetAAsic;
+    std::uint32_t speedRegister = 0xA4;
 };
 
 class InitializeDeviceLinkSpeed : public testing::TestWithParam<LinkSpeedCase> {};
@@ -124,11 +147,13 @@ TEST_P(InitializeDeviceLinkSpeed, TheForcedSpeedIsTrainedThroughThePort)
 {
     NexilBoard board;
     board.options = "ForcePcieLinkSpeed = 2\n";
+    board.deviceId = GetParam().deviceId;
     const DeviceHandle handle = StartNexilBoard(board);
-    NexilBoardSpaces().Port().Write(0xA4, GetParam().speedControl);
+    NexilBoardSpaces().Port().Write(GetParam().speedRegister, GetParam().speedControl);
     ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
     EXPECT_EQ(NexilBoardSpaces().Port().SpeedChanges(), GetParam().changes);
-    EXPECT_EQ(NexilBoardSpaces().Port().Read(0xA4) >> 13 & 3u, 1u) << "the second speed";
+    EXPECT_EQ(NexilBoardSpaces().Port().Read(GetParam().speedRegister) >> 13 & 3u, 1u)
+        << "the second speed";
     if (GetParam().changes != 0) {
         EXPECT_THAT(RegisterWrites(0x1022), ElementsAre(0x2u)) << "the target in link control 2";
     } else {
@@ -139,6 +164,8 @@ TEST_P(InitializeDeviceLinkSpeed, TheForcedSpeedIsTrainedThroughThePort)
 const LinkSpeedCase kLinkSpeedCases[] = {
     {"FromTheFirstSpeed", 0xC0000, 1},
     {"AlreadyAtTheSecond", 0xC0000 | 1u << 13, 0},
+    {"SetDFromTheFirstSpeed", 0xC0000, 1, kSetDAsic, 0x100100A4},
+    {"SetDAlreadyAtTheSecond", 0xC0000 | 1u << 13, 0, kSetDAsic, 0x100100A4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceLinkSpeed, testing::ValuesIn(kLinkSpeedCases),
@@ -186,5 +213,55 @@ const BridgeCase kBridgeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceBridgeReset, testing::ValuesIn(kBridgeCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Set D's RLC image lands in the RLC's microcode RAM from address 0, on each of its families.
+class InitializeDeviceSetD : public testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(InitializeDeviceSetD, TheRlcImageIsStreamedIntoTheMicrocodeRam)
+{
+    NexilBoard board;
+    board.deviceId = GetParam();
+    const DeviceHandle handle = StartNexilBoard(board);
+    ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
+    pravik::sim::IndexedStore& ram = NexilBoardSpaces().RlcRam();
+    const std::uint32_t image[] = {0x52430001, 0x00000008, 0x11111111, 0x22222222,
+                                   0x33333333, 0x44444444, 0x55555555, 0x66666666};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(ram.Read(i), image[i]) << i;
+    }
+    EXPECT_EQ(ram.Read(8), 0u) << "nothing past the image";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, InitializeDeviceSetD,
+                         testing::Values(kSetDAsic, kSetD130Asic, kSetDIntegratedAsic));
+
+// Family 130 has the video decoder and encoder, the SAMU and the ACP: the last four steps set
+// their clocks through command table 60 (the board's answers post divider 3) and the SMC, and
+// wake the SAMU. Without the table the list stops there and the run fails.
+TEST(InitializeDeviceSetDClocks, TheMultimediaClocksAreSetThroughCommandTable60)
+{
+    NexilBoard board;
+    board.deviceId = kSetD130Asic;
+    const DeviceHandle handle = StartNexilBoard(board);
+    NexilBoardSpaces().Smc().Write(0xC05000A4, 0x1FF);
+    ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
+    for (const std::uint32_t control :
+         {0xC05000A4u, 0xC050009Cu, 0xC05000ACu, 0xC05000E4u, 0xC05000DCu}) {
+        EXPECT_EQ(NexilBoardSpaces().Smc().Read(control) & 0x17Fu, 3u) << std::hex << control;
+    }
+    EXPECT_EQ(NexilBoardSpaces().Samu().Read(1) & 0x20u, 0x20u) << "the SAMU woken";
+}
+
+TEST(InitializeDeviceSetDClocks, WithoutTheClockTableTheRunFails)
+{
+    NexilBoard board;
+    board.deviceId = kSetD130Asic;
+    board.commandTables.clear();
+    const DeviceHandle handle = StartNexilBoard(board);
+    EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
+    EXPECT_THAT(LogLines(kLibraryFailed), SizeIs(1));
+    EXPECT_EQ(NexilScratch(), kOtherBits);
+    EXPECT_THAT(RegisterWrites(0xB02), ElementsAre(0x82u)) << "the list ran up to the clocks";
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 
@@ -194,6 +195,12 @@ FakeAsicHost::FakeAsicHost(std::uint16_t deviceId, std::uint8_t bus, std::uint8_
     for (const auto& [index, value] : kIdleAsicRegisters) {
         registers[index * 4] = value;
     }
+    // Set D's multimedia clock-status registers behind the SMC pair 0x88/0x89 read ready.
+    onRead[0x89 * 4] = [this](std::uint32_t value) {
+        static const std::set<std::uint32_t> kClockStatus = {0xC05000A0, 0xC05000A8, 0xC05000B0,
+                                                             0xC05000E0, 0xC05000E8};
+        return kClockStatus.count(registers[0x88 * 4]) != 0 ? value | 1u : value;
+    };
 }
 
 FakeAsicHost::~FakeAsicHost()
@@ -255,7 +262,7 @@ void FakeAsicHost::AddStandardTopology()
     AddBridge(0, 0x08, 0x1022, 0x1453, m_bus, m_bus, 4);
     AddFunction(m_bus, m_devfn, 0x1002, m_deviceId, 0x030000);
     AddPcieCapability(m_bus, m_devfn, 0x0002);
-    image = NexilImage(m_deviceId);
+    image = NexilImage(m_deviceId, "VTBL", {}, {{60, kNexilClockTable}});
 }
 
 std::uint32_t FakeAsicHost::InitializeContext(std::uint32_t flags)
@@ -336,6 +343,36 @@ std::uint32_t FakeAsicHost::ReadWindow(std::uint32_t offset)
     return value;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> FakeAsicHost::RegisterWrites() const
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> writes;
+    std::uint32_t index = 0;
+    for (const RegisterAccess& access : accesses) {
+        if (!access.write || access.offset == 0x18) {
+            continue;
+        }
+        if (access.offset == 0) {
+            index = access.value;
+        } else if (access.offset != 4) {
+            writes.emplace_back(access.offset / 4, access.value);
+        } else if ((index & kFramebufferBit) == 0) {
+            writes.emplace_back(index / 4, access.value);
+        }
+    }
+    return writes;
+}
+
+std::vector<std::uint32_t> FakeAsicHost::WritesTo(std::uint32_t index) const
+{
+    std::vector<std::uint32_t> values;
+    for (const auto& [reg, value] : RegisterWrites()) {
+        if (reg == index) {
+            values.push_back(value);
+        }
+    }
+    return values;
+}
+
 void FakeAsicHost::WriteWindow(std::uint32_t offset, std::uint32_t value)
 {
     accesses.push_back({true, offset, value});
@@ -356,12 +393,16 @@ void FakeAsicHost::WriteWindow(std::uint32_t offset, std::uint32_t value)
 
 std::vector<std::uint8_t> NexilImage(
     std::uint16_t deviceId, const std::string& signature,
-    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables)
+    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables,
+    const std::map<std::uint8_t, std::string>& commandTables)
 {
     sim::VbiosImageBuilder builder;
     builder.SetPciIds(0x1002, deviceId).SetRomHeaderSignature(signature);
     for (const auto& [index, table] : tables) {
         builder.SetDataTable(index, table);
+    }
+    for (const auto& [index, source] : commandTables) {
+        builder.SetCommandTableSource(index, source);
     }
     return builder.Build();
 }

@@ -53,7 +53,7 @@ public:
                    std::uint8_t secondary, std::uint8_t subordinate, std::uint8_t portType);
 
     // The default machine: host bridge 0:0.0, root port 0:1.0 to bus 1, the ASIC at 1:0.0 with
-    // its PCI Express capability and an image with the table format.
+    // its PCI Express capability and an image with the table format and command table 60.
     void AddStandardTopology();
 
     std::vector<std::uint8_t> image;
@@ -87,6 +87,11 @@ public:
     std::uint16_t DeviceId() const { return m_deviceId; }
     std::uint8_t Bus() const { return m_bus; }
 
+    // The register writes of the accesses by dword index, direct or through the memory-mapped
+    // index/data pair (its own index writes left out), and the values written to one register.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> RegisterWrites() const;
+    std::vector<std::uint32_t> WritesTo(std::uint32_t index) const;
+
     std::uint32_t ReadWindow(std::uint32_t offset);
     void WriteWindow(std::uint32_t offset, std::uint32_t value);
 
@@ -105,11 +110,17 @@ private:
     friend struct FakeAsicHostCallbacks;
 };
 
+// The clock-divider command table 60 of the test images: 10000 (10 kHz units) with post divider
+// 3 for any clock.
+inline constexpr const char* kNexilClockTable = ".revision 1, 1\nMOVE ps[0], 0x03002710\nEND";
+
 // An image of size blocks (512 bytes each) with the table format (its signature forwards or
-// reversed, or another text), a firmware-information table and the data tables given.
+// reversed, or another text), a firmware-information table, the data tables given and the
+// command tables assembled from the sources given.
 std::vector<std::uint8_t> NexilImage(
     std::uint16_t deviceId, const std::string& signature = "VTBL",
-    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables = {});
+    const std::map<std::uint8_t, std::vector<std::uint8_t>>& tables = {},
+    const std::map<std::uint8_t, std::string>& commandTables = {});
 // Data table 11 (format 1, content revision) with entries {start word, size KB, second size KB}.
 std::vector<std::uint8_t> ReservedMemoryTable(
     std::uint8_t contentRevision, const std::vector<std::array<std::uint32_t, 3>>& entries);

@@ -230,7 +230,7 @@ TEST_F(NexilRegisters, DefaultEntriesAnswerAsAGenerationThatReplacesNothing)
     EXPECT_EQ(table.SetupEcc(Context()), 1u);
     EXPECT_EQ(table.ReadGpioPin(Context(), 21, &pin), 1u);
     EXPECT_EQ(table.GetClientAperture(Context()), 2u);
-    EXPECT_EQ(table.RequestRlcSafeMode(Context()), 0xAAu);
+    EXPECT_EQ(table.RequestRlcSafeMode(Context(), 0), 0xAAu);
     std::uint32_t flags = 0;
     EXPECT_EQ(table.GetBlockBusyStatus(Context(), 0, &status, &flags), 0u);
     EXPECT_EQ(status, 0u);

@@ -11,6 +11,7 @@
 
 #include "pravik/asicinit/nexil_context.h"
 #include "pravik/asicinit/nexil_function_table.h"
+#include "pravik/asicinit/nexil_set_d.h"
 #include "tests/asicinit/nexil_host_fixture.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 using pravik::test::FakeAsicHost;
 using pravik::test::RegisterAccess;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr std::uint16_t kSetA = 0x6600;
 constexpr std::uint16_t kSetD = 0x6640;
@@ -37,11 +39,14 @@ Slots TableOf(std::uint16_t deviceId)
     return slots;
 }
 
-// Slots of set D's installer (initialisation entries so far; slot 16 is set A's tile-mode
-// entry again), and set A's slots that stay.
-constexpr int kSetDSlots[] = {5, 10, 18, 19, 20, 21, 51, 52, 53, 54, 72, 73, 74, 75, 76, 77, 78};
-constexpr int kDiscreteSetDSlots[] = {7, 8};
-constexpr int kSetASlotsKept[] = {0, 1, 4, 9, 12, 14, 23, 24, 27, 48, 49, 64, 66};
+// Slots of set D's installer that replace set A's (16 and 22 are set A's entries again), the
+// two it writes only for discrete parts, the integrated installer's, and set A's slots that
+// stay.
+constexpr int kSetDSlots[] = {2,  3,  5,  6,  18, 19, 20, 21, 25, 26, 28, 29, 30, 32,
+                              33, 34, 38, 39, 42, 43, 44, 45, 46, 47, 50, 51, 52, 53,
+                              54, 67, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78};
+constexpr int kIntegratedSlots[] = {7, 10, 11, 13, 17, 65, 68, 79};
+constexpr int kSetASlotsKept[] = {0, 1, 4, 9, 12, 14, 16, 22, 23, 24, 27, 48, 49, 64, 66};
 
 TEST(NexilSetDTable, SetDIsLaidOverSetAForEachOfItsFamilies)
 {
@@ -55,10 +60,14 @@ TEST(NexilSetDTable, SetDIsLaidOverSetAForEachOfItsFamilies)
         EXPECT_NE(discrete[slot], setA[slot]) << slot;
         EXPECT_EQ(integrated[slot], discrete[slot]) << slot;
     }
-    for (const int slot : kDiscreteSetDSlots) {
+    for (const int slot : {7, 8}) {
         EXPECT_NE(discrete[slot], setA[slot]) << slot;
         EXPECT_NE(discrete[slot], defaults[slot]) << slot;
-        EXPECT_EQ(integrated[slot], defaults[slot]) << "integrated parts keep the default " << slot;
+    }
+    EXPECT_EQ(integrated[8], defaults[8]) << "integrated parts keep the default bus-width read";
+    for (const int slot : kIntegratedSlots) {
+        EXPECT_NE(integrated[slot], discrete[slot]) << slot;
+        EXPECT_NE(integrated[slot], defaults[slot]) << slot;
     }
     for (const int slot : kSetASlotsKept) {
         EXPECT_EQ(discrete[slot], setA[slot]) << slot;
@@ -206,5 +215,203 @@ INSTANTIATE_TEST_SUITE_P(Registers, NexilSetDHarvest,
                                          HarvestCase{"FusedButNotEnabled", 0x00040000, 0, 0},
                                          HarvestCase{"UserDisabled", 0, 0x00080000, 0x20}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// ---- the final list ----
+
+// Capability words with the bits set, for "AsicSetCaps".
+std::vector<std::uint32_t> CapsWith(std::initializer_list<std::uint32_t> bits)
+{
+    std::vector<std::uint32_t> words(16, 0);
+    for (const std::uint32_t bit : bits) {
+        words[bit / 32] |= 1u << (bit % 32);
+    }
+    return words;
+}
+
+// A copy of the ASIC's row, data and record that a test may change, put in the context.
+struct RecordCopy {
+    explicit RecordCopy(Nexil_Context* context)
+        : row(*context->chip.row), data(*row.data), record(*data.record)
+    {
+        data.record = &record;
+        row.data = &data;
+        context->chip.row = &row;
+    }
+
+    NexilAsicRow row;
+    NexilAsicData data;
+    NexilAsicRecord record;
+};
+
+class NexilSetDFinal : public NexilSetD {
+protected:
+    std::uint32_t RunToFinish()
+    {
+        RunToPost();
+        host.accesses.clear();
+        return host.FinishAsicInit();
+    }
+    std::vector<std::uint32_t> Writes(std::uint32_t index) const { return host.WritesTo(index); }
+};
+
+TEST_F(NexilSetDFinal, TheListStreamsTheRlcImageBetweenTheStopAndTheStart)
+{
+    ASSERT_EQ(RunToFinish(), 0u);
+    EXPECT_THAT(Writes(0x30C0), ElementsAre(0u, 1u)) << "stopped, then started";
+    EXPECT_THAT(Writes(0x30E2), ElementsAre(0u));
+    EXPECT_THAT(Writes(0x30E3), ElementsAre(0x52430001u, 0x8u, 0x11111111u, 0x22222222u,
+                                            0x33333333u, 0x44444444u, 0x55555555u, 0x66666666u));
+    EXPECT_THAT(Writes(0xB02), ElementsAre(0x82u));
+    EXPECT_THAT(Writes(0x2008), ElementsAre(0x4u, 0u)) << "the reset pulse";
+    EXPECT_THAT(Writes(0xA0D4), ElementsAre(0x16000012u, 0x16000012u)) << "one per engine";
+    EXPECT_THAT(Writes(0xA0D5), ElementsAre(0x2Au, 0x2Au));
+    EXPECT_THAT(Writes(0x3111), testing::IsEmpty()) << "no dynamic threshold without bit 291";
+}
+
+struct MissingImageCase {
+    const char* name;
+    bool directory;
+};
+
+class NexilSetDMissingImage : public NexilSetDFinal,
+                              public testing::WithParamInterface<MissingImageCase> {};
+
+TEST_P(NexilSetDMissingImage, TheListStopsAtTheLoadWithOne)
+{
+    static const NexilMicrocode kEmpty[NEXIL_MICROCODE_ENGINES] = {};
+    RunToPost();
+    RecordCopy copy(Context());
+    copy.record.microcodeDirectory = GetParam().directory ? kEmpty : nullptr;
+    host.accesses.clear();
+    EXPECT_EQ(host.FinishAsicInit(), 1u);
+    EXPECT_THAT(Writes(0x30C0), ElementsAre(0u)) << "stopped and not started again";
+    EXPECT_THAT(Writes(0x30E2), testing::IsEmpty());
+    EXPECT_THAT(Writes(0xB02), testing::IsEmpty()) << "later steps do not run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, NexilSetDMissingImage,
+                         testing::Values(MissingImageCase{"NoDirectory", false},
+                                         MissingImageCase{"EmptyDescriptor0", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(NexilSetDFinal, AThreeMegabyteClearIsOneFillAndOneCopyFromTheStart)
+{
+    Register(0x150A) = 3;
+    RunToPost();
+    // ECC memory (the ECC set-up of the initialisation keeps the bit only for workstation
+    // boards with more memory than the aperture) and a clear asked for.
+    Nexil_SetCap(Context(), 288);
+    Context()->gfx.eccReserve = 0x100000;
+    host.accesses.clear();
+    ASSERT_EQ(host.FinishAsicInit(), 0u);
+    EXPECT_THAT(Writes(0xC0E8), ElementsAre(0x180000u | 0x14000000u, 0x180000u | 0x40000000u));
+    // From the frame buffer's base, 0xC000_0000 on this host.
+    EXPECT_THAT(Writes(0xC064), ElementsAre(0x00030100u, 0xC0000000u))
+        << "the fill word, then the copy's source";
+    EXPECT_THAT(Writes(0xC065), ElementsAre(0u, 0u));
+    EXPECT_THAT(Writes(0xC066), ElementsAre(0xC0000000u, 0xC0180000u))
+        << "the start, then the second chunk";
+    EXPECT_THAT(Writes(0xC067), ElementsAre(0u, 0u));
+    EXPECT_THAT(Writes(0xC040), ElementsAre(0u));
+    EXPECT_THAT(Writes(0x391), testing::Contains(0u));
+}
+
+TEST_F(NexilSetDFinal, WithoutAClearRequestTheDmaRegistersStayUnwritten)
+{
+    RunToPost();
+    Nexil_SetCap(Context(), 288);
+    ASSERT_EQ(host.FinishAsicInit(), 0u);
+    EXPECT_THAT(Writes(0xC0E8), testing::IsEmpty());
+}
+
+struct EccCase {
+    const char* name;
+    std::uint32_t mode;
+    std::uint32_t eccControl;  // 0x9C9 after the list, from 0x3
+    bool programmed;           // 0x7D4 bits 25:24 set
+};
+
+class NexilSetDEcc : public NexilSetDFinal, public testing::WithParamInterface<EccCase> {};
+
+TEST_P(NexilSetDEcc, OnlyModes0And2ChangeTheMemoryController)
+{
+    host.options["ECCMode"] = {GetParam().mode};
+    Register(0x9C9) = 0x3;
+    RunToPost();
+    Nexil_SetCap(Context(), 288);
+    ASSERT_EQ(host.FinishAsicInit(), 0u);
+    EXPECT_EQ(Register(0x9C9), GetParam().eccControl);
+    EXPECT_EQ(Register(0x7D4) == 0x3000000u, GetParam().programmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NexilSetDEcc,
+                         testing::Values(EccCase{"Mode0", 0, 0x2, false},
+                                         EccCase{"Mode1", 1, 0x3, false},
+                                         EccCase{"Mode2", 2, 0x20100B, true},
+                                         EccCase{"Default", 0xFF, 0x3, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+class NexilSetDThreshold : public NexilSetDFinal,
+                           public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(NexilSetDThreshold, ThresholdsZeroAndFourGiveTheSameControl)
+{
+    host.options["AsicSetCaps"] = CapsWith({291});
+    host.options["GfxDynamicMGPGThreshold"] = {GetParam()};
+    ASSERT_EQ(RunToFinish(), 0u);
+    EXPECT_THAT(Writes(0x3111), ElementsAre(0x600408u));
+    EXPECT_EQ(Register(0x30D9) & 1u, 1u) << "set after the RLC load";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NexilSetDThreshold, testing::Values(0u, 4u));
+
+// The disabled back ends of 0xF003/0xF004 bits 31:16 against the harvest table: a listed mask
+// gives its map in 0x2B03; another puts 0x2B05 back after the reduced count.
+struct HarvestMapCase {
+    const char* name;
+    std::uint32_t disabled;
+    std::vector<std::uint32_t> countWrites;  // 0x2B05, from 0xF
+    std::vector<std::uint32_t> mapWrites;    // 0x2B03
+};
+
+class NexilSetDHarvestMap : public NexilSetDFinal,
+                            public testing::WithParamInterface<HarvestMapCase> {};
+
+TEST_P(NexilSetDHarvestMap, TheMaskChoosesTheBackEndMap)
+{
+    Register(0xF004) = GetParam().disabled << 16;
+    Register(0x2B05) = 0xF;
+    ASSERT_EQ(RunToFinish(), 0u);
+    EXPECT_THAT(Writes(0x2B05), ElementsAreArray(GetParam().countWrites));
+    EXPECT_THAT(Writes(0x2B03), ElementsAreArray(GetParam().mapWrites));
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, NexilSetDHarvestMap,
+                         testing::Values(HarvestMapCase{"Listed", 0x84, {0xD}, {0x08654310}},
+                                         HarvestMapCase{"AnotherListed", 0x0A, {0xD}, {0x00000020}},
+                                         HarvestMapCase{"NotListed", 0x3, {0xD, 0xF}, {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Family 130's multimedia clocks: each set through command table 60 (the host answers the
+// clock asked for, post divider 0) between two ready waits, and cached, so that the same
+// clocks again change nothing.
+TEST(NexilSetDClocks, TheClocksAreSetOnceAndCached)
+{
+    FakeAsicHost host(kSetD130);
+    host.AddStandardTopology();
+    ASSERT_EQ(host.RunAll(), 0u);
+    Nexil_Context* context = host.Context();
+    const NexilClockPair& decoder = context->gfx.decoderClocks;
+    EXPECT_EQ(decoder.current[0], decoder.requested[0]);
+    EXPECT_EQ(decoder.current[1], decoder.requested[1]);
+    EXPECT_NE(decoder.current[0], 0u);
+    EXPECT_EQ(context->gfx.encoderClocks.current[1], context->gfx.encoderClocks.requested[0]);
+    EXPECT_EQ(context->setD.samuClock, 10000u);
+    EXPECT_EQ(context->setD.acpClock, 10000u);
+    EXPECT_EQ(host.commandTableRuns, 5u) << "one run per clock";
+    host.accesses.clear();
+    EXPECT_EQ(Nexil_SetDSetDecoderClocks(context, decoder.current[0], decoder.current[1]), 0u);
+    EXPECT_THAT(host.accesses, testing::IsEmpty());
+}
 
 }  // namespace

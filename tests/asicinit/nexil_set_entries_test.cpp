@@ -287,13 +287,13 @@ TEST_F(NexilSetAEntries, BlockStatusAndSoftResetByKind)
     EXPECT_EQ(flags, 0x2u);
 
     NexilResetResult result{};
-    const NexilResetRequest dma{5};
+    const NexilResetRequest dma{5, 0};
     EXPECT_EQ(Table().SoftResetBlocks(Context(), &dma, &result), 0u) << "the kind is not busy";
     EXPECT_FALSE(Written(0x2008));
     EXPECT_FALSE(Written(0x398));
-    const NexilResetRequest unknown{9};
+    const NexilResetRequest unknown{9, 0};
     EXPECT_EQ(Table().SoftResetBlocks(Context(), &unknown, &result), 150u);
-    const NexilResetRequest gfx{1};
+    const NexilResetRequest gfx{1, 0};
     EXPECT_EQ(Table().SoftResetBlocks(Context(), &gfx, &result), 151u) << "still busy";
     EXPECT_EQ(result.resetMask, 0x6u);
     EXPECT_EQ(result.stillBusy, 0x2u);

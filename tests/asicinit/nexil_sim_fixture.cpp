@@ -1,5 +1,8 @@
 #include "tests/asicinit/nexil_sim_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/settling_bits.h"
 
@@ -7,7 +10,6 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint32_t kSpeedControl = 0xA4;
 constexpr std::uint32_t kSpeedChange = 0x200;
 constexpr std::uint32_t kMirrorLinkControl2 = (0x1000 + 0x22) * 4;
 constexpr std::uint32_t kQvnControl = 0xC0030600;
@@ -25,7 +27,7 @@ std::uint32_t Stored(const std::map<std::uint32_t, std::uint32_t>& values, std::
 std::uint32_t NexilPortSpace::Read(std::uint32_t address)
 {
     std::uint32_t value = Stored(m_values, address);
-    if (address != kSpeedControl || !m_changing || ++m_reads < m_readsToChange) {
+    if (address != m_speedRegister || !m_changing || ++m_reads < m_readsToChange) {
         return value;
     }
     const std::uint32_t target = m_store.Peek(kMirrorLinkControl2) & 0xF;
@@ -42,7 +44,7 @@ std::uint32_t NexilPortSpace::Read(std::uint32_t address)
 void NexilPortSpace::Write(std::uint32_t address, std::uint32_t value)
 {
     m_values[address] = value;
-    if (address == kSpeedControl && (value & kSpeedChange) != 0) {
+    if (address == m_speedRegister && (value & kSpeedChange) != 0) {
         m_changing = true;
         m_reads = 0;
     }
@@ -50,7 +52,21 @@ void NexilPortSpace::Write(std::uint32_t address, std::uint32_t value)
 
 std::uint32_t NexilSmcSpace::Read(std::uint32_t address)
 {
-    return Stored(m_values, address);
+    static const std::uint32_t kClockStatus[] = {0xC05000A0, 0xC05000A8, 0xC05000B0, 0xC05000E0,
+                                                 0xC05000E8};
+    const std::uint32_t value = Stored(m_values, address);
+    return std::find(std::begin(kClockStatus), std::end(kClockStatus), address) !=
+                   std::end(kClockStatus)
+               ? value | 1u
+               : value;
+}
+
+void NexilSamuSpace::Write(std::uint32_t address, std::uint32_t value)
+{
+    sim::IndexedStore::Write(address, value);
+    if (address == 1 && (value & 0x20u) != 0) {
+        sim::IndexedStore::Write(0x52, Read(0x52) | 0x2u);
+    }
 }
 
 std::uint32_t NexilSmcSpace::Window(std::uint32_t index) const
@@ -62,16 +78,22 @@ std::uint32_t NexilSmcSpace::Window(std::uint32_t index) const
     return index == 0x605 && (control & 0x40u) != 0 ? 0x4u : 0;
 }
 
-NexilIndexSpaces::NexilIndexSpaces(sim::RegisterStore& store) : m_port(store, 3)
+NexilIndexSpaces::NexilIndexSpaces(sim::RegisterStore& store, std::uint32_t portBase)
+    : m_port(store, 3, portBase + 0xA4)
 {
     const std::pair<std::uint32_t, sim::IndexedSpace*> pairs[] = {
-        {0x02, &m_linkA}, {0x04, &m_linkB}, {0x0C, &m_root}, {0x0E, &m_port}, {0x80, &m_smc}};
+        {0x02, &m_linkA}, {0x04, &m_linkB}, {0x0C, &m_root},   {0x0E, &m_port},
+        {0x80, &m_smc},   {0x88, &m_smc},   {0x8800, &m_samu}, {0x8802, &m_samuRegisters}};
     for (const auto& [index, space] : pairs) {
         auto pair = std::make_unique<sim::IndexDataPair>(
             sim::IndexDataPair::Layout{index * 4, (index + 1) * 4});
         pair->AddSpace(0, *space);
         m_pairs.push_back(std::move(pair));
     }
+    auto ram = std::make_unique<sim::IndexDataPair>(
+        sim::IndexDataPair::Layout{0x30E2 * 4, 0x30E3 * 4, 0xFFFFFFFF, 0, 1});
+    ram->AddSpace(0, m_rlcRam);
+    m_pairs.push_back(std::move(ram));
 }
 
 sim::IndexDataPair* NexilIndexSpaces::For(std::uint32_t offset) const
@@ -106,7 +128,8 @@ void NexilIndexSpaces::Write(std::uint32_t offset, std::uint32_t value)
     }
 }
 
-NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock)
+NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock,
+                                 std::uint32_t portBase)
 {
     constexpr sim::HandshakeDelay kFewReads{3, 0};
     // The graphics engines go idle, and the integrated parts' clock dividers are ready.
@@ -121,7 +144,7 @@ NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& 
             gpu, clock, sim::Handshake::Layout{control * 4, 0x8, control * 4, 0xC0000000u},
             kFewReads);
     }
-    return gpu.AddBlock<NexilIndexSpaces>(gpu);
+    return gpu.AddBlock<NexilIndexSpaces>(gpu, portBase);
 }
 
 }  // namespace pravik::test

@@ -17,13 +17,15 @@
 // of the SMC, with the port's link-speed change and the encoder PLL's status window.
 namespace pravik::test {
 
-// The PCI Express port registers: a write of register 0xA4 with bit 9 starts a speed change,
-// which ends after a few reads of the register with bit 9 clear and bits 14:13 showing the
-// target of the configuration mirror's link-control-2 word (dword 0x1022) less one.
+// The PCI Express port registers: a write of the speed register (port register 0xA4, at
+// 0x100100A4 on set D's boards) with bit 9 starts a speed change, which ends after a few reads
+// of the register with bit 9 clear and bits 14:13 showing the target of the configuration
+// mirror's link-control-2 word (dword 0x1022) less one.
 class NexilPortSpace : public sim::IndexedSpace {
 public:
-    NexilPortSpace(sim::RegisterStore& store, std::uint32_t readsToChange)
-        : m_store(store), m_readsToChange(readsToChange)
+    NexilPortSpace(sim::RegisterStore& store, std::uint32_t readsToChange,
+                   std::uint32_t speedRegister)
+        : m_store(store), m_readsToChange(readsToChange), m_speedRegister(speedRegister)
     {
     }
 
@@ -34,6 +36,7 @@ public:
 private:
     sim::RegisterStore& m_store;
     std::uint32_t m_readsToChange;
+    std::uint32_t m_speedRegister;
     std::map<std::uint32_t, std::uint32_t> m_values;
     bool m_changing = false;
     std::uint32_t m_reads = 0;
@@ -42,7 +45,8 @@ private:
 
 // The SMC space, and its status window at dwords 0x23C/0x23D: index 0x600 shows the encoder
 // PLL's control (SMC 0xC0030600) with its acknowledge bits 31:30 set while the request bit 3
-// is; index 0x605 shows the spread-spectrum status, bit 2 set while the load bit 6 is.
+// is; index 0x605 shows the spread-spectrum status, bit 2 set while the load bit 6 is. Set D's
+// multimedia clock-status registers (0xC05000A0 to 0xC05000E8) read ready (bit 0).
 class NexilSmcSpace : public sim::IndexedSpace {
 public:
     std::uint32_t Read(std::uint32_t address) override;
@@ -53,11 +57,20 @@ private:
     std::map<std::uint32_t, std::uint32_t> m_values;
 };
 
+// The SAMU's indirect registers (behind 0x8800/0x8801): a write of register 1 with bit 5 wakes
+// it, which register 0x52 shows in bit 1.
+class NexilSamuSpace : public sim::IndexedStore {
+public:
+    void Write(std::uint32_t address, std::uint32_t value) override;
+};
+
 // The index/data pairs at dwords 0x02/0x03, 0x04/0x05 (link sides), 0x0C/0x0D (root),
-// 0x0E/0x0F (port) and 0x80/0x81 (SMC), and the SMC's status window, as one block.
+// 0x0E/0x0F (port), 0x80/0x81 and 0x88/0x89 (SMC), 0x8800/0x8801 and 0x8802/0x8803 (SAMU) and
+// 0x30E2/0x30E3 (the RLC's microcode RAM, its address moving on with each data access), and
+// the SMC's status window, as one block.
 class NexilIndexSpaces : public sim::RegisterBlock {
 public:
-    explicit NexilIndexSpaces(sim::RegisterStore& store);
+    NexilIndexSpaces(sim::RegisterStore& store, std::uint32_t portBase);
 
     bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
@@ -67,6 +80,8 @@ public:
     sim::IndexedStore& Root() { return m_root; }
     sim::IndexedStore& Link(int side) { return side == 0 ? m_linkA : m_linkB; }
     NexilSmcSpace& Smc() { return m_smc; }
+    NexilSamuSpace& Samu() { return m_samu; }
+    sim::IndexedStore& RlcRam() { return m_rlcRam; }
 
 private:
     sim::IndexDataPair* For(std::uint32_t offset) const;
@@ -76,11 +91,16 @@ private:
     sim::IndexedStore m_linkA;
     sim::IndexedStore m_linkB;
     NexilSmcSpace m_smc;
+    NexilSamuSpace m_samu;
+    sim::IndexedStore m_samuRegisters;
+    sim::IndexedStore m_rlcRam;
     std::uint32_t m_window = 0;
     std::vector<std::unique_ptr<sim::IndexDataPair>> m_pairs;
 };
 
-// Adds the blocks to the GPU: what a board of each function set needs for a whole run.
-NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock);
+// Adds the blocks to the GPU: what a board of each function set needs for a whole run; the port
+// registers start at portBase behind their pair (set D's at 0x10010000).
+NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock,
+                                 std::uint32_t portBase = 0);
 
 }  // namespace pravik::test
