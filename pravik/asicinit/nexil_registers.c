@@ -166,6 +166,20 @@ uint32_t Nexil_ModifyRegister(Nexil_Context* context, uint32_t index, uint32_t c
     return value;
 }
 
+void Nexil_ModifyRegisters(Nexil_Context* context, const NexilRegisterChange* changes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        (void)Nexil_ModifyRegister(context, changes[i].reg, changes[i].clear, changes[i].set);
+    }
+}
+
+void Nexil_UpdateRegisters(Nexil_Context* context, const NexilRegisterChange* changes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        (void)Nexil_UpdateRegister(context, changes[i].reg, changes[i].clear, changes[i].set);
+    }
+}
+
 uint32_t Nexil_ReadIndexedRegister12(Nexil_Context* context, uint32_t address)
 {
     return ReadPairOrHook(context, 12, address);

@@ -6,6 +6,7 @@
 #ifndef PRAVIK_ASICINIT_NEXIL_REGISTERS_H
 #define PRAVIK_ASICINIT_NEXIL_REGISTERS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -26,6 +27,18 @@ uint32_t Nexil_UpdateRegister(Nexil_Context* context, uint32_t index, uint32_t c
 uint32_t Nexil_ModifyRegister(Nexil_Context* context, uint32_t index, uint32_t clear, uint32_t set);
 void Nexil_WriteRegisterPair(Nexil_Context* context, uint32_t indexA, uint32_t indexB,
                              uint32_t valueA, uint32_t valueB);
+/* A register's change of a list: the bits of clear cleared, those of set set. */
+typedef struct NexilRegisterChange {
+    uint32_t reg;
+    uint32_t clear;
+    uint32_t set;
+} NexilRegisterChange;
+
+/* The changes in order, each as Nexil_ModifyRegister or Nexil_UpdateRegister. */
+void Nexil_ModifyRegisters(Nexil_Context* context, const NexilRegisterChange* changes,
+                           size_t count);
+void Nexil_UpdateRegisters(Nexil_Context* context, const NexilRegisterChange* changes,
+                           size_t count);
 
 /* Index/data pairs; an ASIC without generation bits 194, 271 and 274 goes through the
  * function table's hooks instead. */

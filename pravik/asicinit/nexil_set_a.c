@@ -342,20 +342,14 @@ static void FillFramebuffer(Nexil_Context* context)
     }
 }
 
-typedef struct RegisterChange {
-    uint32_t reg;
-    uint32_t clear;
-    uint32_t set;
-} RegisterChange;
-
 static void ApplyEccMode2(Nexil_Context* context)
 {
-    static const RegisterChange kChanges[] = {
+    static const NexilRegisterChange kChanges[] = {
         {0x9D6, 1u << 19, 1u << 23},       {0x9F1, 1u << 17, 0},
         {0x9D5, 1u << 17, 0x1E1C000},      {0x9C3, 0xB, 0x4},
         {0xA25, 0xF0000000u, 0x10000000u}, {0x1B33, 0xFFFFFFFFu, 0x7FFF},
     };
-    static const RegisterChange kAfter[] = {
+    static const NexilRegisterChange kAfter[] = {
         {0x9DF, 0, 0x3},
         {0x9D9, 0x38, 0x4},
         {0x9E9, 0, 0x1000003},
@@ -365,18 +359,14 @@ static void ApplyEccMode2(Nexil_Context* context)
         {0x9C6, 0xFFFFFFFFu, 0x302},
     };
     uint32_t config = 0;
-    for (size_t i = 0; i < COUNT_OF(kChanges); ++i) {
-        (void)Nexil_ModifyRegister(context, kChanges[i].reg, kChanges[i].clear, kChanges[i].set);
-    }
+    Nexil_ModifyRegisters(context, kChanges, COUNT_OF(kChanges));
     config = Nexil_ReadRegister(context, kMemoryConfig);
     if ((config & 0xC0u) == 0x80u) {
         Nexil_WriteRegister(context, kMemoryConfig,
                             (config & 0xFFFFFF47u) | ((config & 0x38u) + 8u) | 0x40u);
         (void)Nexil_ModifyRegister(context, 0x9D0, 0, 1u << 20);
     }
-    for (size_t i = 0; i < COUNT_OF(kAfter); ++i) {
-        (void)Nexil_ModifyRegister(context, kAfter[i].reg, kAfter[i].clear, kAfter[i].set);
-    }
+    Nexil_ModifyRegisters(context, kAfter, COUNT_OF(kAfter));
 }
 
 static uint32_t EccStep(Nexil_Context* context)
@@ -521,13 +511,11 @@ static void WriteLink(Nexil_Context* context, int side, uint32_t reg, uint32_t v
 
 static void EnableClockRequests(Nexil_Context* context)
 {
-    static const RegisterChange kChanges[] = {
+    static const NexilRegisterChange kChanges[] = {
         {0x19B, 0xFEFE, 0x101}, {0x19C, 0xFEFE, 0x101}, {0x198, 0x4, 0},
         {0x199, 0x8, 0},        {0x197, 0xFB00, 0x400}, {0x186, 0xC000000, 0},
     };
-    for (size_t i = 0; i < COUNT_OF(kChanges); ++i) {
-        (void)Nexil_UpdateRegister(context, kChanges[i].reg, kChanges[i].clear, kChanges[i].set);
-    }
+    Nexil_UpdateRegisters(context, kChanges, COUNT_OF(kChanges));
 }
 
 /* Port registers behind pair 14, root registers behind pair 12, links behind pairs 2 and 4. */

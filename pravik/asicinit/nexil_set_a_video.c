@@ -319,19 +319,6 @@ static uint32_t SetupQvxMemory(Nexil_Context* context, const NexilVideoRequest* 
 
 /* ---- slots 33, 34, 38, 39 ---- */
 
-typedef struct RegisterChange {
-    uint32_t reg;
-    uint32_t clear;
-    uint32_t set;
-} RegisterChange;
-
-static void ApplyChanges(Nexil_Context* context, const RegisterChange* changes, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        (void)Nexil_ModifyRegister(context, changes[i].reg, changes[i].clear, changes[i].set);
-    }
-}
-
 static uint32_t Wait(Nexil_Context* context, uint32_t reg, uint32_t mask, uint32_t value,
                      uint32_t timeout, uint32_t group)
 {
@@ -377,7 +364,7 @@ static uint32_t StartQvxClockGating(Nexil_Context* context)
 
 static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* request)
 {
-    static const RegisterChange kStart[] = {
+    static const NexilRegisterChange kStart[] = {
         {0x398, 0x40000, 0},         {0x3D49, 0x4, 0},
         {0x3D98, 0, 0x200},          {0x3D40, 0x2, 0},
         {0x3D6D, 0xFFFFFFFFu, 0},    {0x3D6F, 0xFFFFFFFFu, 0},
@@ -387,7 +374,7 @@ static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* reques
         {0x3D7C, 0xFFFFFFFFu, 0},    {0x3D7E, 0xFFFFFFFFu, 0},
         {0x3D7D, 0xFFFFFFFFu, 0x88}, {0x3DAB, 0, 0x2},
     };
-    static const RegisterChange kRun[] = {
+    static const NexilRegisterChange kRun[] = {
         {0x3DAC, 0xFFFFFFFFu, 0x10},
         {0x3DAB, 0, 0x1},
         {0x3D98, 0x40000, 0},
@@ -405,12 +392,12 @@ static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* reques
     if (StartQvxClockGating(context) != 0) {
         return 1;
     }
-    ApplyChanges(context, kStart, sizeof kStart / sizeof kStart[0]);
+    Nexil_ModifyRegisters(context, kStart, sizeof kStart / sizeof kStart[0]);
     if ((context->platformOptions & 0x100u) != 0) { /* "EnableStallOverride" */
         (void)Nexil_ModifyRegister(context, 0x861, 0, 0x40);
     }
     Nexil_UpdateQvxContextRegister(context, 0x9B, 0x10, 0);
-    ApplyChanges(context, kRun, sizeof kRun / sizeof kRun[0]);
+    Nexil_ModifyRegisters(context, kRun, sizeof kRun / sizeof kRun[0]);
     Nexil_UpdateQvxContextRegister(context, 0x9B, 0x10, 0);
     (void)Nexil_ModifyRegister(context, 0x3D3D, 0x100, 0);
     (void)Nexil_ModifyRegister(context, 0x3DA0, 0x4, 0);
@@ -489,7 +476,7 @@ static uint32_t StartQvnFirmware(Nexil_Context* context)
 
 static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* request)
 {
-    static const RegisterChange kStart[] = {
+    static const NexilRegisterChange kStart[] = {
         {0x398, 0x1000000, 0},    {0x8388, 0x4, 0},
         {0x83AD, 0xFFFFFFFFu, 0}, {0x83AE, 0xFFFFFFFFu, 0},
         {0x83A8, 0xFFFFFFFFu, 0}, {0x80BF, 0x200000, 0},
@@ -506,7 +493,7 @@ static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* reques
     Nexil_WriteRegister(context, 0x8252, context->gfx.addressConfigCopy);
     Nexil_WriteRegister(context, 0x8253, context->gfx.addressConfigCopy);
     (void)context->functions.SetClockGating(context, 4, 2);
-    ApplyChanges(context, kStart, sizeof kStart / sizeof kStart[0]);
+    Nexil_ModifyRegisters(context, kStart, sizeof kStart / sizeof kStart[0]);
     if ((Nexil_GetEffectiveClockGating(context) & 0x40u) != 0) {
         Nexil_PowerUpQvn(context);
     }

@@ -225,15 +225,9 @@ static void ClearFramebuffer(Nexil_Context* context)
     }
 }
 
-typedef struct RegisterChange {
-    uint32_t reg;
-    uint32_t clear;
-    uint32_t set;
-} RegisterChange;
-
 static void ApplyEccMode2(Nexil_Context* context)
 {
-    static const RegisterChange kChanges[] = {
+    static const NexilRegisterChange kChanges[] = {
         {0x9D9, 0x38, 0x4},         {0x9E9, 0, 0x1000003},     {0x9C9, 0, 0x201009},
         {0x828, 0xFFFFFFFFu, 0x3F}, {0x7BC, 0xFF, 0x10000001}, {0x7BD, 0xFF, 0x10000002},
         {0x7BE, 0xFF, 0x10000003},  {0x7BF, 0xFF, 0x10000004}, {0x7D4, 0, 0x3000000},
@@ -243,9 +237,7 @@ static void ApplyEccMode2(Nexil_Context* context)
     (void)Nexil_UpdateRegister(context, 0x9D6, 1u << 19, 1u << 23);
     (void)Nexil_UpdateRegister(context, 0x9F1, 1u << 17, 0);
     (void)Nexil_UpdateRegister(context, 0x9D5, clear9D5, 0x1C000);
-    for (size_t i = 0; i < COUNT_OF(kChanges); ++i) {
-        (void)Nexil_UpdateRegister(context, kChanges[i].reg, kChanges[i].clear, kChanges[i].set);
-    }
+    Nexil_UpdateRegisters(context, kChanges, COUNT_OF(kChanges));
 }
 
 static uint32_t EccStep(Nexil_Context* context)
@@ -386,7 +378,7 @@ static void UpdateSmc(Nexil_Context* context, uint32_t reg, uint32_t clear, uint
 
 static void EnableClockRequests(Nexil_Context* context)
 {
-    static const RegisterChange kChanges[] = {
+    static const NexilRegisterChange kChanges[] = {
         {0xC05001A8, 0xFEFE, 0x101}, {0xC05001AC, 0xFEFE, 0x101}, {0xC05001A0, 0x4, 0},
         {0xC05001A4, 0x8, 0},        {0xC050019C, 0xFB00, 0x400},
     };

@@ -29,24 +29,6 @@ enum {
     kIdleClock = 10000
 };
 
-typedef struct RegisterChange {
-    uint32_t reg;
-    uint32_t clear;
-    uint32_t set;
-} RegisterChange;
-
-/* Read-modify-writes in order; a clear mask of all ones writes the value alone. */
-static void Apply(Nexil_Context* context, const RegisterChange* changes, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (changes[i].clear == 0xFFFFFFFFu) {
-            Nexil_WriteRegister(context, changes[i].reg, changes[i].set);
-        } else {
-            (void)Nexil_ModifyRegister(context, changes[i].reg, changes[i].clear, changes[i].set);
-        }
-    }
-}
-
 static uint32_t Wait(Nexil_Context* context, uint32_t reg, uint32_t mask, uint32_t value,
                      uint32_t timeout, uint32_t group)
 {
@@ -109,7 +91,7 @@ static void ProgramQvxWindows(Nexil_Context* context, const NexilVideoRequest* r
 
 static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* request)
 {
-    static const RegisterChange kStart[] = {
+    static const NexilRegisterChange kStart[] = {
         {0x398, 0x40000, 0},
         {0x3D98, 0, 0x200},
         {0x3D40, 0x2, 0},
@@ -118,18 +100,18 @@ static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* reques
         {0x3D68, 0xFFFFFFFFu, 0},
         {0x3D66, 0xFFFFFFFFu, 0x203108},
     };
-    static const RegisterChange kTiming[] = {
+    static const NexilRegisterChange kTiming[] = {
         {0x3D77, 0xFFFFFFFFu, 0x10}, {0x3D79, 0xFFFFFFFFu, 67903552},
         {0x3D7A, 0xFFFFFFFFu, 0},    {0x3D7B, 0xFFFFFFFFu, 67903552},
         {0x3D7C, 0xFFFFFFFFu, 0},    {0x3D7E, 0xFFFFFFFFu, 0},
         {0x3D7D, 0xFFFFFFFFu, 0x88}, {0x3DAB, 0, 0x2},
     };
-    static const RegisterChange kRun[] = {
+    static const NexilRegisterChange kRun[] = {
         {0x3DAC, 0xFFFFFFFFu, 0x10},
         {0x3DAB, 0, 0x1},
         {0x3D98, 0x40000, 0},
     };
-    static const RegisterChange kRelease[] = {
+    static const NexilRegisterChange kRelease[] = {
         {0x3D3D, 0x100, 0},
         {0x3DA0, 0x4, 0},
         {0x3DA0, 0x8, 0},
@@ -150,17 +132,16 @@ static uint32_t StartQvx(Nexil_Context* context, const NexilVideoRequest* reques
     }
     WriteAddressConfigToQvx(context);
     StartQvxClockGating(context);
-    Apply(context, kStart, COUNT_OF(kStart));
-    (void)Nexil_ReadRegister(context, 0x3D77);
-    Apply(context, kTiming, COUNT_OF(kTiming));
+    Nexil_ModifyRegisters(context, kStart, COUNT_OF(kStart));
+    Nexil_ModifyRegisters(context, kTiming, COUNT_OF(kTiming));
     if (StallOverride(context)) {
         (void)Nexil_ModifyRegister(context, 0x861, 0, 0x40);
     }
     Nexil_UpdateQvxContextRegister(context, 0x9B, 0x10, 0);
     ProgramQvxWindows(context, request);
-    Apply(context, kRun, COUNT_OF(kRun));
+    Nexil_ModifyRegisters(context, kRun, COUNT_OF(kRun));
     Nexil_UpdateQvxContextRegister(context, 0x9B, 0x10, 0);
-    Apply(context, kRelease, COUNT_OF(kRelease));
+    Nexil_ModifyRegisters(context, kRelease, COUNT_OF(kRelease));
     if (Wait(context, 0x3DAF, 0x2, 0x2, kTimeout, 4) != NEXIL_OK) {
         return 1;
     }
@@ -246,7 +227,7 @@ static void ProgramQvnWindows(Nexil_Context* context, const NexilVideoRequest* r
 static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* request)
 {
     static const uint32_t kAddressCopies[] = {0x8392, 0x8393, 0x83A5, 0x83A6};
-    static const RegisterChange kStart[] = {
+    static const NexilRegisterChange kStart[] = {
         {0x81E8, 0xFFFFFFFFu, 7}, {0x398, 0x1000000, 0},    {0x852D, 0xFFFFFFFFu, 0},
         {0x852E, 0xFFFFFFFFu, 0}, {0x8528, 0xFFFFFFFFu, 0}, {0x8526, 0xFFFFFFFFu, 0x200000},
     };
@@ -263,7 +244,7 @@ static uint32_t StartQvn(Nexil_Context* context, const NexilVideoRequest* reques
     if ((Nexil_GetEffectivePowerGating(context) & 0x40u) != 0) {
         Nexil_SetDQvnClockGatingDefaults(context);
     }
-    Apply(context, kStart, COUNT_OF(kStart));
+    Nexil_ModifyRegisters(context, kStart, COUNT_OF(kStart));
     if (StallOverride(context)) {
         (void)Nexil_ModifyRegister(context, 0x85F, 0, 0x40);
     }

@@ -422,4 +422,91 @@ INSTANTIATE_TEST_SUITE_P(Pointers, NexilSetDGfxRing,
                                          RingCase{"Given", 0x2000, 0x77FCC0C0u | 11u | 3u << 8}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(NexilSetDEntries, AWindowWithoutAGpuAddressIsRefusedAndNothingWritten)
+{
+    Start();
+    // Offsets past the frame-buffer region (the 1 GB aperture here) have no GPU address.
+    EXPECT_EQ(Table().OpenMemoryWindow(Context(), 0x1000, 0x1000000, 0x100), 1u);
+    EXPECT_THAT(Written(), IsEmpty());
+    EXPECT_EQ(Table().OpenMemoryWindow(Context(), 0x1000, 0, 0x100), 1u) << "owner 0 is no window";
+    EXPECT_EQ(Context()->setD.windowOwner, 0u);
+}
+
+// The encoder's start programs its windows relative to the base and sets the encoder clock
+// through the SMC; the stop waits with a timeout of 0 for 0x8504 and puts the clock at 10000.
+TEST_F(NexilSetDEntries, TheEncoderStartsAndStops)
+{
+    Start();
+    Register(0x8001) = 0x2;  // running
+    NexilVideoRequest request{};
+    request.count = 2;
+    request.base = 0x4000'0000ull;
+    request.windows[0] = {0x4000'1000u, 0, 0x100, 0};
+    request.windows[1] = {0x4010'0000u, 0, 0x200, 0};
+    Context()->gfx.encoderClocks.requested[0] = 40000;
+    ASSERT_EQ(Table().StartQvn(Context(), &request), 0u);
+    EXPECT_THAT(Writes(0x8517), ElementsAre(0x40'0000u));
+    EXPECT_THAT(Writes(0x8009), ElementsAre(0x1000u));
+    EXPECT_THAT(Writes(0x800B), ElementsAre(0x10'0000u));
+    EXPECT_THAT(Writes(0x800C), ElementsAre(0x200u));
+    EXPECT_THAT(Context()->gfx.encoderClocks.current, ElementsAre(40000u, 40000u));
+    EXPECT_EQ(Register(0x8001) & 1u, 0u) << "the start bit cleared again";
+    ASSERT_EQ(Table().StopQvn(Context()), 0u);
+    EXPECT_THAT(Writes(0x8001), testing::Contains(0u));
+    EXPECT_THAT(Context()->gfx.encoderClocks.current, ElementsAre(10000u, 10000u));
+}
+
+TEST_F(NexilSetDEntries, ASamuResetWakesItAndPulsesItsResetBit)
+{
+    Start();
+    const NexilSamuReset request{0, 0};
+    ASSERT_EQ(Table().ResetSamu(Context(), &request), 0u);
+    EXPECT_THAT(Writes(0x398), ElementsAre(0x8000000u, 0u));
+    EXPECT_EQ(Table().ResetSamu(Context(), nullptr), 1u);
+    host.waitResult = 101;
+    Register(0x8801) = 0;  // asleep
+    EXPECT_EQ(Table().ResetSamu(Context(), &request), 1u) << "the SAMU does not wake";
+}
+
+TEST_F(NexilSetDEntries, TheFirstDmaEngineStartsFromItsRingAndStops)
+{
+    Start();
+    NexilEngineRequest request{};
+    request.words[1] = 0;
+    request.words[4] = 0x12'3400;  // ring base, low word
+    request.words[5] = 0x1;
+    request.words[8] = 0x10000;  // 64 KB: log2 16
+    ASSERT_EQ(Table().InitEngine(Context(), &request, nullptr), 0u);
+    EXPECT_THAT(Writes(0x3481), ElementsAre(0x0100'1234u));
+    EXPECT_THAT(Writes(0x3482), ElementsAre(0u));
+    EXPECT_THAT(Writes(0x3480), testing::Contains(32u));
+    EXPECT_THAT(Writes(0x3401), ElementsAre(0x454E4731u, 0x454E4732u)) << "the whole image";
+    EXPECT_EQ(Register(0x3485), 0x401000u);
+    request.words[2] = 2;
+    ASSERT_EQ(Table().InitEngine(Context(), &request, nullptr), 0u);
+    EXPECT_EQ(Register(0x3412) & 1u, 1u) << "halted";
+    EXPECT_THAT(Writes(0x398), testing::IsSupersetOf({0x100000u, 0u}));
+}
+
+TEST_F(NexilSetDEntries, AComputeQueueStartsWithItsQueueSelected)
+{
+    Start();
+    NexilEngineRequest request{};
+    request.words[1] = 3;
+    request.words[9] = 0x100;  // log2 (0x100 >> 2) - 1 = 5
+    request.words[22] = 1;
+    request.words[23] = 0x10;
+    request.words[24] = 0x77;
+    request.words[25] = 1;
+    request.words[26] = 2;
+    request.words[27] = 3;
+    ASSERT_EQ(Table().InitEngine(Context(), &request, nullptr), 0u);
+    EXPECT_THAT(Writes(0x391), ElementsAre(0x306u, 0u)) << "the queue selected, then 0";
+    EXPECT_EQ(Register(0x3244) & 0x3Fu, 5u);
+    EXPECT_EQ(Register(0x3254), 0x40000040u);
+    EXPECT_EQ(Register(0x3248), 0x77u);
+    EXPECT_EQ(Register(0x3247), 1u);
+    EXPECT_EQ(Register(0x3256) & 0x8000000u, 0x8000000u) << "no write-pointer address";
+}
+
 }  // namespace
