@@ -214,13 +214,20 @@ const BridgeCase kBridgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceBridgeReset, testing::ValuesIn(kBridgeCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Set D's RLC image lands in the RLC's microcode RAM from address 0, on each of its families.
-class InitializeDeviceSetD : public testing::TestWithParam<std::uint16_t> {};
+// Set D's RLC image lands in the RLC's microcode RAM from address 0 on each of its families, and
+// the closing step sets bit 8 of configuration dword 24 through the mirror on the discrete ones
+// (the audio function's selector, devfn 1 >> 5, is the display function's copy 0 as well).
+struct SetDBoardCase {
+    std::uint16_t deviceId;
+    std::uint32_t functionBit8;
+};
 
-TEST_P(InitializeDeviceSetD, TheRlcImageIsStreamedIntoTheMicrocodeRam)
+class InitializeDeviceSetD : public testing::TestWithParam<SetDBoardCase> {};
+
+TEST_P(InitializeDeviceSetD, TheRlcImageIsStreamedAndTheMirrorReachesCopy0)
 {
     NexilBoard board;
-    board.deviceId = GetParam();
+    board.deviceId = GetParam().deviceId;
     const DeviceHandle handle = StartNexilBoard(board);
     ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
     pravik::sim::IndexedStore& ram = NexilBoardSpaces().RlcRam();
@@ -230,10 +237,15 @@ TEST_P(InitializeDeviceSetD, TheRlcImageIsStreamedIntoTheMicrocodeRam)
         EXPECT_EQ(ram.Read(i), image[i]) << i;
     }
     EXPECT_EQ(ram.Read(8), 0u) << "nothing past the image";
+    ASSERT_NE(NexilSetDMirror(), nullptr);
+    EXPECT_EQ(NexilSetDMirror()->Peek(0, (0x1000 + 24) * 4), GetParam().functionBit8);
+    EXPECT_EQ(NexilSetDMirror()->Peek(1, (0x1000 + 24) * 4), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, InitializeDeviceSetD,
-                         testing::Values(kSetDAsic, kSetD130Asic, kSetDIntegratedAsic));
+                         testing::Values(SetDBoardCase{kSetDAsic, 0x100},
+                                         SetDBoardCase{kSetD130Asic, 0x100},
+                                         SetDBoardCase{kSetDIntegratedAsic, 0}));
 
 // Family 130 has the video decoder and encoder, the SAMU and the ACP: the last four steps set
 // their clocks through command table 60 (the board's answers post divider 3) and the SMC, and

@@ -12,9 +12,12 @@ namespace {
 
 constexpr std::uint32_t kSpeedChange = 0x200;
 constexpr std::uint32_t kMirrorLinkControl2 = (0x1000 + 0x22) * 4;
+constexpr std::uint32_t kSetDPortBase = 0x10010000;
 constexpr std::uint32_t kQvnControl = 0xC0030600;
 constexpr std::uint32_t kWindowIndex = 0x23C * 4;
 constexpr std::uint32_t kWindowData = 0x23D * 4;
+
+sim::BankedRegisters* g_mirror = nullptr;
 
 std::uint32_t Stored(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t address)
 {
@@ -30,7 +33,7 @@ std::uint32_t NexilPortSpace::Read(std::uint32_t address)
     if (address != m_speedRegister || !m_changing || ++m_reads < m_readsToChange) {
         return value;
     }
-    const std::uint32_t target = m_store.Peek(kMirrorLinkControl2) & 0xF;
+    const std::uint32_t target = m_linkControl2() & 0xF;
     value &= ~kSpeedChange;
     if (target != 0) {
         value = (value & ~0x6000u) | ((target - 1) & 3u) << 13;
@@ -78,8 +81,9 @@ std::uint32_t NexilSmcSpace::Window(std::uint32_t index) const
     return index == 0x605 && (control & 0x40u) != 0 ? 0x4u : 0;
 }
 
-NexilIndexSpaces::NexilIndexSpaces(sim::RegisterStore& store, std::uint32_t portBase)
-    : m_port(store, 3, portBase + 0xA4)
+NexilIndexSpaces::NexilIndexSpaces(std::function<std::uint32_t()> linkControl2,
+                                   std::uint32_t portBase)
+    : m_port(std::move(linkControl2), 3, portBase + 0xA4)
 {
     const std::pair<std::uint32_t, sim::IndexedSpace*> pairs[] = {
         {0x02, &m_linkA}, {0x04, &m_linkB}, {0x0C, &m_root},   {0x0E, &m_port},
@@ -144,7 +148,22 @@ NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& 
             gpu, clock, sim::Handshake::Layout{control * 4, 0x8, control * 4, 0xC0000000u},
             kFewReads);
     }
-    return gpu.AddBlock<NexilIndexSpaces>(gpu, portBase);
+    g_mirror = nullptr;
+    if (portBase != kSetDPortBase) {
+        sim::RegisterStore& store = gpu;
+        return gpu.AddBlock<NexilIndexSpaces>([&store] { return store.Peek(kMirrorLinkControl2); },
+                                              portBase);
+    }
+    sim::BankedRegisters& mirror = gpu.AddBlock<sim::BankedRegisters>(
+        gpu, sim::BankedRegisters::Layout{0x144C * 4, 0x1000 * 4, 0x100, 8, {5, 0x7}});
+    g_mirror = &mirror;
+    return gpu.AddBlock<NexilIndexSpaces>([&mirror] { return mirror.Peek(0, kMirrorLinkControl2); },
+                                          portBase);
+}
+
+sim::BankedRegisters* NexilSetDMirror()
+{
+    return g_mirror;
 }
 
 }  // namespace pravik::test

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "pravik/platform/sim/blocks/banked_registers.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/register_block.h"
@@ -19,13 +21,15 @@ namespace pravik::test {
 
 // The PCI Express port registers: a write of the speed register (port register 0xA4, at
 // 0x100100A4 on set D's boards) with bit 9 starts a speed change, which ends after a few reads
-// of the register with bit 9 clear and bits 14:13 showing the target of the configuration
-// mirror's link-control-2 word (dword 0x1022) less one.
+// of the register with bit 9 clear and bits 14:13 showing the target of the own function's
+// link-control-2 word in the configuration mirror (dword 0x1022) less one.
 class NexilPortSpace : public sim::IndexedSpace {
 public:
-    NexilPortSpace(sim::RegisterStore& store, std::uint32_t readsToChange,
+    NexilPortSpace(std::function<std::uint32_t()> linkControl2, std::uint32_t readsToChange,
                    std::uint32_t speedRegister)
-        : m_store(store), m_readsToChange(readsToChange), m_speedRegister(speedRegister)
+        : m_linkControl2(std::move(linkControl2)),
+          m_readsToChange(readsToChange),
+          m_speedRegister(speedRegister)
     {
     }
 
@@ -34,7 +38,7 @@ public:
     std::uint32_t SpeedChanges() const { return m_changes; }
 
 private:
-    sim::RegisterStore& m_store;
+    std::function<std::uint32_t()> m_linkControl2;
     std::uint32_t m_readsToChange;
     std::uint32_t m_speedRegister;
     std::map<std::uint32_t, std::uint32_t> m_values;
@@ -67,10 +71,11 @@ public:
 // The index/data pairs at dwords 0x02/0x03, 0x04/0x05 (link sides), 0x0C/0x0D (root),
 // 0x0E/0x0F (port), 0x80/0x81 and 0x88/0x89 (SMC), 0x8800/0x8801 and 0x8802/0x8803 (SAMU) and
 // 0x30E2/0x30E3 (the RLC's microcode RAM, its address moving on with each data access), and
-// the SMC's status window, as one block.
+// the SMC's status window, as one block. The port reads the mirror's link-control-2 word
+// through the function given.
 class NexilIndexSpaces : public sim::RegisterBlock {
 public:
-    NexilIndexSpaces(sim::RegisterStore& store, std::uint32_t portBase);
+    NexilIndexSpaces(std::function<std::uint32_t()> linkControl2, std::uint32_t portBase);
 
     bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
@@ -99,8 +104,12 @@ private:
 };
 
 // Adds the blocks to the GPU: what a board of each function set needs for a whole run; the port
-// registers start at portBase behind their pair (set D's at 0x10010000).
+// registers start at portBase behind their pair. Set D's boards (port base 0x10010000) also
+// get the configuration mirror of set D: dwords 0x1000 to 0x10FF show the copy of the function
+// that bits 7:5 of dword 0x144C select.
 NexilIndexSpaces& AddNexilBlocks(sim::GpuRegisterModel& gpu, sim::VirtualClock& clock,
                                  std::uint32_t portBase = 0);
+// Set D's configuration mirror of the board started last, null on other boards.
+sim::BankedRegisters* NexilSetDMirror();
 
 }  // namespace pravik::test
