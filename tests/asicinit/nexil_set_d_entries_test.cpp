@@ -509,4 +509,19 @@ TEST_F(NexilSetDEntries, AComputeQueueStartsWithItsQueueSelected)
     EXPECT_EQ(Register(0x3256) & 0x8000000u, 0x8000000u) << "no write-pointer address";
 }
 
+// With capability bit 160 (and no link, bit 8) the reset goes through the own configuration
+// space: bus mastering off, the reset request at dword 0x7C, bus mastering on again; the
+// displays stay blanked.
+TEST_F(NexilSetDEntries, TheAsicResetThroughTheConfigurationSpace)
+{
+    host.options["AsicUnSetCaps"] = {0x100};
+    host.options["AsicSetCaps"] = {0, 0, 0, 0, 0, 1u << (160 - 160)};
+    Start();
+    host.SetConfig32(host.Bus(), 0, 4, 0x00100007);
+    ASSERT_EQ(Table().ResetAsic(Context()), 0u);
+    EXPECT_NE(host.Config32(host.Bus(), 0, 0x7C), 0u) << "the reset request";
+    EXPECT_EQ(host.Config32(host.Bus(), 0, 4) & 0x4u, 0x4u) << "bus mastering back on";
+    EXPECT_THAT(Writes(0x3401), IsEmpty()) << "no soft reset";
+}
+
 }  // namespace

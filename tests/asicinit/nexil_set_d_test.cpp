@@ -414,4 +414,17 @@ TEST(NexilSetDClocks, TheClocksAreSetOnceAndCached)
     EXPECT_THAT(host.accesses, testing::IsEmpty());
 }
 
+// With capability bit 284 the gfx configuration programs 0x325 from the memory configuration:
+// channel code 5 (0x801 bits 15:12) gives 2 in bits 7:5, 0x9D8 bits 7:6 go to bits 13:12 and
+// its bits 1:0 (2) give 3 in bits 10:8; 0x801 bits 3:0 of 1 set bit 11; bit 14 is cleared.
+TEST_F(NexilSetDFinal, TheMemoryRowsComeFromTheMemoryConfiguration)
+{
+    host.options["AsicSetCaps"] = CapsWith({284});
+    Register(0x801) = 0x5001;
+    Register(0x9D8) = 0xC2;
+    Register(0x325) = 0x4000001F;
+    ASSERT_EQ(RunToFinish(), 0u);
+    EXPECT_EQ(Register(0x325), (0x4000001Fu & ~0x4000u) | 0x40u | 0x3000u | 0x300u | 0x800u);
+}
+
 }  // namespace
