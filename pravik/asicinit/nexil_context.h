@@ -208,11 +208,11 @@ typedef struct NexilSetDState {
     uint32_t samuClock; /* SAMCLK and ACLK as last set (10 kHz) */
     uint32_t acpClock;
     uint32_t samuStatus;
-    /* RLC safe mode: requests counted, entered, forced, and the host's lock word. */
+    /* RLC safe mode: requests counted, entered, forced, and its lock word. */
     uint32_t safeModeCount;
     uint32_t inSafeMode;
     uint32_t safeModeForced;
-    volatile uint32_t safeModeLock;
+    uint32_t safeModeLock;
     /* The memory window's owner (0: none) and registers 0xB07, 0xB05, 0xB06, 0xB09, 0xB08. */
     uint32_t windowOwner;
     uint32_t windowSaved[5];
