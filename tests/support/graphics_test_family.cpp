@@ -13,6 +13,8 @@
 #include "pravik/device/controls/display_control.h"
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/glent_wattmode_clock_control.h"
+#include "pravik/device/controls/glent_wattmode_control_win32.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/pcie_control.h"
@@ -26,12 +28,16 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v3.h"
 #include "pravik/device/controls/vip_control.h"
+#include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/tool.h"
+#include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
@@ -417,6 +423,38 @@ public:
     bool MCUcodeInUse() override { return false; }
 };
 
+// DPM on or off as the script says; the DPM operations answer and record their calls.
+class CScriptedDpmControl : public CRefusingWattmodeControl {
+public:
+    using CRefusingWattmodeControl::CRefusingWattmodeControl;
+
+    bool IsDPMEnabled(std::uint32_t domain) override
+    {
+        RecordCall("IsDPMEnabled(" + Text(domain) + ")");
+        return FamilyScript().dpmEnabled.value_or(false);
+    }
+    bool EnableDPM(std::uint32_t domain, bool enable) override
+    {
+        RecordCall("EnableDPM(" + Text(domain) + ", " + Text(enable) + ")");
+        return true;
+    }
+    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override
+    {
+        RecordCall("ForceDPMState(" + Text(domain) + ", " + Text(state) + ")");
+        return 0;
+    }
+    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override
+    {
+        RecordCall("GetCurrentDPMState(" + Text(domain) + ")");
+        return 2;
+    }
+};
+
+bool DriverAccepts(CGraphicsDevice* device)
+{
+    return toolroot::Environment()->isDriverWattmodeControlSupported(device);
+}
+
 std::unique_ptr<CVoltageControl> MakeVIDVoltageControl(CGraphicsDevice* device,
                                                        GraphicsFamilyScript::VIDVoltage revision)
 {
@@ -635,8 +673,13 @@ void CRegisterTestDevice::BuildControls()
     if (script.mcUcodeFails) {
         m_pWattmodeControl = std::make_unique<CUcodeMissingWattmodeControl>(this);
     }
+    if (script.dpmEnabled && script.driverControls != GraphicsFamilyScript::DriverControls::Apu) {
+        m_pWattmodeControl = MakeDpmControl();
+    }
     m_pVIDVoltageControl = MakeVIDVoltageControl(this, script.vidVoltageControl);
-    if (script.withWattmodeTable) {
+    if (script.makeWattmodeTable) {
+        StoreWattmodeTable(script.makeWattmodeTable(GetVBIOSImage(), m_pVIDVoltageControl.get()));
+    } else if (script.withWattmodeTable) {
         StoreWattmodeTable(
             m_pVIDVoltageControl != nullptr
                 ? std::make_unique<CWattmodeTable>(GetVBIOSImage(), m_pVIDVoltageControl.get())
@@ -684,6 +727,11 @@ void CRegisterTestDevice::BuildScriptedControls()
     InstallMade(m_pBacoControl, script.makeBacoControl);
 }
 
+std::unique_ptr<CWattmodeControl> CRegisterTestDevice::MakeDpmControl()
+{
+    return FamilyScript().dpmEnabled ? std::make_unique<CScriptedDpmControl>(this) : nullptr;
+}
+
 void CRegisterTestDevice::LoadImage(const std::vector<std::uint8_t>& bytes)
 {
     std::copy(bytes.begin(), bytes.end(), m_VBIOSImage.begin());
@@ -712,12 +760,10 @@ std::uint32_t CRegisterTestDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
         return CGraphicsDevice::Getter();       \
     }
 PRAVIK_RECORDED_GETTER(CClockControl, GetClockControl)
-PRAVIK_RECORDED_GETTER(CClockControl, GetWattmodeClockControl)
 PRAVIK_RECORDED_GETTER(CVoltageControl, GetWattmodeVoltageControl)
 PRAVIK_RECORDED_GETTER(CThermalControl, GetThermalControl)
 PRAVIK_RECORDED_GETTER(CCurrentControl, GetCurrentControl)
 PRAVIK_RECORDED_GETTER(CQVXPLLControl, GetQVXPLLControl)
-PRAVIK_RECORDED_GETTER(CWattmodeControl, GetWattmodeControl)
 PRAVIK_RECORDED_GETTER(CMcControl, GetMCControl)
 PRAVIK_RECORDED_GETTER(CRomControl, GetRomControl)
 PRAVIK_RECORDED_GETTER(CPCIEControl, GetPCIEControl)
@@ -746,6 +792,51 @@ PRAVIK_RECORDED_GETTER(CBoardIDControl, GetBoardIDControl)
 PRAVIK_RECORDED_GETTER(CNexilControl, GetNexilControl)
 PRAVIK_RECORDED_GETTER(CVTMMControl, GetVTMMControl)
 #undef PRAVIK_RECORDED_GETTER
+
+CClockControl* CRegisterTestDevice::GetWattmodeClockControl()
+{
+    RecordGetter("GetWattmodeClockControl");
+    using Scheme = GraphicsFamilyScript::DriverControls;
+    const Scheme scheme = FamilyScript().driverControls;
+    if (scheme == Scheme::Stored) {
+        return CGraphicsDevice::GetWattmodeClockControl();
+    }
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "Exception occurred while setting up WattmodeClockControl : "};
+    return CreateControlOnce(
+        m_pWattmodeClockControl, creation, [&]() -> std::unique_ptr<CClockControl> {
+            if (!DriverAccepts(this)) {
+                return nullptr;
+            }
+            if (scheme == Scheme::Apu) {
+                return std::make_unique<CGlentWattmodeClockControl>(this);
+            }
+            auto clocks = std::make_unique<CWattmodeClockControl>(this);
+            m_pWattmodeVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
+            return clocks;
+        });
+}
+
+CWattmodeControl* CRegisterTestDevice::GetWattmodeControl()
+{
+    RecordGetter("GetWattmodeControl");
+    if (FamilyScript().driverControls != GraphicsFamilyScript::DriverControls::Apu) {
+        return CGraphicsDevice::GetWattmodeControl();
+    }
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Wattmode Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up WattmodeControl : "};
+    return CreateControlOnce(
+        m_pWattmodeControl, creation, [this]() -> std::unique_ptr<CWattmodeControl> {
+            if (!DriverAccepts(this)) {
+                CToolLog::Instance()->Debug << "Using CGlentWattmodeControl." << std::endl;
+                return MakeDpmControl();
+            }
+            CToolLog::Instance()->Debug << "Using CGlentWattmodeControlWin32." << std::endl;
+            return std::make_unique<CGlentWattmodeControlWin32>(this, MakeDpmControl());
+        });
+}
 
 CVoltageControl* CRegisterTestDevice::GetVoltageControl()
 {

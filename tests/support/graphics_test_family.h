@@ -76,8 +76,18 @@ struct GraphicsFamilyScript {
     std::function<std::unique_ptr<CPowerManagementControl>(CGraphicsDevice*)>
         makePowerManagementControl;
     // Initialize builds the power-state table of the image (with the VID voltage control, if
-    // any) after the other controls.
+    // any) after the other controls; with makeWattmodeTable, the table that builds.
     bool withWattmodeTable = false;
+    std::function<std::unique_ptr<CWattmodeTable>(const std::uint8_t* image, CVoltageControl*)>
+        makeWattmodeTable;
+    // A power-state control whose DPM is on or off as given; it records its calls.
+    std::optional<bool> dpmEnabled;
+    // The getters of the controls through the display driver: the stored ones; built in the
+    // discrete families' scheme (the clock getter builds the clock and voltage controls when the
+    // environment accepts the device); or in the APU families' scheme (the clock getter the APU
+    // clock control, the power-state getter the APU control around the DPM control above).
+    enum class DriverControls { Stored, Discrete, Apu };
+    DriverControls driverControls = DriverControls::Stored;
     // What the I2C engine's transfers and the hardware-id control's SIMD count throw: nothing,
     // a std::runtime_error naming the operation, or a value that is no std::exception.
     enum class Thrown { Nothing, StdException, Other };
@@ -265,6 +275,7 @@ private:
     template <class Control>
     void InstallMade(std::unique_ptr<Control>& slot,
                      const GraphicsFamilyScript::ControlMaker<Control>& make);
+    std::unique_ptr<CWattmodeControl> MakeDpmControl();
 
     std::uint32_t m_ApertureTests = 0;
 };

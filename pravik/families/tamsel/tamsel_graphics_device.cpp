@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
@@ -269,6 +271,7 @@ void CTamselGraphicsDevice::BuildControls()
 {
     BuildI2CControl();
     BuildBacoControl();
+    BuildDriverControls();
     BuildSMCControl();
     Debug() << "== Thermal Control ==" << std::endl;
     GuardedRowCatchingAll(
@@ -312,6 +315,26 @@ void CTamselGraphicsDevice::BuildBacoControl()
         }
         Debug() << "CBacoControl = " << static_cast<const void*>(m_pBacoControl.get()) << std::endl;
     });
+}
+
+// The clock and voltage controls through the display driver, where it runs the power states.
+void CTamselGraphicsDevice::BuildDriverControls()
+{
+    try {
+        if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+            Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
+                    << std::endl;
+            Debug() << "Using CTamselClockControl." << std::endl;
+            return;
+        }
+        Debug() << "CTamselGraphicsDevice - wattmode via DPM supported" << std::endl;
+        m_pWattmodeClockControl = std::make_unique<CWattmodeClockControl>(this);
+        m_pWattmodeVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
+    } catch (const std::exception& error) {
+        m_pWattmodeClockControl.reset();
+        CToolLog::Instance()->Error
+            << "Cannot instantiate WattmodeClockControl!! : " << error.what() << std::endl;
+    }
 }
 
 void CTamselGraphicsDevice::BuildSMCControl()

@@ -72,6 +72,7 @@ private:
     void BuildControls();
     void BuildI2CControl();
     void BuildBacoControl();
+    void BuildDriverControls();
     void BuildSMCControl();
     void BuildI2CFlashControl();
     void FinishInitialization();

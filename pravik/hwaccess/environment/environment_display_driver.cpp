@@ -15,8 +15,6 @@ namespace {
 
 namespace display = pravik::platform::display;
 
-// The table's structure size is a u16: a driver reporting more is not believed.
-constexpr std::uint32_t kMaxDriverTableSize = 0x10000;
 constexpr std::size_t kNameCharacters = sizeof(sDriverIDInfo::name) - 1;
 
 std::ostream& Debug()
@@ -135,7 +133,7 @@ bool CEnvironmentWin32::ImportDriverTable(CGraphicsDevice* device, const sDriver
     }
     Debug() << "Wattmode Performance Levels = " << std::dec << levels << std::endl;
     std::uint32_t size = 0;
-    if (m_pYadx->GetWMTableSize(record.index, &size) != 0 || size > kMaxDriverTableSize) {
+    if (m_pYadx->GetWMTableSize(record.index, &size) != 0 || size > CYadxWrapper::kMaxWMTableSize) {
         Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetWMTableSize() call failed."
                 << std::endl;
         return false;

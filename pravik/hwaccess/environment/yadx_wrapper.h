@@ -11,6 +11,9 @@
 // absent, lacks an entry or refused to start answers -2 (or false) and sends nothing.
 class CYadxWrapper {
 public:
+    // The table's structure size is a u16: a driver reporting a larger table is not believed.
+    static constexpr std::uint32_t kMaxWMTableSize = 0x10000;
+
     CYadxWrapper();
     ~CYadxWrapper();
     CYadxWrapper(const CYadxWrapper&) = delete;

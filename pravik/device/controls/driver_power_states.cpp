@@ -1,0 +1,43 @@
+#include "pravik/device/controls/driver_power_states.h"
+
+#include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/driver_id_info.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+namespace pravik::driverstates {
+
+namespace {
+
+constexpr std::uint32_t kUploadWriteFlags = 1;
+
+}  // namespace
+
+CYadxWrapper* DriverLibrary(const sDriverIDInfo& record)
+{
+    if (record.nameValid == 0 || record.tableValid == 0) {
+        return nullptr;
+    }
+    return toolroot::Environment()->GetYadxWrapper();
+}
+
+bool UploadTable(CGraphicsDevice* device, CWattmodeTable& table)
+{
+    return toolroot::Environment()->WriteWattmodeTable(device, table.GetTableData(),
+                                                       table.GetTableSize(), kUploadWriteFlags);
+}
+
+void DumpTable(const char* caption, CWattmodeTable& table)
+{
+    std::ostream& debug = CToolLog::Instance()->Debug;
+    if (!debug) {
+        return;
+    }
+    if (caption != nullptr) {
+        debug << caption << std::endl;
+    }
+    LogTable(debug, table);
+}
+
+}  // namespace pravik::driverstates
