@@ -204,5 +204,42 @@ TEST(EnvironmentDisplayDriver, MultiGpuEntriesAreReadOnlyInsideTheReply)
     EXPECT_FALSE(Environment().GetTandemaxData("\\\\.\\DISPLAY2", -1, &out));
 }
 
+// Before version 6 there is no escape module: escapes go through a device context of the display
+// device (escape 0x7306) without the location block, and the multi-GPU entry's adapter index
+// comes from the driver's adapter-index escape for the entry's location.
+TEST(EnvironmentDisplayDriver, OlderSystemsEscapeThroughTheDisplayDevice)
+{
+    ExtraMachineSections() = {
+        {"os", {{"version", "5.1"}}},
+        {"display_driver",
+         {{"adapters",
+           {{{"index", 4},
+             {"bus", 1},
+             {"name", "\\\\.\\DISPLAY2"},
+             {"multi_gpu", {{"secondaries", {{{"bus", 3}, {"device", 0}, {"function", 0}}}}}}},
+            {{"index", 6}, {"bus", 3}, {"name", "\\\\.\\DISPLAY3"}, {"escape_index", 6}}}}}}};
+    StartWithGpu();
+    Environment().LoadEscapeLibrary();
+    EXPECT_THAT(TraceLines("display LOAD name=C:\\Windows\\System32\\dispesc"), testing::IsEmpty());
+    EXPECT_TRUE(Environment().DetectTandemax("\\\\.\\DISPLAY2"));
+    sDriverIDInfo out{};
+    ASSERT_TRUE(Environment().GetTandemaxData("\\\\.\\DISPLAY2", 0, &out));
+    EXPECT_EQ(out.bn, 3u);
+    EXPECT_EQ(out.index, 6);
+    EXPECT_EQ(out.useIndex, 1);
+    const std::vector<std::string> escapes = TraceLines("escape device=\\\\.\\DISPLAY2");
+    ASSERT_THAT(escapes, SizeIs(3));
+    EXPECT_THAT(escapes[0], HasSubstr("code=0x400148 target=0x0 -> 0"));
+    EXPECT_THAT(escapes[2], HasSubstr("code=0x400145"));
+    EXPECT_THAT(escapes[2], testing::Not(HasSubstr("bus=")));
+    EXPECT_THAT(LogLines("XP Escape call"), SizeIs(3));
+    EXPECT_THAT(LogLines("Index to adapter is: 6"), SizeIs(1));
+    sDriverIDInfo unnamed{};
+    std::vector<std::uint8_t> record(656);
+    std::vector<std::uint8_t> reply(640);
+    EXPECT_EQ(Environment().ExtEscapeAll(&unnamed, 656, record.data(), 640, reply.data()), 1u);
+    EXPECT_THAT(LogLines("No valid Device Name for XP Escape call"), SizeIs(1));
+}
+
 }  // namespace
 }  // namespace pravik::test
