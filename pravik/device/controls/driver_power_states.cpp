@@ -1,5 +1,6 @@
 #include "pravik/device/controls/driver_power_states.h"
 
+#include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -20,6 +21,16 @@ CYadxWrapper* DriverLibrary(const sDriverIDInfo& record)
         return nullptr;
     }
     return toolroot::Environment()->GetYadxWrapper();
+}
+
+CWattmodeTable* DeviceTable(CGraphicsDevice* device, const char* caller)
+{
+    CWattmodeTable* table = device->GetWattmodeTable();
+    if (table == nullptr) {
+        CToolLog::Instance()->Error << caller << " - Failed to obtain Wattmode table instance!"
+                                    << std::endl;
+    }
+    return table;
 }
 
 bool UploadTable(CGraphicsDevice* device, CWattmodeTable& table)

@@ -74,11 +74,9 @@ bool CGlentWattmodeClockControl::SetWattmodeClocks(std::uint32_t engineClock,
 {
     Debug() << "CGlentWattmodeClockControl::SetWattmodeClocks() - Eng = " << engineClock
             << ", Mem = " << memoryClock << ", Flags = " << flags << std::endl;
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CGlentWattmodeClockControl::SetWattmodeClocks()");
     if (table == nullptr) {
-        Error() << "CGlentWattmodeClockControl::SetWattmodeClocks() - Failed to obtain Wattmode "
-                   "table instance!"
-                << std::endl;
         return false;
     }
     try {
@@ -109,11 +107,9 @@ bool CGlentWattmodeClockControl::SetDriverQVXClocks(std::uint32_t vclk, std::uin
 {
     Debug() << "CGlentWattmodeClockControl::SetDriverQVXClocks() - VCLK = " << vclk
             << ", DCLK = " << dclk << std::endl;
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CGlentWattmodeClockControl::SetDriverQVXClocks()");
     if (table == nullptr) {
-        Error() << "CGlentWattmodeClockControl::SetDriverQVXClocks() - Failed to obtain Wattmode "
-                   "table instance!"
-                << std::endl;
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 #include "pravik/device/controls/wattmode_clock_control.h"
 
 #include <algorithm>
+#include <string>
 
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/controls/wattmode_control.h"
@@ -152,10 +153,8 @@ bool CWattmodeClockControl::SetAndRestart(const char* className, std::ostream CT
 bool CWattmodeClockControl::TableAndMode(const char* className, CWattmodeTable** table,
                                          std::uint32_t* mode)
 {
-    *table = m_pDevice->GetWattmodeTable();
+    *table = driverstates::DeviceTable(m_pDevice, (std::string(className) + "::GetClocks").c_str());
     if (*table == nullptr) {
-        Error() << className << "::GetClocks - Failed to obtain Wattmode table instance!"
-                << std::endl;
         return false;
     }
     if (!GetCurrentWMState(mode)) {
@@ -292,11 +291,9 @@ bool CWattmodeClockControl::SetWattmodeClocks(std::uint32_t engineClock, std::ui
 {
     Debug() << "CWattmodeClockControl::SetWattmodeClocks() - Eng = " << engineClock
             << ", Mem = " << memoryClock << ", Flags = 0x" << flags << std::endl;
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CWattmodeClockControl::SetWattmodeClocks()");
     if (table == nullptr) {
-        Error() << "CWattmodeClockControl::SetWattmodeClocks() - Failed to obtain Wattmode table "
-                   "instance!"
-                << std::endl;
         return false;
     }
     try {
@@ -356,11 +353,9 @@ bool CWattmodeClockControl::EditWattmodeClocks(CWattmodeTable& table, std::uint3
 
 bool CWattmodeClockControl::ResetClocks()
 {
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CWattmodeClockControl::ResetClocks()");
     if (table == nullptr) {
-        Error() << "CWattmodeClockControl::ResetClocks() - Failed to obtain Wattmode table "
-                   "instance!"
-                << std::endl;
         return false;
     }
     try {
@@ -388,11 +383,9 @@ bool CWattmodeClockControl::ResetClocks()
 
 bool CWattmodeClockControl::SetDriverQVXClocks(std::uint32_t vclk, std::uint32_t dclk)
 {
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CWattmodeClockControl::SetDriverQVXClocks");
     if (table == nullptr) {
-        Error() << "CWattmodeClockControl::SetDriverQVXClocks - Failed to obtain Wattmode table "
-                   "instance!"
-                << std::endl;
         return false;
     }
     try {

@@ -84,11 +84,9 @@ bool CWattmodeVoltageControl::initHDC()
 
 bool CWattmodeVoltageControl::initVoltageList()
 {
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    CWattmodeTable* table =
+        driverstates::DeviceTable(m_pDevice, "CWattmodeVoltageControl::initVoltageList()");
     if (table == nullptr) {
-        Error() << "CWattmodeVoltageControl::initVoltageList() - Failed to obtain Wattmode table "
-                   "instance!"
-                << std::endl;
         return false;
     }
     if (m_pDevice->GetVBIOSImage() == nullptr) {
@@ -143,10 +141,9 @@ bool CWattmodeVoltageControl::GetVoltageList(std::uint32_t* list, std::uint32_t*
 
 bool CWattmodeVoltageControl::SetWattmodeVoltage(Rail rail, std::uint32_t millivolts)
 {
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
     const RailTexts& texts = TextsOf(rail);
+    CWattmodeTable* table = driverstates::DeviceTable(m_pDevice, texts.set);
     if (table == nullptr) {
-        Error() << texts.set << " - Failed to obtain Wattmode table instance!" << std::endl;
         return false;
     }
     if (millivolts > kHighestMillivolts) {
