@@ -15,6 +15,7 @@
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/display_protocol.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/device/controls/driver_controls_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -86,6 +87,7 @@ TEST(WattmodeClockControl, SetClocksEditsUploadsTheTableAndRestartsTheDriver)
     ASSERT_THAT(uploads, SizeIs(1));
     ASSERT_THAT(restarts, SizeIs(1));
     EXPECT_EQ(restarts[0] - uploads[0], 100u);
+    EXPECT_GE(sim::ActiveMachine()->Clock().TickCount(), restarts[0] + 100u);
     EXPECT_THAT(LogLines("WattmodeTable after changes.."), SizeIs(1));
 }
 
@@ -132,6 +134,18 @@ TEST(WattmodeClockControl, RestoreClocksRebuildsTheTableFromTheVideoBios)
     EXPECT_THAT(Calls(), IsEmpty());
     EXPECT_THAT(LogLines("CWattmodeClockControl::SetClocks() restoring clocks."), SizeIs(1));
     EXPECT_EQ(engine, 70000u) << "the out-values report what was asked";
+}
+
+TEST(WattmodeClockControl, ResetClocksReportsAnUploadTheDriverRefuses)
+{
+    CWattmodeClockControl& control = Control(true);
+    DriverAdapter().results[display::kWritePowerStateTable] = 5;
+    EXPECT_FALSE(control.ResetClocks());
+    EXPECT_EQ(Table().GetEngineClock(1, 1), 150000u) << "the table is rebuilt all the same";
+    EXPECT_EQ(DriverAdapter().modeSwitches, 0u);
+    EXPECT_THAT(LogLines("(Error) CWattmodeClockControl::ResetClocks() - failed to upload WM table "
+                         "to the driver."),
+                SizeIs(1));
 }
 
 // The video BIOS clock method runs first where DPM is off (DPM stays off) or where the caller
