@@ -1,7 +1,9 @@
 // Starts the power-state manager with the dummy back end on an arbitrary power-state table,
 // reads every entry and its custom thermal policies, and takes the manager down again. Byte 0
 // picks the family (and so the decoder), bit 0 of byte 1 whether the table comes as the
-// caller's soft table or as the video BIOS copy; the rest is the table. The host is a small
+// caller's soft table or as the video BIOS copy, bit 1 whether the entries are read as Quillet
+// power states (the shared record and state slots of the Orlin and Ambrel back ends put in
+// place of the dummy's); the rest is the table. The host is a small
 // one over the heap: every block the manager takes must come back, and no read may leave the
 // table (the copies are exact-size allocations).
 #include <cstddef>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -133,6 +137,17 @@ void ReadEntries(ZYM_HwMgr* hwMgr)
     }
 }
 
+void UseQuilletStates(ZYM_HwMgr* hwMgr)
+{
+    Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
+    hwMgr->pBackEndPrivateData = nullptr;
+    if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData)) == nullptr) {
+        std::abort();
+    }
+    hwMgr->unInitialize = ZylJostra_UnInitialize;
+    ZylJostra_FillStateSlots(hwMgr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -153,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         &instance, soft && !table.empty() ? table.data() : nullptr,
         static_cast<std::uint32_t>(table.size()));
     if (started != 0 && instance.hwMgr != nullptr) {
+        if ((data[1] & 2) != 0) {
+            UseQuilletStates(instance.hwMgr);
+        }
         ReadEntries(instance.hwMgr);
     }
     WM_UnInitialize(&instance);

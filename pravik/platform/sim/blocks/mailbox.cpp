@@ -91,7 +91,8 @@ void Mailbox::Send(std::uint32_t value, std::uint32_t previousResponse)
         return;
     }
     const auto scripted = m_scripts.find(message);
-    Pending pending{scripted == m_scripts.end() ? Script{} : scripted->second, previousResponse};
+    Pending pending{message, scripted == m_scripts.end() ? Script{} : scripted->second,
+                    previousResponse};
     if (m_layout.polls == 0) {
         Reply(pending);
     } else {
@@ -108,6 +109,7 @@ void Mailbox::Reply(const Pending& pending)
         for (std::size_t i = 0; i < script.results.size() && i < m_layout.arguments.size(); ++i) {
             m_store.Poke(m_layout.arguments[i], script.results[i]);
         }
+        ApplyChanges(pending.message);
         break;
     case Answer::kNotOk:
         SetResponse(script.response.value_or(m_layout.notOk));
@@ -117,6 +119,17 @@ void Mailbox::Reply(const Pending& pending)
         break;
     case Answer::kNever:
         break;
+    }
+}
+
+void Mailbox::ApplyChanges(std::uint32_t message)
+{
+    const auto changes = m_changes.find(message);
+    if (changes == m_changes.end()) {
+        return;
+    }
+    for (const RegisterChange& change : changes->second) {
+        m_store.Poke(change.offset, (m_store.Peek(change.offset) & ~change.clear) | change.set);
     }
 }
 

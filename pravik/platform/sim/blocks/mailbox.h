@@ -30,6 +30,14 @@ class Mailbox : public RegisterBlock {
 public:
     enum class Answer { kSuccess, kNotOk, kNever, kStale };
 
+    // Bits of a register that the firmware changes once it answers a message with success
+    // (a halt's stop-mode bit).
+    struct RegisterChange {
+        std::uint32_t offset;
+        std::uint32_t set = 0;
+        std::uint32_t clear = 0;
+    };
+
     struct Script {
         Answer answer = Answer::kSuccess;
         std::optional<std::uint32_t> response;  // in place of the layout's value of the answer
@@ -72,6 +80,11 @@ public:
 
     // The script of a message; messages without one succeed.
     void SetScript(std::uint32_t message, Script script) { m_scripts[message] = std::move(script); }
+    // What a successful answer to the message changes besides the response.
+    void SetChanges(std::uint32_t message, std::vector<RegisterChange> changes)
+    {
+        m_changes[message] = std::move(changes);
+    }
     const std::vector<Message>& Log() const { return m_log; }
     IndexedStore& Memory() { return m_memory; }
 
@@ -81,6 +94,7 @@ public:
 
 private:
     struct Pending {
+        std::uint32_t message;
         Script script;
         std::uint32_t previousResponse;
         std::uint32_t polls = 0;
@@ -92,10 +106,12 @@ private:
     void SetResponse(std::uint32_t response);
     void Send(std::uint32_t value, std::uint32_t previousResponse);
     void Reply(const Pending& pending);
+    void ApplyChanges(std::uint32_t message);
 
     RegisterStore& m_store;
     Layout m_layout;
     std::map<std::uint32_t, Script> m_scripts;
+    std::map<std::uint32_t, std::vector<RegisterChange>> m_changes;
     std::vector<Message> m_log;
     std::optional<Pending> m_pending;
     IndexedStore m_memory;

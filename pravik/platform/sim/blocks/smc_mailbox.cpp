@@ -22,4 +22,21 @@ Mailbox::Layout SmcMailboxLayout(const SmcRegisters& registers)
     return layout;
 }
 
+void ScriptSmcHalting(Mailbox& smc, const SmcRegisters& registers, const SmcHalting& halting)
+{
+    smc.SetChanges(halting.halt, {{registers.control, halting.stopBits, 0}});
+    smc.SetChanges(halting.resume, {{registers.control, 0, halting.stopBits}});
+}
+
+std::vector<std::uint8_t> SmcRamBytes(Mailbox& smc, std::uint32_t address, std::uint32_t count)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(count);
+    for (std::uint32_t at = address; at < address + count; ++at) {
+        const std::uint32_t dword = smc.Memory().Read(at & ~3u);
+        bytes.push_back(static_cast<std::uint8_t>(dword >> (24 - 8 * (at & 3u))));
+    }
+    return bytes;
+}
+
 }  // namespace pravik::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 
@@ -22,5 +23,17 @@ struct SmcRegisters {
 // 0xFF "not OK" unless a script says otherwise) in bits 15:8; a message clears the old answer.
 // A stopped SMC answers nothing.
 Mailbox::Layout SmcMailboxLayout(const SmcRegisters& registers);
+
+// The halt and resume messages of an SMC: halt, once answered, sets the stop-mode bits of the
+// control register, and resume clears them.
+struct SmcHalting {
+    std::uint32_t halt;
+    std::uint32_t resume;
+    std::uint32_t stopBits;
+};
+void ScriptSmcHalting(Mailbox& smc, const SmcRegisters& registers, const SmcHalting& halting);
+
+// Bytes of the SMC RAM from a byte address on; each dword holds its four bytes big-endian.
+std::vector<std::uint8_t> SmcRamBytes(Mailbox& smc, std::uint32_t address, std::uint32_t count);
 
 }  // namespace pravik::sim

@@ -1,0 +1,70 @@
+#include "tests/powerstate/jostra_fixture.h"
+
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_powerstate.h"
+#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/support/graphics_test_family.h"
+
+namespace pravik::test {
+
+std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
+                                          std::uint16_t vddc, std::uint16_t vddci,
+                                          std::uint32_t flags)
+{
+    std::vector<std::uint8_t> entry =
+        sim::WattmodeClockInfo(16, {{0, engineClock}, {3, memoryClock}});
+    const auto put = [&entry](std::size_t offset, std::uint32_t value, std::size_t bytes) {
+        for (std::size_t i = 0; i < bytes; ++i) {
+            entry[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    put(6, vddc, 2);
+    put(8, vddci, 2);
+    put(12, flags, 4);
+    return entry;
+}
+
+void JostraServices::StartJostra(const sim::VbiosImageBuilder& image)
+{
+    StartInitialised(kQuistId, image);
+    ZYM_HwMgr* hwMgr = Manager();
+    ASSERT_EQ(KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pBackEndPrivateData), 1u);
+    ZylJostraPrivateData* data = ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData));
+    ASSERT_NE(data, nullptr);
+    data->smcRamLimit = kJostraSmcRamLimit;
+    hwMgr->unInitialize = ZylJostra_UnInitialize;
+    ZylJostra_FillStateSlots(hwMgr);
+    smc = &GpuOn().AddBlock<sim::Mailbox>(GpuOn(), sim::SmcMailboxLayout(kJostraSmc));
+    sim::ScriptSmcHalting(*smc, kJostraSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+}
+
+void JostraServices::RunSmc()
+{
+    GpuOn().Poke(kJostraSmc.control, GpuOn().Peek(kJostraSmc.control) | kJostraSmc.runBits);
+}
+
+std::vector<std::uint32_t> JostraServices::Messages() const
+{
+    std::vector<std::uint32_t> messages;
+    for (const sim::Mailbox::Message& message : smc->Log()) {
+        messages.push_back(message.message);
+    }
+    return messages;
+}
+
+std::vector<std::uint8_t> JostraServices::Entry(std::uint32_t index, WM_Result* result)
+{
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + sizeof(ZylJostraPowerState), 0);
+    *result = ZYM_GetWattmodeTableEntry(Manager(), index,
+                                        reinterpret_cast<ZYM_PowerState*>(state.data()));
+    return state;
+}
+
+ZylJostraPowerState& JostraServices::Levels(std::vector<std::uint8_t>& state)
+{
+    return *reinterpret_cast<ZylJostraPowerState*>(state.data() + sizeof(ZYM_PowerState));
+}
+
+}  // namespace pravik::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "tests/powerstate/dummy_manager_fixture.h"
+
+// The shared Quillet-generation services on a simulated device: the manager is started with
+// the dummy back end, whose private record is then replaced by the shared Jostra record and
+// whose state slots by the Quillet power state's, and the GPU gains the SMC (the shared
+// mailbox model: RAM behind 0x80/0x81, control 0x82 with run bit 0 and clock bit 11, messages
+// in 0x83, halt 16 setting stop-mode bit 2 and resume 17 clearing it).
+namespace pravik::test {
+
+inline constexpr sim::SmcRegisters kJostraSmc = {0x80 * 4, 0x81 * 4, 0x82 * 4, 0x83 * 4, 0x801};
+inline constexpr std::uint32_t kJostraSmcRamLimit = 0x8000;
+
+// A clock-info entry of the Tamsel layout (16 bytes).
+std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
+                                          std::uint16_t vddc, std::uint16_t vddci,
+                                          std::uint32_t flags = 0);
+
+class JostraServices : public DummyManager {
+protected:
+    void StartJostra(const sim::VbiosImageBuilder& image);
+    // The SMC running (run and clock bits set).
+    void RunSmc();
+
+    sim::Mailbox& Smc() { return *smc; }
+    ZylJostraPrivateData& Private() { return *ZylJostra_PrivateDataOf(Manager()); }
+    std::vector<std::uint32_t> Messages() const;
+    // A power state of the Quillet size read from table entry index.
+    std::vector<std::uint8_t> Entry(std::uint32_t index, WM_Result* result);
+    static ZylJostraPowerState& Levels(std::vector<std::uint8_t>& state);
+
+    sim::Mailbox* smc = nullptr;
+};
+
+}  // namespace pravik::test
