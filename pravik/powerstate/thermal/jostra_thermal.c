@@ -1,0 +1,497 @@
+#include "pravik/powerstate/thermal/jostra_thermal.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmthermalctrl.h"
+
+static const char kModule[] = "jostra_thermal";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+enum {
+    kHighestTemperature = 255000,
+    kAlarmMasks = 3u << 24,
+    kModeMask = 7u << 11,
+    kModeShift = 11,
+    kDutyMask = 0xFF,
+    kCurrentDutyShift = 9,
+    kStaticMode = 1,
+    kStaticRPMMode = 5,
+    kNoFanInfo = 14,
+    kTachometer = 0x1E2,
+    kTachometerPeriod = 0x1E3,
+    kEdgesMask = 7,
+    kFixedFanValue = 40,
+    kJostraTemperature = 0x1D0,
+    kPindleTemperature = 0x1FD,
+    kRpmFactor = 600000
+};
+
+/* Bits 31:25 of the fan-mode register, which hold a fixed value. */
+#define kFixedFanBits 0xFE000000u
+
+/* The registers of one generation. */
+typedef struct ThermalRegisters {
+    uint32_t alarm;          /* high bits 15:8, low 23:16, masks 25:24 */
+    uint32_t highMirror;     /* the high threshold again */
+    uint32_t highMirrorMask;
+    uint32_t highMirrorShift;
+    uint32_t fanMode;        /* mode 13:11, minimum 7:0 */
+    uint32_t duty100;        /* bits 7:0 */
+    uint32_t staticDuty;     /* bits 7:0 */
+    uint32_t currentDuty;    /* bits 16:9 */
+    int fieldWrites;         /* field writes repeated under capability 2:20 */
+} ThermalRegisters;
+
+static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202, 0x201,
+                                         0x1FD, 0};
+static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD, 0x1DC, 0x1DB,
+                                         0x1CC, 1};
+
+static void WriteField(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t index,
+                       uint32_t mask, uint32_t shift, uint32_t value)
+{
+    if (registers->fieldWrites) {
+        ZYM_WriteRegisterMasked(hwMgr, index, mask, shift, value);
+    } else {
+        ZylJostra_WriteField(hwMgr, index, mask, value << shift);
+    }
+}
+
+/* Temperatures. */
+
+WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    const uint32_t value = ZYM_ReadRegister(hwMgr, kPindleTemperature) & 0x1FFu;
+    const int32_t degrees = ((value & 0x100u) != 0 ? -256 : 0) + (int32_t)(value & 0xFFu);
+    *temperature = (uint32_t)(degrees * 1000);
+    return WM_Result_OK;
+}
+
+WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    const uint32_t value = (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu;
+    int32_t halfDegrees;
+    if ((value & 0x200u) != 0) {
+        WM_Warning("FALSE", "Too High Temperature Reading!", kModule, __LINE__, __func__);
+        halfDegrees = 255;
+    } else {
+        halfDegrees = (int32_t)(value & 0x1FFu) - ((value & 0x100u) != 0 ? 512 : 0);
+    }
+    *temperature = (uint32_t)(halfDegrees * 1000 / 2);
+    return WM_Result_OK;
+}
+
+/* The alarm range and masks. */
+
+static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
+                                     const WM_TemperatureRange* range)
+{
+    int32_t low;
+    int32_t high;
+    if (range == NULL) {
+        return WM_Result_BadInput;
+    }
+    low = range->minTemperature > 0 ? range->minTemperature : 0;
+    high = range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
+    if (high < low) {
+        REPORT("(maxTemperature >= minTemperature)",
+               "Minimum temperature is higher than maximum temperature.");
+        return WM_Result_BadInput;
+    }
+    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8, (uint32_t)high / 1000);
+    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 16, 16, (uint32_t)low / 1000);
+    WriteField(hwMgr, registers, registers->highMirror, registers->highMirrorMask,
+               registers->highMirrorShift, (uint32_t)high / 1000);
+    return WM_Result_OK;
+}
+
+static void MaskAlarms(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, int mask)
+{
+    ZylJostra_ChangeBits(hwMgr, registers->alarm, kAlarmMasks, mask ? kAlarmMasks : 0);
+}
+
+#define THERMAL_TASK(name) \
+    WM_Result name(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch, WM_Result resultSoFar)
+#define UNUSED_OUTPUTS() \
+    (void)output;        \
+    (void)scratch;       \
+    (void)resultSoFar
+
+THERMAL_TASK(TF_Pindle_Thermal_MaskAlarms)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    MaskAlarms(hwMgr, &kPindle, 1);
+    return WM_Result_OK;
+}
+
+THERMAL_TASK(TF_Pindle_Thermal_UnmaskAlarms)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    MaskAlarms(hwMgr, &kPindle, 0);
+    return WM_Result_OK;
+}
+
+THERMAL_TASK(TF_Pindle_Thermal_SetTemperatureRange)
+{
+    UNUSED_OUTPUTS();
+    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input);
+}
+
+THERMAL_TASK(TF_Jostra_Thermal_MaskAlarms)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    MaskAlarms(hwMgr, &kJostra, 1);
+    return WM_Result_OK;
+}
+
+THERMAL_TASK(TF_Jostra_Thermal_EnableAlarms)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    MaskAlarms(hwMgr, &kJostra, 0);
+    return ZylJostra_SendMessage(hwMgr, 22);
+}
+
+THERMAL_TASK(TF_Jostra_Thermal_SetTemperatureRange)
+{
+    UNUSED_OUTPUTS();
+    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input);
+}
+
+THERMAL_TASK(TF_Jostra_Thermal_InitializeFanControl)
+{
+    const uint32_t pulses = hwMgr->thermalController.tachPulsesPerRevolution;
+    (void)input;
+    UNUSED_OUTPUTS();
+    if (pulses != 0) {
+        ZylJostra_WriteField(hwMgr, kTachometer, kEdgesMask, pulses - 1);
+    }
+    ZYM_WriteRegisterMasked(hwMgr, kJostra.fanMode, kFixedFanBits, 25, kFixedFanValue);
+    return WM_Result_OK;
+}
+
+/* Fan modes: the automatic setting is saved when the first static mode is set. */
+
+static void SetStaticMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t mode)
+{
+    ZYM_FanControlSave* save = &hwMgr->fanControlSave;
+    if (save->defaultMode) {
+        const uint32_t value = ZYM_ReadRegister(hwMgr, registers->fanMode);
+        save->savedMode = (value & kModeMask) >> kModeShift;
+        save->savedDuty = value & kDutyMask;
+        save->defaultMode = 0;
+    }
+    WriteField(hwMgr, registers, registers->fanMode, kDutyMask, 0, 0);
+    WriteField(hwMgr, registers, registers->fanMode, kModeMask, kModeShift, mode);
+}
+
+static void SetDefaultMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+{
+    ZYM_FanControlSave* save = &hwMgr->fanControlSave;
+    if (!save->defaultMode) {
+        WriteField(hwMgr, registers, registers->fanMode, kModeMask, kModeShift, save->savedMode);
+        WriteField(hwMgr, registers, registers->fanMode, kDutyMask, 0, save->savedDuty);
+        save->defaultMode = 1;
+    }
+}
+
+void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode)
+{
+    SetStaticMode(hwMgr, &kJostra, mode);
+}
+
+/* Fan percent: duty x 100 / duty100, rounded up from the half. */
+
+static uint32_t Duty100(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+{
+    return ZYM_ReadRegister(hwMgr, registers->duty100) & kDutyMask;
+}
+
+static uint32_t PercentOfDuty(uint32_t duty, uint32_t duty100)
+{
+    const uint32_t percent = duty * 100 / duty100 + ((duty * 200 / duty100) & 1u);
+    return percent > 100 ? 100 : percent;
+}
+
+static WM_Result GetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
+                                    uint32_t* percent)
+{
+    uint32_t duty100;
+    if (hwMgr->thermalController.noFan) {
+        return WM_Result_NotImplemented;
+    }
+    duty100 = Duty100(hwMgr, registers);
+    if (duty100 == 0) {
+        return WM_Result_Failed;
+    }
+    *percent = PercentOfDuty(
+        (ZYM_ReadRegister(hwMgr, registers->currentDuty) >> kCurrentDutyShift) & kDutyMask,
+        duty100);
+    return WM_Result_OK;
+}
+
+static WM_Result SetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
+                                    uint32_t percent, int modeFirst)
+{
+    uint32_t duty100;
+    uint32_t duty;
+    if (hwMgr->thermalController.noFan) {
+        return WM_Result_NotImplemented;
+    }
+    if (percent > 100) {
+        REPORT("(speed <= 100)", "Cannot set more than 100% duty cycle.");
+        return WM_Result_BadInput;
+    }
+    duty100 = Duty100(hwMgr, registers);
+    if (duty100 == 0) {
+        return WM_Result_Failed;
+    }
+    duty = duty100 * percent / 100 + ((duty100 * percent * 2 / 100) & 1u);
+    if (modeFirst) {
+        SetStaticMode(hwMgr, registers, kStaticMode);
+    }
+    WriteField(hwMgr, registers, registers->staticDuty, kDutyMask, 0, duty);
+    if (!modeFirst) {
+        SetStaticMode(hwMgr, registers, kStaticMode);
+    }
+    return WM_Result_OK;
+}
+
+static WM_Result ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+{
+    if (!hwMgr->thermalController.noFan) {
+        SetDefaultMode(hwMgr, registers);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result Pindle_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
+{
+    return GetFanSpeedPercent(hwMgr, &kPindle, percent);
+}
+
+WM_Result Jostra_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
+{
+    return GetFanSpeedPercent(hwMgr, &kJostra, percent);
+}
+
+WM_Result Pindle_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
+{
+    return SetFanSpeedPercent(hwMgr, &kPindle, percent, 1);
+}
+
+WM_Result Jostra_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
+{
+    return SetFanSpeedPercent(hwMgr, &kJostra, percent, 0);
+}
+
+WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
+{
+    return ResetFanSpeedToDefault(hwMgr, &kPindle);
+}
+
+WM_Result Jostra_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
+{
+    return ResetFanSpeedToDefault(hwMgr, &kJostra);
+}
+
+/* Fan speed by tachometer. */
+
+static int HasTachometer(const ZYM_HwMgr* hwMgr)
+{
+    return !hwMgr->thermalController.noFan && hwMgr->thermalController.tachPulsesPerRevolution != 0;
+}
+
+WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
+{
+    uint32_t period;
+    if (!HasTachometer(hwMgr)) {
+        return WM_Result_NotImplemented;
+    }
+    period = ZYM_ReadRegister(hwMgr, kTachometerPeriod);
+    if (period == 0) {
+        return WM_Result_Failed;
+    }
+    *rpm = (uint32_t)((uint64_t)ZylJostra_GetReferenceClock(hwMgr) * kRpmFactor / period);
+    return WM_Result_OK;
+}
+
+/* A speed of 0 has no period and is refused like one outside the table's range. */
+WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
+{
+    const ZYM_ThermalController* controller = &hwMgr->thermalController;
+    uint64_t period;
+    if (!HasTachometer(hwMgr) || rpm == 0 || rpm < controller->fanMinRPM ||
+        rpm > controller->fanMaxRPM) {
+        return WM_Result_NotImplemented;
+    }
+    period = (uint64_t)ZylJostra_GetReferenceClock(hwMgr) * kRpmFactor / ((uint64_t)rpm * 8);
+    ZylJostra_WriteField(hwMgr, kTachometer, ~(uint32_t)kEdgesMask, (uint32_t)(period * 8));
+    SetStaticMode(hwMgr, &kJostra, kStaticRPMMode);
+    return WM_Result_OK;
+}
+
+/* Fan information. */
+
+static WM_Result ZeroInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
+{
+    const WM_Result result = KIVO_ZeroMemory(hwMgr->pKIVO, info, (uint32_t)sizeof *info);
+    if (result != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", "Failed to zero out Fan Speed Info structure.");
+    }
+    return result;
+}
+
+WM_Result Pindle_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
+{
+    const WM_Result result = ZeroInfo(hwMgr, info);
+    if (result != WM_Result_OK || hwMgr->thermalController.noFan) {
+        return result;
+    }
+    info->maxPercent = 100;
+    info->supportsPercentRead = 1;
+    info->supportsPercentWrite = 1;
+    return WM_Result_OK;
+}
+
+WM_Result Jostra_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
+{
+    const WM_Result result = ZeroInfo(hwMgr, info);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    if (hwMgr->thermalController.noFan) {
+        return kNoFanInfo;
+    }
+    info->minPercent = hwMgr->defaultFanPercent;
+    info->maxPercent = 100;
+    info->supportsPercentRead = 1;
+    info->supportsPercentWrite = 1;
+    if (hwMgr->thermalController.tachPulsesPerRevolution != 0) {
+        info->minRPM = hwMgr->thermalController.fanMinRPM;
+        info->maxRPM = hwMgr->thermalController.fanMaxRPM;
+        info->supportsRPMRead = 1;
+        info->supportsRPMWrite = 1;
+    }
+    return WM_Result_OK;
+}
+
+/* Stopping. */
+
+static WM_Result StopThermalController(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+{
+    MaskAlarms(hwMgr, registers, 1);
+    return ResetFanSpeedToDefault(hwMgr, registers);
+}
+
+WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
+{
+    return StopThermalController(hwMgr, &kPindle);
+}
+
+WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
+{
+    return StopThermalController(hwMgr, &kJostra);
+}
+
+/* Start-up. */
+
+static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+    return WM_Result_OK;
+}
+
+/* The automatic duty (bits 15:8 of the 100 % register) as the lowest percent. */
+static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
+{
+    const uint32_t value = ZYM_ReadRegister(hwMgr, kJostra.duty100);
+    if (hwMgr->thermalController.noFan || (value & kDutyMask) == 0) {
+        return;
+    }
+    hwMgr->defaultFanPercent = PercentOfDuty((value >> 8) & kDutyMask, value & kDutyMask);
+}
+
+WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_MasterTableEntry kRange[] = {
+        {NULL, TF_Pindle_Thermal_MaskAlarms},
+        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {
+        {NULL, ZYM_EmptyTask},
+        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+        {NULL, NULL}};
+    static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
+    static const ZYM_MasterTable kStartTable = {0, 0, kStart};
+    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, &kStartTable, &kRangeTable);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    hwMgr->fanControlSave.defaultMode = 1;
+    hwMgr->getTemperature = Pindle_Thermal_GetTemperature;
+    hwMgr->stopThermalController = Pindle_Thermal_StopThermalController;
+    hwMgr->getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo;
+    hwMgr->getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
+    hwMgr->setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
+    hwMgr->resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->uninitializeThermalController = AnswerOK;
+    return WM_Result_OK;
+}
+
+static const ZYM_MasterTableEntry kJostraRange[] = {
+    {NULL, TF_Jostra_Thermal_MaskAlarms},
+    {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+    {NULL, TF_Jostra_Thermal_EnableAlarms},
+    {NULL, NULL}};
+static const ZYM_MasterTable kJostraRangeTable = {0, 0, kJostraRange};
+
+/* The range table and the start table, and the slots the Tamsel controller shares. */
+WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start)
+{
+    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, &kJostraRangeTable);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    hwMgr->fanControlSave.defaultMode = 1;
+    hwMgr->getTemperature = Jostra_Thermal_GetTemperature;
+    hwMgr->stopThermalController = Jostra_Thermal_StopThermalController;
+    hwMgr->getFanSpeedInfo = Jostra_FanCtrl_GetFanSpeedInfo;
+    hwMgr->getFanSpeedPercent = Jostra_FanCtrl_GetFanSpeedPercent;
+    hwMgr->getFanSpeedRPM = Jostra_FanCtrl_GetFanSpeedRPM;
+    hwMgr->setFanSpeedPercent = Jostra_FanCtrl_SetFanSpeedPercent;
+    hwMgr->setFanSpeedRPM = Jostra_FanCtrl_SetFanSpeedRPM;
+    hwMgr->resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->uninitializeThermalController = AnswerOK;
+    ReadDefaultFanPercent(hwMgr);
+    return WM_Result_OK;
+}
+
+WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_MasterTableEntry kStart[] = {
+        {NULL, TF_Jostra_Thermal_InitializeFanControl},
+        {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+        {NULL, TF_Jostra_Thermal_EnableAlarms},
+        {NULL, NULL}};
+    static const ZYM_MasterTable kStartTable = {0, 0, kStart};
+    return Jostra_Thermal_BuildTables(hwMgr, &kStartTable);
+}
+
+const ZYM_InternalThermalController Jostra_InternalThermalController = {
+    TF_Jostra_Thermal_InitializeFanControl, TF_Jostra_Thermal_SetTemperatureRange,
+    TF_Jostra_Thermal_EnableAlarms,         TF_Jostra_Thermal_MaskAlarms,
+    Jostra_Thermal_GetTemperature,          Jostra_Thermal_StopThermalController,
+};
