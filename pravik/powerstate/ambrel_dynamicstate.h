@@ -1,0 +1,53 @@
+/* The state adjust rules of the Ambrel back end: a requested Quillet power state made safe in
+ * place before it is programmed (battery limits, a fixed memory clock while switching it would
+ * disturb the displays, the display library's minimum clocks, clock pairs the hardware cannot
+ * run, clocks kept in ratio, voltages raised to what the clocks need). Clocks in 10 kHz,
+ * voltages in mV. */
+#ifndef PRAVIK_POWERSTATE_AMBREL_DYNAMICSTATE_H
+#define PRAVIK_POWERSTATE_AMBREL_DYNAMICSTATE_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/jostra_powerstate.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmvantactrl.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* What the rules take from the Ambrel back end besides the manager. */
+typedef struct ZylAmbrelAdjustSettings {
+    uint32_t mclkSclkRatio;          /* 4 */
+    uint32_t sclkMclkDelta;          /* 10000 or 15000 */
+    uint32_t vddcVddciDelta;         /* 200 */
+    uint32_t minimumVddcForPCIeGen2; /* 900 */
+    const WM_VantaCtrl_VoltageTable* vddcTable;
+    const WM_VantaCtrl_VoltageTable* vddciTable;
+} ZylAmbrelAdjustSettings;
+
+/* The rules on the state; always 1. */
+WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
+                                              const ZylAmbrelAdjustSettings* settings,
+                                              ZylJostraPowerState* state);
+/* The first listed clock at or above the request (the last one when none), capped at the
+ * maximum; without a list the request, capped. */
+uint32_t ZylAmbrel_FindValidClock(const ZYM_ClockArray* clocks, uint32_t maximum,
+                                  uint32_t requested);
+void ZylAmbrel_SkipBlacklistedClocks(ZYM_HwMgr* hwMgr, uint32_t maximumEngineClock,
+                                     uint32_t* engineClock, uint32_t* memoryClock);
+void ZylAmbrel_AdjustClockCombinations(ZYM_HwMgr* hwMgr, const ZylAmbrelAdjustSettings* settings,
+                                       const ZYM_ClockVoltageLimits* limits,
+                                       ZylJostraPerformanceLevel* level);
+void ZylAmbrel_ApplyVoltageDependencyRules(const ZYM_ClockVoltageDependencyTable* table,
+                                           uint32_t clock, uint32_t maximum, uint16_t* voltage);
+void ZylAmbrel_ApplyVoltageDeltaRules(const ZylAmbrelAdjustSettings* settings, uint32_t maximumVddc,
+                                      uint32_t maximumVddci, uint16_t* vddc, uint16_t* vddci);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
