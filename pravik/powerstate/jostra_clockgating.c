@@ -30,12 +30,6 @@ enum {
     kGfxIdleSource = 0x40
 };
 
-#define UNUSED_TASK_ARGUMENTS() \
-    (void)input;                \
-    (void)output;               \
-    (void)scratch;              \
-    (void)resultSoFar
-
 static uint32_t Bit(uint32_t value, uint32_t bit)
 {
     return (value >> bit) & 1u;
@@ -87,28 +81,28 @@ WM_Result ZylJostra_SetClockGatingLevel(ZYM_HwMgr* hwMgr, uint32_t value)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_AVPClockOn)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kAVPClock);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_AVPClockOff)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kAVPClock, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_IDCTClockOn)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kIDCTClock);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_IDCTClockOff)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kIDCTClock, 0);
     return WM_Result_OK;
 }
@@ -116,14 +110,14 @@ ZYLJOSTRA_TASK(TF_ZylJostra_IDCTClockOff)
 ZYLJOSTRA_TASK(TF_ZylJostra_QVXClockOn)
 {
     (void)hwMgr;
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_QVXClockOff)
 {
     (void)hwMgr;
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return WM_Result_OK;
 }
 
@@ -172,14 +166,14 @@ WM_Result ZylJostra_SetMMClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t 
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableDynamicClockGating)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicClockGating)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
     ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
     ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
@@ -189,7 +183,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicClockGating)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ResumeDynamicClockGating)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0 &&
         (ZYM_ReadRegister(hwMgr, kSclkPMControl) & kDynamicClockGating) == 0) {
         ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);

@@ -15,12 +15,6 @@ enum {
     kSclkPMControl2 = 0x192
 };
 
-#define UNUSED_TASK_ARGUMENTS() \
-    (void)input;                \
-    (void)output;               \
-    (void)scratch;              \
-    (void)resultSoFar
-
 static int DPMOn(ZYM_HwMgr* hwMgr)
 {
     return (ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0;
@@ -28,7 +22,7 @@ static int DPMOn(ZYM_HwMgr* hwMgr)
 
 ZYLJOSTRA_TASK(TF_Jostradpm_StopDPM)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (ZylJostra_SendMessage(hwMgr, JostraSmc_ForceLowest) != WM_Result_OK) {
         WM_Warning("WMSMC_Result_OK == result", "Could not force DPM to low.", kModule, __LINE__,
                    __func__);
@@ -41,33 +35,33 @@ ZYLJOSTRA_TASK(TF_Jostradpm_StopDPM)
 
 ZYLJOSTRA_TASK(TF_Jostradpm_StopIfDPMOff)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return DPMOn(hwMgr) ? WM_Result_OK : WM_Result_StopTable;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_StopIfDPMOn)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return DPMOn(hwMgr) ? WM_Result_StopTable : WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_EnableThermalProtection)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kThermalProtectionOff, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_DisableThermalProtection)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_EnableStaticPM)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kStaticPM);
     return WM_Result_OK;
 }

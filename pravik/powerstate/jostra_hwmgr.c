@@ -293,15 +293,9 @@ WM_Result ZylJostra_ProgramTimingSoftRegisters(ZYM_HwMgr* hwMgr)
 
 /* Tasks. */
 
-#define UNUSED_TASK_ARGUMENTS() \
-    (void)input;                \
-    (void)output;               \
-    (void)scratch;              \
-    (void)resultSoFar
-
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableBackBias)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kBackBias);
     return WM_Result_OK;
 }
@@ -310,7 +304,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     const uint32_t reference = ZylJostra_GetReferenceClock(hwMgr);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     WM_CalculatePeriodAndUnit(data->activitySamplingInterval, reference, 16, &data->bsp,
                               &data->bsu);
     WM_CalculatePeriodAndUnit(data->highSamplingInterval, reference, 16, &data->pbsp,
@@ -323,7 +317,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramGfxIdleThreshold)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_WriteField(hwMgr, kGfxIdleThreshold, 0xFFFFu,
                          ZylJostra_PrivateDataOf(hwMgr)->gfxIdleThreshold);
     return WM_Result_OK;
@@ -333,7 +327,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     uint32_t i;
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < ZylJostra_TrendCoefficients; ++i) {
         ZylJostra_WriteField(hwMgr, kFirstTrendCoefficient + i, 0xFFFFFu,
                              (data->upTrendCoefficients[i] & 0x3FFu) |
@@ -351,7 +345,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramThermalProtectCounter)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegister(hwMgr, kThermalProtectCounter,
                       ZylJostra_PrivateDataOf(hwMgr)->thermalProtectCounter);
     return WM_Result_OK;
@@ -360,7 +354,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramThermalProtectCounter)
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_WriteField(hwMgr, kStaticScreenThreshold, 0xFFFFFu,
                          (data->staticScreenThresholdUnit & 0xFu) << 16 |
                              (data->staticScreenThreshold & 0xFFFFu));
@@ -369,28 +363,28 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetDword184Bit5)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kDword184, 0, 1u << 5);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVotingRights)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegister(hwMgr, kVotingRights, ZylJostra_PrivateDataOf(hwMgr)->votingRightsClients);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableVotingRights)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegister(hwMgr, kVotingRights, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVoltageControl)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kVoltageControl);
     return WM_Result_OK;
 }
@@ -399,7 +393,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicPCIeGen2)
 {
     const uint32_t link =
         ZYM_ReadIndirectRegister(hwMgr, kPciePortIndexRegister, kPciePortLinkControl);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((link & kLinkGen2Supported) != 0) {
         ZYM_WriteIndirectRegister(
             hwMgr, kPciePortIndexRegister, kPciePortLinkControl,
@@ -411,7 +405,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicPCIeGen2)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SaveProfileRegister)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_PrivateDataOf(hwMgr)->savedProfileRegister =
         ZYM_ReadRegister(hwMgr, kProfileRegister);
     return WM_Result_OK;
@@ -421,7 +415,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestoreProfileRegister)
 {
     const uint32_t select =
         (ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kProfileSelect) >> kProfileSelectShift;
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (select != 0) {
         ZYM_WriteRegister(hwMgr, kProfileRegister,
                           ZYM_ReadRegister(hwMgr, kProfileRegister + select));
@@ -432,7 +426,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestoreProfileRegister)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DetectMemoryType)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_PrivateDataOf(hwMgr)->gddr5 =
         ((ZYM_ReadRegister(hwMgr, kMemoryType) >> 28) & 0xFu) == kGDDR5;
     return WM_Result_OK;
@@ -440,7 +434,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DetectMemoryType)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ReadMCUcodeVersion)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return jostra_ReadMCUcodeVersion(hwMgr, &ZylJostra_PrivateDataOf(hwMgr)->mcUcodeVersion);
 }
 
@@ -449,7 +443,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DetectPCIeGen2)
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     const uint32_t link =
         ZYM_ReadIndirectRegister(hwMgr, kPciePortIndexRegister, kPciePortLinkControl);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     data->pcieGen2Capable = (link & kLinkGen2Supported) == kLinkGen2Supported;
     data->bootInGen2 = data->pcieGen2Capable && (link & kLinkBootGen2) != 0;
     return WM_Result_OK;
@@ -459,7 +453,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SaveClockRegisters)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     uint32_t i;
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
         data->savedClockRegisters[i] =
             ZYM_ReadRegister(hwMgr, ZylJostra_SavedClockRegisterIndices[i]);
@@ -469,14 +463,14 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SaveClockRegisters)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_StartSMC)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     jostra_StartSmc(hwMgr);
     return jostra_StartSmcClock(hwMgr);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_StopSMC)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     jostra_ResetSmc(hwMgr);
     return jostra_StopSmcClock(hwMgr);
 }
@@ -484,7 +478,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_StopSMC)
 ZYLJOSTRA_TASK(TF_ZylJostra_ReadSMCFirmwareVersion)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return jostra_ReadSmcSramDword(hwMgr, JostraSmc_FirmwareHeader + JostraSmc_HeaderVersion,
                                    &data->smcFirmwareVersion, data->smcRamLimit);
 }
@@ -492,40 +486,40 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ReadSMCFirmwareVersion)
 ZYLJOSTRA_TASK(TF_ZylJostra_SetupGfxActivityInterrupts)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_SetupGfxActivityInterrupts(hwMgr, &data->gfxBusyInterrupt,
                                                 &data->gfxIdleInterrupt);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_CleanupGfxActivityInterrupts)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_CleanupGfxActivityInterrupts(hwMgr);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_HaltSMC)
 {
     const WM_Result result = ZylJostra_SendMessage(hwMgr, JostraSmc_Halt);
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     jostra_WaitForSmcInactive(hwMgr);
     return result;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ResumeSMC)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_SendMessage(hwMgr, JostraSmc_Resume);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToSwState)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_SendMessage(hwMgr, JostraSmc_SwitchToSwState);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToInitialState)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_SendMessage(hwMgr, JostraSmc_SwitchToInitialState);
 }
 
@@ -538,7 +532,7 @@ static WM_Result SendMessages(ZYM_HwMgr* hwMgr, uint8_t first, uint8_t second)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ForceLowLevel)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return SendMessages(hwMgr, JostraSmc_ReleaseForcedLevel, JostraSmc_ForceLowest);
 }
 
@@ -666,13 +660,13 @@ WM_Result ZylJostra_DisableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableDPMEventSource)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ChangeDPMEventSource(hwMgr, 0, 1);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource)
 {
-    UNUSED_TASK_ARGUMENTS();
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ChangeDPMEventSource(hwMgr, 0, 0);
 }
 

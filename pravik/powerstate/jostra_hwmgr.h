@@ -177,6 +177,12 @@ uint32_t ZylJostra_ByteSwap(uint32_t value);
 /* Tasks. */
 #define ZYLJOSTRA_TASK(name) \
     WM_Result name(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch, WM_Result resultSoFar)
+/* For a task body that takes nothing but the manager. */
+#define ZYLJOSTRA_UNUSED_TASK_ARGUMENTS() \
+    (void)input;                          \
+    (void)output;                         \
+    (void)scratch;                        \
+    (void)resultSoFar
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableBackBias);
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod);
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramGfxIdleThreshold);

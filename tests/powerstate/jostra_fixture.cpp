@@ -1,10 +1,14 @@
 #include "tests/powerstate/jostra_fixture.h"
 
+#include "pravik/frame/base/registry_store.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/zym_modules.h"
 #include "tests/support/graphics_test_family.h"
 
 namespace pravik::test {
@@ -26,18 +30,39 @@ std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32
     return entry;
 }
 
-void JostraServices::StartJostra(const sim::VbiosImageBuilder& image)
+WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr)
 {
-    StartInitialised(kQuistId, image);
-    ZYM_HwMgr* hwMgr = Manager();
-    ASSERT_EQ(KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pBackEndPrivateData), 1u);
+    const WM_Result result = ZylDummy_Initialize(hwMgr);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
     ZylJostraPrivateData* data = ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData));
-    ASSERT_NE(data, nullptr);
+    if (data == nullptr) {
+        return WM_Result_OutOfMemory;
+    }
     data->smcRamLimit = kJostraSmcRamLimit;
     hwMgr->unInitialize = ZylJostra_UnInitialize;
     ZylJostra_FillStateSlots(hwMgr);
-    smc = &GpuOn().AddBlock<sim::Mailbox>(GpuOn(), sim::SmcMailboxLayout(kJostraSmc));
-    sim::ScriptSmcHalting(*smc, kJostraSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+    return WM_Result_OK;
+}
+
+sim::Mailbox& AddJostraSmc()
+{
+    sim::Mailbox& smc = GpuOn().AddBlock<sim::Mailbox>(GpuOn(), sim::SmcMailboxLayout(kJostraSmc));
+    sim::ScriptSmcHalting(smc, kJostraSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+    return smc;
+}
+
+void JostraServices::StartJostra(const sim::VbiosImageBuilder& image)
+{
+    modules.ambrel = QuilletTestBackEnd;
+    StartManager(kQuistId, image);
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+    ZYM_SetModules(&modules);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    ASSERT_NE(Manager(), nullptr);
+    smc = &AddJostraSmc();
 }
 
 void JostraServices::RunSmc()

@@ -7,11 +7,12 @@
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 
-// The shared Quillet-generation services on a simulated device: the manager is started with
-// the dummy back end, whose private record is then replaced by the shared Jostra record and
-// whose state slots by the Quillet power state's, and the GPU gains the SMC (the shared
+// The shared Quillet-generation services on a simulated device: the manager is started on a
+// family-100 device with the test back end below in the back end's place (the thermal
+// controller the table names is set up as at any start), and the GPU gains the SMC (the shared
 // mailbox model: RAM behind 0x80/0x81, control 0x82 with run bit 0 and clock bit 11, messages
 // in 0x83, halt 16 setting stop-mode bit 2 and resume 17 clearing it).
 namespace pravik::test {
@@ -23,6 +24,13 @@ inline constexpr std::uint32_t kJostraSmcRamLimit = 0x8000;
 std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                           std::uint16_t vddc, std::uint16_t vddci,
                                           std::uint32_t flags = 0);
+
+// A back end of the tests for families whose back end is not built: the dummy back end's
+// tables and slots with the shared Jostra record (SMC RAM limit 0x8000) and the Quillet state
+// slots in place of the dummy's.
+WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr);
+// The SMC of the shared mailbox model on the device's GPU.
+sim::Mailbox& AddJostraSmc();
 
 class JostraServices : public DummyManager {
 protected:
@@ -38,6 +46,7 @@ protected:
     static ZylJostraPowerState& Levels(std::vector<std::uint8_t>& state);
 
     sim::Mailbox* smc = nullptr;
+    ZYM_Modules modules = ZYM_BuiltInModules;
 };
 
 }  // namespace pravik::test

@@ -157,10 +157,12 @@ TEST_F(JostraValues, EventSourcesSelectTheThrottleMode)
     EXPECT_EQ(GpuOn().Peek(Byte(0x1CB)) & 7, 2u);
     ASSERT_EQ(ZylJostra_EnableDPMEventSource(Manager(), 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1CB)) & 7, 4u);
-    // A thermal controller is present, so thermal protection is on.
+    // The table names no thermal controller, so thermal protection stays off.
+    EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & (1u << 2), 1u << 2);
+    ZYM_SetCap(Manager(), ZYM_CAP(0, 4));
+    ASSERT_EQ(ZylJostra_DisableDPMEventSource(Manager(), 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & (1u << 2), 0u);
     ASSERT_EQ(ZylJostra_DisableDPMEventSource(Manager(), 0), 1u);
-    ASSERT_EQ(ZylJostra_DisableDPMEventSource(Manager(), 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & (1u << 2), 1u << 2);
     ASSERT_EQ(ZylJostra_EnableDPMEventSource(Manager(), 2), 1u);
     EXPECT_THAT(LogLines("Unknown throttling event sources."), SizeIs(1));

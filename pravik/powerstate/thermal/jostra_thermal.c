@@ -117,14 +117,12 @@ static void MaskAlarms(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, int 
     ZylJostra_ChangeBits(hwMgr, registers->alarm, kAlarmMasks, mask ? kAlarmMasks : 0);
 }
 
-#define THERMAL_TASK(name) \
-    WM_Result name(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch, WM_Result resultSoFar)
 #define UNUSED_OUTPUTS() \
     (void)output;        \
     (void)scratch;       \
     (void)resultSoFar
 
-THERMAL_TASK(TF_Pindle_Thermal_MaskAlarms)
+ZYLJOSTRA_TASK(TF_Pindle_Thermal_MaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
@@ -132,7 +130,7 @@ THERMAL_TASK(TF_Pindle_Thermal_MaskAlarms)
     return WM_Result_OK;
 }
 
-THERMAL_TASK(TF_Pindle_Thermal_UnmaskAlarms)
+ZYLJOSTRA_TASK(TF_Pindle_Thermal_UnmaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
@@ -140,13 +138,13 @@ THERMAL_TASK(TF_Pindle_Thermal_UnmaskAlarms)
     return WM_Result_OK;
 }
 
-THERMAL_TASK(TF_Pindle_Thermal_SetTemperatureRange)
+ZYLJOSTRA_TASK(TF_Pindle_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
     return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input);
 }
 
-THERMAL_TASK(TF_Jostra_Thermal_MaskAlarms)
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_MaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
@@ -154,7 +152,7 @@ THERMAL_TASK(TF_Jostra_Thermal_MaskAlarms)
     return WM_Result_OK;
 }
 
-THERMAL_TASK(TF_Jostra_Thermal_EnableAlarms)
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
@@ -162,13 +160,13 @@ THERMAL_TASK(TF_Jostra_Thermal_EnableAlarms)
     return ZylJostra_SendMessage(hwMgr, 22);
 }
 
-THERMAL_TASK(TF_Jostra_Thermal_SetTemperatureRange)
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
     return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input);
 }
 
-THERMAL_TASK(TF_Jostra_Thermal_InitializeFanControl)
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
 {
     const uint32_t pulses = hwMgr->thermalController.tachPulsesPerRevolution;
     (void)input;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
@@ -225,6 +226,44 @@ TEST_F(TamselFanTable, EqualTemperaturePointsLeaveTheFanToTheHardware)
     ASSERT_EQ(StartController(), 1u);
     EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
     EXPECT_THAT(SmcRamBytes(Smc(), 0x7000, 4), ElementsAre(0, 0, 0, 0));
+}
+
+// Start-up picks the Tamsel controller for type 12, and the table's fan curve reaches the SMC.
+class TamselStartUp : public JostraServices {
+protected:
+    void SetUp() override
+    {
+        pravik::sim::WattmodeTable table = TwoStateTable(4);
+        table.headerSize = 46;
+        table.thermalController = {.type = WM_ThermalController_Tamsel, .fanParameters = 2};
+        table.fanTable = pravik::sim::WattmodeFanTable{.hysteresis = 3,
+                                                       .tMin = 3000,
+                                                       .tMed = 6000,
+                                                       .tHigh = 9000,
+                                                       .pwmMin = 2000,
+                                                       .pwmMed = 5000,
+                                                       .pwmHigh = 10000};
+        StartJostra(BaseImage(pravik::sim::WattmodeTableBytes(table)));
+    }
+};
+
+TEST_F(TamselStartUp, TheTablesControllerAndFanCurveReachTheSmc)
+{
+    EXPECT_EQ(Manager()->thermalController.type, WM_ThermalController_Tamsel);
+    // Code 54 is hardware revision 20, which reads its own temperature register.
+    EXPECT_EQ(Manager()->hwRevision, 20u);
+    EXPECT_EQ(Manager()->getTemperature, Tamsel_Thermal_GetTemperature);
+    ASSERT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
+    GpuOn().Poke(Byte(0x1DC), 0xFF);
+    Private().fanTableStart = 0x76B0;
+    RunSmc();
+    WM_TemperatureRange range{0, 90000};
+    ASSERT_EQ(
+        ZYM_DispatchTable(Manager(), &Manager()->startThermalControllerTable, &range, nullptr), 1u);
+    EXPECT_THAT(SmcRamBytes(Smc(), 0x76B0, 12),
+                ElementsAre(0, 0, 0, 30, 0, 60, 0, 109, 0, 41, 0, 68));
+    EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{22, 16, 17, 91}));
+    StopAndExpectEveryBlockReturned();
 }
 
 }  // namespace
