@@ -60,6 +60,7 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_smbus.h"
 #include "pravik/frame/pravik_sysclock.h"
 #include "pravik/frame/pravik_pm.h"
+#include "pravik/frame/pravik_capture.h"
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/frame/pravik_edc.h"
 #include "pravik/frame/pravik_video.h"

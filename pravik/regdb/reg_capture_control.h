@@ -54,6 +54,7 @@ public:
     // True when no log is open, else whether the log is still good afterwards.
     bool FlushLog();
     bool CloseLog();
+    bool IsLogOpen() const { return m_logWriter.IsOpen(); }
     // The GPU memory text of the device information: the size as "<n> mb". Always true.
     bool SetGPUMemoryInfo(std::uint32_t vendorCode, std::uint32_t typeCode, std::uint32_t sizeMB);
     // The caller's version text (its first 15 characters) for the reports. Always true.
