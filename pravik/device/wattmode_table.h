@@ -91,6 +91,8 @@ public:
     virtual std::uint32_t GetACPCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/) { return 0; }
     virtual std::uint32_t GetSAMUCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/) { return 0; }
     virtual double GetVDDCInVolts(std::uint32_t /*mode*/, std::uint32_t /*level*/) { return 0.0; }
+    // The level's north-bridge voltage in volts; the APU families' tables give one.
+    virtual double GetVDDNB(std::uint32_t /*mode*/, std::uint32_t /*level*/) { return 0.0; }
     // Whether every VDDC (ReadOverrideFile) or VDDCI (ReadOverrideFile2) of the text override
     // file's clock blocks is one the table uses or a leakage id; null path: the default file.
     virtual bool ReadOverrideFile(const char* path);

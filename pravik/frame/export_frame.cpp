@@ -1,5 +1,6 @@
 #include "pravik/frame/export_frame.h"
 
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,19 @@ void RefuseArgument(const char* exportName, std::string_view reason)
 {
     CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - " << reason
                                 << std::endl;
+}
+
+bool VoltsInRange(const char* exportName, double volts)
+{
+    // The largest voltage whose millivolts fit the 16-bit levels the controls program.
+    constexpr double kHighestVolts = 65.535;
+    if (volts >= 0.0 && volts <= kHighestVolts) {
+        return true;
+    }
+    std::ostringstream reason;
+    reason << "volts " << volts << " is no voltage from 0 to " << kHighestVolts << " V";
+    RefuseArgument(exportName, reason.str());
+    return false;
 }
 
 bool TextBufferHasRoom(const char* exportName, std::uint32_t size)

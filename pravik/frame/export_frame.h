@@ -94,6 +94,11 @@ bool CopyQueriedText(Query&& query, char* buffer, std::uint32_t limit)
     return true;
 }
 
+// Whether a caller's voltage is one the controls can take: a number from 0 to 65.535 V (whose
+// millivolts fit 16 bits); another is refused as above, "volts <v> is no voltage from 0 to
+// 65.535 V".
+bool VoltsInRange(const char* exportName, double volts);
+
 // Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
 // function 0 to 7); a refused one is logged as above.
 bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,

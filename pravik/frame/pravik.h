@@ -64,5 +64,11 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/frame/pravik_edc.h"
 #include "pravik/frame/pravik_video.h"
+#include "pravik/frame/pravik_gnb_voltage.h"
+#include "pravik/frame/pravik_thermal.h"
+#include "pravik/frame/pravik_smc.h"
+#include "pravik/frame/pravik_wattmode.h"
+#include "pravik/frame/pravik_wattmode_levels.h"
+#include "pravik/frame/pravik_dpm.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

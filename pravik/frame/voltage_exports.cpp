@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/voltage_control.h"
@@ -22,8 +21,6 @@ constexpr std::uint32_t kLastDriverRail = 1;
 constexpr std::uint32_t kLastRailCapability = 3;
 constexpr std::uint32_t kLastCapability = 7;
 constexpr std::uint32_t kMaxVDDCFlag = 0x200000;
-// The largest voltage whose millivolts fit the 16-bit levels the controls program.
-constexpr double kHighestVolts = 65.535;
 // Entries a control may write into a voltage list.
 constexpr std::size_t kListRoom = 255;
 
@@ -261,18 +258,6 @@ std::optional<Method> WriteVoltage(CGraphicsDevice& device, double volts, std::u
     Warning() << "PRAVIK_VCTF_SetVoltage() - unsupported voltage control method = " << std::dec
               << Signed(method) << " specified." << std::endl;
     return std::nullopt;
-}
-
-// A voltage the controls can take: a number from 0 to the highest; others refused with a line.
-bool VoltsInRange(const char* exportName, double volts)
-{
-    if (volts >= 0.0 && volts <= kHighestVolts) {
-        return true;
-    }
-    std::ostringstream reason;
-    reason << "volts " << volts << " is no voltage from 0 to " << kHighestVolts << " V";
-    pravik::RefuseArgument(exportName, reason.str());
-    return false;
 }
 
 // The list step: the control's levels of the rail, at most the exported maximum.
@@ -521,7 +506,7 @@ PRAVIK_API ExportResult PRAVIK_VCTF_SetVoltage(DeviceHandle handle, double volts
                                                uint32_t method, uint32_t* methodUsed)
 try {
     if (!pravik::PointersSet("PRAVIK_VCTF_SetVoltage", {{"methodUsed", methodUsed}}) ||
-        !VoltsInRange("PRAVIK_VCTF_SetVoltage", volts)) {
+        !pravik::VoltsInRange("PRAVIK_VCTF_SetVoltage", volts)) {
         return PRAVIK_RESULT_FAILED;
     }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_VCTF_SetVoltage");

@@ -41,12 +41,13 @@ struct Storage {
     char text[64] = "untouched";
     double volts = kUntouchedVolts;
     std::uint64_t wide = kUntouched;
+    float single = -1.0f;
 
     bool Untouched() const
     {
         return word == kUntouched && second == kUntouched && half == 0xCAFE && byte == 0xCA &&
                bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0 &&
-               volts == kUntouchedVolts && wide == kUntouched;
+               volts == kUntouchedVolts && wide == kUntouched && single == -1.0f;
     }
 };
 
@@ -58,6 +59,9 @@ struct NullCase {
     std::function<ExportResult(DeviceHandle, Storage&)> call;
     // The export whose line reports it (a legacy name forwards), none when it logs nothing.
     const char* loggedBy = "";
+    // The NULL has a meaning of its own (the export does without the argument): the call only
+    // writes nothing it may not.
+    bool meansNone = false;
 };
 
 std::vector<NullCase> NullCases()
@@ -880,6 +884,186 @@ std::vector<OptionalCase> OptionalCases()
              return PRAVIK_MC_MiscFunctions(h, 1, f.U(0, n), f.U(1, n));
          }},
 
+        {"PRAVIK_VCTF_GetThermalInfo", "name",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetThermalInfo(h, 0, nullptr, 8, s.text, 8); }},
+        {"PRAVIK_VCTF_GetThermalInfo", "value",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetThermalInfo(h, 0, s.text, 8, nullptr, 8); }},
+        {"PRAVIK_VCTF_GetTempMinMax", "minimum",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetTempMinMax(h, nullptr, &s.volts); }},
+        {"PRAVIK_VCTF_GetTempMinMax", "maximum",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetTempMinMax(h, &s.volts, nullptr); }},
+        {"PRAVIK_VCTF_QueryTempSensor", "answer",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_QueryTempSensor(h, 0, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetTemperature", "degrees",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetTemperature(h, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetRemoteTemperature", "degrees",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetRemoteTemperature(h, nullptr); }},
+        {"PRAVIK_VCTF_GetSensorLocation", "x",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetSensorLocation(h, 0, nullptr, &s.volts); }},
+        {"PRAVIK_VCTF_GetSensorLocation", "y",
+         [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetSensorLocation(h, 0, &s.volts, nullptr); }},
+        {"PRAVIK_VCTF_QueryChipDimension", "xMin",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_QueryChipDimension(h, nullptr, &s.volts, &s.volts, &s.volts);
+         }},
+        {"PRAVIK_VCTF_QueryChipDimension", "yMin",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_QueryChipDimension(h, &s.volts, nullptr, &s.volts, &s.volts);
+         }},
+        {"PRAVIK_VCTF_QueryChipDimension", "xMax",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_QueryChipDimension(h, &s.volts, &s.volts, nullptr, &s.volts);
+         }},
+        {"PRAVIK_VCTF_QueryChipDimension", "yMax",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_QueryChipDimension(h, &s.volts, &s.volts, &s.volts, nullptr);
+         }},
+        {"PRAVIK_VCTF_GetThermalBAPMParameter", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetThermalBAPMParameter(h, 0, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetManualFanSpeedControl", "manual",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetManualFanSpeedControl(h, nullptr); }},
+        {"PRAVIK_VCTF_GetFanSpeed", "speed",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetFanSpeed(h, nullptr); }},
+        {"PRAVIK_VCTF_GetFanRPM", "rpm",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetFanRPM(h, nullptr); }},
+        {"PRAVIK_VCTF_GetFanEdgePerRevolution", "edges",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetFanEdgePerRevolution(h, nullptr); }},
+        {"PRAVIK_VCTF_GetCurrent", "amperes",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetCurrent(h, nullptr, 0); }},
+        {"PRAVIK_VCTF_GetFirmwareVersion", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetFirmwareVersion(h, nullptr); }},
+        {"PRAVIK_VCTF_GetLeakageID", "leakageId",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetLeakageID(h, nullptr); }},
+        {"PRAVIK_VCTF_GetLeakageCurrentValue", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetLeakageCurrentValue(h, nullptr); }},
+        {"PRAVIK_VCTF_GetGNBVoltageRequest", "volts",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_GetGNBVoltageRequest(h, 0, nullptr, &s.word, &s.second);
+         }},
+        {"PRAVIK_VCTF_GetGNBVoltageRequest", "vid",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_GetGNBVoltageRequest(h, 0, &s.volts, nullptr, &s.second);
+         }},
+        {"PRAVIK_VCTF_GetGNBVoltageRequest", "flags",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_VCTF_GetGNBVoltageRequest(h, 0, &s.volts, &s.word, nullptr);
+         }},
+        {"PRAVIK_VCTF_GetGNBVoltageLevel", "volts",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetGNBVoltageLevel(h, 0, nullptr); }},
+        {"PRAVIK_VCTF_GetCNBVoltage", "volts",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetCNBVoltage(h, nullptr); }},
+        {"PRAVIK_VCTF_GetGNBVoltageIDMax", "maxId",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetGNBVoltageIDMax(h, nullptr); }},
+        {"PRAVIK_VCTF_GetGNBVoltageFromID", "volts",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_GetGNBVoltageFromID(h, 0, nullptr); }},
+        {"PRAVIK_SMC_GetCACMonitorLog", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetCACMonitorLog(h, nullptr, 0); }},
+        {"PRAVIK_SMC_GetDPMMonitorLog", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetDPMMonitorLog(h, nullptr); }},
+        {"PRAVIK_SMC_UpdateDPMCACHistory", "overflow",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_UpdateDPMCACHistory(h, nullptr, 0); }},
+        {"PRAVIK_SMC_GetCACHistoryNumEntries", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetCACHistoryNumEntries(h, nullptr); }},
+        {"PRAVIK_SMC_GetDPMHistoryNumEntries", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetDPMHistoryNumEntries(h, nullptr); }},
+        {"PRAVIK_SMC_GetCACVDDCPowerConsumption", "power",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetCACVDDCPowerConsumption(h, nullptr); }},
+        {"PRAVIK_SMC_SendMsg", "argument",
+         [](DeviceHandle h, S& s) { return PRAVIK_SMC_SendMsg(h, 1, nullptr, &s.word); }, "",
+         true},
+        {"PRAVIK_SMC_SendMsg", "response",
+         [](DeviceHandle h, S& s) { return PRAVIK_SMC_SendMsg(h, 1, &s.second, nullptr); }, "",
+         true},
+        {"PRAVIK_SMC_IsCACSMCEnabled", "enabled",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_IsCACSMCEnabled(h, nullptr); }},
+        {"PRAVIK_SMC_GetPPMStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetPPMStatus(h, nullptr); }},
+        {"PRAVIK_SMC_GetTdpLimit", "limit",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetTdpLimit(h, nullptr); }},
+        {"PRAVIK_SMC_GetNearTdpLimit", "limit",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetNearTdpLimit(h, nullptr); }},
+        {"PRAVIK_SMC_GetUcodeVersion", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_SMC_GetUcodeVersion(h, nullptr, 16); }},
+        {"PRAVIK_WM_GetWattmodeMode", "mode",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetWattmodeMode(h, nullptr); }},
+        {"PRAVIK_WM_QueryWattmodeMode", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_QueryWattmodeMode(h, nullptr, 16, 0, 0); }},
+        {"PRAVIK_WM_QueryDPMStatusReport", "report",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_QueryDPMStatusReport(h, nullptr, 16); }},
+        {"PRAVIK_WM_GetVDDCListSize", "size",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetVDDCListSize(h, nullptr); }},
+        {"PRAVIK_WM_OverrideSMCUcode", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_OverrideSMCUcode(h, nullptr, 0); }},
+        {"PRAVIK_WM_OverrideMCUcode", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_OverrideMCUcode(h, nullptr); }},
+        {"PRAVIK_WM_OverrideParam", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_OverrideParam(h, 1, nullptr); }},
+        {"PRAVIK_WM_ApplyStateUniqueAdjustRules", "first",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_ApplyStateUniqueAdjustRules(h, 1, nullptr, &s.word, &s.second);
+         }},
+        {"PRAVIK_WM_ApplyStateUniqueAdjustRules", "second",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_ApplyStateUniqueAdjustRules(h, 1, &s.word, nullptr, &s.second);
+         }},
+        {"PRAVIK_WM_ApplyStateUniqueAdjustRules", "third",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_ApplyStateUniqueAdjustRules(h, 1, &s.word, &s.second, nullptr);
+         }},
+        {"PRAVIK_WM_GetWattmodeModeFromName", "mode",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetWattmodeModeFromName(h, nullptr, "PERF"); }},
+        {"PRAVIK_WM_GetWattmodeModeFromName", "name",
+         [](DeviceHandle h, S& s) { return PRAVIK_WM_GetWattmodeModeFromName(h, &s.word, nullptr); }},
+        {"PRAVIK_WM_GetNumWMModes", "count",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetNumWMModes(h, nullptr); }},
+        {"PRAVIK_WM_GetVDDCListEntry", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetVDDCListEntry(h, 0, nullptr); }},
+        {"PRAVIK_WM_DumpWMTableToBinFile", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_DumpWMTableToBinFile(h, nullptr); }},
+        {"PRAVIK_WM_OverrideWMTableFromBinFile", "fileName",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_OverrideWMTableFromBinFile(h, nullptr); }},
+        {"PRAVIK_WM_GetDpmInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetDpmInfo(h, 1, 0, nullptr); }},
+        {"PRAVIK_WM_SetClocksVoltages", "engineClockSet",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, nullptr, 1, &s.word, 1.0, &s.volts, 1.0,
+                                                &s.volts, 0, 0, 0);
+         }},
+        {"PRAVIK_WM_SetClocksVoltages", "memoryClockSet",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, nullptr, 1.0, &s.volts, 1.0,
+                                                &s.volts, 0, 0, 0);
+         }},
+        {"PRAVIK_WM_SetClocksVoltages", "vddcRead",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, &s.second, 1.0, nullptr, 1.0,
+                                                &s.volts, 0, 0, 0);
+         }},
+        {"PRAVIK_WM_SetClocksVoltages", "vddciRead",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, &s.second, 1.0, &s.volts, 1.0,
+                                                nullptr, 0, 0, 0);
+         }},
+        {"PRAVIK_WM_GetPowerLevel", "level",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_GetPowerLevel(h, nullptr, 0); }},
+        {"PRAVIK_CLOCK_GetDPMStatus", "status",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetDPMStatus(h, 0x80, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetDPMStateInfo", "text",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetDPMStateInfo(h, 0x80, 5, 0, nullptr, 16); }},
+        {"PRAVIK_CLOCK_GetDPMStateStatus", "active",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetDPMStateStatus(h, 0x80, 6, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetLCLKDPMStateInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetLCLKDPMStateInfo(h, 0, 0, nullptr); }},
+        {"PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(h, 0, 1, nullptr); }},
+        {"PRAVIK_CLOCK_GetLCLKDPMAMSetting", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetLCLKDPMAMSetting(h, 0, 14, nullptr); }},
+        {"PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile", "path",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile(h, nullptr); }},
+        {"PRAVIK_CLOCK_LCLKDPMSaveSettingsToFile", "path",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_LCLKDPMSaveSettingsToFile(h, nullptr); }},
+        {"PRAVIK_CLOCK_GetDPMResidencyInfo", "value",
+         [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetDPMResidencyInfo(h, 0, nullptr, 0); }},
     };
 }
 
@@ -890,8 +1074,12 @@ void RunNullCases(DeviceHandle handle)
         const std::string name = std::string(c.exportName) + "(" + c.argument + " NULL)";
         const std::size_t linesBefore = LogLines().size();
         Storage storage;
-        EXPECT_EQ(c.call(handle, storage), PRAVIK_RESULT_FAILED) << name;
+        const ExportResult result = c.call(handle, storage);
         EXPECT_TRUE(storage.Untouched()) << name;
+        if (c.meansNone) {
+            continue;
+        }
+        EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << name;
         std::vector<std::string> added = LogLines();
         added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(linesBefore));
         if (c.loggedBy == nullptr) {
@@ -1054,6 +1242,27 @@ TEST(OutOfRangeNumbers, AreRefusedAndReachNothing)
         {"registry key into size 0",
          [](DeviceHandle h, S& s) { return PRAVIK_QueryRegistryPath(h, s.text, 0); },
          "(Error) PRAVIK_ERROR : PRAVIK_QueryRegistryPath() - a buffer of size 0 holds no text"},
+        {"microcode text into size 0",
+         [](DeviceHandle h, S& s) { return PRAVIK_SMC_GetUcodeVersion(h, s.text, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_SMC_GetUcodeVersion() - a buffer of size 0 holds no text"},
+        {"north-bridge voltage that is no number",
+         [](DeviceHandle h, S&) { return PRAVIK_VCTF_SetCNBVoltage(h, std::nan("")); },
+         "(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetCNBVoltage() - volts nan is no voltage from 0 to "
+         "65.535 V"},
+        {"mode text into size 0",
+         [](DeviceHandle h, S& s) { return PRAVIK_WM_QueryWattmodeMode(h, s.text, 0, 0, 0); },
+         "(Error) PRAVIK_ERROR : PRAVIK_WM_QueryWattmodeMode() - a buffer of size 0 holds no text"},
+        {"DPM component 0x81 forced",
+         [](DeviceHandle h, S&) { return PRAVIK_WM_ForceDPMState(h, 0x81, 1); },
+         "(Error) PRAVIK_ERROR : PRAVIK_WM_ForceDPMState() - component 0x81 is no DPM component "
+         "(0x80, 0x82 to 0x89)"},
+        {"table voltage that is no number",
+         [](DeviceHandle h, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, &s.second, std::nan(""),
+                                                &s.volts, 1.0, &s.volts, 0, 0, 0x4);
+         },
+         "(Error) PRAVIK_ERROR : PRAVIK_WM_SetClocksVoltages() - volts nan is no voltage from 0 "
+         "to 65.535 V"},
         {"identification text into size 0",
          [](DeviceHandle h, S& s) { return PRAVIK_GetDeviceIDString(h, s.text, 0); },
          "(Error) PRAVIK_ERROR : PRAVIK_GetDeviceIDString() - a buffer of size 0 holds no text"},

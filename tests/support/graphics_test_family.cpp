@@ -15,6 +15,7 @@
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/controls/glent_wattmode_control_win32.h"
+#include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/pcie_control.h"
@@ -23,6 +24,8 @@
 #include "pravik/device/controls/qvx_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/sdma_control.h"
+#include "pravik/device/controls/smc_control.h"
+#include "pravik/device/controls/thermal_control.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
@@ -43,6 +46,7 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/gpio_rom_control.h"
 #include "tests/support/refusing_controls.h"
+#include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -103,13 +107,6 @@ std::string Text(const Value& value)
     std::ostringstream text;
     text << value;
     return text.str();
-}
-
-// Records a scripted control's call, then throws what the script says.
-void RecordCall(const std::string& call)
-{
-    FamilyScript().controlCalls.push_back(call);
-    ThrowAsScripted(call.c_str());
 }
 
 // The nine option bytes, "1 0 0 0 0 0 0 0 0".
@@ -189,6 +186,29 @@ public:
     bool SetDriverQVNClocks(std::uint32_t vclk, std::uint32_t dclk) override
     {
         RecordCall("SetDriverQVNClocks(" + Text(vclk) + ", " + Text(dclk) + ")");
+        return Script().succeeds;
+    }
+    bool SetDPMMonitorControl(std::uint32_t a, std::uint32_t b) override
+    {
+        RecordCall("SetDPMMonitorControl(" + Text(a) + ", " + Text(b) + ")");
+        return Script().succeeds;
+    }
+    bool GetDPMMonitorStatus(std::uint32_t a, std::uint32_t* b) override
+    {
+        RecordCall("GetDPMMonitorStatus(" + Text(a) + ", " + Text(*b) + ")");
+        *b = Script().status;
+        return Script().succeeds;
+    }
+    bool GetDPMResidencyInfo(std::uint32_t infoId) override
+    {
+        RecordCall("GetDPMResidencyInfo(" + Text(infoId) + ")");
+        const std::vector<std::uint32_t>& items = Script().clockInfoItems;
+        return std::find(items.begin(), items.end(), infoId) != items.end();
+    }
+    bool GetDPMStatesInfo(std::uint32_t infoId, double* value, std::uint32_t state) override
+    {
+        RecordCall("GetDPMStatesInfo(" + Text(infoId) + ", " + Text(state) + ")");
+        *value = Script().clockInfo;
         return Script().succeeds;
     }
     bool SetCGPerfMonitorControl(std::uint32_t a, std::uint32_t b) override
@@ -358,7 +378,11 @@ public:
     {
         m_HasCurrentDeviceType = types;
     }
-    double GetCurrent(std::uint32_t /*source*/) override { return 0.0; }
+    double GetCurrent(std::uint32_t source) override
+    {
+        RecordCall("GetCurrent(" + Text(source) + ")");
+        return FamilyScript().current;
+    }
 };
 
 class CScriptedObservationControl : public CClockObservationControl {
@@ -516,6 +540,12 @@ GraphicsFamilyScript& FamilyScript()
 {
     static GraphicsFamilyScript script;
     return script;
+}
+
+void RecordCall(const std::string& call)
+{
+    FamilyScript().controlCalls.push_back(call);
+    ThrowAsScripted(call.c_str());
 }
 
 CSimI2CControl::CSimI2CControl(CGraphicsDevice* device, const std::vector<std::uint32_t>* lines,
@@ -725,6 +755,24 @@ void CRegisterTestDevice::BuildScriptedControls()
     InstallMade(m_pVIPControl, script.makeVIPControl);
     InstallMade(m_pPCIEControl, script.makePCIEControl);
     InstallMade(m_pBacoControl, script.makeBacoControl);
+    if (PowerScript().thermal) {
+        m_pThermalControl = MakeScriptedThermalControl(this);
+    }
+    if (PowerScript().gnbVoltage) {
+        m_pVoltageControl = MakeScriptedGNBVoltageControl(this);
+    }
+    if (PowerScript().smc) {
+        m_pSMCControl = MakeScriptedSMCControl(this);
+    }
+    if (PowerScript().wattmode) {
+        m_pWattmodeControl = MakeScriptedWattmodeControl(this);
+    }
+    if (PowerScript().powerManagement) {
+        m_pPowerManagementControl = MakeScriptedPowerManagementControl(this);
+    }
+    if (PowerScript().gnbDpm) {
+        m_pGNBDPMControl = MakeScriptedGNBDPMControl(this);
+    }
 }
 
 std::unique_ptr<CWattmodeControl> CRegisterTestDevice::MakeDpmControl()

@@ -108,7 +108,7 @@ struct GraphicsFamilyScript {
         std::uint32_t dividerCode = 0;
         double divider = 1.0;
         bool succeeds = true;  // every operation that answers true or false
-        std::vector<std::uint32_t> clockInfoItems;
+        std::vector<std::uint32_t> clockInfoItems;  // and the DPM residency ids it reports
         double clockInfo = 0.0;
     };
     std::optional<ClockScript> clockControl;
@@ -131,8 +131,9 @@ struct GraphicsFamilyScript {
     // vidVoltageControl).
     std::optional<VoltageScript> vidVoltage;
     std::optional<VoltageScript> driverVoltage;
-    // A current control with these monitor types (1 to 12).
+    // A current control with these monitor types (1 to 12), reading current amperes.
     std::optional<std::array<bool, 13>> currentDeviceTypes;
+    double current = 0.0;
     // A clock-observation control.
     struct ObservationScript {
         bool observes = false;  // QueryCapability
@@ -164,6 +165,8 @@ struct GraphicsFamilyScript {
     std::string throwingGetter;
 };
 GraphicsFamilyScript& FamilyScript();
+// Records a scripted control's call in controlCalls, then throws what the script says.
+void RecordCall(const std::string& call);
 
 // An I2C engine over the simulated display lines of the device's GPU: each transfer is the
 // START, bytes and STOP its mode asks for. A NAK gives status 1, an engine time-out 2, a bus

@@ -177,7 +177,7 @@ public:
     bool RestoreLoadtrim() override { return false; }
     bool get_cac_monitor_log(const char*, std::uint32_t) override { return false; }
     bool get_dpm_monitor_log(const char*) override { return false; }
-    bool get_dpmcac_history_table(std::uint32_t*, std::uint8_t) override { return false; }
+    bool get_dpmcac_history_table(std::uint32_t*, std::uint32_t) override { return false; }
     bool enable_cac_monitor(std::uint32_t, std::uint32_t) override { return false; }
     bool enable_dpm_monitor(std::uint32_t) override { return false; }
     bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }

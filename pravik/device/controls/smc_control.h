@@ -39,7 +39,9 @@ public:
     virtual bool RestoreLoadtrim() = 0;
     virtual bool get_cac_monitor_log(const char* file, std::uint32_t flags) = 0;
     virtual bool get_dpm_monitor_log(const char* file) = 0;
-    virtual bool get_dpmcac_history_table(std::uint32_t* table, std::uint8_t flags) = 0;
+    // Sets *overflow to 1 when the history ring advanced further than it holds since the last
+    // call, else 0.
+    virtual bool get_dpmcac_history_table(std::uint32_t* overflow, std::uint32_t flags) = 0;
     virtual bool enable_cac_monitor(std::uint32_t enable, std::uint32_t flags) = 0;
     virtual bool enable_dpm_monitor(std::uint32_t enable) = 0;
     virtual bool GetCACHistoryNumEntries(std::uint32_t* count) = 0;

@@ -6,3 +6,9 @@ double CThermalControl::GetThermalSensorReading(std::uint32_t /*sensorId*/)
 {
     throw std::runtime_error("GetThermalSensorReading() not implemented");
 }
+
+double CThermalControl::GetThermalBAPMParameter(std::uint32_t /*entity*/,
+                                                std::uint32_t /*parameter*/)
+{
+    throw std::runtime_error("GetThermalSensorReading() not implemented");
+}

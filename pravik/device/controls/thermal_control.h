@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pravik/device/controls/device_control.h"
 
@@ -37,6 +38,21 @@ public:
     virtual bool QueryThermalSensor(std::uint32_t /*sensor*/) { return false; }
     // The sensor's temperature in degrees Celsius; the base throws std::runtime_error.
     virtual double GetThermalSensorReading(std::uint32_t sensor);
+    // Whether the sensor's reading can be trusted (a fused-off sensor is not); the base trusts
+    // every sensor.
+    virtual bool ThermalSensorValid(std::uint32_t /*sensor*/) { return true; }
+    // A thermal BAPM parameter of the power management; the base throws std::runtime_error.
+    virtual double GetThermalBAPMParameter(std::uint32_t entity, std::uint32_t parameter);
+    virtual bool IsThermalBAPMParameterSupported(std::uint32_t /*parameter*/) { return false; }
+    virtual bool IsThermalBAPMEntitySupported(std::uint32_t /*entity*/) { return false; }
+    virtual bool QueryThermalControlCapability() { return false; }
+    virtual bool QueryThermalCapabilityKind3() { return false; }
+    // The information item's name and its value as texts; false for an item the control lacks.
+    virtual bool GetThermalInfo(std::uint16_t /*item*/, std::string& /*name*/,
+                                std::string& /*value*/)
+    {
+        return false;
+    }
     // Whether the die's size and the sensors' positions on it are known.
     virtual bool QueryChipDimension() { return false; }
     virtual bool GetChipDimension(double* /*xMin*/, double* /*yMin*/, double* /*xMax*/,
