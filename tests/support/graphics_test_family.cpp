@@ -758,6 +758,12 @@ void CRegisterTestDevice::BuildScriptedControls()
     if (PowerScript().thermal) {
         m_pThermalControl = MakeScriptedThermalControl(this);
     }
+    if (PowerScript().makeThermal) {
+        m_pThermalControl = PowerScript().makeThermal(this);
+    }
+    if (PowerScript().makeCurrent) {
+        m_pCurrentControl = PowerScript().makeCurrent(this);
+    }
     if (PowerScript().gnbVoltage) {
         m_pVoltageControl = MakeScriptedGNBVoltageControl(this);
     }

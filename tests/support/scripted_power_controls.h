@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+class CCurrentControl;
 class CGNBDPMControl;
 class CGraphicsDevice;
 class CPowerManagementControl;
@@ -109,6 +111,9 @@ struct PowerControlsScript {
     std::optional<WattmodeScript> wattmode;
     std::optional<PowerManagementScript> powerManagement;
     std::optional<GNBDPMScript> gnbDpm;
+    // Controls of the board's chips, built after the I2C engine in place of the scripted ones.
+    std::function<std::unique_ptr<CThermalControl>(CGraphicsDevice*)> makeThermal;
+    std::function<std::unique_ptr<CCurrentControl>(CGraphicsDevice*)> makeCurrent;
 };
 PowerControlsScript& PowerScript();
 
