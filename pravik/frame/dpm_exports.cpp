@@ -6,13 +6,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/dpm_component.h"
 #include "pravik/frame/export_frame.h"
@@ -360,14 +358,11 @@ try {
                                           "control id = ",
                                           controlId);
                                   }
-                                  std::vector<char> description(textSize, '\0');
-                                  if (!control.GetDPMStateDescription(
-                                          domain, state, description.data(), textSize)) {
-                                      return PRAVIK_RESULT_FAILED;
-                                  }
-                                  description.back() = '\0';
-                                  pravik::CopyTextToBuffer(description.data(), text, textSize);
-                                  return PRAVIK_RESULT_OK;
+                                  return pravik::QueriedText(
+                                      text, textSize, [&](char* room, std::uint32_t size) {
+                                          return control.GetDPMStateDescription(domain, state, room,
+                                                                                size);
+                                      });
                               });
         });
 }

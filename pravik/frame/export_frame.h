@@ -1,15 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
-#include "pravik/frame/pravik.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/pravik.h"
 
 class CGraphicsDevice;
 
@@ -98,6 +100,23 @@ bool CopyQueriedText(Query&& query, char* buffer, std::uint32_t limit)
 // millivolts fit 16 bits); another is refused as above, "volts <v> is no voltage from 0 to
 // 65.535 V".
 bool VoltsInRange(const char* exportName, double volts);
+
+// A text a control writes into a buffer of the size it is given, read into room of its own
+// (at most 64 KB, whatever the caller's size) and cut for the caller's buffer of size bytes
+// only when query succeeded: 0, else 1 with the buffer untouched. size must not be 0.
+template <class Query>
+ExportResult QueriedText(char* text, std::uint32_t size, Query&& query)
+{
+    constexpr std::uint32_t kTextRoom = 0x10000;
+    const std::uint32_t room = std::min(size, kTextRoom);
+    std::vector<char> read(room, '\0');
+    if (!query(read.data(), room)) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    read.back() = '\0';
+    CopyTextToBuffer(read.data(), text, size);
+    return PRAVIK_RESULT_OK;
+}
 
 // Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
 // function 0 to 7); a refused one is logged as above.

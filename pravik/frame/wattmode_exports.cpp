@@ -28,8 +28,6 @@ using pravik::ResultOf;
 constexpr std::uint32_t kLastQueryKind = 3;
 constexpr std::uint32_t kOverridableParameter = 1;
 constexpr std::uint32_t kClearModeFlags = 1u << 0;
-// The most a mode text or DPM report is read into before it is cut for the caller.
-constexpr std::uint32_t kTextRoom = 0x10000;
 // The display driver's request flag of a table upload.
 constexpr std::uint32_t kUploadFlags = 1;
 
@@ -57,21 +55,6 @@ ExportResult WithControlAndTable(DeviceHandle handle, const char* exportName, Bo
     }
     CWattmodeTable* table = device->GetWattmodeTable();
     return table != nullptr ? body(*device, *table) : PRAVIK_RESULT_FAILED;
-}
-
-// A text a control writes into a buffer of the size given, read into room of its own and cut
-// for the caller only when the control succeeded.
-template <class Query>
-ExportResult QueriedText(char* text, std::uint32_t size, Query&& query)
-{
-    const std::uint32_t room = std::min(size, kTextRoom);
-    std::vector<char> read(room, '\0');
-    if (!query(read.data(), room)) {
-        return PRAVIK_RESULT_FAILED;
-    }
-    read.back() = '\0';
-    pravik::CopyTextToBuffer(read.data(), text, size);
-    return PRAVIK_RESULT_OK;
 }
 
 // The domain of a caller's component, refused with a line when it names none.
@@ -178,7 +161,7 @@ try {
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    return QueriedText(text, textSize, [&](char* room, std::uint32_t size) {
+    return pravik::QueriedText(text, textSize, [&](char* room, std::uint32_t size) {
         return control->QueryWattmodeMode(room, size, mode, kind);
     });
 }
@@ -192,7 +175,7 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     return WithWattmode(handle, "PRAVIK_WM_QueryDPMStatusReport", [&](CWattmodeControl& control) {
-        return QueriedText(report, reportSize, [&](char* room, std::uint32_t size) {
+        return pravik::QueriedText(report, reportSize, [&](char* room, std::uint32_t size) {
             return control.QueryDPMStatusReport(room, size, 0);
         });
     });
