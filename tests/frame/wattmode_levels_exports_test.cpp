@@ -78,6 +78,20 @@ TEST(SetClockExports, AnEqualOrLowerVoltageGoesAfterTheClocks)
         << "the performance level has no VDDCI";
 }
 
+TEST(SetClockExports, NoNorthBridgeVoltageIsAskedOfAFamilyWhoseTableHasNone)
+{
+    VoltageScript hardware;
+    hardware.rails = {false, false, false, false, true};
+    hardware.volts = {0, 0, 0, 0, 0.95};
+    FamilyScript().hardwareVoltage = hardware;
+    const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 950));
+    EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
+    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()", "hardware GetVDDNB(0)", "VID SetVDDC(1.1)",
+                                     "VID SetVDDCI(0.95)",
+                                     "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"))
+        << "the present VDDNB is read, 0 V is never set";
+}
+
 TEST(SetClockExports, AVoltageThatCouldNotBeRaisedLeavesTheClocks)
 {
     const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 0));
