@@ -86,9 +86,9 @@ TEST(SetClockExports, NoNorthBridgeVoltageIsAskedOfAFamilyWhoseTableHasNone)
     FamilyScript().hardwareVoltage = hardware;
     const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 950));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()", "hardware GetVDDNB(0)", "VID SetVDDC(1.1)",
-                                     "VID SetVDDCI(0.95)",
-                                     "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"))
+    EXPECT_THAT(Calls(),
+                ElementsAre("VID GetVDDC()", "hardware GetVDDNB(0)", "VID SetVDDC(1.1)",
+                            "VID SetVDDCI(0.95)", "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"))
         << "the present VDDNB is read, 0 V is never set";
 }
 
