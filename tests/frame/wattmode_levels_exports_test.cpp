@@ -124,6 +124,28 @@ TEST(SetClockExports, AnUnreadableVoltageChangesNoClock)
                          "level via VANTABIOS method. Assuming voltage change not allowed."));
 }
 
+TEST(SetClockExports, TheStatesDecoderClocksFollowThroughTheClockControl)
+{
+    const DeviceHandle handle = StartScripted(1.1, PowerStateTable(1100, 950, 5400, 4000));
+    EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
+    EXPECT_THAT(Calls(), testing::IsSupersetOf({"SetVCLK(5400, 0 0 0 0 0 0 0 0 0)",
+                                                "SetDCLK(4000, 0 0 0 0 0 0 0 0 0)"}));
+    EXPECT_THAT(LogLines("(Debug) vclk = "), ElementsAre("(Debug) vclk = 5400"));
+    FamilyScript().clockControl->succeeds = false;
+    EXPECT_EQ(PRAVIK_WM_SetClock(handle, 1, 0), PRAVIK_RESULT_FAILED)
+        << "the battery state's clocks are refused";
+}
+
+// The base clock control sets no decoder clock, and the device has no decoder PLL control.
+TEST(SetClockExports, ADecoderClockNoControlSetsIsAFailure)
+{
+    UsePowerStateImage(PowerStateImage(PowerStateTable(1100, 950, 5400, 4000)));
+    StartWithGpu();
+    EXPECT_EQ(PRAVIK_WM_SetClock(HandleAt(), 2, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(LogLines("(Error) PRAVIK_WM_SetClock()"),
+                ElementsAre("(Error) PRAVIK_WM_SetClock() - Failed to set QVX VCLK!!"));
+}
+
 TEST(SetClockExports, ALeakageIndexNeedsTheVIDControl)
 {
     UsePowerStateImage(PowerStateImage(PowerStateTable(0xFF03)));
