@@ -740,150 +740,6 @@ std::vector<NullCase> NullCases()
          [](DeviceHandle h, S&) { return PRAVIK_QVN_GetQVNStatus(h, 0, nullptr); }},
         {"PRAVIK_ACP_GetACPStatus", "status",
          [](DeviceHandle h, S&) { return PRAVIK_ACP_GetACPStatus(h, 0, nullptr); }},
-
-    };
-}
-
-// The pointer arguments a control leaves out when they are NULL (the tuning fields of the
-// memory controller, the family's function arguments): the export hands a NULL one on.
-struct Fields {
-    std::uint32_t words[7] = {};
-    std::int32_t offsets[7] = {};
-    char text[64] = "";
-
-    std::uint32_t* U(std::size_t index, std::size_t nullAt)
-    {
-        return index == nullAt ? nullptr : &words[index];
-    }
-    std::int32_t* I(std::size_t index, std::size_t nullAt)
-    {
-        return index == nullAt ? nullptr : &offsets[index];
-    }
-};
-
-struct OptionalCase {
-    const char* exportName;
-    std::vector<const char*> arguments;
-    // Calls the export with argument nullAt NULL and the others set.
-    std::function<ExportResult(DeviceHandle, std::size_t nullAt, Fields&)> call;
-};
-
-std::vector<OptionalCase> OptionalCases()
-{
-    return {
-        {"PRAVIK_MC_GetAdj",
-         {"adj0", "adj1", "adj2", "adj3"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_SetAdj",
-         {"adj0", "adj1", "adj2", "adj3"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_GetWdly",
-         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
-                                      f.U(5, n), f.U(6, n));
-         }},
-        {"PRAVIK_MC_SetWdly",
-         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
-                                      f.U(5, n), f.U(6, n));
-         }},
-        {"PRAVIK_MC_GetTRxoffset",
-         {"txOffset", "rxOffset", "offset2"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
-         }},
-        {"PRAVIK_MC_SetTRxoffset",
-         {"txOffset", "rxOffset", "offset2"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
-         }},
-        {"PRAVIK_MC_GetAutocal",
-         {"autocal0", "autocal1", "autocal2", "enable", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetAutocal(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetAutocal",
-         {"enable", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetAutocal(h, 1, 2, 3, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetRcvdc",
-         {"rcvdc0", "rcvdc1"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetRcvdc(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_SetRcvdc",
-         {"rcvdc0", "rcvdc1"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetRcvdc(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetDrvdc",
-         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetDrvdc",
-         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetDrv",
-         {"drv0", "drv1", "drv2", "drv3", "drv4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetDrv",
-         {"drv0", "drv1", "drv2", "drv3", "drv4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetStr",
-         {"str0", "str1", "str2", "str3", "str4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetStr",
-         {"str0", "str1", "str2", "str3", "str4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetTerm",
-         {"dataTerm", "strobeTerm"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetTerm(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_SetTerm",
-         {"dataTerm", "strobeTerm"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetTerm(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetVrefInt",
-         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetVrefInt(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_SetVref",
-         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetVref(h, 1, f.U(0, n), f.I(1, n), f.U(2, n), f.I(3, n));
-         }},
-        {"PRAVIK_MC_Gddr5Functions",
-         {"value", "text"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_Gddr5Functions(h, 17, f.U(0, n), n == 1 ? nullptr : f.text);
-         }},
-        {"PRAVIK_MC_MiscFunctions",
-         {"value", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_MiscFunctions(h, 1, f.U(0, n), f.U(1, n));
-         }},
-
         {"PRAVIK_VCTF_GetThermalInfo", "name",
          [](DeviceHandle h, S& s) { return PRAVIK_VCTF_GetThermalInfo(h, 0, nullptr, 8, s.text, 8); }},
         {"PRAVIK_VCTF_GetThermalInfo", "value",
@@ -1064,6 +920,148 @@ std::vector<OptionalCase> OptionalCases()
          [](DeviceHandle h, S&) { return PRAVIK_CLOCK_LCLKDPMSaveSettingsToFile(h, nullptr); }},
         {"PRAVIK_CLOCK_GetDPMResidencyInfo", "value",
          [](DeviceHandle h, S&) { return PRAVIK_CLOCK_GetDPMResidencyInfo(h, 0, nullptr, 0); }},
+    };
+}
+
+// The pointer arguments a control leaves out when they are NULL (the tuning fields of the
+// memory controller, the family's function arguments): the export hands a NULL one on.
+struct Fields {
+    std::uint32_t words[7] = {};
+    std::int32_t offsets[7] = {};
+    char text[64] = "";
+
+    std::uint32_t* U(std::size_t index, std::size_t nullAt)
+    {
+        return index == nullAt ? nullptr : &words[index];
+    }
+    std::int32_t* I(std::size_t index, std::size_t nullAt)
+    {
+        return index == nullAt ? nullptr : &offsets[index];
+    }
+};
+
+struct OptionalCase {
+    const char* exportName;
+    std::vector<const char*> arguments;
+    // Calls the export with argument nullAt NULL and the others set.
+    std::function<ExportResult(DeviceHandle, std::size_t nullAt, Fields&)> call;
+};
+
+std::vector<OptionalCase> OptionalCases()
+{
+    return {
+        {"PRAVIK_MC_GetAdj",
+         {"adj0", "adj1", "adj2", "adj3"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_SetAdj",
+         {"adj0", "adj1", "adj2", "adj3"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_GetWdly",
+         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                      f.U(5, n), f.U(6, n));
+         }},
+        {"PRAVIK_MC_SetWdly",
+         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                      f.U(5, n), f.U(6, n));
+         }},
+        {"PRAVIK_MC_GetTRxoffset",
+         {"txOffset", "rxOffset", "offset2"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
+         }},
+        {"PRAVIK_MC_SetTRxoffset",
+         {"txOffset", "rxOffset", "offset2"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
+         }},
+        {"PRAVIK_MC_GetAutocal",
+         {"autocal0", "autocal1", "autocal2", "enable", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetAutocal(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetAutocal",
+         {"enable", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetAutocal(h, 1, 2, 3, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetRcvdc",
+         {"rcvdc0", "rcvdc1"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetRcvdc(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_SetRcvdc",
+         {"rcvdc0", "rcvdc1"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetRcvdc(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetDrvdc",
+         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetDrvdc",
+         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetDrv",
+         {"drv0", "drv1", "drv2", "drv3", "drv4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetDrv",
+         {"drv0", "drv1", "drv2", "drv3", "drv4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetStr",
+         {"str0", "str1", "str2", "str3", "str4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_SetStr",
+         {"str0", "str1", "str2", "str3", "str4"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+         }},
+        {"PRAVIK_MC_GetTerm",
+         {"dataTerm", "strobeTerm"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetTerm(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_SetTerm",
+         {"dataTerm", "strobeTerm"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetTerm(h, f.U(0, n), f.U(1, n));
+         }},
+        {"PRAVIK_MC_GetVrefInt",
+         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_GetVrefInt(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+         }},
+        {"PRAVIK_MC_SetVref",
+         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_SetVref(h, 1, f.U(0, n), f.I(1, n), f.U(2, n), f.I(3, n));
+         }},
+        {"PRAVIK_MC_Gddr5Functions",
+         {"value", "text"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_Gddr5Functions(h, 17, f.U(0, n), n == 1 ? nullptr : f.text);
+         }},
+        {"PRAVIK_MC_MiscFunctions",
+         {"value", "extra"},
+         [](DeviceHandle h, std::size_t n, Fields& f) {
+             return PRAVIK_MC_MiscFunctions(h, 1, f.U(0, n), f.U(1, n));
+         }},
     };
 }
 
