@@ -16,6 +16,7 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
+#include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
@@ -277,6 +278,8 @@ void CTamselGraphicsDevice::BuildControls()
     GuardedRowCatchingAll(
         m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
         "Fatal error in thermal control");
+    Debug() << "== MC control ==" << std::endl;
+    BuildRow(m_pMCControl, [this] { return std::make_unique<COrlinMcControl>(this); });
     Debug() << "== Display Control ==" << std::endl;
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;

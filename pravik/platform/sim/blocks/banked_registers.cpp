@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/blocks/banked_registers.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace pravik::sim {
 
@@ -11,10 +12,19 @@ constexpr std::uint32_t kMaximumCopies = 32;
 }  // namespace
 
 BankedRegisters::BankedRegisters(RegisterStore& store, const Layout& layout)
-    : m_store(store), m_layout(layout)
+    : BankedRegisters([&store, select = layout.select] { return store.Peek(select); }, layout)
 {
-    if (layout.copies == 0 || layout.copies > kMaximumCopies || layout.count == 0 || layout.first % 4 != 0 ||
-        Serves(layout.select)) {
+    if (Serves(layout.select)) {
+        throw std::invalid_argument(
+            "banked registers: 1 to 32 copies of a dword-aligned set without its select register");
+    }
+}
+
+BankedRegisters::BankedRegisters(std::function<std::uint32_t()> select, const Layout& layout)
+    : m_select(std::move(select)), m_layout(layout)
+{
+    if (layout.copies == 0 || layout.copies > kMaximumCopies || layout.count == 0 ||
+        layout.first % 4 != 0) {
         throw std::invalid_argument("banked registers: 1 to 32 copies of a dword-aligned set without its select register");
     }
     m_values.assign(std::size_t{layout.copies} * layout.count, 0);
@@ -50,13 +60,13 @@ std::size_t BankedRegisters::Slot(std::uint32_t copy, std::uint32_t offset) cons
 
 std::uint32_t BankedRegisters::Read(std::uint32_t offset)
 {
-    const std::uint32_t copy = FieldOf(m_store.Peek(m_layout.select), m_layout.copy);
+    const std::uint32_t copy = FieldOf(m_select(), m_layout.copy);
     return copy < m_layout.copies ? m_values[Slot(copy, offset)] : 0xFFFFFFFFu;
 }
 
 void BankedRegisters::Write(std::uint32_t offset, std::uint32_t value)
 {
-    const std::uint32_t copies = WrittenCopies(m_store.Peek(m_layout.select));
+    const std::uint32_t copies = WrittenCopies(m_select());
     for (std::uint32_t copy = 0; copy < m_layout.copies; ++copy) {
         if ((copies >> copy & 1u) != 0) {
             m_values[Slot(copy, offset)] = value;

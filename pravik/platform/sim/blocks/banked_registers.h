@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pravik/platform/sim/blocks/register_block.h"
@@ -12,7 +13,8 @@ namespace pravik::sim {
 // select register. A read sees the copy that the select register's copy field names; a write
 // reaches that copy, or the copies whose bits its write-mask field sets, or every copy while
 // its broadcast bit is set. The select register is a plain register (it reads back what was
-// written), so several sets may share one. A copy that does not exist reads all ones.
+// written), so several sets may share one; or the select value comes from elsewhere (a select
+// function). A copy that does not exist reads all ones.
 class BankedRegisters : public RegisterBlock {
 public:
     // The bits (select >> shift) & mask of the select register.
@@ -22,7 +24,7 @@ public:
     };
 
     struct Layout {
-        std::uint32_t select;         // byte offset of the select register
+        std::uint32_t select;         // byte offset of the select register (none with a function)
         std::uint32_t first;          // byte offset of the first register of the set
         std::uint32_t count;          // registers of the set, one dword after the other
         std::uint32_t copies;         // 1 to 32
@@ -33,6 +35,8 @@ public:
 
     // Throws std::invalid_argument for a layout that cannot work.
     BankedRegisters(RegisterStore& store, const Layout& layout);
+    // The select value is what the function answers at each access.
+    BankedRegisters(std::function<std::uint32_t()> select, const Layout& layout);
 
     bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
@@ -48,7 +52,7 @@ private:
     std::uint32_t WrittenCopies(std::uint32_t select) const;
     std::size_t Slot(std::uint32_t copy, std::uint32_t offset) const;
 
-    RegisterStore& m_store;
+    std::function<std::uint32_t()> m_select;
     Layout m_layout;
     std::vector<std::uint32_t> m_values;
 };

@@ -17,6 +17,7 @@
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 
 namespace pravik::sim {
@@ -33,7 +34,7 @@ constexpr std::uint32_t kDcLineMask = 0x7;
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
                                   "clocks_mhz",    "scratch_misreads", "engine_timeout_done",
                                   "smc_ram",       "efuses",           "temperature_c",
-                                  "fan_rpm",       "xclk_mhz"};
+                                  "fan_rpm",       "xclk_mhz",         "mc"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -81,6 +82,25 @@ const IndexDataPair::Layout kEfusePair = {Byte(64), Byte(65)};
 constexpr std::uint32_t kFirstFuseIndex = 512;
 constexpr std::uint32_t kFuseWords = 256;
 const BankedRegisters::Layout kShaderEngineMasks = {Byte(8203), Byte(8788), 2, 2, {16, 0xFF}};
+
+// The memory controller's MCD selection, per-MCD registers and training words, video memory.
+constexpr std::uint32_t kMcdCount = 4;
+const std::vector<LatestSelect::Encoding> kMcdSelects = {{Byte(2048), {4, 0x3}, {0, 0xF}},
+                                                         {Byte(2088), {8, 0x3}, {0, 0xF}}};
+struct RegisterRun {
+    std::uint32_t first;
+    std::uint32_t count;
+};
+const RegisterRun kMcdRegisterRuns[] = {{2597, 1}, {2647, 1}, {2696, 1}, {2707, 2}, {2723, 8}};
+constexpr std::uint32_t kTrainingWords = 512;
+const IndexDataPair::Layout kTrainingPair = {Byte(2705), Byte(2706)};
+constexpr std::uint32_t kFrameBufferUpperIndex = 6;
+constexpr std::uint64_t kMaximumVramMb = 65536;
+
+BankedRegisters::Layout McdLayout(std::uint32_t first, std::uint32_t count)
+{
+    return {0, first, count, kMcdCount, LatestSelect::kCopy, LatestSelect::kWrittenCopies};
+}
 
 const LatchedClockCounter::Layout kGpuClockCounter = {4046 * 4, 4047 * 4, 4048 * 4};
 
@@ -156,6 +176,7 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
     AddThermalBlock(setup.params, where);
     AddDisplayStatus();
     AddEfusesAndShaderEngines(setup.params, where);
+    AddMemoryController(ObjectOr(setup.params, "mc", where), where + ".mc");
 }
 
 void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)
@@ -224,6 +245,83 @@ void TamselRegisterBlock::AddEfusesAndShaderEngines(const nlohmann::json& params
     }
     AddBlock<IndexDataPair>(kEfusePair).AddSpace(0, m_efuses);
     m_shaderEngines = &AddBlock<BankedRegisters>(*this, kShaderEngineMasks);
+}
+
+void TamselRegisterBlock::AddMemoryController(const nlohmann::json& params,
+                                              const std::string& where)
+{
+    CheckObject(params, where, {"vram_mb", "mcd_registers", "training_words"});
+    m_mcdSelect = &AddBlock<LatestSelect>(*this, kMcdSelects);
+    const auto selection = [this] { return m_mcdSelect->Selection(); };
+    for (const RegisterRun& run : kMcdRegisterRuns) {
+        m_mcdRegisters.push_back(
+            &AddBlock<BankedRegisters>(selection, McdLayout(Byte(run.first), run.count)));
+    }
+    m_trainingWords = std::make_unique<BankedRegisters>(selection, McdLayout(0, kTrainingWords));
+    m_trainingSpace = std::make_unique<RegisterBlockSpace>(*m_trainingWords);
+    AddBlock<IndexDataPair>(kTrainingPair).AddSpace(0, *m_trainingSpace);
+    const std::uint64_t vramMb = NumberOr(params, "vram_mb", where, kMaximumVramMb, 256);
+    m_videoMemory = &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
+    SeedMcd(ObjectOr(params, "mcd_registers", where), where + ".mcd_registers", false);
+    SeedMcd(ObjectOr(params, "training_words", where), where + ".training_words", true);
+}
+
+// {index: value} for every MCD, or {index: [one value per MCD]}.
+void TamselRegisterBlock::SeedMcd(const nlohmann::json& values, const std::string& where,
+                                  bool trainingWords)
+{
+    for (const auto& [key, value] : values.items()) {
+        const std::string field = where + "." + key;
+        const auto index = static_cast<std::uint32_t>(
+            NumberAt(key, field, trainingWords ? kTrainingWords - 1 : 0xFFFF));
+        if (!trainingWords) {
+            McdBankOf(index);
+        }
+        if (value.is_array() && value.size() != kMcdCount) {
+            throw MachineError(field + ": expected one value for every MCD");
+        }
+        for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
+            const auto word = static_cast<std::uint32_t>(
+                NumberAt(value.is_array() ? value[mcd] : value, field, kU32));
+            if (trainingWords) {
+                PokeTrainingWord(mcd, index, word);
+            } else {
+                PokeMcdRegister(mcd, index, word);
+            }
+        }
+    }
+}
+
+BankedRegisters& TamselRegisterBlock::McdBankOf(std::uint32_t index)
+{
+    for (BankedRegisters* bank : m_mcdRegisters) {
+        if (bank->Serves(Byte(index))) {
+            return *bank;
+        }
+    }
+    throw MachineError("register " + std::to_string(index) + " is no per-MCD register");
+}
+
+std::uint32_t TamselRegisterBlock::PeekMcdRegister(std::uint32_t mcd, std::uint32_t index)
+{
+    return McdBankOf(index).Peek(mcd, Byte(index));
+}
+
+void TamselRegisterBlock::PokeMcdRegister(std::uint32_t mcd, std::uint32_t index,
+                                          std::uint32_t value)
+{
+    McdBankOf(index).Poke(mcd, Byte(index), value);
+}
+
+std::uint32_t TamselRegisterBlock::PeekTrainingWord(std::uint32_t mcd, std::uint32_t word)
+{
+    return m_trainingWords->Peek(mcd, Byte(word));
+}
+
+void TamselRegisterBlock::PokeTrainingWord(std::uint32_t mcd, std::uint32_t word,
+                                           std::uint32_t value)
+{
+    m_trainingWords->Poke(mcd, Byte(word), value);
 }
 
 void TamselRegisterBlock::SetEngineTimeoutWithDone(bool on)

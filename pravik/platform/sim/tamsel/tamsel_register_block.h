@@ -1,17 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/sim/blocks/baco.h"
 #include "pravik/platform/sim/blocks/banked_registers.h"
 #include "pravik/platform/sim/blocks/fan_tachometer.h"
+#include "pravik/platform/sim/blocks/frame_buffer_window.h"
 #include "pravik/platform/sim/blocks/fuse_array.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/register_block_space.h"
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/blocks/temperature_sensors.h"
 #include "pravik/platform/sim/gpu_register_model.h"
@@ -34,7 +39,12 @@ namespace pravik::sim {
 // 5872) with the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the
 // shader engines' disable masks (8788/8789 by bits 23:16 of 8203), the PCIe and port register
 // pairs (12/13, 14/15) and bus-active-chip-off (control 5349: power-off request bit 3, mode bit
-// 6; only dwords 0-15 and the bus interface 5344-5407 stay powered).
+// 6; only dwords 0-15 and the bus interface 5344-5407 stay powered). The memory controller:
+// four MCDs selected by MC_CONFIG (2048: MCD in bits 5:4, a bit per MCD in bits 3:0) or the
+// tile select (2088: MCD in bits 9:8, the same bits 3:0), whichever was written last (0xF:
+// writes reach every MCD, reads see MCD 0); the per-MCD registers (2597, 2647, 2696, 2707-2708,
+// 2723-2730) and training words (0-511 behind the pair 2705/2706) are banked by it; video memory
+// behind the pair 0/1 with the memory bit 31 of 0 and the upper index 6, aliasing above its size.
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the clock counter's rate, 100), "counter_stopped" (false), "clocks_mhz"
@@ -42,7 +52,8 @@ namespace pravik::sim {
 // back} of 6219), "engine_timeout_done" (a line time-out also reports done; false), "smc_ram"
 // ({byte address: dword} of SMC RAM), "efuses" ({fuse word: value}), "temperature_c" (every
 // thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the clock the tachometer
-// counts, 100).
+// counts, 100), "mc" (the memory controller: "vram_mb", the video memory's size, 256;
+// "mcd_registers" and "training_words", {index: value for every MCD, or [four values]}).
 class TamselRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -74,6 +85,12 @@ public:
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
     IndexedStore& PortRegisters() { return m_portRegisters; }
     Baco& ChipPower() { return *m_baco; }
+    // The memory controller's per-MCD registers (by dword index) and training words of one MCD.
+    std::uint32_t PeekMcdRegister(std::uint32_t mcd, std::uint32_t index);
+    void PokeMcdRegister(std::uint32_t mcd, std::uint32_t index, std::uint32_t value);
+    std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
+    void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
+    FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
 
     // The line code whose pin pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -85,6 +102,9 @@ private:
     void AddThermalBlock(const nlohmann::json& params, const std::string& where);
     void AddDisplayStatus();
     void AddEfusesAndShaderEngines(const nlohmann::json& params, const std::string& where);
+    void AddMemoryController(const nlohmann::json& params, const std::string& where);
+    void SeedMcd(const nlohmann::json& values, const std::string& where, bool trainingWords);
+    BankedRegisters& McdBankOf(std::uint32_t index);
 
     // Spaces behind the model's index/data pairs.
     IndexedStore m_displayLatency;
@@ -105,6 +125,11 @@ private:
     FanTachometer* m_fan = nullptr;
     StickyStatus* m_displayStatus = nullptr;
     BankedRegisters* m_shaderEngines = nullptr;
+    LatestSelect* m_mcdSelect = nullptr;
+    std::vector<BankedRegisters*> m_mcdRegisters;
+    std::unique_ptr<BankedRegisters> m_trainingWords;
+    std::unique_ptr<RegisterBlockSpace> m_trainingSpace;
+    FrameBufferWindow* m_videoMemory = nullptr;
 };
 
 // The Tamsel register block of the BAR that holds the address, or null.

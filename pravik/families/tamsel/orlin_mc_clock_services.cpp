@@ -1,0 +1,115 @@
+// The memory controller's clock services: MCLK/YCLK synchronisation, the DLL reset, the
+// retraining, and the microcode id they depend on.
+#include <cstdio>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/orlin_mc_control.h"
+#include "pravik/families/tamsel/orlin_mc_registers.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+using namespace orlin_mc;
+
+namespace {
+
+constexpr std::uint32_t kSyncStepMicroseconds = 5000;
+constexpr std::uint32_t kDllResetMicroseconds = 2000;
+constexpr std::uint32_t kRetrainSettleMicroseconds = 1000;
+constexpr std::uint32_t kRetrainWaitReads = 100000;
+constexpr std::uint32_t kMicrocodeTextSize = 9;
+
+}  // namespace
+
+bool COrlinMcControl::SyncMclkYclk()
+{
+    const bool gddr5 = IsType("GDDR5");
+    SaveSelection();
+    for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
+        SelectMcd(mcd);
+        m_pDevice->MMRegRead32(kTileSelect);
+        const auto step = [this](std::uint32_t clear, std::uint32_t set) {
+            const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
+            m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+            m_pDevice->MicroSecondDelay(kSyncStepMicroseconds);
+        };
+        step(0, 0x300);
+        step(0x300, 0);
+        if (!gddr5) {
+            step(1u << 3, 1u << 2);
+            step((1u << 7) | (1u << 3) | (1u << 2), 1u << 6);
+        }
+        step(0xC0, 0);
+    }
+    RestoreSelection();
+    std::printf("\n\nMCLK and YCLK Synchronized !\n\n");
+    std::fflush(stdout);
+    return true;
+}
+
+bool COrlinMcControl::ResetAsicDll()
+{
+    const std::uint32_t dram = m_pDevice->MMRegRead32(kSeqDram);
+    const std::uint32_t mr0 = Bits(m_pDevice->MMRegRead32(kModeRegisters01), 15, 0);
+    m_pDevice->MMRegWrite32(kSeqDram, dram & ~(1u << 12));
+    if (WaitForMcIdle("ResetAsicDll")) {
+        m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | 0x20000);
+        m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | 0x110100);
+        m_pDevice->MicroSecondDelay(kDllResetMicroseconds);
+        for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
+            m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | command);
+        }
+    }
+    m_pDevice->MMRegWrite32(kSeqDram, dram);
+    return true;
+}
+
+void COrlinMcControl::RetrainMemory()
+{
+    std::uint32_t microcode = 0;
+    GetUcodeVersion(&microcode, nullptr);
+    if (microcode == 0 || !WaitForMcIdle("RetrainMemory")) {
+        return;
+    }
+    m_pDevice->MMRegWrite32(kDisplayHold, 1);
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqTrainControl) | 0x5;
+    m_pDevice->MMRegWrite32(kSeqTrainControl, control);
+    m_pDevice->MMRegWrite32(kSeqTrainControl, m_pDevice->MMRegRead32(kSeqTrainControl) & ~0x4u);
+    SaveSelection();
+    for (std::uint32_t mcd = 0; mcd < GetChannelCount() / 2; ++mcd) {
+        m_pDevice->MMRegWrite32(kMcConfig, McConfigOf(mcd));
+        m_pDevice->MMRegRead32(kMcConfig);
+        m_pDevice->MMRegWrite32(kTileSelect, TileSelectOf(mcd));
+        m_pDevice->MMRegRead32(kTileSelect);
+        std::uint32_t reads = 0;
+        while (Bits(m_pDevice->MMRegRead32(kRetrainStatus), 17, 17) == 0 &&
+               ++reads < kRetrainWaitReads) {
+        }
+        if (reads == kRetrainWaitReads) {
+            CToolLog::Instance()->Error << "COrlinMcControl::RetrainMemory() - MCD " << mcd
+                                        << " did not finish retraining" << std::endl;
+        }
+    }
+    RestoreSelection();
+    m_pDevice->MMRegWrite32(kDisplayHold, 0);
+    pravik::toolroot::Environment()->MicroSecondDelay(kRetrainSettleMicroseconds);
+}
+
+std::uint32_t COrlinMcControl::GetChannelCount()
+{
+    return 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+}
+
+bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)
+{
+    const std::uint32_t id = ReadTrainingWord(kMicrocodeWord);
+    if (number != nullptr) {
+        *number = Bits(id, 3, 0) + 10 * Bits(id, 7, 4) + 100 * Bits(id, 15, 8);
+    }
+    if (text != nullptr) {
+        std::snprintf(text, kMicrocodeTextSize, "%0.2f, %d",
+                      static_cast<double>(static_cast<float>(Bits(id, 15, 8)) / 100.0f),
+                      static_cast<int>(Bits(id, 7, 4)));
+    }
+    return true;
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "pravik/device/controls/mc_control.h"
+
+// One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
+// or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
+// it (0xF all, 0x000-0x300 one MCD), its group (0 none) and whether it is internal.
+struct McRegisterEntry {
+    std::uint32_t offset;
+    std::uint32_t mcdSelect;
+    std::uint32_t group;
+    const char* name;
+    const char* space;
+    std::uint32_t internal;
+};
+
+// The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
+// sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
+// latencies, strobe mode) under the all-MCD selection and gives the caller's selection back;
+// the pad and timing operations work under whatever selection is in force. A null pointer
+// leaves its value out; a setter refuses an out-of-range value before it writes anything.
+// Operations that change the MCD selection give MC_CONFIG and the tile select back at their end.
+class COrlinMcControl : public CMcControl {
+public:
+    explicit COrlinMcControl(CGraphicsDevice* device);
+    COrlinMcControl(const COrlinMcControl& other);
+
+    std::unique_ptr<CMcControl> Clone() override;
+    bool GetChannel(char* text) override;
+    bool SetChannel(const char* text) override;
+    // DLL adjust, EDC and DQ receive phases, receive adjust.
+    bool GetAdj(std::uint32_t* dllAdj, std::uint32_t* edcRxPhase, std::uint32_t* dqRxPhase,
+                std::uint32_t* rxAdj) override;
+    bool SetAdj(std::uint32_t* dllAdj, std::uint32_t* edcRxPhase, std::uint32_t* dqRxPhase,
+                std::uint32_t* rxAdj) override;
+    bool GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
+    bool SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
+    // Signed offsets (two's complement) of TX DQ, TX DBI and RX DQ; TX DBI is kNoDbiOffset
+    // when the pads hold none.
+    bool GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::uint32_t* rxDq) override;
+    bool SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::uint32_t* rxDq) override;
+    // The clock, address and command values are always given; dq and qs switch the impedance
+    // calibration and set the strength registers' calibration flags.
+    bool GetAutocal(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                    std::uint32_t* qs) override;
+    bool SetAutocal(std::uint32_t clk, std::uint32_t add, std::uint32_t cmd, std::uint32_t* dq,
+                    std::uint32_t* qs) override;
+    bool GetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool SetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool GetDrvdc(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                  std::uint32_t* qs) override;
+    bool SetDrvdc(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                  std::uint32_t* qs) override;
+    bool GetDrv(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                std::uint32_t* qs) override;
+    bool SetDrv(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                std::uint32_t* qs) override;
+    // Strengths: N in bits 11:6, P in bits 5:0 read; N in bits 15:8, P in bits 7:0 set.
+    bool GetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                std::uint32_t* qs) override;
+    bool SetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                std::uint32_t* qs) override;
+    bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
+    // Ohms of the low and high nibble of a code; a nibble of 0 gives all ones.
+    bool DecodeDrv(std::uint32_t code, std::uint32_t* firstOhm, std::uint32_t* secondOhm) override;
+    bool DecodeTerm(std::uint32_t code, std::uint32_t* firstOhm, std::uint32_t* secondOhm) override;
+
+    bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
+    bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
+    bool RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect, std::uint32_t includeInternal,
+                      char* name) override;
+    bool RegNameToOff(const char* name, std::uint32_t* offset) override;
+    bool GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
+                    std::uint32_t includeInternal, std::uint32_t* count) override;
+    bool ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
+                     std::uint32_t includeInternal, std::uint32_t* values,
+                     std::uint32_t* count) override;
+    bool WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
+                      const std::uint32_t* values, std::uint32_t* count) override;
+    bool ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
+                      std::uint32_t includeInternal, std::uint32_t* values,
+                      std::uint32_t* count) override;
+    bool WriteRegGroup(std::uint32_t offset, std::uint32_t value, std::uint32_t* offsets,
+                       std::uint32_t* mcdSelects, std::uint32_t includeInternal,
+                       std::uint32_t* count) override;
+    bool RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal, char* name) override;
+    bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
+                           std::uint32_t includeInternal) override;
+    bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
+    bool SetConfig(std::uint32_t item, std::uint32_t value) override;
+    // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
+    // window); the write answers 0.
+    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
+    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
+                                   std::uint32_t value) override;
+    // The usable memory in MB, 0 when the test window fails.
+    std::uint32_t RunMcSequence() override { return ProbeMemorySize(); }
+    bool SyncMclkYclk() override;
+    bool ResetAsicDll() override;
+    bool Help(std::uint32_t showInternal) override;
+    bool DisplaySettings() override;
+    bool DisplayAcParams(std::uint32_t option) override;
+    bool SetVref(std::uint32_t external, std::uint32_t* dqLevel, std::int32_t* dqOffset,
+                 std::uint32_t* qsLevel, std::int32_t* qsOffset) override;
+    bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
+    bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
+
+    static constexpr std::uint32_t kNoDbiOffset = 0xFFEEDDCC;
+
+    std::uint32_t ReadFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh);
+    void WriteFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh, std::uint32_t value);
+    std::uint32_t ProbeMemorySize();
+    void RetrainMemory();
+    // 1, 2, 4 or 8.
+    std::uint32_t GetChannelCount();
+    // The MC microcode id, 0 without microcode, and its text (at most 9 bytes).
+    bool GetUcodeVersion(std::uint32_t* number, char* text);
+
+    const char* MemoryType() const { return m_memory.typeName; }
+    const char* MemoryVendor() const { return m_memory.vendorName; }
+
+    // What the construction read: the memory's type, vendor, geometry, latencies and strobe
+    // mode.
+    struct MemoryConfiguration {
+        std::uint32_t bankBits = 0;
+        std::uint32_t rankBit = 0;
+        std::uint32_t channelCode = 0;
+        std::uint32_t strobeModeRegister = 0;
+        std::uint32_t strobeMode = 0;  // 0 none, 1 LOW, 2 HIGH
+        std::uint32_t mr0 = 0;
+        std::uint32_t mr1 = 0;
+        std::uint32_t mr2 = 0;
+        std::uint32_t dramCasLatency = 0;
+        std::uint32_t dramWriteLatency = 0;
+        std::uint32_t dramBurstCode = 0;
+        std::uint32_t dramWriteRecovery = 0;
+        std::uint32_t asicCasLatency = 0;
+        std::uint32_t asicWriteLatency = 0;
+        std::uint32_t asicBurstCode = 0;
+        char typeName[6] = {};
+        char vendorName[9] = {};
+    };
+    const MemoryConfiguration& Memory() const { return m_memory; }
+
+private:
+    void ReadMemoryConfiguration();
+    void DecodeMemoryVendor(std::uint8_t code);
+    void DecodeModeRegisters(std::uint32_t mr0, std::uint32_t mr2);
+    bool IsType(const char* name) const;
+    std::uint32_t ReadTrainingWord(std::uint32_t index);
+    void WriteTrainingWord(std::uint32_t index, std::uint32_t value);
+    // Each phase word holds one 4-bit phase per byte.
+    void WritePhaseWords(std::initializer_list<std::uint32_t> words, std::uint32_t phase);
+    void WriteField(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field);
+    void WriteFields(std::initializer_list<std::uint32_t> registers, unsigned high, unsigned low,
+                     std::uint32_t field);
+    void LatchPadStrength();
+    void SettleAfterTuning();
+    void SaveSelection();
+    void RestoreSelection();
+    void SelectMcd(std::uint32_t mcd);
+    void SelectAllMcds();
+    // Waits until the memory controller is idle (register 916 bits 13:8); false after the
+    // bound, with an Error line naming the operation.
+    bool WaitForMcIdle(const char* operation);
+
+    // The register catalogue.
+    void ChooseRegisterTables();
+    void SelectRegisterMCD(std::uint32_t mcdSelect);
+    const McRegisterEntry* FindRow(std::uint32_t offset) const;
+    const McRegisterEntry* FindVisibleRow(std::uint32_t offset,
+                                          std::uint32_t includeInternal) const;
+    const McRegisterEntry* FindVisibleRow(std::uint32_t offset, std::uint32_t mcdSelect,
+                                          std::uint32_t includeInternal) const;
+    std::uint32_t ReadRow(const McRegisterEntry& row);
+    void PointFrameBufferWindow(std::uint32_t offsetLow, std::int32_t offsetHigh);
+    void WriteRow(const McRegisterEntry& row, std::uint32_t value);
+    // The rows of a group read or written by ReadRegGroup and WriteRegGroup.
+    template <class Access>
+    bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
+                        std::uint32_t includeInternal, std::uint32_t* count, Access access);
+
+    // The configuration.
+    bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
+    bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
+    std::uint32_t GeometrySizeMb();
+    bool SetChannelMap(std::vector<std::uint32_t> entries);
+    bool ProbeTestWindow();
+    std::uint32_t ProbeMarkers(std::uint64_t claimedMb);
+
+    const McRegisterEntry* m_registerTable = nullptr;
+    std::uint32_t m_registerCount = 0;
+    const char* const* m_groupNames = nullptr;
+    std::uint32_t m_groupCount = 0;
+    std::uint32_t m_savedMcConfig = 0;
+    std::uint32_t m_savedTileSelect = 0;
+    MemoryConfiguration m_memory;
+};

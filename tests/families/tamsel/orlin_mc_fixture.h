@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/families/tamsel/orlin_mc_control.h"
+#include "tests/families/tamsel/tamsel_fixture.h"
+
+// Simulated Orlin boards for the memory-controller control: the registers the board starts
+// with (by dword index) and the memory controller's own parameters (per-MCD registers, training
+// words, video memory size).
+namespace pravik::test {
+
+inline constexpr std::uint32_t kMcConfig = 2048;
+inline constexpr std::uint32_t kTileSelect = 2088;
+inline constexpr std::uint32_t kSeqMisc0 = 2688;
+inline constexpr std::uint32_t kGddr5Misc0 = 0x50000100;  // GDDR5 of vendor 1
+inline constexpr std::uint32_t kDdr3Misc0 = 0xB0000600;   // DDR3 of vendor 6
+
+inline TamselBoard OrlinMcBoard(nlohmann::json registers,
+                                nlohmann::json mc = nlohmann::json::object())
+{
+    TamselBoard board = StandardBoard(kOrlinId);
+    board.registers = std::move(registers);
+    board.block["mc"] = std::move(mc);
+    return board;
+}
+
+inline COrlinMcControl& OrlinMc()
+{
+    auto* control = dynamic_cast<COrlinMcControl*>(TamselDevice().GetMCControl());
+    if (control == nullptr) {
+        throw std::logic_error("the device has no Orlin memory-controller control");
+    }
+    return *control;
+}
+
+}  // namespace pravik::test
