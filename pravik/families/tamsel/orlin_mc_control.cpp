@@ -147,7 +147,9 @@ COrlinMcControl::COrlinMcControl(const COrlinMcControl& other)
       m_groupCount(other.m_groupCount),
       m_savedMcConfig(other.m_savedMcConfig),
       m_savedTileSelect(other.m_savedTileSelect),
-      m_memory(other.m_memory)
+      m_memory(other.m_memory),
+      m_memoryClock(other.m_memoryClock),
+      m_engineClock(other.m_engineClock)
 {
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/families/tamsel/orlin_test_log.h"
 
 // One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
 // or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
@@ -124,6 +127,32 @@ public:
     // The MC microcode id, 0 without microcode, and its text (at most 9 bytes).
     bool GetUcodeVersion(std::uint32_t* number, char* text);
 
+    // The training reports: the FA status check (false when it found an error), the EDC
+    // counter line (with its header line first when *header is 0), the channel offsets on the
+    // console, and the log files "mcframe.log", "mcphase.log" and "mctrainf.log" (false when
+    // the file cannot be written).
+    bool ReportFAStatus();
+    void ReportEDCCounters(const std::uint32_t* header);
+    bool ShowChannelOffsets();
+    bool LogFrameRegisters();
+    bool LogPhaseRegisters();
+    bool LogTrainingRegisters();
+
+    // A signed offset that training left: valid, its sign (set: not negative), its magnitude.
+    struct OffsetField {
+        bool valid = false;
+        bool positive = false;
+        std::uint32_t magnitude = 0;
+    };
+    struct SubChannelOffsets {
+        OffsetField txDq;
+        OffsetField txDbi;
+        OffsetField rxDq;
+        OffsetField rxDbi;
+    };
+    // The even and the odd sub-channel.
+    using ChannelOffsets = std::array<SubChannelOffsets, 2>;
+
     const char* MemoryType() const { return m_memory.typeName; }
     const char* MemoryVendor() const { return m_memory.vendorName; }
 
@@ -188,6 +217,12 @@ private:
     bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
                         std::uint32_t includeInternal, std::uint32_t* count, Access access);
 
+    // The reports.
+    void SelectReportMcd(std::uint32_t mcd);
+    ChannelOffsets ReadChannelOffsets();
+    TestLogCounts ReadTestLog();
+    bool WriteLog(const char* name, const std::string& text);
+
     // The configuration.
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
@@ -203,4 +238,7 @@ private:
     std::uint32_t m_savedMcConfig = 0;
     std::uint32_t m_savedTileSelect = 0;
     MemoryConfiguration m_memory;
+    // Of the last report that read the clocks, 10 kHz units.
+    std::uint32_t m_memoryClock = 0;
+    std::uint32_t m_engineClock = 0;
 };

@@ -91,7 +91,8 @@ struct RegisterRun {
     std::uint32_t first;
     std::uint32_t count;
 };
-const RegisterRun kMcdRegisterRuns[] = {{2597, 1}, {2647, 1}, {2696, 1}, {2707, 2}, {2723, 8}};
+const RegisterRun kMcdRegisterRuns[] = {{2552, 2}, {2597, 1}, {2603, 1}, {2647, 1},
+                                        {2696, 1}, {2707, 2}, {2723, 8}};
 constexpr std::uint32_t kTrainingWords = 512;
 const IndexDataPair::Layout kTrainingPair = {Byte(2705), Byte(2706)};
 constexpr std::uint32_t kFrameBufferUpperIndex = 6;
