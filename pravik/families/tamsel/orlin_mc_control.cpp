@@ -761,22 +761,7 @@ bool COrlinMcControl::SetVref(std::uint32_t external, std::uint32_t* dqLevel,
     return true;
 }
 
-// The reports and the numbered functions are not built: refused.
-bool COrlinMcControl::Help(std::uint32_t /*showInternal*/)
-{
-    return false;
-}
-
-bool COrlinMcControl::DisplaySettings()
-{
-    return false;
-}
-
-bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
-{
-    return false;
-}
-
+// The numbered functions are not built: refused.
 bool COrlinMcControl::Gddr5Functions(std::uint32_t /*command*/, std::uint32_t* /*value*/,
                                      char* /*text*/)
 {

@@ -138,6 +138,13 @@ public:
     bool LogPhaseRegisters();
     bool LogTrainingRegisters();
 
+    // One decoded setting of the settings report (termination 1, pad drive 2, hex 3, DRAM
+    // drive 4, DRAM termination 5, Vref offset 6, calibration flags 7).
+    void PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
+    // The 4-bit reflected Gray code of value, or with toGray 0 the index whose code it is (16
+    // for none).
+    static std::int8_t GrayCode4(std::int8_t toGray, std::int8_t value);
+
     // A signed offset that training left: valid, its sign (set: not negative), its magnitude.
     struct OffsetField {
         bool valid = false;
@@ -222,6 +229,17 @@ private:
     ChannelOffsets ReadChannelOffsets();
     TestLogCounts ReadTestLog();
     bool WriteLog(const char* name, const std::string& text);
+
+    // The settings report.
+    std::uint32_t DramDriveOhms(std::uint32_t flag) const;
+    std::uint32_t DramTerminationOhms(std::uint32_t flag) const;
+    void PrintTermination(std::uint32_t code, std::uint32_t flag);
+    void PrintStrobeMode();
+    void PrintTrainingOffsets();
+    void PrintDelays(bool offsetsOnly);
+    void PrintStrengthsAndVrefs();
+    void PrintDramSettings(bool offsetsOnly);
+    void PrintDramVref();
 
     // The configuration.
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);

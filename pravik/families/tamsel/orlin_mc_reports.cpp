@@ -1,0 +1,614 @@
+// The memory controller's console reports: the help text of its options, the AC timing
+// parameters and the pad and DRAM settings of channel A.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pravik/device/controls/clock_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/orlin_mc_control.h"
+#include "pravik/families/tamsel/orlin_mc_registers.h"
+
+using namespace orlin_mc;
+
+namespace {
+
+const char* const kHelpLines[] = {
+    "MC Functions",
+    " ",
+    "<options>:",
+    "  -mccfg            Display memory configuration information",
+    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
+    "  -mccolbit=<val>   Set column configuration to <val>",
+    "  -mcrowbit=<val>   Set row configuration to <val>",
+    "  -mcrank=<val>     Set rank configuration to <val>",
+    "  -mcbank=<val>     Set bank configuration to <val>",
+    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
+    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
+    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
+    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
+    "  -mcsetting        Display MC settings",
+    "  -mcclksync        Sync MC clock",
+    "  -mcadllrst        Reset ASIC DLL",
+    "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024MB)",
+    "  -mcdlladj=<val>   Set DLL ADJ value for read data and strobe",
+    "  -mcmadj=<val>     Set MADJ value for read strobe",
+    "  -mcrdqsdly=<val>  Set rdqs delay",
+    "  -mcrdqdly=<val>   Set rdq delay",
+    "  -mcwdly=<0-f>     Set write delay for all",
+    "  -mcwdlyclk=<0-f>  Set write delay for clock",
+    "  -mcwdlyadd=<0-f>  Set write delay for address",
+    "  -mcwdlycmd=<0-f>  Set write delay for command",
+    "  -mcwdlydq=<0-f>   Set write delay for data",
+    "  -mcwdlyqs=<0-f>   Set write delay for strobe",
+    "  -mcwdlywck=<0-f>  Set WCK delay",
+    "  -mcwdlywdq=<0-f>  Set TX DQ delay",
+    "  -mcdrv=<p>        Set driver impedance for all but clock",
+    "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
+    "  -mcdrvdq=<p>      Set driver impedance for data",
+    "  -mcdrvclk=<p>     Set driver impedance for clock",
+    "  -mcdrvqs=<p>      Set driver impedance for strobe",
+    "  -mcstr=<nnpp>     Set buffer strength or offset for all but clock",
+    "  -mcstrclk=<nnpp>  Set buffer strength or offset for clock",
+    "  -mcstrcmd=<nnpp>  Set buffer strength or offset for command and address",
+    "  -mcstrdq=<nnpp>   Set buffer strength or offset for data",
+    "  -mcstrqs=<nnpp>   Set buffer strength or offset for strobe",
+    "  -mcterm=<p>       Set termination for data and strobe",
+    "  -mctermdq=<p>     Set termination for data",
+    "  -mctermqs=<p>     Set termination for strobe",
+    "  -mcac             Display memory AC timing",
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefintdq=<val,off> Use internal strobe VREF, val=50|70, off=0x0-0xf",
+    "  -mcvrefintqs=<val,off> Use internal data VREF, val=50|60|70, off=0x0-0xf",
+    "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
+    "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
+    "  -mcautocal=<val>  val=on|off",
+};
+
+const char* const kInternalHelpLines[] = {
+    " ",
+    "Qor Internal Only:",
+    "  -mcreplayoff         Disable GDDR5 replay",
+    "  -mcscrambling=<val>  Enable/disable scrambling, val=on|off|on_noaddr",
+    "  -mcchkedc=<val>      Set/config EDC MONIDs, val=reads|writes|<null>",
+    "  -mcedcerrcnt=<val>   Display EDC counters, val=header|reads|writes",
+    "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch",
+    "  -mcdqrxoffset=<p0, p1, ..., pn> Set RX DQ offset, num of offX = num of ch",
+    "  -mcdbitxoffset=<p0, p1, ..., pn> Set TX DBI offset, num of offX = num of ch",
+    "  -mcdbirxoffset=<p0, p1, ..., pn> Set RX DBI offset, num of offX = num of ch",
+    "  -mcoffset            Display TX/RX DQ/DBI offsets per channel",
+    "  -mcframe             Display frame registers per tile",
+    "  -mcphase             Display phase registers per tile",
+    "  -mctrainf            Display training registers per tile and ucode version",
+    "  -mcfastat            Display FA registers commonly mis-programmed",
+    "  -mcdramtemp          Display GDDR5 DRAM die temperature (not tested)",
+    "  -mctuningmenu        Display tuning methods in a menu",
+};
+
+constexpr std::uint32_t kSmcControl = 130;
+constexpr std::uint32_t kRefreshSelect = 411;
+constexpr std::uint32_t kRefreshRate = 2540;
+constexpr std::uint32_t kPmgTiming = 2604;
+constexpr std::uint32_t kPmgCommandEmrs = 2691;
+constexpr std::uint32_t kPmgCommandEmrsLp = 2721;
+constexpr std::uint32_t kModeRegisters45 = 2699;
+constexpr std::uint32_t kModeRegisters67 = 2700;
+constexpr std::uint32_t kPadControlD0 = 2676;
+
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void Printf(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
+
+const char* Sign(bool positive)
+{
+    return positive ? "+0x" : "-0x";
+}
+
+std::string SignedHex(std::uint32_t magnitude, bool positive)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, positive ? "+0x%02x" : "-0x%02x", magnitude);
+    return text;
+}
+
+// A 4-bit two's-complement code.
+int SignedNibble(std::uint32_t code)
+{
+    return (code & 0x8) != 0 ? static_cast<int>(code) - 16 : static_cast<int>(code);
+}
+
+}  // namespace
+
+bool COrlinMcControl::Help(std::uint32_t showInternal)
+{
+    for (const char* line : kHelpLines) {
+        Printf("%s\n", line);
+    }
+    if (showInternal != 0) {
+        for (const char* line : kInternalHelpLines) {
+            Printf("%s\n", line);
+        }
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+std::int8_t COrlinMcControl::GrayCode4(std::int8_t toGray, std::int8_t value)
+{
+    if (toGray != 0) {
+        return static_cast<std::int8_t>(value ^ (value >> 1));
+    }
+    for (std::int8_t index = 0; index < 16; ++index) {
+        if ((index ^ (index >> 1)) == value) {
+            return index;
+        }
+    }
+    return 16;
+}
+
+bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
+{
+    const MemoryConfiguration& m = m_memory;
+    const std::uint32_t s = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16);
+    const std::uint32_t first = s != 0 ? 2600 : 2715;
+    const std::uint32_t ras = m_pDevice->MMRegRead32(first);
+    const std::uint32_t cas = m_pDevice->MMRegRead32(first + 1);
+    const std::uint32_t misc = m_pDevice->MMRegRead32(first + 2);
+    const std::uint32_t misc2 = m_pDevice->MMRegRead32(first + 3);
+    const bool smcRunning = Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0;
+    const std::uint32_t select = Bits(m_pDevice->MMRegRead32(kRefreshSelect), 7, 0);
+    const std::uint32_t rates = m_pDevice->MMRegRead32(kRefreshRate);
+    std::uint32_t refresh = Bits(rates, 31, 24);
+    if (smcRunning && select == 0) {
+        refresh = Bits(rates, 7, 0);
+    } else if (smcRunning && select == 0x11) {
+        refresh = Bits(rates, 15, 8);
+    }
+    const int tRP = static_cast<int>(Bits(misc, 19, 15)) + 1;
+    if (CClockControl* clocks = m_pDevice->GetClockControl()) {
+        clocks->GetClocks(&m_engineClock, &m_memoryClock, ClockGetFlags{1});
+    }
+    const int burst = 1 << m.asicBurstCode;
+    const int wl = static_cast<int>(m.dramWriteLatency);
+    const auto field = [](std::uint32_t value, unsigned high, unsigned low) {
+        return static_cast<int>(Bits(value, high, low));
+    };
+    Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
+           m_engineClock / 100.0, static_cast<int>(s));
+    Printf("   CAS Latency      = %d Clock(ASIC) / %d Clock (DRAM)\n",
+           static_cast<int>(m.asicCasLatency), static_cast<int>(m.dramCasLatency));
+    Printf("   Write Latency    = %d Clock(ASIC) / %d Clock (DRAM)\n",
+           static_cast<int>(m.asicWriteLatency), wl);
+    Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.dramBurstCode);
+    Printf("   tRCDWR           = %d Clock\n", field(ras, 4, 0) + 1);
+    Printf("   tRCDRD           = %d Clock\n", field(ras, 14, 10) + 1);
+    Printf("   tRRD(or tFAW/4)  = %d Clock\n", field(ras, 23, 20) + 1);
+    Printf("   tRC(or tRAS+tRP) = %d Clock\n", field(ras, 30, 24) + 1);
+    Printf("   tWTR(tCDLR)      = %d Clock\n", field(cas, 20, 16) - burst / 2 - wl + 1);
+    Printf("   tRP              = %d Clock\n", tRP);
+    Printf("   tRAS             = %d Clock\n", field(ras, 30, 24) - tRP + 1);
+    Printf("   tWR              = %d Clock(ASIC)", field(misc, 5, 0) - burst / 2 - wl - tRP + 1);
+    const bool gddr5 = IsType("GDDR5");
+    if (gddr5) {
+        Printf(" / %d Clock (Memory)\n", static_cast<int>(m.dramWriteRecovery));
+    } else {
+        Printf("\n");
+    }
+    const std::uint32_t mr4 = Bits(m_pDevice->MMRegRead32(kModeRegisters45), 15, 0);
+    if (gddr5 && Bits(mr4, 9, 9) == 0) {
+        Printf("   tCRCRL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 15, 13),
+               field(mr4, 8, 7));
+    }
+    if (gddr5 && Bits(mr4, 10, 10) == 0) {
+        Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 20, 16) + 7,
+               field(mr4, 6, 4) + 7);
+    }
+    const std::uint32_t pmg = m_pDevice->MMRegRead32(kPmgTiming);
+    Printf("   tRFC             = %d Clock\n", field(misc, 26, 20) + 1);
+    Printf("   tPDIX(tPDEX)     = %d Clock\n", field(pmg, 16, 12));
+    if (m.bankBits > 2) {
+        Printf("   tFAW             = %d Clock\n", field(misc2, 12, 8) * 2 + 10);
+    }
+    Printf("   tCKE(_PULSE)     = %d Clock\n", ((field(pmg, 11, 8) + 1) / 2) * 2);
+    const float period =
+        m_engineClock == 0
+            ? 0.0f
+            : static_cast<float>((static_cast<double>(refresh) * 640000 + 320000) / m_engineClock);
+    Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
+    Printf("   DPM DLL_CNT      = %d Clock\n", (field(m_pDevice->MMRegRead32(kSeqDram), 23, 16) + 1)
+                                                   << 9);
+    std::fflush(stdout);
+    return true;
+}
+
+// The DRAM's drive and termination in ohms from MR1, by memory type.
+std::uint32_t COrlinMcControl::DramDriveOhms(std::uint32_t flag) const
+{
+    const std::uint32_t mr1 = m_memory.mr1;
+    if (IsType("DDR1")) {
+        return (mr1 & 0x42) == 0x42 ? 60 : ((mr1 & 0x42) == 0x02 ? 40 : 30);
+    }
+    if (IsType("DDR2")) {
+        return Bits(mr1, 1, 1) != 0 ? 30 : 18;
+    }
+    if (IsType("DDR3")) {
+        return (Bits(mr1, 1, 1) | Bits(mr1, 5, 5)) != 0 ? 34 : 40;
+    }
+    const std::uint32_t x = Bits(mr1, 1, 0);
+    if (IsType("GDDR3") || IsType("GDDR4")) {
+        return x == 0 ? 40 : (5 * x + 10) * 2;
+    }
+    if (IsType("GDDR5")) {
+        return x == 0 ? 40 : 4 * x + 36;
+    }
+    return flag;
+}
+
+std::uint32_t COrlinMcControl::DramTerminationOhms(std::uint32_t flag) const
+{
+    const std::uint32_t mr1 = m_memory.mr1;
+    const std::uint32_t rank = m_memory.rankBit;
+    if (IsType("DDR1")) {
+        return 0;
+    }
+    if (IsType("DDR2")) {
+        switch (mr1 & 0x44) {
+        case 0x04:
+            return 75 >> rank;
+        case 0x40:
+            return 150 >> rank;
+        case 0x44:
+            return 50 >> rank;
+        default:
+            return 0;
+        }
+    }
+    if (IsType("DDR3")) {
+        switch (Bits(mr1, 9, 9) * 4 + Bits(mr1, 6, 6) * 2 + Bits(mr1, 2, 2)) {
+        case 1:
+            return 60 >> rank;
+        case 2:
+            return 120 >> rank;
+        case 3:
+            return 40 >> rank;
+        case 4:
+            return 20 >> rank;
+        case 5:
+            return 30 >> rank;
+        default:
+            return 0;
+        }
+    }
+    const std::uint32_t y = Bits(mr1, 3, 2);
+    if (IsType("GDDR3") || IsType("GDDR4")) {
+        return y >= 2 ? (15u << y) >> rank : 0;
+    }
+    if (IsType("GDDR5")) {
+        return 60 * y;
+    }
+    return flag;
+}
+
+void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
+{
+    switch (kind) {
+    case 1:
+        PrintTermination(code, flag);
+        break;
+    case 2:
+        if (code == 0) {
+            Printf("OPEN      ");
+        } else if (code <= 2) {
+            Printf("%03d Ohm   ", static_cast<int>(240 / (code + 1)));
+        } else if (code == 3) {
+            Printf("240 Ohm   ");
+        } else if (code <= 6) {
+            Printf("%03d Ohm   ", static_cast<int>(240 / code));
+        } else {
+            Printf(flag != 0 ? "040 Ohm   " : "060 Ohm   ");
+        }
+        break;
+    case 3:
+        Printf("0x%x", code);
+        break;
+    case 4: {
+        const auto drive = static_cast<int>(DramDriveOhms(flag));
+        if (IsType("GDDR5")) {
+            Printf("%02d/%02d", 3 * drive / 2, drive);
+        } else {
+            Printf("%03d Ohm   ", drive);
+        }
+        break;
+    }
+    case 5: {
+        const auto termination = static_cast<int>(DramTerminationOhms(flag));
+        if (termination != 0) {
+            Printf("%03d Ohm   ", termination);
+        } else {
+            Printf("ODT OFF   ");
+        }
+        break;
+    }
+    case 6:
+        if (code <= 7) {
+            Printf("+%02dmV  ", static_cast<int>(7 - code) * 10);
+        } else {
+            Printf("-%02dmV  ", static_cast<int>(code - 7) * 10);
+        }
+        break;
+    case 7:
+        if ((code & 0x5) == 0x5) {
+            Printf("(A)   ");
+        } else if ((code & 0x2) != 0) {
+            Printf("(M)   ");
+        } else {
+            Printf("(m)   ");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void COrlinMcControl::PrintTermination(std::uint32_t code, std::uint32_t flag)
+{
+    struct Pair {
+        const char* first;   // flag 0
+        const char* second;  // flag 1
+    };
+    static const Pair kCodes[16] = {
+        {"OPEN      ", "OPEN      "}, {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
+        {nullptr, "OPEN      "},      {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
+        {nullptr, "OPEN      "},      {"OPEN      ", "240 Ohm   "}, {"080 Ohm   ", "240 Ohm   "},
+        {"OPEN      ", "050 Ohm   "}, {"120 Ohm   ", "120 Ohm   "}, {"080 Ohm   ", "080 Ohm   "},
+        {"120 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "240 Ohm   "},
+        {"OPEN      ", "240 Ohm   "},
+    };
+    if (code >= 16) {
+        Printf("OPEN      ");
+        return;
+    }
+    const char* text = flag == 0 ? kCodes[code].first : kCodes[code].second;
+    if (text == nullptr) {
+        Printf("%03d Ohm   ", static_cast<int>(240 / code));
+    } else {
+        Printf("%s", text);
+    }
+}
+
+bool COrlinMcControl::DisplaySettings()
+{
+    Printf("Channel A Bit[31:0] MC Setting:\n");
+    if (Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0) {
+        const bool primary = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
+        m_memory.mr1 =
+            Bits(m_pDevice->MMRegRead32(primary ? kPmgCommandEmrs : kPmgCommandEmrsLp), 15, 0);
+    }
+    const bool gddr5 = IsType("GDDR5");
+    const bool strobeMode = m_memory.strobeMode != 0;
+    const bool offsetsOnly = gddr5 && !strobeMode;
+    if (gddr5 && strobeMode) {
+        PrintStrobeMode();
+    } else if (gddr5) {
+        PrintTrainingOffsets();
+    }
+    Printf(gddr5 ? "  =========+==== DQ ==+= WCK/QS =+== CLK =+== ADDR ==+== CMD =="
+                 : "  =========+==== DQ ==+=== QS ==+== CLK =+== ADDR ==+== CMD ==");
+    const auto twice = [&](std::uint32_t code, std::uint32_t flag, std::uint32_t kind) {
+        PrintSettingText(code, flag, kind);
+        if (!offsetsOnly) {
+            PrintSettingText(code, flag, kind);
+        }
+    };
+    const std::uint32_t dphy = m_pDevice->MMRegRead32(kTxControlDphy0D0);
+    const std::uint32_t termination = Bits(dphy, 11, 8);
+    Printf("\n  P-TERM   :   ");
+    twice(termination, 0, 1);
+    Printf("\n  N-TERM   :   ");
+    twice(termination, 1, 1);
+    const std::uint32_t dataDrive = Bits(dphy, 18, 16);
+    const std::uint32_t addressDrive = Bits(m_pDevice->MMRegRead32(kTxControlAphyD0), 18, 16);
+    for (const std::uint32_t flag : {0u, 1u}) {
+        Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
+        twice(dataDrive, flag, 2);
+        PrintSettingText(addressDrive, flag, 2);
+        PrintSettingText(addressDrive, flag, 2);
+    }
+    PrintDelays(offsetsOnly);
+    PrintStrengthsAndVrefs();
+    PrintDramSettings(offsetsOnly);
+    Printf("\n");
+    std::fflush(stdout);
+    return true;
+}
+
+void COrlinMcControl::PrintStrobeMode()
+{
+    const int threshold =
+        (static_cast<int>(Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16)) + 4) * 25;
+    Printf("  STROBE MODE ");
+    Printf(m_memory.strobeMode == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", threshold);
+    const std::uint32_t v = m_pDevice->MMRegRead32(m_memory.strobeModeRegister);
+    Printf(" TX_DELAY=%x.%x.X.%x|%x\n", Bits(v, 4, 2), Bits(v, 10, 10), Bits(v, 19, 16),
+           Bits(v, 15, 12));
+}
+
+void COrlinMcControl::PrintTrainingOffsets()
+{
+    constexpr std::uint32_t kOddOffsetWord = 9;
+    constexpr std::uint32_t kWcdrrtWord = 224;
+    const auto word1 = [this] { return ReadTrainingWord(kOffsetWord); };
+    const auto word9 = [this] { return ReadTrainingWord(kOddOffsetWord); };
+    Printf("  TRAINING OFFSET:  TX DQ0=");
+    std::string s = SignedHex(Bits(word1(), 31, 24), Bits(word1(), 10, 10) != 0);
+    Printf("%s DQ1=", s.c_str());
+    if (Bits(word1(), 0, 0) != 0) {
+        Printf("%s", Sign(Bits(word9(), 10, 10) != 0));
+        Printf("%02x DBI=", Bits(word9(), 31, 24));
+    } else {
+        Printf("%s DBI=", s.c_str());
+    }
+    const std::uint32_t pads1 = m_pDevice->MMRegRead32(kPadControlD1);
+    if (Bits(pads1, 0, 0) == 0) {
+        Printf("%s", s.c_str());
+    } else {
+        Printf("%s%02x", Sign(Bits(pads1, 1, 1) != 0), Bits(pads1, 7, 2));
+    }
+    Printf("\n       WCDRRT=0x%x;  RX DQ0=", Bits(ReadTrainingWord(kWcdrrtWord), 2, 0));
+    s = SignedHex(Bits(word1(), 23, 16), Bits(word1(), 2, 2) != 0);
+    Printf("%s DQ1=", s.c_str());
+    if (Bits(word1(), 0, 0) != 0) {
+        Printf("%s", Sign(Bits(word9(), 2, 2) != 0));
+        Printf("%02x DBI=", Bits(word9(), 23, 16));
+    } else {
+        Printf("%s DBI=", s.c_str());
+    }
+    const std::uint32_t pads0 = m_pDevice->MMRegRead32(kPadControlD0);
+    if (Bits(pads0, 16, 16) == 0) {
+        Printf("%s\n", s.c_str());
+    } else {
+        Printf("%s%02x\n", Sign(Bits(pads0, 17, 17) != 0), Bits(pads0, 23, 18));
+    }
+}
+
+void COrlinMcControl::PrintDelays(bool offsetsOnly)
+{
+    constexpr std::uint32_t kReadModeWord = 233;
+    const auto low = [this](std::uint32_t word) { return Bits(ReadTrainingWord(word), 7, 0); };
+    Printf("\n  WRITE DLY:   ");
+    if (offsetsOnly) {
+        const auto gray = [&](std::uint32_t word) {
+            return static_cast<int>(GrayCode4(0, static_cast<std::int8_t>(low(word))));
+        };
+        Printf("                    0x%02x      0x%02x       0x%02x", gray(299), gray(300),
+               gray(303));
+        return;
+    }
+    Printf("0x%02x      ", low(288));
+    if (m_memory.strobeMode != 0) {
+        Printf("0x%01x    ", low(298));
+    } else {
+        Printf("0x%01x", low(296));
+        if (IsType("DDR3")) {
+            Printf("/0x%01x", low(297));
+        } else {
+            Printf("    ");
+        }
+    }
+    Printf("   0x%02x      0x%02x      0x%02x", low(299), low(300), low(303));
+    Printf("\n  READ  DLY:   0x%02x      ", low(256));
+    switch (Bits(ReadTrainingWord(kReadModeWord), 5, 4)) {
+    case 0:
+        Printf("0x%01x/0x%01x", Bits(m_pDevice->MMRegRead32(kRxControlDphy0D0), 23, 20),
+               Bits(ReadTrainingWord(265), 3, 0));
+        break;
+    case 1:
+        Printf("0x%02x", low(265));
+        break;
+    default:
+        break;
+    }
+}
+
+void COrlinMcControl::PrintStrengthsAndVrefs()
+{
+    const std::uint32_t automatic =
+        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0 ? 4 : 0;
+    const std::uint32_t s = m_pDevice->MMRegRead32(kDphyStrengthD0);
+    const std::uint32_t p = m_pDevice->MMRegRead32(kAphyStrengthD0);
+    const std::uint32_t f1 = automatic | Bits(s, 28, 28) << 1 | Bits(s, 24, 24);
+    const std::uint32_t f2 = automatic | Bits(s, 29, 29) << 1 | Bits(s, 25, 25);
+    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 0));
+    PrintSettingText(f1, 0, 7);
+    Printf("0x%02x", Bits(s, 17, 12));
+    PrintSettingText(f2, 0, 7);
+    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
+    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6));
+    PrintSettingText(f2, 0, 7);
+    Printf("0x%02x", Bits(s, 23, 18));
+    PrintSettingText(f2, 0, 7);
+    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+    const std::uint32_t receive = m_pDevice->MMRegRead32(kRxControlDphy0D0);
+    Printf("\n  MC VREF  :   ");
+    if (Bits(receive, 16, 16) != 0) {
+        Printf(Bits(m_pDevice->MMRegRead32(kTxControlDphy0D0), 4, 4) != 0 ? "50%%" : "70%%");
+        PrintSettingText(Bits(receive, 11, 8), 0, 6);
+    } else {
+        Printf("MVREFD    ");
+    }
+    const std::uint32_t reserve = m_pDevice->MMRegRead32(kIoReserveD0);
+    if (Bits(reserve, 12, 12) != 0 && Bits(reserve, 4, 4) != 0) {
+        const std::uint32_t level = Bits(reserve, 1, 0);
+        Printf(level == 0 ? "70%%" : (level == 3 ? "50%%" : "60%%"));
+        PrintSettingText(Bits(receive, 15, 12), 0, 6);
+    } else {
+        Printf("MVREFS");
+    }
+}
+
+void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
+{
+    const bool gddr5 = IsType("GDDR5");
+    const std::uint32_t m2 = m_pDevice->MMRegRead32(kModeRegisters23);
+    Printf("\n  MEM DRIVE:   ");
+    PrintSettingText(0, 0, 4);
+    if (offsetsOnly) {
+        Printf("(%+d/%+d)", static_cast<int>(Bits(m2, 4, 3)) - 4 * static_cast<int>(Bits(m2, 5, 5)),
+               static_cast<int>(Bits(m2, 1, 0)) - 4 * static_cast<int>(Bits(m2, 2, 2)));
+    } else {
+        if (m_memory.strobeMode != 0) {
+            Printf("     ");
+        }
+        PrintSettingText(0, 0, 4);
+    }
+    Printf("\n  MEM ODT  :   ");
+    PrintSettingText(0, 0, 5);
+    if (gddr5) {
+        const std::uint32_t k = Bits(m2, 25, 24);
+        const std::uint32_t h = Bits(ReadTrainingWord(11), 1, 1) + 1;
+        if (k == 0) {
+            Printf("OFF       ");
+        } else if (k == 3) {
+            Printf("Unknown   ");
+        } else {
+            Printf("%03d Ohm   ", static_cast<int>(60 * k / h));
+        }
+        const std::uint32_t c = Bits(m_memory.mr1, 5, 4);
+        if (c == 0) {
+            Printf("          CKE#       CKE#");
+        } else if (c == 3) {
+            Printf("          OFF        OFF");
+        } else {
+            Printf("          %03d Ohm    %03d Ohm", static_cast<int>(60 * c / h),
+                   static_cast<int>(60 * c / h));
+        }
+        PrintDramVref();
+    } else {
+        PrintSettingText(0, 0, 5);
+    }
+}
+
+void COrlinMcControl::PrintDramVref()
+{
+    Printf("\n  MEM VREFD:   ");
+    const std::uint32_t mr67 = m_pDevice->MMRegRead32(kModeRegisters67);
+    const bool strobeMode = m_memory.strobeMode != 0;
+    const std::uint32_t strobe =
+        strobeMode ? m_pDevice->MMRegRead32(m_memory.strobeModeRegister) : 0;
+    if ((!strobeMode && Bits(mr67, 3, 3) != 0) || (strobeMode && Bits(strobe, 0, 0) == 0)) {
+        const bool half = strobeMode ? Bits(strobe, 8, 8) != 0 : Bits(mr67, 23, 23) != 0;
+        const std::uint32_t code = strobeMode ? (strobe >> 4) & 0xE : Bits(mr67, 7, 4);
+        Printf(half ? "50%%" : "70%%");
+        Printf("(%+d)   ", SignedNibble(code));
+    } else {
+        Printf("VREFD     ");
+    }
+    Printf("VREFC     VREFC     VREFC");
+}
