@@ -760,16 +760,3 @@ bool COrlinMcControl::SetVref(std::uint32_t external, std::uint32_t* dqLevel,
     }
     return true;
 }
-
-// The numbered functions are not built: refused.
-bool COrlinMcControl::Gddr5Functions(std::uint32_t /*command*/, std::uint32_t* /*value*/,
-                                     char* /*text*/)
-{
-    return false;
-}
-
-bool COrlinMcControl::MiscFunctions(std::uint32_t /*command*/, std::uint32_t* /*value*/,
-                                    std::uint32_t* /*extra*/)
-{
-    return false;
-}

@@ -114,7 +114,10 @@ public:
     bool SetVref(std::uint32_t external, std::uint32_t* dqLevel, std::int32_t* dqOffset,
                  std::uint32_t* qsLevel, std::int32_t* qsOffset) override;
     bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
+    // Commands 6-9 take the offsets in text: 32-bit signed integers, the count (the channel
+    // count) first.
     bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
+    void SetDisplayHold(std::uint32_t enable) override;
 
     static constexpr std::uint32_t kNoDbiOffset = 0xFFEEDDCC;
 
@@ -223,6 +226,16 @@ private:
     template <class Access>
     bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
                         std::uint32_t includeInternal, std::uint32_t* count, Access access);
+
+    // The numbered functions.
+    bool SwitchReplayOff();
+    bool SetChannelOffsets(std::uint32_t mode, const char* values);
+    void SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value);
+    bool SaveFrameBuffer();
+    bool RestoreFrameBuffer();
+    bool SetScrambling(std::uint32_t* extra, std::uint32_t set, std::uint32_t clear);
+    void SetDisplayActive(bool active);
+    bool RunMemoryPatternTest(std::uint32_t mode, std::uint32_t passes);
 
     // The reports.
     void SelectReportMcd(std::uint32_t mcd);

@@ -15,7 +15,6 @@ namespace {
 const char kMmreg[] = "MMREG";
 const char kTrainingWord[] = "MCIODEBUGIND";
 
-constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kFrameBufferMemoryBit = 0x80000000;
 constexpr unsigned kFrameBufferUpperShift = 31;
 

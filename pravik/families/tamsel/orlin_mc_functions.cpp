@@ -1,0 +1,359 @@
+// The memory controller's numbered functions: GDDR5 read replay off, the EDC monitor's events,
+// the channel offsets, the frame-buffer save and restore, scrambling, the display stop and the
+// frame-buffer pattern load.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/orlin_frame_buffer_save.h"
+#include "pravik/families/tamsel/orlin_mc_control.h"
+#include "pravik/families/tamsel/orlin_mc_registers.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
+
+using namespace orlin_mc;
+
+namespace {
+
+const char kSaveFile[] = "mcl0ad.txt";
+constexpr std::uint32_t kSavedDwords = 4096;
+constexpr std::uint64_t kMaximumSaveFileBytes = 1024 * 1024;
+
+constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};
+constexpr std::uint32_t kControllerEnable = 1u << 0;
+constexpr std::uint32_t kControllerStopped = 1u << 24;
+constexpr std::uint32_t kDisplayStarts[] = {204, 206};
+constexpr std::uint32_t kDisplayRequests[] = {248, 249, 250, 251};
+constexpr std::uint32_t kMcDisplayClient = 2539;
+constexpr std::uint32_t kReplayHold = 2416;
+constexpr std::uint32_t kReplayLanes[] = {2450, 2451};
+constexpr std::uint32_t kArbDebug = 2517;
+constexpr std::uint32_t kArbReplay = 2547;
+constexpr std::uint32_t kEdcMonitorControl = 2550;
+constexpr std::uint32_t kEdcMonitorEvents = 2551;
+constexpr std::uint32_t kEdcMonitorRestart = 0x01FFF000;
+constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
+constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
+constexpr std::uint32_t kReplayControl = 2618;
+constexpr std::uint32_t kReplayOffMicroseconds = 256000;
+constexpr std::uint32_t kPadControlD0 = 2676;
+constexpr std::uint32_t kOddOffsetWord = 9;
+constexpr std::uint32_t kPatternEnd = 0x1000000;
+
+}  // namespace
+
+bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text)
+{
+    switch (command) {
+    case 1:
+    case 2:
+        return SwitchReplayOff();
+    case 3:
+    case 4:
+        m_pDevice->MMRegWrite32(kEdcMonitorEvents, command == 3 ? kWriteEdcEvents : kReadEdcEvents);
+        m_pDevice->MMRegWrite32(kEdcMonitorControl, kEdcMonitorRestart);
+        return true;
+    case 5:
+        if (value == nullptr) {
+            return false;
+        }
+        ReportEDCCounters(value);
+        return true;
+    case 6:
+        return SetChannelOffsets(0, text);
+    case 7:
+        return SetChannelOffsets(2, text);
+    case 8:
+        return SetChannelOffsets(1, text);
+    case 9:
+        return SetChannelOffsets(3, text);
+    case 10:
+        return ShowChannelOffsets();
+    case 11:
+        return LogFrameRegisters();
+    case 12:
+        return LogPhaseRegisters();
+    case 13:
+        return LogTrainingRegisters();
+    case 15:
+        std::printf(
+            "\n\nRead and Write EDC counter monitoring not supported simultaneously in "
+            "Tamsel.\n\n");
+        std::fflush(stdout);
+        return false;
+    case 16:
+        std::printf("\n\nEDC PPM not supported in Tamsel.\n\n");
+        std::fflush(stdout);
+        return false;
+    case 17:
+        return GetUcodeVersion(value, text);
+    default:
+        return false;
+    }
+}
+
+bool COrlinMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
+                                    std::uint32_t* extra)
+{
+    switch (command) {
+    case 1:
+        return SaveFrameBuffer();
+    case 2:
+        return RestoreFrameBuffer();
+    case 3:
+        return SetScrambling(extra, 0x5, 0);
+    case 4:
+        return SetScrambling(extra, 0x1, 0x4);
+    case 5:
+        return SetScrambling(extra, 0, 0x1);
+    case 6:
+        if (value == nullptr) {
+            return false;
+        }
+        *value = Bits(m_pDevice->MMRegRead32(kArbDebug), 0, 0);
+        return true;
+    case 7:
+        return ReportFAStatus();
+    case 9:
+    case 10:
+        if (value == nullptr) {
+            return false;
+        }
+        return RunMemoryPatternTest(command == 9 ? 0 : 1, *value);
+    default:
+        return false;
+    }
+}
+
+bool COrlinMcControl::SwitchReplayOff()
+{
+    bool wasOn[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControllers[i]);
+        if ((control & kControllerEnable) != 0) {
+            wasOn[i] = true;
+            m_pDevice->MMRegWrite32(kDisplayControllers[i],
+                                    (control & ~kControllerEnable) | kControllerStopped);
+        }
+    }
+    WriteField(kMcDisplayClient, 0, 0, 0);
+    WriteField(kReplayHold, 1, 0, 0x3);
+    WriteField(kReplayControl, 27, 24, 0xF);
+    m_pDevice->MicroSecondDelay(kReplayOffMicroseconds);
+    for (const std::uint32_t reg : kReplayLanes) {
+        WriteField(reg, 19, 18, 0);
+        m_pDevice->MMRegRead32(reg);
+    }
+    m_pDevice->MMRegWrite32(kArbReplay, (m_pDevice->MMRegRead32(kArbReplay) & ~1u) | 0x24);
+    m_pDevice->MMRegRead32(kArbReplay);
+    WriteField(kMcDisplayClient, 0, 0, 1);
+    WriteField(kReplayHold, 1, 0, 0);
+    WriteField(kReplayControl, 27, 24, 0);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControllers[i]);
+        if (wasOn[i] && (control & kControllerEnable) == 0) {
+            m_pDevice->MMRegWrite32(kDisplayControllers[i],
+                                    (control & ~kControllerStopped) | kControllerEnable);
+        }
+    }
+    return true;
+}
+
+// The offsets come as 32-bit signed integers: the count, which must be the channel count, then
+// one per logical channel, each within its field (DQ -255 to 255, DBI -63 to 63); nothing is
+// written unless all are.
+bool COrlinMcControl::SetChannelOffsets(std::uint32_t mode, const char* values)
+{
+    if (values == nullptr) {
+        return false;
+    }
+    const std::uint32_t channels = GetChannelCount();
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const auto valueAt = [values](std::uint32_t index) {
+        std::int32_t value = 0;
+        std::memcpy(&value, values + 4 * index, sizeof value);
+        return value;
+    };
+    if (valueAt(0) != static_cast<std::int32_t>(channels)) {
+        return false;
+    }
+    const std::int32_t maximum = mode == 1 || mode == 3 ? 63 : 255;
+    for (std::uint32_t i = 1; i <= channels; ++i) {
+        if (valueAt(i) < -maximum || valueAt(i) > maximum) {
+            return false;
+        }
+    }
+    SaveSelection();
+    for (std::uint32_t i = 0; i < channels; ++i) {
+        const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
+        SelectReportMcd(entry >> 1);
+        SetChannelOffset(mode, entry, valueAt(i + 1));
+    }
+    RestoreSelection();
+    return true;
+}
+
+void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value)
+{
+    const bool odd = (entry & 1) != 0;
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const std::uint32_t sign = value >= 0 ? 1 : 0;
+    // Field of the value: magnitude at low with its sign bit and, for DBI, its valid bit.
+    const auto place = [&](std::uint32_t old, unsigned low, unsigned signBit, int validBit,
+                           std::uint32_t magnitudeMask) {
+        std::uint32_t cleared = old & ~((magnitudeMask << low) | (1u << signBit));
+        if (validBit >= 0) {
+            cleared = (cleared & ~(1u << validBit)) | (1u << validBit);
+        }
+        return cleared | (magnitude << low) | (sign << signBit);
+    };
+    const auto markOwnOffsets = [this] {
+        WriteTrainingWord(kOffsetWord, ReadTrainingWord(kOffsetWord) | 1);
+    };
+    switch (mode) {
+    case 0:
+    case 2: {
+        const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
+        const unsigned low = mode == 0 ? 24 : 16;
+        const unsigned signBit = mode == 0 ? 10 : 2;
+        std::uint32_t updated = place(ReadTrainingWord(word), low, signBit, -1, 0xFF);
+        if (!odd) {
+            updated |= 1;
+        }
+        WriteTrainingWord(word, updated);
+        break;
+    }
+    case 1: {
+        markOwnOffsets();
+        const std::uint32_t pads = m_pDevice->MMRegRead32(kPadControlD1);
+        m_pDevice->MMRegWrite32(kPadControlD1,
+                                odd ? place(pads, 10, 9, 8, 0x3F) : place(pads, 2, 1, 0, 0x3F));
+        break;
+    }
+    case 3: {
+        markOwnOffsets();
+        const std::uint32_t reg = odd ? kPadControlD0 : kPadControlD1;
+        m_pDevice->MMRegWrite32(reg, place(m_pDevice->MMRegRead32(reg), 18, 17, 16, 0x3F));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The save is whole or nothing; a save that fails is reported with an Error line.
+bool COrlinMcControl::SaveFrameBuffer()
+{
+    std::vector<std::uint32_t> words(kSavedDwords);
+    for (std::uint32_t i = 0; i < kSavedDwords; ++i) {
+        words[i] = ReadFrameBuffer32(4 * i, 0);
+    }
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(kSaveFile, FormatFrameBufferSave(words), &error)) {
+        CToolLog::Instance()->Error << "COrlinMcControl - cannot write " << kSaveFile << " : "
+                                    << error << std::endl;
+        return false;
+    }
+    return true;
+}
+
+// Stops at the first line that is missing or holds no dword, with the dwords before it
+// restored.
+bool COrlinMcControl::RestoreFrameBuffer()
+{
+    std::string content;
+    std::string error;
+    if (!pravik::platform::ReadWholeFile(kSaveFile, kMaximumSaveFileBytes, &content, &error)) {
+        std::printf("FB save/restore file could not be opened.\n");
+        std::fflush(stdout);
+        return false;
+    }
+    std::vector<std::uint32_t> words;
+    const bool whole = ParseFrameBufferSave(content, kSavedDwords, &words);
+    for (std::uint32_t i = 0; i < words.size(); ++i) {
+        WriteFrameBuffer32(4 * i, 0, words[i]);
+    }
+    if (!whole) {
+        CToolLog::Instance()->Error << "COrlinMcControl - " << kSaveFile << " line "
+                                    << words.size() + 1 << " holds no dword, restore stopped"
+                                    << std::endl;
+    }
+    return whole;
+}
+
+// Scrambling changes only when the frame buffer's start was saved, so that it can be given back.
+bool COrlinMcControl::SetScrambling(std::uint32_t* extra, std::uint32_t set, std::uint32_t clear)
+{
+    if (!MiscFunctions(1, nullptr, extra)) {
+        return false;
+    }
+    m_pDevice->MMRegWrite32(kArbDebug, (m_pDevice->MMRegRead32(kArbDebug) & ~clear) | set);
+    MiscFunctions(2, nullptr, extra);
+    return true;
+}
+
+void COrlinMcControl::SetDisplayHold(std::uint32_t enable)
+{
+    SetDisplayActive(enable != 0);
+}
+
+void COrlinMcControl::SetDisplayActive(bool active)
+{
+    const auto setBit0 = [this](std::uint32_t reg, bool on) {
+        const std::uint32_t value = m_pDevice->MMRegRead32(reg);
+        m_pDevice->MMRegWrite32(reg, on ? value | 1u : value & ~1u);
+    };
+    const auto controllers = [this](bool on) {
+        for (const std::uint32_t reg : kDisplayControllers) {
+            const std::uint32_t value = m_pDevice->MMRegRead32(reg);
+            m_pDevice->MMRegWrite32(reg, on ? (value & ~kControllerStopped) | kControllerEnable
+                                            : (value & ~kControllerEnable) | kControllerStopped);
+        }
+    };
+    if (active) {
+        setBit0(kMcDisplayClient, true);
+    } else {
+        controllers(false);
+    }
+    for (const std::uint32_t reg : kDisplayStarts) {
+        setBit0(reg, active);
+    }
+    for (const std::uint32_t reg : kDisplayRequests) {
+        setBit0(reg, false);
+    }
+    if (active) {
+        controllers(true);
+    } else {
+        setBit0(kMcDisplayClient, false);
+    }
+}
+
+bool COrlinMcControl::RunMemoryPatternTest(std::uint32_t mode, std::uint32_t passes)
+{
+    SetDisplayActive(false);
+    MiscFunctions(1, nullptr, nullptr);
+    const auto writePattern = [this] {
+        for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
+            WriteFrameBuffer32(offset, 0, 0x55555555);
+            WriteFrameBuffer32(offset + 4, 0, 0xAAAAAAAA);
+        }
+    };
+    if (mode == 1) {
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            writePattern();
+        }
+    } else if (mode == 0) {
+        writePattern();
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
+                ReadFrameBuffer32(offset, 0);
+            }
+        }
+    }
+    MiscFunctions(2, nullptr, nullptr);
+    SetDisplayActive(true);
+    return true;
+}
