@@ -149,7 +149,9 @@ COrlinMcControl::COrlinMcControl(const COrlinMcControl& other)
       m_savedTileSelect(other.m_savedTileSelect),
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
-      m_engineClock(other.m_engineClock)
+      m_engineClock(other.m_engineClock),
+      m_menuInput(other.m_menuInput),
+      m_programRunner(other.m_programRunner)
 {
 }
 

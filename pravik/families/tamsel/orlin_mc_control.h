@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/platform/programs.h"
 
 // One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
 // or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
@@ -141,6 +143,19 @@ public:
     bool LogPhaseRegisters();
     bool LogTrainingRegisters();
 
+    // The tuning menu: reads an item and its values, writes the calling program's equivalent
+    // command lines to "tunemenu.txt" and runs the program with each option (false for an
+    // invalid item or a program name that is no path to an executable file). The input and
+    // the runner are seams that tests replace.
+    using MenuInput = std::function<bool(bool hex, std::int32_t* value)>;
+    using ProgramRunner = std::function<int(const std::vector<std::string>& arguments)>;
+    bool TuningMenu(const char* programName);
+    void SetTuningMenuSeams(MenuInput input, ProgramRunner runner);
+    // The DRAM die temperatures of every MCD to "agtvid.log" and the console; GDDR5 only.
+    bool LogDRAMTemperature();
+    // Bit k of the byte goes to bit (map >> 3k) & 7.
+    static std::uint32_t PermuteByteBits(std::uint32_t value, std::uint32_t map);
+
     // One decoded setting of the settings report (termination 1, pad drive 2, hex 3, DRAM
     // drive 4, DRAM termination 5, Vref offset 6, calibration flags 7).
     void PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
@@ -228,6 +243,8 @@ private:
                         std::uint32_t includeInternal, std::uint32_t* count, Access access);
 
     // The numbered functions.
+    static bool ReadMenuInput(bool hex, std::int32_t* value);
+    std::vector<std::string> TuningOptions(int item, const std::int32_t* values);
     bool SwitchReplayOff();
     bool SetChannelOffsets(std::uint32_t mode, const char* values);
     void SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value);
@@ -272,4 +289,6 @@ private:
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;
     std::uint32_t m_engineClock = 0;
+    MenuInput m_menuInput = &COrlinMcControl::ReadMenuInput;
+    ProgramRunner m_programRunner = &pravik::platform::RunProgram;
 };

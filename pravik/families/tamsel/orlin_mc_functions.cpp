@@ -77,6 +77,8 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
         return LogPhaseRegisters();
     case 13:
         return LogTrainingRegisters();
+    case 14:
+        return LogDRAMTemperature();
     case 15:
         std::printf(
             "\n\nRead and Write EDC counter monitoring not supported simultaneously in "
