@@ -72,6 +72,19 @@ ExportResult StartCapture(DeviceHandle handle, CRegCaptureControl& capture)
     return ResultOf(capture.RegCaptureReset());
 }
 
+// A count of the ring-oscillator engine (0 when its definitions cannot be loaded).
+ExportResult CountExport(DeviceHandle handle, const char* exportName, std::uint32_t* count,
+                         std::uint32_t (CROCaptureControl::*countOf)())
+{
+    if (!pravik::PointersSet(exportName, {{"count", count}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return WithROCapture(handle, exportName, [&](CROCaptureControl& ro) {
+        *count = (ro.*countOf)();
+        return PRAVIK_RESULT_OK;
+    });
+}
+
 bool NameArgumentsSet(const char* exportName, char* name, std::uint32_t size)
 {
     return pravik::PointersSet(exportName, {{"name", name}}) && pravik::TextBufferHasRoom(exportName, size);
@@ -183,13 +196,7 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RO_GetROSTypeCount(DeviceHandle handle, uint32_t* count)
 try {
-    if (!pravik::PointersSet(__func__, {{"count", count}})) {
-        return PRAVIK_RESULT_FAILED;
-    }
-    return WithROCapture(handle, __func__, [&](CROCaptureControl& ro) {
-        *count = ro.GetROSTypeCount();
-        return PRAVIK_RESULT_OK;
-    });
+    return CountExport(handle, __func__, count, &CROCaptureControl::GetROSTypeCount);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -324,13 +331,7 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RO_GetROSInstanceCount(DeviceHandle handle, uint32_t* count)
 try {
-    if (!pravik::PointersSet(__func__, {{"count", count}})) {
-        return PRAVIK_RESULT_FAILED;
-    }
-    return WithROCapture(handle, __func__, [&](CROCaptureControl& ro) {
-        *count = ro.GetROSInstanceCount();
-        return PRAVIK_RESULT_OK;
-    });
+    return CountExport(handle, __func__, count, &CROCaptureControl::GetROSInstanceCount);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
