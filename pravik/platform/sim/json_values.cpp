@@ -167,6 +167,18 @@ const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, co
     return MemberOr(object, key, where, empty, "expected an object");
 }
 
+std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
+                                                 const std::string& where, std::uint64_t keyMaximum)
+{
+    std::map<std::uint32_t, std::uint32_t> numbers;
+    for (const auto& [key, value] : object.items()) {
+        const std::string field = where + "." + key;
+        numbers[static_cast<std::uint32_t>(NumberAt(key, field, keyMaximum))] =
+            static_cast<std::uint32_t>(NumberAt(value, field, 0xFFFFFFFF));
+    }
+    return numbers;
+}
+
 const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& where)
 {
     if (!value.is_object()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ std::string TextOr(const nlohmann::json& object, const char* key, const std::str
 const nlohmann::json& ArrayOr(const nlohmann::json& object, const char* key, const std::string& where);
 // The object (or absent: empty) under key.
 const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, const std::string& where);
+// The numbers of an object {key: value}, keys at most keyMaximum, values 32-bit.
+std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
+                                                 const std::string& where,
+                                                 std::uint64_t keyMaximum);
 // Throws unless the value is an object whose fields are all among the keys.
 // The value, when it is an object; a MachineError naming where otherwise.
 const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& where);

@@ -74,7 +74,7 @@ nlohmann::json TamselMachine(const TamselBoard& board)
               {"kind", "mem32"},
               {"address", HexText(kTamselRegisterBar)},
               {"size", HexText(kRegisterBarSize)},
-              {"model", "tamsel_registers"},
+              {"model", board.model},
               {"params", params}});
     if (board.ioBar) {
         gpu.Bar({{"index", 1},

@@ -25,6 +25,8 @@ inline constexpr std::uint16_t kTamselIoBar = 0xE000;
 
 struct TamselBoard {
     std::uint16_t deviceId = kOrlinId;
+    // The register BAR's model; the Sorlen family's boards are built the same way.
+    const char* model = "tamsel_registers";
     // {dword index: value} the registers hold at start.
     nlohmann::json registers = nlohmann::json::object();
     // Further parameters of the register block ("clocks_mhz", "scratch_misreads", ...).

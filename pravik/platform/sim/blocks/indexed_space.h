@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace pravik::sim {
 
@@ -25,6 +27,25 @@ public:
 private:
     std::uint32_t m_fill;
     std::unordered_map<std::uint32_t, std::uint32_t> m_values;
+};
+
+// A store with faulty cells: an address of the map reads its value whatever was written (a
+// RAM fault a read-back check must catch).
+class MisreadingStore : public IndexedStore {
+public:
+    explicit MisreadingStore(std::map<std::uint32_t, std::uint32_t> misreads)
+        : m_misreads(std::move(misreads))
+    {
+    }
+
+    std::uint32_t Read(std::uint32_t address) override
+    {
+        const auto found = m_misreads.find(address);
+        return found == m_misreads.end() ? IndexedStore::Read(address) : found->second;
+    }
+
+private:
+    std::map<std::uint32_t, std::uint32_t> m_misreads;
 };
 
 }  // namespace pravik::sim

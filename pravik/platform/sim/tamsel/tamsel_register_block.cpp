@@ -128,18 +128,6 @@ nlohmann::json RegisterFileParams(const nlohmann::json& params)
     return own;
 }
 
-std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
-                                                 const std::string& where, std::uint64_t keyMaximum)
-{
-    std::map<std::uint32_t, std::uint32_t> numbers;
-    for (const auto& [key, value] : object.items()) {
-        const std::string field = where + "." + key;
-        numbers[static_cast<std::uint32_t>(NumberAt(key, field, keyMaximum))] =
-            static_cast<std::uint32_t>(NumberAt(value, field, kU32));
-    }
-    return numbers;
-}
-
 }  // namespace
 
 // The blocks in the order of the parameters that they take, so that the first bad parameter is

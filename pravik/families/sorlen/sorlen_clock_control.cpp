@@ -1,0 +1,214 @@
+#include "pravik/families/sorlen/sorlen_clock_control.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "pravik/device/controls/smc_control.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
+
+namespace {
+
+constexpr std::uint32_t kGeneralPowerManagement = 399;
+constexpr std::uint32_t kEnginePLLControl = 384;
+constexpr std::uint32_t kEnginePLLFeedback = 386;
+constexpr std::uint32_t kProfileIndex = 411;
+constexpr std::uint32_t kMemoryPLLControl = 395;
+constexpr std::uint32_t kMemoryPLLDivider = 391;
+constexpr std::uint32_t kMemoryPLLReference = 389;
+
+constexpr std::uint32_t kFeedbackBits = 0x3FFFFFF;
+constexpr std::uint32_t kPostDividerEnable = 1u << 2;
+constexpr std::uint32_t kMemoryReferenceIsXtal = 2;
+constexpr std::uint32_t kXtalReference = 10000;
+constexpr std::uint32_t kHalfRateBit = 1u << 13;
+constexpr std::uint32_t kDPMMonitorRestart = 0x1A;
+constexpr std::uint32_t kSMCRunningId = 5;
+constexpr std::uint32_t kDPMDomain = 0;
+
+std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((1u << (high - low + 1)) - 1);
+}
+
+// The first memory post divider by M bits 11:7, the second by bits 19:17.
+std::uint32_t FirstPostDivider(std::uint32_t code)
+{
+    switch (code) {
+    case 16:
+        return 2;
+    case 17:
+        return 3;
+    case 20:
+        return 4;
+    case 21:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
+std::uint32_t SecondPostDivider(std::uint32_t code)
+{
+    return code <= 4 ? 1u << code : 1;
+}
+
+[[noreturn]] void ThrowNotImplemented(const char* operation)
+{
+    throw std::runtime_error(std::string("CSorlenClockControl::") + operation +
+                             "() not implemented");
+}
+
+}  // namespace
+
+CSorlenClockControl::CSorlenClockControl(CGraphicsDevice* device)
+    : CVANTABIOSClockControl(device), m_ReferenceClock(device->GetReferenceClock())
+{
+}
+
+bool CSorlenClockControl::IsDPMEnabled()
+{
+    CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
+    return wattmode != nullptr && wattmode->IsDPMEnabled(kDPMDomain);
+}
+
+bool CSorlenClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
+                                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
+                                    ClockFlags flags)
+{
+    if (IsDPMEnabled()) {
+        return false;
+    }
+    return CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut, memoryClock,
+                                             memoryClockOut, flags);
+}
+
+bool CSorlenClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
+                                    ClockGetFlags flags)
+{
+    std::ostream& debug = CToolLog::Instance()->Debug;
+    debug << "CSorlenClockControl::GetClocks - getting VANTABIOS clocks" << std::endl;
+    *engineClock = 0;
+    *memoryClock = 0;
+    if (CVANTABIOSClockControl::GetClocks(engineClock, memoryClock, flags) && *engineClock != 0 &&
+        *memoryClock != 0) {
+        return true;
+    }
+    debug << "CSorlenClockControl::GetClocks - VANTABIOS method failed" << std::endl;
+    if (*engineClock == 0) {
+        *engineClock = EngineClockFromPLL();
+    }
+    if (*memoryClock == 0) {
+        *memoryClock = MemoryClockFromPLL();
+    }
+    return true;
+}
+
+// F / 16384 x reference / (reference divider + 1), over the post divider when it is on.
+std::uint32_t CSorlenClockControl::EngineClockFromPLL()
+{
+    const std::uint32_t control = m_pDevice->MMRegRead32(kEnginePLLControl);
+    const std::uint32_t feedback = m_pDevice->MMRegRead32(kEnginePLLFeedback) & kFeedbackBits;
+    const double vco = feedback / 16384.0 * m_ReferenceClock / (Bits(control, 9, 4) + 1);
+    const std::uint32_t divider =
+        (control & kPostDividerEnable) != 0 ? Bits(control, 19, 16) + Bits(control, 15, 12) + 2 : 1;
+    return static_cast<std::uint32_t>(vco) / divider;
+}
+
+std::uint32_t CSorlenClockControl::MemoryClockFromPLL()
+{
+    const std::uint32_t control = m_pDevice->MMRegRead32(kMemoryPLLControl);
+    const std::uint32_t divider = m_pDevice->MMRegRead32(kMemoryPLLDivider);
+    const std::uint32_t reference =
+        Bits(m_pDevice->MMRegRead32(kMemoryPLLReference), 15, 8) == kMemoryReferenceIsXtal
+            ? kXtalReference
+            : m_ReferenceClock;
+    const std::uint32_t feedback = Bits(control, 6, 0) * 8 + Bits(control, 16, 12);
+    const std::uint32_t clock =
+        ((feedback * reference / FirstPostDivider(Bits(control, 11, 7))) >> 3) /
+        SecondPostDivider(Bits(control, 19, 17));
+    return clock / ((divider & kHalfRateBit) != 0 ? 8 : 4);
+}
+
+bool CSorlenClockControl::currentSclkDPMStatus()
+{
+    ThrowNotImplemented("currentSclkDPMStatus");
+}
+
+std::uint32_t CSorlenClockControl::currentSclkDPMState()
+{
+    ThrowNotImplemented("currentSclkDPMState");
+}
+
+bool CSorlenClockControl::SetSclkDPMStatus(std::uint32_t /*status*/)
+{
+    ThrowNotImplemented("SetSclkDPMStatus");
+}
+
+bool CSorlenClockControl::ForceSclkDPMState(std::uint32_t /*state*/)
+{
+    ThrowNotImplemented("ForceSclkDPMState");
+}
+
+bool CSorlenClockControl::RestoreSclkDPMState()
+{
+    ThrowNotImplemented("RestoreSclkDPMState");
+}
+
+// A device whose initialisation built no SMC control answers false.
+bool CSorlenClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t /*value*/)
+{
+    if (id != 0) {
+        return false;
+    }
+    CToolLog::Instance()->Debug << "CSorlenClockControl::SetDPMMonitorControl()" << std::endl;
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    if (smc == nullptr || !IsDPMEnabled()) {
+        return false;
+    }
+    smc->send_cmd(kDPMMonitorRestart);
+    return true;
+}
+
+bool CSorlenClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* value)
+{
+    auto* smc = dynamic_cast<CTamselSMCControl*>(m_pDevice->GetSMCControl());
+    if (id <= 2 || id == kSMCRunningId) {
+        if (smc == nullptr) {
+            return false;
+        }
+        if (id == kSMCRunningId) {
+            *value = smc->IsSMCRunning() ? 1 : 0;
+        } else {
+            smc->GetDPMStatusField(id, value);
+        }
+        return true;
+    }
+    CToolLog::Instance()->Warning
+        << "CSorlenClockControl::GetDPMMonitorStatus() - id not recognized" << std::endl;
+    return false;
+}
+
+std::unique_ptr<CSorlenClockControl> CSorlenClockControl::Clone() const
+{
+    auto copy = std::make_unique<CSorlenClockControl>(m_pDevice);
+    copy->m_ReferenceClock = m_ReferenceClock;
+    return copy;
+}
+
+void CSorlenClockControl::DumpRegisters(const char* fileName)
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "mmGENERAL_PWRMGT        = 0x%08X\n"
+                  "mmCG_SPLL_FUNC_CNTL     = 0x%08X\n"
+                  "mmTARGET_AND_CURRENT_PROFILE_INDEX  = 0x%08X\n",
+                  m_pDevice->MMRegRead32(kGeneralPowerManagement),
+                  m_pDevice->MMRegRead32(kEnginePLLControl), m_pDevice->MMRegRead32(kProfileIndex));
+    std::string error;
+    pravik::platform::WriteWholeFile(fileName, std::string_view(text), &error);
+}

@@ -1,0 +1,711 @@
+#include "pravik/families/sorlen/sorlen_graphics_device.h"
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pravik/board/current_sensors/stl6788a_current_control.h"
+#include "pravik/board/hardware_voltage_control.h"
+#include "pravik/board/i2c_current_control.h"
+#include "pravik/device/controls/board_id_control.h"
+#include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/sorlen_clock_control.h"
+#include "pravik/families/sorlen/sorlen_sid_control.h"
+#include "pravik/families/sorlen/sorlen_voltage_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/ulmar_i2c_control.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+namespace {
+
+const bool kRegistered = pravik::RegisterFamilyFactory(
+    pravik::DeviceFamily::Sorlen, pravik::CreateFamilyDevice<CSorlenGraphicsDevice>);
+
+constexpr std::uint32_t kStatusRegister = 384;
+constexpr std::uint32_t kNotPostedBit = 1u << 3;
+constexpr std::uint32_t kLeakageRegister = 93;
+constexpr unsigned kLeakageShift = 8;
+constexpr std::uint32_t kLeakageMask = 0x3F;
+constexpr std::uint32_t kConfigMirrorRegister = 4096;
+constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
+constexpr std::uint32_t kPCIEIndex = 12;
+constexpr std::uint32_t kPCIEData = 13;
+constexpr std::uint32_t kGUIStatusRegister = 8196;
+constexpr std::uint32_t kGUIBusy = 1u << 31;
+constexpr std::uint32_t kMCStatusRegister = 916;
+constexpr std::uint32_t kMCBusyBits = 0x3E00;
+constexpr std::uint32_t kVIDRegister = 414;
+constexpr std::uint32_t kVIDOffsetRegister = 399;
+constexpr unsigned kVIDOffsetShift = 6;
+constexpr std::uint32_t kVIDOffsetMask = 0x3;
+constexpr std::uint32_t kStatusNumerator = 410;
+constexpr std::uint32_t kStatusDenominator = 436;
+constexpr std::uint32_t kStatusValid = 1u << 16;
+constexpr std::uint32_t kStatusField = 0xFFFF;
+
+// Expansion ROM through the ROM BAR.
+constexpr std::uint32_t kPCICommand = 0x04;
+constexpr std::uint16_t kCommandDecodeBits = 0x7;
+constexpr std::uint32_t kPCIRegisterBar = 0x18;
+constexpr std::uint32_t kPCIRomBar = 0x30;
+constexpr std::uint32_t kRomBarEnable = 0x1;
+constexpr std::uint32_t kRomPlacementBit = 1u << 19;
+constexpr std::uint32_t kRomBarAddressBits = ~0x1FFFFu;
+constexpr std::uint32_t kRomControlRegister = 1408;
+constexpr std::uint32_t kRomControlEnable = 1u << 1;
+// Hemro parts: bits 1, 24, 25 and 27 cleared, bit 26 set.
+constexpr std::uint32_t kHemroRomControlClear = (1u << 1) | (1u << 24) | (1u << 25) | (1u << 27);
+constexpr std::uint32_t kHemroRomControlSet = 1u << 26;
+constexpr std::uint32_t kRomReadLength = 65536;
+
+// GPU timestamp: a write of 1 to the latch register copies it into the two halves.
+constexpr std::uint32_t kTimestampLow = 4046;
+constexpr std::uint32_t kTimestampHigh = 4047;
+constexpr std::uint32_t kTimestampLatch = 4048;
+// Latched readings in a row that may show the same timestamp before the wait gives up.
+constexpr std::uint32_t kStalledTimestampReads = 1000;
+
+// Clock counter block.
+constexpr std::uint32_t kClockCounterPrepare = 408;
+constexpr std::uint32_t kClockCounterSelect = 439;
+constexpr std::uint32_t kClockCounterSelectBits = 0xFF00;
+constexpr std::uint32_t kClockCounterRun = 1u << 15;
+constexpr unsigned kClockCountShift = 17;
+constexpr std::uint32_t kMaxCountReads = 100000000;
+const char* const kClockNames[CSorlenGraphicsDevice::kClockCount] = {
+    "PCIE reference clock (BCLK)", "   SPLL output (clock root)", "        Leaf SCLK (from CG)",
+    "  Leaf from toplevel H tree", "       Core MCLK, channel A", "     Crystal clock (XTALIN)",
+    "                  TEST SCLK", "Display PLL output (PIXCLK)", "       Core MCLK, channel B",
+    "             VCLK (QVX PLL)", "             DCLK (QVX PLL)", "       Core MCLK, channel C",
+    "       Core MCLK, channel D",
+};
+constexpr std::uint32_t kEngineClockId = 2;
+constexpr std::uint32_t kMemoryClockId = 4;
+
+// Displays.
+constexpr std::uint32_t kCrtc1Control = 6176;
+constexpr std::uint32_t kCrtc2Control = 6688;
+constexpr std::uint32_t kControllerEnable = 0x1;
+constexpr std::uint32_t kControllerLock = 1u << 24;
+constexpr std::uint32_t kVgaRegister = 192;
+constexpr std::uint32_t kVgaBits = 0x30000;
+constexpr std::uint32_t kDisplayHoldRegister = 2416;
+constexpr std::uint32_t kDisplayHold = 0x1;
+
+constexpr std::uint32_t kFallbackReferenceClock = 10000;
+constexpr std::uint16_t kSorlenVoltageDevice = 0x9442;
+// The ASIC type whose boards have no line 8.
+constexpr const char* kAsicTypeWithoutLine8 = "Q63";
+// Ilvar boards with this board code read their current over I2C only.
+constexpr const char kI2CCurrentBoardCode[] = "B39A";
+
+// The last status value computed, shared by every Sorlen device.
+double g_dLastDeviceStatusValue = 0.0;
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+[[noreturn]] void ThrowNotSupported(const char* operation)
+{
+    throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
+}
+
+// The logger settings of an initialisation, given back on every way out.
+class InitializationLogScope {
+public:
+    InitializationLogScope()
+    {
+        CToolLog* log = CToolLog::Instance();
+        log->PushSettings();
+        log->SetTimestamp(true);
+        log->SetReopenEachLine(true);
+        log->SetPrefix("CSorlenGraphicsDevice() : ");
+    }
+    ~InitializationLogScope() { CToolLog::Instance()->PopSettings(); }
+    InitializationLogScope(const InitializationLogScope&) = delete;
+    InitializationLogScope& operator=(const InitializationLogScope&) = delete;
+};
+
+// One step of the construction order: a std::exception leaves the slot empty and its what()
+// on the Debug stream.
+template <class Control, class Make>
+void BuildStep(std::unique_ptr<Control>& slot, Make make)
+{
+    try {
+        slot = make();
+    } catch (const std::exception& error) {
+        slot.reset();
+        Debug() << error.what() << std::endl;
+    }
+}
+
+}  // namespace
+
+CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                             std::uint32_t registerApertureLow,
+                                             std::uint32_t registerApertureHigh,
+                                             std::uint32_t memoryApertureLow,
+                                             std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                      memoryApertureHigh, ioBase)
+{
+    m_StatusScratchRegister = kScratchRegister;
+}
+
+CSorlenGraphicsDevice::~CSorlenGraphicsDevice()
+{
+    m_pWattmodeControl.reset();
+    m_pWattmodeTable.reset();
+}
+
+bool CSorlenGraphicsDevice::Initialize()
+{
+    if (m_bInitialized) {
+        return true;
+    }
+    pravik::toolroot::SetActiveDevice(this);
+    bool usable = false;
+    {
+        InitializationLogScope logScope;
+        usable = InitializeDevice();
+    }
+    if (usable) {
+        Debug() << "CSorlenGraphicsDevice::Initialize() complete" << std::endl;
+        m_bInitialized = true;
+    }
+    return usable;
+}
+
+// Everything of an initialisation with its logger settings in force.
+bool CSorlenGraphicsDevice::InitializeDevice()
+{
+    if (!DetectRegisterAperture()) {
+        CToolLog::Instance()->Error
+            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+        return false;
+    }
+    IsDuomarSecondary();
+    m_bULPSEnabled = pravik::toolroot::Environment()->isULPSEnabled(this);
+    if (m_bULPSEnabled) {
+        Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
+        return false;
+    }
+    if (!ReadROM(kROMSourceAll, kValidateAll)) {
+        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
+                                    << std::endl;
+        return false;
+    }
+    ReadReferenceClock();
+    PostASICIfNeeded();
+    std::string boardName;
+    std::string asicType;
+    if (CBoardIDControl* boardId = GetBoardIDControl()) {
+        boardName = boardId->GetBoardName();
+        asicType = boardId->GetASICType();
+    }
+    ChooseI2CLines(asicType);
+    try {
+        BuildControls(boardName);
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    } catch (...) {
+        Debug() << "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
+                << std::endl;
+    }
+    FinishInitialization();
+    return true;
+}
+
+void CSorlenGraphicsDevice::ReadReferenceClock()
+{
+    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
+        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
+        if (info != nullptr) {
+            SetReferenceClock(vbios::Word(info + vbios::kFirmwareReferenceClock));
+        }
+    }
+    if (GetReferenceClock() == 0) {
+        CToolLog::Instance()->Error << "cannot obtain reference clock frequency. Assuming XTAL = "
+                                       "100Mhz and this may be incorrect."
+                                    << std::endl;
+        SetReferenceClock(kFallbackReferenceClock);
+    }
+    Debug() << std::dec << "Reference Clock = " << GetReferenceClock() << std::endl;
+}
+
+void CSorlenGraphicsDevice::ChooseI2CLines(const std::string& asicType)
+{
+    m_CandidateLines = {1, 2, 3, 4};
+    if (pravik::IsHemroDevice(this) || pravik::IsGorloDevice(this) || pravik::IsIlvarDevice(this) ||
+        pravik::IsKelmoDevice(this)) {
+        m_CandidateLines.push_back(6);
+    }
+    if (asicType != kAsicTypeWithoutLine8) {
+        m_CandidateLines.push_back(8);
+    }
+}
+
+// The steps of the construction order whose control classes exist; the other kinds stay
+// empty.
+void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
+{
+    BuildStep(m_pI2CControl,
+              [this] { return std::make_unique<CUlmarI2CControl>(this, m_CandidateLines); });
+    Debug() << "== Preparing Clock Control ==" << std::endl;
+    BuildStep(m_pClockControl, [this] { return std::make_unique<CSorlenClockControl>(this); });
+    BuildPowerStateControls();
+    Debug() << "== Preparing Clock Observation Control ==" << std::endl;
+    BuildVoltageControls();
+    Debug() << "== Thermal Control ==" << std::endl;
+    BuildCurrentControl(boardName);
+    Debug() << "== MC control ==" << std::endl;
+    Debug() << "== ROM Control ==" << std::endl;
+    Debug() << "== PCIE Control ==" << std::endl;
+    Debug() << "== Display Control ==" << std::endl;
+    Debug() << "== UPLL Control ==" << std::endl;
+    Debug() << "== Reset Control ==" << std::endl;
+    Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
+    Debug() << "CSorlenGraphicsDevice:: instantiating CSIDControl member" << std::endl;
+    BuildStep(m_pSIDControl, [this] { return std::make_unique<CSorlenSIDControl>(this); });
+    Debug() << "CSorlenGraphicsDevice:: instantiating CEDCControl member" << std::endl;
+    Debug() << "pEDCControl = " << static_cast<const void*>(m_pEDCControl.get()) << std::endl;
+    BuildI2CFlashControl();
+    BuildSMCControl();
+}
+
+// The driver-backed controls are not built; the power-state control is the family's.
+void CSorlenGraphicsDevice::BuildPowerStateControls()
+{
+    const auto buildWattmodeControl = [this] {
+        try {
+            m_pWattmodeControl = std::make_unique<CSorlenWattmodeControl>(this);
+        } catch (...) {
+            m_pWattmodeControl.reset();
+        }
+    };
+    try {
+        if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+            Debug() << "CSorlenGraphicsDevice - wattmode via DPM supported" << std::endl;
+            buildWattmodeControl();
+        } else {
+            Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
+                    << std::endl;
+            Debug() << "Using CSorlenClockControl." << std::endl;
+            buildWattmodeControl();
+            if (m_pWattmodeControl != nullptr) {
+                Debug() << "Using CSorlenWattmodeControl." << std::endl;
+            }
+        }
+    } catch (const std::exception& error) {
+        m_pWattmodeClockControl.reset();
+        CToolLog::Instance()->Error << error.what() << std::endl;
+    }
+}
+
+void CSorlenGraphicsDevice::BuildVoltageControls()
+{
+    Debug() << "== Preparing Voltage Control ==" << std::endl;
+    try {
+        auto hardware = std::make_unique<CHardwareVoltageControl>(this);
+        if (hardware->Detect()) {
+            m_pVoltageControl = std::move(hardware);
+            Debug() << "using HardwareVoltageControl " << std::endl;
+        } else {
+            hardware.reset();
+            GetClockControl();
+            if (GetDeviceID() == kSorlenVoltageDevice) {
+                m_pVoltageControl = std::make_unique<CSorlenVoltageControl>(this);
+                Debug() << "using SorlenVoltageControl " << std::endl;
+            }
+        }
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    }
+    Debug() << (m_pVoltageControl != nullptr ? "VoltageControl Detected "
+                                             : "VoltageControl not available ")
+            << std::endl;
+
+    try {
+        auto vid = std::make_unique<CVANTABIOSVIDVoltageControl>(this);
+        if (vid->VDDCSupported) {
+            m_pVIDVoltageControl = std::move(vid);
+            Debug() << "using VANTABIOSVIDVoltageControl " << std::endl;
+        } else {
+            Debug() << "VID Voltage Control not supported " << std::endl;
+        }
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    }
+}
+
+// Ilvar boards but those of one board code try the regulator's telemetry first.
+void CSorlenGraphicsDevice::BuildCurrentControl(const std::string& boardName)
+{
+    Debug() << "== Current Control ==" << std::endl;
+    try {
+        if (pravik::IsIlvarDevice(this) && boardName.compare(0, 4, kI2CCurrentBoardCode) != 0) {
+            auto telemetry = std::make_unique<CSTL6788ACurrentControl>(this);
+            if (telemetry->IsSupported()) {
+                m_pCurrentControl = std::move(telemetry);
+                Debug() << "CSorlenGraphicsDevice:: using CSTL6788ACurrentControl " << std::endl;
+                return;
+            }
+        }
+        auto i2c = std::make_unique<CI2CCurrentControl>(this);
+        if (i2c->IsSupported()) {
+            m_pCurrentControl = std::move(i2c);
+            Debug() << "CSorlenGraphicsDevice:: using CI2CCurrentControl " << std::endl;
+        }
+    } catch (const std::exception& error) {
+        m_pCurrentControl.reset();
+        Debug() << error.what() << std::endl;
+    } catch (...) {
+        m_pCurrentControl.reset();
+        Debug() << "Fatal error in current control" << std::endl;
+    }
+}
+
+void CSorlenGraphicsDevice::BuildI2CFlashControl()
+{
+    Debug() << "CSorlenGraphicsDevice:: instantiating CGenericI2CFlashControl member" << std::endl;
+    if (m_pI2CControl == nullptr) {
+        Debug() << "CSorlenGraphicsDevice:: error instantiating CGenericI2CFlashControl since "
+                   "pI2CControl = NULL!"
+                << std::endl;
+        return;
+    }
+    BuildStep(m_pI2CFlashControl,
+              [this] { return std::make_unique<CGenericI2CFlashControl>(this); });
+    Debug() << "m_pGenericI2CFlashControl = " << static_cast<const void*>(m_pI2CFlashControl.get())
+            << std::endl;
+}
+
+void CSorlenGraphicsDevice::BuildSMCControl()
+{
+    Debug() << "CSorlenGraphicsDevice:: instantiating CSMCControl member" << std::endl;
+    BuildStep(m_pSMCControl, [this] { return std::make_unique<CTamselSMCControl>(this); });
+    Debug() << "m_pSMCControl = " << static_cast<const void*>(m_pSMCControl.get()) << std::endl;
+}
+
+void CSorlenGraphicsDevice::FinishInitialization()
+{
+    m_bCrtc1Disabled = false;
+    m_bCrtc2Disabled = false;
+    m_bVgaDisabled = false;
+    m_uSavedVgaBits = 0;
+    const std::uint32_t leakage = (MMRegRead32(kLeakageRegister) >> kLeakageShift) & kLeakageMask;
+    m_LeakageID = leakage;
+}
+
+bool CSorlenGraphicsDevice::TestRegAperture()
+{
+    std::ostream& warning = CToolLog::Instance()->Warning;
+    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
+        warning << "CSorlenGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
+                   "skipping register aperture check."
+                << std::endl;
+        return true;
+    }
+    if (MMRegRead32(kConfigMirrorRegister) != ReadPCIReg32(0)) {
+        warning << "CSorlenGraphicsDevice::TestRegAperture() - config space mirror test failed"
+                << std::endl;
+        return false;
+    }
+    // The scratch register holds the power-state mode and the initialisation mark: it gets its
+    // value back also when a pattern fails.
+    const std::uint32_t saved = MMRegRead32(kScratchRegister);
+    bool passed = true;
+    for (const std::uint32_t pattern : kScratchPatterns) {
+        MMRegWrite32(kScratchRegister, pattern);
+        const std::uint32_t read = MMRegRead32(kScratchRegister);
+        if (read != pattern) {
+            warning
+                << "CSorlenGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
+                << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
+            passed = false;
+            break;
+        }
+    }
+    MMRegWrite32(kScratchRegister, saved);
+    return passed;
+}
+
+bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
+{
+    const std::uint16_t command = ReadPCIReg16(kPCICommand);
+    WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
+    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
+    const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
+    if (pravik::IsHemroDevice(this)) {
+        MMRegWrite32(kRomControlRegister,
+                     (romControl & ~kHemroRomControlClear) | kHemroRomControlSet);
+    } else {
+        MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
+    }
+    m_ROMBaseAddress = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomBarAddressBits;
+    WritePCIReg32(kPCIRomBar, m_ROMBaseAddress | kRomBarEnable);
+    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
+    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
+
+    bool result = false;
+    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
+        CToolLog::Instance()->Error
+            << "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!"
+            << std::endl;
+    } else {
+        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
+                << unsigned{m_VBIOSImage[1]} << std::endl;
+        result = ValidateROM(flags);
+    }
+    MMRegWrite32(kRomControlRegister, romControl);
+    WritePCIReg32(kPCIRomBar, romBar);
+    WritePCIReg16(kPCICommand, command);
+    return result;
+}
+
+bool CSorlenGraphicsDevice::PostASICIfNeeded()
+{
+    if ((MMRegRead32(kStatusRegister) & kNotPostedBit) == 0) {
+        return true;
+    }
+    Debug() << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
+    Debug() << "ROMBaseAddress = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+    return PostVBIOS();
+}
+
+CWattmodeTable* CSorlenGraphicsDevice::GetWattmodeTable()
+{
+    if (m_bWattmodeTableBuilt) {
+        return m_pWattmodeTable.get();
+    }
+    m_bWattmodeTableBuilt = true;
+    Debug() << "== Wattmode Table ==" << std::endl;
+    std::ostream& error = CToolLog::Instance()->Error;
+    const std::uint8_t* image = GetVBIOSImage();
+    if (image == nullptr) {
+        error << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
+              << std::endl;
+        return nullptr;
+    }
+    if (VANTABIOS_GetWattmodeInfo(image, GetROMSize()) == nullptr) {
+        error << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table"
+              << std::endl;
+        return nullptr;
+    }
+    try {
+        Debug() << "CSorlenGraphicsDevice::GetWattmodeTable() - building wattmode table"
+                << std::endl;
+        auto table = std::make_unique<CWattmodeTable>(image, GetVIDVoltageControl());
+        if (table->Initialize()) {
+            Debug() << "CSorlenGraphicsDevice::GetWattmodeTable() - building VDDC List"
+                    << std::endl;
+            table->GetVDDCList(GetVDDCList());
+            m_pWattmodeTable = std::move(table);
+        } else {
+            error << "CSorlenGraphicsDevice::GetWattmodeTable() - failure during initialization "
+                     "of CWattmodeTable instance"
+                  << std::endl;
+        }
+    } catch (const std::exception& failure) {
+        m_pWattmodeTable.reset();
+        GetVDDCList().clear();
+        error << "CSorlenGraphicsDevice::GetWattmodeControl - errors occurred : " << failure.what()
+              << std::endl;
+    }
+    return m_pWattmodeTable.get();
+}
+
+std::uint64_t CSorlenGraphicsDevice::ReadTimestamp()
+{
+    MMRegWrite32(kTimestampLatch, 1);
+    return (std::uint64_t{MMRegRead32(kTimestampHigh)} << 32) + MMRegRead32(kTimestampLow);
+}
+
+void CSorlenGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
+{
+    const std::uint64_t wait = std::uint64_t{GetReferenceClock() / 100} * microseconds;
+    std::uint64_t timestamp = ReadTimestamp();
+    const std::uint64_t deadline = timestamp + wait;
+    std::uint32_t unchanged = 0;
+    while (timestamp < deadline) {
+        const std::uint64_t next = ReadTimestamp();
+        unchanged = next == timestamp ? unchanged + 1 : 0;
+        if (unchanged == kStalledTimestampReads) {
+            CToolLog::Instance()->Error
+                << "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"
+                << std::endl;
+            return;
+        }
+        timestamp = next;
+    }
+}
+
+std::uint32_t CSorlenGraphicsDevice::MeasureClock(std::uint32_t clockId)
+{
+    MMRegRead32(kClockCounterPrepare);
+    const std::uint32_t select = (clockId & 0xFF) | kClockCounterSelectBits;
+    MMRegWrite32(kClockCounterSelect, select);
+    MMRegRead32(kClockCounterSelect);
+    MMRegWrite32(kClockCounterSelect, select & ~kClockCounterRun);
+
+    std::uint32_t previous = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    std::uint32_t count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    for (std::uint32_t reads = 0; count != previous && reads < kMaxCountReads; ++reads) {
+        previous = count;
+        count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
+    }
+    return count * 100 / 127;
+}
+
+bool CSorlenGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
+                                                std::uint32_t* value)
+{
+    if (clockId >= kClockCount) {
+        return false;
+    }
+    std::memcpy(name, kClockNames[clockId], kClockNameSize);
+    *value = MeasureClock(clockId);
+    return true;
+}
+
+bool CSorlenGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                                 std::uint32_t* memoryClock,
+                                                 std::uint32_t /*unused*/)
+{
+    *engineClock = MeasureClock(kEngineClockId);
+    *memoryClock = 2 * MeasureClock(kMemoryClockId);
+    return true;
+}
+
+bool CSorlenGraphicsDevice::IsRealTimeClockSupported()
+{
+    return true;
+}
+
+bool CSorlenGraphicsDevice::IsLaterRavoChip()
+{
+    return true;
+}
+
+void CSorlenGraphicsDevice::DisableDisplays()
+{
+    const auto stop = [this](std::uint32_t controller, bool& disabled) {
+        const std::uint32_t value = MMRegRead32(controller);
+        if ((value & kControllerEnable) != 0) {
+            disabled = true;
+            MMRegWrite32(controller, value | kControllerLock);
+            MMRegWrite32(controller, (value | kControllerLock) & ~kControllerEnable);
+        }
+    };
+    stop(kCrtc1Control, m_bCrtc1Disabled);
+    stop(kCrtc2Control, m_bCrtc2Disabled);
+    const std::uint32_t vga = MMRegRead32(kVgaRegister);
+    if ((vga & kVgaBits) != 0) {
+        m_bVgaDisabled = true;
+        m_uSavedVgaBits = vga & kVgaBits;
+        MMRegWrite32(kVgaRegister, vga & ~kVgaBits);
+    }
+    MMRegWrite32(kDisplayHoldRegister, MMRegRead32(kDisplayHoldRegister) | kDisplayHold);
+}
+
+void CSorlenGraphicsDevice::EnableDisplays()
+{
+    MMRegWrite32(kDisplayHoldRegister, MMRegRead32(kDisplayHoldRegister) & ~kDisplayHold);
+    const std::uint32_t vga = MMRegRead32(kVgaRegister);
+    if ((vga & kVgaBits) == 0 && m_bVgaDisabled) {
+        MMRegWrite32(kVgaRegister, (vga & ~kVgaBits) | m_uSavedVgaBits);
+    }
+    const auto restart = [this](std::uint32_t controller, bool disabled) {
+        const std::uint32_t value = MMRegRead32(controller);
+        if ((value & kControllerEnable) == 0 && disabled) {
+            MMRegWrite32(controller, value & ~kControllerLock);
+            MMRegWrite32(controller, (value & ~kControllerLock) | kControllerEnable);
+        }
+    };
+    restart(kCrtc1Control, m_bCrtc1Disabled);
+    restart(kCrtc2Control, m_bCrtc2Disabled);
+}
+
+std::uint32_t CSorlenGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    return MMRegRead32(kPCIEData);
+}
+
+void CSorlenGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    MMRegWrite32(kPCIEData, value);
+}
+
+bool CSorlenGraphicsDevice::IsGUIIdle()
+{
+    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
+}
+
+bool CSorlenGraphicsDevice::CheckMCIdle()
+{
+    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
+}
+
+std::uint32_t CSorlenGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
+{
+    std::uint32_t adjusted = reg;
+    if (reg == kVIDRegister) {
+        adjusted = reg + ((MMRegRead32(kVIDOffsetRegister) >> kVIDOffsetShift) & kVIDOffsetMask);
+    }
+    Debug() << "CSorlenGraphicsDevice::GetAdjustedVIDRegOffset : org offset = 0x"
+            << pravik::Hex(reg, 8) << ", adjusted offset = 0x" << pravik::Hex(adjusted, 8)
+            << std::endl;
+    return adjusted;
+}
+
+bool CSorlenGraphicsDevice::GetDeviceStatusValue(double* value)
+{
+    const std::uint32_t denominator = MMRegRead32(kStatusDenominator) & kStatusField;
+    const std::uint32_t numerator = MMRegRead32(kStatusNumerator);
+    if ((numerator & kStatusValid) != 0 && denominator != 0) {
+        g_dLastDeviceStatusValue = 100.0 * (numerator & kStatusField) / (0.5 * denominator);
+    }
+    *value = g_dLastDeviceStatusValue;
+    return true;
+}
+
+std::uint32_t CSorlenGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
+{
+    ThrowNotSupported("ReadPLLReg32");
+}
+
+void CSorlenGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    ThrowNotSupported("WritePLLReg32");
+}
+
+std::uint32_t CSorlenGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
+{
+    ThrowNotSupported("ReadMCReg32");
+}
+
+void CSorlenGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    ThrowNotSupported("WriteMCReg32");
+}

@@ -1,0 +1,474 @@
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/environment.h"
+#include "pravik/powerstate/static_memory_pool_manager.h"
+
+namespace {
+
+constexpr std::uint32_t kDomain = 0;
+constexpr std::uint32_t kStates = 3;
+constexpr std::uint32_t kOtherDomain = 2;
+constexpr std::uint32_t kModeValid = 1u << 31;
+constexpr std::uint32_t kModeBits = 0xFF;
+
+// Power management registers.
+constexpr std::uint32_t kGeneralPowerManagement = 399;
+constexpr std::uint32_t kDPMEnable = 0x1;
+constexpr std::uint32_t kEngineClockPowerManagement = 401;
+constexpr std::uint32_t kMemoryClockPowerManagement = 402;
+constexpr std::uint32_t kTargetAndCurrentState = 411;
+constexpr std::uint32_t kVIDMask = 412;
+constexpr std::uint32_t kVIDRegister = 414;
+constexpr std::uint32_t kEnginePLLControl = 384;
+constexpr std::uint32_t kEnginePLLFeedback = 386;
+constexpr std::uint32_t kMemoryPLLControl = 395;
+constexpr std::uint32_t kMemoryPLLDivider = 391;
+constexpr std::uint32_t kMemoryPLLReference = 389;
+constexpr std::uint32_t kExtraMessages = 562;
+
+// SMC messages.
+constexpr std::uint32_t kStepDown = 0x19;
+constexpr std::uint32_t kStepUp = 0x18;
+constexpr std::uint32_t kBeforeFirstStepUp = 0x63;
+constexpr std::uint32_t kAfterFirstStepUp = 0x62;
+
+// RLC.
+constexpr std::uint32_t kRLCControl = 4032;
+constexpr std::uint32_t kRLCRun = 0x1;
+constexpr std::uint32_t kRLCResetRegister = 920;
+constexpr std::uint32_t kRLCResetBit = 1u << 13;
+constexpr std::uint32_t kRLCClockRegister = 12361;
+constexpr std::uint32_t kRLCClockClear = (1u << 1) | (1u << 19) | (1u << 20);
+constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
+constexpr std::uint32_t kRLCCleared[] = {4036, 4035, 4040, 4039, 4037, 4038, 4049, 4050, 4043};
+constexpr std::uint32_t kRLCAddress = 4043;
+constexpr std::uint32_t kRLCData = 4044;
+constexpr std::uint32_t kRLCStatus = 448;
+
+const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
+const char* const kStateDescriptions[kStates] = {"Low", "Medium", "High"};
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((1u << (high - low + 1)) - 1);
+}
+
+bool IsFarvaleChip(CGraphicsDevice* device)
+{
+    return pravik::IsQuistDevice(device) || pravik::IsFelvoDevice(device) ||
+           pravik::IsNambreDevice(device) || pravik::IsSaquelDevice(device);
+}
+
+// A 4-bit state field of register 411; the names stop at 3.
+std::string ReportStateName(std::uint32_t state)
+{
+    return state < std::size(kReportStateNames) ? kReportStateNames[state] : std::to_string(state);
+}
+
+}  // namespace
+
+CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device) : CWattmodeControl(device)
+{
+    m_modeFlags = 1;
+    if (CWattmodeTable* table = device->GetWattmodeTable()) {
+        m_BootMode = table->GetBootWMMode();
+    } else {
+        CToolLog::Instance()->Error
+            << "CSorlenWattmodeControl::CGlentWattmodeControl() - failed to obtain valid "
+               "CWattmodeTable instance. Assuming boot mode = 0"
+            << std::endl;
+    }
+}
+
+// The manager's pool keeps a mode other than the boot mode for the next process.
+CSorlenWattmodeControl::~CSorlenWattmodeControl()
+{
+    if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(m_pDevice)) {
+        return;
+    }
+    std::uint32_t mode = 0;
+    CSorlenWattmodeControl::GetWMMode(&mode);
+    Debug() << "CSorlenWattmodeControl::~CSorlenWattmodeControl() current_mode = " << mode
+            << std::endl;
+    if (m_modeFlags == 0) {
+        return;
+    }
+    CStaticMemoryPoolManager* pool =
+        CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
+    if (pool == nullptr) {
+        return;
+    }
+    if (mode != m_BootMode) {
+        pool->Save();
+    } else {
+        pool->DeleteSaveFile();
+    }
+}
+
+bool CSorlenWattmodeControl::GetWMMode(std::uint32_t* mode)
+{
+    CEnvironment* environment = pravik::toolroot::Environment();
+    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
+        return environment->GetCurrentWMState(m_pDevice, mode);
+    }
+    std::ostream& error = CToolLog::Instance()->Error;
+    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
+    if (scratch == 0) {
+        error << "CSorlenWattmodeControl::GetWMMode() - Valid scratch register not found. PRAVIK "
+                 "cannot determine current WM mode."
+              << std::endl;
+        return false;
+    }
+    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
+    if ((value & kModeValid) != 0) {
+        *mode = value & kModeBits;
+    } else {
+        CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+        if (table == nullptr) {
+            error << "CSorlenWattmodeControl::GetWMMode() - cannot obtain valid CWattmodeTable "
+                     "instance."
+                  << std::endl;
+            return false;
+        }
+        *mode = table->GetBootWMMode();
+        RecordMode(scratch, *mode);
+    }
+    Debug() << "CSorlenWattmodeControl::GetWMMode() - mode = " << *mode << std::endl;
+    return true;
+}
+
+void CSorlenWattmodeControl::RecordMode(std::uint32_t scratch, std::uint32_t mode)
+{
+    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
+    m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | kModeValid | (mode & kModeBits));
+}
+
+bool CSorlenWattmodeControl::SetWMMode(std::uint32_t /*mode*/)
+{
+    throw std::runtime_error("CSorlenWattmodeControl::SetWMMode() not implemented");
+}
+
+bool CSorlenWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
+                                               std::uint32_t detail)
+{
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (table == nullptr) {
+        return false;
+    }
+    DumpWattmodeTable(Debug());
+    return table->QueryWMMode(buffer, size, mode, detail);
+}
+
+void CSorlenWattmodeControl::DumpWattmodeTable(std::ostream& stream)
+{
+    if (CWattmodeTable* table = m_pDevice->GetWattmodeTable()) {
+        LogTable(stream, *table);
+    }
+}
+
+bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
+{
+    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0 && !force) {
+        return true;
+    }
+    m_pDevice->MMRegWrite32(kRLCResetRegister,
+                            m_pDevice->MMRegRead32(kRLCResetRegister) | kRLCResetBit);
+    m_pDevice->MMRegWrite32(kRLCResetRegister,
+                            m_pDevice->MMRegRead32(kRLCResetRegister) & ~kRLCResetBit);
+    m_pDevice->MMRegRead32(kRLCResetRegister);
+    m_pDevice->MMRegWrite32(kRLCControl, 0);
+    const std::uint32_t clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~kRLCClockClear;
+    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks);
+    for (const std::uint32_t reg : kRLCCleared) {
+        m_pDevice->MMRegWrite32(reg, 0);
+    }
+    for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
+        m_pDevice->MMRegWrite32(kRLCData, RLCImageWord(i));
+    }
+    for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
+        m_pDevice->MMRegWrite32(kRLCAddress, i);
+        const std::uint32_t read = m_pDevice->MMRegRead32(kRLCData);
+        if (read != RLCImageWord(i)) {
+            Debug() << std::hex << "CSorlenWattmodeControl: RLC load error at offset = 0x" << i
+                    << ", expected = 0x" << RLCImageWord(i) << ", got = 0x" << read << std::endl;
+            return false;
+        }
+    }
+    m_pDevice->MMRegWrite32(kRLCControl, kRLCRun);
+    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks | kRLCClockSet);
+    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(kRLCStatus)
+            << std::endl;
+    m_pDevice->MMRegWrite32(kRLCStatus, 0);
+    return true;
+}
+
+// The image is the project's own stand-in: a fixed pattern of distinct words.
+std::uint32_t CSorlenWattmodeControl::RLCImageWord(std::uint32_t index)
+{
+    return 0xC0DE0000u ^ (index * 0x9E3779B1u);
+}
+
+bool CSorlenWattmodeControl::IsSMCRunning()
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    return smc != nullptr && smc->IsSMCRunning();
+}
+
+bool CSorlenWattmodeControl::SendSMC(std::uint32_t message)
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    return smc != nullptr && smc->send_cmd(message);
+}
+
+std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (state >= GetMaxNumDPMStates(kDomain)) {
+        Debug() << "CSorlenWattmodeControl::ForceDPMState() : state is out of range." << std::endl;
+        return 1;
+    }
+    if (!IsSMCRunning()) {
+        Debug() << "CSorlenWattmodeControl::ForceDPMState() : SMC not active" << std::endl;
+        return 1;
+    }
+    Debug() << std::dec << "CSorlenWattmodeControl::ForceDPMState() : forcing to state " << state
+            << std::endl;
+    EnableDPM(kDomain, false);
+    for (std::uint32_t step = 1; step < GetMaxNumDPMStates(kDomain); ++step) {
+        if (!SendSMC(kStepDown)) {
+            Debug() << std::dec
+                    << "CSorlenWattmodeControl::ForceDPMState() : failed to send smc msg 0x19"
+                    << state << std::endl;
+            return 1;
+        }
+    }
+    bool followUpPending = IsFarvaleChip(m_pDevice) &&
+                           (m_pDevice->MMRegRead32(kExtraMessages) & 0x1) != 0 && state > 0 &&
+                           SendSMC(kBeforeFirstStepUp);
+    for (std::uint32_t step = 0; step < state; ++step) {
+        if (!SendSMC(kStepUp)) {
+            Debug() << std::dec
+                    << "CSorlenWattmodeControl::ForceDPMState() : failed to send smc msg 0x18"
+                    << state << std::endl;
+            return 1;
+        }
+        if (followUpPending && SendSMC(kAfterFirstStepUp)) {
+            followUpPending = false;
+        }
+    }
+    return 0;
+}
+
+std::uint32_t CSorlenWattmodeControl::UnForceDPMState(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (!IsSMCRunning()) {
+        Debug() << "CSorlenWattmodeControl::UnForceDPMState() : SMC not active" << std::endl;
+        return 1;
+    }
+    EnableDPM(kDomain, true);
+    return 0;
+}
+
+std::uint32_t CSorlenWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (!IsSMCRunning()) {
+        Debug() << "CSorlenWattmodeControl::IsForcedDPMState() : SMC not active" << std::endl;
+        return 1;
+    }
+    return IsDPMEnabled(kDomain) ? 1 : 0;
+}
+
+std::uint32_t CSorlenWattmodeControl::GetDPMStatus(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    return IsSMCRunning() ? 0 : 1;
+}
+
+bool CSorlenWattmodeControl::IsDPMEnabled(std::uint32_t domain)
+{
+    return domain == kDomain && (m_pDevice->MMRegRead32(kGeneralPowerManagement) & kDPMEnable) != 0;
+}
+
+bool CSorlenWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
+{
+    if (domain != kDomain) {
+        return false;
+    }
+    const std::uint32_t value = m_pDevice->MMRegRead32(kGeneralPowerManagement);
+    m_pDevice->MMRegWrite32(kGeneralPowerManagement,
+                            enable ? value | kDPMEnable : value & ~kDPMEnable);
+    return true;
+}
+
+std::uint32_t CSorlenWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
+{
+    return domain == kDomain ? Bits(m_pDevice->MMRegRead32(kTargetAndCurrentState), 7, 4) : 0;
+}
+
+std::uint32_t CSorlenWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
+{
+    return domain == kDomain ? kStates : 0;
+}
+
+bool CSorlenWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
+                                                    char* buffer, std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0 || domain != kDomain) {
+        return false;
+    }
+    buffer[0] = '\0';
+    if (state >= GetMaxNumDPMStates(domain)) {
+        return false;
+    }
+    const char* name = kStateDescriptions[state];
+    const std::size_t length = std::min<std::size_t>(std::strlen(name), size - 1);
+    std::memcpy(buffer, name, length);
+    std::memset(buffer + length, 0, size - length);
+    return true;
+}
+
+bool CSorlenWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
+                                                  std::uint32_t /*detail*/)
+{
+    if (buffer == nullptr || size == 0) {
+        return false;
+    }
+    const std::string report = DPMStatusReport();
+    const std::size_t length = std::min<std::size_t>(report.size(), size - 1);
+    std::memcpy(buffer, report.data(), length);
+    buffer[length] = '\0';
+    return true;
+}
+
+std::string CSorlenWattmodeControl::DPMStatusReport()
+{
+    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneralPowerManagement);
+    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockPowerManagement);
+    const std::uint32_t memory = m_pDevice->MMRegRead32(kMemoryClockPowerManagement);
+    std::ostringstream report;
+    if ((general & kDPMEnable) == 0) {
+        report << "        Power Management Disabled.\n";
+        return report.str();
+    }
+    const auto onOff = [](bool on) { return on ? "ON" : "OFF"; };
+    report << "\n          [Global Power Management Control]\n\n";
+    report << "                        ACPI : " << onOff((general & (1u << 1)) != 0) << "\n";
+    report << "          Thermal Protection : " << onOff((general & (1u << 2)) == 0) << "\n";
+    report << "                   GEN2 PCIE : " << onOff((general & (1u << 4)) != 0) << "\n";
+    report << "Dynamic Spread Spectrum Ctrl : " << onOff((general & (1u << 23)) != 0) << "\n";
+    report << "       Back bias DPM control : " << onOff((general & (1u << 20)) != 0) << "\n";
+    report << "                    AVP SCLK : " << onOff((general & (1u << 12)) != 0) << "\n";
+    report << "                   IDCT SCLK : " << onOff((general & (1u << 13)) != 0) << "\n";
+    report << "       SCLK Power Management : " << onOff((engine & 0x1) == 0) << "\n";
+    report << "       MCLK Power Management : " << onOff((memory & (1u << 5)) == 0) << "\n";
+    report << "    Voltage Power Management : " << onOff((general & (1u << 10)) != 0) << "\n";
+    report << "           Dynamic GFX clock : " << onOff((engine & (1u << 7)) != 0) << "\n";
+
+    const std::uint32_t state = m_pDevice->MMRegRead32(kTargetAndCurrentState);
+    report << "\n        [CURRENT STATUS]\n\n";
+    report << "         CURRENT STATE : " << ReportStateName(Bits(state, 7, 4)) << "\n";
+    report << "          TARGET STATE : " << ReportStateName(Bits(state, 3, 0)) << "\n";
+    report << "    CURRENT SCLK INDEX : " << Bits(state, 20, 16) << "\n";
+    report << "    CURRENT MCLK INDEX : " << Bits(state, 11, 8) << "\n";
+    report << "     CURRENT VID INDEX : " << Bits(state, 29, 28) << "\n\n";
+    const std::uint32_t engineClock = EngineClockMHz();
+    for (int i = 0; i < 20; ++i) {
+        report << "          SCLK [" << i << "] = " << engineClock
+               << " MHz : Not available for Sorlen yet\n";
+    }
+    report << "\n";
+    const std::uint32_t memoryClock = MemoryClockMHz();
+    for (int j = 0; j < 4; ++j) {
+        report << "          MCLK [" << j << "] = " << memoryClock << " MHz\n";
+    }
+    report << "\n";
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        report << "          VID [" << k << "] = " << VIDValue(k) << "\n";
+    }
+    report << "\n";
+    return report.str();
+}
+
+std::uint32_t CSorlenWattmodeControl::EngineClockMHz()
+{
+    const std::uint32_t reference = m_pDevice->GetReferenceClock() / 100;
+    const std::uint32_t control = m_pDevice->MMRegRead32(kEnginePLLControl);
+    const std::uint32_t feedback = Bits(m_pDevice->MMRegRead32(kEnginePLLFeedback), 25, 0);
+    const auto vco =
+        static_cast<std::uint32_t>(reference * (feedback / 16384.0) / (Bits(control, 9, 4) + 1));
+    const std::uint32_t divider =
+        (control & (1u << 2)) != 0 ? Bits(control, 15, 12) + Bits(control, 19, 16) + 2 : 1;
+    return vco / divider;
+}
+
+std::uint32_t CSorlenWattmodeControl::MemoryClockMHz()
+{
+    const std::uint32_t reference = Bits(m_pDevice->MMRegRead32(kMemoryPLLReference), 15, 8) == 2
+                                        ? 10000
+                                        : m_pDevice->GetReferenceClock() / 100;
+    const std::uint32_t control = m_pDevice->MMRegRead32(kMemoryPLLControl);
+    const std::uint32_t feedback = Bits(control, 6, 0) * 8 + Bits(control, 16, 12);
+    std::uint32_t first = 1;
+    switch (Bits(control, 11, 7)) {
+    case 16:
+        first = 2;
+        break;
+    case 17:
+        first = 3;
+        break;
+    case 20:
+        first = 4;
+        break;
+    case 21:
+        first = 5;
+        break;
+    default:
+        break;
+    }
+    const std::uint32_t secondCode = Bits(control, 19, 17);
+    const std::uint32_t second = secondCode >= 1 && secondCode <= 4 ? 1u << secondCode : 1;
+    const std::uint32_t finalDivider =
+        (m_pDevice->MMRegRead32(kMemoryPLLDivider) & (1u << 13)) != 0 ? 8 : 4;
+    return feedback * reference / first / 8 / second / finalDivider;
+}
+
+// The register's bits under the mask, packed from bit 0 up.
+std::uint32_t CSorlenWattmodeControl::VIDValue(std::uint32_t index)
+{
+    const std::uint32_t value = m_pDevice->MMRegRead32(kVIDRegister - index);
+    const std::uint32_t mask = m_pDevice->MMRegRead32(kVIDMask);
+    std::uint32_t result = 0;
+    unsigned position = 0;
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        if ((mask & (1u << bit)) != 0) {
+            result |= ((value >> bit) & 1u) << position++;
+        }
+    }
+    return result;
+}

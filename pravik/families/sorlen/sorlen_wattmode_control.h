@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "pravik/device/controls/wattmode_control.h"
+
+// The power-state control of the Sorlen family: the current power-state mode kept in the
+// device's scratch register (bits 7:0, valid bit 31; the other bits belong to others), the RLC
+// microcode load with its read-back, and DPM on domain 0 (states 0 Low, 1 Medium, 2 High):
+// switching it, forcing a state with SMC step messages and the status report. DPM results are
+// 0 success (or yes), 1 failure (or no), 2 a domain other than 0.
+class CSorlenWattmodeControl : public CWattmodeControl {
+public:
+    static constexpr std::uint32_t kRLCImageWords = 1024;
+
+    explicit CSorlenWattmodeControl(CGraphicsDevice* device);
+    ~CSorlenWattmodeControl() override;
+
+    // The driver's state when the driver serves the device; else the scratch register's mode,
+    // recording the table's boot mode there on the first call.
+    bool GetWMMode(std::uint32_t* mode) override;
+    // The power-state manager's back end of this family is not built: throws
+    // std::runtime_error.
+    bool SetWMMode(std::uint32_t mode) override;
+    bool QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
+                           std::uint32_t detail) override;
+    void DumpWattmodeTable(std::ostream& stream) override;
+    // The report cut to size - 1 characters and a terminator; false for size 0.
+    bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
+    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
+    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
+    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
+    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
+    bool IsDPMEnabled(std::uint32_t domain) override;
+    bool EnableDPM(std::uint32_t domain, bool enable) override;
+    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
+    std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
+    // The name cut to size - 1 characters and always terminated.
+    bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
+                                std::uint32_t size) override;
+    // Loads and verifies the RLC microcode unless the RLC runs and force is false.
+    virtual bool LoadRLCMicroCode(bool force);
+
+    // The report's text, whole.
+    std::string DPMStatusReport();
+    // The words the RLC load writes.
+    static std::uint32_t RLCImageWord(std::uint32_t index);
+
+private:
+    bool IsSMCRunning();
+    bool SendSMC(std::uint32_t message);
+    void RecordMode(std::uint32_t scratch, std::uint32_t mode);
+    std::uint32_t EngineClockMHz();
+    std::uint32_t MemoryClockMHz();
+    std::uint32_t VIDValue(std::uint32_t index);
+
+    std::uint32_t m_BootMode = 0;
+};

@@ -1,0 +1,144 @@
+#include "pravik/platform/sim/sorlen/sorlen_register_block.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/blocks/latched_clock_counter.h"
+#include "pravik/platform/sim/blocks/misreading_register.h"
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
+#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/tamsel/tamsel_register_block.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<SorlenRegisterBlock> kRegistration("sorlen_registers");
+
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+constexpr std::uint32_t kDcLineShift = 8;
+constexpr std::uint32_t kDcLineMask = 0x7;
+
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
+                                  "clocks_mhz",    "scratch_misreads", "missing_pullups",
+                                  "smc_ram",       "rlc_misreads"};
+
+constexpr std::uint32_t Byte(std::uint32_t index)
+{
+    return index * 4;
+}
+
+const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
+const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
+const LatchedClockCounter::Layout kTimestamp = {Byte(4046), Byte(4047), Byte(4048)};
+
+const DisplayI2CEngineLayout kGenericLayout = {
+    "GENERIC", 8032, 0x2, 8034, 8037, 0xF, 8038, 16, 0x10, 0x400, 0x40,
+};
+const DisplayI2CEngineLayout kDcLayout = {
+    "DC", 8012, 0, 8015, 8025, 0xFF, 8029, 256, 0x4, 0x1000, 0x20,
+};
+
+// The pad level register (DC_GPIO_DDC_Y) of lines 1 to 4; bits 0 and 8 are the two pads.
+constexpr std::uint32_t kPadLevels[] = {8083, 8087, 8091, 8067};
+constexpr std::uint32_t kPadsHigh = 0x101;
+
+// The register file's own parameters: all but the block's.
+nlohmann::json RegisterFileParams(const nlohmann::json& params)
+{
+    nlohmann::json own = nlohmann::json::object();
+    if (params.is_object()) {
+        for (const auto& [key, value] : params.items()) {
+            if (std::none_of(std::begin(kOwnParams), std::end(kOwnParams),
+                             [&key](const char* name) { return key == name; })) {
+                own[key] = value;
+            }
+        }
+    }
+    return own;
+}
+
+}  // namespace
+
+SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
+    : GpuRegisterModel(
+          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where})
+{
+    const std::string where = setup.where + ".params";
+    AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
+    AddBlock<ConstantRegister>(
+        Byte(kConfigMirror),
+        static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));
+    AddBlock<LatchedClockCounter>(
+        kTimestamp, setup.machine.Clock(),
+        static_cast<std::uint32_t>(NumberOr(setup.params, "counter_mhz", where, 10000, 100)),
+        BoolOr(setup.params, "counter_stopped", where, false));
+    m_clockCounters = &AddBlock<TamselClockCounterBlock>(
+        NumberMap(ObjectOr(setup.params, "clocks_mhz", where), where + ".clocks_mhz", 0xFF));
+    AddBlock<MisreadingRegister>(*this, Byte(kScratch),
+                                 NumberMap(ObjectOr(setup.params, "scratch_misreads", where),
+                                           where + ".scratch_misreads", kU32));
+    AddI2CEngines(setup.machine, setup.params, where);
+    AddSmc(setup.params, where);
+    m_rlcRam = std::make_unique<MisreadingStore>(
+        NumberMap(ObjectOr(setup.params, "rlc_misreads", where), where + ".rlc_misreads", 0x3FF));
+    AddBlock<IndexDataPair>(kRlcPair).AddSpace(0, *m_rlcRam);
+}
+
+void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,
+                                        const std::string& where)
+{
+    const auto lineOfCode = [this](std::uint32_t code) { return I2C().Line(code); };
+    AddBlock<DisplayI2CEngine>(
+        kGenericLayout, machine, *this, [this] { return LineOfPinSelect(PeekIndex(kPinSelect)); },
+        lineOfCode);
+    m_dc = &AddBlock<DisplayI2CEngine>(
+        kDcLayout, machine, *this,
+        [this] { return (m_dc->Control() >> kDcLineShift) & kDcLineMask; }, lineOfCode);
+
+    bool fitted[std::size(kPadLevels)] = {true, true, true, true};
+    const nlohmann::json& missing = ArrayOr(params, "missing_pullups", where);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::uint64_t line = NumberAt(missing[i], Indexed(where + ".missing_pullups", i), 4);
+        if (line == 0) {
+            throw MachineError(Indexed(where + ".missing_pullups", i) + ": lines are 1 to 4");
+        }
+        fitted[line - 1] = false;
+    }
+    for (std::size_t i = 0; i < std::size(kPadLevels); ++i) {
+        AddBlock<ConstantRegister>(Byte(kPadLevels[i]), fitted[i] ? kPadsHigh : 0);
+    }
+}
+
+void SorlenRegisterBlock::AddSmc(const nlohmann::json& params, const std::string& where)
+{
+    m_smc = &AddBlock<Mailbox>(*this, SmcMailboxLayout(kSmc));
+    for (const auto& [address, value] :
+         NumberMap(ObjectOr(params, "smc_ram", where), where + ".smc_ram", 0xFFFF)) {
+        m_smc->Memory().Write(address & ~3u, value);
+    }
+}
+
+std::uint32_t SorlenRegisterBlock::LineOfPinSelect(std::uint32_t pinSelect)
+{
+    // The family keeps the pad pairs of the Tamsel lines.
+    return TamselRegisterBlock::LineOfPinSelect(pinSelect);
+}
+
+SorlenRegisterBlock* FindSorlenRegisters(Machine& machine, std::uint64_t address)
+{
+    Region* region = machine.Memory().Find(address, 4);
+    return region == nullptr ? nullptr : dynamic_cast<SorlenRegisterBlock*>(region->model.get());
+}
+
+}  // namespace pravik::sim

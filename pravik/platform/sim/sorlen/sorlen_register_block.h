@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/tamsel/display_i2c_engine.h"
+#include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
+
+namespace pravik::sim {
+
+// The register BAR of a Sorlen-family GPU ("sorlen_registers"): the GPU register file with its
+// display I2C lines (GpuRegisterModel) and the blocks of the family's registers that behave:
+// the configuration mirror (dword 4096), the scratch register 7943, the GPU timestamp
+// (4046-4048), the clock counter block (439), the PCIe register pair 12/13, the SMC (RAM pair
+// 128/129, control 130, messages 131), the GENERIC I2C engine (8032-8038; the line by the pad
+// pair in 8039) and the DC I2C engine (8012-8029; the line in bits 10:8 of 8012), and the
+// pad level registers of lines 1 to 4 (8083, 8087, 8091, 8067: both pads high while the
+// line's pull-ups are fitted), and the RLC microcode RAM behind 4043/4044 (the address moves
+// on after every data access).
+//
+// Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
+// "counter_mhz" (the timestamp's rate, 100), "counter_stopped" (false), "clocks_mhz" ({clock
+// id: MHz} of the counter block), "scratch_misreads" ({value written: value read back} of
+// 7943), "missing_pullups" (the lines 1 to 4 whose pads read low), "smc_ram" ({byte
+// address: dword} of SMC RAM) and "rlc_misreads" ({word address: value read} of faulty RLC RAM
+// cells).
+class SorlenRegisterBlock : public GpuRegisterModel {
+public:
+    static constexpr std::uint32_t kConfigMirror = 4096;
+    static constexpr std::uint32_t kScratch = 7943;
+    static constexpr std::uint32_t kPinSelect = 8039;
+
+    explicit SorlenRegisterBlock(const ModelSetup& setup);
+
+    // Dword-index forms of Peek and Poke, for tests.
+    std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
+    void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
+
+    TamselClockCounterBlock& ClockCounters() { return *m_clockCounters; }
+    Mailbox& Smc() { return *m_smc; }
+    IndexedStore& PcieRegisters() { return m_pcieRegisters; }
+    IndexedStore& RlcRam() { return *m_rlcRam; }
+
+    // The line code whose pad pair the pin-select value holds, 0 for none.
+    static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
+
+private:
+    void AddI2CEngines(Machine& machine, const nlohmann::json& params, const std::string& where);
+    void AddSmc(const nlohmann::json& params, const std::string& where);
+
+    IndexedStore m_pcieRegisters;
+    std::unique_ptr<MisreadingStore> m_rlcRam;
+    TamselClockCounterBlock* m_clockCounters = nullptr;
+    DisplayI2CEngine* m_dc = nullptr;
+    Mailbox* m_smc = nullptr;
+};
+
+// The Sorlen register block of the BAR that holds the address, or null.
+SorlenRegisterBlock* FindSorlenRegisters(Machine& machine, std::uint64_t address);
+
+}  // namespace pravik::sim
