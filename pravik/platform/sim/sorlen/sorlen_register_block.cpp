@@ -58,10 +58,11 @@ nlohmann::json RegisterFileParams(const nlohmann::json& params)
 {
     nlohmann::json own = nlohmann::json::object();
     if (params.is_object()) {
-        for (const auto& [key, value] : params.items()) {
+        for (const auto& item : params.items()) {
+            const std::string& key = item.key();
             if (std::none_of(std::begin(kOwnParams), std::end(kOwnParams),
                              [&key](const char* name) { return key == name; })) {
-                own[key] = value;
+                own[key] = item.value();
             }
         }
     }
