@@ -19,6 +19,7 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
+#include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
@@ -42,8 +43,6 @@ constexpr std::uint32_t kNotPostedBit = 1u << 3;
 constexpr std::uint32_t kLeakageRegister = 93;
 constexpr unsigned kLeakageShift = 8;
 constexpr std::uint32_t kLeakageMask = 0x3F;
-constexpr std::uint32_t kConfigMirrorRegister = 4096;
-constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
 constexpr std::uint32_t kPCIEIndex = 12;
 constexpr std::uint32_t kPCIEData = 13;
 constexpr std::uint32_t kGUIStatusRegister = 8196;
@@ -74,27 +73,6 @@ constexpr std::uint32_t kHemroRomControlClear = (1u << 1) | (1u << 24) | (1u << 
 constexpr std::uint32_t kHemroRomControlSet = 1u << 26;
 constexpr std::uint32_t kRomReadLength = 65536;
 
-// GPU timestamp: a write of 1 to the latch register copies it into the two halves.
-constexpr std::uint32_t kTimestampLow = 4046;
-constexpr std::uint32_t kTimestampHigh = 4047;
-constexpr std::uint32_t kTimestampLatch = 4048;
-// Latched readings in a row that may show the same timestamp before the wait gives up.
-constexpr std::uint32_t kStalledTimestampReads = 1000;
-
-// Clock counter block.
-constexpr std::uint32_t kClockCounterPrepare = 408;
-constexpr std::uint32_t kClockCounterSelect = 439;
-constexpr std::uint32_t kClockCounterSelectBits = 0xFF00;
-constexpr std::uint32_t kClockCounterRun = 1u << 15;
-constexpr unsigned kClockCountShift = 17;
-constexpr std::uint32_t kMaxCountReads = 100000000;
-const char* const kClockNames[CSorlenGraphicsDevice::kClockCount] = {
-    "PCIE reference clock (BCLK)", "   SPLL output (clock root)", "        Leaf SCLK (from CG)",
-    "  Leaf from toplevel H tree", "       Core MCLK, channel A", "     Crystal clock (XTALIN)",
-    "                  TEST SCLK", "Display PLL output (PIXCLK)", "       Core MCLK, channel B",
-    "             VCLK (QVX PLL)", "             DCLK (QVX PLL)", "       Core MCLK, channel C",
-    "       Core MCLK, channel D",
-};
 constexpr std::uint32_t kEngineClockId = 2;
 constexpr std::uint32_t kMemoryClockId = 4;
 
@@ -417,35 +395,17 @@ void CSorlenGraphicsDevice::FinishInitialization()
 
 bool CSorlenGraphicsDevice::TestRegAperture()
 {
-    std::ostream& warning = CToolLog::Instance()->Warning;
     if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
-        warning << "CSorlenGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
-                   "skipping register aperture check."
-                << std::endl;
+        CToolLog::Instance()->Warning
+            << "CSorlenGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
+               "skipping register aperture check."
+            << std::endl;
         return true;
-    }
-    if (MMRegRead32(kConfigMirrorRegister) != ReadPCIReg32(0)) {
-        warning << "CSorlenGraphicsDevice::TestRegAperture() - config space mirror test failed"
-                << std::endl;
-        return false;
     }
     // The scratch register holds the power-state mode and the initialisation mark: it gets its
     // value back also when a pattern fails.
-    const std::uint32_t saved = MMRegRead32(kScratchRegister);
-    bool passed = true;
-    for (const std::uint32_t pattern : kScratchPatterns) {
-        MMRegWrite32(kScratchRegister, pattern);
-        const std::uint32_t read = MMRegRead32(kScratchRegister);
-        if (read != pattern) {
-            warning
-                << "CSorlenGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
-                << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
-            passed = false;
-            break;
-        }
-    }
-    MMRegWrite32(kScratchRegister, saved);
-    return passed;
+    return pravik::sorlen::TestMirrorAndScratch(*this, "CSorlenGraphicsDevice", kScratchRegister,
+                                                true);
 }
 
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
@@ -534,46 +494,13 @@ CWattmodeTable* CSorlenGraphicsDevice::GetWattmodeTable()
     return m_pWattmodeTable.get();
 }
 
-std::uint64_t CSorlenGraphicsDevice::ReadTimestamp()
-{
-    MMRegWrite32(kTimestampLatch, 1);
-    return (std::uint64_t{MMRegRead32(kTimestampHigh)} << 32) + MMRegRead32(kTimestampLow);
-}
-
 void CSorlenGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    const std::uint64_t wait = std::uint64_t{GetReferenceClock() / 100} * microseconds;
-    std::uint64_t timestamp = ReadTimestamp();
-    const std::uint64_t deadline = timestamp + wait;
-    std::uint32_t unchanged = 0;
-    while (timestamp < deadline) {
-        const std::uint64_t next = ReadTimestamp();
-        unchanged = next == timestamp ? unchanged + 1 : 0;
-        if (unchanged == kStalledTimestampReads) {
-            CToolLog::Instance()->Error
-                << "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"
-                << std::endl;
-            return;
-        }
-        timestamp = next;
+    if (!pravik::sorlen::WaitOnTimestamp(*this, microseconds)) {
+        CToolLog::Instance()->Error
+            << "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"
+            << std::endl;
     }
-}
-
-std::uint32_t CSorlenGraphicsDevice::MeasureClock(std::uint32_t clockId)
-{
-    MMRegRead32(kClockCounterPrepare);
-    const std::uint32_t select = (clockId & 0xFF) | kClockCounterSelectBits;
-    MMRegWrite32(kClockCounterSelect, select);
-    MMRegRead32(kClockCounterSelect);
-    MMRegWrite32(kClockCounterSelect, select & ~kClockCounterRun);
-
-    std::uint32_t previous = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    std::uint32_t count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    for (std::uint32_t reads = 0; count != previous && reads < kMaxCountReads; ++reads) {
-        previous = count;
-        count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    }
-    return count * 100 / 127;
 }
 
 bool CSorlenGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
@@ -582,8 +509,8 @@ bool CSorlenGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockI
     if (clockId >= kClockCount) {
         return false;
     }
-    std::memcpy(name, kClockNames[clockId], kClockNameSize);
-    *value = MeasureClock(clockId);
+    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
+    *value = pravik::sorlen::MeasureClockCounter(*this, clockId);
     return true;
 }
 
@@ -591,8 +518,8 @@ bool CSorlenGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
                                                  std::uint32_t* memoryClock,
                                                  std::uint32_t /*unused*/)
 {
-    *engineClock = MeasureClock(kEngineClockId);
-    *memoryClock = 2 * MeasureClock(kMemoryClockId);
+    *engineClock = pravik::sorlen::MeasureClockCounter(*this, kEngineClockId);
+    *memoryClock = 2 * pravik::sorlen::MeasureClockCounter(*this, kMemoryClockId);
     return true;
 }
 

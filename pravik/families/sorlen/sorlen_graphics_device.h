@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/sorlen/sorlen_device_services.h"
 
 // The device object of a Sorlen-family GPU (device ids 0x9440-0x9470, 0x9480-0x94BF and
 // 0x9540-0x955F: the Jostra, Kelmo, Hemro, Ilvar and Gorlo parts). Initialize tests the
@@ -14,9 +15,8 @@
 class CSorlenGraphicsDevice : public CGraphicsDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
-    static constexpr std::uint32_t kClockCount = 13;
-    // Bytes of a clock name, terminator included.
-    static constexpr std::uint32_t kClockNameSize = 28;
+    static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
+    static constexpr std::uint32_t kClockNameSize = pravik::sorlen::kClockCounterNameSize;
 
     CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerApertureLow,
                           std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
@@ -72,8 +72,6 @@ private:
     void BuildI2CFlashControl();
     void BuildSMCControl();
     void FinishInitialization();
-    std::uint32_t MeasureClock(std::uint32_t clockId);
-    std::uint64_t ReadTimestamp();
 
     bool m_bWattmodeTableBuilt = false;
     bool m_bCrtc1Disabled = false;

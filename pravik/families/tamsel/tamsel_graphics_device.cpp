@@ -15,6 +15,7 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -48,8 +49,6 @@ constexpr unsigned kInitializationShift = 2;
 constexpr std::uint32_t kLeakageRegister = 93;
 constexpr unsigned kLeakageShift = 8;
 constexpr std::uint32_t kLeakageMask = 0x3F;
-constexpr std::uint32_t kConfigMirrorRegister = 4096;
-constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
 constexpr std::uint32_t kPCIEIndex = 12;
 constexpr std::uint32_t kPCIEData = 13;
 constexpr std::uint32_t kGUIStatusRegister = 8196;
@@ -75,27 +74,6 @@ constexpr std::uint32_t kRomControlRegister = 1408;
 constexpr std::uint32_t kRomControlEnable = 1u << 1;
 constexpr std::uint32_t kRomReadLength = 65536;
 
-// GPU clock counter: a write of 1 to the latch register copies it into the two halves.
-constexpr std::uint32_t kCounterLow = 4046;
-constexpr std::uint32_t kCounterHigh = 4047;
-constexpr std::uint32_t kCounterLatch = 4048;
-// Latched readings in a row that may show the same count before the wait gives up.
-constexpr std::uint32_t kStalledCounterReads = 1000;
-
-// Clock counter block.
-constexpr std::uint32_t kClockCounterPrepare = 408;
-constexpr std::uint32_t kClockCounterSelect = 439;
-constexpr std::uint32_t kClockCounterSelectBits = 0xFF00;
-constexpr std::uint32_t kClockCounterRun = 1u << 15;
-constexpr unsigned kClockCountShift = 17;
-constexpr std::uint32_t kMaxExtraCountReads = 100000000;
-const char* const kClockNames[CTamselGraphicsDevice::kClockCount] = {
-    "PCIE reference clock (BCLK)", "   SPLL output (clock root)", "        Leaf SCLK (from CG)",
-    "  Leaf from toplevel H tree", "       Core MCLK, channel A", "     Crystal clock (XTALIN)",
-    "                  TEST SCLK", "Display PLL output (PIXCLK)", "       Core MCLK, channel B",
-    "             VCLK (QVX PLL)", "             DCLK (QVX PLL)", "       Core MCLK, channel C",
-    "       Core MCLK, channel D",
-};
 constexpr std::uint32_t kEngineClockId = 2;
 constexpr std::uint32_t kMemoryClockId = 4;
 
@@ -409,24 +387,8 @@ bool CTamselGraphicsDevice::TestRegAperture()
                 << std::endl;
         return true;
     }
-    if (MMRegRead32(kConfigMirrorRegister) != ReadPCIReg32(0)) {
-        warning << "CTamselGraphicsDevice::TestRegAperture() - config space mirror test failed"
-                << std::endl;
-        return false;
-    }
-    const std::uint32_t saved = MMRegRead32(kScratchRegister);
-    for (const std::uint32_t pattern : kScratchPatterns) {
-        MMRegWrite32(kScratchRegister, pattern);
-        const std::uint32_t read = MMRegRead32(kScratchRegister);
-        if (read != pattern) {
-            warning
-                << "CTamselGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = 0x"
-                << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
-            return false;
-        }
-    }
-    MMRegWrite32(kScratchRegister, saved);
-    return true;
+    return pravik::sorlen::TestMirrorAndScratch(*this, "CTamselGraphicsDevice", kScratchRegister,
+                                                false);
 }
 
 bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
@@ -469,46 +431,18 @@ bool CTamselGraphicsDevice::PostASICIfNeeded()
     return PostVBIOS();
 }
 
-std::uint64_t CTamselGraphicsDevice::ReadGPUClockCounter()
-{
-    MMRegWrite32(kCounterLatch, 1);
-    return (std::uint64_t{MMRegRead32(kCounterHigh)} << 32) + MMRegRead32(kCounterLow);
-}
-
 void CTamselGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    const std::uint64_t wait = std::uint64_t{GetReferenceClock() / 100} * microseconds;
-    std::uint64_t counter = ReadGPUClockCounter();
-    const std::uint64_t deadline = counter + wait;
-    std::uint32_t unchanged = 0;
-    while (counter < deadline) {
-        const std::uint64_t next = ReadGPUClockCounter();
-        unchanged = next == counter ? unchanged + 1 : 0;
-        if (unchanged == kStalledCounterReads) {
-            CToolLog::Instance()->Error
-                << "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"
-                << std::endl;
-            return;
-        }
-        counter = next;
+    if (!pravik::sorlen::WaitOnTimestamp(*this, microseconds)) {
+        CToolLog::Instance()->Error
+            << "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"
+            << std::endl;
     }
 }
 
 std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    MMRegRead32(kClockCounterPrepare);
-    const std::uint32_t select = (clockId & 0xFF) | kClockCounterSelectBits;
-    MMRegWrite32(kClockCounterSelect, select);
-    MMRegRead32(kClockCounterSelect);
-    MMRegWrite32(kClockCounterSelect, select & ~kClockCounterRun);
-
-    std::uint32_t previous = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    std::uint32_t count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    for (std::uint32_t reads = 0; count != previous && reads < kMaxExtraCountReads; ++reads) {
-        previous = count;
-        count = MMRegRead32(kClockCounterSelect) >> kClockCountShift;
-    }
-    const std::uint32_t scaled = count * 100 / 127;
+    const std::uint32_t scaled = pravik::sorlen::MeasureClockCounter(*this, clockId);
     // A clock 0 that counts nothing keeps the calibration it had.
     if (clockId == 0 && scaled != 0) {
         g_ClockCalibration = 100.0 / scaled;
@@ -522,7 +456,7 @@ bool CTamselGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockI
     if (clockId >= kClockCount) {
         return false;
     }
-    std::memcpy(name, kClockNames[clockId], kClockNameSize);
+    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
     *value = MeasureClock(clockId);
     return true;
 }

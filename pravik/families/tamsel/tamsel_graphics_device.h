@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/sorlen/sorlen_device_services.h"
 
 // The device object of a Tamsel-family GPU (device ids 0x6880-0x68FF: Orlin, Pashel, Kettar,
 // Vimble). Initialize tests the register aperture, refuses a device in the ultra-low-power
@@ -13,9 +14,8 @@
 class CTamselGraphicsDevice : public CGraphicsDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 6219;
-    static constexpr std::uint32_t kClockCount = 13;
-    // Bytes of a clock name, terminator included.
-    static constexpr std::uint32_t kClockNameSize = 28;
+    static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
+    static constexpr std::uint32_t kClockNameSize = pravik::sorlen::kClockCounterNameSize;
 
     CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerApertureLow,
                           std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
@@ -77,7 +77,6 @@ private:
     void BuildI2CFlashControl();
     void FinishInitialization();
     std::uint32_t MeasureClock(std::uint32_t clockId);
-    std::uint64_t ReadGPUClockCounter();
 
     std::uint32_t m_SavedBit = 0;
     DisplayDisableState m_DisplayState;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+class CGraphicsDevice;
+
+// What the devices of the Sorlen generation and of the later discrete families share: the
+// configuration-mirror and scratch-register test of the register aperture, the GPU's 64-bit
+// timestamp and its busy wait, and the clock counter block with its 13 named counters.
+namespace pravik::sorlen {
+
+inline constexpr std::uint32_t kClockCounterCount = 13;
+// Bytes of a counter name, terminator included.
+inline constexpr std::uint32_t kClockCounterNameSize = 28;
+
+// Dword 4096 must mirror configuration dword 0 and the scratch register must hold four
+// patterns; the Warning lines name the class. The scratch register gets its value back after
+// a passed test, and after a failed one when restoreOnFailure says so.
+bool TestMirrorAndScratch(CGraphicsDevice& device, const char* className, std::uint32_t scratch,
+                          bool restoreOnFailure);
+
+// Latches and reads the timestamp (dwords 4046-4048).
+std::uint64_t ReadTimestamp(CGraphicsDevice& device);
+// Busy-waits on the timestamp (reference clock / 100 ticks a microsecond); false when it
+// stood still for 1000 readings in a row.
+bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds);
+
+// The counter's count (index in bits 7:0 of the select register 439) x 100 / 127.
+std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter);
+// The counter's name, right-aligned to 27 characters.
+const char* ClockCounterName(std::uint32_t counter);
+
+}  // namespace pravik::sorlen
