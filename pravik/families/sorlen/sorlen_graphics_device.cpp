@@ -21,9 +21,11 @@
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
+#include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/families/sorlen/ulmar_i2c_control.h"
+#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
@@ -253,12 +255,19 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     Debug() << "== Preparing Clock Observation Control ==" << std::endl;
     BuildVoltageControls();
     Debug() << "== Thermal Control ==" << std::endl;
+    try {
+        m_pThermalControl = std::make_unique<CSorlenThermalControl>(this);
+    } catch (...) {
+        m_pThermalControl.reset();
+        Debug() << "Fatal error in thermal control" << std::endl;
+    }
     BuildCurrentControl(boardName);
     Debug() << "== MC control ==" << std::endl;
     Debug() << "== ROM Control ==" << std::endl;
     Debug() << "== PCIE Control ==" << std::endl;
     Debug() << "== Display Control ==" << std::endl;
     Debug() << "== UPLL Control ==" << std::endl;
+    BuildStep(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     Debug() << "== Reset Control ==" << std::endl;
     Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
     Debug() << "CSorlenGraphicsDevice:: instantiating CSIDControl member" << std::endl;

@@ -30,7 +30,7 @@ constexpr std::uint32_t kDcLineMask = 0x7;
 
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
                                   "clocks_mhz",    "scratch_misreads", "missing_pullups",
-                                  "smc_ram",       "rlc_misreads"};
+                                  "smc_ram",       "rlc_misreads",     "fan_rpm"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -38,6 +38,8 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 }
 
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+constexpr std::uint32_t kTachometerPeriod = 483;
+constexpr std::uint64_t kXclkHz = 100'000'000;
 const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
 const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
 const LatchedClockCounter::Layout kTimestamp = {Byte(4046), Byte(4047), Byte(4048)};
@@ -94,6 +96,9 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
     m_rlcRam = std::make_unique<MisreadingStore>(
         NumberMap(ObjectOr(setup.params, "rlc_misreads", where), where + ".rlc_misreads", 0x3FF));
     AddBlock<IndexDataPair>(kRlcPair).AddSpace(0, *m_rlcRam);
+    m_fan = &AddBlock<FanTachometer>(
+        Byte(kTachometerPeriod), kXclkHz,
+        static_cast<std::uint32_t>(NumberOr(setup.params, "fan_rpm", where, 100000, 0)));
 }
 
 void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "pravik/platform/sim/blocks/fan_tachometer.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/gpu_register_model.h"
@@ -22,14 +23,15 @@ namespace pravik::sim {
 // pair in 8039) and the DC I2C engine (8012-8029; the line in bits 10:8 of 8012), and the
 // pad level registers of lines 1 to 4 (8083, 8087, 8091, 8067: both pads high while the
 // line's pull-ups are fitted), and the RLC microcode RAM behind 4043/4044 (the address moves
-// on after every data access).
+// on after every data access), and the fan's tachometer period (483, in cycles of a 100 MHz
+// XCLK).
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the timestamp's rate, 100), "counter_stopped" (false), "clocks_mhz" ({clock
 // id: MHz} of the counter block), "scratch_misreads" ({value written: value read back} of
 // 7943), "missing_pullups" (the lines 1 to 4 whose pads read low), "smc_ram" ({byte
-// address: dword} of SMC RAM) and "rlc_misreads" ({word address: value read} of faulty RLC RAM
-// cells).
+// address: dword} of SMC RAM), "fan_rpm" (0) and "rlc_misreads" ({word address: value read} of
+// faulty RLC RAM cells).
 class SorlenRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -46,6 +48,7 @@ public:
     Mailbox& Smc() { return *m_smc; }
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
     IndexedStore& RlcRam() { return *m_rlcRam; }
+    FanTachometer& Fan() { return *m_fan; }
 
     // The line code whose pad pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -59,6 +62,7 @@ private:
     TamselClockCounterBlock* m_clockCounters = nullptr;
     DisplayI2CEngine* m_dc = nullptr;
     Mailbox* m_smc = nullptr;
+    FanTachometer* m_fan = nullptr;
 };
 
 // The Sorlen register block of the BAR that holds the address, or null.
