@@ -13,16 +13,14 @@ namespace pravik::test {
 
 namespace {
 
-bool RegisterPowerStateIds()
+// The test family takes the ids, also those a built family registered for itself.
+void RegisterPowerStateIds()
 {
     for (const std::uint16_t id : {kHalvoId, kFaskoId, kBriskoId, kIlvarId, kGlentId, kQuistId,
                                    kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
         RegisterDeviceFactory(id, CreateFamilyDevice<CPowerStateTestDevice>);
     }
-    return true;
 }
-
-const bool g_registered = RegisterPowerStateIds();
 
 }  // namespace
 
@@ -48,7 +46,7 @@ void PowerStateDevice::StartDevice(std::uint16_t deviceId, const nlohmann::json&
 
 void PowerStateDevice::StartDevice(const TestGpu& gpu)
 {
-    ASSERT_TRUE(g_registered);
+    RegisterPowerStateIds();
     StartWithGpu(gpu);
     powerstate::InstallDeviceHost();
     toolroot::SetActiveDevice(&DeviceAt());
