@@ -42,6 +42,11 @@ std::uint32_t ReadMaxLinkSpeed(pravik::CPCIDevice* node, const char* operation)
 
 }  // namespace
 
+pravik::CPCIDevice* CPCIEControl::FindPCIFunction()
+{
+    return FindNode(m_pDevice);
+}
+
 std::uint32_t CPCIEControl::GetMaxLinkSpeed()
 {
     pravik::CPCIDevice* node = FindNode(m_pDevice);

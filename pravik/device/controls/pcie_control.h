@@ -5,6 +5,10 @@
 
 #include "pravik/device/controls/device_control.h"
 
+namespace pravik {
+class CPCIDevice;
+}
+
 // PCI Express debug and link speed of a device. Link speeds are Link Capabilities codes:
 // 1 2.5 GT/s, 2 5 GT/s, 3 8 GT/s, 0 not determined.
 class CPCIEControl : public CDeviceControl {
@@ -26,6 +30,10 @@ public:
     virtual std::uint32_t GetMaxLinkSpeed();
     // The same for the port above the device (its parent in the PCI tree).
     virtual std::uint32_t GetMaxLinkSpeedRC();
+
+protected:
+    // The device's own function in the PCI device tree, or null.
+    pravik::CPCIDevice* FindPCIFunction();
 };
 
 // The text of a 0-based speed code: 0 "2.5 GT/s", 1 "5 GT/s", 2 "8 GT/s", else "Unknown".

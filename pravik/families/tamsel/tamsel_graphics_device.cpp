@@ -12,9 +12,11 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/device/family_start.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
@@ -100,22 +102,6 @@ std::ostream& Debug()
     throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
 }
 
-// The logger settings of an initialisation, given back on every way out.
-class InitializationLogScope {
-public:
-    InitializationLogScope()
-    {
-        CToolLog* log = CToolLog::Instance();
-        log->PushSettings();
-        log->SetTimestamp(true);
-        log->SetReopenEachLine(true);
-        log->SetPrefix("CTamselGraphicsDevice() : ");
-    }
-    ~InitializationLogScope() { CToolLog::Instance()->PopSettings(); }
-    InitializationLogScope(const InitializationLogScope&) = delete;
-    InitializationLogScope& operator=(const InitializationLogScope&) = delete;
-};
-
 // Runs one construction row; a std::exception leaves its what() on the Debug stream.
 template <class Body>
 void GuardedRow(Body&& body)
@@ -180,7 +166,7 @@ bool CTamselGraphicsDevice::Initialize()
     EnterInitialization();
     bool usable = false;
     {
-        InitializationLogScope logScope;
+        CInitializationLogScope logScope("CTamselGraphicsDevice() : ");
         usable = InitializeDevice();
     }
     LeaveInitialization();
@@ -258,6 +244,8 @@ void CTamselGraphicsDevice::BuildControls()
         "Fatal error in thermal control");
     Debug() << "== MC control ==" << std::endl;
     BuildRow(m_pMCControl, [this] { return std::make_unique<COrlinMcControl>(this); });
+    Debug() << "== ROM Control ==" << std::endl;
+    BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
     Debug() << "== Display Control ==" << std::endl;
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;

@@ -6,9 +6,15 @@ namespace pravik::sim {
 
 GpioPads::GpioPads(const Layout& layout, VirtualClock& clock) : m_layout(layout), m_clock(clock) {}
 
+std::uint32_t GpioPads::Driven() const
+{
+    const std::uint32_t levels = m_output ^ m_layout.inverted;
+    return m_layout.enable == kNoEnable ? levels : (levels & m_enable) | ~m_enable;
+}
+
 std::uint32_t GpioPads::Levels() const
 {
-    std::uint32_t levels = m_output ^ m_layout.inverted;
+    std::uint32_t levels = Driven();
     for (const auto& device : m_devices) {
         levels = (levels & ~device->PulledLow()) | device->DrivenHigh();
     }
@@ -17,24 +23,28 @@ std::uint32_t GpioPads::Levels() const
 
 bool GpioPads::Serves(std::uint32_t offset) const
 {
-    return offset == m_layout.output || offset == m_layout.input;
+    return offset == m_layout.output || offset == m_layout.input ||
+           (m_layout.enable != kNoEnable && offset == m_layout.enable);
 }
 
 std::uint32_t GpioPads::Read(std::uint32_t offset)
 {
     m_clock.Advance(m_layout.accessTicks);
-    return offset == m_layout.output ? m_output : Levels() ^ m_layout.inverted;
+    if (offset == m_layout.output) {
+        return m_output;
+    }
+    return offset == m_layout.input ? Levels() ^ m_layout.inverted : m_enable;
 }
 
 void GpioPads::Write(std::uint32_t offset, std::uint32_t value)
 {
     m_clock.Advance(m_layout.accessTicks);
-    if (offset != m_layout.output) {
+    if (offset == m_layout.input) {
         return;
     }
-    m_output = value;
+    (offset == m_layout.output ? m_output : m_enable) = value;
     for (const auto& device : m_devices) {
-        device->Drive(m_output ^ m_layout.inverted);
+        device->Drive(Driven());
     }
 }
 

@@ -26,7 +26,9 @@ public:
 // drive it high (a pad nothing drives reads what the GPU drives). Pads of the inverted mask
 // have an inverting buffer: their register bits are the inverse of the pin levels. Each access
 // of either register takes the access time of the virtual clock (a register read or write over
-// the bus), so a loop that waits on a pad, or on a chip that is busy, always ends.
+// the bus), so a loop that waits on a pad, or on a chip that is busy, always ends. Pads with an
+// enable register drive their output level only while their enable bit is set and are pulled
+// high otherwise (open-drain lines such as a connector's DDC pair).
 class GpioPads : public RegisterBlock {
 public:
     struct Layout {
@@ -34,7 +36,9 @@ public:
         std::uint32_t input;
         std::uint32_t inverted = 0;
         std::uint64_t accessTicks = 10;  // ticks of the virtual clock
+        std::uint32_t enable = kNoEnable;
     };
+    static constexpr std::uint32_t kNoEnable = 0xFFFFFFFF;
 
     GpioPads(const Layout& layout, VirtualClock& clock);
 
@@ -64,9 +68,13 @@ public:
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
 private:
+    // The levels the GPU puts on the pads.
+    std::uint32_t Driven() const;
+
     Layout m_layout;
     VirtualClock& m_clock;
     std::uint32_t m_output = 0;
+    std::uint32_t m_enable = 0;
     std::vector<std::unique_ptr<PadDevice>> m_devices;
 };
 

@@ -34,7 +34,8 @@ constexpr std::uint32_t kDcLineMask = 0x7;
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
                                   "clocks_mhz",    "scratch_misreads", "engine_timeout_done",
                                   "smc_ram",       "efuses",           "temperature_c",
-                                  "fan_rpm",       "xclk_mhz",         "mc"};
+                                  "fan_rpm",       "xclk_mhz",         "mc",
+                                  "rom_flash",     "ddc_storage"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -166,6 +167,7 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
     AddDisplayStatus();
     AddEfusesAndShaderEngines(setup.params, where);
     AddMemoryController(ObjectOr(setup.params, "mc", where), where + ".mc");
+    m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
 }
 
 void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)

@@ -20,6 +20,7 @@
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/blocks/temperature_sensors.h"
 #include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/ravo/rom_storage_blocks.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
 #include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
 
@@ -54,7 +55,8 @@ namespace pravik::sim {
 // ({byte address: dword} of SMC RAM), "efuses" ({fuse word: value}), "temperature_c" (every
 // thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the clock the tachometer
 // counts, 100), "mc" (the memory controller: "vram_mb", the video memory's size, 256;
-// "mcd_registers" and "training_words", {index: value for every MCD, or [four values]}).
+// "mcd_registers" and "training_words", {index: value for every MCD, or [four values]});
+// "rom_flash" and "ddc_storage" the ROM storage of the Ravo chips (RomStorageBlocks).
 class TamselRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -92,6 +94,7 @@ public:
     std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
     void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
+    RomStorageBlocks& RomStorage() { return *m_romStorage; }
 
     // The line code whose pin pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<BankedRegisters> m_trainingWords;
     std::unique_ptr<RegisterBlockSpace> m_trainingSpace;
     FrameBufferWindow* m_videoMemory = nullptr;
+    std::unique_ptr<RomStorageBlocks> m_romStorage;
 };
 
 // The Tamsel register block of the BAR that holds the address, or null.

@@ -1,0 +1,59 @@
+#include "pravik/device/family_start.h"
+
+#include <ostream>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/settings.h"
+#include "pravik/frame/base/tool_log.h"
+
+namespace {
+
+constexpr std::uint32_t kConfigMirrorRegister = 4096;
+constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
+
+}  // namespace
+
+CInitializationLogScope::CInitializationLogScope(const char* prefix)
+{
+    CToolLog* log = CToolLog::Instance();
+    log->PushSettings();
+    log->SetTimestamp(true);
+    log->SetReopenEachLine(true);
+    log->SetPrefix(prefix);
+}
+
+CInitializationLogScope::~CInitializationLogScope()
+{
+    CToolLog::Instance()->PopSettings();
+}
+
+bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className)
+{
+    std::ostream& warning = CToolLog::Instance()->Warning;
+    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
+        warning << className
+                << "::TestRegAperture() - m_bSkipRegisterApertureCheck set, skipping register "
+                   "aperture check."
+                << std::endl;
+        return true;
+    }
+    if (device.MMRegRead32(kConfigMirrorRegister) != device.ReadPCIReg32(0)) {
+        warning << className << "::TestRegAperture() - config space mirror test failed"
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t saved = device.MMRegRead32(scratch);
+    for (const std::uint32_t pattern : kScratchPatterns) {
+        device.MMRegWrite32(scratch, pattern);
+        const std::uint32_t read = device.MMRegRead32(scratch);
+        if (read != pattern) {
+            warning << className << "::TestRegAperture() - scratch reg test failed, exp = 0x"
+                    << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8)
+                    << std::endl;
+            return false;
+        }
+    }
+    device.MMRegWrite32(scratch, saved);
+    return true;
+}

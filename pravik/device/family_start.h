@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+class CGraphicsDevice;
+
+// The logger settings of a family device's Initialize: time stamps, reopening after each line
+// and the prefix (the class name and "() : "), given back on every way out.
+class CInitializationLogScope {
+public:
+    explicit CInitializationLogScope(const char* prefix);
+    ~CInitializationLogScope();
+    CInitializationLogScope(const CInitializationLogScope&) = delete;
+    CInitializationLogScope& operator=(const CInitializationLogScope&) = delete;
+};
+
+// The register-aperture test of the Ravo chips and their successors: skipped (true) when the
+// process-wide flag says so; otherwise dword 4096 must mirror configuration dword 0 and the
+// scratch register must hold four patterns, its value given back when it does. The Warning
+// lines name the class.
+bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className);

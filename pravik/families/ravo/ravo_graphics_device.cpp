@@ -1,0 +1,562 @@
+#include "pravik/families/ravo/ravo_graphics_device.h"
+
+#include <cstring>
+#include <exception>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "pravik/board/current_sensors/ads1112_current_control.h"
+#include "pravik/board/hardware_voltage_control.h"
+#include "pravik/board/i2c_current_control.h"
+#include "pravik/board/i2c_thermal_control.h"
+#include "pravik/device/controls/sid_control.h"
+#include "pravik/device/controls/vantabios_voltage_control.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/family_start.h"
+#include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/ravo/cendo_sid_control.h"
+#include "pravik/families/ravo/dulmo_sid_control.h"
+#include "pravik/families/ravo/fasko_sid_control.h"
+#include "pravik/families/ravo/pcie_control_ulmar.h"
+#include "pravik/families/ravo/ravo_clock_control.h"
+#include "pravik/families/ravo/ravo_dc_counter_control.h"
+#include "pravik/families/ravo/ravo_display_control.h"
+#include "pravik/families/ravo/ravo_i2c_control.h"
+#include "pravik/families/ravo/ravo_rom_control.h"
+#include "pravik/families/ravo/ravo_wattmode_control.h"
+#include "pravik/families/ravo/vip_control_ravo.h"
+#include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/device_registry.h"
+#include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/tool_log.h"
+
+namespace {
+
+const bool kRegistered = pravik::RegisterFamilyFactory(
+    pravik::DeviceFamily::Ravo, pravik::CreateFamilyDevice<CRavoGraphicsDevice>);
+
+constexpr std::uint32_t kSpllControl = 384;
+constexpr std::uint32_t kSpllStatus = 386;
+constexpr std::uint32_t kNotPostedBit = 1u << 25;
+constexpr std::uint32_t kPCIEIndex = 12;
+constexpr std::uint32_t kPCIEData = 13;
+constexpr std::uint32_t kGUIStatusRegister = 8196;
+constexpr std::uint32_t kGUIBusy = 1u << 31;
+constexpr std::uint32_t kMCStatusRegister = 916;
+constexpr std::uint32_t kMCBusyBits = 0x3E00;
+constexpr std::uint32_t kChipValueLow = 77;
+constexpr std::uint32_t kChipValueHigh = 78;
+constexpr std::uint32_t kChipValueHighBits = 0x3FFFF;
+constexpr std::uint32_t kInitRegister = 8014;
+constexpr std::uint32_t kInitBit = 1u << 2;
+constexpr std::uint32_t kFinishRegister = 491;
+constexpr std::uint32_t kFinishBit = 1u << 4;
+constexpr std::uint32_t kFallbackReferenceClock = 2700;
+constexpr std::uint32_t kLorvikCounterReference = 1250;
+constexpr std::uint8_t kLorvikROMSources = 14;
+constexpr std::uint8_t kROMSources = 15;
+constexpr std::uint32_t kADS1112Line = 4;
+
+// Expansion ROM through the ROM BAR.
+constexpr std::uint32_t kPCICommand = 0x04;
+constexpr std::uint16_t kCommandDecodeBits = 0x7;
+constexpr std::uint32_t kPCIRegisterBar = 0x18;
+constexpr std::uint32_t kPCIRomBar = 0x30;
+constexpr std::uint32_t kRomBarEnable = 0x1;
+constexpr std::uint32_t kRomPlacementBit = 1u << 19;
+constexpr std::uint32_t kRomWindowBits = ~0x1FFFFu;
+constexpr std::uint32_t kRomAddressBits = ~0x7FFu;
+constexpr std::uint32_t kGpioEnable = 452;
+constexpr std::uint32_t kGpioRomBit = 1u << 10;
+constexpr std::uint32_t kRomControlRegister = 1408;
+constexpr std::uint32_t kRomControlEnable = 1u << 1;
+constexpr std::uint32_t kRomReadLength = 65536;
+
+// The chip's timer: a write of 1 to the latch register copies it into the two halves.
+constexpr std::uint32_t kTimerLow = 4046;
+constexpr std::uint32_t kTimerHigh = 4047;
+constexpr std::uint32_t kTimerLatch = 4048;
+
+// Frequency counter.
+constexpr std::uint32_t kCounterSelect = 487;
+constexpr std::uint32_t kCounterStart = 0xFF50;
+constexpr std::uint32_t kCounterRun = 0x7F50;
+constexpr unsigned kCountShift = 17;
+constexpr std::uint32_t kCounterDivisor = 127;
+const char* const kCounterNames[CRavoGraphicsDevice::kCounterCount] = {
+    "PCIE reference clock (BCLK)", "   SPLL output (clock root)", "        Leaf SCLK (from CG)",
+    "  Leaf from toplevel H tree", "               MPLL1 output", "     Crystal clock (XTALIN)",
+    "                  TEST SCLK", "Display PLL output (PIXCLK)", "               MPLL2 output",
+    "             VCLK (QVX PLL)", "             DCLK (QVX PLL)",
+};
+constexpr std::uint32_t kEngineCounter = 2;
+constexpr std::uint32_t kMemoryCounter = 4;
+constexpr std::uint32_t kLorvikMemoryCounter = 8;
+
+// Displays.
+constexpr std::uint32_t kDisplayHoldRegister = 2051;
+constexpr std::uint32_t kDisplayHoldBit = 0x1;
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
+}
+
+// One construction: a std::exception leaves the slot empty and its text on the Debug stream.
+template <class Control, class Make>
+void BuildRow(std::unique_ptr<Control>& slot, Make make)
+{
+    try {
+        slot = make();
+    } catch (const std::exception& error) {
+        slot.reset();
+        Debug() << error.what() << std::endl;
+    }
+}
+
+void LogNotAvailable(const char* operation)
+{
+    Error() << "CRavoGraphicsDevice::" << operation << "() called !!" << std::endl;
+}
+
+}  // namespace
+
+CRavoGraphicsDevice::CRavoGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                         std::uint32_t registerApertureLow,
+                                         std::uint32_t registerApertureHigh,
+                                         std::uint32_t memoryApertureLow,
+                                         std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                      memoryApertureHigh, ioBase)
+{
+    m_StatusScratchRegister = kScratchRegister;
+}
+
+CRavoGraphicsDevice::~CRavoGraphicsDevice()
+{
+    if (m_bSaved8014) {
+        MMRegWrite32(kInitRegister, m_Saved8014);
+    }
+    if (m_bSaved491) {
+        MMRegWrite32(kFinishRegister, m_Saved491);
+    }
+    m_pWattmodeControl.reset();
+    m_pWattmodeTable.reset();
+}
+
+bool CRavoGraphicsDevice::IsLorvikPart()
+{
+    return pravik::IsLorvikDevice(this) || pravik::IsLorvikAltDevice(this);
+}
+
+bool CRavoGraphicsDevice::MapRegisters()
+{
+    if (IsLorvikPart()) {
+        CToolLog::Instance()->Info
+            << "Lorvik/Marvo IGP device detected, skipping register aperture detection test"
+            << std::endl;
+        if (!MapMMRegAperture()) {
+            Error() << "Memory mapped register aperture not available, device not available"
+                    << std::endl;
+            return false;
+        }
+        return true;
+    }
+    if (!DetectRegisterAperture()) {
+        Error() << "register aperture not available (MM/IO mapped), device not available"
+                << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool CRavoGraphicsDevice::Initialize()
+{
+    if (!MapRegisters()) {
+        return false;
+    }
+    m_Saved8014 = MMRegRead32(kInitRegister);
+    m_bSaved8014 = true;
+    MMRegWrite32(kInitRegister, m_Saved8014 & ~kInitBit);
+    IsDuomarSecondary();
+    CInitializationLogScope logScope("CRavoGraphicsDevice() : ");
+    if (!ReadROM(IsLorvikPart() ? kLorvikROMSources : kROMSources, kValidateAll)) {
+        Error() << "Cannot obtain VBIOS ROM image. Device not available." << std::endl;
+        return false;
+    }
+    ReadReferenceClock();
+    PostASICIfNeeded();
+    m_ChipValue = (std::uint64_t{MMRegRead32(kChipValueHigh) & kChipValueHighBits} << 32) |
+                  MMRegRead32(kChipValueLow);
+    try {
+        BuildControls();
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    } catch (...) {
+        Debug() << "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
+                << std::endl;
+    }
+    m_DisplayPause.Clear();
+    Debug() << "ASICSerialID = 0x" << pravik::Hex(m_ChipValue, 16) << std::endl;
+    m_Saved491 = MMRegRead32(kFinishRegister);
+    m_bSaved491 = true;
+    if ((m_Saved491 & kFinishBit) == 0) {
+        MMRegWrite32(kFinishRegister, m_Saved491 | kFinishBit);
+    }
+    m_bInitialized = true;
+    return true;
+}
+
+void CRavoGraphicsDevice::ReadReferenceClock()
+{
+    std::uint32_t clock = 0;
+    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
+        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
+        if (info != nullptr) {
+            clock = vbios::Word(info + vbios::kFirmwareReferenceClock);
+        }
+    }
+    if (clock == 0) {
+        Error() << "cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this may "
+                   "be incorrect."
+                << std::endl;
+        clock = kFallbackReferenceClock;
+    }
+    SetReferenceClock(clock);
+    Debug() << "CRavoGraphicsDevice:: Reference Clock = " << std::dec << GetReferenceClock()
+            << std::endl;
+}
+
+// The construction order; a row whose control class is not in the library yet builds nothing.
+void CRavoGraphicsDevice::BuildControls()
+{
+    if (pravik::IsHalvoDevice(this)) {
+        BuildRow(m_pI2CControl, [this] { return std::make_unique<CRavoI2CControl>(this); });
+    }
+    BuildClockControls();
+    BuildVoltageControl();
+    Debug() << "Thermal Control" << std::endl;
+    BuildRow(m_pThermalControl, [this] { return std::make_unique<CI2CThermalControl>(this); });
+    BuildCurrentControl();
+    Debug() << "MC Control" << std::endl;
+    Debug() << "ROM Control" << std::endl;
+    BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
+    Debug() << "PCIE control" << std::endl;
+    if (pravik::IsHalvoDevice(this)) {
+        BuildRow(m_pPCIEControl, [this] { return std::make_unique<CPCIEControlRavo>(this); });
+    } else if (!IsLorvikPart()) {
+        BuildRow(m_pPCIEControl, [this] { return std::make_unique<CPCIEControlUlmar>(this); });
+    }
+    BuildRow(m_pDisplayControl, [this] { return std::make_unique<CRavoDisplayControl>(this); });
+    Debug() << "UPLL Control" << std::endl;
+    Debug() << "UPLL_CONTROL = " << std::dec << reinterpret_cast<std::uintptr_t>(m_pQVXControl.get())
+            << std::endl;
+    Debug() << "CRavoGraphicsDevice:: instantiating CVIPControl member" << std::endl;
+    BuildRow(m_pVIPControl, [this] { return std::make_unique<CVIPControlRavo>(this); });
+    Debug() << "CRavoGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
+    BuildRow(m_pDCCounterControl,
+             [this] { return std::make_unique<CRavoDCCounterControl>(this); });
+    BuildSIDControl();
+}
+
+void CRavoGraphicsDevice::BuildClockControls()
+{
+    Debug() << "Clock Control" << std::endl;
+    m_pWattmodeControl.reset();
+    if (!pravik::IsHalvoDevice(this)) {
+        return;
+    }
+    Debug() << "CRavoGraphicsDevice:: Ravo Device Detected." << std::endl;
+    Debug() << "CRavoGraphicsDevice:: Driver support not detected, this = "
+            << static_cast<const void*>(this) << std::endl;
+    try {
+        m_pClockControl = std::make_unique<CRavoClockControl>(this);
+    } catch (const std::exception& error) {
+        m_pClockControl.reset();
+        Debug() << error.what() << std::endl;
+        return;
+    }
+    try {
+        m_pWattmodeControl = std::make_unique<CRavoWattmodeControl>(this);
+    } catch (...) {
+        m_pWattmodeControl.reset();
+    }
+}
+
+void CRavoGraphicsDevice::BuildVoltageControl()
+{
+    Debug() << "Voltage Control" << std::endl;
+    try {
+        auto hardware = std::make_unique<CHardwareVoltageControl>(this);
+        if (hardware->Detect()) {
+            m_pVoltageControl = std::move(hardware);
+            Debug() << "CRavoGraphicsDevice:: using HardwareVoltageControl " << std::endl;
+        } else if (pravik::IsHalvoDevice(this)) {
+            hardware.reset();
+            m_pVoltageControl = std::make_unique<CVANTABIOSVoltageControl>(this);
+            Debug() << "CRavoGraphicsDevice:: using VANTABIOSVoltageControl " << std::endl;
+        }
+    } catch (const std::exception& error) {
+        m_pVoltageControl.reset();
+        Debug() << error.what() << std::endl;
+    }
+    Debug() << (m_pVoltageControl != nullptr ? "CRavoGraphicsDevice:: VoltageControl Detected "
+                                             : "CRavoGraphicsDevice:: VoltageControl not available ")
+            << std::endl;
+}
+
+void CRavoGraphicsDevice::BuildCurrentControl()
+{
+    Debug() << "Current Control" << std::endl;
+    if (pravik::IsFaskoDevice(this) && !pravik::IsFaskoAltDevice(this)) {
+        Debug() << "CRavoGraphicsDevice:: Quabb detected in non-Duomar configuration "
+                << std::endl;
+        BuildRow(m_pCurrentControl,
+                 [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); });
+        Debug() << "CRavoGraphicsDevice:: using CADS1112CurrentControl " << std::endl;
+        return;
+    }
+    Debug() << "CRavoGraphicsDevice:: non-Quabb or duomar configuration " << std::endl;
+    BuildRow(m_pCurrentControl, [this] { return std::make_unique<CI2CCurrentControl>(this); });
+    Debug() << "CRavoGraphicsDevice:: using CI2CCurrentControl " << std::endl;
+}
+
+void CRavoGraphicsDevice::BuildSIDControl()
+{
+    Debug() << "CRavoGraphicsDevice:: instantiating CSIDControl member" << std::endl;
+    BuildRow(m_pSIDControl, [this]() -> std::unique_ptr<CSIDControl> {
+        if (pravik::IsCendoDevice(this) || pravik::IsEmrikDevice(this)) {
+            return std::make_unique<CCendoSIDControl>(this);
+        }
+        if (pravik::IsFaskoDevice(this)) {
+            return std::make_unique<CFaskoSIDControl>(this);
+        }
+        if (pravik::IsBriskoDevice(this) || pravik::IsDulmoDevice(this)) {
+            return std::make_unique<CDulmoSIDControl>(this);
+        }
+        return std::make_unique<CSIDControl>(this);
+    });
+}
+
+bool CRavoGraphicsDevice::TestRegAperture()
+{
+    return TestMirrorAndScratch(*this, kScratchRegister, "CRavoGraphicsDevice");
+}
+
+bool CRavoGraphicsDevice::PostASICIfNeeded()
+{
+    const std::uint32_t control = MMRegRead32(kSpllControl);
+    MMRegRead32(kSpllStatus);
+    if ((control & kNotPostedBit) == 0) {
+        return true;
+    }
+    Debug() << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
+    Debug() << "ROMBaseAddress = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+    return PostVBIOS();
+}
+
+std::uint64_t CRavoGraphicsDevice::ReadTimer()
+{
+    MMRegWrite32(kTimerLatch, 1);
+    return (std::uint64_t{MMRegRead32(kTimerHigh)} << 32) + MMRegRead32(kTimerLow);
+}
+
+void CRavoGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
+{
+    const std::uint64_t start = ReadTimer();
+    const std::uint64_t target = start + std::uint64_t{GetReferenceClock() / 100} * microseconds;
+    if (target <= start) {
+        return;
+    }
+    while (ReadTimer() < target) {
+    }
+}
+
+bool CRavoGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
+{
+    WritePCIReg16(kPCICommand, ReadPCIReg16(kPCICommand) | kCommandDecodeBits);
+    const std::uint32_t gpioEnable = MMRegRead32(kGpioEnable);
+    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
+    const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
+    MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
+    MMRegWrite32(kGpioEnable, gpioEnable | kGpioRomBit);
+
+    const std::uint32_t window = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomWindowBits;
+    WritePCIReg32(kPCIRomBar, window | kRomBarEnable);
+    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
+    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
+    m_ROMBaseAddress = window & kRomAddressBits;
+
+    bool result = false;
+    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
+        Error() << "CRavoGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"
+                << std::endl;
+    } else {
+        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
+        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
+                << unsigned{m_VBIOSImage[1]} << std::endl;
+        result = ValidateROM(flags);
+    }
+    MMRegWrite32(kGpioEnable, gpioEnable);
+    MMRegWrite32(kRomControlRegister, romControl);
+    WritePCIReg32(kPCIRomBar, romBar);
+    Debug() << "CRavoGraphicsDevice::ReadVBIOSFromROM() - completed with status = " << result
+            << std::endl;
+    return result;
+}
+
+void CRavoGraphicsDevice::DisableDisplays()
+{
+    m_DisplayPause.Stop(*this);
+    MMRegWrite32(kDisplayHoldRegister, MMRegRead32(kDisplayHoldRegister) | kDisplayHoldBit);
+}
+
+void CRavoGraphicsDevice::EnableDisplays()
+{
+    MMRegWrite32(kDisplayHoldRegister, MMRegRead32(kDisplayHoldRegister) & ~kDisplayHoldBit);
+    m_DisplayPause.Restart(*this);
+}
+
+std::uint32_t CRavoGraphicsDevice::MeasureClock(std::uint32_t counter)
+{
+    const std::uint32_t reference =
+        IsLorvikPart() ? kLorvikCounterReference : GetReferenceClock();
+    MMRegWrite32(kCounterSelect, counter | kCounterStart);
+    MMRegRead32(kCounterSelect);
+    MMRegWrite32(kCounterSelect, counter | kCounterRun);
+    std::uint32_t previous = MMRegRead32(kCounterSelect) >> kCountShift;
+    std::uint32_t count = MMRegRead32(kCounterSelect) >> kCountShift;
+    const std::uint64_t maxExtraReads = std::uint64_t{reference} * 10000 - 1;
+    for (std::uint64_t reads = 0; count != previous && reads < maxExtraReads; ++reads) {
+        previous = count;
+        count = MMRegRead32(kCounterSelect) >> kCountShift;
+    }
+    return static_cast<std::uint32_t>(std::uint64_t{reference / 100} * count / kCounterDivisor);
+}
+
+bool CRavoGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterId,
+                                              std::uint32_t* clock)
+{
+    if (counterId >= kCounterCount) {
+        return false;
+    }
+    std::memcpy(name, kCounterNames[counterId], kCounterNameSize);
+    *clock = MeasureClock(counterId);
+    return true;
+}
+
+bool CRavoGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                               std::uint32_t* memoryClock,
+                                               std::uint32_t /*unused*/)
+{
+    *engineClock = MeasureClock(kEngineCounter);
+    *memoryClock =
+        IsLorvikPart() ? MeasureClock(kLorvikMemoryCounter) : 2 * MeasureClock(kMemoryCounter);
+    return true;
+}
+
+bool CRavoGraphicsDevice::IsRealTimeClockSupported()
+{
+    return true;
+}
+
+CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
+{
+    if (m_bWattmodeTableBuilt) {
+        return m_pWattmodeTable.get();
+    }
+    m_bWattmodeTableBuilt = true;
+    Debug() << "== Wattmode Table ==" << std::endl;
+    const std::uint8_t* image = GetVBIOSImage();
+    if (image == nullptr) {
+        Error() << "CRavoGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
+                << std::endl;
+        return nullptr;
+    }
+    Debug() << "CRavoGraphicsDevice::GetWattmodeTable() - building wattmode table" << std::endl;
+    try {
+        auto table = std::make_unique<CWattmodeTable>(image);
+        if (!table->Initialize()) {
+            Error() << "CRavoGraphicsDevice::GetWattmodeTable() - failed to initialize instance "
+                       "of wattmode table"
+                    << std::endl;
+            return nullptr;
+        }
+        m_pWattmodeTable = std::move(table);
+        m_pWattmodeTable->GetVDDCList(GetVDDCList());
+    } catch (const std::exception&) {
+        m_pWattmodeTable.reset();
+        GetVDDCList().clear();
+        Error() << "CRavoGraphicsDevice::GetWattmodeTable() - failed to  construct wattmode table"
+                << std::endl;
+    }
+    return m_pWattmodeTable.get();
+}
+
+std::uint32_t CRavoGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    return MMRegRead32(kPCIEData);
+}
+
+void CRavoGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
+{
+    MMRegWrite32(kPCIEIndex, index);
+    MMRegWrite32(kPCIEData, value);
+}
+
+bool CRavoGraphicsDevice::IsGUIIdle()
+{
+    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
+}
+
+bool CRavoGraphicsDevice::CheckMCIdle()
+{
+    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
+}
+
+bool CRavoGraphicsDevice::IsLaterRavoChip()
+{
+    const std::uint16_t id = GetDeviceID();
+    const auto in = [id](std::uint16_t first, std::uint16_t last) {
+        return id >= first && id <= last;
+    };
+    return in(0x9500, 0x951F) || in(0x95C0, 0x95DF) || in(0x9590, 0x959F) ||
+           in(0x9610, 0x9617) || in(0x9710, 0x9717);
+}
+
+bool CRavoGraphicsDevice::IsIntegratedGPU()
+{
+    return IsLorvikPart();
+}
+
+std::uint32_t CRavoGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
+{
+    LogNotAvailable("ReadPLLReg32");
+    return 0;
+}
+
+void CRavoGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    LogNotAvailable("WritePLLReg32");
+}
+
+std::uint32_t CRavoGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
+{
+    LogNotAvailable("ReadMCReg32");
+    return 0;
+}
+
+void CRavoGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+{
+    LogNotAvailable("WriteMCReg32");
+}

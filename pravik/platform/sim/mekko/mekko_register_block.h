@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/gpu_register_model.h"
+
+namespace pravik::sim {
+
+// The register BAR of a Mekko GPU ("mekko_registers"): the GPU register file with its display
+// I2C lines (GpuRegisterModel), the PLL index space (index 2 with bit 7 the write flag, data
+// 3), the memory-controller index space (index 28, bits 15:0, data 29) and the hardware I2C
+// engine (MekkoI2CEngine, 8012-8020). Parameters: those of "gpu_registers".
+class MekkoRegisterBlock : public GpuRegisterModel {
+public:
+    explicit MekkoRegisterBlock(const ModelSetup& setup);
+
+    std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
+    void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
+    IndexedStore& PllRegisters() { return m_pllRegisters; }
+    IndexedStore& McRegisters() { return m_mcRegisters; }
+
+private:
+    IndexedStore m_pllRegisters;
+    IndexedStore m_mcRegisters;
+};
+
+// The Mekko register block of the BAR that holds the address, or null.
+MekkoRegisterBlock* FindMekkoRegisters(Machine& machine, std::uint64_t address);
+
+}  // namespace pravik::sim

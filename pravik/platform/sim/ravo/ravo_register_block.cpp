@@ -1,0 +1,124 @@
+#include "pravik/platform/sim/ravo/ravo_register_block.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/gpio_loopback.h"
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/blocks/latched_clock_counter.h"
+#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/model_registry.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<RavoRegisterBlock> kRegistration("ravo_registers");
+
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz", "crystal_mhz", "clocks_mhz",
+                                  "rom_flash",     "ddc_storage", "vid_loopback"};
+
+constexpr std::uint32_t Byte(std::uint32_t index)
+{
+    return index * 4;
+}
+
+const LatchedClockCounter::Layout kTimer = {Byte(4046), Byte(4047), Byte(4048)};
+constexpr std::uint32_t kFrequencyCounter = 487;
+constexpr std::uint32_t kFrequencyCounterIds = 0xF;
+
+const DisplayI2CEngineLayout kI2CEngine = {
+    "DC", 8012, 0, 8015, 8025, 0xFF, 8029, 256, 0x4, 0x1000, 0x20,
+};
+constexpr std::uint32_t kLineShift = 8;
+constexpr std::uint32_t kLineMask = 0x7;
+
+const std::uint32_t kUnderflowStatus[] = {6473, 6985};
+const std::uint32_t kScalerStatus[] = {6516, 7028};
+
+const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
+
+const VipHostPort::Layout kVip = {Byte(784), Byte(788), Byte(800), Byte(801)};
+
+// The Fasko boards' VID pins: GENERAL_PWRMGT bit 17 and LOW_VID_LOWER_GPIO_CNTL bits 18, 15
+// and 19, read back in bits 21, 18, 15 and 20 of the GPIO input register.
+constexpr std::uint32_t kGpioInput = 1513;
+const std::vector<GpioLoopback::Pin> kVidPins = {
+    {Byte(390), 17, 21}, {Byte(457), 18, 18}, {Byte(457), 15, 15}, {Byte(457), 19, 20}};
+
+nlohmann::json RegisterFileParams(const nlohmann::json& params)
+{
+    nlohmann::json own = params.is_object() ? params : nlohmann::json::object();
+    for (const char* key : kOwnParams) {
+        own.erase(key);
+    }
+    return own;
+}
+
+std::map<std::uint32_t, std::uint32_t> ClocksById(const nlohmann::json& object,
+                                                  const std::string& where)
+{
+    std::map<std::uint32_t, std::uint32_t> clocks;
+    for (const auto& [key, value] : object.items()) {
+        const std::string field = where + "." + key;
+        clocks[static_cast<std::uint32_t>(NumberAt(key, field, 0xFF))] =
+            static_cast<std::uint32_t>(NumberAt(value, field, 100000));
+    }
+    return clocks;
+}
+
+}  // namespace
+
+RavoRegisterBlock::RavoRegisterBlock(const ModelSetup& setup)
+    : GpuRegisterModel(
+          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where})
+{
+    const std::string where = setup.where + ".params";
+    AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
+    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, m_portRegisters);
+    AddBlock<ConstantRegister>(
+        Byte(kConfigMirror),
+        static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));
+    AddBlock<LatchedClockCounter>(
+        kTimer, setup.machine.Clock(),
+        static_cast<std::uint32_t>(NumberOr(setup.params, "counter_mhz", where, 10000, 100)),
+        false);
+    m_clockCounters = &AddBlock<TamselClockCounterBlock>(
+        ClocksById(ObjectOr(setup.params, "clocks_mhz", where), where + ".clocks_mhz"),
+        kFrequencyCounter,
+        static_cast<std::uint32_t>(NumberOr(setup.params, "crystal_mhz", where, 1000, 27)),
+        kFrequencyCounterIds);
+    m_i2cEngine = &AddBlock<DisplayI2CEngine>(
+        kI2CEngine, setup.machine, *this,
+        [this] { return (m_i2cEngine->Control() >> kLineShift) & kLineMask; },
+        [this](std::uint32_t code) { return I2C().Line(code); });
+    const StickyStatus::Clear bit0 = {0x1, 1u << 8};
+    std::vector<StickyStatus::Register> status;
+    for (std::size_t controller = 0; controller < std::size(kUnderflowStatus); ++controller) {
+        status.push_back({Byte(kUnderflowStatus[controller]), {bit0, {0x2, 1u << 9}}});
+        status.push_back({Byte(kScalerStatus[controller]), {bit0}});
+    }
+    m_displayStatus = &AddBlock<StickyStatus>(*this, status);
+    m_vip = &AddBlock<VipHostPort>(kVip, *this);
+    if (BoolOr(setup.params, "vid_loopback", where, false)) {
+        AddBlock<GpioLoopback>(*this, Byte(kGpioInput), kVidPins);
+    }
+    m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
+}
+
+RavoRegisterBlock* FindRavoRegisters(Machine& machine, std::uint64_t address)
+{
+    Region* region = machine.Memory().Find(address, 4);
+    return region == nullptr ? nullptr : dynamic_cast<RavoRegisterBlock*>(region->model.get());
+}
+
+}  // namespace pravik::sim
