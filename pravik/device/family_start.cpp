@@ -28,7 +28,8 @@ CInitializationLogScope::~CInitializationLogScope()
     CToolLog::Instance()->PopSettings();
 }
 
-bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className)
+bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
+                          bool restoreOnFailure)
 {
     std::ostream& warning = CToolLog::Instance()->Warning;
     if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
@@ -51,6 +52,9 @@ bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const 
             warning << className << "::TestRegAperture() - scratch reg test failed, exp = 0x"
                     << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8)
                     << std::endl;
+            if (restoreOnFailure) {
+                device.MMRegWrite32(scratch, saved);
+            }
             return false;
         }
     }

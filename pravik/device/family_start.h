@@ -16,6 +16,8 @@ public:
 
 // The register-aperture test of the Ravo chips and their successors: skipped (true) when the
 // process-wide flag says so; otherwise dword 4096 must mirror configuration dword 0 and the
-// scratch register must hold four patterns, its value given back when it does. The Warning
-// lines name the class.
-bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className);
+// scratch register must hold four patterns. The scratch register gets its value back after a
+// passed test, and after a failed one when restoreOnFailure says so. The Warning lines name
+// the class.
+bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
+                          bool restoreOnFailure = false);

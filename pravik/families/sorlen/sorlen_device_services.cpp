@@ -1,15 +1,11 @@
 #include "pravik/families/sorlen/sorlen_device_services.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
 
 namespace pravik::sorlen {
 
 namespace {
 
-constexpr std::uint32_t kConfigMirrorRegister = 4096;
-constexpr std::uint32_t kScratchPatterns[] = {0x00000000, 0xFFFFFFFF, 0xAA55AA55, 0x55AA55AA};
 
 constexpr std::uint32_t kTimestampLow = 4046;
 constexpr std::uint32_t kTimestampHigh = 4047;
@@ -31,32 +27,6 @@ const char* const kClockNames[kClockCounterCount] = {
 };
 
 }  // namespace
-
-bool TestMirrorAndScratch(CGraphicsDevice& device, const char* className, std::uint32_t scratch,
-                          bool restoreOnFailure)
-{
-    std::ostream& warning = CToolLog::Instance()->Warning;
-    if (device.MMRegRead32(kConfigMirrorRegister) != device.ReadPCIReg32(0)) {
-        warning << className << "::TestRegAperture() - config space mirror test failed"
-                << std::endl;
-        return false;
-    }
-    const std::uint32_t saved = device.MMRegRead32(scratch);
-    for (const std::uint32_t pattern : kScratchPatterns) {
-        device.MMRegWrite32(scratch, pattern);
-        const std::uint32_t read = device.MMRegRead32(scratch);
-        if (read != pattern) {
-            warning << className << "::TestRegAperture() - scratch reg test failed, exp = 0x"
-                    << Hex(pattern, 8) << ", got = 0x" << Hex(read, 8) << std::endl;
-            if (restoreOnFailure) {
-                device.MMRegWrite32(scratch, saved);
-            }
-            return false;
-        }
-    }
-    device.MMRegWrite32(scratch, saved);
-    return true;
-}
 
 std::uint64_t ReadTimestamp(CGraphicsDevice& device)
 {

@@ -4,20 +4,13 @@
 
 class CGraphicsDevice;
 
-// What the devices of the Sorlen generation and of the later discrete families share: the
-// configuration-mirror and scratch-register test of the register aperture, the GPU's 64-bit
-// timestamp and its busy wait, and the clock counter block with its 13 named counters.
+// What the devices of the Sorlen generation and of the later discrete families share: the GPU's
+// 64-bit timestamp and its busy wait, and the clock counter block with its 13 named counters.
 namespace pravik::sorlen {
 
 inline constexpr std::uint32_t kClockCounterCount = 13;
 // Bytes of a counter name, terminator included.
 inline constexpr std::uint32_t kClockCounterNameSize = 28;
-
-// Dword 4096 must mirror configuration dword 0 and the scratch register must hold four
-// patterns; the Warning lines name the class. The scratch register gets its value back after
-// a passed test, and after a failed one when restoreOnFailure says so.
-bool TestMirrorAndScratch(CGraphicsDevice& device, const char* className, std::uint32_t scratch,
-                          bool restoreOnFailure);
 
 // Latches and reads the timestamp (dwords 4046-4048).
 std::uint64_t ReadTimestamp(CGraphicsDevice& device);

@@ -15,6 +15,7 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/device/family_start.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
@@ -404,17 +405,9 @@ void CSorlenGraphicsDevice::FinishInitialization()
 
 bool CSorlenGraphicsDevice::TestRegAperture()
 {
-    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
-        CToolLog::Instance()->Warning
-            << "CSorlenGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
-               "skipping register aperture check."
-            << std::endl;
-        return true;
-    }
     // The scratch register holds the power-state mode and the initialisation mark: it gets its
     // value back also when a pattern fails.
-    return pravik::sorlen::TestMirrorAndScratch(*this, "CSorlenGraphicsDevice", kScratchRegister,
-                                                true);
+    return TestMirrorAndScratch(*this, kScratchRegister, "CSorlenGraphicsDevice", true);
 }
 
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)

@@ -368,15 +368,7 @@ void CTamselGraphicsDevice::LeaveInitialization()
 
 bool CTamselGraphicsDevice::TestRegAperture()
 {
-    std::ostream& warning = CToolLog::Instance()->Warning;
-    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
-        warning << "CTamselGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck set, "
-                   "skipping register aperture check."
-                << std::endl;
-        return true;
-    }
-    return pravik::sorlen::TestMirrorAndScratch(*this, "CTamselGraphicsDevice", kScratchRegister,
-                                                false);
+    return TestMirrorAndScratch(*this, kScratchRegister, "CTamselGraphicsDevice");
 }
 
 bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
