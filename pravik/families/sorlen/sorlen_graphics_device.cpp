@@ -109,22 +109,6 @@ std::ostream& Debug()
     throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
 }
 
-// The logger settings of an initialisation, given back on every way out.
-class InitializationLogScope {
-public:
-    InitializationLogScope()
-    {
-        CToolLog* log = CToolLog::Instance();
-        log->PushSettings();
-        log->SetTimestamp(true);
-        log->SetReopenEachLine(true);
-        log->SetPrefix("CSorlenGraphicsDevice() : ");
-    }
-    ~InitializationLogScope() { CToolLog::Instance()->PopSettings(); }
-    InitializationLogScope(const InitializationLogScope&) = delete;
-    InitializationLogScope& operator=(const InitializationLogScope&) = delete;
-};
-
 // One step of the construction order: a std::exception leaves the slot empty and its what()
 // on the Debug stream.
 template <class Control, class Make>
@@ -165,7 +149,7 @@ bool CSorlenGraphicsDevice::Initialize()
     pravik::toolroot::SetActiveDevice(this);
     bool usable = false;
     {
-        InitializationLogScope logScope;
+        CInitializationLogScope logScope("CSorlenGraphicsDevice() : ");
         usable = InitializeDevice();
     }
     if (usable) {
