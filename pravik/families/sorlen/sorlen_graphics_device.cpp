@@ -19,6 +19,7 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
@@ -252,6 +253,9 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     Debug() << "== PCIE Control ==" << std::endl;
     Debug() << "== Display Control ==" << std::endl;
     Debug() << "== UPLL Control ==" << std::endl;
+    if (pravik::IsIlvarDevice(this)) {
+        BuildStep(m_pQVXPLLControl, [this] { return std::make_unique<CFennicQVXPLLControl>(this); });
+    }
     BuildStep(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     Debug() << "== Reset Control ==" << std::endl;
     Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;

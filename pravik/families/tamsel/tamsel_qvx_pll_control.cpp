@@ -1,15 +1,20 @@
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
 
 #include <algorithm>
-#include <cmath>
 #include <ostream>
 #include <string>
 
+#include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
+
+using pravik::upll::PostDividerFor;
+using pravik::upll::WithFeedback;
+using pravik::upll::WithRefDiv;
+using pravik::upll::WithSources;
 
 // CG_UPLL_FUNC_CNTL and its bits.
 constexpr std::uint32_t kFuncCntl = 454;
@@ -31,7 +36,6 @@ constexpr std::uint32_t kPostDivBits = 0x7F7F;
 constexpr unsigned kVclkSourceShift = 20;
 constexpr unsigned kDclkSourceShift = 25;
 constexpr std::uint32_t kSourceMask = 0x1F;
-constexpr std::uint32_t kSourceBits = 0x3FF00000;
 constexpr std::uint32_t kSourceBCLK = 1;
 constexpr std::uint32_t kSourceUPLL = 2;
 // Feedback divider.
@@ -57,7 +61,6 @@ constexpr std::uint32_t kFeedbackLimit = 4095;
 constexpr double kFractionScale = 16384.0;
 constexpr unsigned kFractionBits = 14;
 constexpr std::uint32_t kVCOStep = 50;
-constexpr std::uint16_t kLastPostDivider = 127;
 constexpr std::uint32_t kResetWait = 10000;
 constexpr std::uint32_t kPollWait = 1000;
 constexpr int kPollReads = 10;
@@ -65,39 +68,6 @@ constexpr int kPollReads = 10;
 std::ostream& Debug()
 {
     return CToolLog::Instance()->Debug;
-}
-
-std::uint32_t WithSources(std::uint32_t value, std::uint32_t source)
-{
-    return (value & ~kSourceBits) | (source << kDclkSourceShift) | (source << kVclkSourceShift);
-}
-
-std::uint32_t WithRefDiv(std::uint32_t value, std::uint32_t refDiv)
-{
-    return (value & ~(kRefDivMask << kRefDivShift)) | ((refDiv & kRefDivMask) << kRefDivShift);
-}
-
-std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback)
-{
-    return (value & ~kFeedbackMask) | (feedback & kFeedbackMask);
-}
-
-// The divider a post-divider setting gives: the setting below 6, rounded down to even above.
-std::uint16_t EffectiveDivider(std::uint16_t setting)
-{
-    return setting < 6 ? setting : static_cast<std::uint16_t>(setting & ~1u);
-}
-
-// The first divider whose clock does not exceed the target, else the largest.
-std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target)
-{
-    for (std::uint16_t setting = 1; setting < kLastPostDivider; ++setting) {
-        const std::uint16_t divider = EffectiveDivider(setting);
-        if (vco / divider <= target) {
-            return divider;
-        }
-    }
-    return EffectiveDivider(kLastPostDivider);
 }
 
 // Lines of the spread-spectrum operations: a name padded to the width of the others.
@@ -186,28 +156,15 @@ bool CTamselQVXPLLControl::GetQVXCLK(std::uint32_t* vclk, std::uint32_t* dclk)
 
 // Candidates from the maximum VCO down to the minimum; a candidate counts when neither clock
 // exceeds its target, and ties keep the higher VCO.
-CTamselQVXPLLControl::Choice CTamselQVXPLLControl::SearchVCO(const Clocks& targets,
-                                                             std::uint32_t mode)
+CTamselQVXPLLControl::Choice CTamselQVXPLLControl::SearchVCO(const Clocks& targets, std::uint32_t mode)
 {
-    Choice best{m_ulMaxVCO, m_ulMaxVCO, m_ulMaxVCO};
+    auto best = pravik::upll::Choice::Start(m_ulMaxVCO);
     for (std::uint32_t candidate = m_ulMaxVCO; candidate >= kMinVCO && best.score != 0;
          candidate -= kVCOStep) {
         SetUPLLVCO(candidate);
         const Clocks reached = SearchPostDividers(targets);
-        if (reached.vclk > targets.vclk || reached.dclk > targets.dclk) {
-            continue;
-        }
-        const std::int64_t vclkShort = std::int64_t{targets.vclk} - reached.vclk;
-        const std::int64_t dclkShort = std::int64_t{targets.dclk} - reached.dclk;
-        const std::int64_t score = std::abs(vclkShort - dclkShort) + vclkShort + dclkShort;
-        bool better = score < best.score;
-        std::int64_t favoured = best.favoured;
-        if (mode == 1 || mode == 2) {
-            favoured = mode == 1 ? dclkShort : vclkShort;
-            better = favoured < best.favoured || (favoured == best.favoured && score < best.score);
-        }
-        if (better) {
-            best = Choice{candidate, score, favoured};
+        if (reached.vclk <= targets.vclk && reached.dclk <= targets.dclk) {
+            pravik::upll::Consider(best, candidate, pravik::upll::Rate(targets, reached, mode), mode);
         }
     }
     return best;

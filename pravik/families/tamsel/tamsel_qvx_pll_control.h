@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/device/controls/qvx_pll_control.h"
+#include "pravik/device/controls/upll_search.h"
 
 // The UPLL of Tamsel-family GPUs, which clocks the video decoder with VCLK and DCLK. The
 // control keeps a model of the PLL (feedback divider with 14 fraction bits, reference divider,
@@ -43,16 +44,8 @@ private:
     struct PostDivider {
         std::uint16_t PDIV = 0;  // 0: not set
     };
-    struct Clocks {
-        std::uint32_t vclk;
-        std::uint32_t dclk;
-    };
-    // The best candidate of the VCO search so far.
-    struct Choice {
-        std::uint32_t vco;
-        std::int64_t score;
-        std::int64_t favoured;
-    };
+    using Clocks = pravik::upll::Clocks;
+    using Choice = pravik::upll::Choice;
 
     std::uint32_t ModelVCO() const;
     // Post dividers for the targets at the model's VCO; the clocks they give.

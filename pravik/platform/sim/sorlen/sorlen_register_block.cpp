@@ -42,6 +42,7 @@ constexpr std::uint32_t kTachometerPeriod = 483;
 constexpr std::uint64_t kXclkHz = 100'000'000;
 const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
 const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
+const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC0000000};
 const LatchedClockCounter::Layout kTimestamp = {Byte(4046), Byte(4047), Byte(4048)};
 
 const DisplayI2CEngineLayout kGenericLayout = {
@@ -99,6 +100,8 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
     m_fan = &AddBlock<FanTachometer>(
         Byte(kTachometerPeriod), kXclkHz,
         static_cast<std::uint32_t>(NumberOr(setup.params, "fan_rpm", where, 100000, 0)));
+    m_upllControlAck =
+        &AddBlock<Handshake>(*this, setup.machine.Clock(), kUpllControl, HandshakeDelay{});
 }
 
 void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/sim/blocks/fan_tachometer.h"
+#include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/gpu_register_model.h"
@@ -24,7 +25,8 @@ namespace pravik::sim {
 // pad level registers of lines 1 to 4 (8083, 8087, 8091, 8067: both pads high while the
 // line's pull-ups are fitted), and the RLC microcode RAM behind 4043/4044 (the address moves
 // on after every data access), and the fan's tachometer period (483, in cycles of a 100 MHz
-// XCLK).
+// XCLK), and the UPLL's control request (454 bit 3) acknowledged by CTLACK and CTLACK2 (454
+// bits 31:30) on the first read.
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the timestamp's rate, 100), "counter_stopped" (false), "clocks_mhz" ({clock
@@ -49,6 +51,7 @@ public:
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
     IndexedStore& RlcRam() { return *m_rlcRam; }
     FanTachometer& Fan() { return *m_fan; }
+    Handshake& UpllControlAck() { return *m_upllControlAck; }
 
     // The line code whose pad pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -63,6 +66,7 @@ private:
     DisplayI2CEngine* m_dc = nullptr;
     Mailbox* m_smc = nullptr;
     FanTachometer* m_fan = nullptr;
+    Handshake* m_upllControlAck = nullptr;
 };
 
 // The Sorlen register block of the BAR that holds the address, or null.

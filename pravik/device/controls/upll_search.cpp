@@ -1,0 +1,77 @@
+#include "pravik/device/controls/upll_search.h"
+
+#include <cstdlib>
+
+namespace pravik::upll {
+namespace {
+
+constexpr unsigned kRefDivShift = 16;
+constexpr std::uint32_t kRefDivMask = 0x3F;
+constexpr unsigned kVclkSourceShift = 20;
+constexpr unsigned kDclkSourceShift = 25;
+constexpr std::uint32_t kSourceBits = 0x3FF00000;
+constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
+constexpr std::uint16_t kLastPostDivider = 127;
+
+// The divider a post-divider setting gives: the setting below 6, rounded down to even above.
+std::uint16_t EffectiveDivider(std::uint16_t setting)
+{
+    return setting < 6 ? setting : static_cast<std::uint16_t>(setting & ~1u);
+}
+
+}  // namespace
+
+std::uint32_t WithSources(std::uint32_t value, std::uint32_t source)
+{
+    return (value & ~kSourceBits) | (source << kDclkSourceShift) | (source << kVclkSourceShift);
+}
+
+std::uint32_t WithRefDiv(std::uint32_t value, std::uint32_t refDiv)
+{
+    return (value & ~(kRefDivMask << kRefDivShift)) | ((refDiv & kRefDivMask) << kRefDivShift);
+}
+
+std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback)
+{
+    return (value & ~kFeedbackMask) | (feedback & kFeedbackMask);
+}
+
+std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target)
+{
+    for (std::uint16_t setting = 1; setting < kLastPostDivider; ++setting) {
+        const std::uint16_t divider = EffectiveDivider(setting);
+        if (vco / divider <= target) {
+            return divider;
+        }
+    }
+    return EffectiveDivider(kLastPostDivider);
+}
+
+bool Favouring(std::uint32_t mode)
+{
+    return mode == 1 || mode == 2;
+}
+
+Candidate Rate(const Clocks& targets, const Clocks& reached, std::uint32_t mode)
+{
+    const std::int64_t vclkShort = std::int64_t{targets.vclk} - reached.vclk;
+    const std::int64_t dclkShort = std::int64_t{targets.dclk} - reached.dclk;
+    return {std::abs(vclkShort - dclkShort) + vclkShort + dclkShort,
+            mode == 1 ? dclkShort : vclkShort};
+}
+
+void Consider(Choice& best, std::uint32_t vco, const Candidate& candidate, std::uint32_t mode)
+{
+    if (!Favouring(mode)) {
+        if (candidate.score < best.score) {
+            best = Choice{vco, candidate.score, best.favoured};
+        }
+        return;
+    }
+    if (candidate.favoured < best.favoured ||
+        (candidate.favoured == best.favoured && candidate.score < best.score)) {
+        best = Choice{vco, candidate.score, candidate.favoured};
+    }
+}
+
+}  // namespace pravik::upll

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+// The register fields and divider search shared by the UPLLs of 454-456 (Tamsel and Fennic
+// parts): reference divider in 454 bits 21:16, clock sources in 455 bits 24:20 and 29:25,
+// feedback divider in 456 bits 25:0. Clocks in 10 kHz units.
+namespace pravik::upll {
+
+std::uint32_t WithSources(std::uint32_t value, std::uint32_t source);
+std::uint32_t WithRefDiv(std::uint32_t value, std::uint32_t refDiv);
+std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback);
+
+// The first post divider (1 to 5, then even up to 126) whose clock does not exceed the target,
+// else 126.
+std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target);
+
+struct Clocks {
+    std::uint32_t vclk;
+    std::uint32_t dclk;
+};
+
+// The best candidate of a VCO search so far; a search starts from Start(maxVCO).
+struct Choice {
+    std::uint32_t vco;
+    std::int64_t score;
+    std::int64_t favoured;
+
+    static Choice Start(std::uint32_t maxVCO) { return {maxVCO, maxVCO, maxVCO}; }
+};
+
+// How a candidate whose clocks do not exceed the targets compares: twice the larger shortfall,
+// and the shortfall of the favoured clock (mode 1 DCLK, 2 VCLK).
+struct Candidate {
+    std::int64_t score;
+    std::int64_t favoured;
+};
+
+Candidate Rate(const Clocks& targets, const Clocks& reached, std::uint32_t mode);
+// Takes the candidate as the best when it beats it: by the favoured shortfall first in modes 1
+// and 2, by the score alone otherwise; ties keep the best.
+void Consider(Choice& best, std::uint32_t vco, const Candidate& candidate, std::uint32_t mode);
+bool Favouring(std::uint32_t mode);
+
+}  // namespace pravik::upll
