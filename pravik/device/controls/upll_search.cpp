@@ -1,5 +1,6 @@
 #include "pravik/device/controls/upll_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pravik::upll {
@@ -12,6 +13,8 @@ constexpr unsigned kDclkSourceShift = 25;
 constexpr std::uint32_t kSourceBits = 0x3FF00000;
 constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
 constexpr std::uint16_t kLastPostDivider = 127;
+constexpr double kFractionScale = 16384.0;
+constexpr std::uint32_t kFeedbackLimit = 4095;
 
 // The divider a post-divider setting gives: the setting below 6, rounded down to even above.
 std::uint16_t EffectiveDivider(std::uint16_t setting)
@@ -34,6 +37,19 @@ std::uint32_t WithRefDiv(std::uint32_t value, std::uint32_t refDiv)
 std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback)
 {
     return (value & ~kFeedbackMask) | (feedback & kFeedbackMask);
+}
+
+std::uint32_t VCOOf(std::uint32_t feedback, std::uint32_t refClock, std::uint32_t refDiv)
+{
+    return static_cast<std::uint32_t>(feedback / kFractionScale * refClock / (refDiv + 1));
+}
+
+std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv,
+                          std::uint32_t maxVCO)
+{
+    const std::uint32_t limit = std::min(refClock * kFeedbackLimit / (refDiv + 1), maxVCO);
+    return static_cast<std::uint32_t>(std::min(vco, limit) * kFractionScale * (refDiv + 1) /
+                                      refClock);
 }
 
 std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target)

@@ -11,6 +11,13 @@ std::uint32_t WithSources(std::uint32_t value, std::uint32_t source);
 std::uint32_t WithRefDiv(std::uint32_t value, std::uint32_t refDiv);
 std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback);
 
+// The VCO of a feedback divider with 14 fraction bits and a reference divider field.
+std::uint32_t VCOOf(std::uint32_t feedback, std::uint32_t refClock, std::uint32_t refDiv);
+// The feedback divider for the VCO, the VCO held at most at the feedback field's limit and the
+// maximum VCO.
+std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv,
+                          std::uint32_t maxVCO);
+
 // The first post divider (1 to 5, then even up to 126) whose clock does not exceed the target,
 // else 126.
 std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target);

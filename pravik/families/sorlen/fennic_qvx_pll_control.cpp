@@ -42,8 +42,6 @@ constexpr std::uint32_t kOneTimeFeedback = 0x050000;
 constexpr std::uint32_t kTurnOffFeedback = 1u << 0;
 
 constexpr std::uint32_t kRefDivSetting = 3;
-constexpr std::uint32_t kFeedbackLimit = 4095;
-constexpr double kFractionScale = 16384.0;
 constexpr std::uint32_t kVCOStep = 50;
 constexpr std::uint32_t kResetWait = 10000;
 constexpr std::uint32_t kPollWait = 1000;
@@ -74,8 +72,7 @@ CFennicQVXPLLControl::CFennicQVXPLLControl(CGraphicsDevice* device)
 
 std::uint32_t CFennicQVXPLLControl::HeldVCO() const
 {
-    return static_cast<std::uint32_t>(m_UPLL_FB_DIV / kFractionScale * m_RefClock /
-                                      (m_UPLL_REF_DIV + 1));
+    return pravik::upll::VCOOf(m_UPLL_FB_DIV, m_RefClock, m_UPLL_REF_DIV);
 }
 
 bool CFennicQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
@@ -86,12 +83,8 @@ bool CFennicQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
 
 bool CFennicQVXPLLControl::SetUPLLVCO(std::uint32_t vco)
 {
-    const std::uint32_t limit =
-        std::min(m_RefClock * kFeedbackLimit / (kRefDivSetting + 1), m_ulMaxVCO);
-    const std::uint32_t target = std::min(vco, limit);
     m_UPLL_REF_DIV = kRefDivSetting;
-    m_UPLL_FB_DIV =
-        static_cast<std::uint32_t>(target * kFractionScale * (kRefDivSetting + 1) / m_RefClock);
+    m_UPLL_FB_DIV = pravik::upll::FeedbackFor(vco, m_RefClock, kRefDivSetting, m_ulMaxVCO);
     return true;
 }
 

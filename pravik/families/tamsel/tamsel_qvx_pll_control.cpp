@@ -57,8 +57,6 @@ constexpr std::uint32_t kSpreadOn = 1;
 constexpr std::uint32_t kSpreadOff = 2;
 
 constexpr std::uint32_t kRefDivSetting = 3;
-constexpr std::uint32_t kFeedbackLimit = 4095;
-constexpr double kFractionScale = 16384.0;
 constexpr unsigned kFractionBits = 14;
 constexpr std::uint32_t kVCOStep = 50;
 constexpr std::uint32_t kResetWait = 10000;
@@ -94,8 +92,7 @@ CTamselQVXPLLControl::CTamselQVXPLLControl(CGraphicsDevice* device)
 
 std::uint32_t CTamselQVXPLLControl::ModelVCO() const
 {
-    return static_cast<std::uint32_t>(m_UPLL_FB_DIV / kFractionScale * m_RefClock /
-                                      (m_UPLL_REF_DIV + 1));
+    return pravik::upll::VCOOf(m_UPLL_FB_DIV, m_RefClock, m_UPLL_REF_DIV);
 }
 
 bool CTamselQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
@@ -106,12 +103,8 @@ bool CTamselQVXPLLControl::GetUPLLVCO(std::uint32_t* vco)
 
 bool CTamselQVXPLLControl::SetUPLLVCO(std::uint32_t vco)
 {
-    const std::uint32_t limit =
-        std::min(m_RefClock * kFeedbackLimit / (kRefDivSetting + 1), m_ulMaxVCO);
-    const std::uint32_t target = std::min(vco, limit);
     m_UPLL_REF_DIV = kRefDivSetting;
-    m_UPLL_FB_DIV =
-        static_cast<std::uint32_t>(target * kFractionScale * (kRefDivSetting + 1) / m_RefClock);
+    m_UPLL_FB_DIV = pravik::upll::FeedbackFor(vco, m_RefClock, kRefDivSetting, m_ulMaxVCO);
     return true;
 }
 
