@@ -128,6 +128,13 @@ bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t
 // and what() of a std::exception, or "unknown exception" for anything else. Returns failure and
 // throws nothing; call it only inside a handler.
 std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failure) noexcept;
+// The same for an export without a result: PRAVIK_EXPORT_BARRIER(pravik::kNoResult).
+struct NoResult {};
+inline constexpr NoResult kNoResult{};
+inline void ReportEscapedException(const char* exportName, NoResult) noexcept
+{
+    ReportEscapedException(exportName, 0u);
+}
 
 // The exception boundaries of the exports, by kind. Each runs body (which returns the
 // export's result) and turns what it throws into the export's failure result. No boundary of a

@@ -70,5 +70,6 @@ typedef uint32_t ExportResult;
 #include "pravik/frame/pravik_wattmode.h"
 #include "pravik/frame/pravik_wattmode_levels.h"
 #include "pravik/frame/pravik_dpm.h"
+#include "pravik/frame/pravik_legacy.h"
 
 #endif /* PRAVIK_FRAME_PRAVIK_H */

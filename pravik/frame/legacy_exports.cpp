@@ -1,0 +1,493 @@
+// The plain names of the older interface: thin adapters onto the PRAVIK_ exports and the tool
+// root, none with state of its own.
+#include <cstdint>
+#include <optional>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/export_frame.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/tool.h"
+
+namespace {
+
+constexpr std::uint32_t kAutomaticMethod = 0;
+constexpr std::uint32_t kVersionBufferSize = 32;
+constexpr std::uint32_t kQVXPowerState = 1;
+constexpr std::uint32_t kWattmodeSupportQuery = 0;
+// The state code the DPM-state translation turns into DPM state 0.
+constexpr std::uint32_t kDPMStateZeroCode = 0x80;
+// PRAVIK_VCTF_GetManualFanSpeedControl's value for a fan under manual control.
+constexpr std::uint32_t kManualFanControl = 0;
+constexpr std::uint8_t kHighestCurrentSource = 3;
+
+// The rail a legacy voltage flag selects (low 12 bits, one flag exactly).
+std::optional<std::uint32_t> RailOfLegacyFlag(std::uint32_t legacyFlags)
+{
+    switch (legacyFlags & 0xFFFu) {
+    case PRAVIK_LEGACY_VOLTAGE_VDDC: return 0;
+    case PRAVIK_LEGACY_VOLTAGE_VDDCI: return 1;
+    case PRAVIK_LEGACY_VOLTAGE_MVDDC: return 2;
+    case PRAVIK_LEGACY_VOLTAGE_MVDDQ: return 3;
+    case PRAVIK_LEGACY_VOLTAGE_VDDNB: return 4;
+    default: return std::nullopt;
+    }
+}
+
+// Calls a family export with a local out-value: that value when it succeeds, else Value{}.
+template <class Value, class Export>
+Value ValueOrZero(Export&& call)
+{
+    Value value{};
+    return call(&value) == PRAVIK_RESULT_OK ? value : Value{};
+}
+
+}  // namespace
+
+PRAVIK_API ExportResult GetPravikVersion(char* buffer)
+try {
+    return PRAVIK_GetVersion(buffer, kVersionBufferSize);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetReadROMFailedList(uint32_t* handles, uint32_t* count)
+try {
+    if (!pravik::PointersSet("GetReadROMFailedList", {{"handles", handles}, {"count", count}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return CTool::Instance().GetReadROMFailedList(handles, count) ? 1u : 0u;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetROMReadFromFile(uint32_t* handles, uint32_t* count)
+try {
+    if (!pravik::PointersSet("GetROMReadFromFile", {{"handles", handles}, {"count", count}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return CTool::Instance().GetROMReadFromFileList(handles, count) ? 1u : 0u;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetVoltage(DeviceHandle handle, double* volts, uint32_t legacyFlags)
+try {
+    const std::optional<std::uint32_t> rail = RailOfLegacyFlag(legacyFlags);
+    if (!rail) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    std::uint32_t methodUsed = 0;
+    return PRAVIK_VCTF_GetVoltage(handle, volts, *rail, kAutomaticMethod, &methodUsed);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetVoltage(DeviceHandle handle, double volts, double* readBack,
+                                   uint32_t legacyFlags)
+try {
+    const std::optional<std::uint32_t> rail = RailOfLegacyFlag(legacyFlags);
+    if (!rail) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    // Refused before the set, which would otherwise change the rail and read nothing back.
+    if (!pravik::PointersSet("SetVoltage", {{"readBack", readBack}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    std::uint32_t methodUsed = 0;
+    if (PRAVIK_VCTF_SetVoltage(handle, volts, *rail, kAutomaticMethod, &methodUsed) !=
+        PRAVIK_RESULT_OK) {
+        return PRAVIK_RESULT_FAILED;
+    }
+    return PRAVIK_VCTF_GetVoltage(handle, readBack, *rail, kAutomaticMethod, &methodUsed) ==
+                   PRAVIK_RESULT_OK
+               ? PRAVIK_RESULT_OK
+               : PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API uint32_t GetManualFanSpeedControl(DeviceHandle handle)
+try {
+    std::uint32_t manual = 0;
+    if (PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual) != PRAVIK_RESULT_OK) {
+        return 0;
+    }
+    return manual == kManualFanControl ? 1u : 0u;
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API ExportResult SetManualFanSpeedControl(DeviceHandle handle, uint32_t on)
+try {
+    // The family export takes 0 for manual control: the setter shares the getter's sense.
+    return PRAVIK_VCTF_SetManualFanSpeedControl(handle, on != 0 ? kManualFanControl : 1u);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API uint8_t GetFanSpeed(DeviceHandle handle)
+try {
+    return ValueOrZero<std::uint8_t>([&](std::uint8_t* speed) {
+        return PRAVIK_VCTF_GetFanSpeed(handle, speed);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API uint32_t GetRPMs(DeviceHandle handle)
+try {
+    return ValueOrZero<std::uint32_t>([&](std::uint32_t* rpm) {
+        return PRAVIK_VCTF_GetFanRPM(handle, rpm);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API double GetCurrent(DeviceHandle handle, uint8_t source)
+try {
+    const std::uint32_t passed = source <= kHighestCurrentSource ? source : 0u;
+    return ValueOrZero<double>([&](double* amperes) {
+        return PRAVIK_VCTF_GetCurrent(handle, amperes, passed);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API double GetRemoteTemperature(DeviceHandle handle)
+try {
+    return ValueOrZero<double>([&](double* degrees) {
+        return PRAVIK_VCTF_GetRemoteTemperature(handle, degrees);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API uint32_t GetDeviceID(DeviceHandle handle)
+try {
+    return ValueOrZero<std::uint32_t>([&](std::uint32_t* id) {
+        return PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_DEVICE_ID, id);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API uint32_t MMRegRead32(DeviceHandle handle, uint32_t index)
+try {
+    return ValueOrZero<std::uint32_t>([&](std::uint32_t* value) {
+        return PRAVIK_MMRegRead32(handle, index, value);
+    });
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API ExportResult GetQVXStatus(DeviceHandle handle, uint32_t* status)
+try {
+    return PRAVIK_QVX_GetQVXStatus(handle, kQVXPowerState, status);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_QueryWattmodeSupport(DeviceHandle handle)
+try {
+    return PRAVIK_WM_QueryWattmodeSupport(handle, kWattmodeSupportQuery);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_ForceDPMState(DeviceHandle handle, uint32_t value)
+try {
+    return PRAVIK_WM_ForceDPMState(handle, kDPMStateZeroCode, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McDisplayAcParams(DeviceHandle handle)
+try {
+    return PRAVIK_MC_DisplayAcParams(handle, 0);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API void MicroSecondDelay(DeviceHandle handle, uint32_t microseconds)
+try {
+    if (CGraphicsDevice* device = CTool::Instance().FindDeviceByHandle(handle)) {
+        device->MicroSecondDelay(microseconds);
+    }
+}
+PRAVIK_EXPORT_BARRIER(pravik::kNoResult)
+
+PRAVIK_API ExportResult SetBoardID(void)
+try {
+    return PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetASICType(void)
+try {
+    return PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetTable(void)
+try {
+    return PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetCGPerfMonitorControl(void)
+try {
+    return PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetCGPerfMonitorStatus(void)
+try {
+    return PRAVIK_RESULT_FAILED;
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API double GetTSSCurrent(void)
+try {
+    return 0.0;
+}
+PRAVIK_EXPORT_BARRIER(0)
+
+PRAVIK_API ExportResult SetVerbosity(uint32_t level)
+try {
+    return PRAVIK_SetVerbosity(level);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ConfigurePravik(uint32_t flags)
+try {
+    return PRAVIK_Configure(flags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetBoardID(DeviceHandle handle, char* boardId)
+try {
+    return PRAVIK_GetBoardID(handle, boardId);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetDeviceInfo(DeviceHandle handle, uint32_t item, uint32_t* value)
+try {
+    return PRAVIK_GetDeviceInfo(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult OverrideBoardID(const char* boardId)
+try {
+    return PRAVIK_OverrideBoardID(boardId);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult MMRegWrite32(DeviceHandle handle, uint32_t index, uint32_t value)
+try {
+    return PRAVIK_MMRegWrite32(handle, index, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ReadPCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
+                                           uint16_t reg, uint32_t* value)
+try {
+    return PRAVIK_ReadPCIConfigReg32(bus, device, function, reg, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WritePCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
+                                            uint16_t reg, uint32_t value)
+try {
+    return PRAVIK_WritePCIConfigReg32(bus, device, function, reg, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetFanSpeed(DeviceHandle handle, uint32_t speed)
+try {
+    return PRAVIK_VCTF_SetFanSpeed(handle, speed);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetNoOfControllers(DeviceHandle handle, uint32_t* count)
+try {
+    return PRAVIK_DC_GetNoOfControllers(handle, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetNoOfCounters(DeviceHandle handle, uint32_t* count)
+try {
+    return PRAVIK_DC_GetNoOfCounters(handle, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCounterName(DeviceHandle handle, uint32_t counter, char* text,
+                                         uint32_t size)
+try {
+    return PRAVIK_DC_GetCounterName(handle, counter, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCRefreshCounters(DeviceHandle handle, uint32_t controller)
+try {
+    return PRAVIK_DC_RefreshCounters(handle, controller);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCReadCounter(DeviceHandle handle, uint32_t controller, uint32_t counter,
+                                      uint32_t* value)
+try {
+    return PRAVIK_DC_ReadCounter(handle, controller, counter, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCResetCounter(DeviceHandle handle, uint32_t controller)
+try {
+    return PRAVIK_DC_ResetCounter(handle, controller);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCEnableCounter(DeviceHandle handle, uint32_t controller, uint32_t enable)
+try {
+    return PRAVIK_DC_EnableCounter(handle, controller, enable);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCounterStatus(DeviceHandle handle, uint32_t controller,
+                                           uint32_t* state)
+try {
+    return PRAVIK_DC_GetCounterStatus(handle, controller, state);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetNoOfCommonCounters(DeviceHandle handle, uint32_t* count)
+try {
+    return PRAVIK_DC_GetNoOfCommonCounters(handle, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCommonCounterName(DeviceHandle handle, uint32_t index, char* text,
+                                               uint32_t size)
+try {
+    return PRAVIK_DC_GetCommonCounterName(handle, index, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCRefreshCommonCounters(DeviceHandle handle)
+try {
+    return PRAVIK_DC_RefreshCommonCounters(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCReadCommonCounter(DeviceHandle handle, uint32_t index, uint32_t* value)
+try {
+    return PRAVIK_DC_ReadCommonCounter(handle, index, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCResetCommonCounter(DeviceHandle handle)
+try {
+    return PRAVIK_DC_ResetCommonCounter(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCEnableCommonCounter(DeviceHandle handle, uint32_t enable)
+try {
+    return PRAVIK_DC_EnableCommonCounter(handle, enable);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCommonCounterStatus(DeviceHandle handle, uint32_t* state)
+try {
+    return PRAVIK_DC_GetCommonCounterStatus(handle, state);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCSetSWCounterStatus(DeviceHandle handle, uint32_t enable)
+try {
+    return PRAVIK_DC_SetSWCounterStatus(handle, enable);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetSWCounterStatus(DeviceHandle handle, uint32_t* state)
+try {
+    return PRAVIK_DC_GetSWCounterStatus(handle, state);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCommonCounterSourceSelSupport(DeviceHandle handle, uint32_t* state)
+try {
+    return PRAVIK_DC_GetCommonCounterSourceSelSupport(handle, state);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCSetCommonCounterSource(DeviceHandle handle, uint32_t source)
+try {
+    return PRAVIK_DC_SetCommonCounterSource(handle, source);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCSetCommonCounterUrgentOnly(DeviceHandle handle, uint32_t on)
+try {
+    return PRAVIK_DC_SetCommonCounterUrgentOnly(handle, on);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult DCGetCommonCounterUrgentOnly(DeviceHandle handle, uint32_t* state)
+try {
+    return PRAVIK_DC_GetCommonCounterUrgentOnly(handle, state);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetClocks(DeviceHandle handle, uint32_t engineClock,
+                                  uint32_t* engineClockOut, uint32_t memoryClock,
+                                  uint32_t* memoryClockOut, uint32_t flags)
+try {
+    return PRAVIK_CLOCK_SetClocks(handle, engineClock, engineClockOut, memoryClock, memoryClockOut,
+                                  flags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetClocks(DeviceHandle handle, uint32_t* engineClock, uint32_t* memoryClock,
+                                  uint32_t flags)
+try {
+    return PRAVIK_CLOCK_GetClocks(handle, engineClock, memoryClock, flags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetDefaultClocks(DeviceHandle handle, uint32_t* engineClock,
+                                         uint32_t* memoryClock)
+try {
+    return PRAVIK_CLOCK_GetDefaultClocks(handle, engineClock, memoryClock);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RealTimeClockInfo(DeviceHandle handle)
+try {
+    return PRAVIK_CLOCK_RealTimeClockInfo(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetRealTimeClockInfo(DeviceHandle handle, uint32_t* firstClock,
+                                             uint32_t* secondClock, uint32_t argument)
+try {
+    return PRAVIK_CLOCK_GetRealTimeClockInfo(handle, firstClock, secondClock, argument);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetCGOutputClockDescription(DeviceHandle handle, uint32_t pin,
+                                                    uint32_t clock, char* description)
+try {
+    return PRAVIK_CLOCK_GetCGOutputClockDescription(handle, pin, clock, description);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetClockCounter(DeviceHandle handle, char* name, uint32_t counterId,
+                                        uint32_t* clock)
+try {
+    return PRAVIK_CLOCK_GetClockCounter(handle, name, counterId, clock);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetCGClockOuputPinControl(DeviceHandle handle, uint32_t pin,
+                                                  uint32_t clock)
+try {
+    return PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, pin, clock);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetDPMMonitorControl(DeviceHandle handle, uint32_t argument1,
+                                             uint32_t argument2)
+try {
+    return PRAVIK_DPM_SetDPMMonitorControl(handle, argument1, argument2);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetDPMMonitorStatus(DeviceHandle handle, uint32_t argument1,
+                                            uint32_t argument2)
+try {
+    return PRAVIK_DPM_GetDPMMonitorStatus(handle, argument1, argument2);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -1,0 +1,123 @@
+/* pravik: the plain names of the older interface (legacy_exports.cpp). Each forwards to the
+   export it names here and fails as that export does; those that return a value give 0 (0.0)
+   when the export they call fails. */
+#ifndef PRAVIK_FRAME_PRAVIK_LEGACY_H
+#define PRAVIK_FRAME_PRAVIK_LEGACY_H
+
+#include "pravik/frame/pravik.h"
+
+/* Legacy voltage flags (only the low 12 bits count), one rail each: 0x20 VDDC, 0x40 MVDDC,
+   0x80 MVDDQ, 0x100 VDDCI, 0x200 VDDNB. Any other value, a combination included, returns 1. */
+#define PRAVIK_LEGACY_VOLTAGE_VDDC 0x20u
+#define PRAVIK_LEGACY_VOLTAGE_MVDDC 0x40u
+#define PRAVIK_LEGACY_VOLTAGE_MVDDQ 0x80u
+#define PRAVIK_LEGACY_VOLTAGE_VDDCI 0x100u
+#define PRAVIK_LEGACY_VOLTAGE_VDDNB 0x200u
+
+/* PRAVIK_GetVersion into a buffer of 32 bytes. */
+PRAVIK_API ExportResult GetPravikVersion(char* buffer);
+/* 1 when the list holds at least one device, 0 when it is empty (NULL pointers return 1 with
+   a line): the opposite sense of PRAVIK_GetReadROMFailedList. */
+PRAVIK_API ExportResult GetReadROMFailedList(uint32_t* handles, uint32_t* count);
+/* 1 when at least one device's video BIOS image came from a file, else 0 (NULL pointers
+   return 1 with a line). */
+PRAVIK_API ExportResult GetROMReadFromFile(uint32_t* handles, uint32_t* count);
+/* PRAVIK_VCTF_GetVoltage of the flag's rail by the automatic method. */
+PRAVIK_API ExportResult GetVoltage(DeviceHandle handle, double* volts, uint32_t legacyFlags);
+/* PRAVIK_VCTF_SetVoltage of the flag's rail by the automatic method, then the voltage in
+   effect read back into *readBack; 1 when either fails (a failed set reads nothing back). */
+PRAVIK_API ExportResult SetVoltage(DeviceHandle handle, double volts, double* readBack,
+                                   uint32_t legacyFlags);
+/* 1 when the fan is under manual control, 0 otherwise or when it cannot be had; the setter
+   takes the same sense (non-zero selects manual control). */
+PRAVIK_API uint32_t GetManualFanSpeedControl(DeviceHandle handle);
+PRAVIK_API ExportResult SetManualFanSpeedControl(DeviceHandle handle, uint32_t on);
+/* The fan speed setting's byte. */
+PRAVIK_API uint8_t GetFanSpeed(DeviceHandle handle);
+PRAVIK_API uint32_t GetRPMs(DeviceHandle handle);
+/* Sources 0 to 3 as given, any other as 0. */
+PRAVIK_API double GetCurrent(DeviceHandle handle, uint8_t source);
+PRAVIK_API double GetRemoteTemperature(DeviceHandle handle);
+/* The PCI device id. */
+PRAVIK_API uint32_t GetDeviceID(DeviceHandle handle);
+PRAVIK_API uint32_t MMRegRead32(DeviceHandle handle, uint32_t index);
+/* PRAVIK_QVX_GetQVXStatus of the block's power state (2 off, 1 active, 0 idle). */
+PRAVIK_API ExportResult GetQVXStatus(DeviceHandle handle, uint32_t* status);
+/* PRAVIK_WM_QueryWattmodeSupport of query kind 0. */
+PRAVIK_API ExportResult WMLIB_QueryWattmodeSupport(DeviceHandle handle);
+/* PRAVIK_WM_ForceDPMState with state code 0x80 (DPM state 0). */
+PRAVIK_API ExportResult WMLIB_ForceDPMState(DeviceHandle handle, uint32_t value);
+PRAVIK_API ExportResult McDisplayAcParams(DeviceHandle handle);
+/* Waits on the device the handle names without making it the active device; a handle that
+   names no device does nothing. */
+PRAVIK_API void MicroSecondDelay(DeviceHandle handle, uint32_t microseconds);
+/* Fixed values: they read no argument and touch nothing. */
+PRAVIK_API ExportResult SetBoardID(void);
+PRAVIK_API ExportResult GetASICType(void);
+PRAVIK_API ExportResult WMLIB_GetTable(void);
+PRAVIK_API ExportResult SetCGPerfMonitorControl(void);
+PRAVIK_API ExportResult GetCGPerfMonitorStatus(void);
+PRAVIK_API double GetTSSCurrent(void);
+
+/* Forwarders to the settings, device-information and register exports. */
+PRAVIK_API ExportResult SetVerbosity(uint32_t level);
+PRAVIK_API ExportResult ConfigurePravik(uint32_t flags);
+PRAVIK_API ExportResult GetBoardID(DeviceHandle handle, char* boardId);
+PRAVIK_API ExportResult GetDeviceInfo(DeviceHandle handle, uint32_t item, uint32_t* value);
+PRAVIK_API ExportResult OverrideBoardID(const char* boardId);
+PRAVIK_API ExportResult MMRegWrite32(DeviceHandle handle, uint32_t index, uint32_t value);
+PRAVIK_API ExportResult ReadPCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
+                                           uint16_t reg, uint32_t* value);
+PRAVIK_API ExportResult WritePCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
+                                            uint16_t reg, uint32_t value);
+PRAVIK_API ExportResult SetFanSpeed(DeviceHandle handle, uint32_t speed);
+/* Forwarders to the display-controller counter exports. */
+PRAVIK_API ExportResult DCGetNoOfControllers(DeviceHandle handle, uint32_t* count);
+PRAVIK_API ExportResult DCGetNoOfCounters(DeviceHandle handle, uint32_t* count);
+PRAVIK_API ExportResult DCGetCounterName(DeviceHandle handle, uint32_t counter, char* text,
+                                         uint32_t size);
+PRAVIK_API ExportResult DCRefreshCounters(DeviceHandle handle, uint32_t controller);
+PRAVIK_API ExportResult DCReadCounter(DeviceHandle handle, uint32_t controller, uint32_t counter,
+                                      uint32_t* value);
+PRAVIK_API ExportResult DCResetCounter(DeviceHandle handle, uint32_t controller);
+PRAVIK_API ExportResult DCEnableCounter(DeviceHandle handle, uint32_t controller, uint32_t enable);
+PRAVIK_API ExportResult DCGetCounterStatus(DeviceHandle handle, uint32_t controller,
+                                           uint32_t* state);
+PRAVIK_API ExportResult DCGetNoOfCommonCounters(DeviceHandle handle, uint32_t* count);
+PRAVIK_API ExportResult DCGetCommonCounterName(DeviceHandle handle, uint32_t index, char* text,
+                                               uint32_t size);
+PRAVIK_API ExportResult DCRefreshCommonCounters(DeviceHandle handle);
+PRAVIK_API ExportResult DCReadCommonCounter(DeviceHandle handle, uint32_t index, uint32_t* value);
+PRAVIK_API ExportResult DCResetCommonCounter(DeviceHandle handle);
+PRAVIK_API ExportResult DCEnableCommonCounter(DeviceHandle handle, uint32_t enable);
+PRAVIK_API ExportResult DCGetCommonCounterStatus(DeviceHandle handle, uint32_t* state);
+PRAVIK_API ExportResult DCSetSWCounterStatus(DeviceHandle handle, uint32_t enable);
+PRAVIK_API ExportResult DCGetSWCounterStatus(DeviceHandle handle, uint32_t* state);
+PRAVIK_API ExportResult DCGetCommonCounterSourceSelSupport(DeviceHandle handle, uint32_t* state);
+PRAVIK_API ExportResult DCSetCommonCounterSource(DeviceHandle handle, uint32_t source);
+PRAVIK_API ExportResult DCSetCommonCounterUrgentOnly(DeviceHandle handle, uint32_t on);
+PRAVIK_API ExportResult DCGetCommonCounterUrgentOnly(DeviceHandle handle, uint32_t* state);
+/* Forwarders to the clock and DPM-monitor exports. */
+PRAVIK_API ExportResult SetClocks(DeviceHandle handle, uint32_t engineClock,
+                                  uint32_t* engineClockOut, uint32_t memoryClock,
+                                  uint32_t* memoryClockOut, uint32_t flags);
+PRAVIK_API ExportResult GetClocks(DeviceHandle handle, uint32_t* engineClock, uint32_t* memoryClock,
+                                  uint32_t flags);
+PRAVIK_API ExportResult GetDefaultClocks(DeviceHandle handle, uint32_t* engineClock,
+                                         uint32_t* memoryClock);
+PRAVIK_API ExportResult RealTimeClockInfo(DeviceHandle handle);
+PRAVIK_API ExportResult GetRealTimeClockInfo(DeviceHandle handle, uint32_t* firstClock,
+                                             uint32_t* secondClock, uint32_t argument);
+PRAVIK_API ExportResult GetCGOutputClockDescription(DeviceHandle handle, uint32_t pin,
+                                                    uint32_t clock, char* description);
+PRAVIK_API ExportResult GetClockCounter(DeviceHandle handle, char* name, uint32_t counterId,
+                                        uint32_t* clock);
+/* Written "Ouput" in the older interface. */
+PRAVIK_API ExportResult SetCGClockOuputPinControl(DeviceHandle handle, uint32_t pin,
+                                                  uint32_t clock);
+PRAVIK_API ExportResult SetDPMMonitorControl(DeviceHandle handle, uint32_t argument1,
+                                             uint32_t argument2);
+PRAVIK_API ExportResult GetDPMMonitorStatus(DeviceHandle handle, uint32_t argument1,
+                                            uint32_t argument2);
+
+#endif /* PRAVIK_FRAME_PRAVIK_LEGACY_H */

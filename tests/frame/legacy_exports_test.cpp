@@ -1,0 +1,198 @@
+// The plain names of the older interface over the test family's scripted voltage, thermal and
+// current controls: the legacy voltage flags, the inverted list and fan-control senses, the
+// forms that return a value, and the fixed values.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/frame/pravik.h"
+#include "tests/support/graphics_test_family.h"
+#include "tests/support/scripted_power_controls.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr double kUntouchedVolts = -7.0;
+
+const std::vector<std::string>& Calls()
+{
+    return FamilyScript().controlCalls;
+}
+
+// A device of the test family with a hardware voltage control on every rail reading volts, and
+// the thermal control given; the calls of the start are left out.
+DeviceHandle Start(double volts, const std::optional<ThermalScript>& thermal = std::nullopt)
+{
+    GraphicsFamilyScript::VoltageScript voltage;
+    voltage.rails.fill(true);
+    voltage.volts.fill(volts);
+    FamilyScript().hardwareVoltage = voltage;
+    PowerScript().thermal = thermal;
+    StartWithGpu();
+    FamilyScript().controlCalls.clear();
+    return HandleAt();
+}
+
+struct FlagCase {
+    std::uint32_t legacyFlags;
+    const char* read;  // the hardware control's read, none for a flag that selects no rail
+};
+
+TEST(LegacyExports, VoltageFlagsSelectOneRailByTheirLow12Bits)
+{
+    const DeviceHandle handle = Start(1.25);
+    const FlagCase cases[] = {{0x20, "hardware GetVDDC()"},     {0x40, "hardware GetMVDDC()"},
+                              {0x80, "hardware GetMVDDQ()"},    {0x100, "hardware GetVDDCI()"},
+                              {0x1100, "hardware GetVDDCI()"},  {0x200, "hardware GetVDDNB"},
+                              {0x60, nullptr},                  {0x0, nullptr},
+                              {0x400, nullptr},                 {0x1000, nullptr}};
+    for (const FlagCase& c : cases) {
+        FamilyScript().controlCalls.clear();
+        double volts = kUntouchedVolts;
+        const ExportResult result = GetVoltage(handle, &volts, c.legacyFlags);
+        if (c.read == nullptr) {
+            EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << c.legacyFlags;
+            EXPECT_EQ(volts, kUntouchedVolts) << c.legacyFlags;
+            EXPECT_THAT(Calls(), IsEmpty()) << c.legacyFlags;
+            continue;
+        }
+        EXPECT_EQ(result, PRAVIK_RESULT_OK) << c.legacyFlags;
+        EXPECT_DOUBLE_EQ(volts, 1.25) << c.legacyFlags;
+        ASSERT_FALSE(Calls().empty()) << c.legacyFlags;
+        EXPECT_THAT(Calls().front(), StartsWith(c.read)) << c.legacyFlags;
+    }
+}
+
+TEST(LegacyExports, SetVoltageReadsTheRailBackOnlyAfterASet)
+{
+    const DeviceHandle handle = Start(1.1);
+    double readBack = kUntouchedVolts;
+    EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x100), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(readBack, 1.1);
+    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDCI(1.2)", "hardware GetVDDCI()"));
+
+    EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x60), PRAVIK_RESULT_FAILED);
+    FamilyScript().hardwareVoltage->setsSucceed = false;
+    FamilyScript().controlCalls.clear();
+    readBack = kUntouchedVolts;
+    EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x20), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(readBack, kUntouchedVolts);
+    for (const std::string& call : Calls()) {
+        EXPECT_THAT(call, testing::Not(StartsWith("hardware GetVDDC"))) << "nothing read back";
+    }
+}
+
+TEST(LegacyExports, FanAndTemperatureFormsReturnTheirValues)
+{
+    ThermalScript thermal;
+    thermal.remoteSensor = true;
+    thermal.fanControl = true;
+    thermal.remote = 61.5;
+    thermal.fanSpeed = 0x1A2;
+    thermal.rpm = 0x12345;
+    thermal.manual = true;
+    const DeviceHandle handle = Start(1.0, thermal);
+    EXPECT_EQ(GetFanSpeed(handle), 0xA2) << "the byte the family export writes";
+    EXPECT_EQ(GetRPMs(handle), 0x12345u) << "all 32 bits";
+    EXPECT_DOUBLE_EQ(GetRemoteTemperature(handle), 61.5);
+    EXPECT_EQ(GetManualFanSpeedControl(handle), 1u) << "1: under manual control";
+
+    FamilyScript().controlCalls.clear();
+    EXPECT_EQ(SetManualFanSpeedControl(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(SetManualFanSpeedControl(handle, 7), PRAVIK_RESULT_OK);
+    EXPECT_EQ(SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_THAT(Calls(), ElementsAre("SetManualRPMControl(1)", "SetManualRPMControl(1)",
+                                     "SetManualRPMControl(0)"))
+        << "the getter's sense: non-zero selects manual control";
+
+    PowerScript().thermal->manual = false;
+    EXPECT_EQ(GetManualFanSpeedControl(handle), 0u);
+}
+
+TEST(LegacyExports, ValueFormsGiveZeroWhenTheirExportFails)
+{
+    const DeviceHandle handle = Start(1.0);
+    EXPECT_EQ(GetFanSpeed(handle), 0);
+    EXPECT_EQ(GetRPMs(handle), 0u);
+    EXPECT_EQ(GetRemoteTemperature(handle), 0.0);
+    EXPECT_EQ(GetManualFanSpeedControl(handle), 0u);
+    EXPECT_EQ(GetCurrent(handle, 0), 0.0);
+    EXPECT_EQ(GetDeviceID(0x1234), 0u);
+    EXPECT_EQ(MMRegRead32(0x1234, kApertureScratch), 0u);
+}
+
+TEST(LegacyExports, DeviceIdAndRegisterReadReturnTheirValues)
+{
+    const DeviceHandle handle = Start(1.0);
+    std::uint32_t id = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_DEVICE_ID, &id), PRAVIK_RESULT_OK);
+    EXPECT_EQ(GetDeviceID(handle), id);
+    ASSERT_EQ(PRAVIK_MMRegWrite32(handle, kApertureScratch, 0xDEADBEEF), PRAVIK_RESULT_OK);
+    EXPECT_EQ(MMRegRead32(handle, kApertureScratch), 0xDEADBEEFu);
+}
+
+TEST(LegacyExports, CurrentSourcesPastThreeReadSourceZero)
+{
+    std::array<bool, 13> types{};
+    types[1] = true;
+    FamilyScript().currentDeviceTypes = types;
+    FamilyScript().current = 12.5;
+    const DeviceHandle handle = Start(1.0);
+    EXPECT_DOUBLE_EQ(GetCurrent(handle, 3), 12.5);
+    EXPECT_DOUBLE_EQ(GetCurrent(handle, 7), 12.5);
+    EXPECT_DOUBLE_EQ(GetCurrent(handle, 255), 12.5);
+    EXPECT_THAT(Calls(), ElementsAre("GetCurrent(3)", "GetCurrent(0)", "GetCurrent(0)"));
+}
+
+TEST(LegacyExports, TheReadROMFailedListAnswersInTheOppositeSense)
+{
+    Start(1.0);
+    std::uint32_t handles[4] = {};
+    std::uint32_t count = 9;
+    EXPECT_EQ(PRAVIK_GetReadROMFailedList(handles, &count), PRAVIK_RESULT_FAILED);
+    count = 9;
+    EXPECT_EQ(GetReadROMFailedList(handles, &count), 0u) << "an empty list";
+    EXPECT_EQ(count, 0u);
+    count = 9;
+    EXPECT_EQ(GetROMReadFromFile(handles, &count), 0u) << "no image came from a file";
+    EXPECT_EQ(count, 0u);
+}
+
+TEST(LegacyExports, MicroSecondDelayLeavesTheActiveDeviceAlone)
+{
+    TestGpu second;
+    second.bus = 2;
+    StartWithGpus({TestGpuFunction(TestGpu{}), TestGpuFunction(second)});
+    std::uint32_t id = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceInfo(HandleAt(1), PRAVIK_DEVICE_INFO_DEVICE_ID, &id),
+              PRAVIK_RESULT_OK);
+    const CGraphicsDevice* active = pravik::toolroot::ActiveDevice();
+    MicroSecondDelay(HandleAt(0), 10);
+    MicroSecondDelay(0, 10);
+    MicroSecondDelay(0x1234, 10);
+    EXPECT_EQ(pravik::toolroot::ActiveDevice(), active);
+}
+
+TEST(LegacyExports, FixedValueExportsTouchNothing)
+{
+    Start(1.0);
+    EXPECT_EQ(SetBoardID(), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(GetASICType(), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(WMLIB_GetTable(), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(SetCGPerfMonitorControl(), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(GetCGPerfMonitorStatus(), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(GetTSSCurrent(), 0.0);
+    EXPECT_THAT(Calls(), IsEmpty());
+}
+
+}  // namespace
