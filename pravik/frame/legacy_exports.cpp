@@ -491,3 +491,158 @@ try {
     return PRAVIK_DPM_GetDPMMonitorStatus(handle, argument1, argument2);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetUPLLVCO(DeviceHandle handle, uint32_t* vco)
+try {
+    return PRAVIK_QVX_GetUPLLVCO(handle, vco);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult UpdateUPLL(DeviceHandle handle, uint32_t updateAsic)
+try {
+    return PRAVIK_QVX_UpdateUPLL(handle, updateAsic);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetQVXCLK(DeviceHandle handle, uint32_t clock1, uint32_t* clock1Set,
+                                  uint32_t clock2, uint32_t* clock2Set, uint32_t flags)
+try {
+    return PRAVIK_QVX_SetQVXCLK(handle, clock1, clock1Set, clock2, clock2Set, flags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetUPLLMaxVCO(DeviceHandle handle, uint32_t maxVco)
+try {
+    return PRAVIK_QVX_SetUPLLMaxVCO(handle, maxVco);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetUPLLMaxVCO(DeviceHandle handle, uint32_t* maxVco)
+try {
+    return PRAVIK_QVX_GetUPLLMaxVCO(handle, maxVco);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetQVXCLK(DeviceHandle handle, uint32_t* clock1, uint32_t* clock2)
+try {
+    return PRAVIK_QVX_GetQVXCLK(handle, clock1, clock2);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetQVXClockGating(DeviceHandle handle, uint32_t gatingFlags)
+try {
+    return PRAVIK_QVX_SetQVXClockGating(handle, gatingFlags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetQVXClockGating(DeviceHandle handle, uint32_t* gatingFlags)
+try {
+    return PRAVIK_QVX_GetQVXClockGating(handle, gatingFlags);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetUPLLSpreadSpectrumStatus(DeviceHandle handle, uint32_t* status)
+try {
+    return PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, status);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetUPLLSpreadSpectrumStatus(DeviceHandle handle, uint32_t status)
+try {
+    return PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, status);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SetUPLLSpreadSpectrum(DeviceHandle handle, uint32_t modulationKHz,
+                                              double depthPercent)
+try {
+    return PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, modulationKHz, depthPercent);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetUPLLSpreadSpectrum(DeviceHandle handle, uint32_t* modulationKHz,
+                                              double* depthPercent)
+try {
+    return PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, modulationKHz, depthPercent);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetVDDCListEntry(DeviceHandle handle, uint32_t index, uint32_t* value)
+try {
+    return PRAVIK_WM_GetVDDCListEntry(handle, index, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetVDDCListSize(DeviceHandle handle, uint32_t* size)
+try {
+    return PRAVIK_WM_GetVDDCListSize(handle, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_SetWattmodeMode(DeviceHandle handle, uint32_t mode)
+try {
+    return PRAVIK_WM_SetWattmodeMode(handle, mode);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetWattmodeMode(DeviceHandle handle, uint32_t* mode)
+try {
+    return PRAVIK_WM_GetWattmodeMode(handle, mode);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_QueryWattmodeMode(DeviceHandle handle, char* text, uint32_t textSize,
+                                                uint32_t mode, uint16_t kind)
+try {
+    return PRAVIK_WM_QueryWattmodeMode(handle, text, textSize, mode, kind);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetWattmodeModeFromName(DeviceHandle handle, uint32_t* mode,
+                                                      const char* name)
+try {
+    return PRAVIK_WM_GetWattmodeModeFromName(handle, mode, name);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_DumpWMTableForOverride(DeviceHandle handle)
+try {
+    return PRAVIK_WM_DumpWMTableForOverride(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_DumpWMTableToBinFile(DeviceHandle handle, const char* fileName)
+try {
+    return PRAVIK_WM_DumpWMTableToBinFile(handle, fileName);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_OverrideWMTable(DeviceHandle handle)
+try {
+    return PRAVIK_WM_OverrideWMTable(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_OverrideWMTableFromBinFile(DeviceHandle handle, const char* fileName)
+try {
+    return PRAVIK_WM_OverrideWMTableFromBinFile(handle, fileName);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_GetNumWMModes(DeviceHandle handle, uint32_t* count)
+try {
+    return PRAVIK_WM_GetNumWMModes(handle, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_QueryDPMStatus(DeviceHandle handle, char* report, uint32_t reportSize)
+try {
+    return PRAVIK_WM_QueryDPMStatusReport(handle, report, reportSize);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult WMLIB_SetClock(DeviceHandle handle, uint32_t stateId, uint32_t level)
+try {
+    return PRAVIK_WM_SetClock(handle, stateId, level);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

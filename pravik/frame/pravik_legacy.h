@@ -119,5 +119,38 @@ PRAVIK_API ExportResult SetDPMMonitorControl(DeviceHandle handle, uint32_t argum
                                              uint32_t argument2);
 PRAVIK_API ExportResult GetDPMMonitorStatus(DeviceHandle handle, uint32_t argument1,
                                             uint32_t argument2);
+/* Forwarders to the video PLL and Wattmode exports. */
+PRAVIK_API ExportResult GetUPLLVCO(DeviceHandle handle, uint32_t* vco);
+PRAVIK_API ExportResult UpdateUPLL(DeviceHandle handle, uint32_t updateAsic);
+PRAVIK_API ExportResult SetQVXCLK(DeviceHandle handle, uint32_t clock1, uint32_t* clock1Set,
+                                  uint32_t clock2, uint32_t* clock2Set, uint32_t flags);
+PRAVIK_API ExportResult SetUPLLMaxVCO(DeviceHandle handle, uint32_t maxVco);
+PRAVIK_API ExportResult GetUPLLMaxVCO(DeviceHandle handle, uint32_t* maxVco);
+PRAVIK_API ExportResult GetQVXCLK(DeviceHandle handle, uint32_t* clock1, uint32_t* clock2);
+PRAVIK_API ExportResult SetQVXClockGating(DeviceHandle handle, uint32_t gatingFlags);
+PRAVIK_API ExportResult GetQVXClockGating(DeviceHandle handle, uint32_t* gatingFlags);
+PRAVIK_API ExportResult GetUPLLSpreadSpectrumStatus(DeviceHandle handle, uint32_t* status);
+PRAVIK_API ExportResult SetUPLLSpreadSpectrumStatus(DeviceHandle handle, uint32_t status);
+PRAVIK_API ExportResult SetUPLLSpreadSpectrum(DeviceHandle handle, uint32_t modulationKHz,
+                                              double depthPercent);
+PRAVIK_API ExportResult GetUPLLSpreadSpectrum(DeviceHandle handle, uint32_t* modulationKHz,
+                                              double* depthPercent);
+PRAVIK_API ExportResult WMLIB_GetVDDCListEntry(DeviceHandle handle, uint32_t index,
+                                               uint32_t* value);
+PRAVIK_API ExportResult WMLIB_GetVDDCListSize(DeviceHandle handle, uint32_t* size);
+PRAVIK_API ExportResult WMLIB_SetWattmodeMode(DeviceHandle handle, uint32_t mode);
+PRAVIK_API ExportResult WMLIB_GetWattmodeMode(DeviceHandle handle, uint32_t* mode);
+PRAVIK_API ExportResult WMLIB_QueryWattmodeMode(DeviceHandle handle, char* text, uint32_t textSize,
+                                                uint32_t mode, uint16_t kind);
+PRAVIK_API ExportResult WMLIB_GetWattmodeModeFromName(DeviceHandle handle, uint32_t* mode,
+                                                      const char* name);
+PRAVIK_API ExportResult WMLIB_DumpWMTableForOverride(DeviceHandle handle);
+PRAVIK_API ExportResult WMLIB_DumpWMTableToBinFile(DeviceHandle handle, const char* fileName);
+PRAVIK_API ExportResult WMLIB_OverrideWMTable(DeviceHandle handle);
+PRAVIK_API ExportResult WMLIB_OverrideWMTableFromBinFile(DeviceHandle handle, const char* fileName);
+PRAVIK_API ExportResult WMLIB_GetNumWMModes(DeviceHandle handle, uint32_t* count);
+PRAVIK_API ExportResult WMLIB_QueryDPMStatus(DeviceHandle handle, char* report,
+                                             uint32_t reportSize);
+PRAVIK_API ExportResult WMLIB_SetClock(DeviceHandle handle, uint32_t stateId, uint32_t level);
 
 #endif /* PRAVIK_FRAME_PRAVIK_LEGACY_H */
