@@ -646,3 +646,106 @@ try {
     return PRAVIK_WM_SetClock(handle, stateId, level);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult Display_GetDebugStatus(DeviceHandle handle, uint32_t item, uint32_t* value)
+try {
+    return PRAVIK_DISPLAY_GetDebugStatus(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult PCIE_GetDebugStatus(DeviceHandle handle, uint32_t item, uint32_t* value)
+try {
+    return PRAVIK_PCIE_GetDebugStatus(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult PCIE_SetDebugControl(DeviceHandle handle, uint32_t item, uint32_t value)
+try {
+    return PRAVIK_PCIE_SetDebugControl(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult VIP_Init(DeviceHandle handle)
+try {
+    return PRAVIK_VIP_Init(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult VIP_RegRead(DeviceHandle handle, uint32_t vipDevice, uint32_t reg,
+                                    uint32_t* value)
+try {
+    return PRAVIK_VIP_RegRead(handle, vipDevice, reg, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult VIP_RegWrite(DeviceHandle handle, uint32_t vipDevice, uint32_t reg,
+                                     uint32_t value)
+try {
+    return PRAVIK_VIP_RegWrite(handle, vipDevice, reg, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ResetDevice(DeviceHandle handle, uint32_t branch, uint32_t blockMask)
+try {
+    return PRAVIK_RESET_ResetDevice(handle, branch, blockMask);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ResetGetControlBranchCount(DeviceHandle handle, uint32_t branch,
+                                                   uint32_t* count)
+try {
+    return PRAVIK_RESET_GetControlBranchCount(handle, branch, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ResetGetControlBranchName(DeviceHandle handle, uint32_t branch,
+                                                  uint32_t block, char* name)
+try {
+    return PRAVIK_RESET_GetControlBranchName(handle, branch, block, name);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ResetGetStatusCount(DeviceHandle handle, uint32_t branch, uint32_t* count)
+try {
+    return PRAVIK_RESET_GetStatusCount(handle, branch, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ResetGetStatus(DeviceHandle handle, uint32_t branch, uint32_t index,
+                                       char* name, uint32_t* value)
+try {
+    return PRAVIK_RESET_GetStatus(handle, branch, index, name, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SIDGetNoOfFields(DeviceHandle handle, uint32_t* count)
+try {
+    return PRAVIK_SID_GetNoOfFields(handle, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SIDGetFieldName(DeviceHandle handle, uint32_t field, char* text,
+                                        uint32_t size)
+try {
+    return PRAVIK_SID_GetFieldName(handle, field, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SIDGetFieldValue(DeviceHandle handle, uint32_t field, char* text,
+                                         uint32_t size)
+try {
+    return PRAVIK_SID_GetFieldValue(handle, field, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SIDGetSerialIdDataSizeInBytes(DeviceHandle handle, uint32_t* size)
+try {
+    return PRAVIK_SID_GetSerialIdDataSizeInBytes(handle, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult SIDGetSerialIDData(DeviceHandle handle, uint32_t index, uint8_t* value)
+try {
+    return PRAVIK_SID_GetSerialIDData(handle, index, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

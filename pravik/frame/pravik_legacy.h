@@ -152,5 +152,29 @@ PRAVIK_API ExportResult WMLIB_GetNumWMModes(DeviceHandle handle, uint32_t* count
 PRAVIK_API ExportResult WMLIB_QueryDPMStatus(DeviceHandle handle, char* report,
                                              uint32_t reportSize);
 PRAVIK_API ExportResult WMLIB_SetClock(DeviceHandle handle, uint32_t stateId, uint32_t level);
+/* Forwarders to the display, PCIE, VIP, reset and serial-id exports. */
+PRAVIK_API ExportResult Display_GetDebugStatus(DeviceHandle handle, uint32_t item, uint32_t* value);
+PRAVIK_API ExportResult PCIE_GetDebugStatus(DeviceHandle handle, uint32_t item, uint32_t* value);
+PRAVIK_API ExportResult PCIE_SetDebugControl(DeviceHandle handle, uint32_t item, uint32_t value);
+PRAVIK_API ExportResult VIP_Init(DeviceHandle handle);
+PRAVIK_API ExportResult VIP_RegRead(DeviceHandle handle, uint32_t vipDevice, uint32_t reg,
+                                    uint32_t* value);
+PRAVIK_API ExportResult VIP_RegWrite(DeviceHandle handle, uint32_t vipDevice, uint32_t reg,
+                                     uint32_t value);
+PRAVIK_API ExportResult ResetDevice(DeviceHandle handle, uint32_t branch, uint32_t blockMask);
+PRAVIK_API ExportResult ResetGetControlBranchCount(DeviceHandle handle, uint32_t branch,
+                                                   uint32_t* count);
+PRAVIK_API ExportResult ResetGetControlBranchName(DeviceHandle handle, uint32_t branch,
+                                                  uint32_t block, char* name);
+PRAVIK_API ExportResult ResetGetStatusCount(DeviceHandle handle, uint32_t branch, uint32_t* count);
+PRAVIK_API ExportResult ResetGetStatus(DeviceHandle handle, uint32_t branch, uint32_t index,
+                                       char* name, uint32_t* value);
+PRAVIK_API ExportResult SIDGetNoOfFields(DeviceHandle handle, uint32_t* count);
+PRAVIK_API ExportResult SIDGetFieldName(DeviceHandle handle, uint32_t field, char* text,
+                                        uint32_t size);
+PRAVIK_API ExportResult SIDGetFieldValue(DeviceHandle handle, uint32_t field, char* text,
+                                         uint32_t size);
+PRAVIK_API ExportResult SIDGetSerialIdDataSizeInBytes(DeviceHandle handle, uint32_t* size);
+PRAVIK_API ExportResult SIDGetSerialIDData(DeviceHandle handle, uint32_t index, uint8_t* value);
 
 #endif /* PRAVIK_FRAME_PRAVIK_LEGACY_H */
