@@ -133,7 +133,9 @@ std::vector<Span> StructureSpans(const std::uint8_t* table, std::uint32_t header
         {Word(table + kStateArrayOffset), table[kNumStates] * std::uint32_t{table[kStateEntrySize]},
          "the state array"}};
     for (const SubTable& sub : SubTables(table)) {
-        spans.push_back({sub.offset, sub.length, "a sub-table"});
+        // The extended header's size word counts even where it gives a size below 2.
+        const std::uint32_t least = sub.field == kExtendedHeaderOffset ? 2 : 0;
+        spans.push_back({sub.offset, std::max(sub.length, least), "a sub-table"});
     }
     return spans;
 }

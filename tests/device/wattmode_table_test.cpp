@@ -216,23 +216,36 @@ TEST_F(WattmodeImport, AnythingTheHeaderNamesPastTheTablesEndIsRefused)
 TEST_F(WattmodeImport, RecordsTheEditsWriteLieApartFromTheTablesShape)
 {
     using Bytes = std::vector<std::uint8_t>;
+    const auto noChange = [](sim::WattmodeTableLayout&) {};
     const struct {
         const char* name;
+        void (*layout)(sim::WattmodeTableLayout&);
         void (*edit)(Bytes&);
         const char* problem;
     } cases[] = {
-        {"clock records over the state array",
+        {"clock records over the state array", noChange,
          [](Bytes& b) { StoreWordAt(b, 11, static_cast<std::uint16_t>(WordAt(b, 9) + 8)); },
          "the clock record 0 of state 0 overlaps the state array"},
-        {"clock records over the header", [](Bytes& b) { StoreWordAt(b, 11, 0); },
+        {"clock records over the header", noChange, [](Bytes& b) { StoreWordAt(b, 11, 0); },
          "the clock record 0 of state 0 overlaps the header"},
-        {"a long non-clock record over a sub-table",
+        {"a long non-clock record over a sub-table", noChange,
          [](Bytes& b) { StoreWordAt(b, 13, static_cast<std::uint16_t>(WordAt(b, 58) - 20 - 48)); },
+         "the non-clock record 2 of state 2 overlaps a sub-table"},
+        // A size word of 0 still takes its two bytes: an edit there would give the header a size.
+        {"a long non-clock record over an empty extended header's size word",
+         [](auto& l) { l.extendedHeader = std::vector<std::uint8_t>(10, 0); },
+         [](Bytes& b) {
+             const std::uint16_t extended = WordAt(b, 44);
+             StoreWordAt(b, extended, 0);
+             StoreWordAt(b, 13, static_cast<std::uint16_t>(extended - 20 - 48));
+         },
          "the non-clock record 2 of state 2 overlaps a sub-table"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes bytes = sim::WattmodeTableBytes(StandardLayout(5));
+        sim::WattmodeTableLayout layout = StandardLayout(5);
+        c.layout(layout);
+        Bytes bytes = sim::WattmodeTableBytes(layout);
         c.edit(bytes);
         ExpectRefused(bytes, c.problem);
     }
