@@ -134,7 +134,8 @@ TEST(ResourceManager, TimesOutAfterTenAttemptsWhileAnotherProcessHoldsIt)
 {
     InstallTestMachine(nlohmann::json::object());
     Locks();
-    HoldingProcess other(kBiosMessageMutex, 200, true);
+    // Held well past the ten attempts, however slowly a busy machine runs them.
+    HoldingProcess other(kBiosMessageMutex, 1500, true);
     ASSERT_TRUE(other.Holding());
     EXPECT_FALSE(Locks().Lock(2));
     EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - TIMEOUT occurred after 10 attempts.").size(), 1u);
