@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "pravik/platform/clock.h"
@@ -9,6 +12,7 @@
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
+#include "pravik/platform/sim/trace.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -70,6 +74,19 @@ TEST(SimTrace, OthersAppendWholeLines)
     machine.GetTrace().Append("i2c line=8 START W 0xE0");
     machine.GetTrace().Append("i2c line=8 STOP");
     EXPECT_EQ(TraceLines("i2c"), (std::vector<std::string>{"i2c line=8 START W 0xE0", "i2c line=8 STOP"}));
+}
+
+// A machine that runs away stops its trace at the limit with one last line.
+TEST(SimTrace, StopsAtItsLimitWithOneLastLine)
+{
+    sim::Trace trace(16);
+    ASSERT_TRUE(trace.Open("limited.trace"));
+    trace.Append("first line");
+    trace.Append("second line");
+    trace.Append("third line");
+    std::ifstream file("limited.trace");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "first line\ntrace stopped: this process wrote its limit of 16 bytes\n");
 }
 
 }  // namespace

@@ -34,6 +34,19 @@ void Trace::Append(std::string_view line)
     std::string text(line);
     text.push_back('\n');
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_stopped) {
+        return;
+    }
+    if (m_written + text.size() > m_limit) {
+        m_stopped = true;
+        text = "trace stopped: this process wrote its limit of " + std::to_string(m_limit) + " bytes\n";
+    }
+    Write(text);
+}
+
+void Trace::Write(const std::string& text)
+{
+    m_written += text.size();
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t count = write(m_descriptor, text.data() + written, text.size() - written);

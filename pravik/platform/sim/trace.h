@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace pravik::sim {
 // names (or that Open chose). Anything that serves hardware may append lines.
 class Trace {
 public:
-    Trace() = default;
+    explicit Trace(std::size_t limit = kLimit) : m_limit(limit) {}
     ~Trace();
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
@@ -19,12 +20,20 @@ public:
     bool Open(const std::string& path);
     bool Enabled() const { return m_descriptor >= 0; }
     // Writes the line and a line break in one piece, so processes sharing the file interleave
-    // whole lines.
+    // whole lines. A process writes at most its limit: a machine that runs away stops its trace
+    // with one last line instead of filling the disk.
     void Append(std::string_view line);
 
+    static constexpr std::size_t kLimit = std::size_t{1} << 30;
+
 private:
+    void Write(const std::string& text);
+
     std::mutex m_lock;
     int m_descriptor = -1;
+    const std::size_t m_limit;
+    std::size_t m_written = 0;
+    bool m_stopped = false;
 };
 
 }  // namespace pravik::sim
