@@ -657,6 +657,13 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setRecoveryClocks = Ok;
 }
 
+void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
+{
+    FillStateSlots(hwMgr);
+    FillBacklightSlots(hwMgr);
+    FillAnswerSlots(hwMgr);
+}
+
 static void WriteSettings(ZYM_HwMgr* hwMgr)
 {
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
@@ -699,9 +706,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
         hwMgr->unInitialize(hwMgr);
         return result;
     }
-    FillStateSlots(hwMgr);
-    FillBacklightSlots(hwMgr);
-    FillAnswerSlots(hwMgr);
+    ZylDummy_FillDefaultSlots(hwMgr);
     WriteSettings(hwMgr);
     return WM_Result_OK;
 }

@@ -38,6 +38,9 @@ typedef struct ZylDummyPrivateData {
 ZylDummyPowerState* cast_ZylDummyPowerState(const ZYM_BackEndState* state);
 
 WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr);
+/* The back end's slots, which the family back ends take as the defaults of the slots they do
+ * not fill themselves. */
+void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr);
 /* The thermal setup that replaces the thermal-controller selection: controller type 5 and a
  * fixed temperature of 88000. */
 WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr);

@@ -3,20 +3,21 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
-/* The table reader, the thermal-controller selection, the dummy back end and the internal
- * thermal controllers of the Pindle, Jostra and Tamsel generations; no family back end is part
- * of this build yet. */
+/* The table reader, the thermal-controller selection, the dummy back end, the Orlin back end and
+ * the internal thermal controllers of the Pindle, Jostra and Tamsel generations. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
     .thermalInitialize = WM_ThermalController_Initialize,
     .dummyThermalInitialize = ZylDummy_InitializeThermalController,
     .dummy = ZylDummy_Initialize,
+    .orlin = ZylOrlin_Initialize,
     .thermalDrivers =
         {
             .pindle = Pindle_Thermal_Initialize,

@@ -16,8 +16,9 @@ namespace {
 // The test family takes the ids, also those a built family registered for itself.
 void RegisterPowerStateIds()
 {
-    for (const std::uint16_t id : {kHalvoId, kFaskoId, kBriskoId, kIlvarId, kGlentId, kQuistId,
-                                   kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
+    for (const std::uint16_t id :
+         {kHalvoId, kFaskoId, kBriskoId, kIlvarId, kOrlinR1Id, kOrlinId, kGlentId, kQuistId,
+          kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
         RegisterDeviceFactory(id, CreateFamilyDevice<CPowerStateTestDevice>);
     }
 }

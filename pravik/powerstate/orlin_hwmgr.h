@@ -1,0 +1,266 @@
+/* The back end of families 90 and 91, the Tamsel-generation discrete GPUs (four chips told
+ * apart by the hardware revision: below 20, 20 to 39, 40 to 59, 60 and above), built on the
+ * shared Quillet-generation services. DPM runs in the SMC from a state table in its RAM: the
+ * SMC switches between the three levels of the software state it is told to use, with the PLL,
+ * voltage and memory-controller settings computed here. Everything written to SMC RAM is
+ * big-endian; the images are kept in that byte order in the private record. */
+#ifndef PRAVIK_POWERSTATE_ORLIN_HWMGR_H
+#define PRAVIK_POWERSTATE_ORLIN_HWMGR_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra_powerstate.h"
+#include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmvantactrl.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    ZylOrlin_SmcVoltageEntries = 32,
+    ZylOrlin_MCRegisters = 16,
+    ZylOrlin_MCRanges = 16,
+    ZylOrlin_MCRegisterSets = 5,
+    ZylOrlin_MCAddressPairs = 14
+};
+
+/* One SMC level, 92 bytes; every multi-byte field big-endian. */
+typedef struct ZylOrlinSmcVoltage {
+    uint16_t value; /* mV */
+    uint8_t index;
+    uint8_t padding;
+} ZylOrlinSmcVoltage;
+
+typedef struct ZylOrlinMclkValue {
+    uint32_t vMPLL_AD_FUNC_CNTL;   /* 0x189 */
+    uint32_t vMPLL_AD_FUNC_CNTL_2; /* 0x18A */
+    uint32_t vMPLL_DQ_FUNC_CNTL;   /* 0x18B */
+    uint32_t vMPLL_DQ_FUNC_CNTL_2; /* 0x18C */
+    uint32_t vMCLK_PWRMGT_CNTL;    /* 0x192 */
+    uint32_t vDLL_CNTL;            /* 0x193 */
+    uint32_t vMPLL_SS1;            /* 0x217 */
+    uint32_t vMPLL_SS2;            /* 0x218 */
+    uint32_t mclk_value;
+} ZylOrlinMclkValue;
+
+typedef struct ZylOrlinSmcLevel {
+    uint8_t mcArbiterSet;
+    uint8_t mcRegisterSet;
+    uint8_t displayWatermark;
+    uint8_t pcieGen2InUse;
+    uint8_t pcieGen2Requested;
+    uint8_t backBias;
+    uint8_t strobe; /* ratio, bit 4 strobe mode */
+    uint8_t mcFlags;
+    uint32_t aT;
+    uint32_t bSP;
+    ZylJostraSclkValue sclk;
+    ZylOrlinMclkValue mclk;
+    ZylOrlinSmcVoltage vddc;
+    ZylOrlinSmcVoltage mvdd;
+    ZylOrlinSmcVoltage vddci;
+    uint8_t spare[4]; /* bit 0 of [2]: SCLK deep sleep of a stutter level */
+} ZylOrlinSmcLevel;
+
+/* Bits of ZylOrlinSmcLevel.mcFlags. */
+enum { ZylOrlin_McEdcRead = 1, ZylOrlin_McEdcWrite = 2, ZylOrlin_McStutter = 8 };
+
+typedef struct ZylOrlinSmcState {
+    uint8_t flags; /* bit 0: usable on DC */
+    uint8_t padding[3];
+    ZylOrlinSmcLevel levels[ZylJostra_LevelCount];
+} ZylOrlinSmcState;
+
+/* The SMC state table, 1304 bytes at the state table start of the firmware header. */
+typedef struct ZylOrlinSmcStateTable {
+    uint8_t thermalProtectType;
+    uint8_t systemFlags;
+    uint8_t maxVddcIndex;
+    uint8_t padding;
+    uint8_t highSmio[ZylOrlin_SmcVoltageEntries];
+    uint32_t lowSmio[ZylOrlin_SmcVoltageEntries];
+    uint8_t highMask[4];
+    uint32_t lowMask[4];
+    ZylOrlinSmcState initialState;
+    ZylOrlinSmcState acpiState;
+    ZylOrlinSmcState driverState;
+    ZylOrlinSmcState ulvState;
+} ZylOrlinSmcStateTable;
+
+/* The SMC MC register table, 388 bytes at the MC register table start. */
+typedef struct ZylOrlinSmcMCAddress {
+    uint16_t smc;
+    uint16_t live;
+} ZylOrlinSmcMCAddress;
+
+typedef struct ZylOrlinSmcMCRegisterTable {
+    uint8_t last; /* registers in use */
+    uint8_t padding[3];
+    ZylOrlinSmcMCAddress addresses[ZylOrlin_MCRegisters];
+    uint32_t data[ZylOrlin_MCRegisterSets][ZylOrlin_MCRegisters];
+} ZylOrlinSmcMCRegisterTable;
+
+/* The library's MC register table: every address and the values of each memory-clock range. */
+typedef struct ZylOrlinMCRegisterEntry {
+    uint32_t mclkMax;
+    uint32_t values[ZylOrlin_MCRegisters];
+} ZylOrlinMCRegisterEntry;
+
+typedef struct ZylOrlinMCRegisterTable {
+    uint8_t addressCount;
+    uint8_t entryCount;
+    uint16_t validMask; /* registers whose value differs between neighbouring ranges */
+    ZylOrlinMCRegisterEntry entries[ZylOrlin_MCRanges];
+    ZylOrlinSmcMCAddress addresses[ZylOrlin_MCRegisters]; /* host byte order */
+} ZylOrlinMCRegisterTable;
+
+typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t strobe);
+
+/* Bits of the MC programming flags. */
+enum { ZylOrlin_MCDownloadDisabled = 1, ZylOrlin_MCConfigurationDisabled = 2 };
+
+/* The Orlin record; the Ambrel record begins with it. */
+typedef struct ZylOrlinPrivateData {
+    ZylJostraPrivateData jostra;
+    uint32_t mvddControl;
+    uint32_t mvddSplitFrequency;
+    uint32_t strobeThreshold;
+    uint32_t stutterThreshold;
+    uint32_t edcReadThreshold;
+    uint32_t edcWriteThreshold;
+    uint8_t lowPowerMC;
+    ZylOrlinSmcStateTable stateTable;
+    ZylOrlinMCRegisterTable mcRegisterTable;
+    WM_VantaCtrl_VoltageTable vddcTable;
+    WM_VantaCtrl_VoltageTable vddciTable;
+    uint32_t smcGpioDebug;
+    uint32_t mcProgrammingFlags;
+    ZylJostraPerformanceLevel bootLevel;
+    uint8_t mvddHighIndex;
+    uint8_t mvddLowIndex;
+    uint32_t dllDefault;
+    ZylOrlinStrobeRatioFunction strobeRatio;
+    uint32_t mgcgCgttLocal2;
+    uint32_t mgcgCgttLocal3;
+    uint32_t pciePerformanceRequestRegistered;
+    uint32_t secondGddr5Variant;
+    uint32_t stutterThresholdDefault;
+    uint32_t qvxStateActive;
+    uint32_t previousDisplayCount;
+} ZylOrlinPrivateData;
+
+ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr);
+
+/* For a task body that reads its input only. */
+#define ZYLORLIN_INPUT_TASK_ARGUMENTS() \
+    (void)output;                       \
+    (void)scratch;                      \
+    (void)resultSoFar
+
+/* Start-up and tear-down. */
+WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr);
+WM_Result ZylOrlin_UnInitialize(ZYM_HwMgr* hwMgr);
+void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr);
+uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
+
+/* Slots. */
+WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);
+WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag);
+WM_Result ZylOrlin_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits);
+WM_Result ZylOrlin_ClearPCIePerformanceRequest(ZYM_HwMgr* hwMgr);
+
+/* Tasks of the back end's tables. */
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5);
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum);
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableSpreadSpectrum);
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableMGCG);
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableMGCG);
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableCGCG);
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableCGCG);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword191Bit0);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword192Bit5);
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement);
+ZYLJOSTRA_TASK(TF_ZylOrlin_NotifyNoDisplay);
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged);
+
+/* The state table (orlin_smc.c). The input of InitSMCTable is the boot state, of
+ * UploadDriverState the ZYM_PowerStatePair of the change. */
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
+WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
+                                          ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
+WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn);
+WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
+                                        uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage);
+void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                ZylOrlinSmcVoltage* smcVoltage);
+uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock);
+uint32_t ZylIlvar_GetDecodedReferenceDivider(uint32_t code);
+uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock);
+uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
+
+/* Memory controller (orlin_mc.c). The inputs are the boot state, or the state pair of a
+ * change. */
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable);
+ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable);
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverMCRegisters);
+ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet0);
+ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet1);
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters);
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadMCFirmware);
+uint32_t ZylOrlin_CalculateBurstTime(uint32_t gddr5, uint32_t engineClock, uint32_t memoryClock);
+WM_Result ZylHemro_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr,
+                                                 const ZylJostraPowerState* state);
+WM_Result ZylOrlin_WaitForVBlank(ZYM_HwMgr* hwMgr, uint32_t controllerMask);
+WM_Result ZylOrlin_WaitForMCSequencer(ZYM_HwMgr* hwMgr, uint8_t command);
+
+/* The MC sequencer firmware: the I/O settings by memory clock, register pairs and microcode. */
+typedef struct ZylOrlinMCIoEntry {
+    uint32_t index;
+    uint32_t keepMask;
+    uint32_t belowThreshold;
+    uint32_t atOrAboveThreshold;
+} ZylOrlinMCIoEntry;
+
+typedef struct ZylOrlinMCRegisterPair {
+    uint32_t index;
+    uint32_t value;
+} ZylOrlinMCRegisterPair;
+
+typedef struct ZylOrlinMCFirmware {
+    uint32_t clockThreshold;
+    const ZylOrlinMCIoEntry* ioTable;
+    uint32_t ioCount;
+    const ZylOrlinMCRegisterPair* pairs;
+    uint32_t pairCount;
+    const uint32_t* microcode;
+    uint32_t microcodeCount;
+} ZylOrlinMCFirmware;
+
+const ZylOrlinMCFirmware* ZylOrlin_GetMCFirmware(void);
+WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware);
+
+/* PCIe gen2 performance requests (orlin_pcie.c). */
+ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest);
+ZYLJOSTRA_TASK(TF_ZylOrlin_AdvertisePCIeGen2);
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableDynamicPCIeGen2);
+ZYLJOSTRA_TASK(TF_ZylOrlin_RequestPCIeGen2BeforeStateChange);
+ZYLJOSTRA_TASK(TF_ZylOrlin_RequestPCIeGen1AfterStateChange);
+WM_Result ZylOrlin_NotifyPCIePerformanceRequest(ZYM_HwMgr* hwMgr, uint32_t request);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,660 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+static const char kModule[] = "orlin_smc";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+_Static_assert(sizeof(ZylOrlinSmcLevel) == 92, "an SMC level is 92 bytes");
+_Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
+_Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
+_Static_assert(offsetof(ZylOrlinSmcStateTable, initialState) == 184, "initial state at 184");
+_Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver state at 744");
+
+enum {
+    kNoThermalProtection = 0xFF,
+    kInternalThermalController = 12,
+    kInternalThermalController141 = 141,
+    kSystemFlagACDC = 1u << 0,
+    kSystemFlagStepVddc = 1u << 1,
+    kSystemFlagGDDR5 = 1u << 2,
+    kSystemFlagRegulatorHot = 1u << 4,
+    kVddcMask = 0,
+    kVddciMask = 2,
+    kInitialArbiterSet = 10,
+    kFirstDriverArbiterSet = 11,
+    kAcpiMCRegisterSet = 1,
+    kFirstDriverMCRegisterSet = 2,
+    kStrobeMode = 0x10,
+    kDllControlA95 = 0xA95,
+    kDllControlA96 = 0xA96,
+    kMemoryTiming = 0xA99,
+    kDllEnable = 1u << 1,
+    kFullPostDivider = 1u << 27,
+    kUsableOnDC = 1,
+    kMvddRegister = 0x18F,
+    kMvddSplitPresent = 1u << 18,
+    kMvddHighBit = 1u << 19,
+    kMemoryModuleRegister = 0x5CD,
+    kDllTableRows = 16
+};
+
+static uint16_t Swap16(uint16_t value)
+{
+    return (uint16_t)(value >> 8 | value << 8);
+}
+
+static uint32_t Swap32(uint32_t value)
+{
+    return ZylJostra_ByteSwap(value);
+}
+
+uint32_t ZylIlvar_GetDecodedReferenceDivider(uint32_t code)
+{
+    switch (code) {
+    case 0:
+        return 1;
+    case 16:
+    case 18:
+        return 2;
+    case 17:
+    case 19:
+        return 3;
+    case 20:
+        return 4;
+    case 21:
+        return 5;
+    default:
+        WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Error,
+                      "ZylIlvar_GetDecodedReferenceDivider: Invalid encoded Reference "
+                      "Divider\n");
+        return 0;
+    }
+}
+
+uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
+{
+    /* {lowest v excluded, speed}, highest range first; each range ends where the one above
+     * begins, the first at 320. */
+    static const uint16_t kRows[kDllTableRows][2] = {
+        {270, 15}, {240, 14}, {200, 13}, {180, 12}, {160, 11}, {140, 10}, {120, 9}, {110, 8},
+        {95, 7},   {85, 6},   {78, 5},   {70, 4},   {65, 3},   {60, 2},   {42, 1},  {0, 0},
+    };
+    const uint16_t v = (uint16_t)((gddr5 ? 4u : 2u) * memoryClock / 1000u);
+    size_t i;
+    if (v > 320) {
+        WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Warning,
+                      "Target MCLK greater than largest MCLK in DLLSpeed list!\n");
+        return 15;
+    }
+    for (i = 0; i < kDllTableRows; ++i) {
+        if (v > kRows[i][0]) {
+            return (uint8_t)kRows[i][1];
+        }
+    }
+    return 0;
+}
+
+uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger)
+{
+    const uint32_t reference = WM_VantaCtrl_GetMemoryReferenceClock(hwMgr);
+    const uint64_t x = (uint64_t)reference * feedbackInteger;
+    if (reference == 10000) {
+        if (x > 500000) {
+            return 198;
+        }
+        if (x > 400000) {
+            return 157;
+        }
+        if (x > 330000) {
+            return 108;
+        }
+        if (x > 250000) {
+            return 43;
+        }
+        if (x > 160000) {
+            return 91;
+        }
+        return x > 120000 ? 10 : 75;
+    }
+    if (x > 250000) {
+        return 139;
+    }
+    if (x > 200000) {
+        return 204;
+    }
+    return x > 150000 ? 155 : 107;
+}
+
+uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    if (!data->jostra.gddr5) {
+        return 0;
+    }
+    if (data->strobeThreshold != 0 && memoryClock <= data->strobeThreshold) {
+        return (uint8_t)(data->strobeRatio(memoryClock, 1) | kStrobeMode);
+    }
+    return data->strobeRatio(memoryClock, 0);
+}
+
+WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
+                                        uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage)
+{
+    uint32_t i;
+    (void)hwMgr;
+    for (i = 0; i < table->count; ++i) {
+        if (table->entries[i].voltage >= voltage) {
+            smcVoltage->index = (uint8_t)i;
+            smcVoltage->value = Swap16(table->entries[i].voltage);
+            return WM_Result_OK;
+        }
+    }
+    REPORT("i != pTable->count", "Voltage is outside the supported range.");
+    return WM_Result_Failed;
+}
+
+void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                ZylOrlinSmcVoltage* smcVoltage)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    if (!data->mvddControl || memoryClock > data->mvddSplitFrequency) {
+        smcVoltage->index = data->mvddHighIndex;
+        smcVoltage->value = 0xFFFF;
+    } else {
+        smcVoltage->index = data->mvddLowIndex;
+        smcVoltage->value = 0;
+    }
+}
+
+/* MCLK words. */
+
+static uint32_t MpllFields(uint32_t kept, const WM_VantaCtrl_MemoryClockDividers* dividers,
+                           uint32_t postDivider, uint32_t bias)
+{
+    const uint32_t feedbackInteger = (dividers->feedback >> 14) & 0xFFFu;
+    return kept | (feedbackInteger & 0x7Fu) | (dividers->referenceDivider & 0x1Fu) << 7 |
+           (dividers->feedback & 0x1Fu) << 12 | (postDivider & 7u) << 17 | (bias & 0x3FFu) << 20;
+}
+
+/* The spread-spectrum images of 0x217 and 0x218; left when the table has no entry or it cannot
+ * be used (a rate, reference divider or step of 0). */
+static void MemorySpreadSpectrum(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uint32_t postDivider,
+                                 const WM_VantaCtrl_MemoryClockDividers* dividers,
+                                 ZylOrlinMclkValue* value)
+{
+    WM_VantaCtrl_SpreadSpectrum spread;
+    uint32_t divider;
+    uint32_t clkS;
+    uint64_t step;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 26)) ||
+        WM_VantaCtrl_GetMemoryClockSpreadSpectrum(hwMgr, postDivider * memoryClock, &spread) !=
+            WM_Result_OK ||
+        spread.rate == 0) {
+        return;
+    }
+    divider = ZylIlvar_GetDecodedReferenceDivider(dividers->referenceDivider);
+    if (divider == 0) {
+        return;
+    }
+    clkS = WM_VantaCtrl_GetMemoryReferenceClock(hwMgr) * 5 / (spread.rate * divider);
+    if (clkS == 0) {
+        return;
+    }
+    step = ((uint64_t)(dividers->feedback & 0x3FFFu) + ((dividers->feedback >> 14) & 0xFFFu) * 8) *
+           spread.percentage * 2048 / ((uint64_t)clkS * 625);
+    value->vMPLL_SS1 = (value->vMPLL_SS1 & ~0x3FFFFFFu) | ((uint32_t)step & 0x3FFFFFFu);
+    value->vMPLL_SS2 = (value->vMPLL_SS2 & ~0xFFFu) | (clkS & 0xFFFu);
+}
+
+static void SwapMclkValue(ZylOrlinMclkValue* value)
+{
+    value->vMPLL_AD_FUNC_CNTL = Swap32(value->vMPLL_AD_FUNC_CNTL);
+    value->vMPLL_AD_FUNC_CNTL_2 = Swap32(value->vMPLL_AD_FUNC_CNTL_2);
+    value->vMPLL_DQ_FUNC_CNTL = Swap32(value->vMPLL_DQ_FUNC_CNTL);
+    value->vMPLL_DQ_FUNC_CNTL_2 = Swap32(value->vMPLL_DQ_FUNC_CNTL_2);
+    value->vMCLK_PWRMGT_CNTL = Swap32(value->vMCLK_PWRMGT_CNTL);
+    value->vDLL_CNTL = Swap32(value->vDLL_CNTL);
+    value->vMPLL_SS1 = Swap32(value->vMPLL_SS1);
+    value->vMPLL_SS2 = Swap32(value->vMPLL_SS2);
+    value->mclk_value = Swap32(value->mclk_value);
+}
+
+/* The saved images of the MCLK registers and the clock, in host byte order. */
+static void SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+                           ZylOrlinMclkValue* value)
+{
+    const uint32_t* saved = data->savedClockRegisters;
+    value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
+    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZylJostra_Saved18A];
+    value->vMPLL_DQ_FUNC_CNTL = saved[ZylJostra_Saved18B];
+    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZylJostra_Saved18C];
+    value->vMCLK_PWRMGT_CNTL = saved[ZylJostra_Saved192];
+    value->vDLL_CNTL = saved[ZylJostra_Saved193];
+    value->vMPLL_SS1 = saved[ZylJostra_Saved217];
+    value->vMPLL_SS2 = saved[ZylJostra_Saved218];
+    value->mclk_value = memoryClock;
+}
+
+WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    WM_VantaCtrl_MemoryClockDividers dividers;
+    uint32_t postDivider;
+    uint32_t bias;
+    const WM_Result result =
+        WM_VantaCtrl_ComputeMemoryClockDividers(hwMgr, memoryClock, strobe, &dividers);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Error retrieving Memory Clock dividers (AD) from VBIOS.");
+        return result;
+    }
+    postDivider = dividers.postDivider;
+    if (strobe == 0 && (ZYM_ReadRegister(hwMgr, kMemoryTiming) & kFullPostDivider) != 0) {
+        postDivider = 1;
+    }
+    bias = ZylOrlin_GetMPLLBias(hwMgr, (dividers.feedback >> 14) & 0xFFFu);
+    SavedMclkValue(data, memoryClock, value);
+    value->vMPLL_AD_FUNC_CNTL =
+        MpllFields(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u, &dividers, postDivider, bias);
+    value->vMPLL_AD_FUNC_CNTL_2 =
+        (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
+    if (data->gddr5) {
+        value->vMPLL_DQ_FUNC_CNTL =
+            MpllFields(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u, &dividers, postDivider, bias) |
+            (uint32_t)(strobe == 0) << 31;
+        value->vMPLL_DQ_FUNC_CNTL_2 =
+            (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
+    }
+    MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, value);
+    value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
+                               ZylIlvar_GetDLLSpeed(data->gddr5, memoryClock) |
+                               (dllOn ? 0xFF00u : 0u);
+    SwapMclkValue(value);
+    return WM_Result_OK;
+}
+
+/* Levels. */
+
+static uint32_t DllOn(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uint8_t strobe)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    uint32_t control;
+    if ((strobe & kStrobeMode) == 0) {
+        return data->dllDefault;
+    }
+    control =
+        data->strobeRatio(memoryClock, 1) < ((ZYM_ReadRegister(hwMgr, kMemoryTiming) >> 16) & 0xFu)
+            ? kDllControlA96
+            : kDllControlA95;
+    return (ZYM_ReadRegister(hwMgr, control) & kDllEnable) != 0;
+}
+
+static int StutterLevel(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    uint32_t displays = 0;
+    if (data->stutterThreshold == 0 || memoryClock > data->stutterThreshold ||
+        data->qvxStateActive) {
+        return 0;
+    }
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    return displays < 3;
+}
+
+static WM_Result PopulateLevelVoltages(ZYM_HwMgr* hwMgr, uint16_t vddc, uint16_t vddci,
+                                       uint32_t memoryClock, ZylOrlinSmcLevel* smcLevel)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    WM_Result result =
+        ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, vddc, &smcLevel->vddc);
+    if (result == WM_Result_OK && data->jostra.vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, vddci, &smcLevel->vddci);
+    }
+    ZylOrlin_PopulateMVDDValue(hwMgr, memoryClock, &smcLevel->mvdd);
+    return result;
+}
+
+WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
+                                          ZylOrlinSmcLevel* smcLevel, uint8_t watermark)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint32_t memoryClock = level->memoryClock;
+    WM_Result result;
+    smcLevel->pcieGen2InUse = data->jostra.pcieGen2Capable ? (uint8_t)level->pcieGen2 : 0;
+    smcLevel->pcieGen2Requested = (uint8_t)level->pcieGen2;
+    smcLevel->backBias = (uint8_t)level->backbias;
+    smcLevel->displayWatermark = watermark;
+    result = ZylIlvar_PopulateSCLKValue(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    smcLevel->mcFlags = 0;
+    if (StutterLevel(hwMgr, memoryClock)) {
+        smcLevel->mcFlags = ZylOrlin_McStutter;
+        smcLevel->spare[2] = ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) ? 1 : 0;
+    }
+    if (data->jostra.gddr5) {
+        if (data->edcReadThreshold != 0 && memoryClock > data->edcReadThreshold) {
+            smcLevel->mcFlags |= ZylOrlin_McEdcRead;
+        }
+        if (data->edcWriteThreshold != 0 && memoryClock > data->edcWriteThreshold) {
+            smcLevel->mcFlags |= ZylOrlin_McEdcWrite;
+        }
+        smcLevel->strobe = ZylOrlin_GetStrobeModeFlags(hwMgr, memoryClock);
+        result = ZylROrlin_PopulateMCLKValue(hwMgr, memoryClock, &smcLevel->mclk,
+                                             (smcLevel->strobe & kStrobeMode) != 0,
+                                             DllOn(hwMgr, memoryClock, smcLevel->strobe));
+    } else {
+        result = ZylROrlin_PopulateMCLKValue(hwMgr, memoryClock, &smcLevel->mclk, 1, 1);
+    }
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return PopulateLevelVoltages(hwMgr, level->vddc, level->vddci, memoryClock, smcLevel);
+}
+
+/* The state table. */
+
+static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
+                                  ZylOrlinSmcStateTable* image)
+{
+    uint32_t i;
+    for (i = 0; i < table->count; ++i) {
+        image->highSmio[i] = 0;
+        image->lowSmio[i] |= Swap32(table->entries[i].smio);
+    }
+    image->lowMask[mask] = Swap32(table->mask);
+}
+
+static void PopulateTableHeader(ZYM_HwMgr* hwMgr, ZylOrlinSmcStateTable* image)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint8_t type = hwMgr->thermalController.type;
+    uint32_t i;
+    if (data->vddcTable.count != 0) {
+        PopulateVoltageHeader(&data->vddcTable, kVddcMask, image);
+        for (i = 0; i < data->vddcTable.count; ++i) {
+            if (data->vddcTable.entries[i].voltage >= data->jostra.highestVddc) {
+                image->maxVddcIndex = (uint8_t)i;
+                break;
+            }
+        }
+    }
+    if (data->vddciTable.count != 0) {
+        PopulateVoltageHeader(&data->vddciTable, kVddciMask, image);
+    }
+    if (type == 0) {
+        image->thermalProtectType = kNoThermalProtection;
+    } else {
+        image->thermalProtectType =
+            type == kInternalThermalController || type == kInternalThermalController141 ? 0 : 1;
+    }
+    image->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
+                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
+                         (data->jostra.gddr5 ? kSystemFlagGDDR5 : 0) |
+                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
+}
+
+static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
+                           ZylJostraSclkValue* value)
+{
+    const uint32_t* saved = data->savedClockRegisters;
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->sclk_value = Swap32(engineClock);
+}
+
+static void CopyLevelZero(ZylOrlinSmcState* state)
+{
+    state->levels[1] = state->levels[0];
+    state->levels[2] = state->levels[0];
+}
+
+static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* low,
+                                      ZylOrlinSmcState* state)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinSmcLevel* level = &state->levels[0];
+    WM_Result result;
+    SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
+    SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
+    SwapMclkValue(&level->mclk);
+    level->mcArbiterSet = kInitialArbiterSet;
+    level->mcRegisterSet = 0;
+    result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, low->vddc, &level->vddc);
+    if (result == WM_Result_OK && data->jostra.vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, low->vddci, &level->vddci);
+    }
+    level->mvdd.index = data->mvddHighIndex;
+    level->mvdd.value = 0xFFFF;
+    level->aT = Swap32(0x0000FFFFu);
+    level->bSP = Swap32(data->jostra.samplePeriodWord);
+    level->pcieGen2InUse = (uint8_t)data->jostra.bootInGen2;
+    level->pcieGen2Requested = (uint8_t)low->pcieGen2;
+    if (data->jostra.gddr5) {
+        level->strobe = ZylOrlin_GetStrobeModeFlags(hwMgr, low->memoryClock);
+        level->mcFlags = data->edcReadThreshold != 0 && low->memoryClock > data->edcReadThreshold
+                             ? ZylOrlin_McEdcRead | ZylOrlin_McEdcWrite
+                             : 0;
+    }
+    state->flags = kUsableOnDC;
+    CopyLevelZero(state);
+    return result;
+}
+
+static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
+{
+    const uint32_t* saved = ZylJostra_PrivateDataOf(hwMgr)->savedClockRegisters;
+    uint32_t spll = saved[ZylJostra_Saved180];
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))) {
+        spll |= 1u << 0 | 1u << 1 | 1u << 3;
+    }
+    sclk->vCG_SPLL_FUNC_CNTL = Swap32(spll);
+    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZylJostra_Saved181] & ~0x1FFu) | 4u);
+    sclk->sclk_value = 0;
+}
+
+static void AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZylOrlinMclkValue value;
+    SavedMclkValue(data, 0, &value);
+    value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
+    value.vMPLL_AD_FUNC_CNTL_2 |= 1u << 24 | 1u << 25;
+    if (data->gddr5) {
+        value.vMPLL_DQ_FUNC_CNTL &= ~(1u << 31);
+    }
+    value.vMPLL_DQ_FUNC_CNTL_2 |= 1u << 19 | 1u << 24 | 1u << 25;
+    value.vMCLK_PWRMGT_CNTL = (value.vMCLK_PWRMGT_CNTL & ~0xFF00u) | 0xFF0000u;
+    value.vDLL_CNTL |= 0xFF000000u;
+    SwapMclkValue(&value);
+    *mclk = value;
+}
+
+static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZylJostraPrivateData* jostra = &data->jostra;
+    ZylOrlinSmcLevel* level = &state->levels[0];
+    WM_Result result;
+    if (jostra->acpiVddc != 0) {
+        result =
+            ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, jostra->acpiVddc, &level->vddc);
+        level->pcieGen2InUse = jostra->pcieGen2Capable ? (uint8_t)jostra->acpiPcieGen2 : 0;
+        level->pcieGen2Requested = (uint8_t)jostra->acpiPcieGen2;
+    } else {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, jostra->lowestVddc,
+                                               &level->vddc);
+        level->pcieGen2InUse = 0;
+    }
+    if (result == WM_Result_OK && jostra->acpiVddci != 0 && jostra->vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, jostra->acpiVddci,
+                                               &level->vddci);
+    }
+    AcpiSclkValue(hwMgr, &level->sclk);
+    AcpiMclkValue(hwMgr, &level->mclk);
+    ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
+        level->mcRegisterSet = kAcpiMCRegisterSet;
+    }
+    state->flags = 0;
+    CopyLevelZero(state);
+    return result;
+}
+
+static WM_Result UploadStateTableBytes(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(data->jostra.stateTableStart + offset),
+                                 (const uint8_t*)&data->stateTable + offset, size,
+                                 data->jostra.smcRamLimit);
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinSmcStateTable* image = &data->stateTable;
+    const ZylJostraPowerState* boot;
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    boot = ZylJostra_ConstStateOf((const ZYM_PowerState*)input);
+    KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
+    PopulateTableHeader(hwMgr, image);
+    result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
+        return result;
+    }
+    image->acpiState = image->initialState;
+    result = PopulateAcpiState(hwMgr, &image->acpiState);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
+        return result;
+    }
+    image->driverState = image->initialState;
+    return UploadStateTableBytes(hwMgr, 0, (uint32_t)sizeof *image);
+}
+
+static WM_Result PopulateDriverState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state,
+                                     ZylOrlinSmcState* smcState)
+{
+    const ZylJostraPerformanceLevel* levels[ZylJostra_LevelCount] = {&state->low, &state->medium,
+                                                                     &state->high};
+    uint32_t activityThresholds[ZylJostra_LevelCount];
+    uint32_t samplePeriods[ZylJostra_LevelCount];
+    const int dynamicTiming = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) != 0;
+    WM_Result result;
+    uint32_t i;
+    KIVO_ZeroMemory(hwMgr->pKIVO, smcState, (uint32_t)sizeof *smcState);
+    smcState->flags = state->dcCompatible ? kUsableOnDC : 0;
+    for (i = 0; i < ZylJostra_LevelCount; ++i) {
+        ZylOrlinSmcLevel* level = &smcState->levels[i];
+        result = ZylOrlin_ConvertPowerLevelToSMC(hwMgr, levels[i], level, i == 2 ? 1 : 0);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+        level->mcArbiterSet = (uint8_t)(kFirstDriverArbiterSet + i);
+        level->mcRegisterSet = dynamicTiming ? (uint8_t)(kFirstDriverMCRegisterSet + i) : 0;
+    }
+    ZylJostra_PopulateSamplePeriods(hwMgr, samplePeriods);
+    result = ZylJostra_PopulateActivityThresholds(hwMgr, state, activityThresholds);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    for (i = 0; i < ZylJostra_LevelCount; ++i) {
+        smcState->levels[i].bSP = samplePeriods[i];
+        smcState->levels[i].aT = activityThresholds[i];
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    result = PopulateDriverState(hwMgr, ZylJostra_ConstStateOf(pair->newState),
+                                 &data->stateTable.driverState);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return UploadStateTableBytes(hwMgr, (uint32_t)offsetof(ZylOrlinSmcStateTable, driverState),
+                                 (uint32_t)sizeof(ZylOrlinSmcState));
+}
+
+/* Voltage tables and the MVDD split. */
+
+static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
+                                  WM_VantaCtrl_VoltageTable* table)
+{
+    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
+    if (result != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.",
+                              &data->vddcTable);
+    if (result == WM_Result_OK && data->jostra.vddciControlled) {
+        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.",
+                                  &data->vddciTable);
+    }
+    return result;
+}
+
+static uint32_t SplitFrequency(ZYM_HwMgr* hwMgr)
+{
+    const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
+    WM_VantaCtrl_MemoryInfo info;
+    uint32_t frequency = 0;
+    if (WM_VantaCtrl_Quillet_GetMemoryInfo(hwMgr, module, &info) != WM_Result_OK) {
+        return 0;
+    }
+    KIVO_ReadRegistry(hwMgr->pKIVO, "WM_MvddSplitMclkFreq", &frequency,
+                      info.type == 0x30 || info.type == 0xB0 ? 30000 : 0);
+    return frequency;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint32_t control = ZYM_ReadRegister(hwMgr, kMvddRegister);
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if ((control & kMvddSplitPresent) == 0) {
+        data->mvddHighIndex = 0;
+        data->mvddLowIndex = 1;
+        data->mvddControl = 0;
+        return WM_Result_OK;
+    }
+    data->mvddHighIndex = (control & kMvddHighBit) != 0;
+    data->mvddLowIndex = (uint8_t)!data->mvddHighIndex;
+    data->mvddSplitFrequency = SplitFrequency(hwMgr);
+    if (data->mvddSplitFrequency == 0) {
+        data->mvddControl = 0;
+    }
+    return WM_Result_OK;
+}
