@@ -749,3 +749,385 @@ try {
     return PRAVIK_SID_GetSerialIDData(handle, index, value);
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomSelect(DeviceHandle handle, uint32_t selector, uint32_t index)
+try {
+    return PRAVIK_ROM_Select(handle, selector, index);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomGetInfoStr(DeviceHandle handle, uint32_t item, char* text)
+try {
+    return PRAVIK_ROM_GetInfoStr(handle, item, text);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomGetInfoVal(DeviceHandle handle, uint32_t item, uint32_t* value)
+try {
+    return PRAVIK_ROM_GetInfoVal(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomRead(DeviceHandle handle, uint32_t offset, uint32_t* length,
+                                uint8_t* buffer)
+try {
+    return PRAVIK_ROM_Read(handle, offset, length, buffer);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomErase(DeviceHandle handle, uint32_t offset, uint32_t* length)
+try {
+    return PRAVIK_ROM_Erase(handle, offset, length);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomWrite(DeviceHandle handle, uint32_t offset, uint32_t* length,
+                                 const uint8_t* buffer)
+try {
+    return PRAVIK_ROM_Write(handle, offset, length, buffer);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult RomMiscFunc(DeviceHandle handle, uint32_t function, uint32_t argument)
+try {
+    return PRAVIK_ROM_MiscFunc(handle, function, argument);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ReadEfuseByFile(DeviceHandle handle, const char* path,
+                                        bool stopAtFirstMismatch)
+try {
+    return PRAVIK_ReadEfuseByFile(handle, path, stopAtFirstMismatch);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ReadEfuseByIndexFile(DeviceHandle handle, const char* path,
+                                             bool stopAtFirstMismatch, bool secondFlag)
+try {
+    return PRAVIK_ReadEfuseByIndexFile(handle, path, stopAtFirstMismatch, secondFlag);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult ReadEfuseByIndex(DeviceHandle handle, uint32_t firstBit, uint32_t lastBit,
+                                         uint32_t* value)
+try {
+    return PRAVIK_ReadEfuseByIndex(handle, firstBit, lastBit, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetBiosPN(DeviceHandle handle, char* text, uint32_t size)
+try {
+    return PRAVIK_GetBiosPN(handle, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetROMInfo(DeviceHandle handle, uint8_t* buffer, uint32_t count,
+                                   uint16_t* vendorId, uint16_t* deviceId)
+try {
+    return PRAVIK_GetROMInfo(handle, buffer, count, vendorId, deviceId);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetShaderConfig(DeviceHandle handle, char* text, uint32_t size)
+try {
+    return PRAVIK_GetShaderConfig(handle, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetSIMDConfig(DeviceHandle handle, char* text, uint32_t size)
+try {
+    return PRAVIK_GetSIMDConfig(handle, text, size);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult GetLeakageID(DeviceHandle handle, uint32_t* leakageId,
+                                     float* leakageCurrent)
+try {
+    return PRAVIK_GetLeakageID(handle, leakageId, leakageCurrent);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetChannel(DeviceHandle handle, char* text)
+try {
+    return PRAVIK_MC_GetChannel(handle, text);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetChannel(DeviceHandle handle, const char* text)
+try {
+    return PRAVIK_MC_SetChannel(handle, text);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetAdj(DeviceHandle handle, uint32_t* adj0, uint32_t* adj1,
+                                 uint32_t* adj2, uint32_t* adj3)
+try {
+    return PRAVIK_MC_GetAdj(handle, adj0, adj1, adj2, adj3);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetAdj(DeviceHandle handle, uint32_t* adj0, uint32_t* adj1,
+                                 uint32_t* adj2, uint32_t* adj3)
+try {
+    return PRAVIK_MC_SetAdj(handle, adj0, adj1, adj2, adj3);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetWdly(DeviceHandle handle, uint32_t* wdly0, uint32_t* wdly1,
+                                  uint32_t* wdly2, uint32_t* wdly3, uint32_t* wdly4,
+                                  uint32_t* wdly5, uint32_t* wdly6)
+try {
+    return PRAVIK_MC_GetWdly(handle, wdly0, wdly1, wdly2, wdly3, wdly4, wdly5, wdly6);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetWdly(DeviceHandle handle, uint32_t* wdly0, uint32_t* wdly1,
+                                  uint32_t* wdly2, uint32_t* wdly3, uint32_t* wdly4,
+                                  uint32_t* wdly5, uint32_t* wdly6)
+try {
+    return PRAVIK_MC_SetWdly(handle, wdly0, wdly1, wdly2, wdly3, wdly4, wdly5, wdly6);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetTRxoffset(DeviceHandle handle, uint32_t* txOffset, uint32_t* rxOffset,
+                                       uint32_t* offset2)
+try {
+    return PRAVIK_MC_GetTRxoffset(handle, txOffset, rxOffset, offset2);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetTRxoffset(DeviceHandle handle, uint32_t* txOffset, uint32_t* rxOffset,
+                                       uint32_t* offset2)
+try {
+    return PRAVIK_MC_SetTRxoffset(handle, txOffset, rxOffset, offset2);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetAutocal(DeviceHandle handle, uint32_t* autocal0, uint32_t* autocal1,
+                                     uint32_t* autocal2, uint32_t* enable, uint32_t* extra)
+try {
+    return PRAVIK_MC_GetAutocal(handle, autocal0, autocal1, autocal2, enable, extra);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetAutocal(DeviceHandle handle, uint32_t autocal0, uint32_t autocal1,
+                                     uint32_t autocal2, uint32_t* enable, uint32_t* extra)
+try {
+    return PRAVIK_MC_SetAutocal(handle, autocal0, autocal1, autocal2, enable, extra);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetRcvdc(DeviceHandle handle, uint32_t* rcvdc0, uint32_t* rcvdc1)
+try {
+    return PRAVIK_MC_GetRcvdc(handle, rcvdc0, rcvdc1);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetRcvdc(DeviceHandle handle, uint32_t* rcvdc0, uint32_t* rcvdc1)
+try {
+    return PRAVIK_MC_SetRcvdc(handle, rcvdc0, rcvdc1);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetDrvdc(DeviceHandle handle, uint32_t* drvdc0, uint32_t* drvdc1,
+                                   uint32_t* drvdc2, uint32_t* drvdc3, uint32_t* drvdc4)
+try {
+    return PRAVIK_MC_GetDrvdc(handle, drvdc0, drvdc1, drvdc2, drvdc3, drvdc4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetDrvdc(DeviceHandle handle, uint32_t* drvdc0, uint32_t* drvdc1,
+                                   uint32_t* drvdc2, uint32_t* drvdc3, uint32_t* drvdc4)
+try {
+    return PRAVIK_MC_SetDrvdc(handle, drvdc0, drvdc1, drvdc2, drvdc3, drvdc4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetDrv(DeviceHandle handle, uint32_t* drv0, uint32_t* drv1,
+                                 uint32_t* drv2, uint32_t* drv3, uint32_t* drv4)
+try {
+    return PRAVIK_MC_GetDrv(handle, drv0, drv1, drv2, drv3, drv4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetDrv(DeviceHandle handle, uint32_t* drv0, uint32_t* drv1,
+                                 uint32_t* drv2, uint32_t* drv3, uint32_t* drv4)
+try {
+    return PRAVIK_MC_SetDrv(handle, drv0, drv1, drv2, drv3, drv4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetStr(DeviceHandle handle, uint32_t* str0, uint32_t* str1,
+                                 uint32_t* str2, uint32_t* str3, uint32_t* str4)
+try {
+    return PRAVIK_MC_GetStr(handle, str0, str1, str2, str3, str4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetStr(DeviceHandle handle, uint32_t* str0, uint32_t* str1,
+                                 uint32_t* str2, uint32_t* str3, uint32_t* str4)
+try {
+    return PRAVIK_MC_SetStr(handle, str0, str1, str2, str3, str4);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetTerm(DeviceHandle handle, uint32_t* dataTerm, uint32_t* strobeTerm)
+try {
+    return PRAVIK_MC_GetTerm(handle, dataTerm, strobeTerm);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetTerm(DeviceHandle handle, uint32_t* dataTerm, uint32_t* strobeTerm)
+try {
+    return PRAVIK_MC_SetTerm(handle, dataTerm, strobeTerm);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McDecodeDrv(DeviceHandle handle, uint32_t code, uint32_t* first,
+                                    uint32_t* second)
+try {
+    return PRAVIK_MC_DecodeDrv(handle, code, first, second);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McDecodeTerm(DeviceHandle handle, uint32_t code, uint32_t* first,
+                                     uint32_t* second)
+try {
+    return PRAVIK_MC_DecodeTerm(handle, code, first, second);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McReadReg(DeviceHandle handle, uint32_t offset, uint32_t* value)
+try {
+    return PRAVIK_MC_ReadReg(handle, offset, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McWriteReg(DeviceHandle handle, uint32_t offset, uint32_t value)
+try {
+    return PRAVIK_MC_WriteReg(handle, offset, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McRegOffToName(DeviceHandle handle, uint32_t offset, uint32_t instance,
+                                       uint32_t flag, char* name)
+try {
+    return PRAVIK_MC_RegOffToName(handle, offset, instance, flag, name);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McRegNameToOff(DeviceHandle handle, const char* name, uint32_t* offset)
+try {
+    return PRAVIK_MC_RegNameToOff(handle, name, offset);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetRegList(DeviceHandle handle, uint32_t* offsets, uint32_t* instances,
+                                     uint32_t includeAll, uint32_t* count)
+try {
+    return PRAVIK_MC_GetRegList(handle, offsets, instances, includeAll, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McReadRegList(DeviceHandle handle, const uint32_t* offsets,
+                                      const uint32_t* instances, uint32_t flag, uint32_t* values,
+                                      uint32_t* count)
+try {
+    return PRAVIK_MC_ReadRegList(handle, offsets, instances, flag, values, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McWriteRegList(DeviceHandle handle, const uint32_t* offsets,
+                                       const uint32_t* instances, const uint32_t* values,
+                                       uint32_t* count)
+try {
+    return PRAVIK_MC_WriteRegList(handle, offsets, instances, values, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McReadRegGroup(DeviceHandle handle, uint32_t offset, uint32_t* offsets,
+                                       uint32_t* instances, uint32_t includeAll, uint32_t* values,
+                                       uint32_t* count)
+try {
+    return PRAVIK_MC_ReadRegGroup(handle, offset, offsets, instances, includeAll, values, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McWriteRegGroup(DeviceHandle handle, uint32_t offset, uint32_t value,
+                                        uint32_t* offsets, uint32_t* instances, uint32_t includeAll,
+                                        uint32_t* count)
+try {
+    return PRAVIK_MC_WriteRegGroup(handle, offset, value, offsets, instances, includeAll, count);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McRegOffToGroupName(DeviceHandle handle, uint32_t offset, int32_t flag,
+                                            char* name)
+try {
+    return PRAVIK_MC_RegOffToGroupName(handle, offset, flag, name);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McRegGroupNameToOff(DeviceHandle handle, const char* name, uint32_t* offset,
+                                            uint32_t flag)
+try {
+    return PRAVIK_MC_RegGroupNameToOff(handle, name, offset, flag);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGetConfig(DeviceHandle handle, uint32_t item, uint32_t* value)
+try {
+    return PRAVIK_MC_GetConfig(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetConfig(DeviceHandle handle, uint32_t item, uint32_t value)
+try {
+    return PRAVIK_MC_SetConfig(handle, item, value);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSyncMclkYclk(DeviceHandle handle)
+try {
+    return PRAVIK_MC_SyncMclkYclk(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McResetAsicDll(DeviceHandle handle)
+try {
+    return PRAVIK_MC_ResetAsicDll(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McHelp(DeviceHandle handle, uint32_t extended)
+try {
+    return PRAVIK_MC_Help(handle, extended);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McDisplaySettings(DeviceHandle handle)
+try {
+    return PRAVIK_MC_DisplaySettings(handle);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McSetVref(DeviceHandle handle, uint32_t mode, uint32_t* dqPercent,
+                                  int32_t* dqOffset, uint32_t* qsPercent, int32_t* qsOffset)
+try {
+    return PRAVIK_MC_SetVref(handle, mode, dqPercent, dqOffset, qsPercent, qsOffset);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McGddr5Functions(DeviceHandle handle, uint32_t function, uint32_t* value,
+                                         char* text)
+try {
+    return PRAVIK_MC_Gddr5Functions(handle, function, value, text);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
+
+PRAVIK_API ExportResult McMiscFunctions(DeviceHandle handle, uint32_t function, uint32_t* value,
+                                        uint32_t* extra)
+try {
+    return PRAVIK_MC_MiscFunctions(handle, function, value, extra);
+}
+PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -176,5 +176,104 @@ PRAVIK_API ExportResult SIDGetFieldValue(DeviceHandle handle, uint32_t field, ch
                                          uint32_t size);
 PRAVIK_API ExportResult SIDGetSerialIdDataSizeInBytes(DeviceHandle handle, uint32_t* size);
 PRAVIK_API ExportResult SIDGetSerialIDData(DeviceHandle handle, uint32_t index, uint8_t* value);
+/* Forwarders to the ROM storage, efuse and hardware-identity exports. */
+PRAVIK_API ExportResult RomSelect(DeviceHandle handle, uint32_t selector, uint32_t index);
+PRAVIK_API ExportResult RomGetInfoStr(DeviceHandle handle, uint32_t item, char* text);
+PRAVIK_API ExportResult RomGetInfoVal(DeviceHandle handle, uint32_t item, uint32_t* value);
+PRAVIK_API ExportResult RomRead(DeviceHandle handle, uint32_t offset, uint32_t* length,
+                                uint8_t* buffer);
+PRAVIK_API ExportResult RomErase(DeviceHandle handle, uint32_t offset, uint32_t* length);
+PRAVIK_API ExportResult RomWrite(DeviceHandle handle, uint32_t offset, uint32_t* length,
+                                 const uint8_t* buffer);
+PRAVIK_API ExportResult RomMiscFunc(DeviceHandle handle, uint32_t function, uint32_t argument);
+PRAVIK_API ExportResult ReadEfuseByFile(DeviceHandle handle, const char* path,
+                                        bool stopAtFirstMismatch);
+PRAVIK_API ExportResult ReadEfuseByIndexFile(DeviceHandle handle, const char* path,
+                                             bool stopAtFirstMismatch, bool secondFlag);
+PRAVIK_API ExportResult ReadEfuseByIndex(DeviceHandle handle, uint32_t firstBit, uint32_t lastBit,
+                                         uint32_t* value);
+PRAVIK_API ExportResult GetBiosPN(DeviceHandle handle, char* text, uint32_t size);
+PRAVIK_API ExportResult GetROMInfo(DeviceHandle handle, uint8_t* buffer, uint32_t count,
+                                   uint16_t* vendorId, uint16_t* deviceId);
+PRAVIK_API ExportResult GetShaderConfig(DeviceHandle handle, char* text, uint32_t size);
+PRAVIK_API ExportResult GetSIMDConfig(DeviceHandle handle, char* text, uint32_t size);
+PRAVIK_API ExportResult GetLeakageID(DeviceHandle handle, uint32_t* leakageId,
+                                     float* leakageCurrent);
+/* Forwarders to the memory-controller exports (the tuning fields may be NULL, as there). */
+PRAVIK_API ExportResult McGetChannel(DeviceHandle handle, char* text);
+PRAVIK_API ExportResult McSetChannel(DeviceHandle handle, const char* text);
+PRAVIK_API ExportResult McGetAdj(DeviceHandle handle, uint32_t* adj0, uint32_t* adj1,
+                                 uint32_t* adj2, uint32_t* adj3);
+PRAVIK_API ExportResult McSetAdj(DeviceHandle handle, uint32_t* adj0, uint32_t* adj1,
+                                 uint32_t* adj2, uint32_t* adj3);
+PRAVIK_API ExportResult McGetWdly(DeviceHandle handle, uint32_t* wdly0, uint32_t* wdly1,
+                                  uint32_t* wdly2, uint32_t* wdly3, uint32_t* wdly4,
+                                  uint32_t* wdly5, uint32_t* wdly6);
+PRAVIK_API ExportResult McSetWdly(DeviceHandle handle, uint32_t* wdly0, uint32_t* wdly1,
+                                  uint32_t* wdly2, uint32_t* wdly3, uint32_t* wdly4,
+                                  uint32_t* wdly5, uint32_t* wdly6);
+PRAVIK_API ExportResult McGetTRxoffset(DeviceHandle handle, uint32_t* txOffset, uint32_t* rxOffset,
+                                       uint32_t* offset2);
+PRAVIK_API ExportResult McSetTRxoffset(DeviceHandle handle, uint32_t* txOffset, uint32_t* rxOffset,
+                                       uint32_t* offset2);
+PRAVIK_API ExportResult McGetAutocal(DeviceHandle handle, uint32_t* autocal0, uint32_t* autocal1,
+                                     uint32_t* autocal2, uint32_t* enable, uint32_t* extra);
+PRAVIK_API ExportResult McSetAutocal(DeviceHandle handle, uint32_t autocal0, uint32_t autocal1,
+                                     uint32_t autocal2, uint32_t* enable, uint32_t* extra);
+PRAVIK_API ExportResult McGetRcvdc(DeviceHandle handle, uint32_t* rcvdc0, uint32_t* rcvdc1);
+PRAVIK_API ExportResult McSetRcvdc(DeviceHandle handle, uint32_t* rcvdc0, uint32_t* rcvdc1);
+PRAVIK_API ExportResult McGetDrvdc(DeviceHandle handle, uint32_t* drvdc0, uint32_t* drvdc1,
+                                   uint32_t* drvdc2, uint32_t* drvdc3, uint32_t* drvdc4);
+PRAVIK_API ExportResult McSetDrvdc(DeviceHandle handle, uint32_t* drvdc0, uint32_t* drvdc1,
+                                   uint32_t* drvdc2, uint32_t* drvdc3, uint32_t* drvdc4);
+PRAVIK_API ExportResult McGetDrv(DeviceHandle handle, uint32_t* drv0, uint32_t* drv1,
+                                 uint32_t* drv2, uint32_t* drv3, uint32_t* drv4);
+PRAVIK_API ExportResult McSetDrv(DeviceHandle handle, uint32_t* drv0, uint32_t* drv1,
+                                 uint32_t* drv2, uint32_t* drv3, uint32_t* drv4);
+PRAVIK_API ExportResult McGetStr(DeviceHandle handle, uint32_t* str0, uint32_t* str1,
+                                 uint32_t* str2, uint32_t* str3, uint32_t* str4);
+PRAVIK_API ExportResult McSetStr(DeviceHandle handle, uint32_t* str0, uint32_t* str1,
+                                 uint32_t* str2, uint32_t* str3, uint32_t* str4);
+PRAVIK_API ExportResult McGetTerm(DeviceHandle handle, uint32_t* dataTerm, uint32_t* strobeTerm);
+PRAVIK_API ExportResult McSetTerm(DeviceHandle handle, uint32_t* dataTerm, uint32_t* strobeTerm);
+PRAVIK_API ExportResult McDecodeDrv(DeviceHandle handle, uint32_t code, uint32_t* first,
+                                    uint32_t* second);
+PRAVIK_API ExportResult McDecodeTerm(DeviceHandle handle, uint32_t code, uint32_t* first,
+                                     uint32_t* second);
+PRAVIK_API ExportResult McReadReg(DeviceHandle handle, uint32_t offset, uint32_t* value);
+PRAVIK_API ExportResult McWriteReg(DeviceHandle handle, uint32_t offset, uint32_t value);
+PRAVIK_API ExportResult McRegOffToName(DeviceHandle handle, uint32_t offset, uint32_t instance,
+                                       uint32_t flag, char* name);
+PRAVIK_API ExportResult McRegNameToOff(DeviceHandle handle, const char* name, uint32_t* offset);
+PRAVIK_API ExportResult McGetRegList(DeviceHandle handle, uint32_t* offsets, uint32_t* instances,
+                                     uint32_t includeAll, uint32_t* count);
+PRAVIK_API ExportResult McReadRegList(DeviceHandle handle, const uint32_t* offsets,
+                                      const uint32_t* instances, uint32_t flag, uint32_t* values,
+                                      uint32_t* count);
+PRAVIK_API ExportResult McWriteRegList(DeviceHandle handle, const uint32_t* offsets,
+                                       const uint32_t* instances, const uint32_t* values,
+                                       uint32_t* count);
+PRAVIK_API ExportResult McReadRegGroup(DeviceHandle handle, uint32_t offset, uint32_t* offsets,
+                                       uint32_t* instances, uint32_t includeAll, uint32_t* values,
+                                       uint32_t* count);
+PRAVIK_API ExportResult McWriteRegGroup(DeviceHandle handle, uint32_t offset, uint32_t value,
+                                        uint32_t* offsets, uint32_t* instances, uint32_t includeAll,
+                                        uint32_t* count);
+PRAVIK_API ExportResult McRegOffToGroupName(DeviceHandle handle, uint32_t offset, int32_t flag,
+                                            char* name);
+PRAVIK_API ExportResult McRegGroupNameToOff(DeviceHandle handle, const char* name, uint32_t* offset,
+                                            uint32_t flag);
+PRAVIK_API ExportResult McGetConfig(DeviceHandle handle, uint32_t item, uint32_t* value);
+PRAVIK_API ExportResult McSetConfig(DeviceHandle handle, uint32_t item, uint32_t value);
+PRAVIK_API ExportResult McSyncMclkYclk(DeviceHandle handle);
+PRAVIK_API ExportResult McResetAsicDll(DeviceHandle handle);
+PRAVIK_API ExportResult McHelp(DeviceHandle handle, uint32_t extended);
+PRAVIK_API ExportResult McDisplaySettings(DeviceHandle handle);
+PRAVIK_API ExportResult McSetVref(DeviceHandle handle, uint32_t mode, uint32_t* dqPercent,
+                                  int32_t* dqOffset, uint32_t* qsPercent, int32_t* qsOffset);
+PRAVIK_API ExportResult McGddr5Functions(DeviceHandle handle, uint32_t function, uint32_t* value,
+                                         char* text);
+PRAVIK_API ExportResult McMiscFunctions(DeviceHandle handle, uint32_t function, uint32_t* value,
+                                        uint32_t* extra);
 
 #endif /* PRAVIK_FRAME_PRAVIK_LEGACY_H */

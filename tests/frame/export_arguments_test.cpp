@@ -354,6 +354,63 @@ std::vector<NullCase> NullCases()
          }},
         {"PRAVIK_GetLeakageID", "leakageCurrent",
          [](DeviceHandle h, S& s) { return PRAVIK_GetLeakageID(h, &s.word, nullptr); }},
+        {"RomGetInfoStr", "text",
+         [](DeviceHandle h, S&) { return RomGetInfoStr(h, 1001, nullptr); },
+         "PRAVIK_ROM_GetInfoStr"},
+        {"RomGetInfoVal", "value",
+         [](DeviceHandle h, S&) { return RomGetInfoVal(h, 1003, nullptr); },
+         "PRAVIK_ROM_GetInfoVal"},
+        {"RomRead", "length",
+         [](DeviceHandle h, S& s) { return RomRead(h, 0, nullptr, s.bytes); },
+         "PRAVIK_ROM_Read"},
+        {"RomRead", "buffer",
+         [](DeviceHandle h, S& s) { return RomRead(h, 0, &s.word, nullptr); },
+         "PRAVIK_ROM_Read"},
+        {"RomErase", "length",
+         [](DeviceHandle h, S&) { return RomErase(h, 0, nullptr); },
+         "PRAVIK_ROM_Erase"},
+        {"RomWrite", "length",
+         [](DeviceHandle h, S& s) { return RomWrite(h, 0, nullptr, s.bytes); },
+         "PRAVIK_ROM_Write"},
+        {"RomWrite", "buffer",
+         [](DeviceHandle h, S& s) { return RomWrite(h, 0, &s.word, nullptr); },
+         "PRAVIK_ROM_Write"},
+        {"ReadEfuseByFile", "path",
+         [](DeviceHandle h, S&) { return ReadEfuseByFile(h, nullptr, false); },
+         "PRAVIK_ReadEfuseByFile"},
+        {"ReadEfuseByIndexFile", "path",
+         [](DeviceHandle h, S&) { return ReadEfuseByIndexFile(h, nullptr, false, false); },
+         "PRAVIK_ReadEfuseByIndexFile"},
+        {"ReadEfuseByIndex", "value",
+         [](DeviceHandle h, S&) { return ReadEfuseByIndex(h, 0, 7, nullptr); },
+         "PRAVIK_ReadEfuseByIndex"},
+        {"GetBiosPN", "text",
+         [](DeviceHandle h, S&) { return GetBiosPN(h, nullptr, 64); },
+         "PRAVIK_GetBiosPN"},
+        {"GetROMInfo", "buffer",
+         [](DeviceHandle h, S& s) { return GetROMInfo(h, nullptr, 8, &s.half, &s.half); },
+         "PRAVIK_GetROMInfo"},
+        {"GetROMInfo", "vendorId",
+         [](DeviceHandle h, S& s) { return GetROMInfo(h, s.bytes, 8, nullptr, &s.half); },
+         "PRAVIK_GetROMInfo"},
+        {"GetROMInfo", "deviceId",
+         [](DeviceHandle h, S& s) { return GetROMInfo(h, s.bytes, 8, &s.half, nullptr); },
+         "PRAVIK_GetROMInfo"},
+        {"GetShaderConfig", "text",
+         [](DeviceHandle h, S&) { return GetShaderConfig(h, nullptr, 64); },
+         "PRAVIK_GetShaderConfig"},
+        {"GetSIMDConfig", "text",
+         [](DeviceHandle h, S&) { return GetSIMDConfig(h, nullptr, 64); },
+         "PRAVIK_GetSIMDConfig"},
+        {"GetLeakageID", "leakageId",
+         [](DeviceHandle h, S&) {
+             float current = -1.0f;
+             return GetLeakageID(h, nullptr, &current);
+         },
+         "PRAVIK_GetLeakageID"},
+        {"GetLeakageID", "leakageCurrent",
+         [](DeviceHandle h, S& s) { return GetLeakageID(h, &s.word, nullptr); },
+         "PRAVIK_GetLeakageID"},
         {"PRAVIK_DISPLAY_GetDebugStatus", "value",
          [](DeviceHandle h, S&) { return PRAVIK_DISPLAY_GetDebugStatus(h, 0, nullptr); }},
         {"PRAVIK_VIP_RegRead", "value",
@@ -606,6 +663,138 @@ std::vector<NullCase> NullCases()
          [](DeviceHandle h, S&) { return PRAVIK_MC_RegGroupNameToOff(h, "x", nullptr, 0); }},
         {"PRAVIK_MC_GetConfig", "value",
          [](DeviceHandle h, S&) { return PRAVIK_MC_GetConfig(h, 1, nullptr); }},
+        {"McGetChannel", "text",
+         [](DeviceHandle h, S&) { return McGetChannel(h, nullptr); },
+         "PRAVIK_MC_GetChannel"},
+        {"McSetChannel", "text",
+         [](DeviceHandle h, S&) { return McSetChannel(h, nullptr); },
+         "PRAVIK_MC_SetChannel"},
+        {"McDecodeDrv", "first",
+         [](DeviceHandle h, S& s) { return McDecodeDrv(h, 0, nullptr, &s.word); },
+         "PRAVIK_MC_DecodeDrv"},
+        {"McDecodeDrv", "second",
+         [](DeviceHandle h, S& s) { return McDecodeDrv(h, 0, &s.word, nullptr); },
+         "PRAVIK_MC_DecodeDrv"},
+        {"McDecodeTerm", "first",
+         [](DeviceHandle h, S& s) { return McDecodeTerm(h, 0, nullptr, &s.word); },
+         "PRAVIK_MC_DecodeTerm"},
+        {"McDecodeTerm", "second",
+         [](DeviceHandle h, S& s) { return McDecodeTerm(h, 0, &s.word, nullptr); },
+         "PRAVIK_MC_DecodeTerm"},
+        {"McReadReg", "value",
+         [](DeviceHandle h, S&) { return McReadReg(h, 0, nullptr); },
+         "PRAVIK_MC_ReadReg"},
+        {"McRegOffToName", "name",
+         [](DeviceHandle h, S&) { return McRegOffToName(h, 0, 0, 0, nullptr); },
+         "PRAVIK_MC_RegOffToName"},
+        {"McRegNameToOff", "name",
+         [](DeviceHandle h, S& s) { return McRegNameToOff(h, nullptr, &s.word); },
+         "PRAVIK_MC_RegNameToOff"},
+        {"McRegNameToOff", "offset",
+         [](DeviceHandle h, S&) { return McRegNameToOff(h, "x", nullptr); },
+         "PRAVIK_MC_RegNameToOff"},
+        {"McGetRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return McGetRegList(h, nullptr, &s.word, 0, &s.word);
+         },
+         "PRAVIK_MC_GetRegList"},
+        {"McGetRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return McGetRegList(h, &s.word, nullptr, 0, &s.word);
+         },
+         "PRAVIK_MC_GetRegList"},
+        {"McGetRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return McGetRegList(h, &s.word, &s.word, 0, nullptr);
+         },
+         "PRAVIK_MC_GetRegList"},
+        {"McReadRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return McReadRegList(h, nullptr, &s.word, 0, &s.word, &s.word);
+         },
+         "PRAVIK_MC_ReadRegList"},
+        {"McReadRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return McReadRegList(h, &s.word, nullptr, 0, &s.word, &s.word);
+         },
+         "PRAVIK_MC_ReadRegList"},
+        {"McReadRegList", "values",
+         [](DeviceHandle h, S& s) {
+             return McReadRegList(h, &s.word, &s.word, 0, nullptr, &s.word);
+         },
+         "PRAVIK_MC_ReadRegList"},
+        {"McReadRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return McReadRegList(h, &s.word, &s.word, 0, &s.word, nullptr);
+         },
+         "PRAVIK_MC_ReadRegList"},
+        {"McWriteRegList", "offsets",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegList(h, nullptr, &s.word, &s.word, &s.word);
+         },
+         "PRAVIK_MC_WriteRegList"},
+        {"McWriteRegList", "instances",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegList(h, &s.word, nullptr, &s.word, &s.word);
+         },
+         "PRAVIK_MC_WriteRegList"},
+        {"McWriteRegList", "values",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegList(h, &s.word, &s.word, nullptr, &s.word);
+         },
+         "PRAVIK_MC_WriteRegList"},
+        {"McWriteRegList", "count",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegList(h, &s.word, &s.word, &s.word, nullptr);
+         },
+         "PRAVIK_MC_WriteRegList"},
+        {"McReadRegGroup", "offsets",
+         [](DeviceHandle h, S& s) {
+             return McReadRegGroup(h, 0, nullptr, &s.word, 0, &s.word, &s.word);
+         },
+         "PRAVIK_MC_ReadRegGroup"},
+        {"McReadRegGroup", "instances",
+         [](DeviceHandle h, S& s) {
+             return McReadRegGroup(h, 0, &s.word, nullptr, 0, &s.word, &s.word);
+         },
+         "PRAVIK_MC_ReadRegGroup"},
+        {"McReadRegGroup", "values",
+         [](DeviceHandle h, S& s) {
+             return McReadRegGroup(h, 0, &s.word, &s.word, 0, nullptr, &s.word);
+         },
+         "PRAVIK_MC_ReadRegGroup"},
+        {"McReadRegGroup", "count",
+         [](DeviceHandle h, S& s) {
+             return McReadRegGroup(h, 0, &s.word, &s.word, 0, &s.word, nullptr);
+         },
+         "PRAVIK_MC_ReadRegGroup"},
+        {"McWriteRegGroup", "offsets",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegGroup(h, 0, 0, nullptr, &s.word, 0, &s.word);
+         },
+         "PRAVIK_MC_WriteRegGroup"},
+        {"McWriteRegGroup", "instances",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegGroup(h, 0, 0, &s.word, nullptr, 0, &s.word);
+         },
+         "PRAVIK_MC_WriteRegGroup"},
+        {"McWriteRegGroup", "count",
+         [](DeviceHandle h, S& s) {
+             return McWriteRegGroup(h, 0, 0, &s.word, &s.word, 0, nullptr);
+         },
+         "PRAVIK_MC_WriteRegGroup"},
+        {"McRegOffToGroupName", "name",
+         [](DeviceHandle h, S&) { return McRegOffToGroupName(h, 0, 0, nullptr); },
+         "PRAVIK_MC_RegOffToGroupName"},
+        {"McRegGroupNameToOff", "name",
+         [](DeviceHandle h, S& s) { return McRegGroupNameToOff(h, nullptr, &s.word, 0); },
+         "PRAVIK_MC_RegGroupNameToOff"},
+        {"McRegGroupNameToOff", "offset",
+         [](DeviceHandle h, S&) { return McRegGroupNameToOff(h, "x", nullptr, 0); },
+         "PRAVIK_MC_RegGroupNameToOff"},
+        {"McGetConfig", "value",
+         [](DeviceHandle h, S&) { return McGetConfig(h, 1, nullptr); },
+         "PRAVIK_MC_GetConfig"},
         {"PRAVIK_MC_GetGECC", "state",
          [](DeviceHandle h, S&) { return PRAVIK_MC_GetGECC(h, nullptr); }},
         {"PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus", "status",
@@ -1156,122 +1345,147 @@ struct OptionalCase {
     std::function<ExportResult(DeviceHandle, std::size_t nullAt, Fields&)> call;
 };
 
+// One export's case, or the same case also of the plain name that forwards to it: call(e, ...)
+// calls the export e.
+template <class Export, class Call>
+std::vector<OptionalCase> Alone(const char* exportName, Export* e,
+                                std::vector<const char*> arguments, Call call)
+{
+    return {{exportName, std::move(arguments),
+             [=](DeviceHandle h, std::size_t n, Fields& f) { return call(e, h, n, f); }}};
+}
+
+template <class Export, class Call>
+std::vector<OptionalCase> WithForwarder(const char* exportName, Export* e,
+                                        const char* forwarderName, Export* forwarder,
+                                        const std::vector<const char*>& arguments, Call call)
+{
+    std::vector<OptionalCase> cases = Alone(exportName, e, arguments, call);
+    cases.push_back(Alone(forwarderName, forwarder, arguments, call).front());
+    return cases;
+}
+
 std::vector<OptionalCase> OptionalCases()
 {
-    return {
-        {"PRAVIK_MC_GetAdj",
-         {"adj0", "adj1", "adj2", "adj3"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_SetAdj",
-         {"adj0", "adj1", "adj2", "adj3"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetAdj(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_GetWdly",
-         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
-                                      f.U(5, n), f.U(6, n));
-         }},
-        {"PRAVIK_MC_SetWdly",
-         {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetWdly(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
-                                      f.U(5, n), f.U(6, n));
-         }},
-        {"PRAVIK_MC_GetTRxoffset",
-         {"txOffset", "rxOffset", "offset2"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
-         }},
-        {"PRAVIK_MC_SetTRxoffset",
-         {"txOffset", "rxOffset", "offset2"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetTRxoffset(h, f.U(0, n), f.U(1, n), f.U(2, n));
-         }},
-        {"PRAVIK_MC_GetAutocal",
-         {"autocal0", "autocal1", "autocal2", "enable", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetAutocal(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetAutocal",
-         {"enable", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetAutocal(h, 1, 2, 3, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetRcvdc",
-         {"rcvdc0", "rcvdc1"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetRcvdc(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_SetRcvdc",
-         {"rcvdc0", "rcvdc1"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetRcvdc(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetDrvdc",
-         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetDrvdc",
-         {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetDrvdc(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetDrv",
-         {"drv0", "drv1", "drv2", "drv3", "drv4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetDrv",
-         {"drv0", "drv1", "drv2", "drv3", "drv4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetDrv(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetStr",
-         {"str0", "str1", "str2", "str3", "str4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_SetStr",
-         {"str0", "str1", "str2", "str3", "str4"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetStr(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
-         }},
-        {"PRAVIK_MC_GetTerm",
-         {"dataTerm", "strobeTerm"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetTerm(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_SetTerm",
-         {"dataTerm", "strobeTerm"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetTerm(h, f.U(0, n), f.U(1, n));
-         }},
-        {"PRAVIK_MC_GetVrefInt",
-         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_GetVrefInt(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
-         }},
-        {"PRAVIK_MC_SetVref",
-         {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_SetVref(h, 1, f.U(0, n), f.I(1, n), f.U(2, n), f.I(3, n));
-         }},
-        {"PRAVIK_MC_Gddr5Functions",
-         {"value", "text"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_Gddr5Functions(h, 17, f.U(0, n), n == 1 ? nullptr : f.text);
-         }},
-        {"PRAVIK_MC_MiscFunctions",
-         {"value", "extra"},
-         [](DeviceHandle h, std::size_t n, Fields& f) {
-             return PRAVIK_MC_MiscFunctions(h, 1, f.U(0, n), f.U(1, n));
-         }},
+    const std::vector<std::vector<OptionalCase>> groups = {
+        WithForwarder("PRAVIK_MC_GetAdj", PRAVIK_MC_GetAdj, "McGetAdj", McGetAdj,
+                      {"adj0", "adj1", "adj2", "adj3"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetAdj", PRAVIK_MC_SetAdj, "McSetAdj", McSetAdj,
+                      {"adj0", "adj1", "adj2", "adj3"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetWdly", PRAVIK_MC_GetWdly, "McGetWdly", McGetWdly,
+                      {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                   f.U(5, n), f.U(6, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetWdly", PRAVIK_MC_SetWdly, "McSetWdly", McSetWdly,
+                      {"wdly0", "wdly1", "wdly2", "wdly3", "wdly4", "wdly5", "wdly6"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n),
+                                   f.U(5, n), f.U(6, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetTRxoffset", PRAVIK_MC_GetTRxoffset, "McGetTRxoffset",
+                      McGetTRxoffset, {"txOffset", "rxOffset", "offset2"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetTRxoffset", PRAVIK_MC_SetTRxoffset, "McSetTRxoffset",
+                      McSetTRxoffset, {"txOffset", "rxOffset", "offset2"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetAutocal", PRAVIK_MC_GetAutocal, "McGetAutocal", McGetAutocal,
+                      {"autocal0", "autocal1", "autocal2", "enable", "extra"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetAutocal", PRAVIK_MC_SetAutocal, "McSetAutocal", McSetAutocal,
+                      {"enable", "extra"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, 1, 2, 3, f.U(0, n), f.U(1, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetRcvdc", PRAVIK_MC_GetRcvdc, "McGetRcvdc", McGetRcvdc,
+                      {"rcvdc0", "rcvdc1"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetRcvdc", PRAVIK_MC_SetRcvdc, "McSetRcvdc", McSetRcvdc,
+                      {"rcvdc0", "rcvdc1"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetDrvdc", PRAVIK_MC_GetDrvdc, "McGetDrvdc", McGetDrvdc,
+                      {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetDrvdc", PRAVIK_MC_SetDrvdc, "McSetDrvdc", McSetDrvdc,
+                      {"drvdc0", "drvdc1", "drvdc2", "drvdc3", "drvdc4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetDrv", PRAVIK_MC_GetDrv, "McGetDrv", McGetDrv,
+                      {"drv0", "drv1", "drv2", "drv3", "drv4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetDrv", PRAVIK_MC_SetDrv, "McSetDrv", McSetDrv,
+                      {"drv0", "drv1", "drv2", "drv3", "drv4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetStr", PRAVIK_MC_GetStr, "McGetStr", McGetStr,
+                      {"str0", "str1", "str2", "str3", "str4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetStr", PRAVIK_MC_SetStr, "McSetStr", McSetStr,
+                      {"str0", "str1", "str2", "str3", "str4"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n), f.U(4, n));
+                      }),
+        WithForwarder("PRAVIK_MC_GetTerm", PRAVIK_MC_GetTerm, "McGetTerm", McGetTerm,
+                      {"dataTerm", "strobeTerm"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n));
+                      }),
+        WithForwarder("PRAVIK_MC_SetTerm", PRAVIK_MC_SetTerm, "McSetTerm", McSetTerm,
+                      {"dataTerm", "strobeTerm"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, f.U(0, n), f.U(1, n));
+                      }),
+        Alone("PRAVIK_MC_GetVrefInt", PRAVIK_MC_GetVrefInt,
+              {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+              [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                  return e(h, f.U(0, n), f.U(1, n), f.U(2, n), f.U(3, n));
+              }),
+        WithForwarder("PRAVIK_MC_SetVref", PRAVIK_MC_SetVref, "McSetVref", McSetVref,
+                      {"dqPercent", "dqOffset", "qsPercent", "qsOffset"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, 1, f.U(0, n), f.I(1, n), f.U(2, n), f.I(3, n));
+                      }),
+        WithForwarder("PRAVIK_MC_Gddr5Functions", PRAVIK_MC_Gddr5Functions, "McGddr5Functions",
+                      McGddr5Functions, {"value", "text"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, 17, f.U(0, n), n == 1 ? nullptr : f.text);
+                      }),
+        WithForwarder("PRAVIK_MC_MiscFunctions", PRAVIK_MC_MiscFunctions, "McMiscFunctions",
+                      McMiscFunctions, {"value", "extra"},
+                      [](auto e, DeviceHandle h, std::size_t n, Fields& f) {
+                          return e(h, 1, f.U(0, n), f.U(1, n));
+                      }),
     };
+    std::vector<OptionalCase> cases;
+    for (const std::vector<OptionalCase>& group : groups) {
+        cases.insert(cases.end(), group.begin(), group.end());
+    }
+    return cases;
 }
 
 // Runs every case and checks result 1, the line, and that nothing was written.

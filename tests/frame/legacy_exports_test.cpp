@@ -1,6 +1,7 @@
 // The plain names of the older interface over the test family's scripted voltage, thermal and
 // current controls: the legacy voltage flags, the inverted list and fan-control senses, the
-// forms that return a value, and the fixed values.
+// forms that return a value, and the fixed values; the memory-controller forwarders over a
+// scripted memory-controller control.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/pravik.h"
+#include "tests/support/forwarder_cases.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/scripted_memory_controls.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
 
@@ -193,6 +196,155 @@ TEST(LegacyExports, FixedValueExportsTouchNothing)
     EXPECT_EQ(GetCGPerfMonitorStatus(), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GetTSSCurrent(), 0.0);
     EXPECT_THAT(Calls(), IsEmpty());
+}
+
+// Each memory-controller name called as its target is, with the control answering yes and no.
+std::vector<ForwarderCase> McForwarders()
+{
+    using H = DeviceHandle;
+    using V = ForwardedValues;
+    // The register lists have room for two entries.
+    const auto twoEntries = [](V& v) {
+        v.words[6] = 2;
+        return &v.words[6];
+    };
+    return {
+        Forwards("McGetChannel", McGetChannel, PRAVIK_MC_GetChannel,
+                 [](auto f, H h, V& v) { return f(h, v.text); }),
+        Forwards("McSetChannel", McSetChannel, PRAVIK_MC_SetChannel,
+                 [](auto f, H h, V&) { return f(h, "B2A1"); }),
+        Forwards(
+            "McGetAdj", McGetAdj, PRAVIK_MC_GetAdj,
+            [](auto f, H h, V& v) { return f(h, &v.words[0], &v.words[1], nullptr, &v.words[3]); }),
+        Forwards(
+            "McSetAdj", McSetAdj, PRAVIK_MC_SetAdj,
+            [](auto f, H h, V& v) { return f(h, &v.words[0], nullptr, &v.words[2], &v.words[3]); }),
+        Forwards("McGetWdly", McGetWdly, PRAVIK_MC_GetWdly,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], &v.words[3], &v.words[4],
+                              nullptr, &v.words[6]);
+                 }),
+        Forwards("McSetWdly", McSetWdly, PRAVIK_MC_SetWdly,
+                 [](auto f, H h, V& v) {
+                     return f(h, nullptr, &v.words[1], &v.words[2], &v.words[3], &v.words[4],
+                              &v.words[5], &v.words[6]);
+                 }),
+        Forwards("McGetTRxoffset", McGetTRxoffset, PRAVIK_MC_GetTRxoffset,
+                 [](auto f, H h, V& v) { return f(h, &v.words[0], &v.words[1], nullptr); }),
+        Forwards("McSetTRxoffset", McSetTRxoffset, PRAVIK_MC_SetTRxoffset,
+                 [](auto f, H h, V& v) { return f(h, &v.words[0], nullptr, &v.words[2]); }),
+        Forwards("McGetAutocal", McGetAutocal, PRAVIK_MC_GetAutocal,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], &v.words[3], nullptr);
+                 }),
+        Forwards("McSetAutocal", McSetAutocal, PRAVIK_MC_SetAutocal,
+                 [](auto f, H h, V& v) { return f(h, 1, 2, 3, &v.words[3], &v.words[4]); }),
+        Forwards("McGetRcvdc", McGetRcvdc, PRAVIK_MC_GetRcvdc,
+                 [](auto f, H h, V& v) { return f(h, &v.words[0], &v.words[1]); }),
+        Forwards("McSetRcvdc", McSetRcvdc, PRAVIK_MC_SetRcvdc,
+                 [](auto f, H h, V& v) { return f(h, nullptr, &v.words[1]); }),
+        Forwards("McGetDrvdc", McGetDrvdc, PRAVIK_MC_GetDrvdc,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], nullptr, &v.words[4]);
+                 }),
+        Forwards("McSetDrvdc", McSetDrvdc, PRAVIK_MC_SetDrvdc,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], &v.words[3], &v.words[4]);
+                 }),
+        Forwards("McGetDrv", McGetDrv, PRAVIK_MC_GetDrv,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], nullptr, &v.words[2], &v.words[3], &v.words[4]);
+                 }),
+        Forwards("McSetDrv", McSetDrv, PRAVIK_MC_SetDrv,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], &v.words[3], nullptr);
+                 }),
+        Forwards("McGetStr", McGetStr, PRAVIK_MC_GetStr,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], nullptr, &v.words[3], &v.words[4]);
+                 }),
+        Forwards("McSetStr", McSetStr, PRAVIK_MC_SetStr,
+                 [](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[1], &v.words[2], nullptr, &v.words[4]);
+                 }),
+        Forwards("McGetTerm", McGetTerm, PRAVIK_MC_GetTerm,
+                 [](auto f, H h, V& v) { return f(h, &v.words[0], &v.words[1]); }),
+        Forwards("McSetTerm", McSetTerm, PRAVIK_MC_SetTerm,
+                 [](auto f, H h, V& v) { return f(h, &v.words[0], nullptr); }),
+        Forwards("McDecodeDrv", McDecodeDrv, PRAVIK_MC_DecodeDrv,
+                 [](auto f, H h, V& v) { return f(h, 0x35, &v.words[0], &v.words[1]); }),
+        Forwards("McDecodeTerm", McDecodeTerm, PRAVIK_MC_DecodeTerm,
+                 [](auto f, H h, V& v) { return f(h, 0x53, &v.words[0], &v.words[1]); }),
+        Forwards("McReadReg", McReadReg, PRAVIK_MC_ReadReg,
+                 [](auto f, H h, V& v) { return f(h, 0x104, &v.words[0]); }),
+        Forwards("McReadReg of a handle that names no device", McReadReg, PRAVIK_MC_ReadReg,
+                 [](auto f, H, V& v) { return f(0x1234, 0x104, &v.words[0]); }),
+        Forwards("McWriteReg", McWriteReg, PRAVIK_MC_WriteReg,
+                 [](auto f, H h, V&) { return f(h, 0x108, 0x5AA5); }),
+        Forwards("McRegOffToName", McRegOffToName, PRAVIK_MC_RegOffToName,
+                 [](auto f, H h, V& v) { return f(h, 0x104, 1, 2, v.text); }),
+        Forwards("McRegNameToOff", McRegNameToOff, PRAVIK_MC_RegNameToOff,
+                 [](auto f, H h, V& v) { return f(h, "MC_SEQ_260", &v.words[0]); }),
+        Forwards(
+            "McGetRegList", McGetRegList, PRAVIK_MC_GetRegList,
+            [=](auto f, H h, V& v) { return f(h, &v.words[0], &v.words[2], 1, twoEntries(v)); }),
+        Forwards("McReadRegList", McReadRegList, PRAVIK_MC_ReadRegList,
+                 [=](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[2], 3, &v.words[4], twoEntries(v));
+                 }),
+        Forwards("McWriteRegList", McWriteRegList, PRAVIK_MC_WriteRegList,
+                 [=](auto f, H h, V& v) {
+                     return f(h, &v.words[0], &v.words[2], &v.words[4], twoEntries(v));
+                 }),
+        Forwards("McReadRegGroup", McReadRegGroup, PRAVIK_MC_ReadRegGroup,
+                 [=](auto f, H h, V& v) {
+                     return f(h, 0x104, &v.words[0], &v.words[2], 1, &v.words[4], twoEntries(v));
+                 }),
+        Forwards("McWriteRegGroup", McWriteRegGroup, PRAVIK_MC_WriteRegGroup,
+                 [=](auto f, H h, V& v) {
+                     return f(h, 0x104, 0x55, &v.words[0], &v.words[2], 0, twoEntries(v));
+                 }),
+        Forwards("McRegOffToGroupName", McRegOffToGroupName, PRAVIK_MC_RegOffToGroupName,
+                 [](auto f, H h, V& v) { return f(h, 0x104, -1, v.text); }),
+        Forwards("McRegGroupNameToOff", McRegGroupNameToOff, PRAVIK_MC_RegGroupNameToOff,
+                 [](auto f, H h, V& v) { return f(h, "MC_SEQ_GROUP", &v.words[0], 1); }),
+        Forwards("McGetConfig", McGetConfig, PRAVIK_MC_GetConfig,
+                 [](auto f, H h, V& v) { return f(h, 7, &v.words[0]); }),
+        Forwards("McSetConfig", McSetConfig, PRAVIK_MC_SetConfig,
+                 [](auto f, H h, V&) { return f(h, 21, 9); }),
+        Forwards("McSyncMclkYclk", McSyncMclkYclk, PRAVIK_MC_SyncMclkYclk,
+                 [](auto f, H h, V&) { return f(h); }),
+        Forwards("McResetAsicDll", McResetAsicDll, PRAVIK_MC_ResetAsicDll,
+                 [](auto f, H h, V&) { return f(h); }),
+        Forwards("McHelp", McHelp, PRAVIK_MC_Help, [](auto f, H h, V&) { return f(h, 1); }),
+        Forwards("McDisplaySettings", McDisplaySettings, PRAVIK_MC_DisplaySettings,
+                 [](auto f, H h, V&) { return f(h); }),
+        Forwards("McSetVref", McSetVref, PRAVIK_MC_SetVref,
+                 [](auto f, H h, V& v) {
+                     return f(h, 2, &v.words[0], &v.offsets[0], nullptr, &v.offsets[1]);
+                 }),
+        Forwards("McGddr5Functions", McGddr5Functions, PRAVIK_MC_Gddr5Functions,
+                 [](auto f, H h, V& v) { return f(h, 17, &v.words[0], v.text); }),
+        Forwards("McMiscFunctions", McMiscFunctions, PRAVIK_MC_MiscFunctions,
+                 [](auto f, H h, V& v) { return f(h, 20, &v.words[0], nullptr); }),
+    };
+}
+
+TEST(LegacyExports, MemoryControllerNamesActAsTheirTargets)
+{
+    FamilyScript().makeMcControl = [](CGraphicsDevice* device) {
+        return std::make_unique<CScriptedMcControl>(device);
+    };
+    StartWithGpu();
+    auto& control = static_cast<CScriptedMcControl&>(*DeviceAt().GetMCControl());
+    const std::vector<EventSource> events = {ListEntries(control.calls), FileLines("TOOL.LOG")};
+    const std::vector<ForwarderCase> cases = McForwarders();
+    EXPECT_EQ(cases.size(), 43u) << "the 42 names and an unknown handle";
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "the control succeeds" : "the control fails");
+        control.succeeds = succeeds;
+        ExpectForwardersActAsTheirTargets(cases, HandleAt(), events);
+    }
 }
 
 }  // namespace

@@ -233,4 +233,120 @@ TEST(Exports, EachFamilySourceDefinesItsHeaderBehindTheBarrier)
     EXPECT_THAT(Without(sources, pairedSources), IsEmpty()) << "export sources without a family header";
 }
 
+// The interface's names by kind, from tests/structure/data/exported_interface.txt.
+std::map<std::string, std::vector<std::string>> InterfaceNames()
+{
+    std::map<std::string, std::vector<std::string>> names;
+    std::string kind;
+    for (const std::string& line : LinesOf(std::filesystem::path(PRAVIK_SOURCE_DIR) /
+                                           "tests/structure/data/exported_interface.txt")) {
+        if (line.empty() || line.starts_with("#")) {
+            continue;
+        }
+        if (line.starts_with("[")) {
+            kind = line;
+            continue;
+        }
+        names[kind].push_back(line);
+    }
+    return names;
+}
+
+struct DynamicSymbol {
+    std::string type;
+    std::string size;  // empty when nm gives none
+};
+
+// nm -D of the shared library: its defined global symbols with their types and sizes.
+std::map<std::string, DynamicSymbol> DynamicSymbols()
+{
+    std::map<std::string, DynamicSymbol> symbols;
+    for (const std::string& line :
+         OutputLines(std::string(PRAVIK_NM) + " -D -S --defined-only --extern-only " +
+                     PRAVIK_LIBRARY_FILE)) {
+        std::istringstream fields(line);
+        std::vector<std::string> field;
+        for (std::string word; fields >> word;) {
+            field.push_back(word);
+        }
+        if (field.size() >= 3) {
+            symbols[field.back()] = {field[field.size() - 2], field.size() == 4 ? field[1] : ""};
+        }
+    }
+    return symbols;
+}
+
+// Every function of the interface is code in the library, every constant a read-only 32-bit
+// object, and the library exports nothing else.
+TEST(Exports, TheLibraryDefinesTheWholeInterface)
+{
+    const auto names = InterfaceNames();
+    const std::map<std::string, std::size_t> counts = {
+        {"[PRAVIK_ exports]", 444}, {"[plain names]", 171}, {"[constants]", 12}};
+    for (const auto& [kind, count] : counts) {
+        const auto found = names.find(kind);
+        ASSERT_NE(found, names.end()) << kind;
+        EXPECT_EQ(found->second.size(), count) << kind;
+        EXPECT_EQ(Names(found->second.begin(), found->second.end()).size(), count)
+            << kind << " twice";
+    }
+    EXPECT_EQ(names.size(), counts.size());
+
+    const std::map<std::string, DynamicSymbol> symbols = DynamicSymbols();
+    Names all;
+    for (const auto& [kind, list] : names) {
+        const bool constant = kind == "[constants]";
+        for (const std::string& name : list) {
+            all.insert(name);
+            const auto symbol = symbols.find(name);
+            if (symbol == symbols.end()) {
+                ADD_FAILURE() << name << " is not exported";
+                continue;
+            }
+            if (constant) {
+                EXPECT_EQ(symbol->second.type, "R") << name << " is no read-only object";
+                EXPECT_EQ(symbol->second.size, "0000000000000004") << name;
+            } else {
+                EXPECT_EQ(symbol->second.type, "T") << name << " is no function";
+            }
+        }
+    }
+    Names exported;
+    for (const auto& [name, symbol] : symbols) {
+        exported.insert(name);
+    }
+    EXPECT_THAT(Without(exported, all), IsEmpty()) << "exported beyond the interface";
+}
+
+#ifdef PRAVIK_FLASHAPP_FILE
+// The flash utility is bound to the library by name, through the seven exports it imports.
+TEST(Exports, TheFlashUtilityImportsItsSevenNamesFromTheLibrary)
+{
+    const auto names = InterfaceNames();
+    Names ours;
+    for (const auto& [kind, list] : names) {
+        ours.insert(list.begin(), list.end());
+    }
+    Names imported;
+    for (const std::string& line :
+         OutputLines(std::string(PRAVIK_NM) + " -D --undefined-only " + PRAVIK_FLASHAPP_FILE)) {
+        std::istringstream fields(line);
+        std::string type, name;
+        fields >> type >> name;
+        if (ours.count(name) != 0) {
+            imported.insert(name);
+        }
+    }
+    EXPECT_EQ(imported, (Names{"InitializePravik", "EnumerateDevices", "DCI2C_SetLine",
+                               "DCI2C_SetData", "DCI2C_GetData", "GetI2CClock", "SetI2CClock"}));
+    bool needed = false;
+    for (const std::string& line :
+         OutputLines(std::string(PRAVIK_READELF) + " -dW " + PRAVIK_FLASHAPP_FILE)) {
+        needed = needed || (line.find("(NEEDED)") != std::string::npos &&
+                            line.find("[libpravik.so.1]") != std::string::npos);
+    }
+    EXPECT_TRUE(needed) << "TarnFlashApp does not load libpravik.so.1";
+}
+#endif
+
 }  // namespace
