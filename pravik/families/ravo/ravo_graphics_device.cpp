@@ -26,6 +26,7 @@
 #include "pravik/families/ravo/ravo_dc_counter_control.h"
 #include "pravik/families/ravo/ravo_display_control.h"
 #include "pravik/families/ravo/ravo_i2c_control.h"
+#include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
@@ -248,6 +249,7 @@ void CRavoGraphicsDevice::BuildControls()
     BuildRow(m_pThermalControl, [this] { return std::make_unique<CI2CThermalControl>(this); });
     BuildCurrentControl();
     Debug() << "MC Control" << std::endl;
+    BuildRow(m_pMCControl, [this] { return std::make_unique<CRavoMcControl>(this); });
     Debug() << "ROM Control" << std::endl;
     BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
     Debug() << "PCIE control" << std::endl;

@@ -10,6 +10,10 @@
 #include "pravik/frame/base/tool_log.h"
 
 using namespace orlin_mc;
+using pravik::mc::AllAtMost;
+using pravik::mc::AnyGiven;
+using pravik::mc::Put;
+using pravik::mc::ValueAtMost;
 
 namespace {
 
@@ -44,31 +48,6 @@ constexpr std::uint32_t kAcmdTxPhaseD0 = 302;
 constexpr std::uint32_t kCommandTxPhaseD0 = 303;
 constexpr std::uint32_t kD1Words = 16;  // a D1 phase word follows its D0 word by 16
 
-bool ValueAtMost(const std::uint32_t* value, std::uint32_t maximum)
-{
-    return value == nullptr || *value <= maximum;
-}
-
-bool AllAtMost(std::initializer_list<const std::uint32_t*> values, std::uint32_t maximum)
-{
-    for (const std::uint32_t* value : values) {
-        if (!ValueAtMost(value, maximum)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool AnyGiven(std::initializer_list<const void*> values)
-{
-    for (const void* value : values) {
-        if (value != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-
 const std::uint32_t* FirstGiven(std::initializer_list<const std::uint32_t*> values)
 {
     for (const std::uint32_t* value : values) {
@@ -77,13 +56,6 @@ const std::uint32_t* FirstGiven(std::initializer_list<const std::uint32_t*> valu
         }
     }
     return nullptr;
-}
-
-void Put(std::uint32_t* out, std::uint32_t value)
-{
-    if (out != nullptr) {
-        *out = value;
-    }
 }
 
 // A signed offset from a magnitude and a sign bit that is set for values that are not negative.
@@ -95,17 +67,6 @@ std::uint32_t SignedOffset(std::uint32_t magnitude, bool notNegative)
 std::uint32_t Magnitude(std::int32_t value)
 {
     return value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-}
-
-// 240 ohms over the weighted bits of a nibble; all ones for a nibble of 0.
-std::uint32_t DecodeOhms(std::uint32_t nibble)
-{
-    if (nibble == 0) {
-        return 0xFFFFFFFF;
-    }
-    const std::uint32_t weight =
-        2 * Bits(nibble, 0, 0) + Bits(nibble, 1, 1) + 2 * Bits(nibble, 2, 2) + Bits(nibble, 3, 3);
-    return 240 / weight;
 }
 
 struct NamedCode {
@@ -689,12 +650,7 @@ bool COrlinMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
 bool COrlinMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* firstOhm,
                                 std::uint32_t* secondOhm)
 {
-    if (code > 0xFF || !AnyGiven({firstOhm, secondOhm})) {
-        return false;
-    }
-    Put(firstOhm, DecodeOhms(Bits(code, 3, 0)));
-    Put(secondOhm, DecodeOhms(Bits(code, 7, 4)));
-    return true;
+    return pravik::mc::DecodeImpedanceCode(code, firstOhm, secondOhm);
 }
 
 bool COrlinMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* firstOhm,

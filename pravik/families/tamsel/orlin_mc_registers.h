@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "pravik/device/controls/mc_control_fields.h"
+
 // Registers (dword indices) and training words of the Orlin memory controller, and the field
 // arithmetic its control uses.
 namespace orlin_mc {
@@ -67,19 +69,8 @@ inline constexpr std::uint32_t kMcdCount = 4;
 inline constexpr std::uint32_t kOffsetWord = 1;
 inline constexpr std::uint32_t kMicrocodeWord = 159;
 
-// Bits high:low of a value, shifted down.
-constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
-{
-    return (value >> low) & ((2u << (high - low)) - 1);
-}
-
-// The value with bits high:low replaced by field.
-constexpr std::uint32_t WithBits(std::uint32_t value, unsigned high, unsigned low,
-                                 std::uint32_t field)
-{
-    const std::uint32_t mask = ((2u << (high - low)) - 1) << low;
-    return (value & ~mask) | ((field << low) & mask);
-}
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
 
 // MC_CONFIG and the tile select for one MCD.
 constexpr std::uint32_t McConfigOf(std::uint32_t mcd)

@@ -11,26 +11,14 @@
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 using namespace orlin_mc;
+using pravik::mc::kMcCommonHelpLines;
+using pravik::mc::Printf;
+using pravik::mc::PrintTextLines;
 
 namespace {
 
+// The options after the common ones.
 const char* const kHelpLines[] = {
-    "MC Functions",
-    " ",
-    "<options>:",
-    "  -mccfg            Display memory configuration information",
-    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
-    "  -mccolbit=<val>   Set column configuration to <val>",
-    "  -mcrowbit=<val>   Set row configuration to <val>",
-    "  -mcrank=<val>     Set rank configuration to <val>",
-    "  -mcbank=<val>     Set bank configuration to <val>",
-    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
-    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
-    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
-    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
-    "  -mcsetting        Display MC settings",
-    "  -mcclksync        Sync MC clock",
-    "  -mcadllrst        Reset ASIC DLL",
     "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024MB)",
     "  -mcdlladj=<val>   Set DLL ADJ value for read data and strobe",
     "  -mcmadj=<val>     Set MADJ value for read strobe",
@@ -96,16 +84,6 @@ constexpr std::uint32_t kModeRegisters45 = 2699;
 constexpr std::uint32_t kModeRegisters67 = 2700;
 constexpr std::uint32_t kPadControlD0 = 2676;
 
-void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-void Printf(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vprintf(format, arguments);
-    va_end(arguments);
-}
-
 const char* Sign(bool positive)
 {
     return positive ? "+0x" : "-0x";
@@ -128,13 +106,10 @@ int SignedNibble(std::uint32_t code)
 
 bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
-    for (const char* line : kHelpLines) {
-        Printf("%s\n", line);
-    }
+    PrintTextLines(kMcCommonHelpLines);
+    PrintTextLines(kHelpLines);
     if (showInternal != 0) {
-        for (const char* line : kInternalHelpLines) {
-            Printf("%s\n", line);
-        }
+        PrintTextLines(kInternalHelpLines);
     }
     std::fflush(stdout);
     return true;

@@ -23,7 +23,7 @@ FrameBufferWindow::FrameBufferWindow(RegisterStore& store, std::uint32_t upperIn
 
 std::uint64_t FrameBufferWindow::Address(std::uint32_t offset)
 {
-    const std::uint64_t upper = m_store.Peek(m_upperIndex);
+    const std::uint64_t upper = m_upperIndex == kNoUpperIndex ? 0 : m_store.Peek(m_upperIndex);
     return (upper << kUpperShift) | (offset & ~kMemoryBit);
 }
 

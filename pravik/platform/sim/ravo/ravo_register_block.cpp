@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/copy_engine.h"
 #include "pravik/platform/sim/blocks/gpio_loopback.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/latched_clock_counter.h"
@@ -23,8 +24,9 @@ const ModelRegistration<RavoRegisterBlock> kRegistration("ravo_registers");
 
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
-const char* const kOwnParams[] = {"config_mirror", "counter_mhz", "crystal_mhz", "clocks_mhz",
-                                  "rom_flash",     "ddc_storage", "vid_loopback"};
+const char* const kOwnParams[] = {"config_mirror", "counter_mhz", "crystal_mhz",
+                                  "clocks_mhz",    "rom_flash",   "ddc_storage",
+                                  "vid_loopback",  "vram_mb"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -46,6 +48,13 @@ const std::uint32_t kScalerStatus[] = {6516, 7028};
 
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
 const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
+
+// The memory controller's frame-buffer location (start in bits 15:0, top in bits 31:16, in
+// 16 MB units) and the copy engine that works in its addresses.
+constexpr std::uint32_t kFrameBufferLocation = 2144;
+constexpr unsigned kLocationUnitShift = 24;
+const CopyEngine::Layout kCopyEngine = {Byte(8576), Byte(8577), Byte(8578), Byte(8584)};
+constexpr std::uint64_t kMaximumVramMb = 2048;
 
 const VipHostPort::Layout kVip = {Byte(784), Byte(788), Byte(800), Byte(801)};
 
@@ -113,6 +122,24 @@ RavoRegisterBlock::RavoRegisterBlock(const ModelSetup& setup)
         AddBlock<GpioLoopback>(*this, Byte(kGpioInput), kVidPins);
     }
     m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
+    const std::uint64_t vramMb = NumberOr(setup.params, "vram_mb", where, kMaximumVramMb, 256);
+    m_videoMemory = &AddBlock<FrameBufferWindow>(*this, FrameBufferWindow::kNoUpperIndex,
+                                                 vramMb << 20);
+    m_copyEngine = &AddBlock<CopyEngine>(*this, kCopyEngine, *m_videoMemory,
+                                         [this](std::uint32_t address) {
+                                             return FrameBufferOffset(address);
+                                         });
+}
+
+std::optional<std::uint64_t> RavoRegisterBlock::FrameBufferOffset(std::uint32_t address)
+{
+    const std::uint32_t location = PeekIndex(kFrameBufferLocation);
+    const std::uint64_t start = std::uint64_t{location & 0xFFFF} << kLocationUnitShift;
+    const std::uint64_t top = ((std::uint64_t{location >> 16} + 1) << kLocationUnitShift) - 1;
+    if (address < start || address > top) {
+        return std::nullopt;
+    }
+    return address - start;
 }
 
 RavoRegisterBlock* FindRavoRegisters(Machine& machine, std::uint64_t address)

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "pravik/platform/sim/blocks/copy_engine.h"
+#include "pravik/platform/sim/blocks/frame_buffer_window.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/blocks/vip_host_port.h"
@@ -22,11 +25,13 @@ namespace pravik::sim {
 // (6473/6985 bits 0-1, cleared by bits 9:8; 6516/7028 bit 0, cleared by bit 8), the VIP host
 // port (784, 788, 800, 801), the PCIE and port register pairs (12/13, 14/15), the ROM storage (RomStorageBlocks: the flash behind the ROM
 // controller, the DDC lines with their chips) and, on Fasko boards, the VID pins read back in
-// the GPIO input register 1513 (GpioLoopback).
+// the GPIO input register 1513 (GpioLoopback), the video memory behind the index/data pair 0/1
+// (FrameBufferWindow, aliasing above its size) and the copy engine (8576-8578, status 8584),
+// which reaches the memory through the frame-buffer location 2144.
 //
 // Parameters besides those of "gpu_registers": "config_mirror", "counter_mhz" (100),
-// "crystal_mhz" (27), "clocks_mhz" ({counter id: MHz}), "rom_flash", "ddc_storage" and
-// "vid_loopback" (false).
+// "crystal_mhz" (27), "clocks_mhz" ({counter id: MHz}), "rom_flash", "ddc_storage",
+// "vid_loopback" (false) and "vram_mb" (256).
 class RavoRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -42,8 +47,13 @@ public:
     RomStorageBlocks& RomStorage() { return *m_romStorage; }
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
     IndexedStore& PortRegisters() { return m_portRegisters; }
+    FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
+    CopyEngine& Copies() { return *m_copyEngine; }
 
 private:
+    // The video-memory byte of a memory-controller address inside the frame buffer.
+    std::optional<std::uint64_t> FrameBufferOffset(std::uint32_t address);
+
     IndexedStore m_pcieRegisters;
     IndexedStore m_portRegisters;
     TamselClockCounterBlock* m_clockCounters = nullptr;
@@ -51,6 +61,8 @@ private:
     StickyStatus* m_displayStatus = nullptr;
     VipHostPort* m_vip = nullptr;
     std::unique_ptr<RomStorageBlocks> m_romStorage;
+    FrameBufferWindow* m_videoMemory = nullptr;
+    CopyEngine* m_copyEngine = nullptr;
 };
 
 // The Ravo register block of the BAR that holds the address, or null.

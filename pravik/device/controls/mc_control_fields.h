@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cctype>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+// What the memory-controller controls of the families share: their optional fields (a null
+// pointer leaves a value out), the pad impedance codes, the bit fields of their registers and
+// their console printing.
+namespace pravik::mc {
+
+// Bits high:low of a value, shifted down.
+constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((2u << (high - low)) - 1);
+}
+
+// The value with bits high:low replaced by field.
+constexpr std::uint32_t WithBits(std::uint32_t value, unsigned high, unsigned low,
+                                 std::uint32_t field)
+{
+    const std::uint32_t mask = ((2u << (high - low)) - 1) << low;
+    return (value & ~mask) | ((field << low) & mask);
+}
+
+inline bool ValueAtMost(const std::uint32_t* value, std::uint32_t maximum)
+{
+    return value == nullptr || *value <= maximum;
+}
+
+inline bool AllAtMost(std::initializer_list<const std::uint32_t*> values, std::uint32_t maximum)
+{
+    for (const std::uint32_t* value : values) {
+        if (!ValueAtMost(value, maximum)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline bool AnyGiven(std::initializer_list<const void*> values)
+{
+    for (const void* value : values) {
+        if (value != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline void Put(std::uint32_t* out, std::uint32_t value)
+{
+    if (out != nullptr) {
+        *out = value;
+    }
+}
+
+// Register and group names compare without regard to case.
+inline bool SameName(const char* first, const char* second)
+{
+    for (; *first != '\0' && *second != '\0'; ++first, ++second) {
+        if (std::tolower(static_cast<unsigned char>(*first)) !=
+            std::tolower(static_cast<unsigned char>(*second))) {
+            return false;
+        }
+    }
+    return *first == *second;
+}
+
+// A pad impedance nibble in ohms: 240 ohms over its weighted bits (2, 1, 2, 1 from bit 0 up);
+// all ones (open) for a nibble of 0.
+constexpr std::uint32_t kOpenOhms = 0xFFFFFFFF;
+
+constexpr std::uint32_t DecodeOhms(std::uint32_t nibble)
+{
+    if (nibble == 0) {
+        return kOpenOhms;
+    }
+    const std::uint32_t weight =
+        2 * Bits(nibble, 0, 0) + Bits(nibble, 1, 1) + 2 * Bits(nibble, 2, 2) + Bits(nibble, 3, 3);
+    return 240 / weight;
+}
+
+// The two nibbles of a code of at most 0xFF, each stored through its pointer when it is given;
+// false for a larger code or when neither pointer is given.
+inline bool DecodeImpedanceCode(std::uint32_t code, std::uint32_t* lowOhms, std::uint32_t* highOhms)
+{
+    if (code > 0xFF || !AnyGiven({lowOhms, highOhms})) {
+        return false;
+    }
+    Put(lowOhms, DecodeOhms(Bits(code, 3, 0)));
+    Put(highOhms, DecodeOhms(Bits(code, 7, 4)));
+    return true;
+}
+
+// Formatted printing to the process's standard output, where the controls' reports go.
+void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+inline void Printf(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
+
+// The first lines of the families' help texts: the heading and the configuration, register,
+// clock and size options.
+inline constexpr const char* kMcCommonHelpLines[] = {
+    "MC Functions",
+    " ",
+    "<options>:",
+    "  -mccfg            Display memory configuration information",
+    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
+    "  -mccolbit=<val>   Set column configuration to <val>",
+    "  -mcrowbit=<val>   Set row configuration to <val>",
+    "  -mcrank=<val>     Set rank configuration to <val>",
+    "  -mcbank=<val>     Set bank configuration to <val>",
+    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
+    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
+    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
+    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
+    "  -mcsetting        Display MC settings",
+    "  -mcclksync        Sync MC clock",
+    "  -mcadllrst        Reset ASIC DLL",
+};
+
+// Prints each line of a text table and a newline after it, up to the first empty line.
+template <std::size_t Count>
+void PrintTextLines(const char* const (&lines)[Count])
+{
+    for (const char* line : lines) {
+        if (line == nullptr || *line == '\0') {
+            return;
+        }
+        Printf("%s\n", line);
+    }
+}
+
+}  // namespace pravik::mc

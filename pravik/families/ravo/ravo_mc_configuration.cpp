@@ -1,0 +1,413 @@
+// The Ravo memory controller's configuration: sizes, geometry bits, address maps and memory
+// type, the measured memory size, the channel map, the clock sync and the DLL reset.
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+
+#include "pravik/device/controls/mc_control_fields.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/ravo/ravo_mc_control.h"
+#include "pravik/families/ravo/ravo_mc_registers.h"
+
+using namespace ravo_mc;
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kMemorySizeShift = 20;
+constexpr std::uint32_t kMemorySizes[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
+
+// A configuration item that is a field of a register, plus a bias (value = field + bias), and
+// the second register field that some of them also set.
+struct FieldItem {
+    std::uint32_t item;
+    std::uint32_t index;
+    unsigned high;
+    unsigned low;
+    std::uint32_t bias;
+    std::uint32_t maximum;
+    bool settable;
+    std::uint32_t alsoIndex;
+    unsigned alsoHigh;
+    unsigned alsoLow;
+};
+
+const FieldItem kFieldItems[] = {
+    {6, kRamConfig, 6, 5, 8, 10, true, kSeqControl, 1, 0},
+    {7, kRamConfig, 4, 2, 10, 14, true, 0, 0, 0},
+    {8, kChannelMap, 13, 12, 0, 3, true, 0, 0, 0},
+    {9, kRamConfig, 0, 0, 2, 3, true, kSeqControl, 2, 2},
+    {10, kRamConfig, 1, 1, 0, 1, true, 0, 0, 0},
+    {12, kChannelMap, 3, 0, 8, 23, true, 0, 0, 0},
+    {13, kChannelMap, 7, 4, 8, 23, true, 0, 0, 0},
+    {14, kChannelMap, 11, 8, 8, 23, true, 0, 0, 0},
+    {15, kBankMap, 3, 0, 8, 23, true, 0, 0, 0},
+    {16, kBankMap, 7, 4, 8, 23, true, 0, 0, 0},
+    {17, kBankMap, 11, 8, 8, 23, true, 0, 0, 0},
+    {19, kBankMap, 15, 12, 8, 23, true, 0, 0, 0},
+    {20, kMisc1, 11, 8, 0, 15, false, 0, 0, 0},
+};
+
+const FieldItem* FindFieldItem(std::uint32_t item)
+{
+    for (const FieldItem& field : kFieldItems) {
+        if (field.item == item) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+constexpr std::uint32_t kMemorySizeItem = 1;
+constexpr std::uint32_t kMeasuredSizeItem = 2;
+constexpr std::uint32_t kComputedSizeItem = 3;
+constexpr std::uint32_t kFrameBufferStartItem = 4;
+constexpr std::uint32_t kFrameBufferEndItem = 5;
+constexpr std::uint32_t kChannelBitsItem = 8;
+constexpr std::uint32_t kChannelWidthItem = 11;
+constexpr std::uint32_t kMemoryTypeItem = 21;
+
+// The memory type codes of MC_MISC_0 bits 31:28 and the values the configuration gives them.
+std::uint32_t MemoryType(std::uint32_t code)
+{
+    switch (code) {
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+        return code;
+    case 3:
+        return 0x31;
+    default:
+        return 0;
+    }
+}
+
+// The size probe.
+constexpr std::uint32_t kBusControlHold = 0x00030000;
+constexpr std::uint32_t kDisplayHold = 0x00000301;
+constexpr std::uint32_t kPatternWords = 256;
+constexpr std::uint32_t kPatternBase = 0x200000;
+constexpr std::uint32_t kResultBase = 0x210000;
+constexpr std::uint32_t kResultFill = 0xAA55AA55;
+constexpr std::uint32_t kBlockWordOffset = 0x700000;
+constexpr std::uint32_t kBlockBytes = 8u << 20;
+constexpr std::uint32_t kBlockMb = 8;
+constexpr std::uint32_t kByteEverywhere = 0x01010101;
+constexpr std::uint32_t kCopyOneDword = 0xC0000004;
+constexpr std::uint32_t kOneGbTop = 0x3F;
+constexpr std::uint32_t kTwoGbTop = 0x7F;
+constexpr std::uint32_t kLocationStep = 0x10001;  // the start in both halves of the location
+
+// The clock sync and the DLL reset.
+constexpr std::uint32_t kSyncClearBit = 1u << 5;
+constexpr std::uint32_t kSyncSetBit = 1u << 4;
+constexpr std::uint32_t kSyncMicroseconds = 100;
+constexpr std::uint32_t kDllHoldBits = 0x90;
+constexpr std::uint32_t kDllResetHigh = 0x00FF0000;
+constexpr std::uint32_t kDllResetLow = 0x0000FF00;
+constexpr std::uint32_t kDllEnableBit = 0x10;
+
+constexpr std::uint32_t kChannelSlots = 8;
+constexpr unsigned kChannelFieldBits = 3;
+
+std::uint32_t Letter(char c)
+{
+    return static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(c)) - 'A');
+}
+
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsOneOf(std::uint32_t value, std::initializer_list<std::uint32_t> allowed)
+{
+    for (const std::uint32_t candidate : allowed) {
+        if (candidate == value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CRavoMcControl::SetCheckedField(std::uint32_t index, unsigned high, unsigned low,
+                                     std::uint32_t field)
+{
+    Write(index, WithBits(Read(index), high, low, field));
+    Read(index);
+    return true;
+}
+
+bool CRavoMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
+{
+    if (value == nullptr) {
+        return false;
+    }
+    if (const FieldItem* field = FindFieldItem(item)) {
+        *value = Bits(Read(field->index), field->high, field->low) + field->bias;
+        return true;
+    }
+    switch (item) {
+    case kMemorySizeItem:
+        *value = Bits(Read(kMemorySize), 31, kMemorySizeShift);
+        return true;
+    case kMeasuredSizeItem:
+        *value = MeasuredSizeMb();
+        return true;
+    case kComputedSizeItem:
+        *value = ComputedSizeMb();
+        return true;
+    case kFrameBufferStartItem:
+        *value = Read(kFrameBufferLocation) << 24;
+        return true;
+    case kFrameBufferEndItem:
+        *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
+        return true;
+    case kChannelWidthItem:
+        *value = 32 * (Bits(Read(kRamConfig), 7, 7) + 1);
+        return true;
+    case kMemoryTypeItem:
+        *value = MemoryType(Bits(Read(kMisc0), 31, 28));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CRavoMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
+{
+    if (const FieldItem* field = FindFieldItem(item)) {
+        if (!field->settable || value < field->bias || value > field->maximum) {
+            return false;
+        }
+        SetCheckedField(field->index, field->high, field->low, value - field->bias);
+        if (field->alsoIndex != 0) {
+            SetCheckedField(field->alsoIndex, field->alsoHigh, field->alsoLow, value - field->bias);
+        }
+        return true;
+    }
+    if (item == kMemorySizeItem) {
+        for (const std::uint32_t size : kMemorySizes) {
+            if (size == value) {
+                Write(kMemorySize, value << kMemorySizeShift);
+                Read(kMemorySize);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (item == kChannelWidthItem && IsOneOf(value, {32, 64})) {
+        return SetCheckedField(kRamConfig, 7, 7, value / 32 - 1);
+    }
+    return false;
+}
+
+// Rows, columns, rank, channels, banks and the width, each a power of two of the size in MB.
+std::uint32_t CRavoMcControl::ComputedSizeMb()
+{
+    const std::uint32_t ramConfig = Read(kRamConfig);
+    const std::uint32_t width = !IsHalvo() && Bits(ramConfig, 10, 10) != 0
+                                    ? 1
+                                    : Bits(ramConfig, 7, 7) + 2;
+    const std::uint32_t shift = Bits(ramConfig, 4, 2) + Bits(ramConfig, 6, 5) +
+                                Bits(ramConfig, 1, 1) + Bits(Read(kChannelMap), 13, 12) +
+                                Bits(ramConfig, 0, 0) + width;
+    return 1u << shift;
+}
+
+void CRavoMcControl::CopyDword(std::uint32_t source, std::uint32_t destination)
+{
+    Write(kCopySource, source);
+    Write(kCopyDestination, destination);
+    Write(kCopyCommand, kCopyOneDword);
+    Read(kCopyStatus);
+}
+
+// Each 8 MB block gets its number through the copy engine, highest first, so a block that
+// aliases a lower one is overwritten by it; the first block whose number does not come back
+// is where the memory ends.
+std::uint32_t CRavoMcControl::ProbeBlocks(std::uint32_t base, std::uint32_t blocks)
+{
+    for (std::uint32_t k = 0; k < kPatternWords; ++k) {
+        WriteFrameBuffer32(kPatternBase + 4 * k, 0, k * kByteEverywhere);
+        WriteFrameBuffer32(kResultBase + 4 * k, 0, kResultFill);
+    }
+    for (std::uint32_t j = blocks; j-- > 0;) {
+        CopyDword(base + kPatternBase + 4 * j, base + kBlockBytes * j + kBlockWordOffset);
+    }
+    for (std::uint32_t j = 0; j < blocks; ++j) {
+        CopyDword(base + kBlockBytes * j + kBlockWordOffset, base + kResultBase + 4 * j);
+    }
+    for (std::uint32_t j = 0; j < blocks; ++j) {
+        const std::uint32_t found = ReadFrameBuffer32(kResultBase + 4 * j, 0);
+        const std::uint32_t expected = j * kByteEverywhere;
+        if (Bits(found, 15, 0) != Bits(expected, 15, 0) &&
+            Bits(found, 31, 16) != Bits(expected, 31, 16)) {
+            return j * kBlockMb;
+        }
+    }
+    return blocks * kBlockMb;
+}
+
+// Holds the memory's other clients still, opens a 1 or 2 GB frame buffer at its start, probes
+// and gives every register back; the words it wrote stay changed.
+std::uint32_t CRavoMcControl::MeasuredSizeMb()
+{
+    const std::uint32_t savedClientBase = Read(kClientFrameBufferBase);
+    const std::uint32_t savedDisplay1 = Read(kDisplay1Control);
+    const std::uint32_t savedDisplay2 = Read(kDisplay2Control);
+    const std::uint32_t savedBus = Read(kBusControl);
+    const std::uint32_t savedLocation = Read(kFrameBufferLocation);
+    Write(kBusControl, savedBus & ~kBusControlHold);
+    Write(kDisplay1Control, savedDisplay1 & ~kDisplayHold);
+    Write(kDisplay2Control, savedDisplay2 & ~kDisplayHold);
+
+    const std::uint32_t base = (savedLocation & 0xFFFFFFC0) << 24;
+    const bool twoGb = ComputedSizeMb() > 1024;
+    Write(kFrameBufferLocation,
+          (base >> 24) * kLocationStep + ((twoGb ? kTwoGbTop : kOneGbTop) << 16));
+    Write(kClientFrameBufferBase, base >> 8);
+    const std::uint32_t size = ProbeBlocks(base, (twoGb ? 2048 : 1024) / kBlockMb);
+
+    Write(kClientFrameBufferBase, savedClientBase);
+    Write(kFrameBufferLocation, savedLocation);
+    Write(kDisplay1Control, savedDisplay1);
+    Write(kDisplay2Control, savedDisplay2);
+    Write(kBusControl, savedBus);
+    return size;
+}
+
+// One letter per 64-bit channel, or a letter and a sub-channel digit per 32-bit channel.
+bool CRavoMcControl::GetChannel(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    const std::uint32_t channels = 1u << Bits(Read(kChannelMap), 13, 12);
+    const std::uint32_t remap = Read(kChannelRemap);
+    const bool wide = Bits(Read(kRamConfig), 7, 7) != 0;
+    const bool halvo = IsHalvo();
+    char* out = text;
+    for (std::uint32_t i = 0; i < channels; ++i) {
+        const std::uint32_t field = Bits(remap, 3 * i + 2, 3 * i);
+        if (wide) {
+            *out++ = static_cast<char>('A' + (halvo ? Bits(field, 2, 1) + 4 * Bits(field, 0, 0)
+                                                    : field));
+        } else {
+            *out++ = static_cast<char>('A' + (halvo ? Bits(field, 2, 1) : field));
+            *out++ = static_cast<char>('0' + (halvo ? Bits(field, 0, 0) : 0));
+        }
+    }
+    *out = '\0';
+    return true;
+}
+
+bool CRavoMcControl::SetChannel(const char* text)
+{
+    if (text == nullptr || text[0] == '\0') {
+        return false;
+    }
+    const std::size_t length = std::strlen(text);
+    if (length == 1 && std::strchr("1248", text[0]) != nullptr) {
+        const std::uint32_t bits[] = {0, 1, 0, 2, 0, 0, 0, 3};
+        return SetConfig(kChannelBitsItem, bits[text[0] - '1']);
+    }
+    const bool halvo = IsHalvo();
+    std::uint32_t entries[kChannelSlots] = {};
+    std::uint32_t used = 0;
+    std::uint32_t width = 0;
+    if (length >= 2 && (text[1] == '0' || text[1] == '1')) {
+        if (!IsOneOf(static_cast<std::uint32_t>(length), {2, 4, 8, 16})) {
+            return false;
+        }
+        for (std::size_t at = 0; at < length; at += 2) {
+            const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
+            const std::uint32_t digit = static_cast<std::uint32_t>(text[at + 1] - '0');
+            if (letter > 3 || digit > (halvo ? 1u : 0u)) {
+                return false;
+            }
+            entries[used++] = halvo ? 2 * letter + digit : letter;
+        }
+        width = 32;
+    } else {
+        if (!IsOneOf(static_cast<std::uint32_t>(length), {1, 2, 4, 8})) {
+            return false;
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
+            if (letter > (halvo ? 7u : 3u)) {
+                return false;
+            }
+            entries[used++] = halvo ? (Bits(letter, 2, 2) | (Bits(letter, 1, 0) << 1)) : letter;
+        }
+        width = 64;
+    }
+    return ProgramChannelMap(entries, used, width);
+}
+
+// The entries after the given ones take the smallest values still free.
+bool CRavoMcControl::ProgramChannelMap(std::uint32_t (&entries)[8], std::uint32_t used,
+                                       std::uint32_t width)
+{
+    bool taken[kChannelSlots] = {};
+    for (std::uint32_t i = 0; i < used; ++i) {
+        if (taken[entries[i]]) {
+            return false;
+        }
+        taken[entries[i]] = true;
+    }
+    for (std::uint32_t i = used; i < kChannelSlots; ++i) {
+        std::uint32_t free = 0;
+        while (taken[free]) {
+            ++free;
+        }
+        entries[i] = free;
+        taken[free] = true;
+    }
+    std::uint32_t channelBits = 0;
+    while ((1u << channelBits) < used) {
+        ++channelBits;
+    }
+    if (!SetConfig(kChannelBitsItem, channelBits) || !SetConfig(kChannelWidthItem, width) ||
+        !SetConfig(kMemorySizeItem, ComputedSizeMb())) {
+        return false;
+    }
+    std::uint32_t remap = 0;
+    for (std::uint32_t i = 0; i < kChannelSlots; ++i) {
+        remap |= entries[i] << (kChannelFieldBits * i);
+    }
+    Write(kChannelRemap, remap);
+    Read(kChannelRemap);
+    return true;
+}
+
+bool CRavoMcControl::SyncMclkYclk()
+{
+    const std::uint32_t saved[] = {Read(kClockSync0), Read(kClockSync1)};
+    Write(kClockSync0, (saved[0] & ~kSyncClearBit) | kSyncSetBit);
+    Write(kClockSync1, (saved[1] & ~kSyncClearBit) | kSyncSetBit);
+    Wait(kSyncMicroseconds);
+    Write(kClockSync0, saved[0]);
+    Write(kClockSync1, saved[1]);
+    return true;
+}
+
+bool CRavoMcControl::ResetAsicDll()
+{
+    const std::uint32_t saved = Read(kPadUpdate);
+    const auto step = [this](std::uint32_t clear, std::uint32_t set, std::uint32_t microseconds) {
+        Write(kPadUpdate, (Read(kPadUpdate) & ~clear) | set);
+        Wait(microseconds);
+    };
+    step(kDllHoldBits, 0, 2);
+    step(0, kDllResetHigh, 5);
+    step(0, kDllResetLow, 5);
+    step(kDllResetLow, 0, 2);
+    step(kDllResetHigh, 0, 100);
+    Write(kPadUpdate, saved | kDllEnableBit);
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "pravik/platform/sim/blocks/frame_buffer_window.h"
+#include "pravik/platform/sim/blocks/register_block.h"
+
+namespace pravik::sim {
+
+// A GPU's DMA copy engine in video memory: source, destination, command and status registers
+// (byte offsets). A command with the start bit (31) copies its byte count (bits 20:0, whole
+// dwords) from the source to the destination address at once, so the status (read 0) is idle
+// whenever it is read. The addresses are the memory controller's: the GPU's model maps each to
+// a byte of video memory, or to none outside the frame buffer (reads give 0, writes are lost).
+// The other registers read back what was written.
+class CopyEngine : public RegisterBlock {
+public:
+    struct Layout {
+        std::uint32_t source;
+        std::uint32_t destination;
+        std::uint32_t command;
+        std::uint32_t status;
+    };
+    using AddressMap = std::function<std::optional<std::uint64_t>(std::uint32_t address)>;
+
+    static constexpr std::uint32_t kStartBit = 0x80000000;
+    static constexpr std::uint32_t kByteCountMask = 0x001FFFFF;
+
+    CopyEngine(RegisterStore& store, const Layout& layout, FrameBufferWindow& memory,
+               AddressMap map);
+
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+    // The number of copies done, for tests.
+    std::uint32_t Copies() const { return m_copies; }
+
+private:
+    void Copy(std::uint32_t source, std::uint32_t destination, std::uint32_t bytes);
+
+    RegisterStore& m_store;
+    Layout m_layout;
+    FrameBufferWindow& m_memory;
+    AddressMap m_map;
+    std::uint32_t m_copies = 0;
+};
+
+}  // namespace pravik::sim
