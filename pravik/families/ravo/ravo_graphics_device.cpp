@@ -30,6 +30,7 @@
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
+#include "pravik/families/ravo/wattmode_table_lorvik.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
@@ -486,7 +487,9 @@ CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
     }
     Debug() << "CRavoGraphicsDevice::GetWattmodeTable() - building wattmode table" << std::endl;
     try {
-        auto table = std::make_unique<CWattmodeTable>(image);
+        std::unique_ptr<CWattmodeTable> table =
+            IsLorvikPart() ? std::make_unique<CWattmodeTableLorvik>(image)
+                           : std::make_unique<CWattmodeTable>(image);
         if (!table->Initialize()) {
             Error() << "CRavoGraphicsDevice::GetWattmodeTable() - failed to initialize instance "
                        "of wattmode table"
