@@ -201,5 +201,16 @@ TEST(RavoMcRegisters, SingleRegistersAndVideoMemoryAreReachedByByteOffset)
     EXPECT_EQ(clone->ReadIndirectReg(0x2000, 0), 0x1234u);
 }
 
+TEST(RavoMcRegisters, IntegratedPartsHaveTheControlToo)
+{
+    const DeviceHandle handle = StartRavo(StandardRavoBoard(kLorvikId));
+    ASSERT_NE(handle, 0u);
+    RavoRegisters().PokeIndex(0x2004 / 4, 0x2000);
+    std::uint32_t bits = 0;
+    ASSERT_EQ(PRAVIK_MC_GetConfig(handle, 8, &bits), PRAVIK_RESULT_OK);
+    EXPECT_EQ(bits, 2u);
+    EXPECT_EQ(LogLines("MC Control").size(), 1u);
+}
+
 }  // namespace
 }  // namespace pravik::test
