@@ -132,6 +132,43 @@ bool IsOneOf(std::uint32_t value, std::initializer_list<std::uint32_t> allowed)
     return false;
 }
 
+// A letter (A-D) and a sub-channel digit per 32-bit channel; Halvo parts have sub-channels 0
+// and 1, the others 0 only.
+bool ParsePairedChannels(const char* text, std::size_t length, bool halvo,
+                         std::uint32_t (&entries)[kChannelSlots])
+{
+    if (!IsOneOf(static_cast<std::uint32_t>(length), {2, 4, 8, 16})) {
+        return false;
+    }
+    for (std::size_t at = 0; at < length; at += 2) {
+        const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
+        const std::uint32_t digit = static_cast<std::uint32_t>(text[at + 1] - '0');
+        if (letter > 3 || digit > (halvo ? 1u : 0u)) {
+            return false;
+        }
+        entries[at / 2] = halvo ? 2 * letter + digit : letter;
+    }
+    return true;
+}
+
+// A letter per 64-bit channel: A-H on Halvo parts (the channel in bits 1:0, the sub-channel
+// in bit 2), A-D on the others.
+bool ParseSingleChannels(const char* text, std::size_t length, bool halvo,
+                         std::uint32_t (&entries)[kChannelSlots])
+{
+    if (!IsOneOf(static_cast<std::uint32_t>(length), {1, 2, 4, 8})) {
+        return false;
+    }
+    for (std::size_t at = 0; at < length; ++at) {
+        const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
+        if (letter > (halvo ? 7u : 3u)) {
+            return false;
+        }
+        entries[at] = halvo ? (Bits(letter, 2, 2) | (Bits(letter, 1, 0) << 1)) : letter;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CRavoMcControl::SetCheckedField(std::uint32_t index, unsigned high, unsigned low,
@@ -316,37 +353,15 @@ bool CRavoMcControl::SetChannel(const char* text)
         const std::uint32_t bits[] = {0, 1, 0, 2, 0, 0, 0, 3};
         return SetConfig(kChannelBitsItem, bits[text[0] - '1']);
     }
-    const bool halvo = IsHalvo();
+    const bool paired = length >= 2 && (text[1] == '0' || text[1] == '1');
     std::uint32_t entries[kChannelSlots] = {};
-    std::uint32_t used = 0;
-    std::uint32_t width = 0;
-    if (length >= 2 && (text[1] == '0' || text[1] == '1')) {
-        if (!IsOneOf(static_cast<std::uint32_t>(length), {2, 4, 8, 16})) {
-            return false;
-        }
-        for (std::size_t at = 0; at < length; at += 2) {
-            const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
-            const std::uint32_t digit = static_cast<std::uint32_t>(text[at + 1] - '0');
-            if (letter > 3 || digit > (halvo ? 1u : 0u)) {
-                return false;
-            }
-            entries[used++] = halvo ? 2 * letter + digit : letter;
-        }
-        width = 32;
-    } else {
-        if (!IsOneOf(static_cast<std::uint32_t>(length), {1, 2, 4, 8})) {
-            return false;
-        }
-        for (std::size_t at = 0; at < length; ++at) {
-            const std::uint32_t letter = IsLetter(text[at]) ? Letter(text[at]) : 0xFF;
-            if (letter > (halvo ? 7u : 3u)) {
-                return false;
-            }
-            entries[used++] = halvo ? (Bits(letter, 2, 2) | (Bits(letter, 1, 0) << 1)) : letter;
-        }
-        width = 64;
+    const bool parsed = paired ? ParsePairedChannels(text, length, IsHalvo(), entries)
+                               : ParseSingleChannels(text, length, IsHalvo(), entries);
+    if (!parsed) {
+        return false;
     }
-    return ProgramChannelMap(entries, used, width);
+    const auto used = static_cast<std::uint32_t>(paired ? length / 2 : length);
+    return ProgramChannelMap(entries, used, paired ? 32 : 64);
 }
 
 // The entries after the given ones take the smallest values still free.
