@@ -37,9 +37,9 @@ void Keep(std::string* error, std::string text)
 // waiting, so a pipe or a device is refused instead of blocking the open; the flag changes
 // nothing for the reads of a regular file.
 int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
-                   FileIdentity* identity, std::string* error)
+                   FileIdentity* identity, std::string* error, int linkFlags = 0)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | linkFlags);
     if (descriptor < 0) {
         Keep(error, Failure(path, "cannot open", errno));
         return -1;
@@ -90,10 +90,11 @@ std::string TemporaryName(const std::string& path)
 }
 
 template <class Content>
-bool ReadWhole(const std::string& path, std::uint64_t maxSize, Content* content, std::string* error)
+bool ReadWhole(const std::string& path, std::uint64_t maxSize, Content* content, std::string* error,
+               InputFile::Links links = InputFile::Links::kFollow)
 {
     InputFile file;
-    if (!file.Open(path, maxSize, error)) {
+    if (!file.Open(path, maxSize, error, links)) {
         return false;
     }
     content->resize(static_cast<std::size_t>(file.Size()));
@@ -144,11 +145,13 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
     return *this;
 }
 
-bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string* error)
+bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string* error,
+                     Links links)
 {
     Close();
     m_failed = false;
-    m_descriptor = OpenForReading(path, maxSize, &m_size, &m_identity, error);
+    m_descriptor = OpenForReading(path, maxSize, &m_size, &m_identity, error,
+                                  links == Links::kRefuse ? O_NOFOLLOW : 0);
     return m_descriptor >= 0;
 }
 
@@ -313,6 +316,12 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* 
                    std::string* error)
 {
     return ReadWhole(path, maxSize, content, error);
+}
+
+bool ReadWholeFileRefusingLinks(const std::string& path, std::uint64_t maxSize,
+                                std::string* content, std::string* error)
+{
+    return ReadWhole(path, maxSize, content, error, InputFile::Links::kRefuse);
 }
 
 ReplacementFile::~ReplacementFile()

@@ -22,10 +22,12 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// A regular file opened for reading in pieces; links are followed, directories and devices
-// refused.
+// A regular file opened for reading in pieces; links are followed (unless refused),
+// directories and devices refused.
 class InputFile {
 public:
+    enum class Links { kFollow, kRefuse };
+
     InputFile() = default;
     ~InputFile();
     InputFile(InputFile&& other) noexcept;
@@ -34,7 +36,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // False with *error for a missing, unreadable or irregular file, or one larger than maxSize.
-    bool Open(const std::string& path, std::uint64_t maxSize, std::string* error);
+    // With Links::kRefuse a link at the path is refused, not followed.
+    bool Open(const std::string& path, std::uint64_t maxSize, std::string* error,
+              Links links = Links::kFollow);
     bool IsOpen() const { return m_descriptor >= 0; }
     // The size when opened.
     std::uint64_t Size() const { return m_size; }
@@ -160,6 +164,9 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxSize,
                    std::vector<std::uint8_t>* content, std::string* error);
 bool ReadWholeFile(const std::string& path, std::uint64_t maxSize, std::string* content,
                    std::string* error);
+// The same, but a link at the path is refused, not followed.
+bool ReadWholeFileRefusingLinks(const std::string& path, std::uint64_t maxSize,
+                                std::string* content, std::string* error);
 
 // The whole file when it is the process user's own private file: a regular file (a link at the
 // path is refused, not followed), owned by the process's user, writable by nobody else, at

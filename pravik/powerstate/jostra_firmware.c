@@ -45,6 +45,16 @@ static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
     bytes[offset + 3] = (uint8_t)value;
 }
 
+static void PlaceOwnSections(PlaceholderImage* image, uint32_t codeLength)
+{
+    image->sections[0].startAddress = kCodeStart;
+    image->sections[0].length = codeLength;
+    image->sections[0].bytes = image->code;
+    image->sections[1].startAddress = kVectorsStart;
+    image->sections[1].length = kVectorsLength;
+    image->sections[1].bytes = image->vectors;
+}
+
 /* The header, then a filler that tells the images apart; every vector points at the code. */
 static void Build(PlaceholderImage* image, uint32_t index)
 {
@@ -64,12 +74,7 @@ static void Build(PlaceholderImage* image, uint32_t index)
     for (i = 0; i < kVectorsLength; i += 4) {
         PutDword(image->vectors, i, kCodeStart);
     }
-    image->sections[0].startAddress = kCodeStart;
-    image->sections[0].length = shape->codeLength;
-    image->sections[0].bytes = image->code;
-    image->sections[1].startAddress = kVectorsStart;
-    image->sections[1].length = kVectorsLength;
-    image->sections[1].bytes = image->vectors;
+    PlaceOwnSections(image, shape->codeLength);
     image->firmware.numberOfSections = 2;
     image->firmware.sections = image->sections;
 }
@@ -83,4 +88,30 @@ const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
         Build(&g_images[image], image);
     }
     return &g_images[image].firmware;
+}
+
+enum { kOrlinImages = ZylJostra_OrlinImage0 + 1 };
+
+void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
+                                     const ZylJostraFirmwareSection* vectors)
+{
+    uint32_t image;
+    for (image = 0; image < kOrlinImages; ++image) {
+        ZylJostra_GetFirmware(image);
+        if (code != NULL) {
+            g_images[image].sections[0] = *code;
+        }
+        if (vectors != NULL) {
+            g_images[image].sections[1] = *vectors;
+        }
+    }
+}
+
+void ZylJostra_RestoreOrlinFirmware(void)
+{
+    uint32_t image;
+    for (image = 0; image < kOrlinImages; ++image) {
+        ZylJostra_GetFirmware(image);
+        PlaceOwnSections(&g_images[image], ZylJostra_FirmwareImageTable[image].codeLength);
+    }
 }

@@ -46,6 +46,13 @@ extern const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_Firmw
 /* The image's two sections; null for an index past the table. */
 const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image);
 
+/* The four Orlin images' sections are replaced by an override's (the SMC microcode of a file):
+ * a null section keeps the one in place. The bytes must stay until the override is restored. */
+void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
+                                     const ZylJostraFirmwareSection* vectors);
+/* The four Orlin images' own sections again. */
+void ZylJostra_RestoreOrlinFirmware(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,6 +7,7 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/files.h"
@@ -17,15 +18,9 @@ constexpr std::uint32_t kGeneralPowerManagement = 399;
 constexpr std::uint32_t kEnginePLLControl = 384;
 constexpr std::uint32_t kEnginePLLFeedback = 386;
 constexpr std::uint32_t kProfileIndex = 411;
-constexpr std::uint32_t kMemoryPLLControl = 395;
-constexpr std::uint32_t kMemoryPLLDivider = 391;
-constexpr std::uint32_t kMemoryPLLReference = 389;
 
 constexpr std::uint32_t kFeedbackBits = 0x3FFFFFF;
 constexpr std::uint32_t kPostDividerEnable = 1u << 2;
-constexpr std::uint32_t kMemoryReferenceIsXtal = 2;
-constexpr std::uint32_t kXtalReference = 10000;
-constexpr std::uint32_t kHalfRateBit = 1u << 13;
 constexpr std::uint32_t kDPMMonitorRestart = 0x1A;
 constexpr std::uint32_t kSMCRunningId = 5;
 constexpr std::uint32_t kDPMDomain = 0;
@@ -33,28 +28,6 @@ constexpr std::uint32_t kDPMDomain = 0;
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
     return (value >> low) & ((1u << (high - low + 1)) - 1);
-}
-
-// The first memory post divider by M bits 11:7, the second by bits 19:17.
-std::uint32_t FirstPostDivider(std::uint32_t code)
-{
-    switch (code) {
-    case 16:
-        return 2;
-    case 17:
-        return 3;
-    case 20:
-        return 4;
-    case 21:
-        return 5;
-    default:
-        return 1;
-    }
-}
-
-std::uint32_t SecondPostDivider(std::uint32_t code)
-{
-    return code <= 4 ? 1u << code : 1;
 }
 
 [[noreturn]] void ThrowNotImplemented(const char* operation)
@@ -121,17 +94,7 @@ std::uint32_t CSorlenClockControl::EngineClockFromPLL()
 
 std::uint32_t CSorlenClockControl::MemoryClockFromPLL()
 {
-    const std::uint32_t control = m_pDevice->MMRegRead32(kMemoryPLLControl);
-    const std::uint32_t divider = m_pDevice->MMRegRead32(kMemoryPLLDivider);
-    const std::uint32_t reference =
-        Bits(m_pDevice->MMRegRead32(kMemoryPLLReference), 15, 8) == kMemoryReferenceIsXtal
-            ? kXtalReference
-            : m_ReferenceClock;
-    const std::uint32_t feedback = Bits(control, 6, 0) * 8 + Bits(control, 16, 12);
-    const std::uint32_t clock =
-        ((feedback * reference / FirstPostDivider(Bits(control, 11, 7))) >> 3) /
-        SecondPostDivider(Bits(control, 19, 17));
-    return clock / ((divider & kHalfRateBit) != 0 ? 8 : 4);
+    return pravik::sorlen::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
 }
 
 bool CSorlenClockControl::currentSclkDPMStatus()

@@ -6,7 +6,6 @@ namespace pravik::sorlen {
 
 namespace {
 
-
 constexpr std::uint32_t kTimestampLow = 4046;
 constexpr std::uint32_t kTimestampHigh = 4047;
 constexpr std::uint32_t kTimestampLatch = 4048;
@@ -25,6 +24,40 @@ const char* const kClockNames[kClockCounterCount] = {
     "             VCLK (QVX PLL)", "             DCLK (QVX PLL)", "       Core MCLK, channel C",
     "       Core MCLK, channel D",
 };
+
+constexpr std::uint32_t kMemoryPLLControl = 395;
+constexpr std::uint32_t kMemoryPLLDivider = 391;
+constexpr std::uint32_t kMemoryPLLReference = 389;
+constexpr std::uint32_t kMemoryReferenceIsXtal = 2;
+constexpr std::uint32_t kXtalReference = 10000;
+constexpr std::uint32_t kHalfRateBit = 1u << 13;
+
+std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((1u << (high - low + 1)) - 1);
+}
+
+// The first memory post divider by M bits 11:7, the second by bits 19:17.
+std::uint32_t FirstPostDivider(std::uint32_t code)
+{
+    switch (code) {
+    case 16:
+        return 2;
+    case 17:
+        return 3;
+    case 20:
+        return 4;
+    case 21:
+        return 5;
+    default:
+        return 1;
+    }
+}
+
+std::uint32_t SecondPostDivider(std::uint32_t code)
+{
+    return code <= 4 ? 1u << code : 1;
+}
 
 }  // namespace
 
@@ -73,6 +106,21 @@ std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter
 const char* ClockCounterName(std::uint32_t counter)
 {
     return counter < kClockCounterCount ? kClockNames[counter] : nullptr;
+}
+
+std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenceClock)
+{
+    const std::uint32_t control = device.MMRegRead32(kMemoryPLLControl);
+    const std::uint32_t divider = device.MMRegRead32(kMemoryPLLDivider);
+    const std::uint32_t reference =
+        Bits(device.MMRegRead32(kMemoryPLLReference), 15, 8) == kMemoryReferenceIsXtal
+            ? kXtalReference
+            : referenceClock;
+    const std::uint32_t feedback = Bits(control, 6, 0) * 8 + Bits(control, 16, 12);
+    const std::uint32_t clock =
+        ((feedback * reference / FirstPostDivider(Bits(control, 11, 7))) >> 3) /
+        SecondPostDivider(Bits(control, 19, 17));
+    return clock / ((divider & kHalfRateBit) != 0 ? 8 : 4);
 }
 
 }  // namespace pravik::sorlen

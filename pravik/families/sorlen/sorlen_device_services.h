@@ -5,7 +5,8 @@
 class CGraphicsDevice;
 
 // What the devices of the Sorlen generation and of the later discrete families share: the GPU's
-// 64-bit timestamp and its busy wait, and the clock counter block with its 13 named counters.
+// 64-bit timestamp and its busy wait, the clock counter block with its 13 named counters, and the
+// MPLL's clock.
 namespace pravik::sorlen {
 
 inline constexpr std::uint32_t kClockCounterCount = 13;
@@ -22,5 +23,10 @@ bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds);
 std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter);
 // The counter's name, right-aligned to 27 characters.
 const char* ClockCounterName(std::uint32_t counter);
+
+// The memory clock the MPLL's registers make (10 kHz units): its feedback (dword 395) over the
+// post dividers and the output divider (dword 391 bit 13), from the crystal (dword 389 bits 15:8
+// = 2: 100 MHz) or the reference clock; unsigned 32-bit arithmetic.
+std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenceClock);
 
 }  // namespace pravik::sorlen

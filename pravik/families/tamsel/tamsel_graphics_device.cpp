@@ -20,6 +20,7 @@
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
+#include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
@@ -236,6 +237,7 @@ void CTamselGraphicsDevice::BuildControls()
 {
     BuildI2CControl();
     BuildBacoControl();
+    BuildClockControl();
     BuildDriverControls();
     BuildSMCControl();
     Debug() << "== Thermal Control ==" << std::endl;
@@ -284,6 +286,17 @@ void CTamselGraphicsDevice::BuildBacoControl()
         }
         Debug() << "CBacoControl = " << static_cast<const void*>(m_pBacoControl.get()) << std::endl;
     });
+}
+
+void CTamselGraphicsDevice::BuildClockControl()
+{
+    try {
+        m_pClockControl = std::make_unique<CTamselClockControl>(this);
+    } catch (const std::exception& error) {
+        m_pClockControl.reset();
+        CToolLog::Instance()->Error << "Cannot instantiate ClockControl!! : " << error.what()
+                                    << std::endl;
+    }
 }
 
 // The clock and voltage controls through the display driver, where it runs the power states.

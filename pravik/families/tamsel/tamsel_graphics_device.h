@@ -73,6 +73,7 @@ private:
     void BuildI2CControl();
     void BuildBacoControl();
     void BuildDriverControls();
+    void BuildClockControl();
     void BuildSMCControl();
     void BuildI2CFlashControl();
     void FinishInitialization();

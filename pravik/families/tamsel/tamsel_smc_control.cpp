@@ -57,15 +57,12 @@ std::ostream& Error()
 
 }  // namespace
 
-template <std::size_t count>
-std::array<std::uint32_t, count> CTamselSMCControl::ReadBlock(std::uint32_t address)
+void CTamselSMCControl::ReadWords(std::uint32_t address, std::span<std::uint32_t> words)
 {
-    std::array<std::uint32_t, count> words{};
     m_pDevice->MMRegWrite32(kRamAddress, address);
     for (std::uint32_t& word : words) {
         word = m_pDevice->MMRegRead32(kRamData);
     }
-    return words;
 }
 
 CTamselSMCControl::FirmwareHeader CTamselSMCControl::ReadHeader()

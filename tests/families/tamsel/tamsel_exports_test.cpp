@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
 #include "tests/families/tamsel/tamsel_fixture.h"
@@ -261,7 +262,9 @@ TEST(TamselClockExports, TheBaseClockControlAnswersFromTheFirmwareInformation)
     const DeviceHandle handle = StartBoard(Sources{});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_DEVICE_LoadAllControls(handle), PRAVIK_RESULT_OK);
-    EXPECT_THAT(LogLines("== Clock Control =="), testing::SizeIs(1));
+    // The device's own clock control, built by Initialize on the video BIOS clock control.
+    EXPECT_THAT(LogLines("== Clock Control =="), testing::IsEmpty());
+    EXPECT_NE(dynamic_cast<CTamselClockControl*>(TamselDevice().GetClockControl()), nullptr);
     std::uint32_t mask = kUntouched;
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 0, &mask), PRAVIK_RESULT_OK);
     EXPECT_EQ(mask, 0x007u);

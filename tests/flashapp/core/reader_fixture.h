@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/external_programs.h"
+
 namespace pravik::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -91,13 +93,6 @@ struct BitFields {
 
 // A .BIT file in the published layout: big-endian lengths, texts with their terminating zero.
 Bytes BuildBitFile(const BitFields& fields);
-
-// Runs a program found on PATH with these arguments, without a shell; its standard output goes
-// to output when one is given. The exit status, or -1 when it could not run.
-int RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& output = {});
-
-// Whether a program of that name is on PATH.
-bool HaveProgram(const std::string& name);
 
 Bytes ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);

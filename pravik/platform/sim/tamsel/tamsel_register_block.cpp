@@ -58,6 +58,8 @@ const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC000000
 const Handshake::Layout kUpllFeedback = {Byte(454), 1u << 6, Byte(534), 1u << 2};
 const Handshake::Layout kSpll = {Byte(385), 1u << 26, Byte(387), 1u << 1};
 const Handshake::Layout kDisplayBlock = {Byte(6498), 1u << 0, Byte(6499), 0x900};
+// The MC sequencer's microcode load: the run write (bit 0 of 2610) completes it (2676 bit 8).
+const Handshake::Layout kMcUcodeLoad = {Byte(2610), 1u << 0, Byte(2676), 1u << 8};
 constexpr HandshakeDelay kFirstRead = {0, 0};
 
 // Thermal sensors in counts of 0.5 degrees: the combined reading, then the five sensors whose
@@ -195,6 +197,7 @@ void TamselRegisterBlock::AddHandshakes(Machine& machine)
     m_upllFeedbackAck = &group.Add(kUpllFeedback, kFirstRead);
     m_spllStatus = &group.Add(kSpll, kFirstRead);
     m_displayIdle = &group.Add(kDisplayBlock, kFirstRead);
+    m_mcUcodeLoad = &group.Add(kMcUcodeLoad, kFirstRead);
 }
 
 void TamselRegisterBlock::AddThermalBlock(const nlohmann::json& params, const std::string& where)

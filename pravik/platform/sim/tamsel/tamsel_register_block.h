@@ -34,7 +34,8 @@ namespace pravik::sim {
 // (6169-6195; the line in bits 10:8 of 6169). Each I2C transaction adds a "tamsel_i2c" trace
 // line with its status. Besides: the SMC (RAM pair 128/129, control 130, messages 131), the
 // handshakes of the UPLL (454 bit 3 -> bits 31:30, 454 bit 6 -> 534 bit 2), the SPLL (385
-// bit 26 -> 387 bit 1) and the display block (6498 bit 0 -> 6499 bits 11:8 = 9), the thermal
+// bit 26 -> 387 bit 1), the display block (6498 bit 0 -> 6499 bits 11:8 = 9) and the MC
+// sequencer's microcode load (2610 bit 0 -> 2676 bit 8; the words written to 2611), the thermal
 // sensors (464, 472-474, 543, 544 less the trim in 459; capture 463/465) and the fan's
 // tachometer (483), the display controllers' sticky status bits and the common counters' (759,
 // 5872) with the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the
@@ -77,6 +78,8 @@ public:
     Handshake& UpllFeedbackAck() { return *m_upllFeedbackAck; }
     Handshake& SpllStatus() { return *m_spllStatus; }
     Handshake& DisplayIdle() { return *m_displayIdle; }
+    // The MC sequencer's microcode load (2610 bit 0 -> 2676 bit 8).
+    Handshake& McUcodeLoad() { return *m_mcUcodeLoad; }
     // Sensor 0 is the combined reading (464), sensors 1 to 5 those of 472, 473, 474, 543, 544.
     TemperatureSensors& Temperatures() { return *m_temperatures; }
     FanTachometer& Fan() { return *m_fan; }
@@ -125,6 +128,7 @@ private:
     Handshake* m_upllFeedbackAck = nullptr;
     Handshake* m_spllStatus = nullptr;
     Handshake* m_displayIdle = nullptr;
+    Handshake* m_mcUcodeLoad = nullptr;
     TemperatureSensors* m_temperatures = nullptr;
     FanTachometer* m_fan = nullptr;
     StickyStatus* m_displayStatus = nullptr;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/device/controls/vantabios_clock_control.h"
+
+// The clock control of Tamsel devices (10 kHz units): with DPM off a change runs the video
+// BIOS command tables; with DPM on it goes to the display driver's clock control when there is
+// one, else it edits every state of the power-state table and switches the mode so that the
+// power-state manager applies it (also with DPM off when UseDriverClocks asks for the table).
+// A read falls back to the SPLL and MPLL registers; the DPM monitor goes through the SMC.
+class CTamselClockControl : public CVANTABIOSClockControl {
+public:
+    explicit CTamselClockControl(CGraphicsDevice* device);
+
+    // FamilyFlag2 keeps the table's voltages; UseDriverClocks takes the table path with DPM
+    // off. The table path fails at the first missing object, failed mode change or edit.
+    bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
+                   std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
+                   ClockFlags flags) override;
+    // Always true; a clock neither the video BIOS nor the PLL registers give reads 0.
+    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
+                   ClockGetFlags flags) override;
+    bool SupportsClockProgramming() override { return true; }
+    // The DPM-state operations of the later families: they throw std::runtime_error.
+    bool currentSclkDPMStatus() override;
+    std::uint32_t currentSclkDPMState() override;
+    bool SetSclkDPMStatus(std::uint32_t status) override;
+    bool ForceSclkDPMState(std::uint32_t state) override;
+    bool RestoreSclkDPMState() override;
+    // Id 0 restarts the monitor (message 0x1A while DPM runs); ids 1 and 2 write its
+    // parameters.
+    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
+    // Ids 0 to 2 the SMC's DPM status fields, 5 whether the SMC runs, 6 the first parameter,
+    // 8 the monitor's value, 9 the time in ULV.
+    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* value) override;
+    // A placeholder line in the file; nothing when it cannot be written.
+    virtual void DumpRegs(const char* fileName);
+
+private:
+    bool IsDPMEnabled();
+    bool SetClocksThroughTable(std::uint32_t engineClock, std::uint32_t* engineClockOut,
+                               std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
+                               ClockFlags flags, bool dpmOn);
+    // F x 2^-14 x reference / R over the post divider; 0 for a post divider of 0.
+    std::uint32_t EngineClockFromPLL();
+
+    std::uint32_t m_ReferenceClock = 0;
+};

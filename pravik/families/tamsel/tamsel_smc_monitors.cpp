@@ -1,0 +1,405 @@
+// The CAC and DPM monitors of the Tamsel SMC control: switching them, the records of the SMC's
+// combined history ring and their CSV logs.
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/tamsel/smc_table_files.h"
+#include "pravik/families/tamsel/tamsel_control_files.h"
+#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/tool_log.h"
+
+namespace {
+
+constexpr std::uint32_t kMessageCac59 = 0x59;
+constexpr std::uint32_t kMessageCac5A = 0x5A;
+constexpr std::uint32_t kMessageCacMonitorOn = 0x53;
+constexpr std::uint32_t kMessageCacMonitorOff = 0x54;
+constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
+constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
+constexpr std::uint32_t kMessageCacHistoryOn = 0x57;
+constexpr std::uint32_t kMessageCacHistoryOff = 0x58;
+constexpr std::size_t kHistoryWord = 9;
+constexpr std::size_t kHistoryHeaderWords = 9;
+constexpr std::uint32_t kRingOffset = 12;
+constexpr std::uint32_t kCacRecordBytes = 16;
+constexpr std::uint32_t kDpmRecordBytes = 24;
+constexpr std::uint32_t kCycleSpan = 0x10000;
+constexpr std::uint64_t kRamBytes = 0x10000;
+constexpr std::uint32_t kBlockAddressBits = 0xFFFC;
+constexpr std::uint32_t kPollDelayMicroseconds = 1000;
+constexpr const char* kStopFile = "cac_dpm_monitor_stop";
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
+}
+
+std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((high - low == 31) ? ~0u : ((1u << (high - low + 1)) - 1));
+}
+
+std::uint16_t High16(std::uint32_t value)
+{
+    return static_cast<std::uint16_t>(value >> 16);
+}
+
+std::uint16_t Low16(std::uint32_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
+// The history table's header words.
+struct HistoryHeader {
+    std::uint32_t dpmActive;
+    std::uint32_t cacActive;
+    std::uint32_t dpmMaxIndex;
+    std::uint32_t cacMaxIndex;
+    std::uint32_t cycleCount;
+    std::uint32_t currentIndex;
+};
+
+HistoryHeader DecodeHistoryHeader(const std::array<std::uint32_t, kHistoryHeaderWords>& w)
+{
+    return {Bits(w[0], 31, 24), Bits(w[0], 23, 16), High16(w[1]),
+            Low16(w[1]),        High16(w[2]),       Low16(w[2])};
+}
+
+void LogHistoryHeader(const HistoryHeader& h)
+{
+    std::ostream& debug = Debug();
+    debug << "CTamselSMCControl::get_dpmcac_history_table() - Dumping WM_Tamsel_DPMCACHISTTABLE"
+          << std::endl;
+    debug << std::string(87, '=') << std::endl;
+    debug << std::hex << "dpm_hist_active = " << h.dpmActive << std::endl;
+    debug << "cac_hist_active = " << h.cacActive << std::endl;
+    debug << "dpm_max_index = " << h.dpmMaxIndex << std::endl;
+    debug << "cac_max_index = " << h.cacMaxIndex << std::endl;
+    debug << "cycle_count = " << h.cycleCount << std::endl;
+    debug << "current_index = " << h.currentIndex << std::endl;
+}
+
+// A CSV line of the values, in decimal or as "0x" and the field's hexadecimal digits.
+std::string CsvLine(bool decimal, std::initializer_list<std::pair<std::uint32_t, int>> fields)
+{
+    std::string line;
+    for (const auto& [value, digits] : fields) {
+        line += (line.empty() ? "" : ", ") +
+                (decimal ? std::to_string(value) : "0x" + smc_tables::Hex(value, digits));
+    }
+    return line + "\n";
+}
+
+}  // namespace
+
+bool CTamselSMCControl::enable_cac_monitor(std::uint32_t enable, std::uint32_t options)
+{
+    Debug() << "CTamselSMCControl::enable_cac_monitor() - enable = " << std::dec << enable
+            << std::endl;
+    return enable != 0 ? EnableCacMonitor(options) : DisableCacMonitor(options);
+}
+
+bool CTamselSMCControl::EnableCacMonitor(std::uint32_t options)
+{
+    const auto failed = [](const char* text) {
+        Error() << "CTamselSMCControl::enable_cac_monitor() - " << text << std::endl;
+        return false;
+    };
+    if ((options & kProgramCacWeights) != 0 && !program_cac_weights()) {
+        return failed("failed to program CAC weights.");
+    }
+    if ((options & kProgramCacTable) != 0) {
+        if (!program_cac_table()) {
+            return failed("failed to program CAC tables.");
+        }
+        DumpCACTable();
+    }
+    if ((options & kProgramDpm2Table) != 0) {
+        if (!program_dpm2_table()) {
+            return failed("failed to program dpm2table.");
+        }
+        DumpDPM2Table();
+    }
+    send_cmd((options & kMessage59) != 0 ? kMessageCac59 : kMessageCac5A);
+    if ((options & kCacMonitor) != 0 && !send_cmd(kMessageCacMonitorOn)) {
+        return failed("Failed to enable CAC Monitor");
+    }
+    if ((options & (kCacHistory | kCacHistoryAndWait)) != 0) {
+        if (!send_cmd(kMessageCacHistoryOn)) {
+            return failed("Failed to enable CAC history recording");
+        }
+        m_cacHistoryOn = true;
+        m_vCACHistory.clear();
+        m_vCACMiscData.clear();
+        StartHistory();
+    }
+    return (options & kCacHistoryAndWait) == 0 || WaitForCacEnabled();
+}
+
+bool CTamselSMCControl::DisableCacMonitor(std::uint32_t options)
+{
+    send_cmd(kMessageCac5A);
+    if ((options & kCacHistory) != 0) {
+        if (!send_cmd(kMessageCacHistoryOff)) {
+            Error()
+                << "CTamselSMCControl::enable_cac_monitor() - Failed to stop CAC history logging"
+                << std::endl;
+            return false;
+        }
+        m_cacHistoryOn = false;
+    }
+    if ((options & kCacMonitor) != 0 && !send_cmd(kMessageCacMonitorOff)) {
+        Error() << "CTamselSMCControl::enable_cac_monitor() - Failed to enable CAC Monitor"
+                << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool CTamselSMCControl::WaitForCacEnabled()
+{
+    CToolLog::Instance()->Info << "CTamselSMCControl::enable_cac_monitor() - stop file = "
+                               << tamsel_files::AbsolutePath(kStopFile) << std::endl;
+    for (std::uint32_t tries = 0; tries < kCacEnableTries; ++tries) {
+        if (IsCACSMCEnabled() || tamsel_files::CanRead(kStopFile)) {
+            return true;
+        }
+        m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
+    }
+    Error() << "CTamselSMCControl::enable_cac_monitor() - CAC not enabled after " << std::dec
+            << kCacEnableTries << " ms" << std::endl;
+    return false;
+}
+
+void CTamselSMCControl::StartHistory()
+{
+    m_lastCycleCount = 0;
+    m_firstTimestamp = 0;
+}
+
+bool CTamselSMCControl::enable_dpm_monitor(std::uint32_t enable)
+{
+    if (enable == 0) {
+        if (!send_cmd(kMessageDpmMonitorOff)) {
+            Error() << "CTamselSMCControl::enable_cac_monitor() - Failed to disable DPM Monitor"
+                    << std::endl;
+            return false;
+        }
+        m_dpmHistoryOn = false;
+        return true;
+    }
+    if (!send_cmd(kMessageDpmMonitorOn)) {
+        Error() << "CTamselSMCControl::enable_cac_monitor() - Failed to enable DPM Monitor"
+                << std::endl;
+        return false;
+    }
+    m_dpmHistoryOn = true;
+    m_vDPMHistory.clear();
+    StartHistory();
+    return true;
+}
+
+std::uint32_t CTamselSMCControl::RelativeTimestamp(std::uint32_t timestamp)
+{
+    if (m_firstTimestamp == 0) {
+        m_firstTimestamp = timestamp;
+    }
+    return timestamp - m_firstTimestamp;
+}
+
+bool CTamselSMCControl::ReadCacRecord(std::uint32_t history, std::uint32_t index, CacRecord* record)
+{
+    const std::uint64_t offset = std::uint64_t{history} + kRingOffset + kCacRecordBytes * index;
+    if (offset + kCacRecordBytes > kRamBytes) {
+        return false;
+    }
+    const auto w = ReadBlock<4>(static_cast<std::uint32_t>(offset) & kBlockAddressBits);
+    *record = {w[0],
+               w[1],
+               w[2],
+               High16(w[3]),
+               static_cast<std::uint8_t>(Bits(w[3], 15, 8)),
+               static_cast<std::uint8_t>(Bits(w[3], 7, 0))};
+    Debug() << std::hex << "offset = " << offset << std::endl;
+    Debug() << "power = " << record->power << std::endl;
+    Debug() << "cac = " << record->cac << std::endl;
+    Debug() << "timestamp = " << record->timestamp << std::endl;
+    Debug() << "cs_out = " << record->cs_out << std::endl;
+    Debug() << "valid = " << unsigned{record->valid} << std::endl;
+    Debug() << "padding = " << unsigned{record->padding} << std::endl;
+    return true;
+}
+
+bool CTamselSMCControl::ReadDpmRecord(std::uint32_t history, std::uint32_t index, DpmRecord* record)
+{
+    const std::uint64_t offset = std::uint64_t{history} + kRingOffset + kDpmRecordBytes * index;
+    if (offset + kDpmRecordBytes > kRamBytes) {
+        return false;
+    }
+    const auto w = ReadBlock<6>(static_cast<std::uint32_t>(offset) & kBlockAddressBits);
+    *record = {w[0],
+               w[1],
+               static_cast<std::uint8_t>(Bits(w[2], 31, 24)),
+               static_cast<std::uint8_t>(Bits(w[2], 23, 16)),
+               Low16(w[2]),
+               High16(w[3]),
+               Low16(w[3]),
+               High16(w[4]),
+               Low16(w[4]),
+               High16(w[5])};
+    Debug() << std::hex << "offset = " << offset << std::endl;
+    Debug() << "transit_time = " << record->transit_time << std::endl;
+    Debug() << "timestamp = " << record->timestamp << std::endl;
+    Debug() << "dpm_level = " << unsigned{record->dpm_level} << std::endl;
+    Debug() << "activity_valid = " << unsigned{record->activity_valid} << std::endl;
+    Debug() << "activity = " << record->activity << std::endl;
+    Debug() << "adc_high = " << record->adc_high << std::endl;
+    Debug() << "adc_low = " << record->adc_low << std::endl;
+    Debug() << "temp = " << record->temp << std::endl;
+    Debug() << "temp_high = " << record->temp_high << std::endl;
+    Debug() << "temp_low = " << record->temp_low << std::endl;
+    return true;
+}
+
+// The ring of the history kind that is on wraps at that kind's size; a ring the SMC RAM cannot
+// hold, or a current index outside the ring, is reported and nothing read.
+bool CTamselSMCControl::get_dpmcac_history_table(std::uint32_t* overflow, std::uint32_t options)
+{
+    FirmwareHeader header{};
+    get_firmware_header(header.data(), sizeof header);
+    const std::uint32_t history = header[kHistoryWord];
+    const HistoryHeader h =
+        DecodeHistoryHeader(ReadBlock<kHistoryHeaderWords>(history & kBlockAddressBits));
+    LogHistoryHeader(h);
+    std::uint32_t n = h.cycleCount - m_lastCycleCount;
+    if (h.cycleCount < m_lastCycleCount) {
+        n += kCycleSpan;
+    }
+    m_lastCycleCount = h.cycleCount;
+    *overflow = 0;
+    if ((m_cacHistoryOn && n > h.cacMaxIndex) || (m_dpmHistoryOn && n > h.dpmMaxIndex)) {
+        *overflow = 1;
+        n = m_cacHistoryOn ? h.cacMaxIndex : h.dpmMaxIndex;
+    }
+    if (n == 0) {
+        return true;
+    }
+    if (!m_cacHistoryOn && !m_dpmHistoryOn) {
+        return false;
+    }
+    const std::uint32_t ring = m_cacHistoryOn ? h.cacMaxIndex : h.dpmMaxIndex;
+    if (h.currentIndex >= ring) {
+        Error() << "CTamselSMCControl::get_dpmcac_history_table() - current_index " << std::dec
+                << h.currentIndex << " is outside the ring of " << ring << " records" << std::endl;
+        return false;
+    }
+    for (std::uint32_t j = n; j >= 1; --j) {
+        const std::uint32_t index =
+            h.currentIndex >= j ? h.currentIndex - j : h.currentIndex + ring - j;
+        const auto cycle = static_cast<std::uint16_t>(h.cycleCount - j);
+        Debug() << std::hex << "j = " << j << std::endl;
+        Debug() << "index = " << index << std::endl;
+        bool read = false;
+        if (m_cacHistoryOn) {
+            CacRecord record;
+            read = ReadCacRecord(history, index, &record);
+            if (read && ((options & kValidRecordsOnly) == 0 || (record.valid & 1) != 0)) {
+                record.timestamp = RelativeTimestamp(record.timestamp);
+                m_vCACHistory.push_back(record);
+                m_vCACMiscData.push_back({static_cast<std::uint16_t>(index),
+                                          static_cast<std::uint16_t>(h.cacMaxIndex), cycle});
+            }
+        } else {
+            DpmRecord record;
+            read = ReadDpmRecord(history, index, &record);
+            if (read) {
+                record.timestamp = RelativeTimestamp(record.timestamp);
+                m_vDPMHistory.push_back(record);
+            }
+        }
+        if (!read) {
+            Error() << "CTamselSMCControl::get_dpmcac_history_table() - record " << std::dec
+                    << index << " lies past the end of SMC RAM" << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTamselSMCControl::GetCACHistoryNumEntries(std::uint32_t* count)
+{
+    *count = static_cast<std::uint32_t>(m_vCACHistory.size());
+    return true;
+}
+
+bool CTamselSMCControl::GetDPMHistoryNumEntries(std::uint32_t* count)
+{
+    *count = static_cast<std::uint32_t>(m_vDPMHistory.size());
+    return true;
+}
+
+bool CTamselSMCControl::get_cac_monitor_log(const char* file, std::uint32_t format)
+{
+    const char* const who = "CTamselSMCControl::get_cac_monitor_log()";
+    pravik::platform::OutputFile log;
+    if (!tamsel_files::OpenOutput(who, file, &log)) {
+        Error() << who << " - Failed to open file" << std::endl;
+        return false;
+    }
+    if (m_vCACHistory.size() != m_vCACMiscData.size()) {
+        Error() << who << " - m_vCACHistory.size() != m_vCACMiscData.size()" << std::endl;
+        return false;
+    }
+    log.Write(
+        "power, cac, timestamp, cs_out, valid, padding, current_index, cac_max_index, "
+        "cycle_count\n");
+    const bool decimal = (format & kDecimalLog) != 0;
+    for (std::size_t i = 0; i < m_vCACHistory.size(); ++i) {
+        const CacRecord& r = m_vCACHistory[i];
+        const CacRingPlace& p = m_vCACMiscData[i];
+        log.Write(CsvLine(decimal, {{r.power, 8},
+                                    {r.cac, 8},
+                                    {r.timestamp, 8},
+                                    {r.cs_out, 4},
+                                    {r.valid, 2},
+                                    {r.padding, 2},
+                                    {p.index, 4},
+                                    {p.cac_max_index, 4},
+                                    {p.cycle_count, 4}}));
+    }
+    return log.Close();
+}
+
+bool CTamselSMCControl::get_dpm_monitor_log(const char* file)
+{
+    const char* const who = "CTamselSMCControl::get_dpm_monitor_log()";
+    pravik::platform::OutputFile log;
+    if (!tamsel_files::OpenOutput(who, file, &log)) {
+        Error() << who << " - Failed to open file" << std::endl;
+        return false;
+    }
+    log.Write(
+        "transit_time, timestamp, dpm_level, activity_valid, activity, adc_high, adc_low, "
+        "temp, temp_high, temp_low\n");
+    for (const DpmRecord& r : m_vDPMHistory) {
+        log.Write(CsvLine(false, {{r.transit_time, 8},
+                                  {r.timestamp, 8},
+                                  {r.dpm_level, 2},
+                                  {r.activity_valid, 2},
+                                  {r.activity, 4},
+                                  {r.adc_high, 4},
+                                  {r.adc_low, 4},
+                                  {r.temp, 4},
+                                  {r.temp_high, 4},
+                                  {r.temp_low, 4}}));
+    }
+    return log.Close();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/tamsel/mc_ucode_text.h"
+
+// The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
+// SMC microcode override from S-record files and the memory controller's sequencer microcode
+// (IO-debug pairs, configuration patches by the highest memory clock, the words).
+class CTamselWattmodeControl : public CSorlenWattmodeControl {
+public:
+    static constexpr std::size_t kRecordBytes = 256;
+
+    explicit CTamselWattmodeControl(CGraphicsDevice* device);
+    // Gives the power-state manager its own SMC microcode back when it still uses this
+    // control's override.
+    ~CTamselWattmodeControl() override;
+
+    bool IsSMCUcodeOverrideSupported() override { return true; }
+    // Reads the S-record file whole; only a file that parses cleanly and places firmware bytes
+    // repoints the manager's SMC microcode (code from the lowest to the highest address the
+    // records fill, the interrupt vectors only when the file has some).
+    bool OverrideSMCUcode(const char* file) override;
+    bool MCUcodeInUse() override;
+    bool LoadWMLibMcUcode() override;
+    // Reads the microcode text file whole; only a file that parses cleanly replaces the
+    // microcode set and is loaded.
+    bool OverrideMCUcode(const char* file) override;
+    // Whether the board's memory is GDDR5.
+    virtual bool McUcodeLoadSupported();
+    // Writes the IO-debug pairs, the configuration patches and the microcode words; false
+    // without pairs or words, or when the load does not complete.
+    virtual bool LoadMcUcode();
+
+    // A record from its count field on (text): the count byte and the bytes it counts into
+    // buffer, the count into *count. True when every pair is hexadecimal, nothing but blanks
+    // follows the record and the bytes sum to 0xFF (mod 256).
+    static bool ParseS19LineToBuffer(std::string_view text,
+                                     std::span<std::uint8_t, kRecordBytes> buffer,
+                                     std::uint32_t* count);
+
+private:
+    void ProgramMcCfgBits();
+
+    std::unique_ptr<std::vector<std::uint8_t>> m_smcImage;
+    McUcodeSet m_mcUcode;
+};
