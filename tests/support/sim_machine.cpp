@@ -49,4 +49,16 @@ std::vector<std::string> LinesOf(const std::string& file, const std::string& con
     return lines;
 }
 
+std::vector<std::string> LoggedRegisterTrace()
+{
+    std::vector<std::string> trace;
+    for (const std::string& line : LogLines("REG")) {
+        const std::size_t at = line.find("REG");
+        if (line.compare(at, 6, "REGW :") == 0 || line.compare(at, 6, "REGR :") == 0) {
+            trace.push_back(line.substr(at));
+        }
+    }
+    return trace;
+}
+
 }  // namespace pravik::test

@@ -26,5 +26,7 @@ inline std::vector<std::string> LogLines(const std::string& containing = "")
 {
     return LinesOf("TOOL.LOG", containing);
 }
+// The register trace a control logs ("REGW : ..." and "REGR : ..." lines), from "REG" on.
+std::vector<std::string> LoggedRegisterTrace();
 
 }  // namespace pravik::test

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+
+#include "pravik/frame/base/tool_log.h"
 
 namespace pravik::upll {
 namespace {
@@ -88,6 +91,50 @@ void Consider(Choice& best, std::uint32_t vco, const Candidate& candidate, std::
         (candidate.favoured == best.favoured && candidate.score < best.score)) {
         best = Choice{vco, candidate.score, candidate.favoured};
     }
+}
+
+std::optional<Clocks> TargetsOf(const Clocks& requested, const Clocks& current)
+{
+    Clocks targets{requested.vclk != 0 ? requested.vclk : current.vclk,
+                   requested.dclk != 0 ? requested.dclk : current.dclk};
+    if (targets.vclk == 0 && targets.dclk == 0) {
+        return std::nullopt;
+    }
+    targets.vclk = targets.vclk != 0 ? targets.vclk : targets.dclk;
+    targets.dclk = targets.dclk != 0 ? targets.dclk : targets.vclk;
+    return targets;
+}
+
+Choice SearchVCO(const VCORange& range, const Clocks& targets, std::uint32_t mode,
+                 const TryCandidate& tryCandidate)
+{
+    Choice best = Choice::Start(range.maxVCO);
+    // 64-bit, so a step below 0 ends the loop.
+    for (std::int64_t candidate = range.maxVCO; candidate >= range.minVCO && best.score != 0;
+         candidate -= range.step) {
+        const auto vco = static_cast<std::uint32_t>(candidate);
+        std::uint32_t made = 0;
+        const Clocks reached = tryCandidate(vco, &made);
+        if (reached.vclk > targets.vclk || reached.dclk > targets.dclk) {
+            continue;
+        }
+        const Candidate rated = Rate(targets, reached, mode);
+        Consider(best, vco, rated, mode);
+        const std::int64_t favoured = Favouring(mode) ? rated.favoured : std::int64_t{range.maxVCO};
+        CToolLog::Instance()->Debug
+            << "VCO = " << std::dec << vco / 100 << ", VCO_CALC = " << made / 100
+            << ", DIFF_SCORE = " << rated.score / 100 << ", DIFF_FAVORED = " << favoured / 100
+            << std::endl;
+    }
+    return best;
+}
+
+void LogChoice(const Choice& best)
+{
+    auto& debug = CToolLog::Instance()->Debug;
+    debug << std::dec << "Optimal VCO = " << best.vco / 100 << std::endl;
+    debug << "Optimal DIFF_SCORE = " << best.score / 100 << std::endl;
+    debug << "Optimal DIFF_FAVORED = " << best.favoured / 100 << std::endl;
 }
 
 }  // namespace pravik::upll

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
-// The register fields and divider search shared by the UPLLs of 454-456 (Tamsel and Fennic
-// parts): reference divider in 454 bits 21:16, clock sources in 455 bits 24:20 and 29:25,
-// feedback divider in 456 bits 25:0. Clocks in 10 kHz units.
+// The register fields and divider search shared by the UPLLs of 454-456 (Tamsel, Fennic and
+// Sorlen parts): reference divider in 454 bits 21:16, clock sources in 455 bits 24:20 and 29:25
+// (the same in 505 of the Ulmar parts), feedback divider in 456 bits 25:0; and the VCO search
+// of the Fennic, Sorlen and Ulmar controls. Clocks in 10 kHz units.
 namespace pravik::upll {
 
 std::uint32_t WithSources(std::uint32_t value, std::uint32_t source);
@@ -48,5 +51,27 @@ Candidate Rate(const Clocks& targets, const Clocks& reached, std::uint32_t mode)
 // and 2, by the score alone otherwise; ties keep the best.
 void Consider(Choice& best, std::uint32_t vco, const Candidate& candidate, std::uint32_t mode);
 bool Favouring(std::uint32_t mode);
+
+// The targets of a search: a target of 0 takes the current clock, then one still 0 takes the
+// other; none when both stay 0.
+std::optional<Clocks> TargetsOf(const Clocks& requested, const Clocks& current);
+
+// The VCO range of a search, from the maximum down in steps while not below the minimum.
+struct VCORange {
+    std::uint32_t maxVCO;
+    std::uint32_t minVCO;
+    std::uint32_t step;
+};
+
+// Sets the control's dividers for a candidate VCO and gives the clocks they reach and the VCO
+// they make.
+using TryCandidate = std::function<Clocks(std::uint32_t candidate, std::uint32_t* madeVCO)>;
+
+// The best candidate whose clocks do not exceed the targets, ending early at a score of 0; each
+// such candidate logs its Debug line. Ties keep the higher VCO.
+Choice SearchVCO(const VCORange& range, const Clocks& targets, std::uint32_t mode,
+                 const TryCandidate& tryCandidate);
+// The "Optimal" Debug lines of a choice.
+void LogChoice(const Choice& best);
 
 }  // namespace pravik::upll

@@ -31,6 +31,8 @@
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
+#include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
+#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
@@ -261,6 +263,15 @@ void CRavoGraphicsDevice::BuildControls()
     }
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CRavoDisplayControl>(this); });
     Debug() << "UPLL Control" << std::endl;
+    if (!pravik::IsHalvoDevice(this)) {
+        BuildRow(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
+            if (IsLorvikPart()) {
+                return std::make_unique<CLorvikQVXPLLControl>(this);
+            }
+            return std::make_unique<CUlmarQVXPLLControl>(this);
+        });
+        BuildRow(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
+    }
     Debug() << "UPLL_CONTROL = " << std::dec << reinterpret_cast<std::uintptr_t>(m_pQVXControl.get())
             << std::endl;
     Debug() << "CRavoGraphicsDevice:: instantiating CVIPControl member" << std::endl;

@@ -1,30 +1,22 @@
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
 
 using pravik::upll::PostDividerFor;
-using pravik::upll::WithFeedback;
-using pravik::upll::WithRefDiv;
 using pravik::upll::WithSources;
 
-// CG_UPLL_FUNC_CNTL and its bits.
+// CG_UPLL_FUNC_CNTL: the reference divider.
 constexpr std::uint32_t kFuncCntl = 454;
-constexpr std::uint32_t kReset = 1u << 0;
-constexpr std::uint32_t kSleep = 1u << 1;
-constexpr std::uint32_t kBypass = 1u << 2;
-constexpr std::uint32_t kControlRequest = 1u << 3;
-constexpr std::uint32_t kPowerUpDefault = kBypass | kReset;
 constexpr unsigned kRefDivShift = 16;
 constexpr std::uint32_t kRefDivMask = 0x3F;
-constexpr std::uint32_t kControlAck = 0xC0000000;
 // Post dividers and clock sources.
 constexpr std::uint32_t kFuncCntl2 = 455;
 constexpr std::uint32_t kPostDivMask = 0x7F;
@@ -33,19 +25,23 @@ constexpr std::uint32_t kKeptWithPostDividers = 0xC00F8080;  // bits 7, 19:15, 3
 constexpr unsigned kVclkSourceShift = 20;
 constexpr unsigned kDclkSourceShift = 25;
 constexpr std::uint32_t kSourceMask = 0x1F;
-constexpr std::uint32_t kSourceBCLK = 1;
 constexpr std::uint32_t kSourceUPLL = 2;
 // Feedback divider.
 constexpr std::uint32_t kFuncCntl3 = 456;
 constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
-constexpr std::uint32_t kOneTimeFeedback = 0x050000;
-constexpr std::uint32_t kTurnOffFeedback = 1u << 0;
+constexpr unsigned kFeedbackFractionBits = 14;
+// Spread spectrum: enable and step count (CLKS), step size (CLKV).
+constexpr std::uint32_t kSpreadControl = 487;
+constexpr std::uint32_t kSpreadEnable = 1u << 0;
+constexpr unsigned kStepCountShift = 4;
+constexpr std::uint32_t kStepCountMask = 0xFFF;
+constexpr std::uint32_t kSpreadStep = 488;
+constexpr std::uint32_t kStepSizeMask = 0x3FFFFFF;
+constexpr std::uint32_t kSpreadOn = 1;
+constexpr std::uint32_t kSpreadOff = 2;
 
 constexpr std::uint32_t kRefDivSetting = 3;
 constexpr std::uint32_t kVCOStep = 50;
-constexpr std::uint32_t kResetWait = 10000;
-constexpr std::uint32_t kPollWait = 1000;
-constexpr int kPollReads = 10;
 
 std::ostream& Debug()
 {
@@ -55,7 +51,9 @@ std::ostream& Debug()
 }  // namespace
 
 CFennicQVXPLLControl::CFennicQVXPLLControl(CGraphicsDevice* device)
-    : CQVXPLLControl(device), m_RefClock(device->GetReferenceClock())
+    : CQVXPLLControl(device),
+      m_sequence(device, this, "CFennicQVXPLLControl"),
+      m_RefClock(device->GetReferenceClock())
 {
     m_POST_DIV_VCLK.CONSISTENT = 1;
     m_POST_DIV_DCLK.CONSISTENT = 1;
@@ -142,29 +140,6 @@ CFennicQVXPLLControl::Clocks CFennicQVXPLLControl::SearchPostDividers(const Cloc
     return {vco / m_POST_DIV_VCLK.PDIV, vco / m_POST_DIV_DCLK.PDIV};
 }
 
-// Candidates from the maximum VCO down to the minimum; a candidate counts when neither clock
-// exceeds its target, and ties keep the higher VCO.
-CFennicQVXPLLControl::Choice CFennicQVXPLLControl::SearchVCO(const Clocks& targets, std::uint32_t mode)
-{
-    auto best = pravik::upll::Choice::Start(m_ulMaxVCO);
-    for (std::uint32_t candidate = m_ulMaxVCO; candidate >= kMinVCO && best.score != 0;
-         candidate -= kVCOStep) {
-        SetUPLLVCO(candidate);
-        const Clocks reached = SearchPostDividers(targets);
-        if (reached.vclk > targets.vclk || reached.dclk > targets.dclk) {
-            continue;
-        }
-        const pravik::upll::Candidate rated = pravik::upll::Rate(targets, reached, mode);
-        pravik::upll::Consider(best, candidate, rated, mode);
-        const std::int64_t favoured =
-            pravik::upll::Favouring(mode) ? rated.favoured : std::int64_t{m_ulMaxVCO};
-        Debug() << "VCO = " << std::dec << candidate / 100 << ", VCO_CALC = " << HeldVCO() / 100
-                << ", DIFF_SCORE = " << rated.score / 100 << ", DIFF_FAVORED = " << favoured / 100
-                << std::endl;
-    }
-    return best;
-}
-
 bool CFennicQVXPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached,
                                      std::uint32_t dclk, std::uint32_t* dclkReached,
                                      std::uint32_t mode)
@@ -173,12 +148,11 @@ bool CFennicQVXPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReac
     if (!GetQVXCLK(&current.vclk, &current.dclk)) {
         return false;
     }
-    Clocks targets{vclk != 0 ? vclk : current.vclk, dclk != 0 ? dclk : current.dclk};
-    if (targets.vclk == 0 && targets.dclk == 0) {
+    const std::optional<Clocks> found = pravik::upll::TargetsOf({vclk, dclk}, current);
+    if (!found) {
         return false;
     }
-    targets.vclk = targets.vclk != 0 ? targets.vclk : targets.dclk;
-    targets.dclk = targets.dclk != 0 ? targets.dclk : targets.vclk;
+    const Clocks targets = *found;
     Debug() << "target vclk = " << std::dec << targets.vclk << std::endl;
     Debug() << "target dclk = " << std::dec << targets.dclk << std::endl;
     Debug() << "m_ulMaxVCO = " << m_ulMaxVCO << std::endl;
@@ -191,10 +165,15 @@ bool CFennicQVXPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReac
         return false;
     }
 
-    const Choice best = SearchVCO(targets, mode);
-    Debug() << "Optimal VCO = " << best.vco / 100 << std::endl;
-    Debug() << "Optimal DIFF_SCORE = " << best.score / 100 << std::endl;
-    Debug() << "Optimal DIFF_FAVORED = " << best.favoured / 100 << std::endl;
+    const pravik::upll::Choice best =
+        pravik::upll::SearchVCO({m_ulMaxVCO, kMinVCO, kVCOStep}, targets, mode,
+                                [this, &targets](std::uint32_t candidate, std::uint32_t* made) {
+                                    SetUPLLVCO(candidate);
+                                    const Clocks reached = SearchPostDividers(targets);
+                                    *made = HeldVCO();
+                                    return reached;
+                                });
+    pravik::upll::LogChoice(best);
     SetUPLLVCO(best.vco);
     SearchPostDividers(targets);
     Debug() << "m_UPLL_FB_DIV          = " << m_UPLL_FB_DIV << std::endl;
@@ -211,126 +190,23 @@ bool CFennicQVXPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReac
     return UpdateUPLL(1);
 }
 
-void CFennicQVXPLLControl::TraceRead(std::uint32_t reg)
-{
-    Debug() << "REGR : 0x" << pravik::Hex(reg, 8) << " = 0x"
-            << pravik::Hex(m_pDevice->MMRegRead32(reg), 8) << std::endl;
-}
-
-void CFennicQVXPLLControl::TracedWrite(std::uint32_t reg, std::uint32_t value)
-{
-    Debug() << "REGW : 0x" << pravik::Hex(reg, 8) << " = 0x" << pravik::Hex(value, 8) << std::endl;
-    m_pDevice->MMRegWrite32(reg, value);
-}
-
-bool CFennicQVXPLLControl::PollControlAck(std::uint32_t& control)
-{
-    Debug() << "poll CG_UPLL_FUNC_CNTL and check if CTLACK and CTLACK2 get asserted " << std::endl;
-    control = m_pDevice->MMRegRead32(kFuncCntl);
-    for (int read = 0; read < kPollReads; ++read) {
-        if ((control & kControlAck) == kControlAck) {
-            return true;
-        }
-        control = m_pDevice->MMRegRead32(kFuncCntl);
-        m_pDevice->MicroSecondDelay(kPollWait);
-    }
-    return false;
-}
-
-// The handshake of the programming sequence; the request and acknowledge bits are cleared in
-// the last value read and written back.
-bool CFennicQVXPLLControl::Handshake(std::uint32_t& control)
-{
-    TraceRead(kFuncCntl);
-    const bool acknowledged = PollControlAck(control);
-    if (!acknowledged) {
-        Debug() << "ERROR - Time out waiting for CTLACK/CTLACK2" << std::endl;
-    }
-    control &= ~(kControlRequest | kControlAck);
-    TracedWrite(kFuncCntl, control);
-    TraceRead(kFuncCntl);
-    return acknowledged;
-}
-
 bool CFennicQVXPLLControl::UpdateUPLL(std::uint32_t updateAsic)
 {
-    Debug() << "UpdateUPLL(), update_asic  = " << std::dec << updateAsic << std::endl;
-    Debug() << "CFennicQVXPLLControl::this  = " << static_cast<const void*>(this) << std::endl;
-    Debug() << "CFennicQVXPLLControl::m_pDevice  = " << static_cast<const void*>(m_pDevice)
-            << std::endl;
-    const std::uint32_t control = m_pDevice->MMRegRead32(kFuncCntl);
-    const std::uint32_t control2 = m_pDevice->MMRegRead32(kFuncCntl2);
-    const std::uint32_t control3 = m_pDevice->MMRegRead32(kFuncCntl3);
-    Debug() << "upll_func_cntl  = 0x" << pravik::Hex(control, 8) << std::endl;
-    Debug() << "upll_func_cntl2 = 0x" << pravik::Hex(control2, 8) << std::endl;
-    Debug() << "upll_func_cntl3 = 0x" << pravik::Hex(control3, 8) << std::endl;
+    const CUpll454Sequence::Registers registers = m_sequence.Start(updateAsic);
     if (updateAsic == 0) {
-        m_UPLL_FB_DIV = control3 & kFeedbackMask;
-        m_UPLL_REF_DIV = (control >> kRefDivShift) & kRefDivMask;
-        m_POST_DIV_VCLK.PDIV = static_cast<std::uint16_t>(control2 & kPostDivMask);
+        m_UPLL_FB_DIV = registers.control3 & kFeedbackMask;
+        m_UPLL_REF_DIV = (registers.control >> kRefDivShift) & kRefDivMask;
+        m_POST_DIV_VCLK.PDIV = static_cast<std::uint16_t>(registers.control2 & kPostDivMask);
         m_POST_DIV_DCLK.PDIV =
-            static_cast<std::uint16_t>((control2 >> kDclkPostDivShift) & kPostDivMask);
+            static_cast<std::uint16_t>((registers.control2 >> kDclkPostDivShift) & kPostDivMask);
         return true;
     }
-    return ProgramPLL(control, control2, control3);
-}
-
-// Bypass, reset, dividers, lock, back to normal. A handshake that times out makes the result
-// false; the sequence goes on.
-bool CFennicQVXPLLControl::ProgramPLL(std::uint32_t control, std::uint32_t control2,
-                                      std::uint32_t control3)
-{
-    if ((control & kPowerUpDefault) == kPowerUpDefault) {
-        Debug() << "STEP 0 - UPLL in power up default state. Applying one time sequence."
-                << std::endl;
-        control3 = WithFeedback(control3, kOneTimeFeedback);
-        control &= ~kReset;
-        m_pDevice->MMRegWrite32(kFuncCntl3, control3);
-        m_pDevice->MMRegWrite32(kFuncCntl, control);
-    }
-    const std::uint32_t bypassed = WithSources(control2, kSourceBCLK);
-    m_pDevice->MMRegWrite32(kFuncCntl2, bypassed);
-    control &= ~kSleep;
-    m_pDevice->MMRegWrite32(kFuncCntl, control);
-
-    Debug() << "STEP 1 - put PLL in bypass mode" << std::endl;
-    control = (control & ~kControlRequest) | kBypass;
-    TracedWrite(kFuncCntl, control);
-    m_pDevice->MMRegWrite32(kFuncCntl3, control3);
-    m_pDevice->MicroSecondDelay(kResetWait);
-    control |= kControlRequest;
-    TracedWrite(kFuncCntl, control);
-    bool result = Handshake(control);
-
-    Debug() << "STEP 2 - assert PLL_RESET" << std::endl;
-    control |= kReset;
-    TracedWrite(kFuncCntl, control);
-    control3 = WithFeedback(control3, m_UPLL_FB_DIV);
-    control = WithRefDiv(control, m_UPLL_REF_DIV);
-    Debug() << "STEP 3 - set FB/REF/POST divider values" << std::endl;
-    TracedWrite(kFuncCntl, control);
-    m_pDevice->MMRegWrite32(kFuncCntl3, control3);
-    const std::uint32_t dividers =
-        WithSources(bypassed & kKeptWithPostDividers, kSourceUPLL) |
-        ((std::uint32_t{m_POST_DIV_DCLK.PDIV} & kPostDivMask) << kDclkPostDivShift) |
-        (m_POST_DIV_VCLK.PDIV & kPostDivMask);
-    TracedWrite(kFuncCntl2, dividers);
-    Debug() << "STEP 4 - wait for minimum reset time" << std::endl;
-    m_pDevice->MicroSecondDelay(kResetWait);
-    Debug() << "STEP 5 - deassert PLL_RESET" << std::endl;
-    control &= ~kReset;
-    TracedWrite(kFuncCntl, control);
-    Debug() << "STEP 6 - wait for PLL to lock" << std::endl;
-    m_pDevice->MicroSecondDelay(kResetWait);
-
-    Debug() << "STEP 7 - switch from bypass to normal mode" << std::endl;
-    control &= ~kBypass;
-    TracedWrite(kFuncCntl, control);
-    control |= kControlRequest;
-    TracedWrite(kFuncCntl, control);
-    result = Handshake(control) && result;
-    m_pDevice->MMRegWrite32(kFuncCntl2, WithSources(dividers, kSourceUPLL));
-    return result;
+    return m_sequence.Program(
+        registers, m_UPLL_FB_DIV, m_UPLL_REF_DIV, [this](std::uint32_t bypassed) {
+            return WithSources(bypassed & kKeptWithPostDividers, kSourceUPLL) |
+                   ((std::uint32_t{m_POST_DIV_DCLK.PDIV} & kPostDivMask) << kDclkPostDivShift) |
+                   (m_POST_DIV_VCLK.PDIV & kPostDivMask);
+        });
 }
 
 bool CFennicQVXPLLControl::SetMaxVCO(std::uint32_t vco)
@@ -348,27 +224,97 @@ bool CFennicQVXPLLControl::GetUPLLMaxVCO(std::uint32_t* vco)
 
 bool CFennicQVXPLLControl::TurnOffUPLL()
 {
-    std::uint32_t control = m_pDevice->MMRegRead32(kFuncCntl);
-    const std::uint32_t control2 = m_pDevice->MMRegRead32(kFuncCntl2);
-    const std::uint32_t control3 = m_pDevice->MMRegRead32(kFuncCntl3);
-    Debug() << "CFennicQVXPLLControl::TurnOffUPLL - put PLL source to BCLK" << std::endl;
-    m_pDevice->MMRegWrite32(kFuncCntl2, WithSources(control2, kSourceBCLK));
-    Debug() << "CFennicQVXPLLControl::TurnOffUPLL - put PLL in bypass mode" << std::endl;
-    control = (control & ~kControlRequest) | kBypass;
-    TracedWrite(kFuncCntl, control);
-    m_pDevice->MMRegWrite32(kFuncCntl3, control3 | kTurnOffFeedback);
-    m_pDevice->MicroSecondDelay(kResetWait);
-    control |= kControlRequest;
-    TracedWrite(kFuncCntl, control);
-    TraceRead(kFuncCntl);
-    const bool acknowledged = PollControlAck(control);
-    if (!acknowledged) {
-        CToolLog::Instance()->Error
-            << "CFennicQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2"
-            << std::endl;
+    return m_sequence.TurnOff(false);
+}
+
+std::uint32_t CFennicQVXPLLControl::GetUPLLSpreadSpectrumStatus()
+{
+    return (m_pDevice->MMRegRead32(kSpreadControl) & kSpreadEnable) != 0 ? kSpreadOn : kSpreadOff;
+}
+
+bool CFennicQVXPLLControl::SetUPLLSpreadSpectrumStatus(std::uint32_t status)
+{
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSpreadControl);
+    if (status == kSpreadOn) {
+        m_pDevice->MMRegWrite32(kSpreadControl, control | kSpreadEnable);
+        return true;
     }
-    control &= ~kControlRequest;
-    TracedWrite(kFuncCntl, control);
-    m_pDevice->MMRegWrite32(kFuncCntl, control | kSleep);
-    return acknowledged;
+    if (status == kSpreadOff) {
+        m_pDevice->MMRegWrite32(kSpreadControl, control & ~kSpreadEnable);
+        return true;
+    }
+    return false;
+}
+
+CFennicQVXPLLControl::SpreadBase CFennicQVXPLLControl::ReadSpreadBase()
+{
+    return {std::uint64_t{m_RefClock} * 10,
+            (m_pDevice->MMRegRead32(kFuncCntl) >> kRefDivShift) & kRefDivMask,
+            m_pDevice->MMRegRead32(kFuncCntl3) & kFeedbackMask};
+}
+
+bool CFennicQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent)
+{
+    const SpreadBase base = ReadSpreadBase();
+    Debug() << std::dec << "SetSpreadSpectrum() : fs_in_kz       =  " << modulationKHz << std::endl;
+    Debug() << "SetSpreadSpectrum() : d_in_percent   =  " << depthPercent << std::endl;
+    Debug() << "SetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
+    Debug() << "SetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
+    Debug() << "SetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
+    const std::uint64_t rate = std::max<std::uint64_t>(modulationKHz, 1);
+    const std::uint32_t steps = static_cast<std::uint32_t>(
+        std::max<std::uint64_t>(base.referenceKHz / (2 * (base.refDiv + 1) * rate), 1));
+    const double stepSize =
+        (base.feedback >> kFeedbackFractionBits) * (depthPercent / 100) / steps * 65536;
+    // Not a negative or NaN depth, nor one whose step size overflows its field.
+    if (!(stepSize >= 0 && stepSize <= kStepSizeMask)) {
+        CToolLog::Instance()->Error << "SetSpreadSpectrum() : depth " << depthPercent
+                                    << " does not fit the step size" << std::endl;
+        return false;
+    }
+    const auto clkv = static_cast<std::uint32_t>(stepSize);
+    Debug() << "SetSpreadSpectrum() : CLKS           = 0x" << std::hex << steps << std::endl;
+    Debug() << "SetSpreadSpectrum() : CLKV           = 0x" << clkv << std::dec << std::endl;
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSpreadControl);
+    const std::uint32_t step = m_pDevice->MMRegRead32(kSpreadStep);
+    const std::uint32_t disabled = control & ~kSpreadEnable;
+    m_pDevice->MMRegWrite32(kSpreadControl, disabled);
+    const std::uint32_t counted = (disabled & ~(kStepCountMask << kStepCountShift)) |
+                                  ((steps & kStepCountMask) << kStepCountShift);
+    m_pDevice->MMRegWrite32(kSpreadControl, counted);
+    m_pDevice->MMRegWrite32(kSpreadStep, (step & ~kStepSizeMask) | clkv);
+    m_pDevice->MMRegWrite32(kSpreadControl, counted | (control & kSpreadEnable));
+    return true;
+}
+
+bool CFennicQVXPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* depthPercent)
+{
+    const std::uint32_t steps =
+        (m_pDevice->MMRegRead32(kSpreadControl) >> kStepCountShift) & kStepCountMask;
+    const std::uint32_t clkv = m_pDevice->MMRegRead32(kSpreadStep) & kStepSizeMask;
+    const SpreadBase base = ReadSpreadBase();
+    Debug() << std::dec << "GetSpreadSpectrum() : Fref           =  " << base.referenceKHz
+            << std::endl;
+    Debug() << "GetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
+    Debug() << "GetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
+    Debug() << "GetSpreadSpectrum() : CLKS           = 0x" << std::hex << steps << std::endl;
+    Debug() << "GetSpreadSpectrum() : CLKV           = 0x" << clkv << std::dec << std::endl;
+    if (steps == 0) {
+        CToolLog::Instance()->Warning
+            << "GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly"
+            << std::endl;
+        return false;
+    }
+    const std::uint32_t whole = base.feedback >> kFeedbackFractionBits;
+    if (whole == 0) {
+        CToolLog::Instance()->Error
+            << "GetSpreadSpectrum() : FBDIV is zero, the PLL is not programmed" << std::endl;
+        return false;
+    }
+    *modulationKHz = static_cast<std::uint32_t>(base.referenceKHz /
+                                                (2 * (base.refDiv + 1) * std::uint64_t{steps}));
+    *depthPercent = clkv / 65535.0 / whole * steps * 100;
+    Debug() << "GetSpreadSpectrum() : fs_in_kz       =  " << *modulationKHz << std::endl;
+    Debug() << "GetSpreadSpectrum() : d_in_percent   =  " << *depthPercent << std::endl;
+    return true;
 }

@@ -4,23 +4,15 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/upll_search.h"
-
-// The post divider of one UPLL clock. The Fennic PLL uses PDIV (1 to 126) and requires
-// CONSISTENT 1; DIV_EN, HILEN and LOLEN are the high-time/low-time form of other parts.
-struct UPLL_POST_DIV {
-    std::uint8_t DIV_EN = 0;
-    std::uint16_t HILEN = 0;
-    std::uint16_t LOLEN = 0;
-    std::uint8_t CONSISTENT = 0;
-    std::uint16_t PDIV = 0;
-};
+#include "pravik/families/sorlen/upll_454_sequence.h"
+#include "pravik/families/sorlen/upll_post_divider.h"
 
 // The UPLL of the Fennic (Ilvar) parts, which clocks the video decoder with VCLK and DCLK. The
 // control holds the PLL's dividers (feedback divider with 14 fraction bits, reference divider,
 // one post divider per clock), finds the VCO and post dividers nearest below two requested
 // clocks, and programs them through the control request and its CTLACK/CTLACK2 acknowledge:
 // 454 control, 455 post dividers and clock sources, 456 feedback divider. Clocks in 10 kHz
-// units.
+// units. Its spread spectrum is programmed in 487 (enable, step count) and 488 (step size).
 class CFennicQVXPLLControl : public CQVXPLLControl {
 public:
     static constexpr std::uint32_t kDefaultMaxVCO = 150000;
@@ -41,6 +33,15 @@ public:
     bool SetMaxVCO(std::uint32_t vco) override;
     bool GetUPLLMaxVCO(std::uint32_t* vco) override;
     bool TurnOffUPLL() override;
+    bool QueryUPLLSpreadSpectrum() override { return true; }
+    std::uint32_t GetUPLLSpreadSpectrumStatus() override;
+    bool SetUPLLSpreadSpectrumStatus(std::uint32_t status) override;
+    // Modulation rate in kHz (0 counts as 1) and depth in percent, from the PLL's dividers as
+    // programmed; the enable keeps its value. A depth below 0 or beyond the step field is
+    // refused with an Error line.
+    bool SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent) override;
+    // False, with nothing written, when no step count or no feedback divider is programmed.
+    bool GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* depthPercent) override;
 
     // The clock of the post divider, 0 when its source is not the UPLL; always true.
     bool GetDCLK(std::uint32_t* dclk, UPLL_POST_DIV* divider);
@@ -50,21 +51,20 @@ public:
 
 private:
     using Clocks = pravik::upll::Clocks;
-    using Choice = pravik::upll::Choice;
 
     std::uint32_t HeldVCO() const;
     std::uint32_t ClockOf(const UPLL_POST_DIV& divider, unsigned sourceShift, const char* name);
     // Post dividers for the targets at the held VCO; the clocks they give.
     Clocks SearchPostDividers(const Clocks& targets);
-    Choice SearchVCO(const Clocks& targets, std::uint32_t mode);
-    bool ProgramPLL(std::uint32_t control, std::uint32_t control2, std::uint32_t control3);
-    // Waits for CTLACK and CTLACK2 after a control request, testing the value first; false
-    // after ten further reads 1 ms apart.
-    bool PollControlAck(std::uint32_t& control);
-    bool Handshake(std::uint32_t& control);
-    void TraceRead(std::uint32_t reg);
-    void TracedWrite(std::uint32_t reg, std::uint32_t value);
+    // The reference clock in kHz and the dividers the PLL runs with now.
+    struct SpreadBase {
+        std::uint64_t referenceKHz;
+        std::uint32_t refDiv;
+        std::uint32_t feedback;
+    };
+    SpreadBase ReadSpreadBase();
 
+    CUpll454Sequence m_sequence;
     std::uint32_t m_RefClock;
     std::uint32_t m_ulMaxVCO = kDefaultMaxVCO;
     UPLL_POST_DIV m_POST_DIV_VCLK;

@@ -22,6 +22,8 @@
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/sorlen/sorlen_pcie_control.h"
+#include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
@@ -251,11 +253,15 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     Debug() << "== MC control ==" << std::endl;
     Debug() << "== ROM Control ==" << std::endl;
     Debug() << "== PCIE Control ==" << std::endl;
+    BuildStep(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });
     Debug() << "== Display Control ==" << std::endl;
     Debug() << "== UPLL Control ==" << std::endl;
-    if (pravik::IsIlvarDevice(this)) {
-        BuildStep(m_pQVXPLLControl, [this] { return std::make_unique<CFennicQVXPLLControl>(this); });
-    }
+    BuildStep(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
+        if (pravik::IsIlvarDevice(this)) {
+            return std::make_unique<CFennicQVXPLLControl>(this);
+        }
+        return std::make_unique<CSorlenQVXPLLControl>(this);
+    });
     BuildStep(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     Debug() << "== Reset Control ==" << std::endl;
     Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;

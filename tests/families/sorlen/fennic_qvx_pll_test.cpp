@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
+#include "pravik/frame/pravik.h"
 #include "tests/families/sorlen/sorlen_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -17,6 +18,8 @@ using Values = std::vector<std::uint32_t>;
 constexpr std::uint32_t kFuncCntl = 454;
 constexpr std::uint32_t kFuncCntl2 = 455;
 constexpr std::uint32_t kFuncCntl3 = 456;
+constexpr std::uint32_t kSpreadControl = 487;
+constexpr std::uint32_t kSpreadStep = 488;
 
 // An Ilvar board at reference clock 100 MHz; the delays take one counter latch per 100 us.
 TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
@@ -37,23 +40,10 @@ std::uint32_t Register(std::uint32_t index)
     return SorlenDevice().MMRegRead32(index);
 }
 
-// The register trace lines of the log, from "REG" on.
-std::vector<std::string> RegisterTrace()
-{
-    std::vector<std::string> trace;
-    for (const std::string& line : LogLines("REG")) {
-        const std::size_t at = line.find("REG");
-        if (line.compare(at, 6, "REGW :") == 0 || line.compare(at, 6, "REGR :") == 0) {
-            trace.push_back(line.substr(at));
-        }
-    }
-    return trace;
-}
-
 TEST(FennicUpll, TheOtherSorlenPartsGetNoFennicControl)
 {
     ASSERT_NE(StartTamsel(SorlenBoard(kJostraId)), 0u);
-    EXPECT_EQ(SorlenDevice().GetQVXPLLControl(), nullptr);
+    EXPECT_EQ(dynamic_cast<CFennicQVXPLLControl*>(SorlenDevice().GetQVXPLLControl()), nullptr);
 }
 
 TEST(FennicUpll, TheIlvarPartsGetTheFennicControl)
@@ -163,22 +153,22 @@ TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
-    EXPECT_EQ(RegisterTrace(), (std::vector<std::string>{
-                                   "REGW : 0x000001c6 = 0x00000004",
-                                   "REGW : 0x000001c6 = 0x0000000c",
-                                   "REGR : 0x000001c6 = 0xc000000c",
-                                   "REGW : 0x000001c6 = 0x00000004",
-                                   "REGR : 0x000001c6 = 0x00000004",
-                                   "REGW : 0x000001c6 = 0x00000005",
-                                   "REGW : 0x000001c6 = 0x00030005",
-                                   "REGW : 0x000001c7 = 0x04200403",
-                                   "REGW : 0x000001c6 = 0x00030004",
-                                   "REGW : 0x000001c6 = 0x00030000",
-                                   "REGW : 0x000001c6 = 0x00030008",
-                                   "REGR : 0x000001c6 = 0xc0030008",
-                                   "REGW : 0x000001c6 = 0x00030000",
-                                   "REGR : 0x000001c6 = 0x00030000",
-                               }));
+    EXPECT_EQ(LoggedRegisterTrace(), (std::vector<std::string>{
+                                         "REGW : 0x000001c6 = 0x00000004",
+                                         "REGW : 0x000001c6 = 0x0000000c",
+                                         "REGR : 0x000001c6 = 0xc000000c",
+                                         "REGW : 0x000001c6 = 0x00000004",
+                                         "REGR : 0x000001c6 = 0x00000004",
+                                         "REGW : 0x000001c6 = 0x00000005",
+                                         "REGW : 0x000001c6 = 0x00030005",
+                                         "REGW : 0x000001c7 = 0x04200403",
+                                         "REGW : 0x000001c6 = 0x00030004",
+                                         "REGW : 0x000001c6 = 0x00030000",
+                                         "REGW : 0x000001c6 = 0x00030008",
+                                         "REGR : 0x000001c6 = 0xc0030008",
+                                         "REGW : 0x000001c6 = 0x00030000",
+                                         "REGR : 0x000001c6 = 0x00030000",
+                                     }));
     EXPECT_EQ(LogLines("Optimal VCO = 1500").size(), 1u);
     EXPECT_EQ(LogLines("VCO = 1500, VCO_CALC = 1500, DIFF_SCORE = 60, DIFF_FAVORED = 1500").size(),
               1u);
@@ -239,6 +229,70 @@ TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
     EXPECT_EQ(
         LogLines("CFennicQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2").size(),
         1u);
+}
+
+// Reference 100000 kHz, reference divider 3, feedback 48.0: 30 kHz gives 416 steps (0x1A0) and a
+// depth of 0.5 % a step of 48 x 0.005 / 416 x 65536, truncated to 37.
+TEST(FennicUpll, SpreadSpectrumThroughTheExportsFromTheProgrammedDividers)
+{
+    const DeviceHandle handle = StartTamsel(PllBoard(
+        {{"454", "0x30000"}, {"456", "0xC0000"}, {"487", "0xFFFF0001"}, {"488", "0xFC000000"}}));
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(kSpreadControl), (Values{0xFFFF0000, 0xFFFF1A00, 0xFFFF1A01}))
+        << "off, the step count, the enable as it was";
+    EXPECT_EQ(Register(kSpreadStep), 0xFC000025u);
+    std::uint32_t rate = 0;
+    double depth = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, &rate, &depth), PRAVIK_RESULT_OK);
+    EXPECT_EQ(rate, 30u);
+    EXPECT_NEAR(depth, 37 / 65535.0 / 48 * 416 * 100, 1e-9);
+    EXPECT_EQ(LogLines("SetSpreadSpectrum() : CLKS           = 0x1a0").size(), 1u);
+    EXPECT_EQ(LogLines("GetSpreadSpectrum() : fs_in_kz       =  30").size(), 1u);
+
+    std::uint32_t status = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(status, 1u);
+    EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, 2), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(status, 2u);
+    const std::size_t writes = RegisterWrites(kSpreadControl).size();
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrumStatus(3));
+    EXPECT_EQ(RegisterWrites(kSpreadControl).size(), writes) << "nothing written";
+}
+
+TEST(FennicUpll, ARateOfZeroCountsAsOne)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}})), 0u);
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1, 1.0));
+    const std::uint32_t control = Register(kSpreadControl);
+    const std::uint32_t step = Register(kSpreadStep);
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(0, 1.0));
+    EXPECT_EQ(Register(kSpreadControl), control);
+    EXPECT_EQ(Register(kSpreadStep), step);
+}
+
+TEST(FennicUpll, SpreadSpectrumThatCannotBeReadOrWrittenIsRefused)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}})), 0u);
+    std::uint32_t rate = 7;
+    double depth = 7;
+    EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth)) << "no step count programmed";
+    EXPECT_EQ(
+        LogLines("GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly").size(),
+        1u);
+    // A negative depth, or one whose step overflows the 26-bit field, writes nothing.
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, -1.0));
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, 1e9));
+    EXPECT_TRUE(RegisterWrites(kSpreadControl).empty());
+    EXPECT_TRUE(RegisterWrites(kSpreadStep).empty());
+
+    // Steps programmed, but no feedback divider: no depth to divide by.
+    SorlenDevice().MMRegWrite32(kSpreadControl, 0x1A00);
+    SorlenDevice().MMRegWrite32(kFuncCntl3, 0);
+    EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth));
+    EXPECT_EQ(rate, 7u);
+    EXPECT_EQ(depth, 7.0);
 }
 
 }  // namespace

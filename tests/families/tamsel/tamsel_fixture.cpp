@@ -84,14 +84,18 @@ nlohmann::json TamselMachine(const TamselBoard& board)
                  {"model", "index_data_pair"},
                  {"params", {{"target", HexText(kTamselRegisterBar)}, {"mirror", true}}}});
     }
+    gpu.Capabilities(board.gpuCapabilities);
     for (const auto& [reg, value] : board.config) {
         gpu.Dword(reg, value);
     }
     for (const std::uint16_t reg : board.readOnlyConfig) {
         gpu.ReadOnlyDword(reg);
     }
-    nlohmann::json machine = sim::MachineWithFunctions(
-        {sim::HostBridgeFunction(0x1022, 0x1450), sim::PciBridgeFunction(0, 1, 1, 1), gpu});
+    const std::uint8_t portBus = board.behindPort ? 1 : 2;
+    sim::PciFunctionBuilder port = sim::PciBridgeFunction(0, 1, portBus, portBus);
+    port.Capabilities(board.portCapabilities);
+    nlohmann::json machine =
+        sim::MachineWithFunctions({sim::HostBridgeFunction(0x1022, 0x1450), port, gpu});
     if (board.image.has_value()) {
         machine["memory"] = {{{"name", "expansion rom"},
                               {"base", HexText(kTamselRomBase)},

@@ -9,6 +9,7 @@
 
 #include "pravik/families/tamsel/tamsel_graphics_device.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/tamsel/tamsel_register_block.h"
 #include "tests/support/sim_machine.h"
 
@@ -43,6 +44,11 @@ struct TamselBoard {
     std::map<std::uint16_t, std::uint32_t> config;
     // Configuration byte offsets of dwords that drop writes.
     std::vector<std::uint16_t> readOnlyConfig;
+    // The capability lists of the GPU's function and of the root port above it.
+    std::vector<sim::PciCapability> gpuCapabilities;
+    std::vector<sim::PciCapability> portCapabilities;
+    // false: the root port leads to another bus, so the GPU has no parent in the tree.
+    bool behindPort = true;
 };
 
 // An image description for the device with the reference clock (10 kHz units).

@@ -55,6 +55,9 @@ constexpr std::uint32_t kFrameBufferLocation = 2144;
 constexpr unsigned kLocationUnitShift = 24;
 const CopyEngine::Layout kCopyEngine = {Byte(8576), Byte(8577), Byte(8578), Byte(8584)};
 constexpr std::uint64_t kMaximumVramMb = 2048;
+// The Ulmar parts' UPLL: the control request (504 bit 3) acknowledged by CTLACK and CTLACK2
+// (504 bits 31:30).
+const Handshake::Layout kUpllControl = {Byte(504), 1u << 3, Byte(504), 0xC0000000};
 
 const VipHostPort::Layout kVip = {Byte(784), Byte(788), Byte(800), Byte(801)};
 
@@ -118,6 +121,8 @@ RavoRegisterBlock::RavoRegisterBlock(const ModelSetup& setup)
     }
     m_displayStatus = &AddBlock<StickyStatus>(*this, status);
     m_vip = &AddBlock<VipHostPort>(kVip, *this);
+    m_upllControlAck =
+        &AddBlock<Handshake>(*this, setup.machine.Clock(), kUpllControl, HandshakeDelay{});
     if (BoolOr(setup.params, "vid_loopback", where, false)) {
         AddBlock<GpioLoopback>(*this, Byte(kGpioInput), kVidPins);
     }

@@ -6,6 +6,7 @@
 
 #include "pravik/platform/sim/blocks/copy_engine.h"
 #include "pravik/platform/sim/blocks/frame_buffer_window.h"
+#include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/blocks/vip_host_port.h"
@@ -23,11 +24,13 @@ namespace pravik::sim {
 // counting against the crystal), the display I2C engine (control 8012 with the line in bits
 // 10:8, status 8015, transaction 8025, buffer 8029), the display controllers' underflow bits
 // (6473/6985 bits 0-1, cleared by bits 9:8; 6516/7028 bit 0, cleared by bit 8), the VIP host
-// port (784, 788, 800, 801), the PCIE and port register pairs (12/13, 14/15), the ROM storage (RomStorageBlocks: the flash behind the ROM
-// controller, the DDC lines with their chips) and, on Fasko boards, the VID pins read back in
-// the GPIO input register 1513 (GpioLoopback), the video memory behind the index/data pair 0/1
-// (FrameBufferWindow, aliasing above its size) and the copy engine (8576-8578, status 8584),
-// which reaches the memory through the frame-buffer location 2144.
+// port (784, 788, 800, 801), the PCIE and port register pairs (12/13, 14/15), the UPLL's
+// control request (504 bit 3) acknowledged by CTLACK and CTLACK2 (504 bits 31:30) on the first
+// read, the ROM storage (RomStorageBlocks: the flash behind the ROM controller, the DDC lines
+// with their chips) and, on Fasko boards, the VID pins read back in the GPIO input register
+// 1513 (GpioLoopback), the video memory behind the index/data pair 0/1 (FrameBufferWindow,
+// aliasing above its size) and the copy engine (8576-8578, status 8584), which reaches the
+// memory through the frame-buffer location 2144.
 //
 // Parameters besides those of "gpu_registers": "config_mirror", "counter_mhz" (100),
 // "crystal_mhz" (27), "clocks_mhz" ({counter id: MHz}), "rom_flash", "ddc_storage",
@@ -49,6 +52,7 @@ public:
     IndexedStore& PortRegisters() { return m_portRegisters; }
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
     CopyEngine& Copies() { return *m_copyEngine; }
+    Handshake& UpllControlAck() { return *m_upllControlAck; }
 
 private:
     // The video-memory byte of a memory-controller address inside the frame buffer.
@@ -60,6 +64,7 @@ private:
     DisplayI2CEngine* m_i2cEngine = nullptr;
     StickyStatus* m_displayStatus = nullptr;
     VipHostPort* m_vip = nullptr;
+    Handshake* m_upllControlAck = nullptr;
     std::unique_ptr<RomStorageBlocks> m_romStorage;
     FrameBufferWindow* m_videoMemory = nullptr;
     CopyEngine* m_copyEngine = nullptr;

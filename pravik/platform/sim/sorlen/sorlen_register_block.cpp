@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,8 @@ constexpr std::uint32_t kDcLineMask = 0x7;
 
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
                                   "clocks_mhz",    "scratch_misreads", "missing_pullups",
-                                  "smc_ram",       "rlc_misreads",     "fan_rpm"};
+                                  "smc_ram",       "rlc_misreads",     "fan_rpm",
+                                  "pcie_endpoint", "pcie_upstream"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -38,6 +40,9 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 }
 
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
+// The port's speed control: generation-2 enable, initiate, current rate generation 2.
+const PcieLinkPort::Layout kLinkSpeed = {0xA4, 1u << 0, 1u << 7, 1u << 11};
 constexpr std::uint32_t kTachometerPeriod = 483;
 constexpr std::uint64_t kXclkHz = 100'000'000;
 const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
@@ -72,6 +77,23 @@ nlohmann::json RegisterFileParams(const nlohmann::json& params)
     return own;
 }
 
+// A PCI location given as [bus, device, function]; none when the key is absent.
+std::optional<PciLocation> LocationOr(const nlohmann::json& params, const char* key,
+                                      const std::string& where)
+{
+    const nlohmann::json& triple = ArrayOr(params, key, where);
+    const std::string field = where + "." + key;
+    if (triple.empty()) {
+        return std::nullopt;
+    }
+    if (triple.size() != 3) {
+        throw MachineError(field + ": a location is [bus, device, function]");
+    }
+    return PciLocation{0, static_cast<std::uint8_t>(NumberAt(triple[0], Indexed(field, 0), 0xFF)),
+                       static_cast<std::uint8_t>(NumberAt(triple[1], Indexed(field, 1), 31)),
+                       static_cast<std::uint8_t>(NumberAt(triple[2], Indexed(field, 2), 7))};
+}
+
 }  // namespace
 
 SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
@@ -80,6 +102,10 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
 {
     const std::string where = setup.where + ".params";
     AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
+    m_portRegisters = std::make_unique<PcieLinkPort>(
+        setup.machine, kLinkSpeed, LocationOr(setup.params, "pcie_endpoint", where),
+        LocationOr(setup.params, "pcie_upstream", where));
+    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, *m_portRegisters);
     AddBlock<ConstantRegister>(
         Byte(kConfigMirror),
         static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));

@@ -10,6 +10,7 @@
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/pcie_link_port.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
 #include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
@@ -19,7 +20,8 @@ namespace pravik::sim {
 // The register BAR of a Sorlen-family GPU ("sorlen_registers"): the GPU register file with its
 // display I2C lines (GpuRegisterModel) and the blocks of the family's registers that behave:
 // the configuration mirror (dword 4096), the scratch register 7943, the GPU timestamp
-// (4046-4048), the clock counter block (439), the PCIe register pair 12/13, the SMC (RAM pair
+// (4046-4048), the clock counter block (439), the PCIe register pair 12/13, the port register
+// pair 14/15 with the link speed change of port register 0xA4 (PcieLinkPort), the SMC (RAM pair
 // 128/129, control 130, messages 131), the GENERIC I2C engine (8032-8038; the line by the pad
 // pair in 8039) and the DC I2C engine (8012-8029; the line in bits 10:8 of 8012), and the
 // pad level registers of lines 1 to 4 (8083, 8087, 8091, 8067: both pads high while the
@@ -32,8 +34,9 @@ namespace pravik::sim {
 // "counter_mhz" (the timestamp's rate, 100), "counter_stopped" (false), "clocks_mhz" ({clock
 // id: MHz} of the counter block), "scratch_misreads" ({value written: value read back} of
 // 7943), "missing_pullups" (the lines 1 to 4 whose pads read low), "smc_ram" ({byte
-// address: dword} of SMC RAM), "fan_rpm" (0) and "rlc_misreads" ({word address: value read} of
-// faulty RLC RAM cells).
+// address: dword} of SMC RAM), "fan_rpm" (0), "rlc_misreads" ({word address: value read} of
+// faulty RLC RAM cells) and "pcie_endpoint" and "pcie_upstream" ([bus, device, function] of the
+// GPU's function and the port above it, whose Link Status follows a speed change).
 class SorlenRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -49,6 +52,7 @@ public:
     TamselClockCounterBlock& ClockCounters() { return *m_clockCounters; }
     Mailbox& Smc() { return *m_smc; }
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
+    PcieLinkPort& PortRegisters() { return *m_portRegisters; }
     IndexedStore& RlcRam() { return *m_rlcRam; }
     FanTachometer& Fan() { return *m_fan; }
     Handshake& UpllControlAck() { return *m_upllControlAck; }
@@ -61,6 +65,7 @@ private:
     void AddSmc(const nlohmann::json& params, const std::string& where);
 
     IndexedStore m_pcieRegisters;
+    std::unique_ptr<PcieLinkPort> m_portRegisters;
     std::unique_ptr<MisreadingStore> m_rlcRam;
     TamselClockCounterBlock* m_clockCounters = nullptr;
     DisplayI2CEngine* m_dc = nullptr;

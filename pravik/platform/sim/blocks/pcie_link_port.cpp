@@ -1,0 +1,89 @@
+#include "pravik/platform/sim/blocks/pcie_link_port.h"
+
+#include "pravik/platform/sim/machine.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint16_t kCapabilityPointer = 0x34;
+constexpr std::uint8_t kPciExpressId = 0x10;
+constexpr std::uint16_t kLinkCapabilities = 0x0C;
+constexpr std::uint16_t kLinkStatus = 0x12;
+constexpr std::uint32_t kSpeedMask = 0xF;
+constexpr int kMostCapabilities = 48;
+
+// The configuration offset of the function's PCI Express capability, 0 for none.
+std::uint16_t PciExpressOffset(const PciFunction& function)
+{
+    std::uint16_t offset = static_cast<std::uint16_t>(function.Read(kCapabilityPointer, 1) & 0xFC);
+    for (int seen = 0; offset != 0 && seen < kMostCapabilities; ++seen) {
+        if (function.Read(offset, 1) == kPciExpressId) {
+            return offset;
+        }
+        offset = static_cast<std::uint16_t>(function.Read(offset + 1, 1) & 0xFC);
+    }
+    return 0;
+}
+
+}  // namespace
+
+PcieLinkPort::PcieLinkPort(Machine& machine, const Layout& layout,
+                           std::optional<PciLocation> endpoint, std::optional<PciLocation> upstream)
+    : m_machine(machine), m_layout(layout), m_endpoint(endpoint), m_upstream(upstream)
+{
+}
+
+bool PcieLinkPort::Allows(const std::optional<PciLocation>& end, std::uint32_t speed)
+{
+    PciFunction* function = end.has_value() ? m_machine.Pci().Find(*end) : nullptr;
+    const std::uint16_t offset = function == nullptr ? 0 : PciExpressOffset(*function);
+    return offset == 0 || (function->Read(offset + kLinkCapabilities, 4) & kSpeedMask) >= speed;
+}
+
+void PcieLinkPort::ReportSpeed(const std::optional<PciLocation>& end, std::uint32_t speed)
+{
+    PciFunction* function = end.has_value() ? m_machine.Pci().Find(*end) : nullptr;
+    const std::uint16_t offset = function == nullptr ? 0 : PciExpressOffset(*function);
+    if (offset != 0) {
+        const std::uint32_t status = function->Read(offset + kLinkStatus, 2);
+        function->Write(offset + kLinkStatus, 2, (status & ~kSpeedMask) | speed);
+    }
+}
+
+std::uint32_t PcieLinkPort::CurrentSpeed(const std::optional<PciLocation>& end)
+{
+    PciFunction* function = end.has_value() ? m_machine.Pci().Find(*end) : nullptr;
+    const std::uint16_t offset = function == nullptr ? 0 : PciExpressOffset(*function);
+    return offset == 0 ? 0 : function->Read(offset + kLinkStatus, 2) & kSpeedMask;
+}
+
+std::uint32_t PcieLinkPort::Read(std::uint32_t address)
+{
+    const std::uint32_t value = IndexedStore::Read(address);
+    const std::uint32_t speed = address == m_layout.speedControl ? CurrentSpeed(m_endpoint) : 0;
+    if (speed == 0) {
+        return value;
+    }
+    return (value & ~m_layout.currentRateGen2) | (speed == 2 ? m_layout.currentRateGen2 : 0);
+}
+
+void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
+{
+    if (address != m_layout.speedControl || (value & m_layout.initiate) == 0) {
+        IndexedStore::Write(address, value);
+        return;
+    }
+    ++m_changes;
+    const std::uint32_t speed = (value & m_layout.gen2Enable) != 0 ? 2 : 1;
+    if (m_stuck || !Allows(m_endpoint, speed) || !Allows(m_upstream, speed)) {
+        IndexedStore::Write(address, value);
+        return;
+    }
+    ReportSpeed(m_endpoint, speed);
+    ReportSpeed(m_upstream, speed);
+    IndexedStore::Write(address, (value & ~(m_layout.initiate | m_layout.currentRateGen2)) |
+                                     (speed == 2 ? m_layout.currentRateGen2 : 0));
+}
+
+}  // namespace pravik::sim

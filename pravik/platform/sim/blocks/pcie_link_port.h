@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pravik/platform/sim/blocks/indexed_space.h"
+#include "pravik/platform/sim/pci_bus.h"
+
+namespace pravik::sim {
+
+class Machine;
+
+// The register space of a GPU's PCIe port (behind its port index/data pair) with the link
+// speed change of its speed control register: a write with the initiate bit set retrains the
+// link to generation 2 when the write has the generation-2 enable bit, else to generation 1.
+// A change both ends of the link can make completes at once: the initiate bit clears, the
+// current-rate bit tells generation 2, and the Link Status current speed of both functions
+// (their PCI Express capabilities) becomes the new one. A change beyond the Link Capabilities
+// maximum speed of either end, or any change while the port is stuck, never completes: the
+// initiate bit stays set. The rate bit reads the endpoint's current speed when the endpoint has
+// a capability. The other registers are plain.
+class PcieLinkPort : public IndexedStore {
+public:
+    struct Layout {
+        std::uint32_t speedControl;  // register of the port space
+        std::uint32_t gen2Enable;
+        std::uint32_t initiate;
+        std::uint32_t currentRateGen2;
+    };
+
+    // The ends are the GPU's function and the port above it; either may be absent.
+    PcieLinkPort(Machine& machine, const Layout& layout, std::optional<PciLocation> endpoint,
+                 std::optional<PciLocation> upstream);
+
+    void SetStuck(bool stuck) { m_stuck = stuck; }
+    // Speed changes started so far.
+    std::uint32_t Changes() const { return m_changes; }
+
+    std::uint32_t Read(std::uint32_t address) override;
+    void Write(std::uint32_t address, std::uint32_t value) override;
+
+private:
+    // Whether the end allows the speed; an end without a PCI Express capability does not limit.
+    bool Allows(const std::optional<PciLocation>& end, std::uint32_t speed);
+    void ReportSpeed(const std::optional<PciLocation>& end, std::uint32_t speed);
+    // The end's current link speed, 0 when it has no capability.
+    std::uint32_t CurrentSpeed(const std::optional<PciLocation>& end);
+
+    Machine& m_machine;
+    Layout m_layout;
+    std::optional<PciLocation> m_endpoint;
+    std::optional<PciLocation> m_upstream;
+    bool m_stuck = false;
+    std::uint32_t m_changes = 0;
+};
+
+}  // namespace pravik::sim

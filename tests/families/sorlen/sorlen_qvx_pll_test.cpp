@@ -1,0 +1,233 @@
+// The Sorlen parts' decoder PLL (the 454-456 UPLL with high-time/low-time post dividers) on a
+// simulated Jostra board: the divider search for a table of targets, the register trace, the
+// turn-off and the spread-spectrum exports.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/families/sorlen/fennic_qvx_pll_control.h"
+#include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
+#include "pravik/frame/pravik.h"
+#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+using sim::Handshake;
+using Values = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kFuncCntl = 454;
+constexpr std::uint32_t kFuncCntl2 = 455;
+constexpr std::uint32_t kFuncCntl3 = 456;
+
+// A Jostra board at reference clock 100 MHz; the delays take one counter latch per 100 us.
+TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+{
+    TamselBoard board = SorlenBoard(kJostraId);
+    board.registers = registers;
+    board.block = {{"counter_mhz", 10000}};
+    return board;
+}
+
+CSorlenQVXPLLControl& Pll()
+{
+    return dynamic_cast<CSorlenQVXPLLControl&>(*SorlenDevice().GetQVXPLLControl());
+}
+
+std::uint32_t Register(std::uint32_t index)
+{
+    return SorlenDevice().MMRegRead32(index);
+}
+
+TEST(SorlenUpll, ThePartsOtherThanIlvarGetTheSorlenControl)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    EXPECT_NE(dynamic_cast<CSorlenQVXPLLControl*>(SorlenDevice().GetQVXPLLControl()), nullptr);
+    EXPECT_EQ(LogLines("CSorlenQVXPLLControl() complete").size(), 1u);
+}
+
+TEST(SorlenUpll, ClocksComeFromTheHighAndLowTimesAndTheUpllSourceOnly)
+{
+    // Feedback divider 48.0, reference divider 3: VCO 120000. VCLK divided by 1 + 1 + 2, DCLK
+    // not divided.
+    ASSERT_NE(
+        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}})), 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_EQ(vclk, 30000u);
+    EXPECT_EQ(dclk, 120000u);
+    SorlenDevice().MMRegWrite32(kFuncCntl2, 0x02110011);  // both clocks from BCLK
+    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_EQ(vclk, 0u);
+    EXPECT_EQ(dclk, 0u);
+}
+
+struct SearchCase {
+    const char* name;
+    std::uint32_t maxVCO;
+    std::uint32_t vclk;
+    std::uint32_t dclk;
+    std::uint32_t mode;
+    std::uint32_t feedback;  // of 456 afterwards
+    std::uint32_t dividers;  // 455 afterwards: sources 2, enables, lengths
+    std::uint32_t vclkReached;
+    std::uint32_t dclkReached;
+};
+
+void PrintTo(const SearchCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class SorlenUpllSearch : public testing::TestWithParam<SearchCase> {};
+
+// The clocks reached are read before the PLL is programmed: the first search reports 0 for a
+// PLL that was not the source yet, a second search for the same targets reports them.
+TEST_P(SorlenUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
+{
+    const SearchCase& test = GetParam();
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
+    std::uint32_t vclk = 1;
+    std::uint32_t dclk = 1;
+    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
+    EXPECT_EQ(vclk, 0u);
+    EXPECT_EQ(dclk, 0u);
+    EXPECT_EQ(Register(kFuncCntl3), test.feedback);
+    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
+    EXPECT_EQ(Register(kFuncCntl), 0x30000u) << "reference divider 3, out of reset and bypass";
+    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
+    EXPECT_EQ(vclk, test.vclkReached);
+    EXPECT_EQ(dclk, test.dclkReached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SorlenUpllSearch,
+    testing::Values(
+        // 150000 / 3 and / 4: VCLK lengths 0 and 1, DCLK 1 and 1.
+        SearchCase{"LeastShortfall", 150000, 53000, 40000, 0, 0xF0000, 0x04231110, 50000, 37500},
+        SearchCase{"FavourDclk", 150000, 53000, 40000, 1, 0xC0000, 0x04231010, 40000, 40000},
+        SearchCase{"FavourVclk", 150000, 53000, 40000, 2, 0xA9999, 0x04231000, 52999, 35333},
+        // A target at the VCO needs no divider: enable and both lengths 0.
+        SearchCase{"DividerOne", 150000, 150000, 40000, 0, 0xF0000, 0x04221100, 150000, 37500},
+        // Divider 7 is 2 + 3, divider 8 is 3 + 3; both exact at 150000.
+        SearchCase{"OddAndEvenDividers", 150000, 21428, 18750, 0, 0xF0000, 0x04233332, 21428,
+                   18750},
+        // A maximum below the minimum VCO stands: no candidate, the PLL runs at the maximum.
+        SearchCase{"MaximumBelowTheMinimum", 50000, 53000, 40000, 0, 0x50000, 0x04220000, 50000,
+                   25000},
+        // Below 150000 / 32 every candidate is dropped: the maximum VCO with divider 32.
+        SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x042311FF, 4687,
+                   37500}),
+    [](const testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
+
+TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().SetMaxVCO(50000));
+    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_TRUE(LogLines("m_ulMaxVCO = ").empty());
+    EXPECT_TRUE(LogLines("VCO STEP").empty());
+    EXPECT_TRUE(LogLines("VCO_CALC").empty()) << "no candidate below the minimum";
+    EXPECT_EQ(LogLines("VCO = 50000, REF_DIV = 3, FB_DIV = 327680, ref_div = 3").size(), 1u);
+    EXPECT_EQ(LogLines("new_dclk = 25000, pd = 2").size(), 1u);
+    EXPECT_EQ(LogLines("m_POST_DIV_DCLK.DIV_EN = 1").size(), 1u);
+
+    EXPECT_TRUE(Pll().SetMaxVCO(150000));
+    EXPECT_TRUE(Pll().SetClocks(21428, &vclk, 18750, &dclk, 0));
+    EXPECT_EQ(LogLines("VCO = 1500, VCO_CALC = 1500, DIFF_SCORE = 0, DIFF_FAVORED = 1500").size(),
+              1u);
+    EXPECT_EQ(LogLines("new_vclk = 21428, pd = 7").size(), 2u) << "the candidate and the choice";
+    EXPECT_EQ(LogLines("m_POST_DIV_VCLK.HILEN  = 2").size(), 1u);
+    EXPECT_EQ(LogLines("m_POST_DIV_VCLK.LOLEN  = 3").size(), 1u);
+}
+
+TEST(SorlenUpll, TheProgrammingSequenceIsTheFennicOneWithHighAndLowTimes)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_EQ(LoggedRegisterTrace(), (std::vector<std::string>{
+                                         "REGW : 0x000001c6 = 0x00000004",
+                                         "REGW : 0x000001c6 = 0x0000000c",
+                                         "REGR : 0x000001c6 = 0xc000000c",
+                                         "REGW : 0x000001c6 = 0x00000004",
+                                         "REGR : 0x000001c6 = 0x00000004",
+                                         "REGW : 0x000001c6 = 0x00000005",
+                                         "REGW : 0x000001c6 = 0x00030005",
+                                         "REGW : 0x000001c7 = 0x04231110",
+                                         "REGW : 0x000001c6 = 0x00030004",
+                                         "REGW : 0x000001c6 = 0x00030000",
+                                         "REGW : 0x000001c6 = 0x00030008",
+                                         "REGR : 0x000001c6 = 0xc0030008",
+                                         "REGW : 0x000001c6 = 0x00030000",
+                                         "REGR : 0x000001c6 = 0x00030000",
+                                     }));
+    EXPECT_EQ(LogLines("UpdateUPLL(), update_asic  = 1").size(), 1u);
+}
+
+TEST(SorlenUpll, ReadingThePllBackGivesTheProgrammedDividers)
+{
+    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_TRUE(Pll().SetClocks(21428, &vclk, 18750, &dclk, 0));
+    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    EXPECT_TRUE(Pll().SetUPLLVCO(100000));
+    EXPECT_TRUE(Pll().UpdateUPLL(0));
+    std::uint32_t vco = 0;
+    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_EQ(vco, 150000u);
+    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_EQ(vclk, 21428u);
+    EXPECT_EQ(dclk, 18750u);
+    EXPECT_FALSE(Pll().UpdateUPLL(1)) << "no acknowledge";
+    EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
+}
+
+TEST(SorlenUpll, TurningOffABypassedPllOnlyPutsItToSleep)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30004"}, {"455", "0x04210011"}})), 0u);
+    const std::uint32_t requests = SorlenRegisters().UpllControlAck().Requests();
+    EXPECT_TRUE(Pll().TurnOffUPLL());
+    EXPECT_EQ(RegisterWrites(kFuncCntl2), (Values{0x02110011}));
+    EXPECT_EQ(RegisterWrites(kFuncCntl), (Values{0x30006}));
+    EXPECT_EQ(RegisterWrites(kFuncCntl3).size(), 0u);
+    EXPECT_EQ(SorlenRegisters().UpllControlAck().Requests(), requests);
+    EXPECT_TRUE(LogLines("CSorlenQVXPLLControl::TurnOffUPLL - put PLL in bypass mode").empty());
+}
+
+TEST(SorlenUpll, TurningOffARunningPllBypassesItFirst)
+{
+    ASSERT_NE(
+        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}})), 0u);
+    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    EXPECT_FALSE(Pll().TurnOffUPLL());
+    EXPECT_EQ(Register(kFuncCntl), 0x30006u) << "bypass and sleep";
+    EXPECT_EQ(Register(kFuncCntl3), 0xC0001u);
+    EXPECT_EQ(LogLines("CSorlenQVXPLLControl::TurnOffUPLL - put PLL in bypass mode").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CSorlenQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2").size(),
+        1u);
+}
+
+TEST(SorlenUpll, TheSpreadSpectrumExportsReportItUnsupported)
+{
+    const DeviceHandle handle = StartTamsel(PllBoard());
+    ASSERT_NE(handle, 0u);
+    std::uint32_t status = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(status, 4u);
+    EXPECT_NE(PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
+}
+
+}  // namespace
+}  // namespace pravik::test
