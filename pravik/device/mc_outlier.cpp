@@ -275,7 +275,12 @@ std::uint32_t& CMcOutlier::Count(OutlierGroup group, std::uint32_t channel, std:
 void CMcOutlier::RecordSample(const McOutlierRecord& record)
 {
     m_vSamples.push_back(record);
-    m_LastSample = record;
+    CountCapture(record);
+}
+
+void CMcOutlier::CountCapture(const McOutlierRecord& capture)
+{
+    m_LastSample = capture;
     ++m_ulSampleCount;
     if (m_ulSampleCount % kReportPeriod == 0) {
         if (m_bLogSamples) {

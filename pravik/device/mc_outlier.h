@@ -66,9 +66,12 @@ public:
                               std::uint32_t q1);
 
 protected:
-    // Keeps the sample and, every 10,001st, reports (detail flag) or folds, then drops the kept
-    // samples.
+    // Keeps the sample and counts it as a capture (CountCapture).
     void RecordSample(const McOutlierRecord& record);
+    // Makes the capture the previous one and counts it; every 10,001st capture reports (detail
+    // flag) or folds the kept samples, then drops them. For families whose samples are
+    // computed from two captures.
+    void CountCapture(const McOutlierRecord& capture);
 
     CGraphicsDevice* m_pDevice;
     std::uint32_t m_ulNumChannels;

@@ -19,6 +19,7 @@
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
+#include "pravik/families/tamsel/orlin_edc_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -59,6 +60,7 @@ constexpr std::uint32_t kGUIBusy = 1u << 31;
 constexpr std::uint32_t kMCStatusRegister = 916;
 constexpr std::uint32_t kMCBusyBits = 0x3E00;
 constexpr std::uint32_t kRevisionRegister = 76;
+constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr unsigned kRevisionShift = 28;
 constexpr std::uint32_t kVIDRegister = 414;
 constexpr std::uint32_t kVIDOffsetRegister = 399;
@@ -261,7 +263,22 @@ void CTamselGraphicsDevice::BuildControls()
     Debug() << "CTamselGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
     BuildRow(m_pEfuseControl, [this] { return std::make_unique<CTamselEfuseControl>(this); });
     BuildRow(m_pHWIDControl, [this] { return std::make_unique<CTamselHWIDControl>(this); });
+    BuildEDCControl();
     BuildI2CFlashControl();
+}
+
+// Orlin devices only: the EDC control of the other members is not built yet.
+void CTamselGraphicsDevice::BuildEDCControl()
+{
+    Debug() << "CTamselGraphicsDevice:: instantiating CEDCControl member" << std::endl;
+    BuildRow(m_pEDCControl, [this]() -> std::unique_ptr<CEDCControl> {
+        if (!pravik::IsOrlinDevice(this)) {
+            return nullptr;
+        }
+        auto control = std::make_unique<COrlinEDCControl>(this, kOrlinMcTiles);
+        Debug() << "pEDCControl = " << static_cast<const void*>(control.get()) << std::endl;
+        return control;
+    });
 }
 
 // Kettar and Vimble boards that can enter BACO keep the control.

@@ -75,6 +75,7 @@ private:
     void BuildDriverControls();
     void BuildClockControl();
     void BuildSMCControl();
+    void BuildEDCControl();
     void BuildI2CFlashControl();
     void FinishInitialization();
     std::uint32_t MeasureClock(std::uint32_t clockId);

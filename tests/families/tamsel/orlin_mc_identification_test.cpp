@@ -101,7 +101,10 @@ TEST(OrlinMcIdentification, GeometryAndAsicLatenciesComeFromTheControllerUnderAl
     EXPECT_EQ(memory.asicBurstCode, 2u);
     EXPECT_EQ(memory.asicCasLatency, 11u);
     EXPECT_EQ(memory.asicWriteLatency, 5u);
-    EXPECT_EQ(RegisterWrites(kTileSelect), (std::vector<std::uint32_t>{0xF, 0x102}));
+    // The MC control's, then the EDC control's: each tile selected and the selection given back.
+    EXPECT_EQ(RegisterWrites(kTileSelect),
+              (std::vector<std::uint32_t>{0xF, 0x102, 0x001, 0x102, 0x102, 0x102, 0x204, 0x102,
+                                          0x308, 0x102}));
     EXPECT_EQ(RegisterWrites(kMcConfig), (std::vector<std::uint32_t>{0xF, 0x12}));
     EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0x12u);
     EXPECT_EQ(TamselRegisters().PeekIndex(kTileSelect), 0x102u);

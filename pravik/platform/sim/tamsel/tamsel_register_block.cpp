@@ -94,8 +94,11 @@ struct RegisterRun {
     std::uint32_t first;
     std::uint32_t count;
 };
-const RegisterRun kMcdRegisterRuns[] = {{2552, 2}, {2597, 1}, {2603, 1}, {2647, 1},
-                                        {2696, 1}, {2707, 2}, {2723, 8}};
+const RegisterRun kMcdRegisterRuns[] = {{2551, 3}, {2597, 1}, {2599, 1}, {2603, 1}, {2647, 1},
+                                        {2696, 1}, {2707, 2}, {2723, 8}, {2763, 1}};
+// A write of the performance monitor's control restarts the selected MCD's two counts.
+constexpr std::uint32_t kPerfMonitorControl = 2550;
+constexpr std::uint32_t kPerfCounts[] = {2552, 2553};
 constexpr std::uint32_t kTrainingWords = 512;
 const IndexDataPair::Layout kTrainingPair = {Byte(2705), Byte(2706)};
 constexpr std::uint32_t kFrameBufferUpperIndex = 6;
@@ -251,6 +254,9 @@ void TamselRegisterBlock::AddMemoryController(const nlohmann::json& params,
         m_mcdRegisters.push_back(
             &AddBlock<BankedRegisters>(selection, McdLayout(Byte(run.first), run.count)));
     }
+    AddBlock<CounterRestart>(
+        *this, Byte(kPerfMonitorControl), McdBankOf(kPerfCounts[0]),
+        std::vector<std::uint32_t>{Byte(kPerfCounts[0]), Byte(kPerfCounts[1])});
     m_trainingWords = std::make_unique<BankedRegisters>(selection, McdLayout(0, kTrainingWords));
     m_trainingSpace = std::make_unique<RegisterBlockSpace>(*m_trainingWords);
     AddBlock<IndexDataPair>(kTrainingPair).AddSpace(0, *m_trainingSpace);

@@ -9,6 +9,7 @@
 
 #include "pravik/platform/sim/blocks/baco.h"
 #include "pravik/platform/sim/blocks/banked_registers.h"
+#include "pravik/platform/sim/blocks/counter_restart.h"
 #include "pravik/platform/sim/blocks/fan_tachometer.h"
 #include "pravik/platform/sim/blocks/frame_buffer_window.h"
 #include "pravik/platform/sim/blocks/fuse_array.h"
@@ -44,10 +45,10 @@ namespace pravik::sim {
 // 6; only dwords 0-15 and the bus interface 5344-5407 stay powered). The memory controller:
 // four MCDs selected by MC_CONFIG (2048: MCD in bits 5:4, a bit per MCD in bits 3:0) or the
 // tile select (2088: MCD in bits 9:8, the same bits 3:0), whichever was written last (0xF:
-// writes reach every MCD, reads see MCD 0); the per-MCD registers (2552-2553, 2597, 2603, 2647,
-// 2696, 2707-2708, 2723-2730) and training words (0-511 behind the pair 2705/2706) are banked by
-// it; video memory behind the pair 0/1 with the memory bit 31 of 0 and the upper index 6, aliasing
-// above its size.
+// writes reach every MCD, reads see MCD 0); the per-MCD registers (2551-2553, 2597, 2599, 2603,
+// 2647, 2696, 2707-2708, 2723-2730, 2763) and training words (0-511 behind the pair 2705/2706)
+// are banked by it, and a write of 2550 restarts the selected MCD's counts 2552-2553; video memory
+// behind the pair 0/1 with the memory bit 31 of 0 and the upper index 6, aliasing above its size.
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the clock counter's rate, 100), "counter_stopped" (false), "clocks_mhz"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pravik/platform/sim/blocks/register_block.h"
+
+namespace pravik::sim {
+
+// A counter control register whose every write restarts its counts: the count registers,
+// which another block holds (the counts of the selected tile behind banked registers), are
+// written 0 through that block. The control register itself is a plain register.
+class CounterRestart : public RegisterBlock {
+public:
+    // Byte offsets of the control register and of the counts.
+    CounterRestart(RegisterStore& store, std::uint32_t control, RegisterBlock& counts,
+                   std::vector<std::uint32_t> countOffsets);
+
+    bool Serves(std::uint32_t offset) const override;
+    std::uint32_t Read(std::uint32_t offset) override;
+    void Write(std::uint32_t offset, std::uint32_t value) override;
+
+private:
+    RegisterStore& m_store;
+    std::uint32_t m_control;
+    RegisterBlock& m_counts;
+    std::vector<std::uint32_t> m_countOffsets;
+};
+
+}  // namespace pravik::sim
