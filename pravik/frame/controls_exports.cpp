@@ -126,14 +126,17 @@ ExportResult ToggleBaco(DeviceHandle handle, const char* exportName, Enter&& ent
 }
 
 // Runs body with the serial-id control after its one read, under handler kind B; 3 without
-// the control.
+// the control, 1 (body not run) when the read fails, so no stale or empty field reads as the
+// chip's.
 template <class Body>
 ExportResult WithSerialId(DeviceHandle handle, const char* exportName, Body&& body)
 {
     return pravik::WithControl(handle, exportName, &CGraphicsDevice::GetSIDControl,
                                PRAVIK_RESULT_NOT_SUPPORTED, [&](CSIDControl& control) {
                                    return pravik::HandleKindB([&] {
-                                       control.ReadSerialID(false);
+                                       if (!control.ReadSerialID(false)) {
+                                           return PRAVIK_RESULT_FAILED;
+                                       }
                                        body(control);
                                        return PRAVIK_RESULT_OK;
                                    });

@@ -169,14 +169,14 @@ void CRavoClockControl::UpdateDPMStep()
                                                Bits(mpll, 23, 16));
 }
 
-bool CRavoClockControl::WaitForBits(std::uint32_t reg, std::uint32_t bits)
+bool CRavoClockControl::WaitForBits(std::uint32_t reg, std::uint32_t bits, const char* caller)
 {
     for (std::uint32_t reads = 0; reads < kMaxWaitReads; ++reads) {
         if ((m_pDevice->MMRegRead32(reg) & bits) == bits) {
             return true;
         }
     }
-    CToolLog::Instance()->Error << std::dec << "CRavoClockControl::ResumeDPM() - register " << reg
+    CToolLog::Instance()->Error << std::dec << caller << " - register " << reg
                                 << " did not confirm" << std::endl;
     return false;
 }

@@ -42,7 +42,9 @@ protected:
     std::uint32_t CurrentProfileRegister();
     // The DPM step the index register names; steps past the last are refused.
     bool CurrentStep(std::uint32_t* step, std::uint32_t* level);
-    bool WaitForBits(std::uint32_t reg, std::uint32_t bits);
+    // Bounded; the Error line names the caller.
+    bool WaitForBits(std::uint32_t reg, std::uint32_t bits,
+                     const char* caller = "CRavoClockControl::ResumeDPM()");
 
     std::uint32_t m_dpmIndexRegister = 449;
     std::uint32_t m_referenceClock;

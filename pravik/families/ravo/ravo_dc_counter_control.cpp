@@ -15,20 +15,18 @@ constexpr std::uint32_t kUnderflowClear = 0x300;
 constexpr std::uint32_t kScalerClear = 0x100;
 constexpr std::uint32_t kCommonControl = 6957;
 constexpr std::uint32_t kCommonEnable = 1u << 8;
-constexpr std::uint32_t kCommonSetup = 8188;
-constexpr std::uint32_t kCommonSetupValue = 0x8F;
-constexpr std::uint32_t kLatency = 8189;
-
-[[noreturn]] void OutOfRange(const char* operation, const char* id)
-{
-    throw std::range_error(std::string("CRavoDCCounterControl::") + operation + "() - " + id +
-                           " out of range");
-}
+constexpr std::uint32_t kLatencyCounter = 0x8F;
 
 }  // namespace
 
 CRavoDCCounterControl::CRavoDCCounterControl(CGraphicsDevice* device)
+    : CRavoDCCounterControl(device, {"CRavoDCCounterControl", 8188, 8189, false, 0})
+{
+}
+
+CRavoDCCounterControl::CRavoDCCounterControl(CGraphicsDevice* device, const Layout& layout)
     : CDCCounterControl(device),
+      m_layout(layout),
       m_commonNames{"DC-MC Latency Count Max", "DC-MC Latency Count Min"},
       m_statusNames{"Mode Data Underflow Status", "Mode Request Underflow Status",
                     "Scaler Underflow Status"},
@@ -38,6 +36,12 @@ CRavoDCCounterControl::CRavoDCCounterControl(CGraphicsDevice* device)
     m_commonCounterCount = static_cast<std::uint32_t>(m_commonNames.size());
     m_counterCountPerController = kCounters;
     m_controllerCount = kControllers;
+}
+
+void CRavoDCCounterControl::OutOfRange(const char* operation, const char* id) const
+{
+    throw std::range_error(std::string(m_layout.className) + "::" + operation + "() - " + id +
+                           " out of range");
 }
 
 void CRavoDCCounterControl::CheckController(std::uint32_t controller, const char* operation) const
@@ -140,10 +144,17 @@ bool CRavoDCCounterControl::RefreshCommonCounters()
 
 std::uint32_t CRavoDCCounterControl::ReadCommonCounter(std::uint32_t counter)
 {
-    if (counter >= m_commonNames.size()) {
+    const bool known = counter < m_commonNames.size();
+    if (!known && !m_layout.selectOnRead) {
         OutOfRange("ReadCommonCounter", "counter_id");
     }
-    const std::uint32_t latency = m_pDevice->MMRegRead32(kLatency);
+    if (m_layout.selectOnRead) {
+        m_pDevice->MMRegWrite32(m_layout.latencyIndex, kLatencyCounter);
+    }
+    const std::uint32_t latency = m_pDevice->MMRegRead32(m_layout.latencyData);
+    if (!known) {
+        OutOfRange("ReadCommonCounter", "counter_id");
+    }
     return counter == 0 ? latency >> 16 : latency & 0xFFFF;
 }
 
@@ -160,7 +171,7 @@ bool CRavoDCCounterControl::EnableCommonCounter(bool enable)
     const std::uint32_t value = m_pDevice->MMRegRead32(kCommonControl);
     if (enable) {
         m_pDevice->MMRegWrite32(kCommonControl, value | kCommonEnable);
-        m_pDevice->MMRegWrite32(kCommonSetup, kCommonSetupValue);
+        m_pDevice->MMRegWrite32(m_layout.latencyIndex, kLatencyCounter);
     } else {
         m_pDevice->MMRegWrite32(kCommonControl, value & ~kCommonEnable);
     }
@@ -184,12 +195,20 @@ bool CRavoDCCounterControl::SetCommonCounterSource(std::uint32_t /*source*/)
     return true;
 }
 
-bool CRavoDCCounterControl::SetCommonCounterUrgentOnly(bool /*urgentOnly*/)
+bool CRavoDCCounterControl::SetCommonCounterUrgentOnly(bool urgentOnly)
 {
+    if (m_layout.urgentOnlyBit != 0) {
+        const std::uint32_t value = m_pDevice->MMRegRead32(kCommonControl);
+        m_pDevice->MMRegWrite32(kCommonControl, urgentOnly ? value | m_layout.urgentOnlyBit
+                                                           : value & ~m_layout.urgentOnlyBit);
+    }
     return true;
 }
 
 std::uint32_t CRavoDCCounterControl::GetCommonCounterUrgentOnly()
 {
-    return 0;
+    if (m_layout.urgentOnlyBit == 0) {
+        return 0;
+    }
+    return (m_pDevice->MMRegRead32(kCommonControl) & m_layout.urgentOnlyBit) != 0 ? 1 : 0;
 }

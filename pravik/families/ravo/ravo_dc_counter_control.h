@@ -11,6 +11,7 @@
 // and scaler underflow): the hardware's sticky status bits, or in software-counter mode counts
 // that each refresh adds the set bits to (and clears them); and the display-to-memory
 // latency maximum and minimum as the common counters. Ids out of range throw std::range_error.
+// The Sorlen GPUs have the same controllers with their latency counter at other registers.
 class CRavoDCCounterControl : public CDCCounterControl {
 public:
     explicit CRavoDCCounterControl(CGraphicsDevice* device);
@@ -32,13 +33,27 @@ public:
     bool SetCommonCounterUrgentOnly(bool urgentOnly) override;
     std::uint32_t GetCommonCounterUrgentOnly() override;
 
+protected:
+    // Where a family keeps its latency counter.
+    struct Layout {
+        const char* className;  // of the range errors' texts
+        std::uint32_t latencyIndex;  // written with the latency counter's index on enable
+        std::uint32_t latencyData;
+        bool selectOnRead;  // each read writes the index first, before the id is checked
+        std::uint32_t urgentOnlyBit;  // of the common control register; 0: none
+    };
+
+    CRavoDCCounterControl(CGraphicsDevice* device, const Layout& layout);
+
 private:
     static constexpr std::uint32_t kControllers = 2;
     static constexpr std::uint32_t kCounters = 3;
 
+    [[noreturn]] void OutOfRange(const char* operation, const char* id) const;
     void CheckController(std::uint32_t controller, const char* operation) const;
     void ClearStatus(std::uint32_t controller, std::uint32_t underflow, std::uint32_t scaler);
 
+    Layout m_layout;
     std::vector<std::string> m_commonNames;
     std::vector<std::string> m_statusNames;
     std::vector<std::string> m_counterNames;

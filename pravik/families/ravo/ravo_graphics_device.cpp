@@ -13,6 +13,7 @@
 #include "pravik/board/i2c_thermal_control.h"
 #include "pravik/device/controls/sid_control.h"
 #include "pravik/device/controls/vantabios_voltage_control.h"
+#include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -29,14 +30,20 @@
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
+#include "pravik/families/ravo/ulmar_clock_control.h"
+#include "pravik/families/ravo/ulmar_voltage_control.h"
+#include "pravik/families/ravo/ulmar_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
 #include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
 #include "pravik/families/sorlen/ulmar_qvx_control.h"
+#include "pravik/families/sorlen/ulmar_i2c_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
@@ -64,6 +71,9 @@ constexpr std::uint32_t kLorvikCounterReference = 1250;
 constexpr std::uint8_t kLorvikROMSources = 14;
 constexpr std::uint8_t kROMSources = 15;
 constexpr std::uint32_t kADS1112Line = 4;
+constexpr std::uint16_t kWithoutLine8 = 0x95C4;
+constexpr std::uint32_t kPowerManagement = 390;
+constexpr std::uint32_t kDpmEnabled = 1u << 0;
 
 // Expansion ROM through the ROM BAR.
 constexpr std::uint32_t kPCICommand = 0x04;
@@ -245,6 +255,9 @@ void CRavoGraphicsDevice::BuildControls()
 {
     if (pravik::IsHalvoDevice(this)) {
         BuildRow(m_pI2CControl, [this] { return std::make_unique<CRavoI2CControl>(this); });
+    } else {
+        BuildRow(m_pI2CControl,
+                 [this] { return std::make_unique<CUlmarI2CControl>(this, UlmarI2CLines()); });
     }
     BuildClockControls();
     BuildVoltageControl();
@@ -282,11 +295,27 @@ void CRavoGraphicsDevice::BuildControls()
     BuildSIDControl();
 }
 
+// Line 8 is missing on one board; line 4 only on the chips with a DC engine line.
+std::vector<std::uint32_t> CRavoGraphicsDevice::UlmarI2CLines()
+{
+    std::vector<std::uint32_t> lines = {1, 2, 3};
+    if (GetDeviceID() != kWithoutLine8) {
+        lines.push_back(8);
+    }
+    if (pravik::IsDulmoDevice(this) || pravik::IsBriskoDevice(this) ||
+        pravik::IsFaskoDevice(this) || pravik::IsCendoDevice(this) ||
+        pravik::IsEmrikDevice(this)) {
+        lines.push_back(4);
+    }
+    return lines;
+}
+
 void CRavoGraphicsDevice::BuildClockControls()
 {
     Debug() << "Clock Control" << std::endl;
     m_pWattmodeControl.reset();
     if (!pravik::IsHalvoDevice(this)) {
+        BuildUlmarClockControls();
         return;
     }
     Debug() << "CRavoGraphicsDevice:: Ravo Device Detected." << std::endl;
@@ -306,6 +335,43 @@ void CRavoGraphicsDevice::BuildClockControls()
     }
 }
 
+// The Lorvik parts' clock control is not in the library yet: they get none.
+void CRavoGraphicsDevice::BuildUlmarClockControls()
+{
+    const bool dpm = (MMRegRead32(kPowerManagement) & kDpmEnabled) != 0;
+    try {
+        std::unique_ptr<CClockControl> hardware;
+        if (IsLorvikPart()) {
+            Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - pHWClockControl = new "
+                       "CLorvikClockControl"
+                    << std::endl;
+        } else {
+            Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - pHWClockControl = new "
+                       "CUlmarClockControl"
+                    << std::endl;
+            hardware = std::make_unique<CUlmarClockControl>(this);
+        }
+        if (dpm && pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+            Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - wattmode via dpm supported"
+                    << std::endl;
+            m_pClockControl = std::make_unique<CWattmodeClockControl>(this);
+        } else {
+            Debug() << "CRavoGraphicsDevice:: Driver support not detected, this = "
+                    << static_cast<const void*>(this) << std::endl;
+            Debug() << "CRavoGraphicsDevice:: Using CUlmarClockControl." << std::endl;
+            m_pClockControl = std::move(hardware);
+        }
+    } catch (const std::exception& error) {
+        m_pClockControl.reset();
+        Debug() << error.what() << std::endl;
+        return;
+    }
+    BuildRow(m_pWattmodeControl, [this] { return std::make_unique<CUlmarWattmodeControl>(this); });
+    if (m_pWattmodeControl != nullptr) {
+        Debug() << "CRavoGraphicsDevice:: Using CUlmarWattmodeControl." << std::endl;
+    }
+}
+
 void CRavoGraphicsDevice::BuildVoltageControl()
 {
     Debug() << "Voltage Control" << std::endl;
@@ -318,6 +384,10 @@ void CRavoGraphicsDevice::BuildVoltageControl()
             hardware.reset();
             m_pVoltageControl = std::make_unique<CVANTABIOSVoltageControl>(this);
             Debug() << "CRavoGraphicsDevice:: using VANTABIOSVoltageControl " << std::endl;
+        } else if (pravik::IsFaskoDevice(this)) {
+            hardware.reset();
+            m_pVoltageControl = std::make_unique<CUlmarVoltageControl>(this);
+            Debug() << "CRavoGraphicsDevice:: using UlmarVoltageControl " << std::endl;
         }
     } catch (const std::exception& error) {
         m_pVoltageControl.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/display_pause.h"
@@ -61,7 +62,9 @@ private:
     bool MapRegisters();
     void ReadReferenceClock();
     void BuildControls();
+    std::vector<std::uint32_t> UlmarI2CLines();
     void BuildClockControls();
+    void BuildUlmarClockControls();
     void BuildVoltageControl();
     void BuildCurrentControl();
     void BuildSIDControl();

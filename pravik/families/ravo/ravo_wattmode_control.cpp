@@ -32,17 +32,22 @@ CRavoWattmodeControl::CRavoWattmodeControl(CGraphicsDevice* device) : CWattmodeC
     m_modeFlags = 1;
 }
 
-bool CRavoWattmodeControl::GetWMMode(std::uint32_t* mode)
+bool ReadScratchMode(CGraphicsDevice& device, std::uint32_t* mode)
 {
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
+    const std::uint32_t scratch = device.GetStatusScratchRegister();
     if (scratch == 0) {
         Error() << "CUlmarWattmodeControl::GetWMMode() - Valid scratch register not found. PRAVIK "
                    "cannot determine current WM mode."
                 << std::endl;
         return false;
     }
-    *mode = m_pDevice->MMRegRead32(scratch) & kModeBits;
+    *mode = device.MMRegRead32(scratch) & kModeBits;
     return true;
+}
+
+bool CRavoWattmodeControl::GetWMMode(std::uint32_t* mode)
+{
+    return ReadScratchMode(*m_pDevice, mode);
 }
 
 bool CRavoWattmodeControl::SetWMMode(std::uint32_t mode)

@@ -33,3 +33,7 @@ public:
     bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
                                 std::uint32_t size) override;
 };
+
+// The mode in bits 7:0 of the device's scratch register (the Ulmar chips' too); false with an
+// Error line when the device has none.
+bool ReadScratchMode(CGraphicsDevice& device, std::uint32_t* mode);

@@ -19,11 +19,15 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
+#include "pravik/families/sorlen/sorlen_dc_counter_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
 #include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
+#include "pravik/families/sorlen/sorlen_edc_control.h"
+#include "pravik/families/sorlen/sorlen_reset_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
@@ -94,6 +98,9 @@ constexpr std::uint32_t kDisplayHold = 0x1;
 
 constexpr std::uint32_t kFallbackReferenceClock = 10000;
 constexpr std::uint16_t kSorlenVoltageDevice = 0x9442;
+// MC tiles of the error-detection counters.
+constexpr std::uint32_t kJostraTiles = 4;
+constexpr std::uint32_t kIlvarTiles = 2;
 // The ASIC type whose boards have no line 8.
 constexpr const char* kAsicTypeWithoutLine8 = "Q63";
 // Ilvar boards with this board code read their current over I2C only.
@@ -241,6 +248,10 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     BuildStep(m_pClockControl, [this] { return std::make_unique<CSorlenClockControl>(this); });
     BuildPowerStateControls();
     Debug() << "== Preparing Clock Observation Control ==" << std::endl;
+    if (pravik::IsIlvarDevice(this)) {
+        BuildStep(m_pClockObservationControl,
+                  [this] { return std::make_unique<CFennicClockObservationControl>(this); });
+    }
     BuildVoltageControls();
     Debug() << "== Thermal Control ==" << std::endl;
     try {
@@ -264,10 +275,19 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     });
     BuildStep(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     Debug() << "== Reset Control ==" << std::endl;
+    BuildStep(m_pResetControl, [this] { return std::make_unique<CSorlenResetControl>(this); });
     Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
+    BuildStep(m_pDCCounterControl,
+              [this] { return std::make_unique<CSorlenDCCounterControl>(this); });
     Debug() << "CSorlenGraphicsDevice:: instantiating CSIDControl member" << std::endl;
     BuildStep(m_pSIDControl, [this] { return std::make_unique<CSorlenSIDControl>(this); });
     Debug() << "CSorlenGraphicsDevice:: instantiating CEDCControl member" << std::endl;
+    if (pravik::IsJostraDevice(this) || pravik::IsIlvarDevice(this)) {
+        BuildStep(m_pEDCControl, [this] {
+            return std::make_unique<CSorlenEDCControl>(
+                this, pravik::IsJostraDevice(this) ? kJostraTiles : kIlvarTiles);
+        });
+    }
     Debug() << "pEDCControl = " << static_cast<const void*>(m_pEDCControl.get()) << std::endl;
     BuildI2CFlashControl();
     BuildSMCControl();

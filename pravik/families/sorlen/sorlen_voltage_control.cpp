@@ -25,16 +25,21 @@ CSorlenVoltageControl::CSorlenVoltageControl(CGraphicsDevice* device)
         << std::endl;
     m_pRegulator = std::make_unique<CVIDVoltJostra>(&m_RegAccess);
     VDDCSupported = true;
+    m_pConverter = DetectADS1112(*device, kConverterLine);
+    MVDDCSupported = m_pConverter != nullptr;
+}
+
+std::unique_ptr<CADS1112> DetectADS1112(CGraphicsDevice& device, std::uint32_t line)
+{
+    CI2CControl* i2c = device.GetI2CControl();
+    if (i2c == nullptr) {
+        return nullptr;
+    }
     try {
-        if (CI2CControl* i2c = device->GetI2CControl()) {
-            auto converter = std::make_unique<CADS1112>(i2c, kConverterLine);
-            if (converter->Detect()) {
-                m_pConverter = std::move(converter);
-                MVDDCSupported = true;
-            }
-        }
+        auto converter = std::make_unique<CADS1112>(i2c, line);
+        return converter->Detect() ? std::move(converter) : nullptr;
     } catch (const std::exception&) {
-        m_pConverter.reset();
+        return nullptr;
     }
 }
 

@@ -34,3 +34,7 @@ private:
     std::unique_ptr<CVIDVoltJostra> m_pRegulator;
     std::unique_ptr<CADS1112> m_pConverter;
 };
+
+// The ADS1112 converter on the device's I2C line, or null when the device has no I2C control
+// or the converter does not answer (also when its detection throws).
+std::unique_ptr<CADS1112> DetectADS1112(CGraphicsDevice& device, std::uint32_t line);

@@ -9,6 +9,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -167,19 +168,12 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t /*mode*/)
 bool CSorlenWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                                                std::uint32_t detail)
 {
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        return false;
-    }
-    DumpWattmodeTable(Debug());
-    return table->QueryWMMode(buffer, size, mode, detail);
+    return pravik::sorlen::QueryTableMode(*m_pDevice, buffer, size, mode, detail);
 }
 
 void CSorlenWattmodeControl::DumpWattmodeTable(std::ostream& stream)
 {
-    if (CWattmodeTable* table = m_pDevice->GetWattmodeTable()) {
-        LogTable(stream, *table);
-    }
+    pravik::sorlen::DumpTable(*m_pDevice, stream);
 }
 
 bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
@@ -312,18 +306,12 @@ std::uint32_t CSorlenWattmodeControl::GetDPMStatus(std::uint32_t domain)
 
 bool CSorlenWattmodeControl::IsDPMEnabled(std::uint32_t domain)
 {
-    return domain == kDomain && (m_pDevice->MMRegRead32(kGeneralPowerManagement) & kDPMEnable) != 0;
+    return pravik::sorlen::IsDPMBitSet(*m_pDevice, kGeneralPowerManagement, domain);
 }
 
 bool CSorlenWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
 {
-    if (domain != kDomain) {
-        return false;
-    }
-    const std::uint32_t value = m_pDevice->MMRegRead32(kGeneralPowerManagement);
-    m_pDevice->MMRegWrite32(kGeneralPowerManagement,
-                            enable ? value | kDPMEnable : value & ~kDPMEnable);
-    return true;
+    return pravik::sorlen::SetDPMBit(*m_pDevice, kGeneralPowerManagement, domain, enable);
 }
 
 std::uint32_t CSorlenWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
@@ -339,18 +327,7 @@ std::uint32_t CSorlenWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
 bool CSorlenWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
                                                     char* buffer, std::uint32_t size)
 {
-    if (buffer == nullptr || size == 0 || domain != kDomain) {
-        return false;
-    }
-    buffer[0] = '\0';
-    if (state >= GetMaxNumDPMStates(domain)) {
-        return false;
-    }
-    const char* name = kStateDescriptions[state];
-    const std::size_t length = std::min<std::size_t>(std::strlen(name), size - 1);
-    std::memcpy(buffer, name, length);
-    std::memset(buffer + length, 0, size - length);
-    return true;
+    return pravik::sorlen::DescribeDPMState(domain, state, buffer, size);
 }
 
 bool CSorlenWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
@@ -376,22 +353,14 @@ std::string CSorlenWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    const auto onOff = [](bool on) { return on ? "ON" : "OFF"; };
-    report << "\n          [Global Power Management Control]\n\n";
-    report << "                        ACPI : " << onOff((general & (1u << 1)) != 0) << "\n";
-    report << "          Thermal Protection : " << onOff((general & (1u << 2)) == 0) << "\n";
-    report << "                   GEN2 PCIE : " << onOff((general & (1u << 4)) != 0) << "\n";
-    report << "Dynamic Spread Spectrum Ctrl : " << onOff((general & (1u << 23)) != 0) << "\n";
-    report << "       Back bias DPM control : " << onOff((general & (1u << 20)) != 0) << "\n";
-    report << "                    AVP SCLK : " << onOff((general & (1u << 12)) != 0) << "\n";
-    report << "                   IDCT SCLK : " << onOff((general & (1u << 13)) != 0) << "\n";
-    report << "       SCLK Power Management : " << onOff((engine & 0x1) == 0) << "\n";
-    report << "       MCLK Power Management : " << onOff((memory & (1u << 5)) == 0) << "\n";
-    report << "    Voltage Power Management : " << onOff((general & (1u << 10)) != 0) << "\n";
-    report << "           Dynamic GFX clock : " << onOff((engine & (1u << 7)) != 0) << "\n";
-
+    pravik::sorlen::WriteGlobalPowerControl(
+        report, {(general & (1u << 1)) != 0, (general & (1u << 2)) == 0,
+                 (general & (1u << 4)) != 0, (general & (1u << 23)) != 0,
+                 (general & (1u << 20)) != 0, (general & (1u << 12)) != 0,
+                 (general & (1u << 13)) != 0, (engine & 0x1) == 0, (memory & (1u << 5)) == 0,
+                 (general & (1u << 10)) != 0, (engine & (1u << 7)) != 0});
     const std::uint32_t state = m_pDevice->MMRegRead32(kTargetAndCurrentState);
-    report << "\n        [CURRENT STATUS]\n\n";
+    report << "        [CURRENT STATUS]\n\n";
     report << "         CURRENT STATE : " << ReportStateName(Bits(state, 7, 4)) << "\n";
     report << "          TARGET STATE : " << ReportStateName(Bits(state, 3, 0)) << "\n";
     report << "    CURRENT SCLK INDEX : " << Bits(state, 20, 16) << "\n";
@@ -458,11 +427,74 @@ std::uint32_t CSorlenWattmodeControl::MemoryClockMHz()
     return feedback * reference / first / 8 / second / finalDivider;
 }
 
-// The register's bits under the mask, packed from bit 0 up.
 std::uint32_t CSorlenWattmodeControl::VIDValue(std::uint32_t index)
 {
-    const std::uint32_t value = m_pDevice->MMRegRead32(kVIDRegister - index);
-    const std::uint32_t mask = m_pDevice->MMRegRead32(kVIDMask);
+    return pravik::sorlen::PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - index),
+                                          m_pDevice->MMRegRead32(kVIDMask));
+}
+
+namespace pravik::sorlen {
+
+void WriteGlobalPowerControl(std::ostream& report, const std::array<bool, 11>& on)
+{
+    static const char* const kLabels[] = {
+        "                        ACPI : ", "          Thermal Protection : ",
+        "                   GEN2 PCIE : ", "Dynamic Spread Spectrum Ctrl : ",
+        "       Back bias DPM control : ", "                    AVP SCLK : ",
+        "                   IDCT SCLK : ", "       SCLK Power Management : ",
+        "       MCLK Power Management : ", "    Voltage Power Management : ",
+        "           Dynamic GFX clock : "};
+    report << "\n          [Global Power Management Control]\n\n";
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        report << kLabels[i] << (on[i] ? "ON" : "OFF") << "\n";
+    }
+    report << "\n";
+}
+
+bool IsDPMBitSet(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain)
+{
+    return domain == kDomain && (device.MMRegRead32(reg) & kDPMEnable) != 0;
+}
+
+bool SetDPMBit(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain, bool enable)
+{
+    if (domain != kDomain) {
+        return false;
+    }
+    const std::uint32_t value = device.MMRegRead32(reg);
+    device.MMRegWrite32(reg, enable ? value | kDPMEnable : value & ~kDPMEnable);
+    return true;
+}
+
+bool DescribeDPMState(std::uint32_t domain, std::uint32_t state, char* buffer, std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0 || domain != kDomain) {
+        return false;
+    }
+    buffer[0] = '\0';
+    return state < kStates && CopyTextToBuffer(kStateDescriptions[state], buffer, size);
+}
+
+bool QueryTableMode(CGraphicsDevice& device, char* buffer, std::uint32_t size, std::uint32_t mode,
+                    std::uint32_t detail)
+{
+    CWattmodeTable* table = device.GetWattmodeTable();
+    if (table == nullptr) {
+        return false;
+    }
+    LogTable(CToolLog::Instance()->Debug, *table);
+    return table->QueryWMMode(buffer, size, mode, detail);
+}
+
+void DumpTable(CGraphicsDevice& device, std::ostream& stream)
+{
+    if (CWattmodeTable* table = device.GetWattmodeTable()) {
+        LogTable(stream, *table);
+    }
+}
+
+std::uint32_t PackMaskedBits(std::uint32_t value, std::uint32_t mask)
+{
     std::uint32_t result = 0;
     unsigned position = 0;
     for (unsigned bit = 0; bit < 32; ++bit) {
@@ -472,3 +504,5 @@ std::uint32_t CSorlenWattmodeControl::VIDValue(std::uint32_t index)
     }
     return result;
 }
+
+}  // namespace pravik::sorlen

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "pravik/device/controls/wattmode_control.h"
+
+class CGraphicsDevice;
 
 // The power-state control of the Sorlen family: the current power-state mode kept in the
 // device's scratch register (bits 7:0, valid bit 31; the other bits belong to others), the RLC
@@ -58,3 +61,27 @@ private:
 
     std::uint32_t m_BootMode = 0;
 };
+
+namespace pravik::sorlen {
+
+// The global power-management lines of the DPM reports of this generation (ACPI, thermal
+// protection, ... dynamic GFX clock, in the reports' order), each ON or OFF, between blank
+// lines; the families decode the bits their own way.
+void WriteGlobalPowerControl(std::ostream& report, const std::array<bool, 11>& on);
+// The value's bits under the mask, packed from bit 0 up (a VID of the GPIO pins).
+std::uint32_t PackMaskedBits(std::uint32_t value, std::uint32_t mask);
+// DPM of domain 0: bit 0 of the general power-management register the family names; other
+// domains have none (false, nothing written).
+bool IsDPMBitSet(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain);
+bool SetDPMBit(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain, bool enable);
+// "Low", "Medium" or "High" of the states 0 to 2 of domain 0, cut to size - 1 characters and
+// always terminated (empty for another state).
+bool DescribeDPMState(std::uint32_t domain, std::uint32_t state, char* buffer, std::uint32_t size);
+// The mode's text from the device's power-state table, after the table is dumped to the Debug
+// stream; false without a table.
+bool QueryTableMode(CGraphicsDevice& device, char* buffer, std::uint32_t size, std::uint32_t mode,
+                    std::uint32_t detail);
+// The device's power-state table written to the stream; nothing without a table.
+void DumpTable(CGraphicsDevice& device, std::ostream& stream);
+
+}  // namespace pravik::sorlen

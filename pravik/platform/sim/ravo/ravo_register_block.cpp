@@ -12,9 +12,11 @@
 #include "pravik/platform/sim/blocks/gpio_loopback.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/latched_clock_counter.h"
+#include "pravik/platform/sim/blocks/lowest_enabled_state.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/tamsel/tamsel_register_block.h"
 
 namespace pravik::sim {
 
@@ -26,7 +28,7 @@ constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz", "crystal_mhz",
                                   "clocks_mhz",    "rom_flash",   "ddc_storage",
-                                  "vid_loopback",  "vram_mb"};
+                                  "vid_loopback",  "vram_mb",     "dpm_states"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -40,11 +42,24 @@ constexpr std::uint32_t kFrequencyCounterIds = 0xF;
 const DisplayI2CEngineLayout kI2CEngine = {
     "DC", 8012, 0, 8015, 8025, 0xFF, 8029, 256, 0x4, 0x1000, 0x20,
 };
+const DisplayI2CEngineLayout kGenericI2CEngine = {
+    "GENERIC", 8032, 0x2, 8034, 8037, 0xF, 8038, 16, 0x10, 0x400, 0x40,
+};
 constexpr std::uint32_t kLineShift = 8;
 constexpr std::uint32_t kLineMask = 0x7;
 
 const std::uint32_t kUnderflowStatus[] = {6473, 6985};
 const std::uint32_t kScalerStatus[] = {6516, 7028};
+
+// The pad level registers of lines 1 to 4: both pads high, the pull-ups fitted (a DDC line
+// with storage reads its own pads).
+constexpr std::uint32_t kPadLevels[] = {8083, 8087, 8091, 8067};
+constexpr std::uint32_t kPadsHigh = 0x101;
+
+// The DPM's current state (451 bits 3:2) follows the states allowed in 450 (LOW), 449 (MED)
+// and 448 (HIGH) by bit 10.
+const LowestEnabledState::Layout kDpmStates = {Byte(451), 2, 0x3,
+                                               {Byte(450), Byte(449), Byte(448)}, 1u << 10};
 
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
 const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
@@ -113,20 +128,25 @@ RavoRegisterBlock::RavoRegisterBlock(const ModelSetup& setup)
         kI2CEngine, setup.machine, *this,
         [this] { return (m_i2cEngine->Control() >> kLineShift) & kLineMask; },
         [this](std::uint32_t code) { return I2C().Line(code); });
-    const StickyStatus::Clear bit0 = {0x1, 1u << 8};
-    std::vector<StickyStatus::Register> status;
-    for (std::size_t controller = 0; controller < std::size(kUnderflowStatus); ++controller) {
-        status.push_back({Byte(kUnderflowStatus[controller]), {bit0, {0x2, 1u << 9}}});
-        status.push_back({Byte(kScalerStatus[controller]), {bit0}});
-    }
-    m_displayStatus = &AddBlock<StickyStatus>(*this, status);
+    AddBlock<DisplayI2CEngine>(
+        kGenericI2CEngine, setup.machine, *this,
+        [this] { return TamselRegisterBlock::LineOfPinSelect(PeekIndex(kGenericI2CPinSelect)); },
+        [this](std::uint32_t code) { return I2C().Line(code); });
+    m_displayStatus = &AddBlock<StickyStatus>(*this, DisplayUnderflowStatus());
     m_vip = &AddBlock<VipHostPort>(kVip, *this);
     m_upllControlAck =
         &AddBlock<Handshake>(*this, setup.machine.Clock(), kUpllControl, HandshakeDelay{});
     if (BoolOr(setup.params, "vid_loopback", where, false)) {
         AddBlock<GpioLoopback>(*this, Byte(kGpioInput), kVidPins);
     }
+    if (BoolOr(setup.params, "dpm_states", where, false)) {
+        AddBlock<LowestEnabledState>(*this, kDpmStates);
+    }
     m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
+    // After the ROM storage: a DDC line with storage reads its own pads.
+    for (const std::uint32_t pads : kPadLevels) {
+        AddBlock<ConstantRegister>(Byte(pads), kPadsHigh);
+    }
     const std::uint64_t vramMb = NumberOr(setup.params, "vram_mb", where, kMaximumVramMb, 256);
     m_videoMemory = &AddBlock<FrameBufferWindow>(*this, FrameBufferWindow::kNoUpperIndex,
                                                  vramMb << 20);
@@ -145,6 +165,22 @@ std::optional<std::uint64_t> RavoRegisterBlock::FrameBufferOffset(std::uint32_t 
         return std::nullopt;
     }
     return address - start;
+}
+
+const DisplayI2CEngineLayout& GenericI2CEngineLayout()
+{
+    return kGenericI2CEngine;
+}
+
+std::vector<StickyStatus::Register> DisplayUnderflowStatus()
+{
+    const StickyStatus::Clear bit0 = {0x1, 1u << 8};
+    std::vector<StickyStatus::Register> status;
+    for (std::size_t controller = 0; controller < std::size(kUnderflowStatus); ++controller) {
+        status.push_back({Byte(kUnderflowStatus[controller]), {bit0, {0x2, 1u << 9}}});
+        status.push_back({Byte(kScalerStatus[controller]), {bit0}});
+    }
+    return status;
 }
 
 RavoRegisterBlock* FindRavoRegisters(Machine& machine, std::uint64_t address)

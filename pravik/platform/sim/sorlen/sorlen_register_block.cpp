@@ -9,6 +9,7 @@
 
 #include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/fuse_read_port.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/latched_clock_counter.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
@@ -17,6 +18,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/ravo/ravo_register_block.h"
 #include "pravik/platform/sim/tamsel/tamsel_register_block.h"
 
 namespace pravik::sim {
@@ -32,7 +34,8 @@ constexpr std::uint32_t kDcLineMask = 0x7;
 const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
                                   "clocks_mhz",    "scratch_misreads", "missing_pullups",
                                   "smc_ram",       "rlc_misreads",     "fan_rpm",
-                                  "pcie_endpoint", "pcie_upstream"};
+                                  "pcie_endpoint", "pcie_upstream",
+                                  "fuse_words",    "fuses_never_done"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -50,9 +53,6 @@ const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
 const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC0000000};
 const LatchedClockCounter::Layout kTimestamp = {Byte(4046), Byte(4047), Byte(4048)};
 
-const DisplayI2CEngineLayout kGenericLayout = {
-    "GENERIC", 8032, 0x2, 8034, 8037, 0xF, 8038, 16, 0x10, 0x400, 0x40,
-};
 const DisplayI2CEngineLayout kDcLayout = {
     "DC", 8012, 0, 8015, 8025, 0xFF, 8029, 256, 0x4, 0x1000, 0x20,
 };
@@ -60,6 +60,25 @@ const DisplayI2CEngineLayout kDcLayout = {
 // The pad level register (DC_GPIO_DDC_Y) of lines 1 to 4; bits 0 and 8 are the two pads.
 constexpr std::uint32_t kPadLevels[] = {8083, 8087, 8091, 8067};
 constexpr std::uint32_t kPadsHigh = 0x101;
+
+// The die id's fuse words 0 and 1, read through 68 (select bits 7 and 8, start bit 2), 71 (done
+// bit 7) and 79.
+const FuseReadPort::Layout kFusePort = {
+    Byte(68), 1u << 2, Byte(71), 1u << 7, Byte(79), {{1u << 7, 0}, {1u << 8, 1}}};
+
+// The MC tiles' EDC registers behind the tile select 2048 (tile 0 to 3: 1, 18, 36, 56): the
+// replay status and performance monitor (2547-2553; a write of 2550 restarts the counts 2552
+// and 2553), the EDC enables (2599) and the error injection (2763).
+constexpr std::uint32_t kTileSelect = 2048;
+constexpr std::uint32_t kTileSelectValues[SorlenRegisterBlock::kTiles] = {1, 18, 36, 56};
+const BankedRegisters::Layout kEdcMonitor = {0, Byte(2547), 7, SorlenRegisterBlock::kTiles,
+                                             {0, 0xFF}};
+const BankedRegisters::Layout kEdcEnables = {0, Byte(2599), 1, SorlenRegisterBlock::kTiles,
+                                             {0, 0xFF}};
+const BankedRegisters::Layout kEdcInjection = {0, Byte(2763), 1, SorlenRegisterBlock::kTiles,
+                                               {0, 0xFF}};
+constexpr std::uint32_t kPerfMonitorControl = 2550;
+const std::vector<std::uint32_t> kEventCounts = {Byte(2552), Byte(2553)};
 
 // The register file's own parameters: all but the block's.
 nlohmann::json RegisterFileParams(const nlohmann::json& params)
@@ -128,6 +147,37 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
         static_cast<std::uint32_t>(NumberOr(setup.params, "fan_rpm", where, 100000, 0)));
     m_upllControlAck =
         &AddBlock<Handshake>(*this, setup.machine.Clock(), kUpllControl, HandshakeDelay{});
+    AddDieIdFuses(setup.params, where);
+    m_displayStatus = &AddBlock<StickyStatus>(*this, DisplayUnderflowStatus());
+    AddEdcTiles();
+}
+
+void SorlenRegisterBlock::AddDieIdFuses(const nlohmann::json& params, const std::string& where)
+{
+    std::vector<std::uint32_t> words;
+    const nlohmann::json& given = ArrayOr(params, "fuse_words", where);
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        words.push_back(
+            static_cast<std::uint32_t>(NumberAt(given[i], Indexed(where + ".fuse_words", i), kU32)));
+    }
+    m_fuses = &AddBlock<FuseReadPort>(*this, kFusePort, words);
+    m_fuses->SetNever(BoolOr(params, "fuses_never_done", where, false));
+}
+
+std::uint32_t SorlenRegisterBlock::SelectedTile()
+{
+    const std::uint32_t select = Peek(Byte(kTileSelect));
+    const auto* found = std::find(std::begin(kTileSelectValues), std::end(kTileSelectValues), select);
+    return static_cast<std::uint32_t>(found - std::begin(kTileSelectValues));
+}
+
+void SorlenRegisterBlock::AddEdcTiles()
+{
+    const auto tile = [this] { return SelectedTile(); };
+    m_edcMonitor = std::make_unique<BankedRegisters>(tile, kEdcMonitor);
+    AddBlock<RestartingCounters>(*m_edcMonitor, Byte(kPerfMonitorControl), kEventCounts);
+    m_edcEnables = &AddBlock<BankedRegisters>(tile, kEdcEnables);
+    m_edcInjection = &AddBlock<BankedRegisters>(tile, kEdcInjection);
 }
 
 void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,
@@ -135,7 +185,7 @@ void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& 
 {
     const auto lineOfCode = [this](std::uint32_t code) { return I2C().Line(code); };
     AddBlock<DisplayI2CEngine>(
-        kGenericLayout, machine, *this, [this] { return LineOfPinSelect(PeekIndex(kPinSelect)); },
+        GenericI2CEngineLayout(), machine, *this, [this] { return LineOfPinSelect(PeekIndex(kPinSelect)); },
         lineOfCode);
     m_dc = &AddBlock<DisplayI2CEngine>(
         kDcLayout, machine, *this,

@@ -6,11 +6,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "pravik/platform/sim/blocks/banked_registers.h"
 #include "pravik/platform/sim/blocks/fan_tachometer.h"
+#include "pravik/platform/sim/blocks/fuse_read_port.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/blocks/pcie_link_port.h"
+#include "pravik/platform/sim/blocks/restarting_counters.h"
+#include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
 #include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
@@ -35,10 +39,15 @@ namespace pravik::sim {
 // id: MHz} of the counter block), "scratch_misreads" ({value written: value read back} of
 // 7943), "missing_pullups" (the lines 1 to 4 whose pads read low), "smc_ram" ({byte
 // address: dword} of SMC RAM), "fan_rpm" (0), "rlc_misreads" ({word address: value read} of
-// faulty RLC RAM cells) and "pcie_endpoint" and "pcie_upstream" ([bus, device, function] of the
-// GPU's function and the port above it, whose Link Status follows a speed change).
+// faulty RLC RAM cells), "pcie_endpoint" and "pcie_upstream" ([bus, device, function] of the
+// GPU's function and the port above it, whose Link Status follows a speed change), "fuse_words"
+// ([word 0, word 1] of the die id's fuses behind 68/71/79) and "fuses_never_done" (false). The
+// display controllers' sticky underflow bits are the Ravo chips' (DisplayUnderflowStatus); the
+// EDC registers of the MC tiles (2547-2553, 2599, 2763) are banked behind the tile select 2048,
+// and a write of 2550 restarts the tile's counts 2552 and 2553.
 class SorlenRegisterBlock : public GpuRegisterModel {
 public:
+    static constexpr std::uint32_t kTiles = 4;
     static constexpr std::uint32_t kConfigMirror = 4096;
     static constexpr std::uint32_t kScratch = 7943;
     static constexpr std::uint32_t kPinSelect = 8039;
@@ -56,6 +65,12 @@ public:
     IndexedStore& RlcRam() { return *m_rlcRam; }
     FanTachometer& Fan() { return *m_fan; }
     Handshake& UpllControlAck() { return *m_upllControlAck; }
+    FuseReadPort& DieIdFuses() { return *m_fuses; }
+    StickyStatus& DisplayStatus() { return *m_displayStatus; }
+    // The MC tiles' copies of 2547-2553, 2599 and 2763 (dword indices).
+    BankedRegisters& EdcMonitor() { return *m_edcMonitor; }
+    BankedRegisters& EdcEnables() { return *m_edcEnables; }
+    BankedRegisters& EdcInjection() { return *m_edcInjection; }
 
     // The line code whose pad pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -63,6 +78,10 @@ public:
 private:
     void AddI2CEngines(Machine& machine, const nlohmann::json& params, const std::string& where);
     void AddSmc(const nlohmann::json& params, const std::string& where);
+    void AddDieIdFuses(const nlohmann::json& params, const std::string& where);
+    void AddEdcTiles();
+    // The tile the select register names; kTiles for none.
+    std::uint32_t SelectedTile();
 
     IndexedStore m_pcieRegisters;
     std::unique_ptr<PcieLinkPort> m_portRegisters;
@@ -72,6 +91,11 @@ private:
     Mailbox* m_smc = nullptr;
     FanTachometer* m_fan = nullptr;
     Handshake* m_upllControlAck = nullptr;
+    FuseReadPort* m_fuses = nullptr;
+    StickyStatus* m_displayStatus = nullptr;
+    std::unique_ptr<BankedRegisters> m_edcMonitor;
+    BankedRegisters* m_edcEnables = nullptr;
+    BankedRegisters* m_edcInjection = nullptr;
 };
 
 // The Sorlen register block of the BAR that holds the address, or null.

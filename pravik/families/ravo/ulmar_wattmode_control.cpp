@@ -1,0 +1,552 @@
+#include "pravik/families/ravo/ulmar_wattmode_control.h"
+
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "pravik/device/controls/clock_control.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/ravo/ravo_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/frame/base/text_copy.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/powerstate/device_host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmpciebus.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+namespace {
+
+constexpr std::uint32_t kDomain = 0;
+constexpr std::uint32_t kStates = 3;
+constexpr std::uint32_t kOtherDomain = 2;
+constexpr std::uint32_t kModeValid = 1u << 31;
+constexpr std::uint32_t kModeBits = 0xFF;
+constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
+constexpr std::uint32_t kDisablesDPMClassification = 1;
+
+// Power management registers.
+constexpr std::uint32_t kGeneralPowerManagement = 390;
+constexpr std::uint32_t kEngineClockPowerManagement = 392;
+constexpr std::uint32_t kMemoryClockPowerManagement = 393;
+constexpr std::uint32_t kHighState = 448;
+constexpr std::uint32_t kMedState = 449;
+constexpr std::uint32_t kLowState = 450;
+constexpr std::uint32_t kStateEnable = 1u << 10;
+constexpr std::uint32_t kDPMStatus = 451;
+constexpr std::uint32_t kCurrentStateMask = 0xC;
+constexpr unsigned kCurrentStateShift = 2;
+constexpr std::uint32_t kStateWaitRetries = 100;
+constexpr std::uint32_t kForceTriggers[] = {484, 485};
+constexpr std::uint32_t kGpioPad = 1513;
+constexpr std::uint32_t kFirstEngineEntry = 402;
+constexpr std::uint32_t kEngineEntries = 20;
+constexpr std::uint32_t kFirstMemoryEntry = 442;
+constexpr std::uint32_t kMemoryEntries = 4;
+constexpr std::uint32_t kVoltageResponse = 446;
+constexpr std::uint32_t kVIDMask = 452;
+constexpr std::uint32_t kVIDRegister = 457;
+constexpr std::uint32_t kVIDEntries = 4;
+
+// RLC.
+constexpr std::uint32_t kRLCControl = 4032;
+constexpr std::uint32_t kRLCRun = 0x1;
+constexpr std::uint32_t kRLCClockRegister = 12361;
+constexpr std::uint32_t kRLCClockClear = (1u << 1) | (1u << 19) | (1u << 20);
+constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
+constexpr std::uint32_t kRLCAddress = 4043;
+constexpr std::uint32_t kRLCData = 4044;
+constexpr std::uint32_t kRLCStatus = 496;
+
+const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
+
+std::ostream& Debug()
+{
+    return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
+}
+
+constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
+{
+    return (value >> low) & ((1u << (high - low + 1)) - 1);
+}
+
+bool Bit(std::uint32_t value, unsigned bit)
+{
+    return ((value >> bit) & 1u) != 0;
+}
+
+// The manager's table entries, each a generic record followed by the back end's part.
+class StateRecords {
+public:
+    StateRecords(ZYM_HwMgr* manager, std::uint32_t count)
+    {
+        const std::size_t size = sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            m_records.emplace_back(size, 0);
+            ZYM_GetWattmodeTableEntry(manager, index, At(index));
+        }
+    }
+
+    ZYM_PowerState* At(std::uint32_t index)
+    {
+        return reinterpret_cast<ZYM_PowerState*>(m_records[index].data());
+    }
+    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_records.size()); }
+
+private:
+    std::vector<std::vector<std::uint8_t>> m_records;
+};
+
+}  // namespace
+
+CUlmarWattmodeControl::CUlmarWattmodeControl(CGraphicsDevice* device)
+    : CWattmodeControl(device),
+      m_pInstance(std::make_shared<WM_Instance>()),
+      m_referenceMultiplier(device->IsLaterRavoChip() && !pravik::IsLorvikDevice(device) &&
+                                    !pravik::IsLorvikAltDevice(device)
+                                ? 4
+                                : 2)
+{
+    m_modeFlags = 1;
+    Debug() << "CUlmarWattmodeControl::CUlmarWattmodeControl() - loading RLC ucode" << std::endl;
+}
+
+CUlmarWattmodeControl::~CUlmarWattmodeControl() = default;
+
+CUlmarWattmodeControl::CUlmarWattmodeControl(CloneOf clone)
+    : CWattmodeControl(clone.original.m_pDevice),
+      m_pInstance(clone.original.m_pInstance),
+      m_bInitialized(clone.original.m_bInitialized),
+      m_referenceMultiplier(clone.original.m_referenceMultiplier)
+{
+    m_modeFlags = clone.original.m_modeFlags;
+}
+
+std::unique_ptr<CUlmarWattmodeControl> CUlmarWattmodeControl::Clone() const
+{
+    return std::unique_ptr<CUlmarWattmodeControl>(new CUlmarWattmodeControl(CloneOf{*this}));
+}
+
+// The image is the project's own stand-in, the first words of the Sorlen family's.
+std::uint32_t CUlmarWattmodeControl::RLCImageWord(std::uint32_t index)
+{
+    return CSorlenWattmodeControl::RLCImageWord(index);
+}
+
+void CUlmarWattmodeControl::LoadRLCMicroCode()
+{
+    m_pDevice->MMRegWrite32(kRLCControl, 0);
+    const std::uint32_t clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~kRLCClockClear;
+    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks);
+    m_pDevice->MMRegWrite32(kRLCAddress, 0);
+    for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
+        m_pDevice->MMRegWrite32(kRLCAddress, i);
+        m_pDevice->MMRegWrite32(kRLCData, RLCImageWord(i));
+    }
+    m_pDevice->MMRegWrite32(kRLCAddress, 0);
+    m_pDevice->MMRegWrite32(kRLCControl, kRLCRun);
+    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks | kRLCClockSet);
+    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(kRLCStatus)
+            << std::endl;
+    m_pDevice->MMRegWrite32(kRLCStatus, 0);
+}
+
+bool CUlmarWattmodeControl::InitializeHardwareManager()
+{
+    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) == 0) {
+        LoadRLCMicroCode();
+    }
+    if (!m_bInitialized) {
+        // The manager reaches the device through the host over the active device.
+        pravik::powerstate::InstallDeviceHost();
+        const std::uint32_t result = WM_Initialize(m_pInstance.get(), 0);
+        Debug() << "CUlmarWattmodeControl::InitializeHardwareManager() - WM_Initialize() = "
+                << result << std::endl;
+        m_bInitialized = result == 1;
+    }
+    return m_bInitialized;
+}
+
+bool CUlmarWattmodeControl::GetWMMode(std::uint32_t* mode)
+{
+    return InitializeHardwareManager() && ReadScratchMode(*m_pDevice, mode);
+}
+
+bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
+{
+    if (!InitializeHardwareManager()) {
+        return false;
+    }
+    ZYM_HwMgr* manager = m_pInstance->hwMgr;
+    if (manager == nullptr) {
+        // The manager stands without a back end for the family.
+        Error() << "CUlmarWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
+        return false;
+    }
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(manager);
+    Debug() << "No of WM entries = " << count << std::endl;
+    StateRecords records(manager, count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const ZYM_PowerState* state = records.At(index);
+        Debug() << "Entry = " << index << ", classification = 0x" << std::hex
+                << state->classification << ", id = 0x" << state->callerWords[0]
+                << ", bios index = " << state->tableIndex << std::endl;
+    }
+    const std::uint32_t target = mode & kModeArgumentBits;
+    if (target >= count) {
+        return false;
+    }
+    Debug() << "CUlmarWattmodeControl::SetWMMode() WM mode = " << target << " is valid !!"
+            << std::endl;
+    if (CClockControl* clocks = m_pDevice->GetClockControl()) {
+        std::uint32_t engine = 0;
+        std::uint32_t memory = 0;
+        clocks->GetDefaultClocks(&engine, &memory);
+        Debug() << "Setting clocks to default boot state clocks" << std::endl;
+        std::uint32_t engineOut = 0;
+        std::uint32_t memoryOut = 0;
+        clocks->SetClocks(engine, &engineOut, memory, &memoryOut, ClockFlags{});
+    }
+    ZYM_PowerState* current = records.At(0);
+    ZYM_PowerState* next = records.At(target);
+    WM_Result ready = WM_Result_OK;
+    if (!IsDPMEnabled(kDomain)) {
+        ready = ZYM_EnableDynamicStateManagement(manager, current);
+        Debug() << "ZYM_EnableDynamicStateManagement : " << ready << std::endl;
+    } else {
+        Debug() << "ZYM_DisableDynamicStateManagement : " << std::endl;
+        Debug() << "GPIOPAD_Y = 0x" << std::hex << m_pDevice->MMRegRead32(kGpioPad) << std::endl;
+        const WM_Result disabled = ZYM_DisableDynamicStateManagement(manager, current);
+        Debug() << "GPIOPAD_Y = 0x" << std::hex << m_pDevice->MMRegRead32(kGpioPad) << std::endl;
+        Debug() << "ZYM_DisableDynamicStateManagement : " << disabled << std::endl;
+        ready = ZYM_EnableDynamicStateManagement(manager, current);
+    }
+    Debug() << "CURRENT WM MODE = " << 0 << std::endl;
+    if (ready != WM_Result_OK) {
+        Debug() << "PRAVIK_ERROR : CUlmarWattmodeControl::SetWMMode - not ready to set new WM "
+                   "mode!!"
+                << std::endl;
+        return false;
+    }
+    Debug() << "ZYM_SetPowerState : from = " << 0 << ", to = " << target << std::endl;
+    const WM_Result set = ZYM_SetPowerState(manager, current, next);
+    Debug() << "ZYM_SetPowerState : result = " << set << std::endl;
+    bool result = false;
+    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
+    if (set != WM_Result_OK) {
+        Debug() << "PRAVIK_ERROR : CUlmarWattmodeControl::SetWMMode - error during setting new "
+                   "WM mode!!"
+                << std::endl;
+    } else if (scratch == 0) {
+        Error() << "CUlmarWattmodeControl::SetWMMode() - Valid scratch register not found. "
+                   "PRAVIK cannot store WMLIB init status."
+                << std::endl;
+    } else {
+        const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
+        m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | kModeValid | (target & kModeBits));
+        result = true;
+    }
+
+    ZYM_BusParameters bus{};
+    const WM_Result busResult = ZYM_GetBusParameters(manager, &bus);
+    Debug() << std::dec << "ZYM_GetBusParameters() result = " << busResult << std::endl;
+    Debug() << "ZYM_GetBusParameters() current bus lanes = " << bus.currentWidth << std::endl;
+    Debug() << "ZYM_GetBusParameters() current bus speed = " << bus.linkSpeed << std::endl;
+    Debug() << "ZYM_GetBusParameters() maximum bus lanes = " << bus.maximumWidth << std::endl;
+    const std::uint32_t lanes = ZYM_GetPCIeLaneWidth(manager);
+    Debug() << "ZYM_GetPCIeLaneWidth() current lanes = " << lanes << std::endl;
+    Debug() << "ZYM_GetPCIeLaneWidth() target lanes = " << next->pcieLanes << std::endl;
+    if (lanes != next->pcieLanes) {
+        const WM_Result changed = ZYM_SetPCIeLaneWidth(manager, next->pcieLanes);
+        Debug() << "ZYM_SetPCIeLaneWidth() result = " << changed << std::endl;
+        Debug() << "ZYM_GetPCIeLaneWidth() new bus lanes = " << ZYM_GetPCIeLaneWidth(manager)
+                << std::endl;
+        if (changed != WM_Result_OK) {
+            Debug() << "ZYM_GetPCIeLaneWidth() : returned failure." << std::endl;
+            result = false;
+        }
+    }
+    if (next->classification == kDisablesDPMClassification) {
+        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement " << std::endl;
+        const WM_Result disabled = ZYM_DisableDynamicStateManagement(manager, current);
+        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement = " << disabled << std::endl;
+        if (disabled != WM_Result_OK) {
+            Debug() << "ZYM_DisableDynamicStateManagement() : ZYM call returned failure."
+                    << std::endl;
+            result = false;
+        }
+    }
+    return result;
+}
+
+bool CUlmarWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
+                                              std::uint32_t detail)
+{
+    return pravik::sorlen::QueryTableMode(*m_pDevice, buffer, size, mode, detail);
+}
+
+void CUlmarWattmodeControl::DumpWattmodeTable(std::ostream& stream)
+{
+    pravik::sorlen::DumpTable(*m_pDevice, stream);
+}
+
+void CUlmarWattmodeControl::SetStateBits(
+    std::initializer_list<std::pair<std::uint32_t, bool>> writes)
+{
+    for (const auto& [reg, set] : writes) {
+        const std::uint32_t value = m_pDevice->MMRegRead32(reg);
+        m_pDevice->MMRegWrite32(reg, set ? value | kStateEnable : value & ~kStateEnable);
+    }
+}
+
+bool CUlmarWattmodeControl::WaitForState(std::uint32_t state)
+{
+    return m_pDevice->WaitForRegister(kDPMStatus, state << kCurrentStateShift, kCurrentStateMask,
+                                      kStateWaitRetries, CGraphicsDevice::kWaitEqual);
+}
+
+std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (!IsDPMEnabled(kDomain)) {
+        Debug() << "CUlmarWattmodeControl::ForceDPMState() - DPM not enabled" << std::endl;
+        return 1;
+    }
+    const char* const lowTimeout =
+        "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to transition to LOW "
+        "state";
+    for (const std::uint32_t trigger : kForceTriggers) {
+        m_pDevice->MMRegWrite32(trigger, 0xFFFFFFFF);
+    }
+    SetStateBits({{kLowState, true}});
+    if (!WaitForState(0)) {
+        Debug() << lowTimeout << std::endl;
+        return 1;
+    }
+    const char* timeout = nullptr;
+    switch (state) {
+    case 2:
+        m_pDevice->MMRegRead32(kLowState);
+        m_pDevice->MMRegRead32(kMedState);
+        SetStateBits({{kHighState, true}, {kLowState, false}, {kMedState, false}});
+        timeout = "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
+                  "transition to HIGH state";
+        break;
+    case 1:
+        m_pDevice->MMRegRead32(kLowState);
+        m_pDevice->MMRegRead32(kMedState);
+        m_pDevice->MMRegRead32(kHighState);
+        SetStateBits({{kMedState, true}, {kLowState, false}, {kHighState, false}});
+        timeout = "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
+                  "transition to MED state";
+        break;
+    case 0:
+        m_pDevice->MMRegRead32(kLowState);
+        m_pDevice->MMRegRead32(kMedState);
+        m_pDevice->MMRegRead32(kHighState);
+        SetStateBits({{kMedState, false}, {kLowState, true}, {kHighState, false}});
+        timeout = lowTimeout;
+        break;
+    default:
+        Debug() << std::dec << "CUlmarWattmodeControl::ForceDPMState() - unknown state = "
+                << state << std::endl;
+        return 1;
+    }
+    if (!WaitForState(state)) {
+        Debug() << timeout << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+std::uint32_t CUlmarWattmodeControl::UnForceDPMState(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (!IsDPMEnabled(kDomain)) {
+        Debug() << "CUlmarWattmodeControl::UnForceDPMState() - DPM not enabled" << std::endl;
+        return 1;
+    }
+    for (const std::uint32_t trigger : kForceTriggers) {
+        m_pDevice->MMRegWrite32(trigger, 0xFFFFFFFF);
+    }
+    m_pDevice->MMRegRead32(kLowState);
+    m_pDevice->MMRegRead32(kMedState);
+    SetStateBits({{kHighState, true}, {kLowState, true}, {kMedState, true}});
+    return 0;
+}
+
+std::uint32_t CUlmarWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    if (!IsDPMEnabled(kDomain)) {
+        Debug() << "CUlmarWattmodeControl::IsForcedDPMState() - DPM not enabled" << std::endl;
+        return 1;
+    }
+    std::uint32_t enabled = 0;
+    for (const std::uint32_t reg : {kLowState, kMedState, kHighState}) {
+        enabled += (m_pDevice->MMRegRead32(reg) & kStateEnable) != 0 ? 1 : 0;
+    }
+    return enabled < 2 ? 0 : 1;
+}
+
+std::uint32_t CUlmarWattmodeControl::GetDPMStatus(std::uint32_t domain)
+{
+    if (domain != kDomain) {
+        return kOtherDomain;
+    }
+    return IsDPMEnabled(kDomain) ? 0 : 1;
+}
+
+bool CUlmarWattmodeControl::IsDPMEnabled(std::uint32_t domain)
+{
+    return pravik::sorlen::IsDPMBitSet(*m_pDevice, kGeneralPowerManagement, domain);
+}
+
+bool CUlmarWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
+{
+    return pravik::sorlen::SetDPMBit(*m_pDevice, kGeneralPowerManagement, domain, enable);
+}
+
+std::uint32_t CUlmarWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
+{
+    return domain == kDomain ? Bits(m_pDevice->MMRegRead32(kDPMStatus), 3, 2) : 0;
+}
+
+std::uint32_t CUlmarWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
+{
+    return domain == kDomain ? kStates : 0;
+}
+
+bool CUlmarWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
+                                                   char* buffer, std::uint32_t size)
+{
+    return pravik::sorlen::DescribeDPMState(domain, state, buffer, size);
+}
+
+bool CUlmarWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
+                                                 std::uint32_t /*detail*/)
+{
+    return buffer != nullptr && pravik::CopyTextToBuffer(DPMStatusReport(), buffer, size);
+}
+
+std::uint32_t CUlmarWattmodeControl::Vco(std::uint32_t reference, std::uint32_t feedback)
+{
+    return m_pDevice->GetReferenceClock() * feedback * m_referenceMultiplier / (reference + 1);
+}
+
+std::uint32_t CUlmarWattmodeControl::EngineClockMHz(std::uint32_t entry)
+{
+    const std::uint32_t first = m_pDevice->MMRegRead32(kFirstEngineEntry + 2 * entry);
+    const std::uint32_t second = m_pDevice->MMRegRead32(kFirstEngineEntry + 2 * entry + 1);
+    const std::uint32_t divider = Bit(second, 9) ? Bits(first, 7, 4) + Bits(first, 3, 0) + 2 : 1;
+    return Vco(Bits(first, 18, 16), Bits(first, 15, 9)) / divider / 100;
+}
+
+std::uint32_t CUlmarWattmodeControl::MemoryClockMHz(std::uint32_t entry)
+{
+    const std::uint32_t level = m_pDevice->MMRegRead32(kFirstMemoryEntry + entry);
+    std::uint32_t divider = 1;
+    if (Bit(level, 8)) {
+        divider = Bit(level, 28) ? Bits(level, 7, 4) + Bits(level, 3, 0) + 2 : 2;
+    }
+    return Vco(Bits(level, 25, 20), Bits(level, 19, 9)) / divider / 200;
+}
+
+std::uint32_t CUlmarWattmodeControl::VIDValue(std::uint32_t entry)
+{
+    return pravik::sorlen::PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - entry),
+                                          m_pDevice->MMRegRead32(kVIDMask));
+}
+
+// A step time of an entry whose clock decodes to 0 is written as 0.
+std::string CUlmarWattmodeControl::EngineStepText(std::uint32_t entry)
+{
+    const std::uint32_t first = m_pDevice->MMRegRead32(kFirstEngineEntry + 2 * entry);
+    const std::uint32_t second = m_pDevice->MMRegRead32(kFirstEngineEntry + 2 * entry + 1);
+    if (!Bit(second, 31)) {
+        return "Not Valid";
+    }
+    const std::uint32_t vco = Vco(Bits(first, 18, 16), Bits(first, 15, 9));
+    const std::uint32_t lengths = Bits(first, 7, 4) + Bits(first, 3, 0);
+    const std::uint32_t clock = vco / (Bit(second, 9) ? lengths + 2 : 1) / 100;
+    const std::uint32_t steps = Bits(first, 31, 19);
+    const unsigned exponent = Bits(m_pDevice->MMRegRead32(kVoltageResponse), 18, 16);
+    const double stepTime = clock == 0 ? 0.0 : double(1u << (2 * exponent)) * steps / clock;
+    std::ostringstream text;
+    text << "VCO = " << vco / 100 << ", PD = " << lengths << ", STEP_TIME = " << steps << " ("
+         << stepTime << " usec)";
+    return text.str();
+}
+
+std::string CUlmarWattmodeControl::DPMStatusReport()
+{
+    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneralPowerManagement);
+    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockPowerManagement);
+    const std::uint32_t memory = m_pDevice->MMRegRead32(kMemoryClockPowerManagement);
+    std::ostringstream report;
+    if (!Bit(general, 0)) {
+        report << "        Power Management Disabled.\n";
+        return report.str();
+    }
+    pravik::sorlen::WriteGlobalPowerControl(
+        report, {Bit(general, 1), !Bit(general, 3), Bit(general, 5), Bit(general, 21),
+                 Bit(general, 18), Bit(general, 12), Bit(general, 13), !Bit(engine, 0),
+                 !Bit(memory, 0), Bit(general, 10), Bit(engine, 10)});
+    for (std::uint32_t state = 0; state < std::size(kReportStateNames); ++state) {
+        const std::uint32_t control = m_pDevice->MMRegRead32(kLowState - state);
+        if (!Bit(control, 10)) {
+            continue;
+        }
+        const std::uint32_t sclk = Bits(control, 8, 4);
+        const std::uint32_t mclk = Bits(control, 3, 2);
+        const std::uint32_t vid = Bits(control, 1, 0);
+        report << "         [DPM STATE " << kReportStateNames[state] << " ENABLED]\n";
+        report << "             SCLK = " << EngineClockMHz(sclk) << " Mhz (" << sclk << ")\n";
+        report << "             MCLK = " << MemoryClockMHz(mclk) << " Mhz (" << mclk << ")\n";
+        report << "              VID = " << VIDValue(vid) << " (" << vid << ")\n";
+        report << "         GEN2PCIE = " << (Bit(control, 12) ? "COMPATIBLE" : "NOT COMPATIBLE")
+               << "\n";
+        report << "       SPLL RESET = " << (Bit(control, 9) ? "ENABLED" : "DISABLED") << "\n";
+        report << "DISPLAY WATERMARK = " << (Bit(control, 11) ? "HIGH" : "LOW")
+               << " PERFORMANCE STATE\n\n";
+    }
+    const std::uint32_t status = m_pDevice->MMRegRead32(kDPMStatus);
+    report << "        [CURRENT STATUS]\n\n";
+    report << "         CURRENT STATE : " << kReportStateNames[Bits(status, 3, 2)] << "\n";
+    report << "          TARGET STATE : " << kReportStateNames[Bits(status, 1, 0)] << "\n";
+    report << "       DPM ENTRY STATE : " << kReportStateNames[Bits(status, 5, 4)] << "\n";
+    report << "    CURRENT SCLK INDEX : " << Bits(status, 12, 8) << "\n";
+    report << "    CURRENT MCLK INDEX : " << Bits(status, 7, 6) << "\n";
+    report << "     CURRENT VID INDEX : " << Bits(status, 14, 13) << "\n";
+    report << "      CURRENT ACTIVITY : " << Bits(status, 31, 16) << "\n\n";
+    for (std::uint32_t i = 0; i < kEngineEntries; ++i) {
+        report << "          SCLK [" << i << "] = " << EngineClockMHz(i)
+               << " Mhz : " << EngineStepText(i) << "\n";
+    }
+    report << "\n";
+    for (std::uint32_t j = 0; j < kMemoryEntries; ++j) {
+        report << "          MCLK [" << j << "] = " << MemoryClockMHz(j) << " Mhz\n";
+    }
+    report << "\n";
+    for (std::uint32_t k = 0; k < kVIDEntries; ++k) {
+        report << "          VID [" << k << "] = " << VIDValue(k) << "\n";
+    }
+    report << "\n";
+    return report.str();
+}
