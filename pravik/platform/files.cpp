@@ -35,13 +35,14 @@ void Keep(std::string* error, std::string text)
 
 // The descriptor of a regular file, with its size and identity. It is opened without
 // waiting, so a pipe or a device is refused instead of blocking the open; the flag changes
-// nothing for the reads of a regular file.
+// nothing for the reads of a regular file. Without links, a link at the path is refused.
 int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
                    FileIdentity* identity, std::string* error, int linkFlags = 0)
 {
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | linkFlags);
     if (descriptor < 0) {
-        Keep(error, Failure(path, "cannot open", errno));
+        Keep(error, (linkFlags & O_NOFOLLOW) != 0 && errno == ELOOP ? Failure(path, "is a link")
+                                                                    : Failure(path, "cannot open", errno));
         return -1;
     }
     struct stat status {};

@@ -62,6 +62,20 @@ TEST(Files, WholeReadsAreBoundedAndRefuseWhatIsNoRegularFile)
     }
 }
 
+TEST(Files, AWholeReadWithoutLinksRefusesALinkToARegularFile)
+{
+    Put("five", "12345");
+    fs::create_symlink("five", "link");
+    std::string content;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFileRefusingLinks("five", 5, &content, &error));
+    EXPECT_EQ(content, "12345");
+    EXPECT_FALSE(ReadWholeFileRefusingLinks("link", kNoSizeLimit, &content, &error));
+    EXPECT_EQ(error, "link: is a link");
+    EXPECT_FALSE(ReadWholeFileRefusingLinks("five", 4, &content, &error));
+    EXPECT_THAT(error, HasSubstr("larger than 4 bytes"));
+}
+
 TEST(Files, InputFileReadsInPiecesToTheEnd)
 {
     Put("seven", "abcdefg");

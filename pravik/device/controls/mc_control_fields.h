@@ -7,24 +7,16 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "pravik/device/register_bits.h"
+
 // What the memory-controller controls of the families share: their optional fields (a null
 // pointer leaves a value out), the pad impedance codes, the bit fields of their registers and
 // their console printing.
 namespace pravik::mc {
 
-// Bits high:low of a value, shifted down.
-constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
-{
-    return (value >> low) & ((2u << (high - low)) - 1);
-}
-
-// The value with bits high:low replaced by field.
-constexpr std::uint32_t WithBits(std::uint32_t value, unsigned high, unsigned low,
-                                 std::uint32_t field)
-{
-    const std::uint32_t mask = ((2u << (high - low)) - 1) << low;
-    return (value & ~mask) | ((field << low) & mask);
-}
+// The register fields, as every register of the tree takes them.
+using ::Bits;
+using ::WithBits;
 
 inline bool ValueAtMost(const std::uint32_t* value, std::uint32_t maximum)
 {

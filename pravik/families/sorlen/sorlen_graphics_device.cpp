@@ -20,6 +20,8 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
+#include "pravik/families/sorlen/belgo_mc_control.h"
+#include "pravik/families/sorlen/fennic_mc_control.h"
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_dc_counter_control.h"
@@ -28,6 +30,7 @@
 #include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_reset_control.h"
+#include "pravik/families/sorlen/sorlen_mc_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
@@ -262,6 +265,15 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     }
     BuildCurrentControl(boardName);
     Debug() << "== MC control ==" << std::endl;
+    BuildStep(m_pMCControl, [this]() -> std::unique_ptr<CMcControl> {
+        if (pravik::IsJostraDevice(this)) {
+            return std::make_unique<CSorlenMcControl>(this);
+        }
+        if (pravik::IsIlvarDevice(this)) {
+            return std::make_unique<CFennicMcControl>(this);
+        }
+        return std::make_unique<CBelgoMcControl>(this);
+    });
     Debug() << "== ROM Control ==" << std::endl;
     Debug() << "== PCIE Control ==" << std::endl;
     BuildStep(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });

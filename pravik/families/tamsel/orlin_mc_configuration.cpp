@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::uint32_t kMaximumChannels = 8;
 constexpr std::uint32_t kSavedWindowDwords = 4096;
-constexpr std::uint32_t kTestWindowFirst = 0x10000;
-constexpr std::uint32_t kTestWindowEnd = 0x20000;
-constexpr std::uint64_t kMegabyte = 0x100000;
-constexpr std::uint32_t kMarkerBelowTop = 0x100;
-constexpr std::uint32_t kMarkerStep = 0x100;
 // A geometry claims at most 2^20 MB.
 constexpr unsigned kMegabyteBits = 20;
 
@@ -319,66 +315,27 @@ std::uint32_t COrlinMcControl::ProbeMemorySize()
     m_pDevice->MMRegWrite32(kTileSelect, kAllMcds);
     m_pDevice->MMRegRead32(kTileSelect);
     std::uint32_t result = 0;
-    if (ProbeTestWindow()) {
+    if (FrameBufferTestBlockHolds(FrameBuffer())) {
         const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
         const std::uint32_t bits = WidthCode(ramConfig) +
                                    Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12) +
                                    Bits(ramConfig, 2, 2) + Bits(ramConfig, 1, 0) + 2 +
                                    Bits(ramConfig, 7, 6) + 8 + Bits(ramConfig, 5, 3) + 10;
-        result =
-            ProbeMarkers(bits > kMegabyteBits ? std::uint64_t{1} << (bits - kMegabyteBits) : 1);
+        result = AnsweringMegabytes(
+            FrameBuffer(), bits > kMegabyteBits ? std::uint64_t{1} << (bits - kMegabyteBits) : 1);
     }
     RestoreSelection();
     return result;
 }
 
-// Every dword of the test window holds its own offset for a moment; true when all read back.
-bool COrlinMcControl::ProbeTestWindow()
+FrameBufferAccess COrlinMcControl::FrameBuffer()
 {
-    std::vector<std::uint32_t> saved;
-    saved.reserve((kTestWindowEnd - kTestWindowFirst) / 4);
-    for (std::uint32_t offset = kTestWindowFirst; offset < kTestWindowEnd; offset += 4) {
-        saved.push_back(ReadFrameBuffer32(offset, 0));
-        WriteFrameBuffer32(offset, 0, offset);
-    }
-    std::uint32_t offset = kTestWindowFirst;
-    while (offset < kTestWindowEnd && ReadFrameBuffer32(offset, 0) == offset) {
-        offset += 4;
-    }
-    for (std::uint32_t i = 0; i < saved.size(); ++i) {
-        WriteFrameBuffer32(kTestWindowFirst + 4 * i, 0, saved[i]);
-    }
-    return offset == kTestWindowEnd;
-}
-
-// A marker near the top of every megabyte the geometry claims, the first megabyte's too, so
-// that memory which aliases above its size overwrites the markers beyond it; the size is the
-// last megabyte whose marker held.
-std::uint32_t COrlinMcControl::ProbeMarkers(std::uint64_t claimedMb)
-{
-    const auto address = [](std::uint64_t megabyte) {
-        return megabyte * kMegabyte - kMarkerBelowTop;
-    };
-    const auto read = [this](std::uint64_t at) {
-        return ReadFrameBuffer32(static_cast<std::uint32_t>(at),
-                                 static_cast<std::int32_t>(at >> 32));
-    };
-    const auto write = [this](std::uint64_t at, std::uint32_t value) {
-        WriteFrameBuffer32(static_cast<std::uint32_t>(at), static_cast<std::int32_t>(at >> 32),
-                           value);
-    };
-    std::vector<std::uint32_t> saved(claimedMb + 1);
-    for (std::uint64_t k = claimedMb; k >= 1; --k) {
-        saved[k] = read(address(k));
-        write(address(k), static_cast<std::uint32_t>(k * kMarkerStep));
-    }
-    std::uint64_t size = 1;
-    while (size + 1 <= claimedMb && read(address(size + 1)) == (size + 1) * kMarkerStep) {
-        ++size;
-    }
-    // In the reverse order of the saves, so that an aliased dword ends with what it held first.
-    for (std::uint64_t k = 1; k <= claimedMb; ++k) {
-        write(address(k), saved[k]);
-    }
-    return static_cast<std::uint32_t>(size);
+    return {[this](std::uint64_t at) {
+                return ReadFrameBuffer32(static_cast<std::uint32_t>(at),
+                                         static_cast<std::int32_t>(at >> 32));
+            },
+            [this](std::uint64_t at, std::uint32_t value) {
+                WriteFrameBuffer32(static_cast<std::uint32_t>(at),
+                                   static_cast<std::int32_t>(at >> 32), value);
+            }};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/tamsel/orlin_test_log.h"
 #include "pravik/platform/programs.h"
 
@@ -276,8 +277,7 @@ private:
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
     std::uint32_t GeometrySizeMb();
     bool SetChannelMap(std::vector<std::uint32_t> entries);
-    bool ProbeTestWindow();
-    std::uint32_t ProbeMarkers(std::uint64_t claimedMb);
+    FrameBufferAccess FrameBuffer();
 
     const McRegisterEntry* m_registerTable = nullptr;
     std::uint32_t m_registerCount = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/tamsel/orlin_frame_buffer_save.h"
+#include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/frame/base/tool_log.h"

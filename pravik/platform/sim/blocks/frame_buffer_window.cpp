@@ -39,8 +39,17 @@ void FrameBufferWindow::Write(std::uint32_t offset, std::uint32_t value)
 
 std::uint32_t FrameBufferWindow::Peek(std::uint64_t address) const
 {
-    const auto found = m_dwords.find((address & (m_size - 1)) / 4);
+    const std::uint64_t dword = (address & (m_size - 1)) / 4;
+    if (const auto stuck = m_stuck.find(dword); stuck != m_stuck.end()) {
+        return stuck->second;
+    }
+    const auto found = m_dwords.find(dword);
     return found == m_dwords.end() ? 0 : found->second;
+}
+
+void FrameBufferWindow::Stick(std::uint64_t address, std::uint32_t value)
+{
+    m_stuck[(address & (m_size - 1)) / 4] = value;
 }
 
 void FrameBufferWindow::Poke(std::uint64_t address, std::uint32_t value)

@@ -28,6 +28,8 @@ public:
     // The dword at a byte address (aliased), for tests.
     std::uint32_t Peek(std::uint64_t address) const;
     void Poke(std::uint64_t address, std::uint32_t value);
+    // A faulty dword: it reads the value whatever is written to it.
+    void Stick(std::uint64_t address, std::uint32_t value);
 
 private:
     std::uint64_t Address(std::uint32_t offset);
@@ -36,6 +38,7 @@ private:
     std::uint32_t m_upperIndex;
     std::uint64_t m_size;
     std::unordered_map<std::uint64_t, std::uint32_t> m_dwords;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_stuck;
 };
 
 }  // namespace pravik::sim

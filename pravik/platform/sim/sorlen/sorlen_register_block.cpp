@@ -35,7 +35,8 @@ const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_
                                   "clocks_mhz",    "scratch_misreads", "missing_pullups",
                                   "smc_ram",       "rlc_misreads",     "fan_rpm",
                                   "pcie_endpoint", "pcie_upstream",
-                                  "fuse_words",    "fuses_never_done"};
+                                  "fuse_words",    "fuses_never_done",
+                                  "vram_mb",       "mc_busy"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -51,6 +52,11 @@ constexpr std::uint64_t kXclkHz = 100'000'000;
 const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
 const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
 const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC0000000};
+const IndexDataPair::Layout kMcIoDebugPair = {Byte(0xA91), Byte(0xA92)};
+constexpr std::uint32_t kMcStatus = 0x394;
+constexpr std::uint32_t kMcBusy = 0x3F00;
+constexpr std::uint32_t kFrameBufferUpperIndex = 6;
+constexpr std::uint64_t kMaximumVramMb = 1u << 16;
 const LatchedClockCounter::Layout kTimestamp = {Byte(4046), Byte(4047), Byte(4048)};
 
 const DisplayI2CEngineLayout kDcLayout = {
@@ -150,6 +156,7 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
     AddDieIdFuses(setup.params, where);
     m_displayStatus = &AddBlock<StickyStatus>(*this, DisplayUnderflowStatus());
     AddEdcTiles();
+    AddMemoryController(setup.params, where);
 }
 
 void SorlenRegisterBlock::AddDieIdFuses(const nlohmann::json& params, const std::string& where)
@@ -178,6 +185,18 @@ void SorlenRegisterBlock::AddEdcTiles()
     AddBlock<RestartingCounters>(*m_edcMonitor, Byte(kPerfMonitorControl), kEventCounts);
     m_edcEnables = &AddBlock<BankedRegisters>(tile, kEdcEnables);
     m_edcInjection = &AddBlock<BankedRegisters>(tile, kEdcInjection);
+}
+
+void SorlenRegisterBlock::AddMemoryController(const nlohmann::json& params,
+                                              const std::string& where)
+{
+    AddBlock<IndexDataPair>(kMcIoDebugPair).AddSpace(0, m_mcIoDebug);
+    if (BoolOr(params, "mc_busy", where, false)) {
+        AddBlock<ConstantRegister>(Byte(kMcStatus), kMcBusy);
+    }
+    const std::uint64_t vramMb = NumberOr(params, "vram_mb", where, kMaximumVramMb, 256);
+    m_videoMemory =
+        &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
 }
 
 void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,

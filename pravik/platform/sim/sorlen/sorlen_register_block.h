@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/blocks/banked_registers.h"
 #include "pravik/platform/sim/blocks/fan_tachometer.h"
+#include "pravik/platform/sim/blocks/frame_buffer_window.h"
 #include "pravik/platform/sim/blocks/fuse_read_port.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
@@ -32,7 +33,10 @@ namespace pravik::sim {
 // line's pull-ups are fitted), and the RLC microcode RAM behind 4043/4044 (the address moves
 // on after every data access), and the fan's tachometer period (483, in cycles of a 100 MHz
 // XCLK), and the UPLL's control request (454 bit 3) acknowledged by CTLACK and CTLACK2 (454
-// bits 31:30) on the first read.
+// bits 31:30) on the first read, and the memory controller's IO-debug RAM behind the index
+// and data pair 0xA91/0xA92, its status 0x394 (bits 13:8 busy) and the video memory behind the
+// index/data pair at dwords 0 and 1 (index bit 31, upper address in dword 6), aliasing above
+// its installed size.
 //
 // Parameters besides those of "gpu_registers": "config_mirror" (the value of dword 4096),
 // "counter_mhz" (the timestamp's rate, 100), "counter_stopped" (false), "clocks_mhz" ({clock
@@ -41,10 +45,12 @@ namespace pravik::sim {
 // address: dword} of SMC RAM), "fan_rpm" (0), "rlc_misreads" ({word address: value read} of
 // faulty RLC RAM cells), "pcie_endpoint" and "pcie_upstream" ([bus, device, function] of the
 // GPU's function and the port above it, whose Link Status follows a speed change), "fuse_words"
-// ([word 0, word 1] of the die id's fuses behind 68/71/79) and "fuses_never_done" (false). The
-// display controllers' sticky underflow bits are the Ravo chips' (DisplayUnderflowStatus); the
-// EDC registers of the MC tiles (2547-2553, 2599, 2763) are banked behind the tile select 2048,
-// and a write of 2550 restarts the tile's counts 2552 and 2553.
+// ([word 0, word 1] of the die id's fuses behind 68/71/79), "fuses_never_done" (false),
+// "vram_mb" (the installed video memory, a power of two, 256) and "mc_busy" (false: the memory
+// controller's status reads busy for ever). The display controllers' sticky underflow bits are
+// the Ravo chips' (DisplayUnderflowStatus); the EDC registers of the MC tiles (2547-2553, 2599,
+// 2763) are banked behind the tile select 2048, and a write of 2550 restarts the tile's counts
+// 2552 and 2553.
 class SorlenRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kTiles = 4;
@@ -71,6 +77,8 @@ public:
     BankedRegisters& EdcMonitor() { return *m_edcMonitor; }
     BankedRegisters& EdcEnables() { return *m_edcEnables; }
     BankedRegisters& EdcInjection() { return *m_edcInjection; }
+    IndexedStore& McIoDebug() { return m_mcIoDebug; }
+    FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
 
     // The line code whose pad pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -82,9 +90,12 @@ private:
     void AddEdcTiles();
     // The tile the select register names; kTiles for none.
     std::uint32_t SelectedTile();
+    void AddMemoryController(const nlohmann::json& params, const std::string& where);
 
     IndexedStore m_pcieRegisters;
     std::unique_ptr<PcieLinkPort> m_portRegisters;
+    IndexedStore m_mcIoDebug;
+    FrameBufferWindow* m_videoMemory = nullptr;
     std::unique_ptr<MisreadingStore> m_rlcRam;
     TamselClockCounterBlock* m_clockCounters = nullptr;
     DisplayI2CEngine* m_dc = nullptr;

@@ -56,6 +56,19 @@ TEST(FrameBufferWindow, MemoryAliasesAboveItsSize)
     EXPECT_EQ(window.memory.Peek(0x84), 0u) << "never-written memory reads 0";
 }
 
+TEST(FrameBufferWindow, AStuckDwordKeepsItsValueAtEveryAlias)
+{
+    Window window;
+    window.memory.Stick(0x100, 0xDEAD);
+    window.Point(kSize + 0x100);
+    window.gpu.Write(4, 0x1);
+    window.Point(0x100);
+    EXPECT_EQ(window.gpu.Read(4), 0xDEADu);
+    window.Point(0x104);
+    window.gpu.Write(4, 0x2);
+    EXPECT_EQ(window.gpu.Read(4), 0x2u) << "its neighbour works";
+}
+
 TEST(FrameBufferWindow, RefusesASizeThatIsNoPowerOfTwo)
 {
     SimGpu gpu;

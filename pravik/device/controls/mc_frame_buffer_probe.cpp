@@ -1,0 +1,53 @@
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kTestBlockFirst = 0x10000;
+constexpr std::uint32_t kTestBlockEnd = 0x20000;
+constexpr std::uint64_t kMegabyte = 0x100000;
+constexpr std::uint32_t kMarkerBelowTop = 0x100;
+constexpr std::uint32_t kMarkerStep = 0x100;
+
+}  // namespace
+
+bool FrameBufferTestBlockHolds(const FrameBufferAccess& memory)
+{
+    std::vector<std::uint32_t> saved;
+    saved.reserve((kTestBlockEnd - kTestBlockFirst) / 4);
+    for (std::uint32_t offset = kTestBlockFirst; offset < kTestBlockEnd; offset += 4) {
+        saved.push_back(memory.read(offset));
+        memory.write(offset, offset);
+    }
+    std::uint32_t offset = kTestBlockFirst;
+    while (offset < kTestBlockEnd && memory.read(offset) == offset) {
+        offset += 4;
+    }
+    for (std::uint32_t i = 0; i < saved.size(); ++i) {
+        memory.write(kTestBlockFirst + 4 * i, saved[i]);
+    }
+    return offset == kTestBlockEnd;
+}
+
+std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t claimedMb)
+{
+    const auto address = [](std::uint64_t megabyte) {
+        return megabyte * kMegabyte - kMarkerBelowTop;
+    };
+    std::vector<std::uint32_t> saved(claimedMb + 1);
+    for (std::uint64_t k = claimedMb; k >= 1; --k) {
+        saved[k] = memory.read(address(k));
+        memory.write(address(k), static_cast<std::uint32_t>(k * kMarkerStep));
+    }
+    std::uint64_t size = 1;
+    while (size + 1 <= claimedMb &&
+           memory.read(address(size + 1)) == (size + 1) * kMarkerStep) {
+        ++size;
+    }
+    // In the reverse order of the saves, so that an aliased dword ends with what it held first.
+    for (std::uint64_t k = 1; k <= claimedMb; ++k) {
+        memory.write(address(k), saved[k]);
+    }
+    return static_cast<std::uint32_t>(size);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The memory-size probe of the memory-controller controls, over a control's own frame-buffer
+// access (byte addresses). Every dword it writes is given back its content afterwards.
+struct FrameBufferAccess {
+    std::function<std::uint32_t(std::uint64_t address)> read;
+    std::function<void(std::uint64_t address, std::uint32_t value)> write;
+};
+
+// True when every dword of the 64 KB test block at 0x10000 reads back its own offset.
+bool FrameBufferTestBlockHolds(const FrameBufferAccess& memory);
+
+// The megabytes, of the claimed ones, that answer: a marker 256 bytes below the top of every
+// megabyte (the first one's too, so that memory which aliases above its size overwrites the
+// markers beyond it); the size is the last megabyte whose marker held, at least 1.
+std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t claimedMb);
