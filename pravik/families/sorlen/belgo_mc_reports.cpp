@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
 
@@ -11,23 +12,8 @@ using namespace sorlen_mc;
 
 namespace {
 
+// The lines after the shared head.
 const char* const kHelp[] = {
-    "MC Functions",
-    " ",
-    "<options>:",
-    "  -mccfg            Display memory configuration information",
-    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
-    "  -mccolbit=<val>   Set column configuration to <val>",
-    "  -mcrowbit=<val>   Set row configuration to <val>",
-    "  -mcrank=<val>     Set rank configuration to <val>",
-    "  -mcbank=<val>     Set bank configuration to <val>",
-    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
-    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
-    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
-    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
-    "  -mcsetting        Display MC settings",
-    "  -mcclksync        Sync MC clock",
-    "  -mcadllrst        Reset ASIC DLL",
     "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024 MB)",
     "  -mcadj=<qs1,qs2>  Set ADJ value for read QS1 and QS2",
     "  -mcmadj=<val>     Set MADJ value for read strobe",
@@ -82,9 +68,8 @@ void PrintOhmCell(std::uint32_t ohm, bool last)
 
 bool CBelgoMcControl::Help(std::uint32_t)
 {
-    for (const char* line : kHelp) {
-        std::printf("%s\n", line);
-    }
+    PrintMcHelpLines(pravik::mc::kMcCommonHelpLines);
+    PrintMcHelpLines(kHelp);
     return true;
 }
 

@@ -14,8 +14,6 @@ const char* const kDelayHelp[] = {
     "  -mcwdlywck=<0-f>  Set wck delay for GDDR5 strobe",
     "  -mcwdlywdq=<0-f>  Set wdq delay for GDDR5 strobe",
 };
-// After the strobe's write delay.
-constexpr std::size_t kDelayHelpAfter = 27;
 
 }  // namespace
 
@@ -78,7 +76,7 @@ bool CFennicMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
 
 bool CFennicMcControl::Help(std::uint32_t)
 {
-    PrintHelpWith(kDelayHelp, kDelayHelpAfter);
+    PrintHelpWith(kDelayHelp);
     return true;
 }
 

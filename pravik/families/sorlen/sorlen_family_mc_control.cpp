@@ -408,6 +408,24 @@ bool CSorlenFamilyMcControl::GetRegList(std::uint32_t* offsets, std::uint32_t*, 
     return true;
 }
 
+// Visits the rows of the offsets in turn up to the first offset no row has; count becomes the
+// number visited, and the result tells whether all were.
+bool CSorlenFamilyMcControl::WalkList(const std::uint32_t* offsets, std::uint32_t* count,
+                                      const RowVisit& visit) const
+{
+    std::uint32_t done = 0;
+    for (; done < *count; ++done) {
+        const McRegisterEntry* row = FindRow(offsets[done]);
+        if (row == nullptr) {
+            break;
+        }
+        visit(*row, done);
+    }
+    const bool whole = done == *count;
+    *count = done;
+    return whole;
+}
+
 bool CSorlenFamilyMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint32_t*,
                                          std::uint32_t, std::uint32_t* values,
                                          std::uint32_t* count)
@@ -415,17 +433,9 @@ bool CSorlenFamilyMcControl::ReadRegList(const std::uint32_t* offsets, const std
     if (offsets == nullptr || values == nullptr || count == nullptr) {
         return false;
     }
-    std::uint32_t done = 0;
-    for (; done < *count; ++done) {
-        const McRegisterEntry* row = FindRow(offsets[done]);
-        if (row == nullptr) {
-            break;
-        }
-        values[done] = ReadRow(*row);
-    }
-    const bool whole = done == *count;
-    *count = done;
-    return whole;
+    return WalkList(offsets, count, [this, values](const McRegisterEntry& row, std::uint32_t at) {
+        values[at] = ReadRow(row);
+    });
 }
 
 bool CSorlenFamilyMcControl::WriteRegList(const std::uint32_t* offsets, const std::uint32_t*,
@@ -434,17 +444,11 @@ bool CSorlenFamilyMcControl::WriteRegList(const std::uint32_t* offsets, const st
     if (offsets == nullptr || values == nullptr || count == nullptr) {
         return false;
     }
-    std::uint32_t done = 0;
-    for (; done < *count; ++done) {
-        const McRegisterEntry* row = FindRow(offsets[done]);
-        if (row == nullptr) {
-            break;
-        }
-        WriteRow(*row, values[done]);
-    }
-    const bool whole = done == *count;
-    *count = done;
-    if (done > 0) {
+    const bool whole =
+        WalkList(offsets, count, [this, values](const McRegisterEntry& row, std::uint32_t at) {
+            WriteRow(row, values[at]);
+        });
+    if (*count > 0) {
         SyncMclkYclk();
         Delay(kSyncMicroseconds);
         ResetAsicDll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
@@ -75,7 +76,10 @@ protected:
     char m_memoryTypeName[8] = "MEM";
 
 private:
+    using RowVisit = std::function<void(const sorlen_mc::McRegisterEntry& row, std::uint32_t at)>;
+
     const sorlen_mc::McRegisterEntry* FindRow(std::uint32_t offset) const;
+    bool WalkList(const std::uint32_t* offsets, std::uint32_t* count, const RowVisit& visit) const;
     std::uint32_t ReadRow(const sorlen_mc::McRegisterEntry& row) const;
     // Writes the row's register and reads it back.
     void WriteRow(const sorlen_mc::McRegisterEntry& row, std::uint32_t value) const;

@@ -77,8 +77,8 @@ protected:
     void Retrain();
     // Sets or clears the impedance calibration enables.
     virtual void SetImpedanceCalibration(bool on);
-    // Prints the help text, a line each, with the inserted lines after its first ones.
-    static void PrintHelpWith(std::span<const char* const> inserted, std::size_t after);
+    // Prints the help text, with further delay options after the shared ones.
+    static void PrintHelpWith(std::span<const char* const> delays);
 
 private:
     void LatchStrengthSettings();

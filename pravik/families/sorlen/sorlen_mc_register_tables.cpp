@@ -1,5 +1,9 @@
 // The register tables of the Sorlen-family memory controllers: the rows in the order the
 // register list gives them, and their group names.
+#include <array>
+#include <iterator>
+#include <string_view>
+
 #include "pravik/families/sorlen/sorlen_mc_registers.h"
 
 namespace sorlen_mc {
@@ -121,126 +125,46 @@ constexpr McRegisterEntry kSorlenRows[] = {
     {0x287C, 0, "MC_SEQ_RESERVE_1_S", kMmSpace},
 };
 
-constexpr McRegisterEntry kFennicRows[] = {
-    {0x2A44, 0, "0x2A44", kMmSpace},
-    {0x2A48, 0, "0x2A48", kMmSpace},
-    {0x28C4, 0, "0x28C4", kMmSpace},
-    {0x648, 0, "MCLK_PWRMGT_CNTL", kMmSpace},
-    {0x2004, 0, "MC_SHARED_CHMAP", kMmSpace},
-    {0x2008, 0, "MC_SHARED_CHREMAP", kMmSpace},
-    {0x275C, 0, "MC_ARB_BANKMAP", kMmSpace},
-    {0x2760, 0, "MC_ARB_RAMCFG", kMmSpace},
-    {0x2774, 0, "MC_ARB_DRAM_TIMING", kMmSpace},
-    {0x2778, 0, "MC_ARB_DRAM_TIMING2", kMmSpace},
-    {0x27B0, 0, "MC_ARB_RFSH_RATE", kMmSpace},
-    {0x2898, 0, "MC_SEQ_DRAM", kMmSpace},
-    {0x289C, 0, "MC_SEQ_DRAM_2", kMmSpace},
-    {0x28A0, 1, "MC_SEQ_RAS_TIMING", kMmSpace},
-    {0x2A6C, 1, "MC_SEQ_RAS_TIMING_LP", kMmSpace},
-    {0x28A4, 2, "MC_SEQ_CAS_TIMING", kMmSpace},
-    {0x2A70, 2, "MC_SEQ_CAS_TIMING_LP", kMmSpace},
-    {0x28A8, 0, "MC_SEQ_MISC_TIMING", kMmSpace},
-    {0x28AC, 0, "MC_SEQ_MISC_TIMING2", kMmSpace},
-    {0x28B0, 0, "MC_SEQ_PMG_TIMING", kMmSpace},
-    {0x28B4, 4, "MC_SEQ_RD_CTL_D0", kMmSpace},
-    {0x28B8, 4, "MC_SEQ_RD_CTL_D1", kMmSpace},
-    {0x28BC, 5, "MC_SEQ_WR_CTL_D0", kMmSpace},
-    {0x28C0, 5, "MC_SEQ_WR_CTL_D1", kMmSpace},
-    {0x28D0, 0, "MC_PMG_AUTO_CMD", kMmSpace},
-    {0x28D4, 0, "MC_PMG_AUTO_CFG", kMmSpace},
-    {0x28D8, 0, "MC_IMP_CNTL", kMmSpace},
-    {0x2AE4, 0, "MC_IMP_CNTL_1", kMmSpace},
-    {0x2924, 6, "MC_IO_TXCNTL_DPHY0_D0", kMmSpace},
-    {0x293C, 6, "MC_IO_TXCNTL_DPHY0_D1", kMmSpace},
-    {0x2928, 6, "MC_IO_TXCNTL_DPHY1_D0", kMmSpace},
-    {0x2940, 6, "MC_IO_TXCNTL_DPHY1_D1", kMmSpace},
-    {0x292C, 7, "MC_IO_TXCNTL_APHY_D0", kMmSpace},
-    {0x2944, 7, "MC_IO_TXCNTL_APHY_D1", kMmSpace},
-    {0x2930, 8, "MC_IO_RXCNTL_DPHY0_D0", kMmSpace},
-    {0x2948, 8, "MC_IO_RXCNTL_DPHY0_D1", kMmSpace},
-    {0x2934, 8, "MC_IO_RXCNTL_DPHY1_D0", kMmSpace},
-    {0x294C, 8, "MC_IO_RXCNTL_DPHY1_D1", kMmSpace},
-    {0x2938, 9, "MC_IO_DPHY_STR_CNTL_D0", kMmSpace},
-    {0x2950, 9, "MC_IO_DPHY_STR_CNTL_D1", kMmSpace},
-    {0x295C, 0, "MC_SEQ_FIFO_CTL", kMmSpace},
-    {0x2000, 0, "0x2000", kMmSpace},
-    {0x29CC, 0, "MC_IO_PAD_CNTL", kMmSpace},
-    {0x29D0, 10, "MC_IO_PAD_CNTL_D0", kMmSpace},
-    {0x29D4, 10, "MC_IO_PAD_CNTL_D1", kMmSpace},
-    {0x2A5C, 11, "MC_IO_APHY_STR_CNTL_D0", kMmSpace},
-    {0x2A60, 11, "MC_IO_APHY_STR_CNTL_D1", kMmSpace},
-    {0x2ADC, 12, "MC_SEQ_IO_RESERVE_D0", kMmSpace},
-    {0x2AE0, 12, "MC_SEQ_IO_RESERVE_D1", kMmSpace},
-    {0xEA, 13, "MC_IO_DEBUG_EDC_OFSCAL_D0", kIoDebugSpace},
-    {0xFA, 13, "MC_IO_DEBUG_EDC_OFSCAL_D1", kIoDebugSpace},
-    {0x100, 14, "MC_IO_DEBUG_DQB0L_RXPHASE_D0", kIoDebugSpace},
-    {0x101, 14, "MC_IO_DEBUG_DQB0H_RXPHASE_D0", kIoDebugSpace},
-    {0x102, 14, "MC_IO_DEBUG_DQB1L_RXPHASE_D0", kIoDebugSpace},
-    {0x103, 14, "MC_IO_DEBUG_DQB1H_RXPHASE_D0", kIoDebugSpace},
-    {0x104, 14, "MC_IO_DEBUG_DQB2L_RXPHASE_D0", kIoDebugSpace},
-    {0x105, 14, "MC_IO_DEBUG_DQB2H_RXPHASE_D0", kIoDebugSpace},
-    {0x106, 14, "MC_IO_DEBUG_DQB3L_RXPHASE_D0", kIoDebugSpace},
-    {0x107, 14, "MC_IO_DEBUG_DQB3H_RXPHASE_D0", kIoDebugSpace},
-    {0x109, 20, "MC_IO_DEBUG_WCK_RXPHASE_D0", kIoDebugSpace},
-    {0x119, 20, "MC_IO_DEBUG_WCK_RXPHASE_D1", kIoDebugSpace},
-    {0x10A, 21, "MC_IO_DEBUG_EDC_RXPHASE_D0", kIoDebugSpace},
-    {0x11A, 21, "MC_IO_DEBUG_EDC_RXPHASE_D1", kIoDebugSpace},
-    {0x110, 15, "MC_IO_DEBUG_DQB0L_RXPHASE_D1", kIoDebugSpace},
-    {0x111, 15, "MC_IO_DEBUG_DQB0H_RXPHASE_D1", kIoDebugSpace},
-    {0x112, 15, "MC_IO_DEBUG_DQB1L_RXPHASE_D1", kIoDebugSpace},
-    {0x113, 15, "MC_IO_DEBUG_DQB1H_RXPHASE_D1", kIoDebugSpace},
-    {0x114, 15, "MC_IO_DEBUG_DQB2L_RXPHASE_D1", kIoDebugSpace},
-    {0x115, 15, "MC_IO_DEBUG_DQB2H_RXPHASE_D1", kIoDebugSpace},
-    {0x116, 15, "MC_IO_DEBUG_DQB3L_RXPHASE_D1", kIoDebugSpace},
-    {0x117, 15, "MC_IO_DEBUG_DQB3H_RXPHASE_D1", kIoDebugSpace},
-    {0x120, 16, "MC_IO_DEBUG_DQB0L_TXPHASE_D0", kIoDebugSpace},
-    {0x121, 16, "MC_IO_DEBUG_DQB0H_TXPHASE_D0", kIoDebugSpace},
-    {0x122, 16, "MC_IO_DEBUG_DQB1L_TXPHASE_D0", kIoDebugSpace},
-    {0x123, 16, "MC_IO_DEBUG_DQB1H_TXPHASE_D0", kIoDebugSpace},
-    {0x124, 16, "MC_IO_DEBUG_DQB2L_TXPHASE_D0", kIoDebugSpace},
-    {0x125, 16, "MC_IO_DEBUG_DQB2H_TXPHASE_D0", kIoDebugSpace},
-    {0x126, 16, "MC_IO_DEBUG_DQB3L_TXPHASE_D0", kIoDebugSpace},
-    {0x127, 16, "MC_IO_DEBUG_DQB3H_TXPHASE_D0", kIoDebugSpace},
-    {0x128, 22, "MC_IO_DEBUG_DBI_TXPHASE_D0", kIoDebugSpace},
-    {0x138, 22, "MC_IO_DEBUG_DBI_TXPHASE_D1", kIoDebugSpace},
-    {0x129, 23, "MC_IO_DEBUG_WCK_TXPHASE_D0", kIoDebugSpace},
-    {0x139, 23, "MC_IO_DEBUG_WCK_TXPHASE_D1", kIoDebugSpace},
-    {0x12A, 24, "MC_IO_DEBUG_EDC_TXPHASE_D0", kIoDebugSpace},
-    {0x13A, 24, "MC_IO_DEBUG_EDC_TXPHASE_D1", kIoDebugSpace},
-    {0x12B, 25, "MC_IO_DEBUG_CK_TXPHASE_D0", kIoDebugSpace},
-    {0x13B, 25, "MC_IO_DEBUG_CK_TXPHASE_D1", kIoDebugSpace},
-    {0x12C, 26, "MC_IO_DEBUG_ADDRL_TXPHASE_D0", kIoDebugSpace},
-    {0x13C, 26, "MC_IO_DEBUG_ADDRL_TXPHASE_D1", kIoDebugSpace},
-    {0x12D, 27, "MC_IO_DEBUG_ADDRH_TXPHASE_D0", kIoDebugSpace},
-    {0x13D, 27, "MC_IO_DEBUG_ADDRH_TXPHASE_D1", kIoDebugSpace},
-    {0x12E, 28, "MC_IO_DEBUG_ACMD_TXPHASE_D0", kIoDebugSpace},
-    {0x13E, 28, "MC_IO_DEBUG_ACMD_TXPHASE_D1", kIoDebugSpace},
-    {0x12F, 29, "MC_IO_DEBUG_CMD_TXPHASE_D0", kIoDebugSpace},
-    {0x13F, 29, "MC_IO_DEBUG_CMD_TXPHASE_D1", kIoDebugSpace},
-    {0x130, 17, "MC_IO_DEBUG_DQB0L_TXPHASE_D1", kIoDebugSpace},
-    {0x131, 17, "MC_IO_DEBUG_DQB0H_TXPHASE_D1", kIoDebugSpace},
-    {0x132, 17, "MC_IO_DEBUG_DQB1L_TXPHASE_D1", kIoDebugSpace},
-    {0x133, 17, "MC_IO_DEBUG_DQB1H_TXPHASE_D1", kIoDebugSpace},
-    {0x134, 17, "MC_IO_DEBUG_DQB2L_TXPHASE_D1", kIoDebugSpace},
-    {0x135, 17, "MC_IO_DEBUG_DQB2H_TXPHASE_D1", kIoDebugSpace},
-    {0x136, 17, "MC_IO_DEBUG_DQB3L_TXPHASE_D1", kIoDebugSpace},
-    {0x137, 17, "MC_IO_DEBUG_DQB3H_TXPHASE_D1", kIoDebugSpace},
-    {0x2A10, 0, "MC_PMG_CFG", kMmSpace},
-    {0x2A7C, 18, "MC_SEQ_WR_CTL_D0_LP", kMmSpace},
-    {0x2A80, 18, "MC_SEQ_WR_CTL_D1_LP", kMmSpace},
-    {0x2AAC, 19, "MC_SEQ_PMG_CMD_MRS", kMmSpace},
-    {0x2A0C, 19, "MC_SEQ_PMG_CMD_EMRS", kMmSpace},
-    {0x2A88, 19, "MC_SEQ_PMG_CMD_MRS_LP", kMmSpace},
-    {0x2A84, 19, "MC_SEQ_PMG_CMD_EMRS_LP", kMmSpace},
-    {0x2A00, 0, "MC_SEQ_MISC0", kMmSpace},
-    {0x2A04, 0, "MC_SEQ_MISC1", kMmSpace},
-    {0x2A08, 0, "MC_SEQ_RESERVE_M", kMmSpace},
-    {0x2A2C, 0, "MC_SEQ_MISC3", kMmSpace},
-    {0x2A30, 0, "MC_SEQ_MISC4", kMmSpace},
-    {0x2A54, 0, "MC_SEQ_MISC5", kMmSpace},
-    {0x2878, 0, "MC_SEQ_RESERVE_0_S", kMmSpace},
-    {0x287C, 0, "MC_SEQ_RESERVE_1_S", kMmSpace},
+// The Fennic rows are the Sorlen ones with six more, each after the row of the name it names
+// (none: before the first row).
+struct FennicRow {
+    const char* after;
+    McRegisterEntry row;
 };
+
+constexpr FennicRow kFennicAdditions[] = {
+    {nullptr, {0x2A44, 0, "0x2A44", kMmSpace}},
+    {nullptr, {0x2A48, 0, "0x2A48", kMmSpace}},
+    {nullptr, {0x28C4, 0, "0x28C4", kMmSpace}},
+    {"MC_IMP_CNTL", {0x2AE4, 0, "MC_IMP_CNTL_1", kMmSpace}},
+    {"MC_SEQ_FIFO_CTL", {0x2000, 0, "0x2000", kMmSpace}},
+    {"MC_SEQ_MISC4", {0x2A54, 0, "MC_SEQ_MISC5", kMmSpace}},
+};
+
+constexpr auto FennicRows()
+{
+    std::array<McRegisterEntry, std::size(kSorlenRows) + std::size(kFennicAdditions)> rows{};
+    std::size_t next = 0;
+    const auto addAfter = [&](const char* name) {
+        for (const FennicRow& addition : kFennicAdditions) {
+            const bool here = addition.after == nullptr
+                                  ? name == nullptr
+                                  : name != nullptr && std::string_view(addition.after) == name;
+            if (here) {
+                rows[next++] = addition.row;
+            }
+        }
+    };
+    addAfter(nullptr);
+    for (const McRegisterEntry& row : kSorlenRows) {
+        rows[next++] = row;
+        addAfter(row.name);
+    }
+    return rows;
+}
+
+constexpr auto kFennicRows = FennicRows();
+static_assert(std::string_view(kFennicRows.back().name) == "MC_SEQ_RESERVE_1_S");
 
 constexpr McRegisterEntry kBelgoRows[] = {
     {0x2000, 0, "MC_CONFIG", kMmSpace},

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
@@ -11,34 +12,8 @@ using namespace sorlen_mc;
 
 namespace {
 
+// The lines after the shared head and delays.
 const char* const kHelp[] = {
-    "MC Functions",
-    " ",
-    "<options>:",
-    "  -mccfg            Display memory configuration information",
-    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
-    "  -mccolbit=<val>   Set column configuration to <val>",
-    "  -mcrowbit=<val>   Set row configuration to <val>",
-    "  -mcrank=<val>     Set rank configuration to <val>",
-    "  -mcbank=<val>     Set bank configuration to <val>",
-    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
-    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
-    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
-    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
-    "  -mcsetting        Display MC settings",
-    "  -mcclksync        Sync MC clock",
-    "  -mcadllrst        Reset ASIC DLL",
-    "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024MB)",
-    "  -mcdlladj=<val>   Set DLL ADJ value for read data and strobe",
-    "  -mcmadj=<val>     Set MADJ value for read strobe",
-    "  -mcrdqsdly=<val>  Set rdqs delay",
-    "  -mcrdqdly=<val>   Set rdq delay",
-    "  -mcwdly=<0-f>     Set write delay for all",
-    "  -mcwdlyclk=<0-f>  Set write delay for clock",
-    "  -mcwdlyadd=<0-f>  Set write delay for address",
-    "  -mcwdlycmd=<0-f>  Set write delay for command",
-    "  -mcwdlydq=<0-f>   Set write delay for data",
-    "  -mcwdlyqs=<0-f>   Set write delay for strobe",
     "  -mcdrv=<p>        Set driver impedance for all but clock",
     "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
     "  -mcdrvdq=<p>      Set driver impedance for data and strobe",
@@ -147,21 +122,17 @@ void PrintVrefdStep(const char* prefix, std::uint32_t v)
 
 }  // namespace
 
-void CSorlenMcControl::PrintHelpWith(std::span<const char* const> inserted, std::size_t after)
+void CSorlenMcControl::PrintHelpWith(std::span<const char* const> delays)
 {
-    for (std::size_t i = 0; i < std::size(kHelp); ++i) {
-        if (i == after) {
-            for (const char* line : inserted) {
-                std::printf("%s\n", line);
-            }
-        }
-        std::printf("%s\n", kHelp[i]);
-    }
+    PrintMcHelpLines(pravik::mc::kMcCommonHelpLines);
+    PrintMcHelpLines(kMcHelpDelays);
+    PrintMcHelpLines(delays);
+    PrintMcHelpLines(kHelp);
 }
 
 bool CSorlenMcControl::Help(std::uint32_t)
 {
-    PrintHelpWith({}, 0);
+    PrintHelpWith({});
     return true;
 }
 

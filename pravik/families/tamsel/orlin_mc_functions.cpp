@@ -8,6 +8,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/controls/mc_frame_buffer_save.h"
+#include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/frame/base/tool_log.h"
@@ -17,8 +18,6 @@ using namespace orlin_mc;
 
 namespace {
 
-const char kSaveFile[] = "mcl0ad.txt";
-constexpr std::uint32_t kSavedDwords = 4096;
 constexpr std::uint64_t kMaximumSaveFileBytes = 1024 * 1024;
 
 constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};
@@ -246,20 +245,9 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
     }
 }
 
-// The save is whole or nothing; a save that fails is reported with an Error line.
 bool COrlinMcControl::SaveFrameBuffer()
 {
-    std::vector<std::uint32_t> words(kSavedDwords);
-    for (std::uint32_t i = 0; i < kSavedDwords; ++i) {
-        words[i] = ReadFrameBuffer32(4 * i, 0);
-    }
-    std::string error;
-    if (!pravik::platform::WriteWholeFile(kSaveFile, FormatFrameBufferSave(words), &error)) {
-        CToolLog::Instance()->Error << "COrlinMcControl - cannot write " << kSaveFile << " : "
-                                    << error << std::endl;
-        return false;
-    }
-    return true;
+    return SaveFrameBufferStart(FrameBuffer(), "COrlinMcControl");
 }
 
 // Stops at the first line that is missing or holds no dword, with the dwords before it
@@ -268,18 +256,19 @@ bool COrlinMcControl::RestoreFrameBuffer()
 {
     std::string content;
     std::string error;
-    if (!pravik::platform::ReadWholeFile(kSaveFile, kMaximumSaveFileBytes, &content, &error)) {
+    if (!pravik::platform::ReadWholeFile(kFrameBufferSaveFile, kMaximumSaveFileBytes, &content,
+                                         &error)) {
         std::printf("FB save/restore file could not be opened.\n");
         std::fflush(stdout);
         return false;
     }
     std::vector<std::uint32_t> words;
-    const bool whole = ParseFrameBufferSave(content, kSavedDwords, &words);
+    const bool whole = ParseFrameBufferSave(content, kFrameBufferSaveDwords, &words);
     for (std::uint32_t i = 0; i < words.size(); ++i) {
         WriteFrameBuffer32(4 * i, 0, words[i]);
     }
     if (!whole) {
-        CToolLog::Instance()->Error << "COrlinMcControl - " << kSaveFile << " line "
+        CToolLog::Instance()->Error << "COrlinMcControl - " << kFrameBufferSaveFile << " line "
                                     << words.size() + 1 << " holds no dword, restore stopped"
                                     << std::endl;
     }

@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
+#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
@@ -17,19 +19,8 @@ using pravik::mc::PrintTextLines;
 
 namespace {
 
-// The options after the common ones.
+// The lines after the shared head and delays.
 const char* const kHelpLines[] = {
-    "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024MB)",
-    "  -mcdlladj=<val>   Set DLL ADJ value for read data and strobe",
-    "  -mcmadj=<val>     Set MADJ value for read strobe",
-    "  -mcrdqsdly=<val>  Set rdqs delay",
-    "  -mcrdqdly=<val>   Set rdq delay",
-    "  -mcwdly=<0-f>     Set write delay for all",
-    "  -mcwdlyclk=<0-f>  Set write delay for clock",
-    "  -mcwdlyadd=<0-f>  Set write delay for address",
-    "  -mcwdlycmd=<0-f>  Set write delay for command",
-    "  -mcwdlydq=<0-f>   Set write delay for data",
-    "  -mcwdlyqs=<0-f>   Set write delay for strobe",
     "  -mcwdlywck=<0-f>  Set WCK delay",
     "  -mcwdlywdq=<0-f>  Set TX DQ delay",
     "  -mcdrv=<p>        Set driver impedance for all but clock",
@@ -106,8 +97,11 @@ int SignedNibble(std::uint32_t code)
 
 bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
-    PrintTextLines(kMcCommonHelpLines);
-    PrintTextLines(kHelpLines);
+    for (const auto& lines : {std::span<const char* const>(kMcCommonHelpLines),
+                              std::span<const char* const>(kMcHelpDelays),
+                              std::span<const char* const>(kHelpLines)}) {
+        PrintMcHelpLines(lines);
+    }
     if (showInternal != 0) {
         PrintTextLines(kInternalHelpLines);
     }

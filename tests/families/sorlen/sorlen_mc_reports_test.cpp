@@ -157,48 +157,42 @@ void SeedSettingsIoDebug()
     }
 }
 
+const Lines kGddr3Settings = {
+    "  =========+=== DQ ==+=== QS ==+== CLK =+== ADD/CMD =+= CMD ==",
+    "  P-TERM   :  120 Ohm   120 Ohm   ",
+    "  N-TERM   :  120 Ohm   120 Ohm   ",
+    "  P-DRIVE  :  060 Ohm   060 Ohm   240 Ohm   240 Ohm   ",
+    "  N-DRIVE  :  040 Ohm   040 Ohm   240 Ohm   240 Ohm   ",
+    "  DRV_DUTY :  2         2         1         1",
+    "  WRITE DLY:  0x05      0x06      0x0a      0x0b        0x1c",
+    "  READ  DLY:  0x03      0x4/0x2",
+    "  PSTR_OFF :  0x11(A)   0x33(M)   0x03(m)   0x01(m)   ",
+    "  NSTR_OFF :  0x22(A)   0x0c(M)   0x04(m)   0x02(m)   ",
+    "  MC VREF  :  70%+00mV  70%-10mV  ",
+    "  MEM DRIVE:  040 Ohm   040 Ohm   ",
+    "  MEM ODT  :  060 Ohm   060 Ohm   ",
+};
+
 TEST(SorlenMcReports, SettingsTableOfAGddr3Board)
 {
     ASSERT_NE(StartSorlenMc(kSettingsRegisters), 0u);
     SeedSettingsIoDebug();
-    const Lines expected = {
-        "  =========+=== DQ ==+=== QS ==+== CLK =+== ADD/CMD =+= CMD ==",
-        "  P-TERM   :  120 Ohm   120 Ohm   ",
-        "  N-TERM   :  120 Ohm   120 Ohm   ",
-        "  P-DRIVE  :  060 Ohm   060 Ohm   240 Ohm   240 Ohm   ",
-        "  N-DRIVE  :  040 Ohm   040 Ohm   240 Ohm   240 Ohm   ",
-        "  DRV_DUTY :  2         2         1         1",
-        "  WRITE DLY:  0x05      0x06      0x0a      0x0b        0x1c",
-        "  READ  DLY:  0x03      0x4/0x2",
-        "  PSTR_OFF :  0x11(A)   0x33(M)   0x03(m)   0x01(m)   ",
-        "  NSTR_OFF :  0x22(A)   0x0c(M)   0x04(m)   0x02(m)   ",
-        "  MC VREF  :  70%+00mV  70%-10mV  ",
-        "  MEM DRIVE:  040 Ohm   040 Ohm   ",
-        "  MEM ODT  :  060 Ohm   060 Ohm   ",
-    };
-    EXPECT_EQ(Printed([] { return SorlenMc().DisplaySettings(); }), Joined(expected, ""));
+    EXPECT_EQ(Printed([] { return SorlenMc().DisplaySettings(); }), Joined(kGddr3Settings, ""));
 }
 
+// The same pads on GDDR5: no delay rows, the memory's own drive, ODT and VREFD.
 TEST(SorlenMcReports, SettingsOfGddr5HaveNoDelayRowsButTheMemoryVref)
 {
     nlohmann::json registers = kSettingsRegisters;
     registers["2688"] = 0x50000000;
     registers["2700"] = 0x2F8;
     ASSERT_NE(StartSorlenMc(registers), 0u);
-    const Lines expected = {
-        "  =========+=== DQ ==+=== QS ==+== CLK =+== ADD/CMD =+= CMD ==",
-        "  P-TERM   :  120 Ohm   120 Ohm   ",
-        "  N-TERM   :  120 Ohm   120 Ohm   ",
-        "  P-DRIVE  :  060 Ohm   060 Ohm   240 Ohm   240 Ohm   ",
-        "  N-DRIVE  :  040 Ohm   040 Ohm   240 Ohm   240 Ohm   ",
-        "  DRV_DUTY :  2         2         1         1",
-        "  PSTR_OFF :  0x11(A)   0x33(M)   0x03(m)   0x01(m)   ",
-        "  NSTR_OFF :  0x22(A)   0x0c(M)   0x04(m)   0x02(m)   ",
-        "  MC VREF  :  70%+00mV  70%-10mV  ",
-        "  MEM DRIVE:  66/44     66/44     ",
-        "  MEM ODT  :  180 Ohm   180 Ohm   ",
-        "  MEM VREFD:  VREFD+18.7mV / VREFD-9.4mV",
-    };
+    Lines expected = kGddr3Settings;
+    expected.erase(expected.begin() + 6, expected.begin() + 8);
+    expected.resize(expected.size() - 2);
+    expected.insert(expected.end(), {"  MEM DRIVE:  66/44     66/44     ",
+                                     "  MEM ODT  :  180 Ohm   180 Ohm   ",
+                                     "  MEM VREFD:  VREFD+18.7mV / VREFD-9.4mV"});
     EXPECT_EQ(Printed([] { return SorlenMc().DisplaySettings(); }), Joined(expected, ""));
     SorlenRegisters().PokeIndex(2700, 0x2F0);
     const std::string text = Printed([] { return SorlenMc().DisplaySettings(); });

@@ -1,0 +1,54 @@
+#include "pravik/device/controls/mc_frame_buffer_save_file.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/mc_frame_buffer_save.h"
+#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/files.h"
+
+bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control)
+{
+    std::vector<std::uint32_t> words(kFrameBufferSaveDwords);
+    for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {
+        words[i] = memory.read(4 * i);
+    }
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(kFrameBufferSaveFile, FormatFrameBufferSave(words),
+                                          &error)) {
+        CToolLog::Instance()->Error << control << " - cannot write " << kFrameBufferSaveFile
+                                    << " : " << error << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char* control)
+{
+    std::string content;
+    std::string error;
+    if (!pravik::platform::ReadWholeFileWithoutLinks(
+            kFrameBufferSaveFile, FrameBufferSaveSizeLimit(kFrameBufferSaveDwords), &content,
+            &error)) {
+        std::printf("FB save/restore file could not be opened.\n");
+        std::fflush(stdout);
+        CToolLog::Instance()->Error << control << " - " << error << std::endl;
+        return false;
+    }
+    std::vector<std::uint32_t> words;
+    if (const std::size_t line =
+            ParseWholeFrameBufferSave(content, kFrameBufferSaveDwords, &words);
+        line != 0) {
+        CToolLog::Instance()->Error << control << " - " << kFrameBufferSaveFile << " line "
+                                    << line
+                                    << (line > kFrameBufferSaveDwords ? " is one too many"
+                                                                      : " holds no dword")
+                                    << ", nothing restored" << std::endl;
+        return false;
+    }
+    for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {
+        memory.write(4 * i, words[i]);
+    }
+    return true;
+}

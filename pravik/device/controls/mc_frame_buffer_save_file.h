@@ -1,0 +1,16 @@
+#pragma once
+
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
+
+// The frame-buffer save file of the memory-controller controls, "mcl0ad.txt" in the working
+// directory: the first 16 KB of video memory, a dword a line.
+inline constexpr char kFrameBufferSaveFile[] = "mcl0ad.txt";
+inline constexpr std::uint32_t kFrameBufferSaveDwords = 4096;
+
+// Writes the file whole or not at all; false with an Error line of the control when it cannot.
+bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control);
+
+// Reads the file (no link, at most the size its lines can have) and checks every line before
+// the first dword is written; false with an Error line naming the bad line, memory unchanged.
+// A file that cannot be opened also prints "FB save/restore file could not be opened.".
+bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char* control);
