@@ -41,8 +41,7 @@ std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t 
         memory.write(address(k), static_cast<std::uint32_t>(k * kMarkerStep));
     }
     std::uint64_t size = 1;
-    while (size + 1 <= claimedMb &&
-           memory.read(address(size + 1)) == (size + 1) * kMarkerStep) {
+    while (size + 1 <= claimedMb && memory.read(address(size + 1)) == (size + 1) * kMarkerStep) {
         ++size;
     }
     // In the reverse order of the saves, so that an aliased dword ends with what it held first.

@@ -37,14 +37,12 @@ bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char*
         return false;
     }
     std::vector<std::uint32_t> words;
-    if (const std::size_t line =
-            ParseWholeFrameBufferSave(content, kFrameBufferSaveDwords, &words);
+    if (const std::size_t line = ParseWholeFrameBufferSave(content, kFrameBufferSaveDwords, &words);
         line != 0) {
-        CToolLog::Instance()->Error << control << " - " << kFrameBufferSaveFile << " line "
-                                    << line
-                                    << (line > kFrameBufferSaveDwords ? " is one too many"
-                                                                      : " holds no dword")
-                                    << ", nothing restored" << std::endl;
+        CToolLog::Instance()->Error
+            << control << " - " << kFrameBufferSaveFile << " line " << line
+            << (line > kFrameBufferSaveDwords ? " is one too many" : " holds no dword")
+            << ", nothing restored" << std::endl;
         return false;
     }
     for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {

@@ -60,8 +60,7 @@ std::unique_ptr<CMcControl> CBelgoMcControl::Clone()
     return copy;
 }
 
-void CBelgoMcControl::WritePair(std::uint32_t i0, unsigned high, unsigned low,
-                                std::uint32_t field)
+void CBelgoMcControl::WritePair(std::uint32_t i0, unsigned high, unsigned low, std::uint32_t field)
 {
     WriteField(i0, high, low, field);
     WriteField(i0 + 1, high, low, field);
@@ -143,8 +142,7 @@ bool CBelgoMcControl::SetAdj(std::uint32_t* dq, std::uint32_t* qs1, std::uint32_
 }
 
 bool CBelgoMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
-                              std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*,
-                              std::uint32_t*)
+                              std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*, std::uint32_t*)
 {
     if (!AnyGiven({clk, add, cmd, dq, qs})) {
         return false;
@@ -165,8 +163,7 @@ bool CBelgoMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint3
 }
 
 bool CBelgoMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
-                              std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*,
-                              std::uint32_t*)
+                              std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*, std::uint32_t*)
 {
     if (!GivenWithin({clk, add, cmd, dq, qs}, 7)) {
         return false;

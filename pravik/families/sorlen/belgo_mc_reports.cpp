@@ -152,8 +152,7 @@ bool CBelgoMcControl::DisplaySettings()
                 return false;
             }
             const auto mode = [](std::uint32_t on) { return on != 0 ? "A" : "M"; };
-            const char* const tail =
-                "%X(%s)       %X(%s)       %X(%s)       %X(%s)       %X(%s)\n";
+            const char* const tail = "%X(%s)       %X(%s)       %X(%s)       %X(%s)       %X(%s)\n";
             for (const unsigned low : {0u, 4u}) {
                 std::printf(low == 0 ? "P-STR/OFF :  " : "N-STR/OFF :  ");
                 std::printf(tail, Bits(values.clk, low + 3, low), mode(autocal.clk),
@@ -169,8 +168,8 @@ bool CBelgoMcControl::DisplaySettings()
                 return false;
             }
             const std::uint32_t codes[] = {values.dq, values.qs};
-            decodedRows("P-TERM    :                        ", "N-TERM    :                        ",
-                        codes, std::size(codes), false);
+            decodedRows("P-TERM    :                        ",
+                        "N-TERM    :                        ", codes, std::size(codes), false);
             return true;
         },
         [&] {

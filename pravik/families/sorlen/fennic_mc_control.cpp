@@ -17,8 +17,7 @@ const char* const kDelayHelp[] = {
 
 }  // namespace
 
-CFennicMcControl::CFennicMcControl(CGraphicsDevice* device)
-    : CSorlenMcControl(device, kFennicTable)
+CFennicMcControl::CFennicMcControl(CGraphicsDevice* device) : CSorlenMcControl(device, kFennicTable)
 {
 }
 

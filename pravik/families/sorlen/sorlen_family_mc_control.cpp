@@ -170,19 +170,22 @@ bool CSorlenFamilyMcControl::SetChannelPairs(const char* text, std::size_t lengt
     std::array<std::uint32_t, kMaximumChannels> entries{};
     std::array<bool, kMaximumChannels> taken{};
     for (std::uint32_t i = 0; i < count; ++i) {
-        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[2 * i])));
+        const char letter =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(text[2 * i])));
         const char half = text[2 * i + 1];
         if (letter < 'A' || letter > 'D' || (half != '0' && half != '1')) {
             return false;
         }
-        entries[i] = 2 * static_cast<std::uint32_t>(letter - 'A') + static_cast<std::uint32_t>(half - '0');
+        entries[i] =
+            2 * static_cast<std::uint32_t>(letter - 'A') + static_cast<std::uint32_t>(half - '0');
         if (taken[entries[i]]) {
             return false;
         }
         taken[entries[i]] = true;
     }
     for (std::uint32_t k = count; k < kMaximumChannels; ++k) {
-        const auto free = static_cast<std::uint32_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        const auto free = static_cast<std::uint32_t>(std::find(taken.begin(), taken.end(), false) -
+                                                     taken.begin());
         entries[k] = free;
         taken[free] = true;
     }
@@ -327,8 +330,9 @@ bool CSorlenFamilyMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
 
 const McRegisterEntry* CSorlenFamilyMcControl::FindRow(std::uint32_t offset) const
 {
-    const auto found = std::find_if(m_table.rows.begin(), m_table.rows.end(),
-                                    [offset](const McRegisterEntry& row) { return row.offset == offset; });
+    const auto found =
+        std::find_if(m_table.rows.begin(), m_table.rows.end(),
+                     [offset](const McRegisterEntry& row) { return row.offset == offset; });
     return found == m_table.rows.end() ? nullptr : &*found;
 }
 
@@ -427,8 +431,7 @@ bool CSorlenFamilyMcControl::WalkList(const std::uint32_t* offsets, std::uint32_
 }
 
 bool CSorlenFamilyMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint32_t*,
-                                         std::uint32_t, std::uint32_t* values,
-                                         std::uint32_t* count)
+                                         std::uint32_t, std::uint32_t* values, std::uint32_t* count)
 {
     if (offsets == nullptr || values == nullptr || count == nullptr) {
         return false;

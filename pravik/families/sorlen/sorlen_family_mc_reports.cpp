@@ -84,8 +84,7 @@ void CSorlenFamilyMcControl::PrintAcParameters(bool belgo, std::uint32_t refresh
     clocks("tRCDRD          ", static_cast<int>(Bits(ras, 14, 10)) + 1);
     clocks("tRRD(or tFAW/4) ", static_cast<int>(Bits(ras, 23, 20)) + 1);
     clocks("tRC             ", tRc);
-    clocks("tWTR(tCDLR)     ",
-           static_cast<int>(Bits(cas, 20, 16)) - burstAsic / 2 - writeAsic + 1);
+    clocks("tWTR(tCDLR)     ", static_cast<int>(Bits(cas, 20, 16)) - burstAsic / 2 - writeAsic + 1);
     clocks("tRP             ", tRp);
     clocks("tRAS            ", tRc - tRp);
     clocks("tWR             ",

@@ -2,8 +2,11 @@
 // DLL reset.
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
@@ -166,15 +169,16 @@ bool CSorlenMcControl::SetAdj(std::uint32_t* dllAdj, std::uint32_t* edcPhase,
 }
 
 bool CSorlenMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
-                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*,
-                               std::uint32_t*)
+                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*, std::uint32_t*)
 {
     if (!AnyGiven({clk, add, cmd, dq, qs})) {
         return false;
     }
-    const std::pair<std::uint32_t*, std::uint32_t> phases[] = {
-        {clk, kIoCkTxPhaseD0}, {add, kIoAddrLTxPhaseD0}, {cmd, kIoCmdTxPhaseD0},
-        {dq, kIoDqTxPhaseD0},  {qs, kIoDbiTxPhaseD0}};
+    const std::pair<std::uint32_t*, std::uint32_t> phases[] = {{clk, kIoCkTxPhaseD0},
+                                                               {add, kIoAddrLTxPhaseD0},
+                                                               {cmd, kIoCmdTxPhaseD0},
+                                                               {dq, kIoDqTxPhaseD0},
+                                                               {qs, kIoDbiTxPhaseD0}};
     for (const auto& [value, word] : phases) {
         if (value != nullptr) {
             *value = Bits(ReadIoDebug(word), 3, 0);
@@ -221,8 +225,7 @@ void CSorlenMcControl::WritePhaseDelays(const std::uint32_t* clk, const std::uin
 }
 
 bool CSorlenMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
-                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*,
-                               std::uint32_t*)
+                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t*, std::uint32_t*)
 {
     if (!GivenWithin({clk, add, cmd, dq, qs}, 15)) {
         return false;
@@ -392,9 +395,11 @@ bool CSorlenMcControl::GetStr(std::uint32_t* clk, std::uint32_t* add, std::uint3
     }
     const std::uint32_t address = Read(kAphyStrengthD0);
     const std::uint32_t data = Read(kDphyStrengthD0);
-    const std::pair<std::uint32_t*, std::uint32_t> fields[] = {
-        {clk, Bits(address, 23, 12)}, {add, Bits(address, 11, 0)}, {cmd, Bits(address, 11, 0)},
-        {dq, Bits(data, 11, 0)},      {qs, Bits(data, 23, 12)}};
+    const std::pair<std::uint32_t*, std::uint32_t> fields[] = {{clk, Bits(address, 23, 12)},
+                                                               {add, Bits(address, 11, 0)},
+                                                               {cmd, Bits(address, 11, 0)},
+                                                               {dq, Bits(data, 11, 0)},
+                                                               {qs, Bits(data, 23, 12)}};
     for (const auto& [value, field] : fields) {
         if (value != nullptr) {
             *value = field;
@@ -477,9 +482,8 @@ bool CSorlenMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
 }
 
 // Offsets outside 0-15 are refused with their pair, before the pair writes anything.
-bool CSorlenMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent,
-                               std::int32_t* dqOffset, std::uint32_t* qsPercent,
-                               std::int32_t* qsOffset)
+bool CSorlenMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
+                               std::uint32_t* qsPercent, std::int32_t* qsOffset)
 {
     if (mode == 0 && !AnyGiven({dqPercent, dqOffset, qsPercent, qsOffset})) {
         return false;
@@ -503,7 +507,8 @@ bool CSorlenMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent,
             WriteField(reg, 4, 4, *dqPercent == 50 ? 1 : 0);
         }
         for (const std::uint32_t reg : kRxDphys) {
-            Write(reg, WithBits(Read(reg) | (1u << 16), 11, 8, static_cast<std::uint32_t>(*dqOffset)));
+            Write(reg,
+                  WithBits(Read(reg) | (1u << 16), 11, 8, static_cast<std::uint32_t>(*dqOffset)));
         }
     }
     if (qsPercent != nullptr && qsOffset != nullptr) {

@@ -51,8 +51,8 @@ public:
                 std::uint32_t* qs) override;
     bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
     bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    // False when the memory controller stays busy.
     bool SyncMclkYclk() override;
+    // False when the memory controller stays busy.
     bool ResetAsicDll() override;
     bool Help(std::uint32_t flag) override;
     bool DisplaySettings() override;

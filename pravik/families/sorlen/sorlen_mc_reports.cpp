@@ -184,15 +184,15 @@ void CSorlenMcControl::PrintSettingRows()
     std::printf("\n  DRV_DUTY :  %d         %d         %d         %d", Bits(tx, 3, 2),
                 Bits(tx, 3, 2), Bits(atx, 3, 2), Bits(atx, 3, 2));
     if (!gddr5) {
-        std::printf("\n  WRITE DLY:  0x%02x      0x%02x      0x%02x      0x%02x        0x%02x",
-                    Bits(ReadIoDebug(kIoDqTxPhaseD0), 7, 0),
-                    Bits(ReadIoDebug(kIoDbiTxPhaseD0), 7, 0),
-                    Bits(ReadIoDebug(kIoCkTxPhaseD0), 7, 0),
-                    Bits(ReadIoDebug(kIoAddrLTxPhaseD0), 7, 0),
-                    Bits(ReadIoDebug(kIoAcmdTxPhaseD0), 7, 0));
+        std::printf(
+            "\n  WRITE DLY:  0x%02x      0x%02x      0x%02x      0x%02x        0x%02x",
+            Bits(ReadIoDebug(kIoDqTxPhaseD0), 7, 0), Bits(ReadIoDebug(kIoDbiTxPhaseD0), 7, 0),
+            Bits(ReadIoDebug(kIoCkTxPhaseD0), 7, 0), Bits(ReadIoDebug(kIoAddrLTxPhaseD0), 7, 0),
+            Bits(ReadIoDebug(kIoAcmdTxPhaseD0), 7, 0));
         std::printf("\n  READ  DLY:  0x%02x      ", Bits(ReadIoDebug(kIoDqRxPhaseD0), 7, 0));
         if (edcMode == 0) {
-            std::printf("0x%01x/0x%01x", Bits(rx, 23, 20), Bits(ReadIoDebug(kIoEdcRxPhaseD0), 3, 0));
+            std::printf("0x%01x/0x%01x", Bits(rx, 23, 20),
+                        Bits(ReadIoDebug(kIoEdcRxPhaseD0), 3, 0));
         } else if (edcMode == 1) {
             std::printf("0x%02x", Bits(ReadIoDebug(kIoEdcRxPhaseD0), 7, 0));
         }
@@ -202,7 +202,7 @@ void CSorlenMcControl::PrintSettingRows()
     const std::uint32_t qsMode = Bits(dstr, 29, 29) * 2 + Bits(dstr, 25, 25) + i;
     const std::uint32_t clkMode = Bits(astr, 29, 29) * 2 + Bits(astr, 25, 25) + i;
     const std::uint32_t addMode = Bits(astr, 28, 28) * 2 + Bits(astr, 24, 24) + i;
-    const auto strengthRow = [](const char* head, const std::uint32_t (&cells)[4][2]) {
+    const auto strengthRow = [](const char* head, const std::uint32_t(&cells)[4][2]) {
         std::printf("%s", head);
         for (const auto& [value, flags] : cells) {
             std::printf("0x%02x", value);
@@ -234,8 +234,8 @@ void CSorlenMcControl::PrintSettingRows()
     } else {
         std::printf("MVREFS");
     }
-    const MemoryPads pads = DecodeMemoryPads(m_memoryTypeName, Read(kSeqMisc1) >> 16,
-                                             Bits(Read(kArbRamConfig), 2, 2));
+    const MemoryPads pads =
+        DecodeMemoryPads(m_memoryTypeName, Read(kSeqMisc1) >> 16, Bits(Read(kArbRamConfig), 2, 2));
     std::printf("\n  MEM DRIVE:  ");
     for (int cell = 0; cell < 2; ++cell) {
         if (gddr5) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/frame/base/tool_log.h"

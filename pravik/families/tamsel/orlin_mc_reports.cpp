@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
@@ -97,11 +96,9 @@ int SignedNibble(std::uint32_t code)
 
 bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
-    for (const auto& lines : {std::span<const char* const>(kMcCommonHelpLines),
-                              std::span<const char* const>(kMcHelpDelays),
-                              std::span<const char* const>(kHelpLines)}) {
-        PrintMcHelpLines(lines);
-    }
+    PrintMcHelpLines(kMcCommonHelpLines);
+    PrintMcHelpLines(kMcHelpDelays);
+    PrintMcHelpLines(kHelpLines);
     if (showInternal != 0) {
         PrintTextLines(kInternalHelpLines);
     }

@@ -65,10 +65,10 @@ TEST(BelgoMcControl, WriteDelaysAndReadAdjustThenSyncAndDllReset)
     EXPECT_EQ(McRegister(0xA58), 0x38u);
     EXPECT_EQ(RegisterWrites(0xA44), (Values{0x11, 0x31}));
     EXPECT_EQ(RegisterWrites(0xA45), (Values{0x12, 0x22}));
-    EXPECT_EQ(RegisterWrites(0x192),
-              (Values{0xFF0040, 0xFFFF40, 0xFF0040, 0x40, 0x40}));
+    EXPECT_EQ(RegisterWrites(0x192), (Values{0xFF0040, 0xFFFF40, 0xFF0040, 0x40, 0x40}));
     std::uint32_t read[5] = {};
-    ASSERT_TRUE(Belgo().GetWdly(&read[0], &read[1], &read[2], &read[3], &read[4], nullptr, nullptr));
+    ASSERT_TRUE(
+        Belgo().GetWdly(&read[0], &read[1], &read[2], &read[3], &read[4], nullptr, nullptr));
     EXPECT_EQ(Values(std::begin(read), std::end(read)), (Values{0, 0, 7, 5, 0}));
     cmd = 8;
     EXPECT_FALSE(Belgo().SetWdly(nullptr, nullptr, &cmd, nullptr, nullptr, nullptr, nullptr));

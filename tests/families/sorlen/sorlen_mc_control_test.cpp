@@ -37,10 +37,10 @@ TEST_P(SorlenMcPart, BuildsItsControlAfterTheBanner)
     ASSERT_NE(StartSorlenMc({}, test.deviceId), 0u);
     CMcControl* control = SorlenDevice().GetMCControl();
     ASSERT_NE(control, nullptr);
-    const std::string kind = dynamic_cast<CFennicMcControl*>(control) != nullptr  ? "Fennic"
+    const std::string kind = dynamic_cast<CFennicMcControl*>(control) != nullptr   ? "Fennic"
                              : dynamic_cast<CSorlenMcControl*>(control) != nullptr ? "Sorlen"
                              : dynamic_cast<CBelgoMcControl*>(control) != nullptr  ? "Belgo"
-                                                                                    : "other";
+                                                                                   : "other";
     EXPECT_EQ(kind, test.control);
     std::unique_ptr<CMcControl> copy = control->Clone();
     EXPECT_EQ(typeid(*copy), typeid(*control));
@@ -48,9 +48,9 @@ TEST_P(SorlenMcPart, BuildsItsControlAfterTheBanner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, SorlenMcPart,
-                         testing::Values(PartCase{kJostraId, "Sorlen"}, PartCase{kKelmoId, "Sorlen"},
-                                         PartCase{kIlvarId, "Fennic"}, PartCase{kHemroId, "Belgo"},
-                                         PartCase{kGorloId, "Belgo"}));
+                         testing::Values(PartCase{kJostraId, "Sorlen"},
+                                         PartCase{kKelmoId, "Sorlen"}, PartCase{kIlvarId, "Fennic"},
+                                         PartCase{kHemroId, "Belgo"}, PartCase{kGorloId, "Belgo"}));
 
 TEST(SorlenMcControl, SetChannelWritesTheMapsAndGetChannelReadsThemBack)
 {
@@ -60,8 +60,8 @@ TEST(SorlenMcControl, SetChannelWritesTheMapsAndGetChannelReadsThemBack)
     EXPECT_EQ(McRegister(kBankMapIndex), 0x54321u);
     EXPECT_EQ(McRegister(kChannelMapIndex), 0x1FE0u);
     // Entries 0, 3, then the smallest free ones.
-    EXPECT_EQ(McRegister(kChannelRemapIndex), 0u | 3u << 3 | 1u << 6 | 2u << 9 | 4u << 12 |
-                                                  5u << 15 | 6u << 18 | 7u << 21);
+    EXPECT_EQ(McRegister(kChannelRemapIndex),
+              0u | 3u << 3 | 1u << 6 | 2u << 9 | 4u << 12 | 5u << 15 | 6u << 18 | 7u << 21);
     EXPECT_EQ(McRegister(kMcConfigIndex), 15u);
     EXPECT_EQ(McRegister(0x150A), 256u << 20);
     char text[17] = "xxxxxxxxxxxxxxxx";
@@ -90,8 +90,7 @@ TEST(SorlenMcControl, SetChannelRefusesMalformedTextsAndAChannelCountChangesOnly
 
 TEST(SorlenMcControl, ConfigurationItemsReadAndSetTheirFields)
 {
-    ASSERT_NE(StartSorlenMc({{"2057", 0x30002}, {std::to_string(kSeqMisc0Index), 0x30000A00}}),
-              0u);
+    ASSERT_NE(StartSorlenMc({{"2057", 0x30002}, {std::to_string(kSeqMisc0Index), 0x30000A00}}), 0u);
     struct Case {
         std::uint32_t item;
         std::uint32_t value;
@@ -101,10 +100,10 @@ TEST(SorlenMcControl, ConfigurationItemsReadAndSetTheirFields)
     };
     // Set in this order; each register holds the fields set before.
     const Case accepted[] = {
-        {6, 10, kRamConfigIndex, 0x80, 10},        {7, 14, kRamConfigIndex, 0xA0, 14},
-        {9, 4, kRamConfigIndex, 0xA2, 4},          {10, 1, kRamConfigIndex, 0xA6, 1},
-        {11, 64, kRamConfigIndex, 0x1A6, 64},      {8, 3, kChannelMapIndex, 0x3000, 8},
-        {13, 11, kChannelMapIndex, 0x3030, 11},    {19, 23, kBankMapIndex, 0xF0000, 23},
+        {6, 10, kRamConfigIndex, 0x80, 10},     {7, 14, kRamConfigIndex, 0xA0, 14},
+        {9, 4, kRamConfigIndex, 0xA2, 4},       {10, 1, kRamConfigIndex, 0xA6, 1},
+        {11, 64, kRamConfigIndex, 0x1A6, 64},   {8, 3, kChannelMapIndex, 0x3000, 8},
+        {13, 11, kChannelMapIndex, 0x3030, 11}, {19, 23, kBankMapIndex, 0xF0000, 23},
         {1, 2048, 0x150A, 0x80000000, 2048},
     };
     for (const Case& test : accepted) {
@@ -116,14 +115,14 @@ TEST(SorlenMcControl, ConfigurationItemsReadAndSetTheirFields)
     }
     EXPECT_EQ(McRegister(0xA25), 0xAu) << "column and bank codes copied";
     const std::pair<std::uint32_t, std::uint32_t> refused[] = {
-        {1, 100}, {6, 11}, {7, 9}, {8, 4}, {9, 5}, {10, 2}, {11, 16}, {12, 12}, {15, 24},
-        {2, 0},   {3, 1},  {20, 0}, {21, 0}, {0, 0}, {22, 0}};
+        {1, 100}, {6, 11}, {7, 9}, {8, 4},  {9, 5},  {10, 2}, {11, 16}, {12, 12},
+        {15, 24}, {2, 0},  {3, 1}, {20, 0}, {21, 0}, {0, 0},  {22, 0}};
     for (const auto& [item, value] : refused) {
         EXPECT_FALSE(SorlenMc().SetConfig(item, value)) << item << " " << value;
     }
     const std::pair<std::uint32_t, std::uint32_t> read[] = {
-        {2, 0},          {3, 1u << (2 + 4 + 2 + 1 + 3 + 3)}, {4, 0x02000000},
-        {5, 0x03FFFFFF}, {20, 0xA},                           {21, 49}};
+        {2, 0},  {3, 1u << (2 + 4 + 2 + 1 + 3 + 3)}, {4, 0x02000000}, {5, 0x03FFFFFF}, {20, 0xA},
+        {21, 49}};
     for (const auto& [item, expected] : read) {
         std::uint32_t value = 7;
         EXPECT_TRUE(SorlenMc().GetConfig(item, &value));
@@ -248,7 +247,8 @@ TEST(SorlenMcControl, PhasesGoToBothSubChannelsThenTheClocksSyncAndTheDllResets)
         EXPECT_EQ(IoDebugWord(index), value) << std::hex << index;
     }
     std::uint32_t read[5] = {};
-    ASSERT_TRUE(Jostra().GetWdly(&read[0], &read[1], &read[2], &read[3], &read[4], nullptr, nullptr));
+    ASSERT_TRUE(
+        Jostra().GetWdly(&read[0], &read[1], &read[2], &read[3], &read[4], nullptr, nullptr));
     EXPECT_EQ(Values(std::begin(read), std::end(read)), (Values{1, 2, 3, 4, 5}));
     // The FIFO steps of every channel and the mode-register commands of the DLL reset.
     EXPECT_EQ(RegisterWrites(kMcConfigIndex), (Values{0x01, 0x12, 0x24, 0x38, 0}));

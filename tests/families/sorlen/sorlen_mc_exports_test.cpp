@@ -27,7 +27,8 @@ TEST(SorlenMcExports, RegistersConfigurationAndHelpThroughTheExports)
     EXPECT_EQ(std::string(channels).size(), 4u);
     testing::internal::CaptureStdout();
     ASSERT_EQ(PRAVIK_MC_Help(handle, 0), PRAVIK_RESULT_OK);
-    EXPECT_TRUE(testing::internal::GetCapturedStdout().starts_with("MC Functions\n \n<options>:\n"));
+    EXPECT_TRUE(
+        testing::internal::GetCapturedStdout().starts_with("MC Functions\n \n<options>:\n"));
 }
 
 }  // namespace

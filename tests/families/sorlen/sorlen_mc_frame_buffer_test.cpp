@@ -167,7 +167,8 @@ TEST(SorlenMcFrameBuffer, ARestoreNeitherFollowsALinkNorStartsWithoutAFile)
     ASSERT_NE(StartSorlenMc(), 0u);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SorlenMc().MiscFunctions(2, nullptr, nullptr));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FB save/restore file could not be opened.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "FB save/restore file could not be opened.\n");
     std::string error;
     ASSERT_TRUE(platform::WriteWholeFile("elsewhere.txt", SaveFileOf(1, 4096), &error));
     std::filesystem::create_symlink("elsewhere.txt", kSaveFile);
@@ -210,8 +211,7 @@ TEST(SorlenMcFrameBuffer, ASaveThatCannotBeWrittenChangesNothing)
 
 TEST(BelgoMcFrameBuffer, NoSaveFileAndItem2ProbesTheMemory)
 {
-    ASSERT_NE(StartSorlenMc({{std::to_string(kRamConfigIndex), 0x59}}, kHemroId,
-                            {{"vram_mb", 32}}),
+    ASSERT_NE(StartSorlenMc({{std::to_string(kRamConfigIndex), 0x59}}, kHemroId, {{"vram_mb", 32}}),
               0u);
     EXPECT_TRUE(SorlenMc().MiscFunctions(1, nullptr, nullptr));
     EXPECT_FALSE(std::filesystem::exists(kSaveFile));

@@ -115,14 +115,16 @@ TEST(SorlenMcRegisters, GroupsReadAndWriteTheirMembersInTableOrder)
     std::uint32_t count = 8;
     ASSERT_TRUE(SorlenMc().ReadRegGroup(0x2924, offsets.data(), nullptr, 0, values.data(), &count));
     ASSERT_EQ(count, 4u);
-    EXPECT_EQ(Values(offsets.begin(), offsets.begin() + 4), (Values{0x2924, 0x293C, 0x2928, 0x2940}));
+    EXPECT_EQ(Values(offsets.begin(), offsets.begin() + 4),
+              (Values{0x2924, 0x293C, 0x2928, 0x2940}));
     EXPECT_EQ(Values(values.begin(), values.begin() + 4), (Values{1, 2, 3, 4}));
     count = 2;
     ASSERT_TRUE(SorlenMc().ReadRegGroup(0x2940, offsets.data(), nullptr, 0, values.data(), &count));
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(offsets[1], 0x293Cu);
     count = 8;
-    EXPECT_FALSE(SorlenMc().ReadRegGroup(0x1234, offsets.data(), nullptr, 0, values.data(), &count));
+    EXPECT_FALSE(
+        SorlenMc().ReadRegGroup(0x1234, offsets.data(), nullptr, 0, values.data(), &count));
     EXPECT_EQ(count, 0u);
 
     count = 8;

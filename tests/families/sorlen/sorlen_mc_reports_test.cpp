@@ -99,9 +99,8 @@ TEST(FennicMcReports, HelpAddsTheTwoDelays)
 {
     ASSERT_NE(StartSorlenMc({}, kIlvarId), 0u);
     Lines fennic = kSorlenHelp;
-    fennic.insert(fennic.begin() + 27,
-                  {"  -mcwdlywck=<0-f>  Set wck delay for GDDR5 strobe",
-                   "  -mcwdlywdq=<0-f>  Set wdq delay for GDDR5 strobe"});
+    fennic.insert(fennic.begin() + 27, {"  -mcwdlywck=<0-f>  Set wck delay for GDDR5 strobe",
+                                        "  -mcwdlywdq=<0-f>  Set wdq delay for GDDR5 strobe"});
     EXPECT_EQ(LinesOf(Printed([] { return SorlenMc().Help(1); })), fennic);
 }
 
@@ -109,43 +108,45 @@ TEST(BelgoMcReports, HelpPrintsItsOwnTable)
 {
     ASSERT_NE(StartSorlenMc({}, kGorloId), 0u);
     Lines belgo(kSorlenHelp.begin(), kSorlenHelp.begin() + 16);
-    belgo.insert(belgo.end(), {
-        "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024 MB)",
-        "  -mcadj=<qs1,qs2>  Set ADJ value for read QS1 and QS2",
-        "  -mcmadj=<val>     Set MADJ value for read strobe",
-        "  -mcwdly=<0-7>     Set write delay for all",
-        "  -mcwdlyclk=<0-7>  Set write delay for clock",
-        "  -mcwdlyadd=<0-7>  Set write delay for address",
-        "  -mcwdlycmd=<0-7>  Set write delay for command",
-        "  -mcwdlydq=<0-7>   Set write delay for data",
-        "  -mcwdlyqs=<0-7>   Set write delay for strobe",
-        "  -mcautocal=<on/off>  Turn autocal on or off",
-        "  -mcrcvdc=<0-3>    Set receiver duty for data and strobe",
-        "  -mcrcvdcdq=<0-3>  Set receiver duty for data",
-        "  -mcrcvdcqs=<0-3>  Set receiver duty for strobe",
-        "  -mcdrv=<np>       Set driver impedance for all but clock",
-        "  -mcdrvclk=<np>    Set driver impedance for clock",
-        "  -mcdrvcmd=<np>    Set driver impedance for command and address",
-        "  -mcdrvdq=<np>     Set driver impedance for data",
-        "  -mcdrvqs=<np>     Set driver impedance for strobe",
-        "  -mcstr=<np>       Set buffer strength or offset for all but clock",
-        "  -mcstrclk=<np>    Set buffer strength or offset for clock",
-        "  -mcstrcmd=<np>    Set buffer strength or offset for command and address",
-        "  -mcstrdq=<np>     Set buffer strength or offset for data",
-        "  -mcstrqs=<np>     Set buffer strength or offset for strobe",
-        "  -mcterm=<np>      Set termination for data and strobe",
-        "  -mctermdq=<np>    Set termination for data",
-        "  -mctermqs=<np>    Set termination for strobe",
-        "  -mcac             Display memory AC timing",
-    });
+    belgo.insert(
+        belgo.end(),
+        {
+            "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024 MB)",
+            "  -mcadj=<qs1,qs2>  Set ADJ value for read QS1 and QS2",
+            "  -mcmadj=<val>     Set MADJ value for read strobe",
+            "  -mcwdly=<0-7>     Set write delay for all",
+            "  -mcwdlyclk=<0-7>  Set write delay for clock",
+            "  -mcwdlyadd=<0-7>  Set write delay for address",
+            "  -mcwdlycmd=<0-7>  Set write delay for command",
+            "  -mcwdlydq=<0-7>   Set write delay for data",
+            "  -mcwdlyqs=<0-7>   Set write delay for strobe",
+            "  -mcautocal=<on/off>  Turn autocal on or off",
+            "  -mcrcvdc=<0-3>    Set receiver duty for data and strobe",
+            "  -mcrcvdcdq=<0-3>  Set receiver duty for data",
+            "  -mcrcvdcqs=<0-3>  Set receiver duty for strobe",
+            "  -mcdrv=<np>       Set driver impedance for all but clock",
+            "  -mcdrvclk=<np>    Set driver impedance for clock",
+            "  -mcdrvcmd=<np>    Set driver impedance for command and address",
+            "  -mcdrvdq=<np>     Set driver impedance for data",
+            "  -mcdrvqs=<np>     Set driver impedance for strobe",
+            "  -mcstr=<np>       Set buffer strength or offset for all but clock",
+            "  -mcstrclk=<np>    Set buffer strength or offset for clock",
+            "  -mcstrcmd=<np>    Set buffer strength or offset for command and address",
+            "  -mcstrdq=<np>     Set buffer strength or offset for data",
+            "  -mcstrqs=<np>     Set buffer strength or offset for strobe",
+            "  -mcterm=<np>      Set termination for data and strobe",
+            "  -mctermdq=<np>    Set termination for data",
+            "  -mctermqs=<np>    Set termination for strobe",
+            "  -mcac             Display memory AC timing",
+        });
     ASSERT_EQ(belgo.size(), 43u);
     EXPECT_EQ(LinesOf(Printed([] { return SorlenMc().Help(0); })), belgo);
 }
 
 // GDDR3 pads: termination code 10, data drive 7, address drive 3, strobe VREF 70 %.
 const nlohmann::json kSettingsRegisters = {
-    {"2688", 0x30000000}, {"2633", 0x70A08},      {"2635", 0x30004},    {"2636", 0x418700},
-    {"2638", 0x21333891}, {"2711", 0x103081},     {"2614", 0x80000000}, {"2743", 0x1010},
+    {"2688", 0x30000000}, {"2633", 0x70A08},  {"2635", 0x30004},    {"2636", 0x418700},
+    {"2638", 0x21333891}, {"2711", 0x103081}, {"2614", 0x80000000}, {"2743", 0x1010},
     {"2689", 0x000E0000}, {"2520", 0x4}};
 
 void SeedSettingsIoDebug()
@@ -190,9 +191,9 @@ TEST(SorlenMcReports, SettingsOfGddr5HaveNoDelayRowsButTheMemoryVref)
     Lines expected = kGddr3Settings;
     expected.erase(expected.begin() + 6, expected.begin() + 8);
     expected.resize(expected.size() - 2);
-    expected.insert(expected.end(), {"  MEM DRIVE:  66/44     66/44     ",
-                                     "  MEM ODT  :  180 Ohm   180 Ohm   ",
-                                     "  MEM VREFD:  VREFD+18.7mV / VREFD-9.4mV"});
+    expected.insert(expected.end(),
+                    {"  MEM DRIVE:  66/44     66/44     ", "  MEM ODT  :  180 Ohm   180 Ohm   ",
+                     "  MEM VREFD:  VREFD+18.7mV / VREFD-9.4mV"});
     EXPECT_EQ(Printed([] { return SorlenMc().DisplaySettings(); }), Joined(expected, ""));
     SorlenRegisters().PokeIndex(2700, 0x2F0);
     const std::string text = Printed([] { return SorlenMc().DisplaySettings(); });
@@ -258,7 +259,8 @@ TEST_P(SorlenMcLatency, FromTheModeRegisterOfEachMemoryType)
         ASSERT_GE(lines.size(), 4u);
         EXPECT_TRUE(lines[1].ends_with("/ " + std::to_string(test.casLatency) + " Clock (Memory)"))
             << lines[1];
-        EXPECT_TRUE(lines[2].ends_with("/ " + std::to_string(test.writeLatency) + " Clock (Memory)"))
+        EXPECT_TRUE(
+            lines[2].ends_with("/ " + std::to_string(test.writeLatency) + " Clock (Memory)"))
             << lines[2];
         EXPECT_TRUE(lines[3].ends_with("/ " + std::to_string(test.burstLength) + " (Memory)"))
             << lines[3];
@@ -269,20 +271,30 @@ TEST_P(SorlenMcLatency, FromTheModeRegisterOfEachMemoryType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, SorlenMcLatency,
-    testing::Values(LatencyCase{0x50000000, 0x23, 9, 3, 8},   // GDDR5
-                    LatencyCase{0x40000000, 0x38, 7, 0, 8},   // GDDR4, no 16 added from 6 on
-                    LatencyCase{0x30000000, 0x24, 14, 0, 1},  // GDDR3: 2 + 8, then 4 for bit 2
-                    LatencyCase{0x38000000, 0x51, 9, 6, 4},   // DDR3
-                    LatencyCase{0x20000000, 0x52, 5, 4, 4},   // DDR2
-                    LatencyCase{0x10000000, 0x33, 3, 1, 8})); // DDR1
+    testing::Values(LatencyCase{0x50000000, 0x23, 9, 3, 8},    // GDDR5
+                    LatencyCase{0x40000000, 0x38, 7, 0, 8},    // GDDR4, no 16 added from 6 on
+                    LatencyCase{0x30000000, 0x24, 14, 0, 1},   // GDDR3: 2 + 8, then 4 for bit 2
+                    LatencyCase{0x38000000, 0x51, 9, 6, 4},    // DDR3
+                    LatencyCase{0x20000000, 0x52, 5, 4, 4},    // DDR2
+                    LatencyCase{0x10000000, 0x33, 3, 1, 8}));  // DDR1
 
 TEST(BelgoMcReports, SettingsTableFromTheControlsGetters)
 {
-    ASSERT_NE(StartSorlenMc({{"2644", 0x1A},   {"2646", 0x2B},    {"2648", 0xD1},
-                             {"2660", 4},      {"2662", 5},       {"2650", 0xC0F00},
-                             {"2652", 0x82100}, {"2654", 0x5FF1F}, {"2656", 0x20002},
-                             {"2658", 0xC1200}, {"2630", 0x15A0},  {"2632", 0x340},
-                             {"2634", 0x1BC0}, {"2636", 0x10},    {"2638", 0xF00}},
+    ASSERT_NE(StartSorlenMc({{"2644", 0x1A},
+                             {"2646", 0x2B},
+                             {"2648", 0xD1},
+                             {"2660", 4},
+                             {"2662", 5},
+                             {"2650", 0xC0F00},
+                             {"2652", 0x82100},
+                             {"2654", 0x5FF1F},
+                             {"2656", 0x20002},
+                             {"2658", 0xC1200},
+                             {"2630", 0x15A0},
+                             {"2632", 0x340},
+                             {"2634", 0x1BC0},
+                             {"2636", 0x10},
+                             {"2638", 0xF00}},
                             kHemroId),
               0u);
     const std::string expected =

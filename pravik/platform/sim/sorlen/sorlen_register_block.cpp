@@ -195,8 +195,7 @@ void SorlenRegisterBlock::AddMemoryController(const nlohmann::json& params,
         AddBlock<ConstantRegister>(Byte(kMcStatus), kMcBusy);
     }
     const std::uint64_t vramMb = NumberOr(params, "vram_mb", where, kMaximumVramMb, 256);
-    m_videoMemory =
-        &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
+    m_videoMemory = &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
 }
 
 void SorlenRegisterBlock::AddI2CEngines(Machine& machine, const nlohmann::json& params,
