@@ -42,8 +42,9 @@ TEST_P(SorlenMcPart, BuildsItsControlAfterTheBanner)
                              : dynamic_cast<CBelgoMcControl*>(control) != nullptr  ? "Belgo"
                                                                                    : "other";
     EXPECT_EQ(kind, test.control);
-    std::unique_ptr<CMcControl> copy = control->Clone();
-    EXPECT_EQ(typeid(*copy), typeid(*control));
+    const std::unique_ptr<CMcControl> copy = control->Clone();
+    const CMcControl& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(*control));
     EXPECT_EQ(LogLines("== MC control ==").size(), 1u);
 }
 
