@@ -28,7 +28,7 @@ bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char*
 {
     std::string content;
     std::string error;
-    if (!pravik::platform::ReadWholeFileWithoutLinks(
+    if (!pravik::platform::ReadWholeFileRefusingLinks(
             kFrameBufferSaveFile, FrameBufferSaveSizeLimit(kFrameBufferSaveDwords), &content,
             &error)) {
         std::printf("FB save/restore file could not be opened.\n");

@@ -251,8 +251,10 @@ TEST(SorlenMcControl, PhasesGoToBothSubChannelsThenTheClocksSyncAndTheDllResets)
     ASSERT_TRUE(
         Jostra().GetWdly(&read[0], &read[1], &read[2], &read[3], &read[4], nullptr, nullptr));
     EXPECT_EQ(Values(std::begin(read), std::end(read)), (Values{1, 2, 3, 4, 5}));
-    // The FIFO steps of every channel and the mode-register commands of the DLL reset.
-    EXPECT_EQ(RegisterWrites(kMcConfigIndex), (Values{0x01, 0x12, 0x24, 0x38, 0}));
+    // The FIFO steps of every channel and the mode-register commands of the DLL reset, after
+    // the EDC control's start, which selects each tile and then none.
+    EXPECT_EQ(RegisterWrites(kMcConfigIndex),
+              (Values{0x01, 0, 0x12, 0, 0x24, 0, 0x38, 0, 0x01, 0x12, 0x24, 0x38, 0}));
     EXPECT_EQ(RegisterWrites(0xA31), (Values{0x21234, 0x111334, 0x21234, 0x31234, 0x131234}));
     EXPECT_EQ(RegisterWrites(0xA26), (Values{0, 0}));
     std::uint32_t tooBig = 16;
