@@ -4,45 +4,14 @@
 #include <cstdio>
 
 #include "pravik/device/controls/mc_control_fields.h"
+#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
 
 using pravik::mc::Bits;
 using pravik::mc::kMcCommonHelpLines;
 using pravik::mc::Printf;
-using pravik::mc::PrintTextLines;
 
 namespace {
-
-// The options after the common ones, ended by an empty line.
-const char* const kHelpLines[] = {
-    "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024 MB)",
-    "  -mcadj=<qs1,qs2>  Set ADJ value for read QS1 and QS2",
-    "  -mcmadj=<val>     Set MADJ value for read strobe",
-    "  -mcwdly=<0-7>     Set write delay for all",
-    "  -mcwdlyclk=<0-7>  Set write delay for clock",
-    "  -mcwdlyadd=<0-7>  Set write delay for address",
-    "  -mcwdlycmd=<0-7>  Set write delay for command",
-    "  -mcwdlydq=<0-7>   Set write delay for data",
-    "  -mcwdlyqs=<0-7>   Set write delay for strobe",
-    "  -mcautocal=<on/off>  Turn autocal on or off",
-    "  -mcrcvdc=<0-3>    Set receiver duty for data and strobe",
-    "  -mcrcvdcdq=<0-3>  Set receiver duty for data",
-    "  -mcrcvdcqs=<0-3>  Set receiver duty for strobe",
-    "  -mcdrv=<np>       Set driver impedance for all but clock",
-    "  -mcdrvclk=<np>    Set driver impedance for clock",
-    "  -mcdrvcmd=<np>    Set driver impedance for command and address",
-    "  -mcdrvdq=<np>     Set driver impedance for data",
-    "  -mcdrvqs=<np>     Set driver impedance for strobe",
-    "  -mcstr=<np>       Set buffer strength or offset for all but clock",
-    "  -mcstrclk=<np>    Set buffer strength or offset for clock",
-    "  -mcstrcmd=<np>    Set buffer strength or offset for command and address",
-    "  -mcstrdq=<np>     Set buffer strength or offset for data",
-    "  -mcstrqs=<np>     Set buffer strength or offset for strobe",
-    "  -mcterm=<np>      Set termination for data and strobe",
-    "  -mctermdq=<np>    Set termination for data",
-    "  -mctermqs=<np>    Set termination for strobe",
-    "",
-};
 
 constexpr std::uint32_t kLargestOhms = 10000;
 
@@ -77,8 +46,8 @@ void PrintStrengthLine(const char* label, const std::uint32_t (&strength)[5],
 
 bool CRavoMcControl::Help(std::uint32_t /*unused*/)
 {
-    PrintTextLines(kMcCommonHelpLines);
-    PrintTextLines(kHelpLines);
+    PrintMcHelpLines(kMcCommonHelpLines);
+    PrintMcHelpLines(kMcHelpDdrPads);
     std::fflush(stdout);
     return true;
 }
