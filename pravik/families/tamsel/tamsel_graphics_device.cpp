@@ -18,6 +18,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_edc_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
@@ -61,6 +62,7 @@ constexpr std::uint32_t kMCStatusRegister = 916;
 constexpr std::uint32_t kMCBusyBits = 0x3E00;
 constexpr std::uint32_t kRevisionRegister = 76;
 constexpr std::uint32_t kOrlinMcTiles = 4;
+constexpr std::uint32_t kOtherMcTiles = 2;
 constexpr unsigned kRevisionShift = 28;
 constexpr std::uint32_t kVIDRegister = 414;
 constexpr std::uint32_t kVIDOffsetRegister = 399;
@@ -267,15 +269,20 @@ void CTamselGraphicsDevice::BuildControls()
     BuildI2CFlashControl();
 }
 
-// Orlin devices only: the EDC control of the other members is not built yet.
+// Orlin's own EDC counters over four tiles; the Sorlen generation's over two on the other members.
 void CTamselGraphicsDevice::BuildEDCControl()
 {
     Debug() << "CTamselGraphicsDevice:: instantiating CEDCControl member" << std::endl;
     BuildRow(m_pEDCControl, [this]() -> std::unique_ptr<CEDCControl> {
-        if (!pravik::IsOrlinDevice(this)) {
+        std::unique_ptr<CEDCControl> control;
+        if (pravik::IsOrlinDevice(this)) {
+            control = std::make_unique<COrlinEDCControl>(this, kOrlinMcTiles);
+        } else if (pravik::IsPashelDevice(this) || pravik::IsKettarDevice(this) ||
+                   pravik::IsVimbleDevice(this)) {
+            control = std::make_unique<CSorlenEDCControl>(this, kOtherMcTiles);
+        } else {
             return nullptr;
         }
-        auto control = std::make_unique<COrlinEDCControl>(this, kOrlinMcTiles);
         Debug() << "pEDCControl = " << static_cast<const void*>(control.get()) << std::endl;
         return control;
     });

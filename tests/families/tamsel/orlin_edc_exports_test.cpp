@@ -113,14 +113,15 @@ TEST(OrlinEDCExports, OnlyOrlinDevicesHaveTheControl)
     EXPECT_EQ(TileSelect(), kInitialTileSelect) << "the construction gives the tile select back";
 }
 
-TEST(OrlinEDCExports, KettarDevicesHaveNone)
+// The other members count with the Sorlen generation's control over two tiles.
+TEST(OrlinEDCExports, KettarDevicesCountOverTwoTiles)
 {
     const DeviceHandle kettar = StartTamsel(StandardBoard(kKettarId));
     ASSERT_NE(kettar, 0u);
     std::uint32_t tiles = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetMCTiles(kettar, &tiles), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(tiles, kUntouched);
-    EXPECT_THAT(LogLines("pEDCControl = "), IsEmpty());
+    EXPECT_EQ(PRAVIK_EDC_GetMCTiles(kettar, &tiles), PRAVIK_RESULT_OK);
+    EXPECT_EQ(tiles, 2u);
+    EXPECT_THAT(LogLines("pEDCControl = "), SizeIs(1));
 }
 
 TEST(OrlinEDCExports, CountsAndNamesOfTilesChannelsAndSubChannels)
