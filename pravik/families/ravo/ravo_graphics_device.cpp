@@ -22,6 +22,7 @@
 #include "pravik/families/ravo/cendo_sid_control.h"
 #include "pravik/families/ravo/dulmo_sid_control.h"
 #include "pravik/families/ravo/fasko_sid_control.h"
+#include "pravik/families/ravo/lorvik_clock_control.h"
 #include "pravik/families/ravo/pcie_control_ulmar.h"
 #include "pravik/families/ravo/ravo_clock_control.h"
 #include "pravik/families/ravo/ravo_dc_counter_control.h"
@@ -335,7 +336,6 @@ void CRavoGraphicsDevice::BuildClockControls()
     }
 }
 
-// The Lorvik parts' clock control is not in the library yet: they get none.
 void CRavoGraphicsDevice::BuildUlmarClockControls()
 {
     const bool dpm = (MMRegRead32(kPowerManagement) & kDpmEnabled) != 0;
@@ -345,6 +345,7 @@ void CRavoGraphicsDevice::BuildUlmarClockControls()
             Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - pHWClockControl = new "
                        "CLorvikClockControl"
                     << std::endl;
+            hardware = std::make_unique<CLorvikClockControl>(this);
         } else {
             Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - pHWClockControl = new "
                        "CUlmarClockControl"
