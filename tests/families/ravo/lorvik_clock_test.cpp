@@ -19,7 +19,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kSystemStatus = 0;
 constexpr std::uint32_t kPllControl2 = 7;
 constexpr std::uint32_t kFrequencyControl = 9;
 constexpr std::uint32_t kDividerControl = 11;
