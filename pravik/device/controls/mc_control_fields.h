@@ -43,6 +43,16 @@ inline bool AnyGiven(std::initializer_list<const void*> values)
     return false;
 }
 
+// At least one value given, and every given one at most maximum.
+inline bool GivenWithin(std::initializer_list<const std::uint32_t*> values, std::uint32_t maximum)
+{
+    bool given = false;
+    for (const std::uint32_t* value : values) {
+        given = given || value != nullptr;
+    }
+    return given && AllAtMost(values, maximum);
+}
+
 inline void Put(std::uint32_t* out, std::uint32_t value)
 {
     if (out != nullptr) {

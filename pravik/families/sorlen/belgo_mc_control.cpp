@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
 
 using namespace sorlen_mc;
@@ -32,19 +33,8 @@ constexpr std::uint32_t kDllMicroseconds = 3000;
 // The write-control fields of clock, address and command.
 constexpr unsigned kWriteFieldLow[] = {0, 6, 3};
 
-bool AnyGiven(std::initializer_list<const std::uint32_t*> values)
-{
-    return std::any_of(values.begin(), values.end(),
-                       [](const std::uint32_t* value) { return value != nullptr; });
-}
-
-bool GivenWithin(std::initializer_list<const std::uint32_t*> values, std::uint32_t limit)
-{
-    return AnyGiven(values) &&
-           std::none_of(values.begin(), values.end(), [limit](const std::uint32_t* value) {
-               return value != nullptr && *value > limit;
-           });
-}
+using pravik::mc::AnyGiven;
+using pravik::mc::GivenWithin;
 
 }  // namespace
 

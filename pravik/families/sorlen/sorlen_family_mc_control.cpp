@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
 
 using namespace sorlen_mc;
@@ -12,8 +13,6 @@ using namespace sorlen_mc;
 namespace {
 
 constexpr std::uint32_t kMaximumChannels = 8;
-constexpr std::uint32_t kOpenOhm = 0xFFFFFFFF;
-constexpr std::uint32_t kDriveOhmUnit = 240;
 constexpr std::uint32_t kSyncMicroseconds = 1000;
 constexpr std::uint32_t kSizesMb[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
 // The window's 31 address bits reach 2048 MB.
@@ -74,13 +73,6 @@ std::uint32_t MemoryTypeCode(std::uint32_t misc0)
     default:
         return 0;
     }
-}
-
-std::uint32_t NibbleOhm(std::uint32_t nibble)
-{
-    const std::uint32_t weight =
-        2 * Bits(nibble, 0, 0) + Bits(nibble, 1, 1) + 2 * Bits(nibble, 2, 2) + Bits(nibble, 3, 3);
-    return nibble == 0 ? kOpenOhm : kDriveOhmUnit / weight;
 }
 
 }  // namespace
@@ -213,16 +205,7 @@ bool CSorlenFamilyMcControl::SetChannelPairs(const char* text, std::size_t lengt
 bool CSorlenFamilyMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* lowOhm,
                                        std::uint32_t* highOhm)
 {
-    if (code > 0xFF || (lowOhm == nullptr && highOhm == nullptr)) {
-        return false;
-    }
-    if (lowOhm != nullptr) {
-        *lowOhm = NibbleOhm(Bits(code, 3, 0));
-    }
-    if (highOhm != nullptr) {
-        *highOhm = NibbleOhm(Bits(code, 7, 4));
-    }
-    return true;
+    return pravik::mc::DecodeImpedanceCode(code, lowOhm, highOhm);
 }
 
 bool CSorlenFamilyMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* lowOhm,

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
 
@@ -33,30 +34,8 @@ constexpr std::uint32_t kStrengths[] = {kDphyStrengthD0, kDphyStrengthD1, kAphyS
                                         kAphyStrengthD1};
 constexpr std::uint32_t kStrengthUpdate = 0x30000000;
 
-bool AnyGiven(std::initializer_list<const void*> values)
-{
-    for (const void* value : values) {
-        if (value != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// False when nothing is given or a given value is above the limit.
-bool GivenWithin(std::initializer_list<const std::uint32_t*> values, std::uint32_t limit)
-{
-    bool any = false;
-    for (const std::uint32_t* value : values) {
-        if (value != nullptr) {
-            any = true;
-            if (*value > limit) {
-                return false;
-            }
-        }
-    }
-    return any;
-}
+using pravik::mc::AnyGiven;
+using pravik::mc::GivenWithin;
 
 const std::uint32_t* FirstGiven(std::initializer_list<const std::uint32_t*> values)
 {
