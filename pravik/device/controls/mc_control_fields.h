@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdarg>
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -129,17 +128,5 @@ inline constexpr const char* kMcCommonHelpLines[] = {
     "  -mcclksync        Sync MC clock",
     "  -mcadllrst        Reset ASIC DLL",
 };
-
-// Prints each line of a text table and a newline after it, up to the first empty line.
-template <std::size_t Count>
-void PrintTextLines(const char* const (&lines)[Count])
-{
-    for (const char* line : lines) {
-        if (line == nullptr || *line == '\0') {
-            return;
-        }
-        Printf("%s\n", line);
-    }
-}
 
 }  // namespace pravik::mc

@@ -14,7 +14,6 @@
 using namespace orlin_mc;
 using pravik::mc::kMcCommonHelpLines;
 using pravik::mc::Printf;
-using pravik::mc::PrintTextLines;
 
 namespace {
 
@@ -100,7 +99,7 @@ bool COrlinMcControl::Help(std::uint32_t showInternal)
     PrintMcHelpLines(kMcHelpDelays);
     PrintMcHelpLines(kHelpLines);
     if (showInternal != 0) {
-        PrintTextLines(kInternalHelpLines);
+        PrintMcHelpLines(kInternalHelpLines);
     }
     std::fflush(stdout);
     return true;
