@@ -33,23 +33,51 @@ void Keep(std::string* error, std::string text)
     }
 }
 
+// What an open for reading refuses besides a file that is not regular or too large.
+struct ReadingChecks {
+    bool refuseLinks = false;
+    // Only a file of this process's user that group and others cannot write.
+    bool ownPrivate = false;
+};
+
+// A refusal of a file ownPrivate does not take, or an empty text.
+std::string PrivacyRefusal(const struct stat& status)
+{
+    if (status.st_uid != geteuid()) {
+        return "owned by another user";
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return "writable by group or others";
+    }
+    return {};
+}
+
 // The descriptor of a regular file, with its size and identity. It is opened without
 // waiting, so a pipe or a device is refused instead of blocking the open; the flag changes
-// nothing for the reads of a regular file. Without links, a link at the path is refused.
+// nothing for the reads of a regular file. *openError keeps the open's errno (0 when it opened).
 int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t* size,
-                   FileIdentity* identity, std::string* error, int linkFlags = 0)
+                   FileIdentity* identity, std::string* error, ReadingChecks checks = {},
+                   int* openError = nullptr)
 {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | linkFlags);
+    const int descriptor =
+        open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (checks.refuseLinks ? O_NOFOLLOW : 0));
+    const int openErrno = descriptor < 0 ? errno : 0;
+    if (openError != nullptr) {
+        *openError = openErrno;
+    }
     if (descriptor < 0) {
-        Keep(error, (linkFlags & O_NOFOLLOW) != 0 && errno == ELOOP ? Failure(path, "is a link")
-                                                                    : Failure(path, "cannot open", errno));
+        Keep(error, checks.refuseLinks && openErrno == ELOOP ? Failure(path, "is a link")
+                                                             : Failure(path, "cannot open", openErrno));
         return -1;
     }
     struct stat status {};
+    std::string refusal;
     if (fstat(descriptor, &status) != 0) {
         Keep(error, Failure(path, "cannot read its status", errno));
     } else if (!S_ISREG(status.st_mode)) {
         Keep(error, Failure(path, "not a regular file"));
+    } else if (checks.ownPrivate && !(refusal = PrivacyRefusal(status)).empty()) {
+        Keep(error, Failure(path, refusal.c_str()));
     } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
         Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
     } else {
@@ -59,6 +87,26 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
     }
     close(descriptor);
     return -1;
+}
+
+// Reads into out until it is full or the file ends: the count read; *failed on a read error.
+std::size_t ReadFully(int descriptor, std::span<char> out, bool* failed)
+{
+    std::size_t count = 0;
+    while (count < out.size()) {
+        const ssize_t got = read(descriptor, out.data() + count, out.size() - count);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            *failed = true;
+        }
+        if (got <= 0) {
+            break;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    return count;
 }
 
 bool WriteAll(int descriptor, const void* data, std::size_t size)
@@ -152,27 +200,13 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string
     Close();
     m_failed = false;
     m_descriptor = OpenForReading(path, maxSize, &m_size, &m_identity, error,
-                                  links == Links::kRefuse ? O_NOFOLLOW : 0);
+                                  {.refuseLinks = links == Links::kRefuse});
     return m_descriptor >= 0;
 }
 
 std::size_t InputFile::Read(std::span<char> out)
 {
-    std::size_t count = 0;
-    while (m_descriptor >= 0 && count < out.size()) {
-        const ssize_t got = read(m_descriptor, out.data() + count, out.size() - count);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            m_failed = true;
-        }
-        if (got <= 0) {
-            break;
-        }
-        count += static_cast<std::size_t>(got);
-    }
-    return count;
+    return m_descriptor >= 0 ? ReadFully(m_descriptor, out, &m_failed) : 0;
 }
 
 void InputFile::Close()
@@ -441,43 +475,22 @@ bool WriteOwnPrivateFile(const std::string& path, std::span<const std::uint8_t> 
 bool ReadOwnPrivateFile(const std::string& path, std::uint64_t maxSize,
                         std::vector<std::uint8_t>* content, bool* missing, std::string* error)
 {
-    *missing = false;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    std::uint64_t size = 0;
+    FileIdentity identity;
+    int openError = 0;
+    const int descriptor = OpenForReading(path, maxSize, &size, &identity, error,
+                                          {.refuseLinks = true, .ownPrivate = true}, &openError);
+    *missing = openError == ENOENT;
     if (descriptor < 0) {
-        *missing = errno == ENOENT;
-        Keep(error,
-             errno == ELOOP ? Failure(path, "is a link") : Failure(path, "cannot open", errno));
         return false;
     }
-    struct stat status {};
-    bool ok = false;
-    if (fstat(descriptor, &status) != 0) {
-        Keep(error, Failure(path, "cannot read its status", errno));
-    } else if (!S_ISREG(status.st_mode)) {
-        Keep(error, Failure(path, "not a regular file"));
-    } else if (status.st_uid != geteuid()) {
-        Keep(error, Failure(path, "owned by another user"));
-    } else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        Keep(error, Failure(path, "writable by group or others"));
-    } else if (static_cast<std::uint64_t>(status.st_size) > maxSize) {
-        Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
-    } else {
-        content->resize(static_cast<std::size_t>(status.st_size));
-        std::size_t count = 0;
-        while (count < content->size()) {
-            const ssize_t got = read(descriptor, content->data() + count, content->size() - count);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                break;
-            }
-            count += static_cast<std::size_t>(got);
-        }
-        ok = count == content->size();
-        if (!ok) {
-            Keep(error, Failure(path, "read failed", errno));
-        }
+    content->resize(static_cast<std::size_t>(size));
+    bool failed = false;
+    const std::size_t count =
+        ReadFully(descriptor, {reinterpret_cast<char*>(content->data()), content->size()}, &failed);
+    const bool ok = count == content->size();
+    if (!ok) {
+        Keep(error, Failure(path, "read failed", errno));
     }
     close(descriptor);
     return ok;
