@@ -54,12 +54,6 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 constexpr std::uint32_t kSpllControl = 384;
 constexpr std::uint32_t kSpllStatus = 386;
 constexpr std::uint32_t kNotPostedBit = 1u << 25;
-constexpr std::uint32_t kPCIEIndex = 12;
-constexpr std::uint32_t kPCIEData = 13;
-constexpr std::uint32_t kGUIStatusRegister = 8196;
-constexpr std::uint32_t kGUIBusy = 1u << 31;
-constexpr std::uint32_t kMCStatusRegister = 916;
-constexpr std::uint32_t kMCBusyBits = 0x3E00;
 constexpr std::uint32_t kChipValueLow = 77;
 constexpr std::uint32_t kChipValueHigh = 78;
 constexpr std::uint32_t kChipValueHighBits = 0x3FFFF;
@@ -150,8 +144,8 @@ CRavoGraphicsDevice::CRavoGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerApertureHigh,
                                          std::uint32_t memoryApertureLow,
                                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
-                      memoryApertureHigh, ioBase)
+    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+                            memoryApertureLow, memoryApertureHigh, ioBase)
 {
     m_StatusScratchRegister = kScratchRegister;
 }
@@ -587,28 +581,6 @@ CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
                 << std::endl;
     }
     return m_pWattmodeTable.get();
-}
-
-std::uint32_t CRavoGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    return MMRegRead32(kPCIEData);
-}
-
-void CRavoGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    MMRegWrite32(kPCIEData, value);
-}
-
-bool CRavoGraphicsDevice::IsGUIIdle()
-{
-    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
-}
-
-bool CRavoGraphicsDevice::CheckMCIdle()
-{
-    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
 }
 
 bool CRavoGraphicsDevice::IsLaterRavoChip()

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/display_pause.h"
+#include "pravik/families/ravo/ravo_generation_device.h"
 
 // The device object of a Ravo-family GPU: the discrete Halvo, Brisko, Dulmo, Emrik, Cendo and
 // Fasko chips and the Lorvik integrated chips. Initialize maps the register aperture, reads
@@ -12,7 +12,7 @@
 // control at once, choosing each control's class by chip and board, each construction in its
 // own guarded block. Delays run on the chip's own timer; clocks are measured with its
 // frequency counter.
-class CRavoGraphicsDevice : public CGraphicsDevice {
+class CRavoGraphicsDevice : public CRavoGenerationDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
     static constexpr std::uint32_t kCounterCount = 11;
@@ -33,14 +33,10 @@ public:
     bool Initialize() override;
     // Built on the first call, never again.
     CWattmodeTable* GetWattmodeTable() override;
-    std::uint32_t ReadPCIEReg32(std::uint32_t index) override;
-    virtual void WritePCIEReg32(std::uint32_t index, std::uint32_t value);
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     void DisableDisplays() override;
     void EnableDisplays() override;
-    bool IsGUIIdle() override;
-    bool CheckMCIdle() override;
     bool IsRealTimeClockSupported() override;
     // The measured engine clock and memory clock in MHz.
     bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,

@@ -24,6 +24,23 @@ std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter
 // The counter's name, right-aligned to 27 characters.
 const char* ClockCounterName(std::uint32_t counter);
 
+// How a device opens its expansion ROM for ReadExpansionROM: the bits of dword 1408 cleared and
+// set while the ROM is read, and the Error line of a failed read.
+struct ExpansionROMAccess {
+    std::uint32_t romControlClear;
+    std::uint32_t romControlSet;
+    const char* readFailure;
+};
+
+// Reads 64 KB of the expansion ROM into image through the ROM BAR, placed beside the register
+// BAR (its address into romBase), and validates it with the flags; false when the read or the
+// validation fails. Dword 1408, the ROM BAR and the PCI command register get their values back
+// in every case.
+bool ReadExpansionROM(CGraphicsDevice& device, std::uint8_t* image, std::uint32_t flags,
+                      const ExpansionROMAccess& access, std::uint32_t& romBase);
+// Posts the ASIC through the video BIOS when dword 384 bit 3 says it is not posted.
+bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase);
+
 // The memory clock the MPLL's registers make (10 kHz units): its feedback (dword 395) over the
 // post dividers and the output divider (dword 391 bit 13), from the crystal (dword 389 bits 15:8
 // = 2: 100 MHz) or the reference clock; unsigned 32-bit arithmetic.

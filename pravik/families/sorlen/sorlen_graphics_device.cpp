@@ -13,24 +13,28 @@
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
+#include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/sorlen/fennic_clock_observation_control.h"
+#include "pravik/families/ravo/ravo_display_control.h"
+#include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
+#include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/fennic_mc_control.h"
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_dc_counter_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/sorlen/sorlen_edc_control.h"
+#include "pravik/families/sorlen/sorlen_mc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
 #include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
-#include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_reset_control.h"
-#include "pravik/families/sorlen/sorlen_mc_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_voltage_control.h"
@@ -38,7 +42,6 @@
 #include "pravik/families/sorlen/ulmar_i2c_control.h"
 #include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
-#include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
@@ -51,17 +54,9 @@ namespace {
 const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::Sorlen, pravik::CreateFamilyDevice<CSorlenGraphicsDevice>);
 
-constexpr std::uint32_t kStatusRegister = 384;
-constexpr std::uint32_t kNotPostedBit = 1u << 3;
 constexpr std::uint32_t kLeakageRegister = 93;
 constexpr unsigned kLeakageShift = 8;
 constexpr std::uint32_t kLeakageMask = 0x3F;
-constexpr std::uint32_t kPCIEIndex = 12;
-constexpr std::uint32_t kPCIEData = 13;
-constexpr std::uint32_t kGUIStatusRegister = 8196;
-constexpr std::uint32_t kGUIBusy = 1u << 31;
-constexpr std::uint32_t kMCStatusRegister = 916;
-constexpr std::uint32_t kMCBusyBits = 0x3E00;
 constexpr std::uint32_t kVIDRegister = 414;
 constexpr std::uint32_t kVIDOffsetRegister = 399;
 constexpr unsigned kVIDOffsetShift = 6;
@@ -71,20 +66,16 @@ constexpr std::uint32_t kStatusDenominator = 436;
 constexpr std::uint32_t kStatusValid = 1u << 16;
 constexpr std::uint32_t kStatusField = 0xFFFF;
 
-// Expansion ROM through the ROM BAR.
-constexpr std::uint32_t kPCICommand = 0x04;
-constexpr std::uint16_t kCommandDecodeBits = 0x7;
-constexpr std::uint32_t kPCIRegisterBar = 0x18;
-constexpr std::uint32_t kPCIRomBar = 0x30;
-constexpr std::uint32_t kRomBarEnable = 0x1;
-constexpr std::uint32_t kRomPlacementBit = 1u << 19;
-constexpr std::uint32_t kRomBarAddressBits = ~0x1FFFFu;
-constexpr std::uint32_t kRomControlRegister = 1408;
+// The expansion ROM's read: dword 1408 with bit 1 set, on Hemro parts with bits 1, 24, 25 and 27
+// cleared and bit 26 set.
 constexpr std::uint32_t kRomControlEnable = 1u << 1;
-// Hemro parts: bits 1, 24, 25 and 27 cleared, bit 26 set.
 constexpr std::uint32_t kHemroRomControlClear = (1u << 1) | (1u << 24) | (1u << 25) | (1u << 27);
 constexpr std::uint32_t kHemroRomControlSet = 1u << 26;
-constexpr std::uint32_t kRomReadLength = 65536;
+constexpr const char* kRomReadFailure =
+    "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!";
+constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {0, kRomControlEnable, kRomReadFailure};
+constexpr pravik::sorlen::ExpansionROMAccess kHemroRomAccess = {
+    kHemroRomControlClear, kHemroRomControlSet, kRomReadFailure};
 
 constexpr std::uint32_t kEngineClockId = 2;
 constexpr std::uint32_t kMemoryClockId = 4;
@@ -142,8 +133,8 @@ CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
-                      memoryApertureHigh, ioBase)
+    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+                            memoryApertureLow, memoryApertureHigh, ioBase)
 {
     m_StatusScratchRegister = kScratchRegister;
 }
@@ -241,8 +232,7 @@ void CSorlenGraphicsDevice::ChooseI2CLines(const std::string& asicType)
     }
 }
 
-// The steps of the construction order whose control classes exist; the other kinds stay
-// empty.
+// The steps of the construction order; the kinds no step builds stay empty.
 void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
 {
     BuildStep(m_pI2CControl,
@@ -275,9 +265,11 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
         return std::make_unique<CBelgoMcControl>(this);
     });
     Debug() << "== ROM Control ==" << std::endl;
+    BuildStep(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
     Debug() << "== PCIE Control ==" << std::endl;
     BuildStep(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });
     Debug() << "== Display Control ==" << std::endl;
+    BuildStep(m_pDisplayControl, [this] { return std::make_unique<CRavoDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;
     BuildStep(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
         if (pravik::IsIlvarDevice(this)) {
@@ -305,7 +297,8 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
     BuildSMCControl();
 }
 
-// The driver-backed controls are not built; the power-state control is the family's.
+// The power-state control is the family's; where the display driver runs the power states,
+// the clock and voltage controls through the driver join it.
 void CSorlenGraphicsDevice::BuildPowerStateControls()
 {
     const auto buildWattmodeControl = [this] {
@@ -318,7 +311,9 @@ void CSorlenGraphicsDevice::BuildPowerStateControls()
     try {
         if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
             Debug() << "CSorlenGraphicsDevice - wattmode via DPM supported" << std::endl;
+            m_pWattmodeClockControl = std::make_unique<CWattmodeClockControl>(this);
             buildWattmodeControl();
+            m_pWattmodeVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
         } else {
             Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
                     << std::endl;
@@ -438,46 +433,14 @@ bool CSorlenGraphicsDevice::TestRegAperture()
 
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    const std::uint16_t command = ReadPCIReg16(kPCICommand);
-    WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
-    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
-    const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
-    if (pravik::IsHemroDevice(this)) {
-        MMRegWrite32(kRomControlRegister,
-                     (romControl & ~kHemroRomControlClear) | kHemroRomControlSet);
-    } else {
-        MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
-    }
-    m_ROMBaseAddress = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomBarAddressBits;
-    WritePCIReg32(kPCIRomBar, m_ROMBaseAddress | kRomBarEnable);
-    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
-    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
-
-    bool result = false;
-    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
-        CToolLog::Instance()->Error
-            << "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!"
-            << std::endl;
-    } else {
-        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
-                << unsigned{m_VBIOSImage[1]} << std::endl;
-        result = ValidateROM(flags);
-    }
-    MMRegWrite32(kRomControlRegister, romControl);
-    WritePCIReg32(kPCIRomBar, romBar);
-    WritePCIReg16(kPCICommand, command);
-    return result;
+    return pravik::sorlen::ReadExpansionROM(
+        *this, m_VBIOSImage.data(), flags,
+        pravik::IsHemroDevice(this) ? kHemroRomAccess : kRomAccess, m_ROMBaseAddress);
 }
 
 bool CSorlenGraphicsDevice::PostASICIfNeeded()
 {
-    if ((MMRegRead32(kStatusRegister) & kNotPostedBit) == 0) {
-        return true;
-    }
-    Debug() << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
-    Debug() << "ROMBaseAddress = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-    return PostVBIOS();
+    return pravik::sorlen::PostIfNotPosted(*this, m_ROMBaseAddress);
 }
 
 CWattmodeTable* CSorlenGraphicsDevice::GetWattmodeTable()
@@ -598,28 +561,6 @@ void CSorlenGraphicsDevice::EnableDisplays()
     };
     restart(kCrtc1Control, m_bCrtc1Disabled);
     restart(kCrtc2Control, m_bCrtc2Disabled);
-}
-
-std::uint32_t CSorlenGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    return MMRegRead32(kPCIEData);
-}
-
-void CSorlenGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    MMRegWrite32(kPCIEData, value);
-}
-
-bool CSorlenGraphicsDevice::IsGUIIdle()
-{
-    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
-}
-
-bool CSorlenGraphicsDevice::CheckMCIdle()
-{
-    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
 }
 
 std::uint32_t CSorlenGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
+#include "pravik/families/ravo/ravo_generation_device.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 
 // The device object of a Sorlen-family GPU (device ids 0x9440-0x9470, 0x9480-0x94BF and
@@ -12,7 +12,7 @@
 // register aperture, refuses a device in the ultra-low-power state, reads the video BIOS,
 // fixes the reference clock and builds every control of the device in a fixed order, each in
 // its own guarded step. Delays run on the GPU's own 64-bit timestamp.
-class CSorlenGraphicsDevice : public CGraphicsDevice {
+class CSorlenGraphicsDevice : public CRavoGenerationDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
     static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
@@ -32,15 +32,11 @@ public:
     bool Initialize() override;
     // The power-state table of the video BIOS, built on the first call only.
     CWattmodeTable* GetWattmodeTable() override;
-    std::uint32_t ReadPCIEReg32(std::uint32_t index) override;
-    virtual void WritePCIEReg32(std::uint32_t index, std::uint32_t value);
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     // Stop the two display controllers and the VGA bits, and restart what was stopped.
     void DisableDisplays() override;
     void EnableDisplays() override;
-    bool IsGUIIdle() override;
-    bool CheckMCIdle() override;
     bool IsRealTimeClockSupported() override;
     bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                               std::uint32_t unused) override;

@@ -19,6 +19,7 @@
 #include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
+#include "pravik/families/sorlen/sorlen_pcie_control.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_edc_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
@@ -33,7 +34,6 @@
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
-#include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
@@ -46,20 +46,12 @@ namespace {
 const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::Tamsel, pravik::CreateFamilyDevice<CTamselGraphicsDevice>);
 
-constexpr std::uint32_t kStatusRegister = 384;
-constexpr std::uint32_t kNotPostedBit = 1u << 3;
 constexpr std::uint32_t kInitializationRegister = 420;
 constexpr std::uint32_t kInitializationBit = 1u << 2;
 constexpr unsigned kInitializationShift = 2;
 constexpr std::uint32_t kLeakageRegister = 93;
 constexpr unsigned kLeakageShift = 8;
 constexpr std::uint32_t kLeakageMask = 0x3F;
-constexpr std::uint32_t kPCIEIndex = 12;
-constexpr std::uint32_t kPCIEData = 13;
-constexpr std::uint32_t kGUIStatusRegister = 8196;
-constexpr std::uint32_t kGUIBusy = 1u << 31;
-constexpr std::uint32_t kMCStatusRegister = 916;
-constexpr std::uint32_t kMCBusyBits = 0x3E00;
 constexpr std::uint32_t kRevisionRegister = 76;
 constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr std::uint32_t kOtherMcTiles = 2;
@@ -69,17 +61,10 @@ constexpr std::uint32_t kVIDOffsetRegister = 399;
 constexpr unsigned kVIDOffsetShift = 6;
 constexpr std::uint32_t kVIDOffsetMask = 0x3;
 
-// Expansion ROM through the ROM BAR.
-constexpr std::uint32_t kPCICommand = 0x04;
-constexpr std::uint16_t kCommandDecodeBits = 0x7;
-constexpr std::uint32_t kPCIRegisterBar = 0x18;
-constexpr std::uint32_t kPCIRomBar = 0x30;
-constexpr std::uint32_t kRomBarEnable = 0x1;
-constexpr std::uint32_t kRomPlacementBit = 1u << 19;
-constexpr std::uint32_t kRomBarAddressBits = ~0x1FFFFu;
-constexpr std::uint32_t kRomControlRegister = 1408;
-constexpr std::uint32_t kRomControlEnable = 1u << 1;
-constexpr std::uint32_t kRomReadLength = 65536;
+// The expansion ROM is read with bit 1 of dword 1408 set.
+constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
+    0, 1u << 1,
+    "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
 
 constexpr std::uint32_t kEngineClockId = 2;
 constexpr std::uint32_t kMemoryClockId = 4;
@@ -151,8 +136,8 @@ CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
-                      memoryApertureHigh, ioBase)
+    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+                            memoryApertureLow, memoryApertureHigh, ioBase)
 {
     m_StatusScratchRegister = kScratchRegister;
 }
@@ -252,6 +237,8 @@ void CTamselGraphicsDevice::BuildControls()
     BuildRow(m_pMCControl, [this] { return std::make_unique<COrlinMcControl>(this); });
     Debug() << "== ROM Control ==" << std::endl;
     BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
+    Debug() << "== PCIE Control ==" << std::endl;
+    BuildRow(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });
     Debug() << "== Display Control ==" << std::endl;
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;
@@ -410,42 +397,13 @@ bool CTamselGraphicsDevice::TestRegAperture()
 
 bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    const std::uint16_t command = ReadPCIReg16(kPCICommand);
-    WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
-    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
-    const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
-    MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
-
-    m_ROMBaseAddress = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomBarAddressBits;
-    WritePCIReg32(kPCIRomBar, m_ROMBaseAddress | kRomBarEnable);
-    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
-    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
-
-    bool result = false;
-    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
-        CToolLog::Instance()->Error
-            << "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"
-            << std::endl;
-    } else {
-        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
-                << unsigned{m_VBIOSImage[1]} << std::endl;
-        result = ValidateROM(flags);
-    }
-    MMRegWrite32(kRomControlRegister, romControl);
-    WritePCIReg32(kPCIRomBar, romBar);
-    WritePCIReg16(kPCICommand, command);
-    return result;
+    return pravik::sorlen::ReadExpansionROM(*this, m_VBIOSImage.data(), flags, kRomAccess,
+                                            m_ROMBaseAddress);
 }
 
 bool CTamselGraphicsDevice::PostASICIfNeeded()
 {
-    if ((MMRegRead32(kStatusRegister) & kNotPostedBit) == 0) {
-        return true;
-    }
-    Debug() << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
-    Debug() << "ROMBaseAddress = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-    return PostVBIOS();
+    return pravik::sorlen::PostIfNotPosted(*this, m_ROMBaseAddress);
 }
 
 void CTamselGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
@@ -531,28 +489,6 @@ void CTamselGraphicsDevice::EnableDisplays()
             MMRegWrite32(kDisplayControllers[i], (value & ~kControllerLock) | kControllerEnable);
         }
     }
-}
-
-std::uint32_t CTamselGraphicsDevice::ReadPCIEReg32(std::uint32_t index)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    return MMRegRead32(kPCIEData);
-}
-
-void CTamselGraphicsDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
-{
-    MMRegWrite32(kPCIEIndex, index);
-    MMRegWrite32(kPCIEData, value);
-}
-
-bool CTamselGraphicsDevice::IsGUIIdle()
-{
-    return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
-}
-
-bool CTamselGraphicsDevice::CheckMCIdle()
-{
-    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
 }
 
 std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/device/graphics_device.h"
+#include "pravik/families/ravo/ravo_generation_device.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 
 // The device object of a Tamsel-family GPU (device ids 0x6880-0x68FF: Orlin, Pashel, Kettar,
@@ -11,7 +11,7 @@
 // state unless the caller allowed it, reads the video BIOS, fixes the reference clock and
 // builds the device's controls in a fixed order, each in its own guarded block. Delays run on
 // the GPU's own clock counter.
-class CTamselGraphicsDevice : public CGraphicsDevice {
+class CTamselGraphicsDevice : public CRavoGenerationDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 6219;
     static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
@@ -31,15 +31,11 @@ public:
     virtual void LeaveInitialization();
     bool TestRegAperture() override;
     bool Initialize() override;
-    std::uint32_t ReadPCIEReg32(std::uint32_t index) override;
-    virtual void WritePCIEReg32(std::uint32_t index, std::uint32_t value);
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     // Stop the running display controllers and restart what was stopped.
     void DisableDisplays() override;
     void EnableDisplays() override;
-    bool IsGUIIdle() override;
-    bool CheckMCIdle() override;
     bool IsRealTimeClockSupported() override;
     // The measured engine clock and memory clock in MHz.
     bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,

@@ -203,4 +203,20 @@ std::string Indexed(const std::string& where, std::size_t index)
     return where + "[" + std::to_string(index) + "]";
 }
 
+std::optional<PciLocation> PciLocationOr(const nlohmann::json& object, const char* key,
+                                         const std::string& where)
+{
+    const nlohmann::json& triple = ArrayOr(object, key, where);
+    const std::string field = where + "." + key;
+    if (triple.empty()) {
+        return std::nullopt;
+    }
+    if (triple.size() != 3) {
+        throw MachineError(field + ": a location is [bus, device, function]");
+    }
+    return PciLocation{0, static_cast<std::uint8_t>(NumberAt(triple[0], Indexed(field, 0), 0xFF)),
+                       static_cast<std::uint8_t>(NumberAt(triple[1], Indexed(field, 1), 31)),
+                       static_cast<std::uint8_t>(NumberAt(triple[2], Indexed(field, 2), 7))};
+}
+
 }  // namespace pravik::sim

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "pravik/platform/sim/pci_bus.h"
 
 // Values of machine descriptions: numbers are JSON integers or strings ("0x1F", "31"); byte
 // strings are hexadecimal digit pairs with optional white space. Errors name the field.
@@ -36,5 +39,8 @@ const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& w
 void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys);
 // "where[index]".
 std::string Indexed(const std::string& where, std::size_t index);
+// A PCI location given as [bus, device, function] under key; none when the key is absent.
+std::optional<PciLocation> PciLocationOr(const nlohmann::json& object, const char* key,
+                                         const std::string& where);
 
 }  // namespace pravik::sim

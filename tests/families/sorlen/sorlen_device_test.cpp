@@ -8,6 +8,11 @@
 
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/tool.h"
+#include "pravik/platform/sim/pci_bus.h"
+#include "pravik/platform/sim/sim_tools_driver.h"
+#include "pravik/platform/sim/tools_faults.h"
+#include "pravik/platform/tools_protocol.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/sorlen/sorlen_fixture.h"
@@ -209,6 +214,55 @@ TEST(SorlenDevice, HemroOpensTheRomThroughItsOwnBits)
     ASSERT_NE(StartTamsel(board), 0u);
     EXPECT_EQ(RegisterWrites(1408), (std::vector<std::uint32_t>{0x04000000, 0x0B000002}));
 }
+
+struct RomReadFailure {
+    const char* name;
+    TamselBoard board;
+    const char* error;
+};
+
+void PrintTo(const RomReadFailure& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class SorlenRomReadFailure : public ::testing::TestWithParam<RomReadFailure> {};
+
+// The expansion-ROM read the Sorlen and Tamsel devices share: a physical-memory read that fails
+// gives false after the device's Error line, with dword 1408, the ROM BAR and the command
+// register back at what they held.
+TEST_P(SorlenRomReadFailure, GivesFalseAndPutsTheRegistersBack)
+{
+    TamselBoard board = GetParam().board;
+    board.registers = {{"1408", "0x10"}};
+    ASSERT_NE(StartTamsel(board), 0u);
+    CGraphicsDevice& device = *CTool::Instance().GetDevice(0);
+    sim::PciFunction& function = *sim::ActiveMachine()->Pci().Find({0, 1, 0, 0});
+    const std::uint32_t romBar = function.Read(0x30, 4);
+    const std::uint32_t command = function.Read(0x04, 2);
+    sim::ActiveMachine()->ToolsDriver().Faults().Add(
+        {sim::ToolsFault::Kind::DriverStatus, platform::tools::kReadMemory, 0, 0, 1});
+
+    EXPECT_FALSE(device.ReadVBIOSFromROM(0xF));
+    EXPECT_EQ(LogLines(GetParam().error).size(), 1u);
+    EXPECT_EQ(RegisterWrites(1408).back(), 0x10u);
+    EXPECT_EQ(function.Read(0x30, 4), romBar);
+    EXPECT_EQ(function.Read(0x04, 2), command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SorlenRomReadFailure,
+    ::testing::Values(
+        RomReadFailure{"Jostra", SorlenBoard(kJostraId),
+                       "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!"},
+        RomReadFailure{"Hemro", SorlenBoard(kHemroId),
+                       "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!"},
+        RomReadFailure{
+            "Tamsel", StandardBoard(),
+            "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"}),
+    [](const ::testing::TestParamInfo<RomReadFailure>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(SorlenDevice, ClockCountersByName)
 {

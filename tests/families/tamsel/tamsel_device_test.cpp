@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pravik/device/controls/i2c_control.h"
+#include "pravik/families/sorlen/sorlen_pcie_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
@@ -68,6 +69,7 @@ TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
     EXPECT_NE(dynamic_cast<CTamselSMCControl*>(device.GetSMCControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselThermalControl*>(device.GetThermalControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselDisplayControl*>(device.GetDisplayControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CSorlenPCIEControl*>(device.GetPCIEControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselQVXPLLControl*>(device.GetQVXPLLControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselResetControl*>(device.GetResetControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselDCCounterControl*>(device.GetDCCounterControl()), nullptr);
@@ -80,6 +82,7 @@ TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
         "instantiating CBacoControl member",
         "instantiating CSMCControl member",
         "== Thermal Control ==",
+        "== PCIE Control ==",
         "== Display Control ==",
         "== UPLL Control ==",
         "CTamselQVXPLLControl() complete",

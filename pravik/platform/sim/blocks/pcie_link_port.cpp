@@ -10,6 +10,7 @@ constexpr std::uint16_t kCapabilityPointer = 0x34;
 constexpr std::uint8_t kPciExpressId = 0x10;
 constexpr std::uint16_t kLinkCapabilities = 0x0C;
 constexpr std::uint16_t kLinkStatus = 0x12;
+constexpr std::uint16_t kLinkControl2 = 0x30;
 constexpr std::uint32_t kSpeedMask = 0xF;
 constexpr int kMostCapabilities = 48;
 
@@ -58,6 +59,13 @@ std::uint32_t PcieLinkPort::CurrentSpeed(const std::optional<PciLocation>& end)
     return offset == 0 ? 0 : function->Read(offset + kLinkStatus, 2) & kSpeedMask;
 }
 
+std::uint32_t PcieLinkPort::TargetSpeed(const std::optional<PciLocation>& end)
+{
+    PciFunction* function = end.has_value() ? m_machine.Pci().Find(*end) : nullptr;
+    const std::uint16_t offset = function == nullptr ? 0 : PciExpressOffset(*function);
+    return offset == 0 ? 0 : function->Read(offset + kLinkControl2, 2) & kSpeedMask;
+}
+
 std::uint32_t PcieLinkPort::Read(std::uint32_t address)
 {
     const std::uint32_t value = IndexedStore::Read(address);
@@ -75,7 +83,12 @@ void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
         return;
     }
     ++m_changes;
-    const std::uint32_t speed = (value & m_layout.gen2Enable) != 0 ? 2 : 1;
+    std::uint32_t speed = (value & m_layout.gen2Enable) != 0 ? 2 : 1;
+    for (const std::uint32_t target : {TargetSpeed(m_endpoint), TargetSpeed(m_upstream)}) {
+        if (target != 0 && target < speed) {
+            speed = target;
+        }
+    }
     if (m_stuck || !Allows(m_endpoint, speed) || !Allows(m_upstream, speed)) {
         IndexedStore::Write(address, value);
         return;

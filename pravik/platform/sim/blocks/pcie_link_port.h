@@ -12,7 +12,8 @@ class Machine;
 
 // The register space of a GPU's PCIe port (behind its port index/data pair) with the link
 // speed change of its speed control register: a write with the initiate bit set retrains the
-// link to generation 2 when the write has the generation-2 enable bit, else to generation 1.
+// link to generation 2 when the write has the generation-2 enable bit, else to generation 1,
+// and never above the target link speed (Link Control 2) either end has set.
 // A change both ends of the link can make completes at once: the initiate bit clears, the
 // current-rate bit tells generation 2, and the Link Status current speed of both functions
 // (their PCI Express capabilities) becomes the new one. A change beyond the Link Capabilities
@@ -45,6 +46,8 @@ private:
     void ReportSpeed(const std::optional<PciLocation>& end, std::uint32_t speed);
     // The end's current link speed, 0 when it has no capability.
     std::uint32_t CurrentSpeed(const std::optional<PciLocation>& end);
+    // The end's target link speed, 0 when it has no capability or sets none.
+    std::uint32_t TargetSpeed(const std::optional<PciLocation>& end);
 
     Machine& m_machine;
     Layout m_layout;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,12 +30,11 @@ constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint32_t kDcLineShift = 8;
 constexpr std::uint32_t kDcLineMask = 0x7;
 
-const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
-                                  "clocks_mhz",    "scratch_misreads", "missing_pullups",
-                                  "smc_ram",       "rlc_misreads",     "fan_rpm",
-                                  "pcie_endpoint", "pcie_upstream",
-                                  "fuse_words",    "fuses_never_done",
-                                  "vram_mb",       "mc_busy"};
+const char* const kOwnParams[] = {
+    "config_mirror",   "counter_mhz", "counter_stopped",  "clocks_mhz", "scratch_misreads",
+    "missing_pullups", "smc_ram",     "rlc_misreads",     "fan_rpm",    "pcie_endpoint",
+    "pcie_upstream",   "fuse_words",  "fuses_never_done", "vram_mb",    "mc_busy",
+    "rom_flash",       "ddc_storage"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -45,8 +43,6 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
 const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
-// The port's speed control: generation-2 enable, initiate, current rate generation 2.
-const PcieLinkPort::Layout kLinkSpeed = {0xA4, 1u << 0, 1u << 7, 1u << 11};
 constexpr std::uint32_t kTachometerPeriod = 483;
 constexpr std::uint64_t kXclkHz = 100'000'000;
 const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
@@ -102,23 +98,6 @@ nlohmann::json RegisterFileParams(const nlohmann::json& params)
     return own;
 }
 
-// A PCI location given as [bus, device, function]; none when the key is absent.
-std::optional<PciLocation> LocationOr(const nlohmann::json& params, const char* key,
-                                      const std::string& where)
-{
-    const nlohmann::json& triple = ArrayOr(params, key, where);
-    const std::string field = where + "." + key;
-    if (triple.empty()) {
-        return std::nullopt;
-    }
-    if (triple.size() != 3) {
-        throw MachineError(field + ": a location is [bus, device, function]");
-    }
-    return PciLocation{0, static_cast<std::uint8_t>(NumberAt(triple[0], Indexed(field, 0), 0xFF)),
-                       static_cast<std::uint8_t>(NumberAt(triple[1], Indexed(field, 1), 31)),
-                       static_cast<std::uint8_t>(NumberAt(triple[2], Indexed(field, 2), 7))};
-}
-
 }  // namespace
 
 SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
@@ -128,8 +107,8 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
     const std::string where = setup.where + ".params";
     AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
     m_portRegisters = std::make_unique<PcieLinkPort>(
-        setup.machine, kLinkSpeed, LocationOr(setup.params, "pcie_endpoint", where),
-        LocationOr(setup.params, "pcie_upstream", where));
+        setup.machine, kPortLinkSpeed, PciLocationOr(setup.params, "pcie_endpoint", where),
+        PciLocationOr(setup.params, "pcie_upstream", where));
     AddBlock<IndexDataPair>(kPortPair).AddSpace(0, *m_portRegisters);
     AddBlock<ConstantRegister>(
         Byte(kConfigMirror),
@@ -143,6 +122,8 @@ SorlenRegisterBlock::SorlenRegisterBlock(const ModelSetup& setup)
     AddBlock<MisreadingRegister>(*this, Byte(kScratch),
                                  NumberMap(ObjectOr(setup.params, "scratch_misreads", where),
                                            where + ".scratch_misreads", kU32));
+    // Before the pad level registers: a DDC line with storage reads its own pads.
+    m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
     AddI2CEngines(setup.machine, setup.params, where);
     AddSmc(setup.params, where);
     m_rlcRam = std::make_unique<MisreadingStore>(

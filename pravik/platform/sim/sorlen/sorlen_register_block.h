@@ -17,6 +17,7 @@
 #include "pravik/platform/sim/blocks/restarting_counters.h"
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/ravo/rom_storage_blocks.h"
 #include "pravik/platform/sim/tamsel/display_i2c_engine.h"
 #include "pravik/platform/sim/tamsel/tamsel_clock_counter_block.h"
 
@@ -47,7 +48,8 @@ namespace pravik::sim {
 // GPU's function and the port above it, whose Link Status follows a speed change), "fuse_words"
 // ([word 0, word 1] of the die id's fuses behind 68/71/79), "fuses_never_done" (false),
 // "vram_mb" (the installed video memory, a power of two, 256) and "mc_busy" (false: the memory
-// controller's status reads busy for ever). The display controllers' sticky underflow bits are
+// controller's status reads busy for ever), "rom_flash" and "ddc_storage" (the ROM storage of
+// the Ravo chips, RomStorageBlocks). The display controllers' sticky underflow bits are
 // the Ravo chips' (DisplayUnderflowStatus); the EDC registers of the MC tiles (2547-2553, 2599,
 // 2763) are banked behind the tile select 2048, and a write of 2550 restarts the tile's counts
 // 2552 and 2553.
@@ -57,6 +59,9 @@ public:
     static constexpr std::uint32_t kConfigMirror = 4096;
     static constexpr std::uint32_t kScratch = 7943;
     static constexpr std::uint32_t kPinSelect = 8039;
+    // The port's speed control, which the later discrete families keep: generation-2 enable,
+    // initiate, current rate generation 2.
+    static constexpr PcieLinkPort::Layout kPortLinkSpeed = {0xA4, 1u << 0, 1u << 7, 1u << 11};
 
     explicit SorlenRegisterBlock(const ModelSetup& setup);
 
@@ -79,6 +84,7 @@ public:
     BankedRegisters& EdcInjection() { return *m_edcInjection; }
     IndexedStore& McIoDebug() { return m_mcIoDebug; }
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
+    RomStorageBlocks& RomStorage() { return *m_romStorage; }
 
     // The line code whose pad pair the pin-select value holds, 0 for none.
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
@@ -107,6 +113,7 @@ private:
     std::unique_ptr<BankedRegisters> m_edcMonitor;
     BankedRegisters* m_edcEnables = nullptr;
     BankedRegisters* m_edcInjection = nullptr;
+    std::unique_ptr<RomStorageBlocks> m_romStorage;
 };
 
 // The Sorlen register block of the BAR that holds the address, or null.

@@ -19,6 +19,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/sorlen/sorlen_register_block.h"
 
 namespace pravik::sim {
 
@@ -35,7 +36,8 @@ const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_
                                   "clocks_mhz",    "scratch_misreads", "engine_timeout_done",
                                   "smc_ram",       "efuses",           "temperature_c",
                                   "fan_rpm",       "xclk_mhz",         "mc",
-                                  "rom_flash",     "ddc_storage"};
+                                  "rom_flash",     "ddc_storage",      "pcie_endpoint",
+                                  "pcie_upstream"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -145,7 +147,7 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
 {
     const std::string where = setup.where + ".params";
     // First, so that a chip that is off answers nothing else.
-    AddPowerAndPairs(setup.machine);
+    AddPowerAndPairs(setup.machine, setup.params, where);
     AddBlock<ConstantRegister>(
         kConfigMirror * 4,
         static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));
@@ -175,13 +177,17 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
     m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
 }
 
-void TamselRegisterBlock::AddPowerAndPairs(Machine& machine)
+void TamselRegisterBlock::AddPowerAndPairs(Machine& machine, const nlohmann::json& params,
+                                           const std::string& where)
 {
     m_baco = &AddBlock<Baco>(
         *this, machine.Clock(),
         Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco}, kFirstRead);
     AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
-    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, m_portRegisters);
+    m_portRegisters = std::make_unique<PcieLinkPort>(machine, SorlenRegisterBlock::kPortLinkSpeed,
+                                                     PciLocationOr(params, "pcie_endpoint", where),
+                                                     PciLocationOr(params, "pcie_upstream", where));
+    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, *m_portRegisters);
 }
 
 void TamselRegisterBlock::AddSmc(const nlohmann::json& params, const std::string& where)

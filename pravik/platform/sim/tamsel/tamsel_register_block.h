@@ -17,6 +17,7 @@
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/pcie_link_port.h"
 #include "pravik/platform/sim/blocks/register_block_space.h"
 #include "pravik/platform/sim/blocks/sticky_status.h"
 #include "pravik/platform/sim/blocks/temperature_sensors.h"
@@ -41,7 +42,8 @@ namespace pravik::sim {
 // tachometer (483), the display controllers' sticky status bits and the common counters' (759,
 // 5872) with the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the
 // shader engines' disable masks (8788/8789 by bits 23:16 of 8203), the PCIe and port register
-// pairs (12/13, 14/15) and bus-active-chip-off (control 5349: power-off request bit 3, mode bit
+// pairs (12/13, 14/15; the port's speed control 0xA4 as the Sorlen chips have it) and
+// bus-active-chip-off (control 5349: power-off request bit 3, mode bit
 // 6; only dwords 0-15 and the bus interface 5344-5407 stay powered). The memory controller:
 // four MCDs selected by MC_CONFIG (2048: MCD in bits 5:4, a bit per MCD in bits 3:0) or the
 // tile select (2088: MCD in bits 9:8, the same bits 3:0), whichever was written last (0xF:
@@ -58,7 +60,8 @@ namespace pravik::sim {
 // thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the clock the tachometer
 // counts, 100), "mc" (the memory controller: "vram_mb", the video memory's size, 256;
 // "mcd_registers" and "training_words", {index: value for every MCD, or [four values]});
-// "rom_flash" and "ddc_storage" the ROM storage of the Ravo chips (RomStorageBlocks).
+// "rom_flash" and "ddc_storage" the ROM storage of the Ravo chips (RomStorageBlocks);
+// "pcie_endpoint" and "pcie_upstream" the two ends of the link, as in "sorlen_registers".
 class TamselRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -90,7 +93,7 @@ public:
     FuseArray& Efuses() { return m_efuses; }
     BankedRegisters& ShaderEngines() { return *m_shaderEngines; }
     IndexedStore& PcieRegisters() { return m_pcieRegisters; }
-    IndexedStore& PortRegisters() { return m_portRegisters; }
+    PcieLinkPort& PortRegisters() { return *m_portRegisters; }
     Baco& ChipPower() { return *m_baco; }
     // The memory controller's per-MCD registers (by dword index) and training words of one MCD.
     std::uint32_t PeekMcdRegister(std::uint32_t mcd, std::uint32_t index);
@@ -104,7 +107,7 @@ public:
     static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
 
 private:
-    void AddPowerAndPairs(Machine& machine);
+    void AddPowerAndPairs(Machine& machine, const nlohmann::json& params, const std::string& where);
     void AddSmc(const nlohmann::json& params, const std::string& where);
     void AddHandshakes(Machine& machine);
     void AddThermalBlock(const nlohmann::json& params, const std::string& where);
@@ -117,7 +120,7 @@ private:
     // Spaces behind the model's index/data pairs.
     IndexedStore m_displayLatency;
     IndexedStore m_pcieRegisters;
-    IndexedStore m_portRegisters;
+    std::unique_ptr<PcieLinkPort> m_portRegisters;
     FuseArray m_efuses;
     // Blocks of the model, kept for their knobs.
     TamselClockCounterBlock* m_clockCounters = nullptr;
