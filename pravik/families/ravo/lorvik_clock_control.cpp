@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <ostream>
+#include <utility>
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
@@ -23,15 +24,26 @@ std::ostream& Debug()
     return CToolLog::Instance()->Debug;
 }
 
-}  // namespace
-
-CLorvikClockControl::CLorvikClockControl(CGraphicsDevice* device) : CUlmarClockControl(device)
+std::unique_ptr<CLorvikSPMclkControl> MakeSPMclkControl(CGraphicsDevice* device)
 {
     try {
-        m_pSPMclkControl = std::make_unique<CLorvikSPMclkControl>(device);
+        return std::make_unique<CLorvikSPMclkControl>(device);
     } catch (const std::exception&) {
-        m_pSPMclkControl.reset();
+        return nullptr;
     }
+}
+
+}  // namespace
+
+CLorvikClockControl::CLorvikClockControl(CGraphicsDevice* device)
+    : CLorvikClockControl(device, MakeSPMclkControl(device))
+{
+}
+
+CLorvikClockControl::CLorvikClockControl(CGraphicsDevice* device,
+                                         std::unique_ptr<CLorvikSPMclkControl> spmclkControl)
+    : CUlmarClockControl(device), m_pSPMclkControl(std::move(spmclkControl))
+{
     Debug() << "m_pSPMclkControl = " << static_cast<const void*>(m_pSPMclkControl.get())
             << std::endl;
 }

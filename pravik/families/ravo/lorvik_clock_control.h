@@ -13,6 +13,9 @@
 class CLorvikClockControl : public CUlmarClockControl {
 public:
     explicit CLorvikClockControl(CGraphicsDevice* device);
+    // With the side-port control given (none: the one whose creation failed).
+    CLorvikClockControl(CGraphicsDevice* device,
+                        std::unique_ptr<CLorvikSPMclkControl> spmclkControl);
 
     // The memory clock is changed only when the engine clock change (if any) succeeded; the out
     // clocks are read back either way.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@ constexpr std::uint32_t kSelectSetB = 1u << 1;
 constexpr std::uint32_t kDividers11250 = 8u << 3 | 1u << 9 | 3u << 14;
 constexpr std::uint32_t kDividers40000 = 3u << 3;
 constexpr std::uint32_t kGearliftOn = (1u << 27) | (1u << 28);
+// The GPU registers the video BIOS clock tables set and read the clocks in.
+constexpr std::uint32_t kEngineClockRegister = 600;
+constexpr std::uint32_t kMemoryClockRegister = 601;
 
 struct LorvikBoard {
     DeviceHandle handle;
@@ -34,16 +38,33 @@ struct LorvikBoard {
 };
 
 // Set A holds the 11250 dividers, set B the 40000 ones; register 9 selects set B when asked.
-LorvikBoard StartLorvik(bool setB, nlohmann::json registers = nlohmann::json::object())
+LorvikBoard StartLorvik(bool setB, nlohmann::json registers = nlohmann::json::object(),
+                        std::optional<nlohmann::json> image = std::nullopt)
 {
     RavoBoard board = StandardRavoBoard(kLorvikId);
     board.registers = std::move(registers);
+    if (image.has_value()) {
+        board.image = std::move(image);
+    }
     const DeviceHandle handle = StartRavo(board);
     sim::LorvikNorthbridge& northbridge = sim::LorvikNorthbridge::AttachTo(*sim::ActiveMachine());
     northbridge.SetRegister(kPllControl2, kDividers11250);
     northbridge.SetRegister(kDividerControl, kDividers40000);
     northbridge.SetRegister(kFrequencyControl, setB ? kSelectSetB : 0);
     return {handle, northbridge};
+}
+
+// An image whose clock tables keep the clocks in the two registers; commandTables replace
+// tables of it.
+nlohmann::json ImageWithClockRegisters(nlohmann::json commandTables = nlohmann::json::object())
+{
+    nlohmann::json image = RavoImage(kLorvikId);
+    image["clockTables"] = {{"engineRequest", std::to_string(kEngineClockRegister)},
+                            {"engineReached", std::to_string(kEngineClockRegister)},
+                            {"memoryRequest", std::to_string(kMemoryClockRegister)},
+                            {"memoryReached", std::to_string(kMemoryClockRegister)}};
+    image["commandTables"] = std::move(commandTables);
+    return image;
 }
 
 CLorvikClockControl& Control()
@@ -264,6 +285,67 @@ TEST_P(LorvikStuckSwitchOver, SwitchesBackAndFails)
 
 INSTANTIATE_TEST_SUITE_P(Faults, LorvikStuckSwitchOver, ::testing::ValuesIn(kStuckCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The video BIOS takes both clocks (the engine clock is its to set); the side-port then sets
+// the memory clock, and what the side-port gives is the memory clock reported.
+TEST(LorvikClock, BothClocksGoThroughTheVideoBiosThenTheMemoryClockThroughTheSidePort)
+{
+    const LorvikBoard board =
+        StartLorvik(false, nlohmann::json::object(), ImageWithClockRegisters());
+    std::uint32_t engine = 0;
+    std::uint32_t memory = 0;
+    ASSERT_EQ(PRAVIK_CLOCK_SetClocks(board.handle, 50000, &engine, 90000, &memory, 0),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(engine, 50000u);
+    EXPECT_EQ(memory, 85000u) << "the side-port's clock, not the video BIOS's";
+    EXPECT_EQ(RavoRegisters().PeekIndex(kEngineClockRegister), 50000u);
+    EXPECT_EQ(RavoRegisters().PeekIndex(kMemoryClockRegister), 90000u);
+    EXPECT_EQ(board.northbridge.Register(kPllControl2), 0xC0310280u) << "the 85000 entry in set A";
+    EXPECT_EQ(LogLines("CLorvikClockControl::SetClocks, result = 1").size(), 1u);
+    EXPECT_EQ(LogLines("CLorvikClockControl::SetClocks, calling SPMclk").size(), 1u);
+}
+
+// A failed engine clock change leaves the side-port alone and fails; the clocks are still read.
+TEST(LorvikClock, AFailedEngineClockChangeSkipsTheSidePort)
+{
+    const LorvikBoard board = StartLorvik(false, nlohmann::json::object(),
+                                          ImageWithClockRegisters({{"10", ".byte 0x00"}}));
+    const std::size_t writes = TraceLines("nb_mc WRITE").size();
+    std::uint32_t engine = 7;
+    std::uint32_t memory = 7;
+    EXPECT_EQ(PRAVIK_CLOCK_SetClocks(board.handle, 50000, &engine, 40000, &memory, 0),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(engine, 7u);
+    EXPECT_EQ(memory, 7u);
+    EXPECT_EQ(LogLines("failed to set Engine clock via VANTABIOS").size(), 1u);
+    EXPECT_EQ(LogLines("CLorvikClockControl::SetClocks, result = 0").size(), 1u);
+    EXPECT_TRUE(LogLines("calling SPMclk").empty());
+    EXPECT_TRUE(LogLines("CLorvikSPMclkControl::SetMclk()").empty());
+    EXPECT_EQ(TraceLines("nb_mc WRITE").size(), writes);
+    EXPECT_EQ(LogLines("CLorvikClockControl::GetClocks, Mem Clock = 11250").size(), 1u)
+        << "the clocks are read back after the failure";
+}
+
+// A control whose side-port control could not be made works on the video BIOS clocks alone.
+TEST(LorvikClock, WithoutASidePortControlBothClocksAreTheVideoBiosOnes)
+{
+    ASSERT_NE(StartLorvik(false, nlohmann::json::object(), ImageWithClockRegisters()).handle, 0u);
+    CLorvikClockControl control(&RavoDevice(), nullptr);
+    const std::size_t writes = TraceLines("nb_mc WRITE").size();
+    std::uint32_t engine = 0;
+    std::uint32_t memory = 0;
+    ASSERT_TRUE(control.SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
+    EXPECT_EQ(engine, 50000u);
+    EXPECT_EQ(memory, 40000u);
+    EXPECT_EQ(RavoRegisters().PeekIndex(kMemoryClockRegister), 40000u);
+    EXPECT_TRUE(LogLines("calling SPMclk").empty());
+
+    RavoRegisters().PokeIndex(kMemoryClockRegister, 12345);
+    ASSERT_TRUE(control.GetClocks(&engine, &memory, ClockGetFlags{1}));
+    EXPECT_EQ(memory, 12345u) << "not the side-port's 11250";
+    EXPECT_TRUE(LogLines("CLorvikClockControl::GetClocks, Mem Clock").empty());
+    EXPECT_EQ(TraceLines("nb_mc WRITE").size(), writes);
+}
 
 }  // namespace
 }  // namespace pravik::test
