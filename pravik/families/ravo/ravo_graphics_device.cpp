@@ -12,8 +12,10 @@
 #include "pravik/board/i2c_current_control.h"
 #include "pravik/board/i2c_thermal_control.h"
 #include "pravik/device/controls/sid_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/vantabios_voltage_control.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
+#include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -37,8 +39,8 @@
 #include "pravik/families/ravo/vip_control_ravo.h"
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
 #include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/ulmar_i2c_control.h"
+#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
@@ -256,6 +258,7 @@ void CRavoGraphicsDevice::BuildControls()
     }
     BuildClockControls();
     BuildVoltageControl();
+    BuildVIDVoltageControl();
     Debug() << "Thermal Control" << std::endl;
     BuildRow(m_pThermalControl, [this] { return std::make_unique<CI2CThermalControl>(this); });
     BuildCurrentControl();
@@ -375,6 +378,10 @@ void CRavoGraphicsDevice::BuildVoltageControl()
         if (hardware->Detect()) {
             m_pVoltageControl = std::move(hardware);
             Debug() << "CRavoGraphicsDevice:: using HardwareVoltageControl " << std::endl;
+        } else if (dynamic_cast<CWattmodeClockControl*>(GetClockControl()) != nullptr) {
+            hardware.reset();
+            Debug() << "CRavoGraphicsDevice:: using WattmodeVoltageControl " << std::endl;
+            m_pVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
         } else if (pravik::IsHalvoDevice(this)) {
             hardware.reset();
             m_pVoltageControl = std::make_unique<CVANTABIOSVoltageControl>(this);
@@ -391,6 +398,20 @@ void CRavoGraphicsDevice::BuildVoltageControl()
     Debug() << (m_pVoltageControl != nullptr ? "CRavoGraphicsDevice:: VoltageControl Detected "
                                              : "CRavoGraphicsDevice:: VoltageControl not available ")
             << std::endl;
+}
+
+// Usable when the image describes a VDDC on GPIO VID pins.
+void CRavoGraphicsDevice::BuildVIDVoltageControl()
+{
+    BuildRow(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+        auto control = std::make_unique<CVANTABIOSVIDVoltageControl>(this);
+        if (!control->VDDCSupported) {
+            Debug() << "CRavoGraphicsDevice:: VID Voltage Control not supported " << std::endl;
+            return nullptr;
+        }
+        Debug() << "CRavoGraphicsDevice:: using VANTABIOSVIDVoltageControl " << std::endl;
+        return control;
+    });
 }
 
 void CRavoGraphicsDevice::BuildCurrentControl()
@@ -565,7 +586,7 @@ CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
     try {
         std::unique_ptr<CWattmodeTable> table =
             IsLorvikPart() ? std::make_unique<CWattmodeTableLorvik>(image)
-                           : std::make_unique<CWattmodeTable>(image);
+                           : std::make_unique<CWattmodeTable>(image, GetVIDVoltageControl());
         if (!table->Initialize()) {
             Error() << "CRavoGraphicsDevice::GetWattmodeTable() - failed to initialize instance "
                        "of wattmode table"

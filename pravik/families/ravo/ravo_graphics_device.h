@@ -62,6 +62,7 @@ private:
     void BuildClockControls();
     void BuildUlmarClockControls();
     void BuildVoltageControl();
+    void BuildVIDVoltageControl();
     void BuildCurrentControl();
     void BuildSIDControl();
     std::uint32_t MeasureClock(std::uint32_t counter);
