@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "pravik/device/controls/rom_control.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
+#include "pravik/platform/sim/virtual_clock.h"
 #include "tests/families/ravo/ravo_fixture.h"
 #include "tests/families/ravo/rom_storage_checks.h"
 #include "tests/support/sim_machine.h"
@@ -100,6 +103,30 @@ TEST(RavoRom, TheEepromOnADdcLineIsProbedAndReadWhole)
     EXPECT_EQ(RavoRegisters().PeekIndex(8084) & 0x101u, 0u);
     EXPECT_EQ(RavoRegisters().PeekIndex(8086) & 0x101u, 0u);
     EXPECT_FALSE(TraceLines("i2c ddc1 S A0+ 00+ Sr A1+").empty());
+}
+
+// A command the engine takes and never finishes costs the control's one-second time limit of
+// virtual time and moves nothing; the engine is usable again once it works.
+TEST(RavoRom, AnEngineThatNeverFinishesTimesOutAfterASecond)
+{
+    const DeviceHandle handle = StartRavoWithStorage(kDulmoId);
+    ASSERT_NE(handle, 0u);
+    sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
+    RavoRegisters().RomStorage().Controller()->SetHung(true);
+    const std::uint8_t readStatus = 0x05;
+    std::uint8_t status = 0;
+    const std::uint64_t start = clock.Now();
+    EXPECT_EQ(RavoDevice().GetRomControl()->SPITransfer(1, &readStatus, 0, nullptr, 1, &status),
+              0u);
+    const std::uint64_t elapsedMs = (clock.Now() - start) / (sim::VirtualClock::kFrequency / 1000);
+    EXPECT_GE(elapsedMs, 1000u);
+    EXPECT_LE(elapsedMs, 1002u);
+    EXPECT_EQ(RegisterWrites(1414).back(), 0x00040001u) << "the command was started";
+    EXPECT_EQ(RavoRegisters().PeekIndex(1415), 0u) << "the status is cleared after the wait";
+    EXPECT_EQ(RavoRegisters().PeekIndex(1409), 0xFFFFFFFFu) << "the pins are given back";
+
+    RavoRegisters().RomStorage().Controller()->SetHung(false);
+    EXPECT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_BIOSSTORAGE, 0), PRAVIK_RESULT_OK);
 }
 
 }  // namespace

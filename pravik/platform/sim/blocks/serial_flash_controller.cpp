@@ -81,7 +81,7 @@ void SerialFlashController::Write(std::uint32_t offset, std::uint32_t value)
         m_status = value;
     } else if (offset == m_layout.control) {
         m_control = value;
-        if (!m_busy) {
+        if (!m_busy && !m_hung) {
             Run(value);
         }
     } else if (offset == m_layout.command) {

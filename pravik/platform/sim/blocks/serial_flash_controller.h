@@ -16,9 +16,10 @@ class VirtualClock;
 // bytes in) and, on a write of its control register (bits 17:16 command bytes - 1, bit 18
 // read, bits 15:0 data bytes), clocks the transaction onto the flash's pads and sets its
 // status register to 1; writing the status stores the value (software writes 0 before and
-// after). A busy engine shows a status that is never 0 and runs nothing. The read port streams the flash's bytes from the
-// address written to its index register, four bytes a read, the first in bits 7:0. Every
-// register access takes a microsecond of virtual time, so a poll with a time limit ends.
+// after). A busy engine shows a status that is never 0 and runs nothing; a hung one takes a
+// command and never finishes it (its status stays as written). The read port streams the flash's
+// bytes from the address written to its index register, four bytes a read, the first in bits 7:0.
+// Every register access takes a microsecond of virtual time, so a poll with a time limit ends.
 class SerialFlashController : public RegisterBlock {
 public:
     struct Layout {
@@ -38,6 +39,7 @@ public:
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
     void SetBusy(bool busy) { m_busy = busy; }
+    void SetHung(bool hung) { m_hung = hung; }
 
 private:
     void Run(std::uint32_t control);
@@ -55,6 +57,7 @@ private:
     std::uint32_t m_readAddress = 0;
     std::vector<std::uint32_t> m_words;
     bool m_busy = false;
+    bool m_hung = false;
 };
 
 }  // namespace pravik::sim
