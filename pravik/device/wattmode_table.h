@@ -198,6 +198,9 @@ protected:
     std::uint8_t HeaderByte(std::uint32_t offset) const;
     // "<class name>" + text, on the stream.
     std::ostream& Line(std::ostream& stream, const char* text);
+    // Whether a non-ULV level shares its clock record with a ULV state; the first such level is
+    // logged as the operation's refusal.
+    bool ClockRecordCrossReferenced(const char* operation);
 
     std::unique_ptr<std::uint8_t[]> m_pTable;
     std::uint32_t m_tableSize = 0;

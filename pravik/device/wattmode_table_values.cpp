@@ -259,18 +259,26 @@ bool CWattmodeTable::SetDCLK(std::uint32_t mode, std::uint32_t clock)
     return SetVideoClock(*this, m_numWMModes, "::SetDCLK() mode = ", kDCLK, mode, clock);
 }
 
-bool CWattmodeTable::SetInEveryClockRecord(const char* operation, const char* valueText,
-                                           std::uint32_t value,
-                                           const std::function<void(std::uint8_t*)>& store)
+bool CWattmodeTable::ClockRecordCrossReferenced(const char* operation)
 {
-    Line(Debug(), "::") << operation << valueText << value << std::endl;
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.ULVState == 0 && (m_ulvClockMask >> (entry.ClockArrayIndex % 32) & 1) != 0) {
             Line(Error(), "::") << operation
                                 << "() Cannot modify clock info entry. Cross referenced entry : "
                                 << entry.ClockArrayIndex << std::endl;
-            return false;
+            return true;
         }
+    }
+    return false;
+}
+
+bool CWattmodeTable::SetInEveryClockRecord(const char* operation, const char* valueText,
+                                           std::uint32_t value,
+                                           const std::function<void(std::uint8_t*)>& store)
+{
+    Line(Debug(), "::") << operation << valueText << value << std::endl;
+    if (ClockRecordCrossReferenced(operation)) {
+        return false;
     }
     for (const WattmodeStateEntry& entry : m_entries) {
         Line(Debug(), "::") << operation << "() ulClockInfoEntryOffset = "

@@ -61,22 +61,26 @@ std::uint8_t* CWattmodeTableLorvik::BootClockInfo()
     return m_pTable.get() + m_bootClockInfoOffset;
 }
 
-std::uint32_t CWattmodeTableLorvik::GetClockInfoEngineClock()
+std::uint32_t CWattmodeTableLorvik::BootField(std::uint32_t offset,
+                                              std::uint32_t (*read)(const std::uint8_t*))
 {
     const std::uint8_t* record = BootClockInfo();
-    return record != nullptr ? Clock(record + kSecondEngineClock) : 0;
+    return record != nullptr ? read(record + offset) : 0;
+}
+
+std::uint32_t CWattmodeTableLorvik::GetClockInfoEngineClock()
+{
+    return BootField(kSecondEngineClock, Clock);
 }
 
 std::uint32_t CWattmodeTableLorvik::GetClockInfoMemoryClock()
 {
-    const std::uint8_t* record = BootClockInfo();
-    return record != nullptr ? Clock(record + kIgpMemoryClock) : 0;
+    return BootField(kIgpMemoryClock, Clock);
 }
 
 std::uint32_t CWattmodeTableLorvik::GetClockInfoVDDC()
 {
-    const std::uint8_t* record = BootClockInfo();
-    return record != nullptr ? Word(record + kIgpVddc) : 0;
+    return BootField(kIgpVddc, [](const std::uint8_t* at) -> std::uint32_t { return Word(at); });
 }
 
 // The mode is compared whole, so a mode of 65536 or more matches nothing.
@@ -151,13 +155,9 @@ bool CWattmodeTableLorvik::SetInEveryEntry(const char* operation, const char* va
                                            const std::function<void(std::uint8_t*)>& store)
 {
     Line(Debug(), "::") << operation << valueText << value << std::endl;
-    for (const WattmodeStateEntry& entry : m_entries) {
-        if (entry.ULVState == 0 && (m_ulvClockMask >> (entry.ClockArrayIndex % 32) & 1) != 0) {
-            Line(Error(), "::SetEngineClockAll() Cannot modify clock info entry. Cross referenced "
-                          "entry : ")
-                << entry.ClockArrayIndex << std::endl;
-            return false;
-        }
+    // Every bulk setter's refusal names the engine clock setter.
+    if (ClockRecordCrossReferenced("SetEngineClockAll")) {
+        return false;
     }
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.BootState != 0 || entry.ULVState != 0) {

@@ -50,6 +50,8 @@ private:
     // table.
     std::uint8_t* ClockInfo(const WattmodeStateEntry& entry);
     std::uint8_t* BootClockInfo();
+    // A field of the boot state's clock-info entry, 0 without one.
+    std::uint32_t BootField(std::uint32_t offset, std::uint32_t (*read)(const std::uint8_t*));
     // Calls visit with the clock-info entry of every entry of the level of the mode, after
     // a Debug line of text; false when none matches.
     bool ForEachMatch(std::uint32_t mode, std::uint32_t level, const char* text,
