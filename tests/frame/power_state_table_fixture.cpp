@@ -43,15 +43,4 @@ void UsePowerStateImage(const pravik::sim::VbiosImageBuilder& builder)
     FamilyScript().withWattmodeTable = true;
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
-
 }  // namespace pravik::test

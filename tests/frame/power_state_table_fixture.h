@@ -24,7 +24,5 @@ pravik::sim::VbiosImageBuilder PowerStateImage(const std::vector<std::uint8_t>& 
 // Writes the image as the device's video BIOS file and has the family read it and build its
 // table object.
 void UsePowerStateImage(const pravik::sim::VbiosImageBuilder& builder);
-// Bytes as hexadecimal digits, as a machine file holds them.
-std::string Hex(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace pravik::test

@@ -21,6 +21,7 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/frame/power_state_table_fixture.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
@@ -334,7 +335,7 @@ void AddDisplayDriver()
            {{{"index", 4},
              {"bus", 1},
              {"name", "\\\\.\\DISPLAY2"},
-             {"power_states", {{"levels", 3}, {"table", Hex(PowerStateTable())}}}}}}}}};
+             {"power_states", {{"levels", 3}, {"table", HexBytes(PowerStateTable())}}}}}}}}};
 }
 
 TEST(WattmodeTableExports, TheUploadSendsTheTableThenSwitchesMode)

@@ -83,6 +83,7 @@ nlohmann::json RavoMachine(const RavoBoard& board)
         functions.push_back(audio);
     }
     nlohmann::json machine = sim::MachineWithFunctions(functions);
+    machine.update(board.machineSections);
     if (board.image.has_value()) {
         machine["memory"] = {{{"name", "expansion rom"},
                               {"base", HexText(board.imageBase)},

@@ -44,6 +44,8 @@ struct RavoBoard {
     std::vector<sim::PciCapability> bridgeCapabilities;
     // A second function of the GPU (its audio function, 1:0.1) with these capabilities.
     std::optional<std::vector<sim::PciCapability>> audioFunction;
+    // Further sections of the machine file ("display_driver", ...).
+    nlohmann::json machineSections = nlohmann::json::object();
 };
 
 // An image description for the device with the reference clock (10 kHz units, 0: none).

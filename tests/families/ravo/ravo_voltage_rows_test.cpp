@@ -17,6 +17,7 @@
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "tests/families/ravo/ravo_fixture.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -65,37 +66,18 @@ RavoBoard DulmoBoard(bool gpioVddc)
     return board;
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        static const char* digits = "0123456789ABCDEF";
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
-
 // The board with DPM on and the display driver running its power states from its own copy of
 // the table.
 DeviceHandle StartWithDriver()
 {
     RavoBoard board = DulmoBoard(false);
     board.registers = {{"390", "1"}};
-    nlohmann::json machine = RavoMachine(board);
-    machine["display_driver"] = {
+    board.machineSections["display_driver"] = {
         {"adapters",
          {{{"index", 3},
            {"bus", 1},
-           {"power_states", {{"levels", 3}, {"table", Hex(WattmodeTable())}}}}}}};
-    InstallTestMachine(machine);
-    char errorText[256] = {};
-    DeviceHandle handle = 0;
-    if (PRAVIK_Initialize(errorText) != PRAVIK_RESULT_OK ||
-        PRAVIK_GetDevice(0, &handle) != PRAVIK_RESULT_OK) {
-        return 0;
-    }
-    return handle;
+           {"power_states", {{"levels", 3}, {"table", HexBytes(WattmodeTable())}}}}}}};
+    return StartRavo(board);
 }
 
 TEST(RavoVoltageRows, ADriverBackedClockControlGetsTheDriverBackedVoltageControl)

@@ -21,6 +21,7 @@
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -43,23 +44,12 @@ std::vector<std::uint8_t> Table(std::uint32_t engineClock)
     return sim::WattmodeTableBytes(layout);
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        static const char* digits = "0123456789ABCDEF";
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
-
 // The test family's GPU at 1:0.0 with the table in its image, and the display driver's
 // adapter 4 at its location holding the driver's copy (adapter fields merged over).
 CGraphicsDevice& Start(nlohmann::json adapter = nlohmann::json::object())
 {
     nlohmann::json entry = {{"index", 4}, {"bus", 1}, {"name", "\\\\.\\DISPLAY2"},
-                            {"power_states", {{"levels", 2}, {"table", Hex(Table(60000))}}}};
+                            {"power_states", {{"levels", 2}, {"table", HexBytes(Table(60000))}}}};
     entry.update(adapter);
     ExtraMachineSections() = {{"display_driver", {{"adapters", {{{"index", 9}, {"bus", 2}}, entry}}}}};
     sim::VbiosImageBuilder builder;
@@ -122,7 +112,7 @@ TEST(EnvironmentDisplayDriver, TableIsBoundedByTheReportedSizeAndTheReturnedByte
 {
     std::vector<std::uint8_t> shortened = Table(60000);
     shortened.resize(shortened.size() - 8);
-    CGraphicsDevice& device = Start({{"power_states", {{"levels", 2}, {"table", Hex(shortened)},
+    CGraphicsDevice& device = Start({{"power_states", {{"levels", 2}, {"table", HexBytes(shortened)},
                                                        {"reported_size", shortened.size()}}}});
     EXPECT_FALSE(Environment().isDriverWattmodeControlSupported(&device));
     EXPECT_EQ(device.GetWattmodeTable()->GetEngineClock(1, 0), 50000u);
@@ -154,7 +144,7 @@ TEST(EnvironmentDisplayDriver, UlpsFollowsTheAdaptersAccessibility)
 
 TEST(EnvironmentDisplayDriver, PowerStateCallsReachTheDevicesAdapter)
 {
-    CGraphicsDevice& device = Start({{"power_states", {{"levels", 2}, {"table", Hex(Table(60000))}, {"current", 1}}}});
+    CGraphicsDevice& device = Start({{"power_states", {{"levels", 2}, {"table", HexBytes(Table(60000))}, {"current", 1}}}});
     std::uint32_t state = 0;
     EXPECT_FALSE(Environment().GetCurrentWMState(&device, &state));
     ASSERT_TRUE(Environment().isDriverWattmodeControlSupported(&device));
