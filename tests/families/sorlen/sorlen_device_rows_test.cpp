@@ -17,6 +17,7 @@
 #include "tests/families/ravo/rom_storage_checks.h"
 #include "tests/families/sorlen/sorlen_fixture.h"
 #include "tests/frame/power_state_table_fixture.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -65,7 +66,7 @@ void StartWithDriver()
         {"adapters",
          {{{"index", 2},
            {"bus", 1},
-           {"power_states", {{"levels", 3}, {"table", Hex(PowerStateTable())}}}}}}};
+           {"power_states", {{"levels", 3}, {"table", HexBytes(PowerStateTable())}}}}}}};
     InstallTestMachine(machine);
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), PRAVIK_RESULT_OK);
