@@ -1,8 +1,10 @@
 #include "pravik/families/sorlen/sorlen_device_services.h"
 
+#include <exception>
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/tool_log.h"
 
@@ -180,6 +182,30 @@ bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase)
     debug << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
     debug << "ROMBaseAddress = 0x" << std::hex << romBase << std::endl;
     return device.PostVBIOS();
+std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device, const std::uint8_t* image,
+                                                   const std::string& className)
+{
+    std::ostream& debug = CToolLog::Instance()->Debug;
+    std::ostream& error = CToolLog::Instance()->Error;
+    try {
+        debug << className << "::GetWattmodeTable() - building wattmode table" << std::endl;
+        auto table = std::make_unique<CWattmodeTable>(image, device.GetVIDVoltageControl());
+        if (!table->Initialize()) {
+            error << className
+                  << "::GetWattmodeTable() - failure during initialization of CWattmodeTable "
+                     "instance"
+                  << std::endl;
+            return nullptr;
+        }
+        debug << className << "::GetWattmodeTable() - building VDDC List" << std::endl;
+        table->GetVDDCList(device.GetVDDCList());
+        return table;
+    } catch (const std::exception& failure) {
+        device.GetVDDCList().clear();
+        error << className << "::GetWattmodeControl - errors occurred : " << failure.what()
+              << std::endl;
+        return nullptr;
+    }
 }
 
 }  // namespace pravik::sorlen

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CGraphicsDevice;
+class CWattmodeTable;
 
 // What the devices of the Sorlen generation and of the later discrete families share: the GPU's
 // 64-bit timestamp and its busy wait, the clock counter block with its 13 named counters, and the
@@ -45,5 +48,11 @@ bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase);
 // post dividers and the output divider (dword 391 bit 13), from the crystal (dword 389 bits 15:8
 // = 2: 100 MHz) or the reference clock; unsigned 32-bit arithmetic.
 std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenceClock);
+
+// The power-state table of the device's video BIOS image with the device's VID voltage control,
+// its VDDC list given to the device; null when the table does not initialise or throws (the
+// device's VDDC list then emptied). The lines name the device's class.
+std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device, const std::uint8_t* image,
+                                                   const std::string& className);
 
 }  // namespace pravik::sorlen

@@ -462,26 +462,7 @@ CWattmodeTable* CSorlenGraphicsDevice::GetWattmodeTable()
               << std::endl;
         return nullptr;
     }
-    try {
-        Debug() << "CSorlenGraphicsDevice::GetWattmodeTable() - building wattmode table"
-                << std::endl;
-        auto table = std::make_unique<CWattmodeTable>(image, GetVIDVoltageControl());
-        if (table->Initialize()) {
-            Debug() << "CSorlenGraphicsDevice::GetWattmodeTable() - building VDDC List"
-                    << std::endl;
-            table->GetVDDCList(GetVDDCList());
-            m_pWattmodeTable = std::move(table);
-        } else {
-            error << "CSorlenGraphicsDevice::GetWattmodeTable() - failure during initialization "
-                     "of CWattmodeTable instance"
-                  << std::endl;
-        }
-    } catch (const std::exception& failure) {
-        m_pWattmodeTable.reset();
-        GetVDDCList().clear();
-        error << "CSorlenGraphicsDevice::GetWattmodeControl - errors occurred : " << failure.what()
-              << std::endl;
-    }
+    m_pWattmodeTable = pravik::sorlen::BuildWattmodeTable(*this, image, "CSorlenGraphicsDevice");
     return m_pWattmodeTable.get();
 }
 

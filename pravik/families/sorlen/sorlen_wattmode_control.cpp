@@ -13,7 +13,10 @@
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/powerstate/device_host.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/zym_frontend.h"
 
 namespace {
 
@@ -181,35 +184,103 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
     if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0 && !force) {
         return true;
     }
+    std::uint32_t clocks = 0;
+    if (const std::optional<RLCMismatch> bad = WriteRLCImage(kRLCImageWords, &clocks)) {
+        Debug() << std::hex << "CSorlenWattmodeControl: RLC load error at offset = 0x"
+                << bad->offset << ", expected = 0x" << RLCImageWord(bad->offset) << ", got = 0x"
+                << bad->read << std::endl;
+        return false;
+    }
+    StartRLC(clocks);
+    return true;
+}
+
+std::optional<CSorlenWattmodeControl::RLCMismatch>
+CSorlenWattmodeControl::WriteRLCImage(std::uint32_t words, std::uint32_t* clocks)
+{
     m_pDevice->MMRegWrite32(kRLCResetRegister,
                             m_pDevice->MMRegRead32(kRLCResetRegister) | kRLCResetBit);
     m_pDevice->MMRegWrite32(kRLCResetRegister,
                             m_pDevice->MMRegRead32(kRLCResetRegister) & ~kRLCResetBit);
     m_pDevice->MMRegRead32(kRLCResetRegister);
     m_pDevice->MMRegWrite32(kRLCControl, 0);
-    const std::uint32_t clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~kRLCClockClear;
-    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks);
+    *clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~kRLCClockClear;
+    m_pDevice->MMRegWrite32(kRLCClockRegister, *clocks);
     for (const std::uint32_t reg : kRLCCleared) {
         m_pDevice->MMRegWrite32(reg, 0);
     }
-    for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
+    for (std::uint32_t i = 0; i < words; ++i) {
         m_pDevice->MMRegWrite32(kRLCData, RLCImageWord(i));
     }
-    for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
+    for (std::uint32_t i = 0; i < words; ++i) {
         m_pDevice->MMRegWrite32(kRLCAddress, i);
         const std::uint32_t read = m_pDevice->MMRegRead32(kRLCData);
         if (read != RLCImageWord(i)) {
-            Debug() << std::hex << "CSorlenWattmodeControl: RLC load error at offset = 0x" << i
-                    << ", expected = 0x" << RLCImageWord(i) << ", got = 0x" << read << std::endl;
-            return false;
+            return RLCMismatch{i, read};
         }
     }
+    return std::nullopt;
+}
+
+void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
+{
     m_pDevice->MMRegWrite32(kRLCControl, kRLCRun);
     m_pDevice->MMRegWrite32(kRLCClockRegister, clocks | kRLCClockSet);
     Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(kRLCStatus)
             << std::endl;
     m_pDevice->MMRegWrite32(kRLCStatus, 0);
-    return true;
+}
+
+bool CSorlenWattmodeControl::InitializeHardwareManager()
+{
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (table == nullptr) {
+        CToolLog::Instance()->Error << "CSorlenWattmodeControl::InitializeHardwareManager() - "
+                                       "cannot obtain valid CWattmodeTable instance."
+                                    << std::endl;
+        return false;
+    }
+    LoadRLCMicroCode(false);
+    if (m_bHwMgrInitialized) {
+        return true;
+    }
+    std::uint32_t mode = table->GetBootWMMode();
+    if (!GetWMMode(&mode)) {
+        return false;
+    }
+    // The manager reaches the device through the host over the active device.
+    pravik::powerstate::InstallDeviceHost();
+    m_bHwMgrInitialized = StartHardwareManager(mode != table->GetBootWMMode());
+    return m_bHwMgrInitialized;
+}
+
+// A restore that fails starts the manager afresh, as its line says.
+bool CSorlenWattmodeControl::StartHardwareManager(bool restore)
+{
+    CStaticMemoryPoolManager* pool =
+        CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
+    if (pool == nullptr) {
+        return false;
+    }
+    if (restore && m_modeFlags != 0) {
+        if (pool->Restore()) {
+            m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
+            return true;
+        }
+        CToolLog::Instance()->Error << "CSorlenWattmodeControl::InitializeHardwareManager() - "
+                                       "presistent storage restore failed!!, reverting to "
+                                       "reinitialize."
+                                    << std::endl;
+    }
+    void* block = nullptr;
+    if (!pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
+        return false;
+    }
+    m_pInstance = static_cast<WM_Instance*>(block);
+    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
+    Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
+            << std::endl;
+    return result == 1 && m_pInstance->hwMgr != nullptr && ZYM_SetupAsic(m_pInstance->hwMgr) == 1;
 }
 
 // The image is the project's own stand-in: a fixed pattern of distinct words.

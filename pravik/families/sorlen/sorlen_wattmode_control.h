@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "pravik/device/controls/wattmode_control.h"
 
 class CGraphicsDevice;
+struct WM_Instance;
 
 // The power-state control of the Sorlen family: the current power-state mode kept in the
 // device's scratch register (bits 7:0, valid bit 31; the other bits belong to others), the RLC
@@ -51,7 +53,25 @@ public:
     // The words the RLC load writes.
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
+protected:
+    // Loads the RLC microcode (not forced) and starts the power-state manager once: from the
+    // device's memory pool when the scratch register holds a mode other than the boot mode,
+    // afresh otherwise (also when that restore fails). False without a power-state table.
+    bool InitializeHardwareManager();
+    WM_Instance* GetManagerInstance() const { return m_pInstance; }
+    // The RLC stopped, its clocks cleared (returned), the first words of the image written and
+    // read back; the address of the first word read back wrong and its value, if any.
+    struct RLCMismatch {
+        std::uint32_t offset;
+        std::uint32_t read;
+    };
+    std::optional<RLCMismatch> WriteRLCImage(std::uint32_t words, std::uint32_t* clocks);
+    // The RLC running on its clocks again; its status logged and cleared.
+    void StartRLC(std::uint32_t clocks);
+
 private:
+    bool StartHardwareManager(bool restore);
+
     bool IsSMCRunning();
     bool SendSMC(std::uint32_t message);
     void RecordMode(std::uint32_t scratch, std::uint32_t mode);
@@ -60,6 +80,8 @@ private:
     std::uint32_t VIDValue(std::uint32_t index);
 
     std::uint32_t m_BootMode = 0;
+    WM_Instance* m_pInstance = nullptr;
+    bool m_bHwMgrInitialized = false;
 };
 
 namespace pravik::sorlen {

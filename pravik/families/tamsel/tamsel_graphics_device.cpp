@@ -34,6 +34,7 @@
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
+#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
@@ -226,6 +227,7 @@ void CTamselGraphicsDevice::BuildControls()
 {
     BuildI2CControl();
     BuildBacoControl();
+    BuildWattmodeControl();
     BuildClockControl();
     BuildDriverControls();
     BuildSMCControl();
@@ -297,6 +299,37 @@ void CTamselGraphicsDevice::BuildBacoControl()
         }
         Debug() << "CBacoControl = " << static_cast<const void*>(m_pBacoControl.get()) << std::endl;
     });
+}
+
+void CTamselGraphicsDevice::BuildWattmodeControl()
+{
+    m_pWattmodeControl.reset();
+    try {
+        m_pWattmodeControl = std::make_unique<CTamselWattmodeControl>(this);
+    } catch (...) {
+        m_pWattmodeControl.reset();
+    }
+    if (m_pWattmodeControl != nullptr) {
+        Debug() << "Using CSorlenWattmodeControl." << std::endl;
+    }
+}
+
+CWattmodeTable* CTamselGraphicsDevice::GetWattmodeTable()
+{
+    if (m_bWattmodeTableTried) {
+        return m_pWattmodeTable.get();
+    }
+    m_bWattmodeTableTried = true;
+    Debug() << "== Wattmode Table ==" << std::endl;
+    const std::uint8_t* image = GetVBIOSImage();
+    if (image == nullptr) {
+        CToolLog::Instance()->Error
+            << "CTamselGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
+            << std::endl;
+        return nullptr;
+    }
+    m_pWattmodeTable = pravik::sorlen::BuildWattmodeTable(*this, image, "CTamselGraphicsDevice");
+    return m_pWattmodeTable.get();
 }
 
 void CTamselGraphicsDevice::BuildClockControl()

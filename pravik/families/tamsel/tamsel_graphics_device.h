@@ -31,6 +31,8 @@ public:
     virtual void LeaveInitialization();
     bool TestRegAperture() override;
     bool Initialize() override;
+    // The video BIOS power-state table, built on the first call only (null when that failed).
+    CWattmodeTable* GetWattmodeTable() override;
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     // Stop the running display controllers and restart what was stopped.
@@ -68,6 +70,7 @@ private:
     void BuildControls();
     void BuildI2CControl();
     void BuildBacoControl();
+    void BuildWattmodeControl();
     void BuildDriverControls();
     void BuildClockControl();
     void BuildSMCControl();
@@ -79,4 +82,5 @@ private:
     std::uint32_t m_SavedBit = 0;
     DisplayDisableState m_DisplayState;
     std::uint32_t m_ROMBaseAddress = 0;
+    bool m_bWattmodeTableTried = false;
 };

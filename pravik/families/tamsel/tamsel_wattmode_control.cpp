@@ -1,18 +1,53 @@
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <ostream>
 #include <string>
 
+#include "pravik/device/controls/qvx_pll_control.h"
+#include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/smc_srecord_image.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/tool_root.h"
+#include "pravik/hwaccess/environment/environment.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
+#include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
 #include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmpciebus.h"
+#include "pravik/powerstate/zym_frontend.h"
 
 namespace {
+
+constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
+constexpr std::uint32_t kModeBits = 0xFF;
+constexpr std::uint32_t kModeStored = 1u << 31;
+constexpr std::uint32_t kBootClassification = 1;
+constexpr std::uint32_t kQvxClassifications = 0x0200 | 0x1000 | 0x2000 | 0x4000;
+constexpr std::uint32_t kLeaveBootModeMessage = 0x13;
+
+// SMIO index registers.
+constexpr std::uint32_t kGeneralPowerManagement = 399;
+constexpr unsigned kSmioIndexShift = 6;
+constexpr std::uint32_t kSmioIndexBits = 0x3u << kSmioIndexShift;
+constexpr std::uint32_t kSmioPattern = 414;
+constexpr std::uint32_t kSmioMasks = 418;
+constexpr std::uint32_t kSmioMaskBits = 0x7;
+
+// RLC.
+constexpr std::uint32_t kRLCControl = 4032;
+constexpr std::uint32_t kRLCRun = 0x1;
+constexpr std::uint32_t kRLCClockRegister = 12361;
+constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 
 // Memory controller registers.
 constexpr std::uint32_t kMemoryType = 2688;
@@ -68,7 +103,35 @@ ZylJostraFirmwareSection SectionOf(const std::vector<std::uint8_t>& bytes,
     return {span.start, span.Length(), bytes.data() + span.start};
 }
 
+bool IsQvxState(const ZYM_PowerState& state)
+{
+    return (state.classification & kQvxClassifications) != 0;
+}
+
 }  // namespace
+
+// Copies of the manager's table entries, each the generic record followed by the back end's
+// part, in index order.
+class CTamselWattmodeControl::StateRecords {
+public:
+    StateRecords(ZYM_HwMgr* manager, std::uint32_t count)
+        : m_recordBytes(sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager)),
+          m_bytes(m_recordBytes * count)
+    {
+        for (std::uint32_t index = 0; index < count; ++index) {
+            ZYM_GetWattmodeTableEntry(manager, index, &At(index));
+        }
+    }
+
+    ZYM_PowerState& At(std::uint32_t index)
+    {
+        return *reinterpret_cast<ZYM_PowerState*>(m_bytes.data() + index * m_recordBytes);
+    }
+
+private:
+    std::size_t m_recordBytes;
+    std::vector<std::uint8_t> m_bytes;
+};
 
 CTamselWattmodeControl::CTamselWattmodeControl(CGraphicsDevice* device)
     : CSorlenWattmodeControl(device)
@@ -85,6 +148,241 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
     if (inUse >= m_smcImage->data() && inUse < m_smcImage->data() + m_smcImage->size()) {
         ZylJostra_RestoreOrlinFirmware();
     }
+}
+
+bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
+{
+    CEnvironment* environment = pravik::toolroot::Environment();
+    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
+        return environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    }
+    if (!InitializeHardwareManager()) {
+        return false;
+    }
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (table == nullptr) {
+        Error() << "CTamselWattmodeControl::SetWMMode - cannot obtain valid CWattmodeTable "
+                   "instance. "
+                << std::endl;
+        return false;
+    }
+    ZYM_HwMgr* manager = GetManagerInstance() != nullptr ? GetManagerInstance()->hwMgr : nullptr;
+    if (manager == nullptr) {
+        Error() << "CTamselWattmodeControl::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
+        return false;
+    }
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(manager);
+    Debug() << std::dec << "No of WM entries = " << count << std::endl;
+    StateRecords records(manager, count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const ZYM_PowerState& state = records.At(index);
+        Debug() << "Entry = " << index << ", classification = 0x" << std::hex
+                << state.classification << ", id = 0x" << state.callerWords[0]
+                << ", bios index = " << state.tableIndex << std::endl;
+    }
+    const std::uint32_t target = mode & kModeArgumentBits;
+    if (target >= count) {
+        if (CStaticMemoryPoolManager* pool = CStaticMemoryPoolManager::Instance(
+                m_pDevice->GetBusNumber(), m_pDevice->GetDevFn())) {
+            pool->BlockSave();
+        }
+        return false;
+    }
+    Debug() << std::dec << "CTamselWattmodeControl::SetWMMode() WM mode = " << target
+            << " is valid !!" << std::endl;
+    std::uint32_t current = 0;
+    if (!GetWMMode(&current) || current >= count) {
+        // A stale or foreign mode names no record to change from.
+        Error() << std::dec << "CTamselWattmodeControl::SetWMMode - current WM mode = " << current
+                << " is not one of the " << count << " WM entries." << std::endl;
+        return false;
+    }
+    return ChangeState(*table, records, current, target);
+}
+
+bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& records,
+                                         std::uint32_t current, std::uint32_t target)
+{
+    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
+    const std::uint32_t bootMode = table.GetBootWMMode();
+    WM_Result ready = WM_Result_OK;
+    if (current == bootMode) {
+        Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
+        ready = ZYM_EnableDynamicStateManagement(manager, &records.At(current));
+        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready
+                << std::endl;
+    }
+    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
+    if (IsQvxState(records.At(current))) {
+        Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected as current state.. "
+                   "putting UPLL into sleep"
+                << std::endl;
+        CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
+        if (upll == nullptr) {
+            Error() << "CTamselWattmodeControl::SetWMMode - Failed to find method to turn UPLL "
+                       "off!!"
+                    << std::endl;
+        } else if (!upll->TurnOffUPLL()) {
+            Error() << "CTamselWattmodeControl::SetWMMode - Failed to turn off UPLL!!" << std::endl;
+        }
+    }
+    bool result = false;
+    if (ready != WM_Result_OK) {
+        Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - not ready to set new WM "
+                   "mode!!"
+                << std::endl;
+    } else {
+        result = SwitchManagerState(records, current, target);
+        ReportBus(records, target);
+    }
+    if (target != bootMode) {
+        if (CSMCControl* smc = m_pDevice->GetSMCControl()) {
+            smc->send_cmd(kLeaveBootModeMessage);
+        }
+    } else {
+        RestoreSmioIndex();
+    }
+    if (IsQvxState(records.At(target)) && !SetQvxClocks(records.At(target))) {
+        result = false;
+    }
+    return result;
+}
+
+// The mode is stored only when the manager changed the state, and left dynamic state
+// management for a boot entry.
+bool CTamselWattmodeControl::SwitchManagerState(StateRecords& records, std::uint32_t current,
+                                                std::uint32_t target)
+{
+    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
+    Debug() << std::dec << "ZYM_SetPowerState : from = " << current << ", to = " << target
+            << std::endl;
+    const WM_Result set = ZYM_SetPowerState(manager, &records.At(current), &records.At(target));
+    Debug() << std::dec << "ZYM_SetPowerState : result = " << set << std::endl;
+    bool changed = set == WM_Result_OK;
+    if (records.At(target).classification == kBootClassification) {
+        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement " << std::endl;
+        const WM_Result disabled = ZYM_DisableDynamicStateManagement(manager, &records.At(0));
+        Debug() << std::dec << "Disable DPM : ZYM_DisableDynamicStateManagement = " << disabled
+                << std::endl;
+        if (disabled != WM_Result_OK) {
+            Debug() << "ZYM_DisableDynamicStateManagement() : ZYM call returned failure."
+                    << std::endl;
+            changed = false;
+        }
+    }
+    if (!changed) {
+        Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - error during setting new "
+                   "WM mode!!"
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
+    if (scratch == 0) {
+        Error() << "Valid scratch register not found. PRAVIK cannot store WMLIB init status."
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
+    m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | (target & kModeBits) | kModeStored);
+    return true;
+}
+
+// Only reported, never set; a failure here ends the report alone.
+void CTamselWattmodeControl::ReportBus(StateRecords& records, std::uint32_t target)
+{
+    const std::uint8_t devfn = m_pDevice->GetDevFn();
+    pravik::CPCIDevice* node = pravik::CPCIDeviceManager::Instance()->FindDevice(
+        m_pDevice->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
+        static_cast<std::uint8_t>(devfn & 7));
+    if (node == nullptr) {
+        return;
+    }
+    auto* parent = dynamic_cast<pravik::CPCIDevice*>(node->GetParent());
+    if (parent == nullptr) {
+        Error() << "CTamselWattmodeControl::SetWMMode - cannot find the downstream port of bridge "
+                   "in internal device list"
+                << std::endl;
+        return;
+    }
+    std::uint32_t maxWidth = 0;
+    try {
+        pravik::CPCIECaps caps(parent);
+        maxWidth = caps.GetMaxLinkWidth();
+    } catch (const std::exception& error) {
+        Debug() << "CTamselWattmodeControl::SetWMMode - Error occured while getting max PCIE link "
+                   "width = "
+                << error.what() << std::endl;
+        return;
+    }
+    Debug() << std::dec << "CTamselWattmodeControl::SetWMMode - max PCIE link width = " << maxWidth
+            << std::endl;
+    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
+    ZYM_BusParameters bus{};
+    const WM_Result busResult = ZYM_GetBusParameters(manager, &bus);
+    Debug() << "ZYM_GetBusParameters() result = " << busResult << std::endl;
+    Debug() << "ZYM_GetBusParameters() current bus lanes = " << bus.currentWidth << std::endl;
+    Debug() << "ZYM_GetBusParameters() current bus speed = " << bus.linkSpeed << std::endl;
+    Debug() << "ZYM_GetBusParameters() maximum bus lanes = " << bus.maximumWidth << std::endl;
+    Debug() << "ZYM_GetPCIeLaneWidth() current lanes = " << ZYM_GetPCIeLaneWidth(manager)
+            << std::endl;
+    Debug() << "ZYM_GetPCIeLaneWidth() target lanes = "
+            << std::min(records.At(target).pcieLanes, maxWidth) << std::endl;
+}
+
+// The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
+void CTamselWattmodeControl::RestoreSmioIndex()
+{
+    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneralPowerManagement);
+    const std::uint32_t index = (general & kSmioIndexBits) >> kSmioIndexShift;
+    if (index == 0) {
+        return;
+    }
+    const std::uint32_t masks = m_pDevice->MMRegRead32(kSmioMasks);
+    m_pDevice->MMRegWrite32(kSmioPattern, m_pDevice->MMRegRead32(kSmioPattern + index));
+    m_pDevice->MMRegWrite32(kSmioMasks,
+                            (masks & ~kSmioMaskBits) | ((masks >> (3 * index)) & kSmioMaskBits));
+    m_pDevice->MMRegWrite32(kGeneralPowerManagement, general & ~kSmioIndexBits);
+}
+
+bool CTamselWattmodeControl::SetQvxClocks(const ZYM_PowerState& state)
+{
+    Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
+               "clocks"
+            << std::endl;
+    if (state.extraClock1 == 0 || state.extraClock2 == 0) {
+        return true;
+    }
+    CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
+    if (upll == nullptr) {
+        Error() << "CTamselWattmodeControl::SetWMMode - Failed to find method to set QVX clocks!!"
+                << std::endl;
+        return false;
+    }
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    if (!upll->SetClocks(state.extraClock1, &vclk, state.extraClock2, &dclk, 0)) {
+        Error() << "CTamselWattmodeControl::SetWMMode - Failed to set VUV clocks!!" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
+{
+    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0) {
+        m_pDevice->MMRegWrite32(kRLCClockRegister,
+                                m_pDevice->MMRegRead32(kRLCClockRegister) | kRLCClockSet);
+        if (!force) {
+            return true;
+        }
+    }
+    std::uint32_t clocks = 0;
+    if (WriteRLCImage(kRLCImageWords, &clocks)) {
+        Debug() << "RLC load error!" << std::endl;
+        return false;
+    }
+    StartRLC(clocks);
+    return true;
 }
 
 bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)

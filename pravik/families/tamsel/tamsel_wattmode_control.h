@@ -13,14 +13,26 @@
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode
 // (IO-debug pairs, configuration patches by the highest memory clock, the words).
+struct ZYM_PowerState;
+class CWattmodeTable;
+
 class CTamselWattmodeControl : public CSorlenWattmodeControl {
 public:
     static constexpr std::size_t kRecordBytes = 256;
+    static constexpr std::uint32_t kRLCImageWords = 768;
 
     explicit CTamselWattmodeControl(CGraphicsDevice* device);
     // Gives the power-state manager its own SMC microcode back when it still uses this
     // control's override.
     ~CTamselWattmodeControl() override;
+
+    // Through the display driver when it runs the power states; otherwise through the
+    // power-state manager from the current to the new table entry (low 16 bits of mode), the
+    // mode then stored in the scratch register. False for an entry the table does not have, or
+    // when the current mode is none of its entries.
+    bool SetWMMode(std::uint32_t mode) override;
+    // The 768 words of the image, read back; a running RLC only gets its clocks unless forced.
+    bool LoadRLCMicroCode(bool force) override;
 
     bool IsSMCUcodeOverrideSupported() override { return true; }
     // Reads the S-record file whole; only a file that parses cleanly and places firmware bytes
@@ -46,6 +58,15 @@ public:
                                      std::uint32_t* count);
 
 private:
+    class StateRecords;
+
+    // Steps of the mode change after the records are read; the result flag.
+    bool ChangeState(CWattmodeTable& table, StateRecords& records, std::uint32_t current,
+                     std::uint32_t target);
+    bool SwitchManagerState(StateRecords& records, std::uint32_t current, std::uint32_t target);
+    void ReportBus(StateRecords& records, std::uint32_t target);
+    void RestoreSmioIndex();
+    bool SetQvxClocks(const ZYM_PowerState& state);
     void ProgramMcCfgBits();
 
     std::unique_ptr<std::vector<std::uint8_t>> m_smcImage;

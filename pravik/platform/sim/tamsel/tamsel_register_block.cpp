@@ -37,7 +37,7 @@ const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_
                                   "smc_ram",       "efuses",           "temperature_c",
                                   "fan_rpm",       "xclk_mhz",         "mc",
                                   "rom_flash",     "ddc_storage",      "pcie_endpoint",
-                                  "pcie_upstream"};
+                                  "pcie_upstream", "rlc_misreads"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -51,6 +51,8 @@ constexpr std::uint32_t kBacoMode = 1u << 6;
 const std::vector<Baco::Range> kPoweredInBaco = {{Byte(0), Byte(15) + 3},
                                                  {Byte(5344), Byte(5407) + 3}};
 const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
+// The RLC microcode RAM: the address moves on after every data access.
+const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
 const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
 
 const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
@@ -169,6 +171,9 @@ TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
         NumberMap(ObjectOr(setup.params, "scratch_misreads", where), where + ".scratch_misreads", kU32));
     SetEngineTimeoutWithDone(BoolOr(setup.params, "engine_timeout_done", where, false));
     AddSmc(setup.params, where);
+    m_rlcRam = std::make_unique<MisreadingStore>(
+        NumberMap(ObjectOr(setup.params, "rlc_misreads", where), where + ".rlc_misreads", 0x3FF));
+    AddBlock<IndexDataPair>(kRlcPair).AddSpace(0, *m_rlcRam);
     AddHandshakes(setup.machine);
     AddThermalBlock(setup.params, where);
     AddDisplayStatus();

@@ -37,7 +37,8 @@ namespace pravik::sim {
 // line with its status. Besides: the SMC (RAM pair 128/129, control 130, messages 131), the
 // handshakes of the UPLL (454 bit 3 -> bits 31:30, 454 bit 6 -> 534 bit 2), the SPLL (385
 // bit 26 -> 387 bit 1), the display block (6498 bit 0 -> 6499 bits 11:8 = 9) and the MC
-// sequencer's microcode load (2610 bit 0 -> 2676 bit 8; the words written to 2611), the thermal
+// sequencer's microcode load (2610 bit 0 -> 2676 bit 8; the words written to 2611), the RLC
+// microcode RAM behind 4043/4044 (the address moves on after every data access), the thermal
 // sensors (464, 472-474, 543, 544 less the trim in 459; capture 463/465) and the fan's
 // tachometer (483), the display controllers' sticky status bits and the common counters' (759,
 // 5872) with the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the
@@ -62,6 +63,7 @@ namespace pravik::sim {
 // "mcd_registers" and "training_words", {index: value for every MCD, or [four values]});
 // "rom_flash" and "ddc_storage" the ROM storage of the Ravo chips (RomStorageBlocks);
 // "pcie_endpoint" and "pcie_upstream" the two ends of the link, as in "sorlen_registers".
+// "rlc_misreads" ({word address: value read} of faulty RLC RAM cells).
 class TamselRegisterBlock : public GpuRegisterModel {
 public:
     static constexpr std::uint32_t kConfigMirror = 4096;
@@ -84,6 +86,8 @@ public:
     Handshake& DisplayIdle() { return *m_displayIdle; }
     // The MC sequencer's microcode load (2610 bit 0 -> 2676 bit 8).
     Handshake& McUcodeLoad() { return *m_mcUcodeLoad; }
+    // The RLC microcode RAM behind 4043/4044.
+    IndexedStore& RlcRam() { return *m_rlcRam; }
     // Sensor 0 is the combined reading (464), sensors 1 to 5 those of 472, 473, 474, 543, 544.
     TemperatureSensors& Temperatures() { return *m_temperatures; }
     FanTachometer& Fan() { return *m_fan; }
@@ -122,6 +126,7 @@ private:
     IndexedStore m_pcieRegisters;
     std::unique_ptr<PcieLinkPort> m_portRegisters;
     FuseArray m_efuses;
+    std::unique_ptr<MisreadingStore> m_rlcRam;
     // Blocks of the model, kept for their knobs.
     TamselClockCounterBlock* m_clockCounters = nullptr;
     DisplayI2CEngine* m_generic = nullptr;

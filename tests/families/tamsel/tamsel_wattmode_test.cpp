@@ -1,0 +1,359 @@
+// The Tamsel power-state control built by the device: mode changes through the exports on a
+// simulated Orlin board whose video BIOS has a power-state table (boot, performance and video
+// decoder entries), run by the power-state manager on its dummy back end; the RLC microcode
+// load; the SMC and MC microcode overrides through the exports.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/families/tamsel/tamsel_wattmode_control.h"
+#include "pravik/frame/base/registry_store.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/wattmode_tables.h"
+#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Words = std::vector<std::uint32_t>;
+
+constexpr std::uint32_t kScratch = 6219;
+constexpr std::uint32_t kStored = 0x80000000;
+constexpr std::uint32_t kEntries = 3;
+constexpr std::uint32_t kQvxEntry = 2;
+constexpr std::uint32_t kPortLanes = 8;
+constexpr std::uint32_t kRlcWords = 768;
+constexpr std::uint32_t kIoDebugData = 2706;
+
+// Boot (battery class and boot bit), performance with 16 lanes, and a video decoder state
+// (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
+std::vector<std::uint8_t> OrlinTableBytes()
+{
+    sim::WattmodeTableLayout table;
+    table.headerSize = 40;
+    table.clockInfos = {{30000, 30000, 900, 900, 0, 0},
+                        {60000, 50000, 1100, 900, 0, 0},
+                        {40000, 40000, 1000, 900, 0, 0}};
+    table.nonClockInfos = {
+        {sim::kWattmodeBatteryClass | sim::kWattmodeBootState, 0, 90, 0, 0, 0, 0, 0},
+        {sim::kWattmodePerformanceClass, 0, 90, 15u << 3, 0, 0, 0, 0},
+        {sim::kWattmodeBalancedClass | 0x0400, 0, 90, 0, 0, 0, 54000, 40000}};
+    table.states = {{0, {0}}, {1, {1}}, {2, {2}}};
+    return sim::WattmodeTableBytes(table);
+}
+
+TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
+{
+    TamselBoard board = StandardBoard();
+    // Firmware information of the size the power-state manager takes its limits from.
+    const std::vector<std::uint8_t> firmware = sim::FirmwareInfoTable(
+        {.defaultMemoryClock = 70000, .referenceClock = 10000}, {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
+    board.image->operator[]("dataTables") = {{"4", firmware}, {"15", OrlinTableBytes()}};
+    registers["130"] = 0x801;  // the SMC runs
+    board.registers = std::move(registers);
+    board.block = {{"counter_mhz", 10000}};
+    board.portCapabilities = {sim::PciExpressCapability(0x50, kPortLanes << 4)};
+    return board;
+}
+
+DeviceHandle StartBoard(const TamselBoard& board)
+{
+    const DeviceHandle handle = StartTamsel(board);
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
+    return handle;
+}
+
+Words SmcMessages()
+{
+    Words messages;
+    for (const auto& message : TamselRegisters().Smc().Log()) {
+        messages.push_back(message.message);
+    }
+    return messages;
+}
+
+// The log lines that contain one of the texts, each named by its text, in log order.
+Lines Sequence(const Lines& texts)
+{
+    Lines found;
+    for (const std::string& line : LogLines()) {
+        for (const std::string& text : texts) {
+            if (line.find(text) != std::string::npos) {
+                found.push_back(text);
+            }
+        }
+    }
+    return found;
+}
+
+const Lines kManagerCalls = {"ZYM_EnableDynamicStateManagement : result = 1",
+                             "CURRENT WM MODE = ",
+                             "ZYM_SetPowerState : from = ",
+                             "ZYM_SetPowerState : result = 1",
+                             "Disable DPM : ZYM_DisableDynamicStateManagement = 1",
+                             "max PCIE link width = 8",
+                             "ZYM_GetPCIeLaneWidth() target lanes = "};
+
+CTamselWattmodeControl& Control()
+{
+    return dynamic_cast<CTamselWattmodeControl&>(*TamselDevice().GetWattmodeControl());
+}
+
+TEST(TamselWattmode, TheDeviceBuildsTheControlAndStartsWithoutErrors)
+{
+    ASSERT_NE(StartBoard(PowerStateBoard()), 0u);
+    EXPECT_NO_THROW(Control());
+    EXPECT_EQ(LogLines("Using CSorlenWattmodeControl.").size(), 1u);
+    EXPECT_EQ(LogLines("CTamselWattmodeControl::CTamselWattmodeControl()").size(), 1u);
+    for (const std::string& line : LogLines("(Error)")) {
+        EXPECT_EQ(line.find("Wattmode"), std::string::npos) << line;
+    }
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0u) << "no mode is recorded at the start";
+}
+
+// From the boot entry: dynamic state management first, the change, the bus report (lanes of
+// the entry cut to the port's), then SMC message 0x13 for leaving the boot mode. Only the low
+// 16 bits of the mode count; the scratch register's other bits stay.
+TEST(TamselWattmode, AModeFromTheBootModeRunsTheManagerAndIsStored)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", "0x00120000"}}));
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10001), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0x00120000u | kStored | 1);
+    EXPECT_EQ(Sequence(kManagerCalls),
+              (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
+                     "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
+                     "max PCIE link width = 8", "ZYM_GetPCIeLaneWidth() target lanes = "}));
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 0, to = 1").size(), 1u);
+    EXPECT_EQ(LogLines("ZYM_GetPCIeLaneWidth() target lanes = 8").size(), 1u);
+    EXPECT_EQ(LogLines("No of WM entries = 3").size(), 1u);
+    EXPECT_EQ(LogLines("Entry = 2, classification = 0x200, id = 0x").size(), 1u);
+    EXPECT_EQ(SmcMessages(), Words{0x13});
+    std::uint32_t mode = 0;
+    ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
+    EXPECT_EQ(mode, 1u);
+
+    // From a mode other than the boot mode the manager changes state at once.
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("ZYM_EnableDynamicStateManagement").size(), 1u);
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0x00120000u | kStored | 2);
+}
+
+// The boot mode from the boot mode: enable, change to itself, disable with entry 0, and the
+// SMIO index back to 0 (index 2: register 416 into 414, bits 8:6 of 418 into its bits 2:0).
+TEST(TamselWattmode, TheBootModeFromItselfLeavesDynamicStateManagementAndRestoresTheSmio)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard(
+        {{"6219", kStored}, {"399", 0x81}, {"414", 0x1111}, {"416", 0x2222}, {"418", 0x143}}));
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Sequence(kManagerCalls),
+              (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
+                     "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
+                     "Disable DPM : ZYM_DisableDynamicStateManagement = 1",
+                     "max PCIE link width = 8", "ZYM_GetPCIeLaneWidth() target lanes = "}));
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 0, to = 0").size(), 1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored);
+    EXPECT_EQ(TamselRegisters().PeekIndex(414), 0x2222u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(418), 0x145u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(399), 0x01u);
+    EXPECT_EQ(SmcMessages(), Words{});
+}
+
+// The video decoder entry gets its clocks set; from it, the UPLL is put to sleep first.
+TEST(TamselWattmode, TheVideoDecoderEntryTakesItsClocks)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("QVX state detected.. attempting to set QVX clocks").size(), 1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | kQvxEntry);
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("QVX state detected as current state.. putting UPLL into sleep").size(), 1u);
+}
+
+CStaticMemoryPoolManager& Pool()
+{
+    return *CStaticMemoryPoolManager::Instance(1, 0);
+}
+
+// A mode past the table changes nothing and keeps the manager's pool from being saved.
+TEST(TamselWattmode, AModePastTheTableIsRefusedAndThePoolNotSaved)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_TRUE(Pool().Save());
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kEntries), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : from").size(), 1u);
+    EXPECT_FALSE(Pool().Save());
+}
+
+// A stored mode that is none of the table's entries names no state to change from.
+TEST(TamselWattmode, AStaleStoredModeIsRefused)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", kStored | 7}}));
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("(Error) CTamselWattmodeControl::SetWMMode - current WM mode = 7 is not "
+                       "one of the 3 WM entries.")
+                  .size(),
+              1u);
+    EXPECT_EQ(LogLines("ZYM_SetPowerState"), Lines{});
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 7);
+}
+
+// The bus report is only a report: without the port above the GPU the mode is still set,
+// stored and followed by the SMC message.
+TEST(TamselWattmode, AMissingPortEndsOnlyTheBusReport)
+{
+    TamselBoard board = PowerStateBoard();
+    board.behindPort = false;
+    const DeviceHandle handle = StartBoard(board);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("(Error) CTamselWattmodeControl::SetWMMode - cannot find the downstream "
+                       "port of bridge in internal device list")
+                  .size(),
+              1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(SmcMessages(), Words{0x13});
+}
+
+std::string HexBytes(const std::vector<std::uint8_t>& bytes)
+{
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X ", byte);
+        text += pair;
+    }
+    return text;
+}
+
+// Where the display driver runs the power states the mode goes to it and the manager is never
+// started.
+TEST(TamselWattmode, TheDriverTakesTheModeWhereItRunsThePowerStates)
+{
+    nlohmann::json machine = TamselMachine(PowerStateBoard());
+    machine["display_driver"] = {
+        {"adapters",
+         {{{"index", 3},
+           {"bus", 1},
+           {"power_states", {{"levels", 3}, {"table", HexBytes(OrlinTableBytes())}}}}}}};
+    InstallTestMachine(machine);
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), PRAVIK_RESULT_OK);
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(sim::ActiveMachine()->DisplayDriver().adapters[0].modes, Words{2});
+    EXPECT_EQ(sim::ActiveMachine()->DisplayDriver().adapters[0].restarts, 1u);
+    EXPECT_EQ(LogLines("WM_Initialize"), Lines{});
+    EXPECT_EQ(LogLines("No of WM entries"), Lines{});
+}
+
+TEST(TamselWattmode, TheRlcMicrocodeIsLoadedAndReadBack)
+{
+    ASSERT_NE(StartBoard(PowerStateBoard({{"12361", "0x180002"}, {"448", "0x55"}})), 0u);
+    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    for (std::uint32_t i : {0u, 1u, kRlcWords - 1}) {
+        EXPECT_EQ(TamselRegisters().RlcRam().Read(i), CSorlenWattmodeControl::RLCImageWord(i));
+    }
+    EXPECT_EQ(RegisterWrites(4044).size(), kRlcWords);
+    EXPECT_EQ(RegisterWrites(12361), (Words{0x0, 0x180000}));
+    EXPECT_EQ(TamselRegisters().PeekIndex(4032), 1u);
+    EXPECT_EQ(LogLines("CG_RLC_GFX_STATUS = 0x55").size(), 1u);
+
+    // Running, the RLC only gets its clock bits unless forced.
+    TamselRegisters().PokeIndex(12361, 0x2);
+    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    EXPECT_EQ(RegisterWrites(4044).size(), kRlcWords);
+    EXPECT_EQ(TamselRegisters().PeekIndex(12361), 0x180002u);
+    ASSERT_TRUE(Control().LoadRLCMicroCode(true));
+    EXPECT_EQ(RegisterWrites(4044).size(), 2 * kRlcWords);
+}
+
+TEST(TamselWattmode, AnRlcWordReadBackWrongStopsTheLoad)
+{
+    TamselBoard board = PowerStateBoard();
+    board.block["rlc_misreads"] = {{"767", "0x0"}};
+    ASSERT_NE(StartBoard(board), 0u);
+    EXPECT_FALSE(Control().LoadRLCMicroCode(true));
+    EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(4032), 0u) << "the RLC stays stopped";
+}
+
+// The overrides reach the device's control through the exports.
+TEST(TamselWattmode, TheSmcMicrocodeOverrideRepointsTheManagersFirmware)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    ASSERT_NE(handle, 0u);
+    // Four bytes at 0x0100, the end record.
+    WriteFile("smc.s19", "S1070100DEADBEEFBF\nS9030000FC\n");
+    ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 0), PRAVIK_RESULT_OK);
+    const ZylJostraFirmwareSection& code = ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0];
+    ASSERT_EQ(code.length, 4u);
+    EXPECT_EQ(code.startAddress, 0x100u);
+    EXPECT_EQ(std::vector<std::uint8_t>(code.bytes, code.bytes + 4),
+              (std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+    EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 1), PRAVIK_RESULT_FAILED);
+}
+
+// The file's DPM threshold against the table's highest memory clock (the boot entry's, 70000 from
+// the firmware information) picks the patch value: below it the first, at or above it the
+// second; the kept bits stay.
+struct ThresholdCase {
+    std::uint32_t threshold;
+    std::uint32_t patched;
+};
+
+void PrintTo(const ThresholdCase& test, std::ostream* out)
+{
+    *out << "threshold " << test.threshold;
+}
+
+class TamselMcUcodeThreshold : public testing::TestWithParam<ThresholdCase> {};
+
+TEST_P(TamselMcUcodeThreshold, TheOverrideLoadsAndPatchesByTheHighestMemoryClock)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard({{"2688", 0x50000000}}));
+    ASSERT_NE(handle, 0u);
+    for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
+        TamselRegisters().PokeTrainingWord(mcd, 0x55, 0x123456FF);
+    }
+    const std::size_t pairsBefore = RegisterWrites(kIoDebugData).size();
+    WriteFile("mcucode.h", "#define MC_ME_VERSION 0x00010002\n"
+                           "#define DPM_THRESHOLD " +
+                               std::to_string(GetParam().threshold) +
+                               "\n#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
+                               "static const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
+                               "static const unsigned aMC_ME_UCODE[] = {0xAA, 0xBB};\n"
+                               "#define MC_CONFIG_SIZE 1\n"
+                               "aMC_CONFIG_ARRAY = {0x55, 0xFFFFFF00, 0x2, 0x1,};\n");
+    ASSERT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(2611), (Words{0xAA, 0xBB}));
+    const Words data = RegisterWrites(kIoDebugData);
+    EXPECT_EQ(Words(data.begin() + pairsBefore, data.end()), (Words{GetParam().patched, 0x1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, TamselMcUcodeThreshold,
+                         testing::Values(ThresholdCase{70000, 0x12345601},
+                                         ThresholdCase{70001, 0x12345602}));
+
+}  // namespace
+}  // namespace pravik::test
