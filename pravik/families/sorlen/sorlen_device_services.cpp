@@ -182,7 +182,10 @@ bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase)
     debug << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
     debug << "ROMBaseAddress = 0x" << std::hex << romBase << std::endl;
     return device.PostVBIOS();
-std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device, const std::uint8_t* image,
+}
+
+std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
+                                                   const std::uint8_t* image,
                                                    const std::string& className)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;

@@ -100,10 +100,12 @@ CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device) : CWattm
     }
 }
 
-// The manager's pool keeps a mode other than the boot mode for the next process.
+// The manager's pool keeps a mode other than the boot mode for the next process; a process
+// that did not start the manager leaves mode and pool alone.
 CSorlenWattmodeControl::~CSorlenWattmodeControl()
 {
-    if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(m_pDevice)) {
+    if (!m_bHwMgrInitialized ||
+        pravik::toolroot::Environment()->isDriverWattmodeControlSupported(m_pDevice)) {
         return;
     }
     std::uint32_t mode = 0;
@@ -195,8 +197,8 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
     return true;
 }
 
-std::optional<CSorlenWattmodeControl::RLCMismatch>
-CSorlenWattmodeControl::WriteRLCImage(std::uint32_t words, std::uint32_t* clocks)
+std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
+    std::uint32_t words, std::uint32_t* clocks)
 {
     m_pDevice->MMRegWrite32(kRLCResetRegister,
                             m_pDevice->MMRegRead32(kRLCResetRegister) | kRLCResetBit);

@@ -209,8 +209,7 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& re
     if (current == bootMode) {
         Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
         ready = ZYM_EnableDynamicStateManagement(manager, &records.At(current));
-        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready
-                << std::endl;
+        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
     if (IsQvxState(records.At(current))) {

@@ -4,9 +4,9 @@
 // load; the SMC and MC microcode overrides through the exports.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +36,7 @@ constexpr std::uint32_t kQvxEntry = 2;
 constexpr std::uint32_t kPortLanes = 8;
 constexpr std::uint32_t kRlcWords = 768;
 constexpr std::uint32_t kIoDebugData = 2706;
+constexpr std::uint32_t kDeleteDevicesOnDeinitialize = 0x20;
 
 // Boot (battery class and boot bit), performance with 16 lanes, and a video decoder state
 // (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
@@ -58,8 +59,9 @@ TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
 {
     TamselBoard board = StandardBoard();
     // Firmware information of the size the power-state manager takes its limits from.
-    const std::vector<std::uint8_t> firmware = sim::FirmwareInfoTable(
-        {.defaultMemoryClock = 70000, .referenceClock = 10000}, {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
+    const std::vector<std::uint8_t> firmware =
+        sim::FirmwareInfoTable({.defaultMemoryClock = 70000, .referenceClock = 10000},
+                               {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
     board.image->operator[]("dataTables") = {{"4", firmware}, {"15", OrlinTableBytes()}};
     registers["130"] = 0x801;  // the SMC runs
     board.registers = std::move(registers);
@@ -234,6 +236,32 @@ TEST(TamselWattmode, AMissingPortEndsOnlyTheBusReport)
     EXPECT_EQ(SmcMessages(), Words{0x13});
 }
 
+// The device destroyed by the deinitialisation: a process that changed the mode leaves the
+// manager's pool for the next one; one that did not leaves mode and pool alone.
+TEST(TamselWattmode, TheTearDownSavesThePoolOnlyAfterAModeChange)
+{
+    TamselBoard board = PowerStateBoard();
+    board.configureFlags = kDeleteDevicesOnDeinitialize;
+    const DeviceHandle handle = StartBoard(board);
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("CSorlenWattmodeControl::~CSorlenWattmodeControl() current_mode = 1").size(),
+              1u);
+    EXPECT_TRUE(std::filesystem::exists("PERS0100.MEM"));
+}
+
+TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
+{
+    TamselBoard board = PowerStateBoard();
+    board.configureFlags = kDeleteDevicesOnDeinitialize;
+    ASSERT_NE(StartBoard(board), 0u);
+    ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("~CSorlenWattmodeControl"), Lines{});
+    EXPECT_EQ(LogLines("CStaticMemoryPoolManager"), Lines{});
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0u);
+}
+
 std::string HexBytes(const std::vector<std::uint8_t>& bytes)
 {
     std::string text;
@@ -306,7 +334,8 @@ TEST(TamselWattmode, TheSmcMicrocodeOverrideRepointsTheManagersFirmware)
     // Four bytes at 0x0100, the end record.
     WriteFile("smc.s19", "S1070100DEADBEEFBF\nS9030000FC\n");
     ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 0), PRAVIK_RESULT_OK);
-    const ZylJostraFirmwareSection& code = ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0];
+    const ZylJostraFirmwareSection& code =
+        ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0];
     ASSERT_EQ(code.length, 4u);
     EXPECT_EQ(code.startAddress, 0x100u);
     EXPECT_EQ(std::vector<std::uint8_t>(code.bytes, code.bytes + 4),
@@ -337,14 +366,15 @@ TEST_P(TamselMcUcodeThreshold, TheOverrideLoadsAndPatchesByTheHighestMemoryClock
         TamselRegisters().PokeTrainingWord(mcd, 0x55, 0x123456FF);
     }
     const std::size_t pairsBefore = RegisterWrites(kIoDebugData).size();
-    WriteFile("mcucode.h", "#define MC_ME_VERSION 0x00010002\n"
-                           "#define DPM_THRESHOLD " +
-                               std::to_string(GetParam().threshold) +
-                               "\n#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
-                               "static const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
-                               "static const unsigned aMC_ME_UCODE[] = {0xAA, 0xBB};\n"
-                               "#define MC_CONFIG_SIZE 1\n"
-                               "aMC_CONFIG_ARRAY = {0x55, 0xFFFFFF00, 0x2, 0x1,};\n");
+    WriteFile("mcucode.h",
+              "#define MC_ME_VERSION 0x00010002\n"
+              "#define DPM_THRESHOLD " +
+                  std::to_string(GetParam().threshold) +
+                  "\n#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
+                  "static const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
+                  "static const unsigned aMC_ME_UCODE[] = {0xAA, 0xBB};\n"
+                  "#define MC_CONFIG_SIZE 1\n"
+                  "aMC_CONFIG_ARRAY = {0x55, 0xFFFFFF00, 0x2, 0x1,};\n");
     ASSERT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(2611), (Words{0xAA, 0xBB}));
     const Words data = RegisterWrites(kIoDebugData);
