@@ -1,7 +1,7 @@
 // The Tamsel power-state control built by the device: mode changes through the exports on a
 // simulated Orlin board whose video BIOS has a power-state table (boot, performance and video
-// decoder entries), run by the power-state manager on its dummy back end; the RLC microcode
-// load; the SMC and MC microcode overrides through the exports.
+// decoder entries), run by the power-state manager on its dummy back end and on the Orlin back
+// end; the RLC microcode load; the SMC and MC microcode overrides through the exports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,11 +13,16 @@
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/blocks/command_acknowledge.h"
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
 #include "tests/families/tamsel/tamsel_fixture.h"
 #include "tests/support/scratch_dir.h"
@@ -37,6 +42,7 @@ constexpr std::uint32_t kPortLanes = 8;
 constexpr std::uint32_t kRlcWords = 768;
 constexpr std::uint32_t kIoDebugData = 2706;
 constexpr std::uint32_t kDeleteDevicesOnDeinitialize = 0x20;
+const sim::SmcRegisters kSmc = {128 * 4, 129 * 4, 130 * 4, 131 * 4, 0x801};
 
 // Boot (battery class and boot bit), performance with 16 lanes, and a video decoder state
 // (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
@@ -66,6 +72,9 @@ TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
     registers["130"] = 0x801;  // the SMC runs
     board.registers = std::move(registers);
     board.block = {{"counter_mhz", 10000}};
+    // A 16-lane generation-2 link, trained at its width and speed.
+    board.gpuCapabilities = {
+        sim::PciExpressCapability(0x50, 16u << 4 | 2, (16u << 20) | (2u << 16))};
     board.portCapabilities = {sim::PciExpressCapability(0x50, kPortLanes << 4)};
     return board;
 }
@@ -260,6 +269,53 @@ TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
     EXPECT_EQ(LogLines("~CSorlenWattmodeControl"), Lines{});
     EXPECT_EQ(LogLines("CStaticMemoryPoolManager"), Lines{});
     EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0u);
+}
+
+// The Orlin back end of the manager on the board (the registry key not set): GDDR5, the voltage,
+// memory and clock tables it reads from the video BIOS, the MC sequencer's register-set switches
+// and the SMC's halt.
+TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
+{
+    sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
+    for (const std::uint16_t millivolts : {900, 1000, 1100}) {
+        vddc.entries.push_back({static_cast<std::uint16_t>(vddc.entries.size()), millivolts});
+    }
+    sim::VramInfo vram;
+    vram.formatRevision = 1;
+    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {20000, 70000, 100000}}};
+    TamselBoard board = PowerStateBoard({{"2688", 0x50000000}});
+    nlohmann::json& image = *board.image;
+    image["dataTables"][std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable)] =
+        sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)});
+    image["dataTables"]["28"] = sim::VramInfoTable(vram);
+    image["commandTables"] = {
+        {"60", {"MOVE ps[0], 0x00280000", "MOVE ps[1], 0x00000203", "END"}},
+        {"63", {"MOVE reg[0xA28], ps[0]", "MOVE reg[0x9DD], ps[1]", "END"}},
+        {"67",
+         {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
+          "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
+          "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
+    const DeviceHandle handle = StartTamsel(board);
+    ASSERT_NE(handle, 0u);
+    sim::TamselRegisterBlock& gpu = TamselRegisters();
+    auto& sequencer = gpu.AddBlock<sim::CommandAcknowledge>(
+        gpu, sim::CommandAcknowledge::Layout{0xA9A * 4, 0xFF, 8});
+    sequencer.SetChanges(5, {{.offset = 0xA7D * 4, .clear = 1u << 16}});
+    sequencer.SetChanges(6, {{.offset = 0xA7D * 4, .set = 1u << 16}});
+    sim::ScriptSmcHalting(gpu.Smc(), kSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(gpu.PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(Sequence(kManagerCalls),
+              (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
+                     "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
+                     "max PCIE link width = 8", "ZYM_GetPCIeLaneWidth() target lanes = "}));
+    // Enable, then the change (force low, halt, upload, resume, switch), then leaving the boot
+    // mode.
+    EXPECT_EQ(SmcMessages(), (Words{93, 65, 21, 16, 17, 32, 0x13}));
+    for (const std::string& line : LogLines("has failed")) {
+        EXPECT_NE(line.find("interrupt."), std::string::npos) << line;
+    }
 }
 
 std::string HexBytes(const std::vector<std::uint8_t>& bytes)
