@@ -228,6 +228,22 @@ TEST(TamselWattmode, AStaleStoredModeIsRefused)
     EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 7);
 }
 
+// A mode an earlier process stored: its pool cannot be restored here, so the manager starts
+// afresh and changes from that mode.
+TEST(TamselWattmode, AModeOfAnEarlierProcessStartsTheManagerAfresh)
+{
+    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", kStored | 1}}));
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("(Error) CSorlenWattmodeControl::InitializeHardwareManager() - presistent "
+                       "storage restore failed!!, reverting to reinitialize.")
+                  .size(),
+              1u);
+    EXPECT_EQ(LogLines("InitializeHardwareManager() - WM_Initialize() = 1").size(), 1u);
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
+    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 2);
+}
+
 // The bus report is only a report: without the port above the GPU the mode is still set,
 // stored and followed by the SMC message.
 TEST(TamselWattmode, AMissingPortEndsOnlyTheBusReport)
