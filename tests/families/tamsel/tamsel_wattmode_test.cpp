@@ -290,7 +290,7 @@ TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
 // The Orlin back end of the manager on the board (the registry key not set): GDDR5, the voltage,
 // memory and clock tables it reads from the video BIOS, the MC sequencer's register-set switches
 // and the SMC's halt.
-TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
+DeviceHandle StartOrlinBoard(nlohmann::json registers = nlohmann::json::object())
 {
     sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
     for (const std::uint16_t millivolts : {900, 1000, 1100}) {
@@ -299,7 +299,8 @@ TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
     sim::VramInfo vram;
     vram.formatRevision = 1;
     vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {20000, 70000, 100000}}};
-    TamselBoard board = PowerStateBoard({{"2688", 0x50000000}});
+    registers["2688"] = 0x50000000;
+    TamselBoard board = PowerStateBoard(std::move(registers));
     nlohmann::json& image = *board.image;
     image["dataTables"][std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable)] =
         sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)});
@@ -312,14 +313,23 @@ TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
           "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
           "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
     const DeviceHandle handle = StartTamsel(board);
-    ASSERT_NE(handle, 0u);
+    if (handle == 0) {
+        return 0;
+    }
     sim::TamselRegisterBlock& gpu = TamselRegisters();
     auto& sequencer = gpu.AddBlock<sim::CommandAcknowledge>(
         gpu, sim::CommandAcknowledge::Layout{0xA9A * 4, 0xFF, 8});
     sequencer.SetChanges(5, {{.offset = 0xA7D * 4, .clear = 1u << 16}});
     sequencer.SetChanges(6, {{.offset = 0xA7D * 4, .set = 1u << 16}});
     sim::ScriptSmcHalting(gpu.Smc(), kSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+    return handle;
+}
 
+TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
+{
+    const DeviceHandle handle = StartOrlinBoard();
+    ASSERT_NE(handle, 0u);
+    sim::TamselRegisterBlock& gpu = TamselRegisters();
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(gpu.PeekIndex(kScratch), kStored | 1);
     EXPECT_EQ(Sequence(kManagerCalls),
@@ -332,6 +342,21 @@ TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
     for (const std::string& line : LogLines("has failed")) {
         EXPECT_NE(line.find("interrupt."), std::string::npos) << line;
     }
+}
+
+// A change the manager reports failed is not stored, though leaving dynamic state management
+// afterwards succeeds (the boot mode from itself, the SMC refusing the switch message).
+TEST(TamselWattmode, AFailedChangeIsNotStoredThoughTheDisableSucceeds)
+{
+    const DeviceHandle handle = StartOrlinBoard({{"6219", kStored}});
+    ASSERT_NE(handle, 0u);
+    TamselRegisters().Smc().SetScript(32, {sim::Mailbox::Answer::kNotOk, std::nullopt, {}});
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("ZYM_SetPowerState : result = 1"), Lines{});
+    EXPECT_EQ(LogLines("Disable DPM : ZYM_DisableDynamicStateManagement = 1").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CTamselWattmodeControl::SetWMMode - error during setting new WM mode!!").size(),
+        1u);
 }
 
 std::string HexBytes(const std::vector<std::uint8_t>& bytes)
