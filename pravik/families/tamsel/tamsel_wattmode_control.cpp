@@ -1,6 +1,7 @@
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <ostream>
@@ -111,11 +112,11 @@ bool IsQvxState(const ZYM_PowerState& state)
 }  // namespace
 
 // Copies of the manager's table entries, each the generic record followed by the back end's
-// part, in index order.
+// part, in index order; every record starts aligned as an allocation is.
 class CTamselWattmodeControl::StateRecords {
 public:
     StateRecords(ZYM_HwMgr* manager, std::uint32_t count)
-        : m_recordBytes(sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager)),
+        : m_recordBytes(Aligned(sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager))),
           m_bytes(m_recordBytes * count)
     {
         for (std::uint32_t index = 0; index < count; ++index) {
@@ -129,6 +130,12 @@ public:
     }
 
 private:
+    static std::size_t Aligned(std::size_t bytes)
+    {
+        constexpr std::size_t kAlignment = alignof(std::max_align_t);
+        return (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    }
+
     std::size_t m_recordBytes;
     std::vector<std::uint8_t> m_bytes;
 };
