@@ -40,6 +40,10 @@ constexpr CodeRange kRevisionsOfCodes[] = {
     {77, 77, kNoRevision},
 };
 
+// The Dulmo (7) and Brisko (8) chips outside the id rules continue the steps of 20 of their
+// generation's other chips (Fasko 41, Cendo 61, Emrik 81), so that their manager starts.
+constexpr CodeRange kUlmarRevisionsOfCodes[] = {{7, 7, 1}, {8, 8, 21}};
+
 // Chips whose revision the device reads from the chip: {ASIC revision id, revision}.
 struct ChipRevisions {
     std::uint32_t asicCode;
@@ -85,7 +89,11 @@ WM_Result RevisionOf(CGraphicsDevice& device, std::uint32_t asicCode, ZYM_InitIn
         info->hardwareRevision = byId->value;
         return WM_Result_OK;
     }
-    if (const CodeRange* byCode = Find(kRevisionsOfCodes, asicCode)) {
+    const CodeRange* byCode = Find(kRevisionsOfCodes, asicCode);
+    if (byCode == nullptr) {
+        byCode = Find(kUlmarRevisionsOfCodes, asicCode);
+    }
+    if (byCode != nullptr) {
         info->hardwareRevision = byCode->value;
         return WM_Result_OK;
     }

@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     PowerState, InitInfo,
     testing::Values(InitInfoCase{kBriskoId, 0, WM_Result_OK, 71, 81, nullptr},
                     InitInfoCase{kFaskoId, 0, WM_Result_OK, 71, 41, nullptr},
+                    // The Ulmar chips outside the id rules.
+                    InitInfoCase{kDulmoId, 0, WM_Result_OK, 71, 1, nullptr},
+                    InitInfoCase{kBriskoLowId, 0, WM_Result_OK, 71, 21, nullptr},
                     InitInfoCase{kGlentId, 0, WM_Result_OK, 95, 0, nullptr},
                     InitInfoCase{kMorvaneId, 0, WM_Result_OK, 100, 1, nullptr},
                     InitInfoCase{kIlvarId, 0, WM_Result_OK, 81, 61, nullptr},

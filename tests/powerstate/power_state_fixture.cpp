@@ -17,8 +17,8 @@ namespace {
 void RegisterPowerStateIds()
 {
     for (const std::uint16_t id :
-         {kHalvoId, kFaskoId, kBriskoId, kIlvarId, kOrlinR1Id, kOrlinId, kGlentId, kQuistId,
-          kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
+         {kHalvoId, kFaskoId, kBriskoId, kDulmoId, kBriskoLowId, kIlvarId, kOrlinR1Id, kOrlinId,
+          kGlentId, kQuistId, kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
         RegisterDeviceFactory(id, CreateFamilyDevice<CPowerStateTestDevice>);
     }
 }

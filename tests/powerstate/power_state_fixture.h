@@ -19,6 +19,8 @@ namespace pravik::test {
 inline constexpr std::uint16_t kHalvoId = 0x9400;    // code 6, family 70
 inline constexpr std::uint16_t kFaskoId = 0x950F;    // code 12, family 71, revision 41 by id
 inline constexpr std::uint16_t kBriskoId = 0x9598;   // code 11, family 71, revision 81 by id
+inline constexpr std::uint16_t kDulmoId = 0x9580;    // code 7, family 71
+inline constexpr std::uint16_t kBriskoLowId = 0x94C0;  // code 8, family 71
 inline constexpr std::uint16_t kIlvarId = 0x94A0;    // code 16, family 81
 inline constexpr std::uint16_t kOrlinR1Id = 0x6880;  // code 18, family 90, revision 1
 inline constexpr std::uint16_t kOrlinId = 0x68A0;    // code 19, family 90, revision 20

@@ -5,19 +5,17 @@
 #include <memory>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
+#include "pravik/families/sorlen/power_state_change.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/powerstate/device_host.h"
-#include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/zym_frontend.h"
 
 namespace {
@@ -25,10 +23,7 @@ namespace {
 constexpr std::uint32_t kDomain = 0;
 constexpr std::uint32_t kStates = 3;
 constexpr std::uint32_t kOtherDomain = 2;
-constexpr std::uint32_t kModeValid = 1u << 31;
-constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
-constexpr std::uint32_t kDisablesDPMClassification = 1;
 
 // Power management registers.
 constexpr std::uint32_t kGeneralPowerManagement = 390;
@@ -84,28 +79,6 @@ bool Bit(std::uint32_t value, unsigned bit)
 {
     return ((value >> bit) & 1u) != 0;
 }
-
-// The manager's table entries, each a generic record followed by the back end's part.
-class StateRecords {
-public:
-    StateRecords(ZYM_HwMgr* manager, std::uint32_t count)
-    {
-        const std::size_t size = sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager);
-        for (std::uint32_t index = 0; index < count; ++index) {
-            m_records.emplace_back(size, 0);
-            ZYM_GetWattmodeTableEntry(manager, index, At(index));
-        }
-    }
-
-    ZYM_PowerState* At(std::uint32_t index)
-    {
-        return reinterpret_cast<ZYM_PowerState*>(m_records[index].data());
-    }
-    std::uint32_t Count() const { return static_cast<std::uint32_t>(m_records.size()); }
-
-private:
-    std::vector<std::vector<std::uint8_t>> m_records;
-};
 
 }  // namespace
 
@@ -193,17 +166,9 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
         Error() << "CUlmarWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
         return false;
     }
-    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(manager);
-    Debug() << "No of WM entries = " << count << std::endl;
-    StateRecords records(manager, count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const ZYM_PowerState* state = records.At(index);
-        Debug() << "Entry = " << index << ", classification = 0x" << std::hex
-                << state->classification << ", id = 0x" << state->callerWords[0]
-                << ", bios index = " << state->tableIndex << std::endl;
-    }
+    pravik::sorlen::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
-    if (target >= count) {
+    if (target >= records.Count()) {
         return false;
     }
     Debug() << "CUlmarWattmodeControl::SetWMMode() WM mode = " << target << " is valid !!"
@@ -252,39 +217,13 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
                    "PRAVIK cannot store WMLIB init status."
                 << std::endl;
     } else {
-        const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-        m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | kModeValid | (target & kModeBits));
+        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
         result = true;
     }
-
-    ZYM_BusParameters bus{};
-    const WM_Result busResult = ZYM_GetBusParameters(manager, &bus);
-    Debug() << std::dec << "ZYM_GetBusParameters() result = " << busResult << std::endl;
-    Debug() << "ZYM_GetBusParameters() current bus lanes = " << bus.currentWidth << std::endl;
-    Debug() << "ZYM_GetBusParameters() current bus speed = " << bus.linkSpeed << std::endl;
-    Debug() << "ZYM_GetBusParameters() maximum bus lanes = " << bus.maximumWidth << std::endl;
-    const std::uint32_t lanes = ZYM_GetPCIeLaneWidth(manager);
-    Debug() << "ZYM_GetPCIeLaneWidth() current lanes = " << lanes << std::endl;
-    Debug() << "ZYM_GetPCIeLaneWidth() target lanes = " << next->pcieLanes << std::endl;
-    if (lanes != next->pcieLanes) {
-        const WM_Result changed = ZYM_SetPCIeLaneWidth(manager, next->pcieLanes);
-        Debug() << "ZYM_SetPCIeLaneWidth() result = " << changed << std::endl;
-        Debug() << "ZYM_GetPCIeLaneWidth() new bus lanes = " << ZYM_GetPCIeLaneWidth(manager)
-                << std::endl;
-        if (changed != WM_Result_OK) {
-            Debug() << "ZYM_GetPCIeLaneWidth() : returned failure." << std::endl;
-            result = false;
-        }
-    }
-    if (next->classification == kDisablesDPMClassification) {
-        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement " << std::endl;
-        const WM_Result disabled = ZYM_DisableDynamicStateManagement(manager, current);
-        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement = " << disabled << std::endl;
-        if (disabled != WM_Result_OK) {
-            Debug() << "ZYM_DisableDynamicStateManagement() : ZYM call returned failure."
-                    << std::endl;
-            result = false;
-        }
+    // The target's lanes as the table gives them.
+    result = pravik::sorlen::ChangePCIeLanes(manager, next->pcieLanes) && result;
+    if (next->classification == pravik::sorlen::kDisablesDPMClassification) {
+        result = pravik::sorlen::DisableDynamicStates(manager, current) && result;
     }
     return result;
 }

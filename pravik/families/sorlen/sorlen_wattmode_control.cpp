@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <sstream>
-#include <stdexcept>
 
+#include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/power_state_change.h"
 #include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
+#include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
 #include "pravik/powerstate/device_host.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
@@ -25,6 +30,9 @@ constexpr std::uint32_t kStates = 3;
 constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
+constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
+// Internal classification bits of the states that run the video decoder.
+constexpr std::uint32_t kQVXClassifications = 0x200 | 0x1000 | 0x2000 | 0x4000;
 
 // Power management registers.
 constexpr std::uint32_t kGeneralPowerManagement = 399;
@@ -40,6 +48,8 @@ constexpr std::uint32_t kMemoryPLLControl = 395;
 constexpr std::uint32_t kMemoryPLLDivider = 391;
 constexpr std::uint32_t kMemoryPLLReference = 389;
 constexpr std::uint32_t kExtraMessages = 562;
+constexpr std::uint32_t kSMCMessage = 131;
+constexpr std::uint32_t kModeChangedMessage = 0x13;
 
 // SMC messages.
 constexpr std::uint32_t kStepDown = 0x19;
@@ -66,6 +76,11 @@ const char* const kStateDescriptions[kStates] = {"Low", "Medium", "High"};
 std::ostream& Debug()
 {
     return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
 }
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
@@ -104,7 +119,7 @@ CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device) : CWattm
 // that did not start the manager leaves mode and pool alone.
 CSorlenWattmodeControl::~CSorlenWattmodeControl()
 {
-    if (!m_bHwMgrInitialized ||
+    if (!m_bInitialized ||
         pravik::toolroot::Environment()->isDriverWattmodeControlSupported(m_pDevice)) {
         return;
     }
@@ -153,21 +168,294 @@ bool CSorlenWattmodeControl::GetWMMode(std::uint32_t* mode)
             return false;
         }
         *mode = table->GetBootWMMode();
-        RecordMode(scratch, *mode);
+        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, *mode);
     }
     Debug() << "CSorlenWattmodeControl::GetWMMode() - mode = " << *mode << std::endl;
     return true;
 }
 
-void CSorlenWattmodeControl::RecordMode(std::uint32_t scratch, std::uint32_t mode)
+CStaticMemoryPoolManager* CSorlenWattmodeControl::Pool()
 {
-    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-    m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | kModeValid | (mode & kModeBits));
+    return CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
 }
 
-bool CSorlenWattmodeControl::SetWMMode(std::uint32_t /*mode*/)
+CWattmodeTable* CSorlenWattmodeControl::TableFor(const char* operation)
 {
-    throw std::runtime_error("CSorlenWattmodeControl::SetWMMode() not implemented");
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (table == nullptr) {
+        Error() << "CSorlenWattmodeControl::" << operation
+                << "() - cannot obtain valid CWattmodeTable instance." << std::endl;
+    }
+    return table;
+}
+
+bool CSorlenWattmodeControl::InitializeHardwareManager()
+{
+    CWattmodeTable* table = TableFor("InitializeHardwareManager");
+    if (table == nullptr) {
+        return false;
+    }
+    if (!LoadRLCMicroCode(false)) {
+        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - RLC microcode load "
+                   "failed, the RLC stays stopped."
+                << std::endl;
+    }
+    if (m_bInitialized) {
+        return true;
+    }
+    CStaticMemoryPoolManager* pool = Pool();
+    if (pool == nullptr) {
+        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - no memory pool for the "
+                   "device."
+                << std::endl;
+        return false;
+    }
+    // The manager, started or taken back, reaches the device through the host over the active
+    // device.
+    pravik::powerstate::InstallDeviceHost();
+    // A mode other than the boot mode: an earlier process's manager is still in charge.
+    std::uint32_t mode = 0;
+    if (GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
+        if (pool->Restore()) {
+            m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
+            m_bInitialized = true;
+            return true;
+        }
+        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - presistent storage "
+                   "restore failed!!, reverting to reinitialize."
+                << std::endl;
+    }
+    return StartManager(pool);
+}
+
+bool CSorlenWattmodeControl::StartManager(CStaticMemoryPoolManager* pool)
+{
+    void* block = nullptr;
+    if (!pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
+        return false;
+    }
+    m_pInstance = static_cast<WM_Instance*>(block);
+    *m_pInstance = WM_Instance{};
+    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
+    Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
+            << std::endl;
+    m_bInitialized = result == 1 && ZYM_SetupAsic(m_pInstance->hwMgr) == WM_Result_OK;
+    return m_bInitialized;
+}
+
+// A mode that cannot be read counts as one other than the boot mode: the manager stays up.
+bool CSorlenWattmodeControl::DeinitializeHardwareManager()
+{
+    CWattmodeTable* table = TableFor("DeinitializeHardwareManager");
+    if (table == nullptr) {
+        return false;
+    }
+    if (!m_bInitialized) {
+        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
+                   "hardware manager was not necessary as hardware manager has not been "
+                   "initialized."
+                << std::endl;
+        return false;
+    }
+    std::uint32_t mode = 0;
+    if (!GetWMMode(&mode) || mode != table->GetBootWMMode()) {
+        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : current mode is not "
+                   "zero and deinitialization of hardware manager requested."
+                << std::endl;
+        return false;
+    }
+    if (GetWattmodeModeFlags() == 0) {
+        return true;
+    }
+    if (WM_UnInitialize(m_pInstance) != 1) {
+        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : failed to uninitialize "
+                   "watt mode via WM_UnInitialize()."
+                << std::endl;
+        return false;
+    }
+    CStaticMemoryPoolManager* pool = Pool();
+    if (pool != nullptr && pool->DeleteSaveFile()) {
+        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
+                   "hardware manager completed successfully."
+                << std::endl;
+    }
+    m_bInitialized = false;
+    return true;
+}
+
+bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
+{
+    if (!InitializeHardwareManager()) {
+        return false;
+    }
+    if (m_pInstance == nullptr) {
+        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance is NULL." << std::endl;
+        return false;
+    }
+    ZYM_HwMgr* manager = m_pInstance->hwMgr;
+    if (manager == nullptr) {
+        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
+        return false;
+    }
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (table == nullptr) {
+        Debug() << "CSorlenWattmodeControl::SetWMMode() - cannot obtain valid CWattmodeTable "
+                   "instance."
+                << std::endl;
+        return false;
+    }
+    pravik::sorlen::PowerStateRecords records(manager);
+    const std::uint32_t target = mode & kModeArgumentBits;
+    if (target >= records.Count()) {
+        if (CStaticMemoryPoolManager* pool = Pool()) {
+            pool->BlockSave();
+        }
+        return false;
+    }
+    Debug() << "CSorlenWattmodeControl::SetWMMode() WM mode = " << target << " is valid !!"
+            << std::endl;
+    std::uint32_t current = 0;
+    if (!CurrentEntry(*table, records.Count(), &current)) {
+        return false;
+    }
+    WM_Result ready = WM_Result_OK;
+    if (current == table->GetBootWMMode()) {
+        Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
+        ready = ZYM_EnableDynamicStateManagement(manager, records.At(current));
+        Debug() << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
+    }
+    Debug() << "CURRENT WM MODE = " << current << std::endl;
+    bool result = false;
+    if (ready != WM_Result_OK) {
+        Debug() << "PRAVIK_ERROR : CSorlenWattmodeControl::SetWMMode - not ready to set new WM "
+                   "mode!!"
+                << std::endl;
+    } else {
+        result = ApplyState(manager, records, current, target);
+        std::uint32_t maxWidth = 0;
+        if (!FindMaxLinkWidth(&maxWidth)) {
+            return false;
+        }
+        std::uint32_t lanes = records.At(target)->pcieLanes;
+        if (static_cast<std::int32_t>(lanes) > static_cast<std::int32_t>(maxWidth)) {
+            lanes = maxWidth;
+        }
+        result = pravik::sorlen::ChangePCIeLanes(manager, lanes) && result;
+    }
+    m_pDevice->MMRegWrite32(kSMCMessage, kModeChangedMessage);
+    return SetQVXClocks(*records.At(target)) && result;
+}
+
+// The mode byte can name no entry of this table (left by another table or tool): the change
+// then starts from the boot mode.
+bool CSorlenWattmodeControl::CurrentEntry(CWattmodeTable& table, std::uint32_t count,
+                                          std::uint32_t* entry)
+{
+    std::uint32_t mode = 0;
+    if (GetWMMode(&mode) && mode < count) {
+        *entry = mode;
+        return true;
+    }
+    *entry = table.GetBootWMMode();
+    if (*entry >= count) {
+        Error() << std::dec
+                << "CSorlenWattmodeControl::SetWMMode() - neither the current mode nor "
+                   "the boot mode "
+                << *entry << " names one of the " << count << " table entries." << std::endl;
+        return false;
+    }
+    Error() << std::dec
+            << "CSorlenWattmodeControl::SetWMMode() - the current mode names none of "
+               "the "
+            << count << " table entries, the boot mode " << *entry << " is taken." << std::endl;
+    return true;
+}
+
+bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
+                                        pravik::sorlen::PowerStateRecords& records,
+                                        std::uint32_t current, std::uint32_t target)
+{
+    ZYM_PowerState* next = records.At(target);
+    Debug() << "ZYM_SetPowerState : from = " << current << ", to = " << target << std::endl;
+    const WM_Result set = ZYM_SetPowerState(manager, records.At(current), next);
+    Debug() << "ZYM_SetPowerState : result = " << set << std::endl;
+    if (set != WM_Result_OK) {
+        Debug() << "PRAVIK_ERROR : CSorlenWattmodeControl::SetWMMode - error during setting new "
+                   "WM mode!!"
+                << std::endl;
+        return false;
+    }
+    if (next->classification == pravik::sorlen::kDisablesDPMClassification &&
+        !pravik::sorlen::DisableDynamicStates(manager, records.At(0))) {
+        Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - error during setting new "
+                   "WM mode!!"
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
+    if (scratch == 0) {
+        Error() << "CSorlenWattmodeControl::SetWMMode() - Valid scratch register not found. "
+                   "PRAVIK cannot store WMLIB init status."
+                << std::endl;
+        return false;
+    }
+    pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
+    return true;
+}
+
+bool CSorlenWattmodeControl::FindMaxLinkWidth(std::uint32_t* width)
+{
+    const std::uint8_t devfn = m_pDevice->GetDevFn();
+    pravik::CPCIDevice* gpu = pravik::CPCIDeviceManager::Instance()->FindDevice(
+        m_pDevice->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
+        static_cast<std::uint8_t>(devfn & 7));
+    if (gpu == nullptr) {
+        return false;
+    }
+    auto* port = dynamic_cast<pravik::CPCIDevice*>(gpu->GetParent());
+    if (port == nullptr) {
+        Error() << "CSorlenWattmodeControl::SetWMMode - cannot find the downstream port of bridge "
+                   "in internal device list"
+                << std::endl;
+        return false;
+    }
+    try {
+        *width = pravik::CPCIECaps(port).GetMaxLinkWidth();
+    } catch (const std::exception&) {
+        Debug() << "CSorlenWattmodeControl::SetWMMode - Error occured while getting max PCIE link "
+                   "width = "
+                << std::endl;
+        return false;
+    }
+    Debug() << std::dec << "CSorlenWattmodeControl::SetWMMode - max PCIE link width = " << *width
+            << std::endl;
+    return true;
+}
+
+bool CSorlenWattmodeControl::SetQVXClocks(const ZYM_PowerState& next)
+{
+    if ((next.classification & kQVXClassifications) == 0) {
+        return true;
+    }
+    Debug() << "CSorlenWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
+               "clocks"
+            << std::endl;
+    if (next.extraClock1 == 0 || next.extraClock2 == 0) {
+        return true;
+    }
+    CQVXPLLControl* pll = m_pDevice->GetQVXPLLControl();
+    if (pll == nullptr) {
+        Error() << "CSorlenWattmodeControl::SetWMMode - Failed to find method to set QVX clocks!!"
+                << std::endl;
+        return false;
+    }
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    if (!pll->SetClocks(next.extraClock1, &vclk, next.extraClock2, &dclk, 0)) {
+        Error() << "CSorlenWattmodeControl::SetWMMode - Failed to set QVC clocks!!" << std::endl;
+        return false;
+    }
+    return true;
 }
 
 bool CSorlenWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
@@ -231,58 +519,6 @@ void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
     Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(kRLCStatus)
             << std::endl;
     m_pDevice->MMRegWrite32(kRLCStatus, 0);
-}
-
-bool CSorlenWattmodeControl::InitializeHardwareManager()
-{
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        CToolLog::Instance()->Error << "CSorlenWattmodeControl::InitializeHardwareManager() - "
-                                       "cannot obtain valid CWattmodeTable instance."
-                                    << std::endl;
-        return false;
-    }
-    LoadRLCMicroCode(false);
-    if (m_bHwMgrInitialized) {
-        return true;
-    }
-    std::uint32_t mode = table->GetBootWMMode();
-    if (!GetWMMode(&mode)) {
-        return false;
-    }
-    // The manager reaches the device through the host over the active device.
-    pravik::powerstate::InstallDeviceHost();
-    m_bHwMgrInitialized = StartHardwareManager(mode != table->GetBootWMMode());
-    return m_bHwMgrInitialized;
-}
-
-// A restore that fails starts the manager afresh, as its line says.
-bool CSorlenWattmodeControl::StartHardwareManager(bool restore)
-{
-    CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
-    if (pool == nullptr) {
-        return false;
-    }
-    if (restore && m_modeFlags != 0) {
-        if (pool->Restore()) {
-            m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
-            return true;
-        }
-        CToolLog::Instance()->Error << "CSorlenWattmodeControl::InitializeHardwareManager() - "
-                                       "presistent storage restore failed!!, reverting to "
-                                       "reinitialize."
-                                    << std::endl;
-    }
-    void* block = nullptr;
-    if (!pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return false;
-    }
-    m_pInstance = static_cast<WM_Instance*>(block);
-    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
-    Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
-            << std::endl;
-    return result == 1 && m_pInstance->hwMgr != nullptr && ZYM_SetupAsic(m_pInstance->hwMgr) == 1;
 }
 
 // The image is the project's own stand-in: a fixed pattern of distinct words.

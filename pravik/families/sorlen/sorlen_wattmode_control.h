@@ -9,7 +9,14 @@
 #include "pravik/device/controls/wattmode_control.h"
 
 class CGraphicsDevice;
+class CStaticMemoryPoolManager;
+class CWattmodeTable;
 struct WM_Instance;
+struct ZYM_HwMgr;
+struct ZYM_PowerState;
+namespace pravik::sorlen {
+class PowerStateRecords;
+}
 
 // The power-state control of the Sorlen family: the current power-state mode kept in the
 // device's scratch register (bits 7:0, valid bit 31; the other bits belong to others), the RLC
@@ -26,8 +33,8 @@ public:
     // The driver's state when the driver serves the device; else the scratch register's mode,
     // recording the table's boot mode there on the first call.
     bool GetWMMode(std::uint32_t* mode) override;
-    // The power-state manager's back end of this family is not built: throws
-    // std::runtime_error.
+    // Brings the table entry of the mode's low 16 bits into force through the power-state
+    // manager and records the mode; true only when every step succeeded.
     bool SetWMMode(std::uint32_t mode) override;
     bool QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                            std::uint32_t detail) override;
@@ -48,16 +55,18 @@ public:
     // Loads and verifies the RLC microcode unless the RLC runs and force is false.
     virtual bool LoadRLCMicroCode(bool force);
 
+    // Starts the power-state manager in the device's memory pool, or takes back the one a
+    // mode other than the boot mode left in the pool's save file; true while it is up.
+    bool InitializeHardwareManager();
+    // Shuts the manager down, only in the boot mode and while the mode flags are set.
+    bool DeinitializeHardwareManager();
+
     // The report's text, whole.
     std::string DPMStatusReport();
     // The words the RLC load writes.
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
 protected:
-    // Loads the RLC microcode (not forced) and starts the power-state manager once: from the
-    // device's memory pool when the scratch register holds a mode other than the boot mode,
-    // afresh otherwise (also when that restore fails). False without a power-state table.
-    bool InitializeHardwareManager();
     WM_Instance* GetManagerInstance() const { return m_pInstance; }
     // The RLC stopped, its clocks cleared (returned), the first words of the image written and
     // read back; the address of the first word read back wrong and its value, if any.
@@ -70,18 +79,31 @@ protected:
     void StartRLC(std::uint32_t clocks);
 
 private:
-    bool StartHardwareManager(bool restore);
-
     bool IsSMCRunning();
     bool SendSMC(std::uint32_t message);
-    void RecordMode(std::uint32_t scratch, std::uint32_t mode);
+    CStaticMemoryPoolManager* Pool();
+    // The device's power-state table; without one an Error line names the operation.
+    CWattmodeTable* TableFor(const char* operation);
+    bool StartManager(CStaticMemoryPoolManager* pool);
+    // The entry the mode change starts from; false when neither the current nor the boot mode
+    // names one.
+    bool CurrentEntry(CWattmodeTable& table, std::uint32_t count, std::uint32_t* entry);
+    // The state change from the current entry to the target, the mode recorded when it is in
+    // force.
+    bool ApplyState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+                    std::uint32_t current, std::uint32_t target);
+    // The widest link of the port above the GPU; false when the GPU, the port or its PCI
+    // Express capability cannot be found.
+    bool FindMaxLinkWidth(std::uint32_t* width);
+    // The decoder clocks of a video-decoder state; true for another state.
+    bool SetQVXClocks(const ZYM_PowerState& next);
     std::uint32_t EngineClockMHz();
     std::uint32_t MemoryClockMHz();
     std::uint32_t VIDValue(std::uint32_t index);
 
-    std::uint32_t m_BootMode = 0;
     WM_Instance* m_pInstance = nullptr;
-    bool m_bHwMgrInitialized = false;
+    bool m_bInitialized = false;
+    std::uint32_t m_BootMode = 0;
 };
 
 namespace pravik::sorlen {

@@ -176,7 +176,12 @@ TEST(SorlenWattmode, FirstModeReadRecordsTheBootMode)
     ASSERT_TRUE(Wattmode().GetWMMode(&mode));
     EXPECT_EQ(mode, 3u);
     EXPECT_EQ(LogLines("CSorlenWattmodeControl::GetWMMode() - mode = 3").size(), 1u);
-    EXPECT_THROW(Wattmode().SetWMMode(1), std::runtime_error);
+    // Neither can the power-state manager start without the table.
+    EXPECT_FALSE(Wattmode().SetWMMode(1));
+    EXPECT_EQ(LogLines("(Error) CSorlenWattmodeControl::InitializeHardwareManager() - cannot "
+                       "obtain valid CWattmodeTable instance.")
+                  .size(),
+              1u);
 }
 
 TEST(SorlenWattmode, RlcMicrocodeIsLoadedAndReadBack)
