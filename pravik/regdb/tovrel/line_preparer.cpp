@@ -246,9 +246,35 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
 
 }  // namespace
 
-TovrelLinePreparer::TovrelLinePreparer(pravik::platform::InputFile opened, std::size_t maxSize)
-    : file(std::move(opened)), maxFileSize(maxSize)
+TovrelLinePreparer::TovrelLinePreparer(pravik::platform::InputFile opened, std::size_t maxSize, Spares* spareBuffers)
+    : file(std::move(opened)), maxFileSize(maxSize), spares(spareBuffers)
 {
+    if (spares != nullptr && !spares->batches.empty()) {
+        batch = std::move(spares->batches.back());
+        spares->batches.pop_back();
+    }
+}
+
+TovrelLinePreparer::~TovrelLinePreparer()
+{
+    if (spares == nullptr) {
+        return;
+    }
+    unreadChunk = chunks.size();
+    dropReadChunks();
+    spares->batches.push_back(std::move(batch));
+}
+
+void TovrelLinePreparer::dropReadChunks()
+{
+    const auto readThrough = chunks.begin() + static_cast<std::ptrdiff_t>(unreadChunk);
+    if (spares != nullptr) {
+        for (auto chunk = chunks.begin(); chunk != readThrough; ++chunk) {
+            spares->chunks.push_back(std::move(chunk->data));
+        }
+    }
+    chunks.erase(chunks.begin(), readThrough);
+    unreadChunk = 0;
 }
 
 const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
@@ -263,8 +289,7 @@ const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
         }
     }
     // The batch holds its own text: the chunks read through are no longer needed.
-    chunks.erase(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(unreadChunk));
-    unreadChunk = 0;
+    dropReadChunks();
     return batch;
 }
 
@@ -301,7 +326,13 @@ bool TovrelLinePreparer::hasUnread()
     if (!file.IsOpen() || bytesRead > maxFileSize) {
         return false;
     }
-    auto data = std::make_unique_for_overwrite<char[]>(kReadChunk);
+    std::unique_ptr<char[]> data;
+    if (spares != nullptr && !spares->chunks.empty()) {
+        data = std::move(spares->chunks.back());
+        spares->chunks.pop_back();
+    } else {
+        data = std::make_unique_for_overwrite<char[]>(kReadChunk);
+    }
     const std::size_t got = file.Read({data.get(), kReadChunk});
     bytesRead += got;
     // A short read is the end of the file, or a read error, which ends it too.

@@ -74,8 +74,19 @@ public:
         std::vector<Line> lines;
     };
 
-    // Reads the opened file, up to maxFileSize bytes.
-    TovrelLinePreparer(pravik::platform::InputFile file, std::size_t maxFileSize);
+    // Buffers of finished preparers, taken up by the next ones of the same parse: an include
+    // of a few kilobytes then takes no fresh memory from the system.
+    struct Spares {
+        std::vector<std::unique_ptr<char[]>> chunks;
+        std::vector<Batch> batches;
+    };
+
+    // Reads the opened file, up to maxFileSize bytes; buffers come from and go back to the
+    // spares when they are given.
+    TovrelLinePreparer(pravik::platform::InputFile file, std::size_t maxFileSize, Spares* spares = nullptr);
+    ~TovrelLinePreparer();
+    TovrelLinePreparer(const TovrelLinePreparer&) = delete;
+    TovrelLinePreparer& operator=(const TovrelLinePreparer&) = delete;
 
     // The next batch in file order; it stays valid until the next call. Not called again
     // after a batch that ends in an outcome other than Ready.
@@ -101,6 +112,8 @@ private:
     bool prepareLine();
     // Whether text is left to take, reading the next chunk of the file when needed.
     bool hasUnread();
+    // Drops the chunks before the unread one, to the spares when there are any.
+    void dropReadChunks();
     // Finds the next logical line; a joined one is kept in joinedLine.
     FoundLine findLine();
     // One physical line as fgets reads it; a CR before the LF is left out of the view and
@@ -109,6 +122,7 @@ private:
 
     pravik::platform::InputFile file;
     std::size_t maxFileSize;
+    Spares* spares;
     std::size_t bytesRead = 0;
     std::vector<FileChunk> chunks;
     // Where the text not yet taken as lines starts, and how much has been taken.

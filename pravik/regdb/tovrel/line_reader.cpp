@@ -26,14 +26,15 @@ bool TovrelLineReader::canOpen(const std::string& path)
     return OpenRegularFile(path, pravik::platform::kNoSizeLimit, file);
 }
 
-TovrelLineReader::TovrelLineReader(const std::string& path) : filePath(std::make_shared<const std::string>(path))
+TovrelLineReader::TovrelLineReader(const std::string& path, TovrelLinePreparer::Spares* spares)
+    : filePath(std::make_shared<const std::string>(path))
 {
     pravik::platform::InputFile file;
     if (!OpenRegularFile(path, kMaxFileSize, file)) {
         return;
     }
     fileIdentity = file.Identity();
-    preparer = std::make_unique<TovrelLinePreparer>(std::move(file), kMaxFileSize);
+    preparer = std::make_unique<TovrelLinePreparer>(std::move(file), kMaxFileSize, spares);
     open = true;
 }
 

@@ -20,8 +20,9 @@ public:
 
     enum class LineResult { Ready, End, TooLong };
 
-    // Opens the file; only regular files up to the size limit are opened.
-    explicit TovrelLineReader(const std::string& path);
+    // Opens the file; only regular files up to the size limit are opened. The preparer's
+    // buffers come from and go back to the spares when they are given.
+    explicit TovrelLineReader(const std::string& path, TovrelLinePreparer::Spares* spares = nullptr);
     ~TovrelLineReader();
     TovrelLineReader(const TovrelLineReader&) = delete;
     TovrelLineReader& operator=(const TovrelLineReader&) = delete;

@@ -153,7 +153,7 @@ std::string_view TovrelReader::nextLineToken(unsigned flags)
 void TovrelReader::openInclude(std::string_view name)
 {
     const std::string path = filePath(*current().path()) + WithSlashes(std::string(stripTail(name)));
-    auto include = std::make_unique<TovrelLineReader>(path);
+    auto include = std::make_unique<TovrelLineReader>(path, &spares);
     if (!include->isOpen()) {
         std::printf("  ERROR:  Couldn't open include file '%s' for reading!!!\n\n", path.c_str());
         return;

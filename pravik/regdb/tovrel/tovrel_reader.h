@@ -26,6 +26,9 @@ public:
     static constexpr std::size_t kMaxIncludeDepth = 16;
 
     explicit TovrelReader(std::unique_ptr<TovrelLineReader> chipFile);
+    // Includes hold the address of the spare buffers.
+    TovrelReader(const TovrelReader&) = delete;
+    TovrelReader& operator=(const TovrelReader&) = delete;
 
     std::optional<std::string_view> popToken(unsigned flags)
     {
@@ -101,6 +104,9 @@ private:
     void openInclude(std::string_view name);
     bool isBeingRead(const pravik::platform::FileIdentity& identity) const;
 
+    // Buffers of the includes read so far, for the next ones; before the files, which hand
+    // theirs back when they go.
+    TovrelLinePreparer::Spares spares;
     std::vector<std::unique_ptr<TovrelLineReader>> files;
     bool failed = false;
     bool aborted = false;

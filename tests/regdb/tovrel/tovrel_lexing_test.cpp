@@ -163,6 +163,39 @@ TEST(TovrelLexing, IncludesContinueTheSectionAndResumeOnTheNextLine)
     EXPECT_EQ(names, (std::vector<std::string>{"REG_A", "REG_B", "REG_C", "REG_D"}));
 }
 
+// Includes read one after another take over the buffers of those before: a small include
+// between two that span several read chunks (with lines across the chunk ends) reads alike.
+TEST(TovrelLexing, IncludesOfEverySizeReadAlikeOneAfterAnother)
+{
+    const auto registersOf = [](const std::string& prefix, int count) {
+        std::string text;
+        for (int reg = 0; reg < count; ++reg) {
+            text += prefix + std::to_string(reg) + " <GPUF0REG:0x" + std::to_string(reg * 4) +
+                    "> 32 { F 3:0 ALPHA { \"OFF\", \"ON\" } R W; };  // " + prefix + "\n";
+        }
+        return text;
+    };
+    const int large = 3000;
+    WriteFile("large_a.tovrel", registersOf("REG_A", large));
+    WriteFile("small.tovrel", registersOf("REG_S", 2));
+    WriteFile("large_b.tovrel", registersOf("REG_B", large));
+    ASSERT_GT(std::filesystem::file_size("large_a.tovrel"), 3u * 64u * 1024u);
+    const auto outcome = ParseText(ChipWithRegisters(
+        "#include \"large_a.tovrel\"\n#include \"small.tovrel\"\n#include \"large_b.tovrel\"\n"));
+    ASSERT_TRUE(outcome.opened) << outcome.output.substr(0, 2000);
+    const auto& regs = outcome.chip->getBlocks()[0]->getRegisters();
+    ASSERT_EQ(regs.size(), static_cast<std::size_t>(2 * large + 2));
+    for (std::size_t at = 0; at < regs.size(); ++at) {
+        const bool inSmall = at >= static_cast<std::size_t>(large) && at < static_cast<std::size_t>(large + 2);
+        const int index = static_cast<int>(at < static_cast<std::size_t>(large) ? at : inSmall ? at - large : at - large - 2);
+        const std::string prefix = at < static_cast<std::size_t>(large) ? "REG_A" : inSmall ? "REG_S" : "REG_B";
+        ASSERT_EQ(regs[at]->nameView(), prefix + std::to_string(index));
+        ASSERT_EQ(regs[at]->getSourceLine(), static_cast<std::uint32_t>(index + 1));
+        ASSERT_EQ(regs[at]->getFields().size(), 1u);
+        ASSERT_EQ(regs[at]->getFields()[0].high, 3u);
+    }
+}
+
 TEST(TovrelLexing, IncludeCyclesAndDeepNestingAreRefused)
 {
     WriteFile("loop.tovrel", "ASIC_DEVICE_ID = 1;\n#include \"chip.tovrel\"\n");
