@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
-#include <cstring>
 #include <utility>
 
 #include "pravik/regdb/tovrel/keyword_table.h"
 #include "pravik/regdb/tovrel/tovrel_chars.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -35,38 +39,92 @@ bool IsOperator(char first, char second)
     return false;
 }
 
-// Quotes are counted eight characters at a time, as the bytes of one word.
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
-constexpr std::uint64_t kTopBits = kEachByte * 0x80;
-constexpr std::uint64_t kLowBits = kEachByte * 0x7F;
-
-std::uint64_t EightCharacters(const char* text)
+// Bit n set where the character at n of the sixteen is c; the sixteen must be readable.
+unsigned SixteenEqual(const char* at, char c)
 {
-    std::uint64_t word;
-    std::memcpy(&word, text, sizeof word);
-    return word;
+#if defined(__SSE2__)
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
+#else
+    unsigned equal = 0;
+    for (unsigned index = 0; index < 16; ++index) {
+        equal |= static_cast<unsigned>(at[index] == c) << index;
+    }
+    return equal;
+#endif
 }
 
-// The top bit of each byte that holds c.
-constexpr std::uint64_t BytesEqual(std::uint64_t word, char c)
+// The length of the line from `from`: up to and with its LF, or limit without one; the quotes
+// in it are added to quotes. Sixteen characters are looked at together, so the chunk holds
+// sixteen readable bytes past limit.
+std::size_t ScanLine(const char* from, std::size_t limit, std::size_t& quotes)
 {
-    const std::uint64_t difference = word ^ (kEachByte * static_cast<unsigned char>(c));
-    return ~(((difference & kLowBits) + kLowBits) | difference) & kTopBits;
+    for (std::size_t at = 0; at < limit; at += 16) {
+        const std::size_t left = limit - at;
+        const unsigned inLine = left < 16 ? (1u << left) - 1 : 0xFFFFu;
+        const unsigned lineEnds = SixteenEqual(from + at, '\n') & inLine;
+        // Up to and with the LF.
+        const unsigned taken = lineEnds == 0 ? inLine : lineEnds ^ (lineEnds - 1);
+        if (const unsigned quoteBits = SixteenEqual(from + at, '"') & taken; quoteBits != 0) {
+            quotes += static_cast<std::size_t>(std::popcount(quoteBits));
+        }
+        if (lineEnds != 0) {
+            return at + static_cast<std::size_t>(std::countr_zero(lineEnds)) + 1;
+        }
+    }
+    return limit;
 }
 
-std::size_t CountQuotes(std::string_view text)
+// Bit n set where the character at n of the sixteen is a letter, a digit or '_': the word
+// characters that long names are made of.
+unsigned SixteenNameCharacters(const char* at)
 {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    std::size_t quotes = 0;
-    for (; end - at >= 8; at += 8) {
-        // One per quote in the low bit of its byte, added up in the top byte.
-        quotes += ((BytesEqual(EightCharacters(at), '"') >> 7) * kEachByte) >> 56;
+#if defined(__SSE2__)
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Signed compares: a byte from 0x80 up is below every range.
+    const __m128i folded = _mm_or_si128(text, _mm_set1_epi8(0x20));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1)));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+    const __m128i name = _mm_or_si128(_mm_or_si128(digit, letter), _mm_cmpeq_epi8(text, _mm_set1_epi8('_')));
+    return static_cast<unsigned>(_mm_movemask_epi8(name));
+#else
+    unsigned name = 0;
+    for (unsigned index = 0; index < 16; ++index) {
+        const char c = at[index];
+        name |= static_cast<unsigned>((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                      c == '_')
+                << index;
     }
-    for (; at < end; ++at) {
-        quotes += *at == '"' ? 1 : 0;
+    return name;
+#endif
+}
+
+// Copies the word that starts at in to out, both moved past it. Most words are short and go a
+// character at a time; the rest of a long one goes sixteen at a time while sixteen are left
+// (out has room for them, as spacing at most triples the text).
+void CopyWord(const char*& in, const char* end, char*& out)
+{
+    constexpr int kShortWord = 8;
+    for (int copied = 0; copied < kShortWord; ++copied) {
+        *out++ = *in++;
+        if (in == end || !IsWordCharacter(*in)) {
+            return;
+        }
     }
-    return quotes;
+    while (end - in >= 16) {
+        std::copy_n(in, 16, out);
+        const auto taken = static_cast<std::size_t>(std::countr_one(SixteenNameCharacters(in)));
+        in += taken;
+        out += taken;
+        if (taken < 16) {
+            break;
+        }
+    }
+    while (in < end && IsWordCharacter(*in)) {
+        *out++ = *in++;
+    }
 }
 
 using Token = TovrelLinePreparer::Token;
@@ -111,6 +169,18 @@ const CharacterTokens& OneCharacterTokens()
 bool CopyString(const char*& in, const char* end, char*& out)
 {
     while (in < end) {
+        // Text without quotes or escapes goes sixteen characters at a time while sixteen are
+        // left.
+        if (end - in >= 16) {
+            std::copy_n(in, 16, out);
+            const unsigned stops = SixteenEqual(in, '"') | SixteenEqual(in, '\\');
+            const auto plain = static_cast<std::size_t>(std::countr_zero(stops | 0x10000u));
+            in += plain;
+            out += plain;
+            if (plain == 16) {
+                continue;
+            }
+        }
         const char c = *in;
         if (c == '"') {
             return true;
@@ -183,9 +253,7 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
         const char c = *in;
         if (IsWordCharacter(c)) {
             char* const word = out;
-            do {
-                *out++ = *in++;
-            } while (in < end && IsWordCharacter(*in));
+            CopyWord(in, end, out);
             listWord(word, out);
             continue;
         }
@@ -331,9 +399,10 @@ bool TovrelLinePreparer::hasUnread()
         data = std::move(spares->chunks.back());
         spares->chunks.pop_back();
     } else {
-        data = std::make_unique_for_overwrite<char[]>(kReadChunk);
+        data = std::make_unique_for_overwrite<char[]>(kReadChunk + kReadPast);
     }
     const std::size_t got = file.Read({data.get(), kReadChunk});
+    std::fill_n(data.get() + got, kReadPast, '\0');
     bytesRead += got;
     // A short read is the end of the file, or a read error, which ends it too.
     if (got < kReadChunk) {
@@ -350,10 +419,10 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
 {
     std::string_view line;
     bool carriedLineEnd = false;
-    if (!readPhysicalLine(line, carriedLineEnd)) {
+    std::size_t quotes = 0;
+    if (!readPhysicalLine(line, carriedLineEnd, quotes)) {
         return {Outcome::End, lineCount, 0, {}, false};
     }
-    std::size_t quotes = CountQuotes(line);
     if (quotes % 2 == 0) {
         return {Outcome::Ready, lineCount, 0, line, carriedLineEnd};
     }
@@ -365,7 +434,7 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
     }
     while (quotes % 2 != 0) {
         std::string_view continuation;
-        if (!readPhysicalLine(continuation, carriedLineEnd)) {
+        if (!readPhysicalLine(continuation, carriedLineEnd, quotes)) {
             return {Outcome::End, lineCount, 0, {}, false};
         }
         joinedLine.back() = ' ';
@@ -376,12 +445,11 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
         if (carriedLineEnd) {
             joinedLine.push_back('\n');
         }
-        quotes += CountQuotes(continuation);
     }
     return {Outcome::Ready, lineCount, joinStart, joinedLine, false};
 }
 
-bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd)
+bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd, std::size_t& quotes)
 {
     // The line is a view of its chunk, or a copy when it runs into the next one.
     std::string_view text;
@@ -391,9 +459,8 @@ bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedL
         const FileChunk& chunk = chunks[unreadChunk];
         const char* const from = chunk.data.get() + unreadOffset;
         const std::size_t limit = std::min(chunk.size - unreadOffset, kLineBufferSize - 1 - text.size());
-        const void* const lineEnd = std::memchr(from, '\n', limit);
-        const std::size_t length = lineEnd ? static_cast<std::size_t>(static_cast<const char*>(lineEnd) - from) + 1 : limit;
-        ended = lineEnd != nullptr;
+        const std::size_t length = ScanLine(from, limit, quotes);
+        ended = from[length - 1] == '\n';
         unreadOffset += length;
         if (unreadOffset == chunk.size) {
             ++unreadChunk;

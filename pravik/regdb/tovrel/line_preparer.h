@@ -17,6 +17,9 @@ class TovrelLinePreparer {
 public:
     // Longest text taken at once, and the limit of a line joined for an open string.
     static constexpr std::size_t kLineBufferSize = 262144;
+    // Bytes readable past the text of every read chunk (zeros), for looking at sixteen
+    // characters together.
+    static constexpr std::size_t kReadPast = 16;
 
     // A token of the prepared text: a run without blanks, with its place in the keyword
     // table (kNotKeyword for a name or a number) and whether it is a comment or include
@@ -93,8 +96,8 @@ public:
     const Batch& next();
 
 private:
-    // A piece of the file as read; kept until the lines in it are prepared, so that lines can
-    // be views.
+    // A piece of the file as read, with kReadPast zeros after it; kept until the lines in it
+    // are prepared, so that lines can be views.
     struct FileChunk {
         std::unique_ptr<char[]> data;
         std::size_t size;
@@ -116,9 +119,10 @@ private:
     void dropReadChunks();
     // Finds the next logical line; a joined one is kept in joinedLine.
     FoundLine findLine();
-    // One physical line as fgets reads it; a CR before the LF is left out of the view and
-    // carriedLineEnd set. A line that runs into the next chunk is kept in physicalLine.
-    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd);
+    // One physical line as fgets reads it, its quotes added to quotes; a CR before the LF is
+    // left out of the view and carriedLineEnd set. A line that runs into the next chunk is kept
+    // in physicalLine.
+    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd, std::size_t& quotes);
 
     pravik::platform::InputFile file;
     std::size_t maxFileSize;

@@ -163,6 +163,33 @@ TEST(TovrelLexing, IncludesContinueTheSectionAndResumeOnTheNextLine)
     EXPECT_EQ(names, (std::vector<std::string>{"REG_A", "REG_B", "REG_C", "REG_D"}));
 }
 
+// Long names and strings are taken many characters at once: wherever they stand in the line,
+// and wherever an escape stands in the string, they read as written.
+TEST(TovrelLexing, LongNamesAndStringsReadAlikeAtEveryPlaceInTheLine)
+{
+    const int places = 40;
+    std::string registers;
+    for (int place = 0; place < places; ++place) {
+        registers += std::string(static_cast<std::size_t>(place), ' ') + "REG_" +
+                     std::string(static_cast<std::size_t>(place % 20 + 12), 'N') + "_" + std::to_string(place) +
+                     " <GPUF0REG:0x" + std::to_string(place * 4) + "> 32 { F 3:0 ALPHA { \"" +
+                     std::string(static_cast<std::size_t>(place), 'v') + "\\\"tail_" + std::to_string(place) +
+                     "\" } R W; };\n";
+    }
+    const auto outcome = ParseText(ChipWithRegisters(registers));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    const auto& regs = outcome.chip->getBlocks()[0]->getRegisters();
+    ASSERT_EQ(regs.size(), static_cast<std::size_t>(places));
+    for (int place = 0; place < places; ++place) {
+        const auto& reg = *regs[static_cast<std::size_t>(place)];
+        EXPECT_EQ(reg.nameView(), "REG_" + std::string(static_cast<std::size_t>(place % 20 + 12), 'N') + "_" +
+                                      std::to_string(place));
+        ASSERT_EQ(reg.getFields().size(), 1u);
+        EXPECT_STREQ(reg.getFields()[0].getAlpha().getAlpha(0),
+                     (std::string(static_cast<std::size_t>(place), 'v') + "\x16tail_" + std::to_string(place)).c_str());
+    }
+}
+
 // Includes read one after another take over the buffers of those before: a small include
 // between two that span several read chunks (with lines across the chunk ends) reads alike.
 TEST(TovrelLexing, IncludesOfEverySizeReadAlikeOneAfterAnother)
