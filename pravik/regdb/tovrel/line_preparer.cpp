@@ -29,15 +29,34 @@ constexpr std::size_t kBatchLines = 1024;
 
 static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
 
-bool IsOperator(char first, char second)
+// The second characters of the operators each character starts (none starts more than two),
+// zero where there is none.
+using OperatorSeconds = std::array<std::array<char, 2>, 256>;
+
+constexpr OperatorSeconds MakeOperatorSeconds()
 {
+    OperatorSeconds seconds{};
     for (const std::string_view op : kOperators) {
-        if (op[0] == first && op[1] == second) {
-            return true;
-        }
+        std::array<char, 2>& entry = seconds[static_cast<unsigned char>(op[0])];
+        entry[entry[0] == 0 ? 0 : 1] = op[1];
     }
-    return false;
+    return seconds;
 }
+
+constexpr OperatorSeconds kOperatorSeconds = MakeOperatorSeconds();
+
+constexpr bool IsOperator(char first, char second)
+{
+    const std::array<char, 2>& entry = kOperatorSeconds[static_cast<unsigned char>(first)];
+    return second != 0 && (entry[0] == second || entry[1] == second);
+}
+
+constexpr bool EveryOperatorListed()
+{
+    return std::all_of(std::begin(kOperators), std::end(kOperators),
+                       [](std::string_view op) { return IsOperator(op[0], op[1]); });
+}
+static_assert(EveryOperatorListed(), "a character starts more operators than its entry holds");
 
 // Bit n set where the character at n of the sixteen is c; the sixteen must be readable.
 unsigned SixteenEqual(const char* at, char c)
