@@ -78,20 +78,29 @@ unsigned SixteenEqual(const char* at, char c)
 // sixteen readable bytes past limit.
 std::size_t ScanLine(const char* from, std::size_t limit, std::size_t& quotes)
 {
-    for (std::size_t at = 0; at < limit; at += 16) {
+    for (std::size_t at = 0;; at += 16) {
+        unsigned lineEnds = SixteenEqual(from + at, '\n');
+        unsigned quoteBits = SixteenEqual(from + at, '"');
         const std::size_t left = limit - at;
-        const unsigned inLine = left < 16 ? (1u << left) - 1 : 0xFFFFu;
-        const unsigned lineEnds = SixteenEqual(from + at, '\n') & inLine;
-        // Up to and with the LF.
-        const unsigned taken = lineEnds == 0 ? inLine : lineEnds ^ (lineEnds - 1);
-        if (const unsigned quoteBits = SixteenEqual(from + at, '"') & taken; quoteBits != 0) {
+        if (left < 16) {
+            const unsigned inLine = (1u << left) - 1;
+            lineEnds &= inLine;
+            quoteBits &= inLine;
+        }
+        if (lineEnds != 0) {
+            // Up to and with the LF.
+            quoteBits &= lineEnds ^ (lineEnds - 1);
+        }
+        if (quoteBits != 0) {
             quotes += static_cast<std::size_t>(std::popcount(quoteBits));
         }
         if (lineEnds != 0) {
             return at + static_cast<std::size_t>(std::countr_zero(lineEnds)) + 1;
         }
+        if (left <= 16) {
+            return limit;
+        }
     }
-    return limit;
 }
 
 // Bit n set where the character at n of the sixteen is a letter, a digit or '_': the word
