@@ -71,7 +71,7 @@ ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr)
     return (ZylOrlinPrivateData*)hwMgr->pBackEndPrivateData;
 }
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
+uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
 {
     uint32_t value = defaultValue;
     if (KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue) != WM_Result_OK) {
@@ -150,7 +150,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
     size_t i;
     for (i = 0; i < COUNT(kKeys); ++i) {
         *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
-            ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
+            ZylOrlin_ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
     }
 }
 
@@ -158,15 +158,15 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
 
 static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
 {
-    data->strobeThreshold = ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
+    data->strobeThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->stutterThreshold =
         ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))
-            ? ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->stutterThresholdDefault)
+            ? ZylOrlin_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->stutterThresholdDefault)
             : 0;
-    data->edcReadThreshold = ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
-    data->edcWriteThreshold = ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcReadThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcWriteThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
     data->edcWriteThreshold =
-        ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcWriteThreshold);
+        ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcWriteThreshold);
 }
 
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
@@ -174,27 +174,27 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     ZylJostraPrivateData* jostra = &data->jostra;
     ReadJostraKeys(hwMgr);
-    data->mgcgCgttLocal2 = ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
-    data->mgcgCgttLocal3 = ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
-    jostra->cgtsSmControl = ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
-    jostra->mpllLockTime = ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
-    jostra->mpllResetTime = ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
+    data->mgcgCgttLocal2 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
+    data->mgcgCgttLocal3 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
+    jostra->cgtsSmControl = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
+    jostra->mpllLockTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
+    jostra->mpllResetTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
     ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
     ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
-    if (ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 17));
     }
-    if (ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
     }
-    if (ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
     }
     ReadMemoryThresholdKeys(hwMgr, data);
-    if (hwMgr->chipFamily == kFamily91 && ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+    if (hwMgr->chipFamily == kFamily91 && ZylOrlin_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
-    if (ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 1));
     }
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
@@ -291,6 +291,14 @@ static WM_Result IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 
 /* Tasks of the back end's own. */
 
+WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
+{
+    jostra_ResetSmc(hwMgr);
+    jostra_StopSmcClock(hwMgr);
+    return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
+                                    ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+}
+
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
@@ -303,10 +311,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
     } else if (revision >= 20) {
         image = ZylJostra_OrlinImage20;
     }
-    jostra_ResetSmc(hwMgr);
-    jostra_StopSmcClock(hwMgr);
-    return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
-                                    ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+    return ZylOrlin_UploadSMCImage(hwMgr, image);
 }
 
 /* The header word at the offset, kept only when it was read. */
@@ -654,25 +659,33 @@ MASTER(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 MASTER(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 #undef MASTER
 
+static const ZylOrlinMasterTables kOwnTables = {
+    &kSetupAsicTable,
+    &kSetPowerStateTable,
+    &kResetAsicTable,
+    &kEnableDynamicStateManagementTable,
+    &kDisableDynamicStateManagementTable,
+};
+
 typedef struct TableChoice {
     uint32_t table;
     const ZYM_MasterTable* master;
     const ZYM_MasterTable* stayInBoot; /* with capability 1:12 */
 } TableChoice;
 
-static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
+WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
 {
     const TableChoice kTables[] = {
-        {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
+        {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_ResetAsic, &kResetAsicTable, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_SetPowerState, own->setPowerState, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_ResetAsic, own->resetAsic, &ZYM_StayInBootMasterTable},
         {ZYM_Table_SetPCIeLaneWidth, &kSetPCIeLaneWidthTable, &ZYM_StayInBootMasterTable},
         {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_DisableDynamicStateManagement, &kDisableDynamicStateManagementTable,
-         &kDisableDynamicStateManagementTable},
-        {ZYM_Table_EnableDynamicStateManagement, &kEnableDynamicStateManagementTable,
-         &kEnableDynamicStateManagementTable},
+        {ZYM_Table_DisableDynamicStateManagement, own->disableDynamicStateManagement,
+         own->disableDynamicStateManagement},
+        {ZYM_Table_EnableDynamicStateManagement, own->enableDynamicStateManagement,
+         own->enableDynamicStateManagement},
         {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
          &kDisplayConfigurationChangedTable},
         {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
@@ -736,7 +749,7 @@ static void FillJostraSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
 }
 
-static void FillSlots(ZYM_HwMgr* hwMgr)
+void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylJostra_FillStateSlots(hwMgr);
@@ -757,7 +770,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-static void CheckThrottlingSources(ZYM_HwMgr* hwMgr)
+void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr)
 {
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) && ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2))) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(0, 24));
@@ -768,14 +781,15 @@ static void CheckThrottlingSources(ZYM_HwMgr* hwMgr)
     }
 }
 
-static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
+WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
+                                   ZylOrlinStrobeRatioFunction strobeRatio)
 {
     ZylOrlinPrivateData* data;
-    if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylOrlinPrivateData)) == NULL) {
+    if (ZylJostra_AllocatePrivateData(hwMgr, size) == NULL) {
         return kAllocationFailed;
     }
     data = ZylOrlin_PrivateDataOf(hwMgr);
-    data->strobeRatio = ZylOrlin_GetMclkFrequencyRatio;
+    data->strobeRatio = strobeRatio;
     data->dllDefault = hwMgr->hwRevision < 40;
     data->mvddControl = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 22)) != 0;
     hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kABMBlockSize, 1);
@@ -784,11 +798,11 @@ static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, hwMgr->pABM, kABMBlockSize);
     data->jostra.smcRamLimit = kSmcRamLimit;
-    data->smcGpioDebug = ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    data->smcGpioDebug = ZylOrlin_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
     return WM_Result_OK;
 }
 
-static void ReadVoltageControl(ZYM_HwMgr* hwMgr)
+void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     data->vddcControlledByGPIO =
@@ -802,12 +816,12 @@ static void ReadVoltageControl(ZYM_HwMgr* hwMgr)
     }
 }
 
-static void WriteSettings(ZYM_HwMgr* hwMgr)
+void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr)
 {
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    if (ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 13));
     }
     platform->hardwareActivityPerformanceLevels = ZylJostra_LevelCount;
@@ -820,13 +834,13 @@ static void WriteSettings(ZYM_HwMgr* hwMgr)
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
 }
 
-static void ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
+void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const uint32_t gen = ReadKey(hwMgr, "WM_BACOPcieGen", 1);
-    const uint32_t lanes = ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
-    const uint32_t ioAccess = ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
-    const uint32_t skipHardware = ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
+    const uint32_t gen = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
+    const uint32_t lanes = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
+    const uint32_t ioAccess = ZylOrlin_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
+    const uint32_t skipHardware = ZylOrlin_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
     data->jostra.bacoFlags =
         (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
     data->jostra.bacoDistance = kNoBacoMatch;
@@ -834,12 +848,12 @@ static void ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
         data->jostra.maxVDDC = 0;
     }
     data->secondGddr5Variant = 0;
-    if (ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
     }
-    if (ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
         data->mcProgrammingFlags = ZylOrlin_MCDownloadDisabled;
-    } else if (ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+    } else if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
         data->mcProgrammingFlags = ZylOrlin_MCConfigurationDisabled;
     }
     data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZylOrlin_MCDownloadDisabled) != 0;
@@ -855,20 +869,21 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
     if (hwMgr->hwRevision < 20) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(0, 22));
     }
-    CheckThrottlingSources(hwMgr);
-    result = AllocateRecords(hwMgr);
+    ZylOrlin_CheckThrottlingSources(hwMgr);
+    result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylOrlinPrivateData),
+                                      ZylOrlin_GetMclkFrequencyRatio);
     if (result == WM_Result_OK) {
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
-        ReadVoltageControl(hwMgr);
-        result = BuildRuntimeTables(hwMgr);
+        ZylOrlin_ReadVoltageControl(hwMgr);
+        result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
     }
     if (result != WM_Result_OK) {
         ZylOrlin_UnInitialize(hwMgr);
         return result;
     }
-    FillSlots(hwMgr);
-    WriteSettings(hwMgr);
-    ReadBacoAndMemoryKeys(hwMgr);
+    ZylOrlin_FillSlots(hwMgr);
+    ZylOrlin_WriteSettings(hwMgr);
+    ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
     return WM_Result_OK;
 }
 

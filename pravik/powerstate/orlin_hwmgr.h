@@ -166,6 +166,29 @@ WM_Result ZylOrlin_UnInitialize(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr);
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
+/* Pieces of the start-up the Ambrel back end shares. */
+uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue);
+void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
+/* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
+ * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
+WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
+                                   ZylOrlinStrobeRatioFunction strobeRatio);
+void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr);
+void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
+void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr);
+void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
+/* The master lists a back end has of its own; the other runtime tables are Orlin's. */
+typedef struct ZylOrlinMasterTables {
+    const ZYM_MasterTable* setupAsic;
+    const ZYM_MasterTable* setPowerState;
+    const ZYM_MasterTable* resetAsic;
+    const ZYM_MasterTable* enableDynamicStateManagement;
+    const ZYM_MasterTable* disableDynamicStateManagement;
+} ZylOrlinMasterTables;
+WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
+/* The SMC reset, its clock stopped and the image uploaded. */
+WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image);
+
 /* Slots. */
 WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);
 WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag);
@@ -196,6 +219,16 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
+/* The MVDD split with the split frequency (0: no split) the function gives. */
+WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
+                                           uint32_t (*splitFrequency)(ZYM_HwMgr* hwMgr));
+/* The steps of InitSMCTable: the header and the initial state from the boot state's low level,
+ * the ACPI state from the initial state, and the driver state as the initial state with the
+ * whole table uploaded. */
+WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr,
+                                                 const ZylJostraPowerState* boot);
+WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr);
+WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
                                           ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
@@ -211,6 +244,10 @@ uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
 
 /* Memory controller (orlin_mc.c). The inputs are the boot state, or the state pair of a
  * change. */
+/* {SMC-side, live} addresses of the MC registers; a register without a partner is its own. */
+extern const ZylOrlinSmcMCAddress ZylOrlin_MCRegisterPartners[ZylOrlin_MCAddressPairs];
+/* The registers whose value differs between neighbouring ranges. */
+uint16_t ZylOrlin_MCInUseMask(const ZylOrlinMCRegisterTable* table);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable);

@@ -64,24 +64,25 @@ static uint8_t MemoryModule(ZYM_HwMgr* hwMgr)
 
 /* The register table's addresses. */
 
+const ZylOrlinSmcMCAddress ZylOrlin_MCRegisterPartners[ZylOrlin_MCAddressPairs] = {
+    {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAC7, 0xA2D},
+    {0xAC8, 0xA2E}, {0xA9F, 0xA2F}, {0xAA0, 0xA30}, {0xAA1, 0xA83}, {0xAA2, 0xAAB},
+    {0xAD2, 0xAD1}, {0xA81, 0xA81}, {0xA82, 0xA82}, {0xA8B, 0xA8B},
+};
+
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
 {
-    static const ZylOrlinSmcMCAddress kPairs[ZylOrlin_MCAddressPairs] = {
-        {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAC7, 0xA2D},
-        {0xAC8, 0xA2E}, {0xA9F, 0xA2F}, {0xAA0, 0xA30}, {0xAA1, 0xA83}, {0xAA2, 0xAAB},
-        {0xAD2, 0xAD1}, {0xA81, 0xA81}, {0xA82, 0xA82}, {0xA8B, 0xA8B},
-    };
     ZylOrlinMCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < ZylOrlin_MCAddressPairs; ++i) {
-        table->addresses[i] = kPairs[i];
+        table->addresses[i] = ZylOrlin_MCRegisterPartners[i];
     }
     table->addressCount = ZylOrlin_MCAddressPairs;
     return WM_Result_OK;
 }
 
-static uint16_t InUseMask(const ZylOrlinMCRegisterTable* table)
+uint16_t ZylOrlin_MCInUseMask(const ZylOrlinMCRegisterTable* table)
 {
     uint16_t mask = 0;
     uint32_t entry;
@@ -117,7 +118,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)
             values->values[i] = ZYM_ReadRegister(hwMgr, table->addresses[i].live);
         }
     }
-    table->validMask = InUseMask(table);
+    table->validMask = ZylOrlin_MCInUseMask(table);
     return WM_Result_OK;
 }
 

@@ -521,32 +521,51 @@ static WM_Result UploadStateTableBytes(ZYM_HwMgr* hwMgr, uint32_t offset, uint32
                                  data->jostra.smcRamLimit);
 }
 
-ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
+WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    ZylOrlinSmcStateTable* image = &data->stateTable;
-    const ZylJostraPowerState* boot;
+    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
     WM_Result result;
-    ZYLORLIN_INPUT_TASK_ARGUMENTS();
-    if (input == NULL) {
-        return WM_Result_BadInput;
-    }
-    boot = ZylJostra_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
     PopulateTableHeader(hwMgr, image);
     result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
-        return result;
     }
+    return result;
+}
+
+WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
+    WM_Result result;
     image->acpiState = image->initialState;
     result = PopulateAcpiState(hwMgr, &image->acpiState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
-        return result;
     }
+    return result;
+}
+
+WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
     image->driverState = image->initialState;
     return UploadStateTableBytes(hwMgr, 0, (uint32_t)sizeof *image);
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
+{
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    result = ZylOrlin_PopulateHeaderAndInitialState(
+        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+    if (result == WM_Result_OK) {
+        result = ZylOrlin_PopulateACPIState(hwMgr);
+    }
+    return result == WM_Result_OK ? ZylOrlin_UploadStateTable(hwMgr) : result;
 }
 
 static WM_Result PopulateDriverState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state,
@@ -626,7 +645,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
     return result;
 }
 
-static uint32_t SplitFrequency(ZYM_HwMgr* hwMgr)
+static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)
 {
     const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
     WM_VantaCtrl_MemoryInfo info;
@@ -639,11 +658,11 @@ static uint32_t SplitFrequency(ZYM_HwMgr* hwMgr)
     return frequency;
 }
 
-ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
+WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
+                                           uint32_t (*splitFrequency)(ZYM_HwMgr* hwMgr))
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     const uint32_t control = ZYM_ReadRegister(hwMgr, kMvddRegister);
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((control & kMvddSplitPresent) == 0) {
         data->mvddHighIndex = 0;
         data->mvddLowIndex = 1;
@@ -652,9 +671,15 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
     }
     data->mvddHighIndex = (control & kMvddHighBit) != 0;
     data->mvddLowIndex = (uint8_t)!data->mvddHighIndex;
-    data->mvddSplitFrequency = SplitFrequency(hwMgr);
+    data->mvddSplitFrequency = splitFrequency(hwMgr);
     if (data->mvddSplitFrequency == 0) {
         data->mvddControl = 0;
     }
     return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_InitializeMVDDSplitWith(hwMgr, QuilletSplitFrequency);
 }

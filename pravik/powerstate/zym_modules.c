@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -9,8 +10,8 @@
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
-/* The table reader, the thermal-controller selection, the dummy back end, the Orlin back end and
- * the internal thermal controllers of the Pindle, Jostra and Tamsel generations. */
+/* The table reader, the thermal-controller selection, the dummy back end, the Orlin and Ambrel
+ * back ends and the internal thermal controllers of the Pindle, Jostra and Tamsel generations. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -18,6 +19,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .dummyThermalInitialize = ZylDummy_InitializeThermalController,
     .dummy = ZylDummy_Initialize,
     .orlin = ZylOrlin_Initialize,
+    .ambrel = ZylAmbrel_Initialize,
     .thermalDrivers =
         {
             .pindle = Pindle_Thermal_Initialize,

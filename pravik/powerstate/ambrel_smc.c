@@ -1,0 +1,440 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/ambrel_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+static const char kModule[] = "ambrel_smc";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define TRACE(...)                                                                            \
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
+                  __VA_ARGS__)
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
+_Static_assert(offsetof(ZylOrlinSmcStateTable, ulvState) == 1024, "ULV state at 1024");
+
+enum {
+    kEnableULVMessage = 98,
+    kDisableULVMessage = 99,
+    kUsableOnDC = 1,
+    kInitialArbiterSet = 10,
+    kUlvMCRegisterSet = 1,
+    kUlvControl = 0x232,
+    kUlvParameter = 0x233,
+    kDeepSleepControl = 0x230,
+    kDeepSleepDividerBits = 0xFFu << 16,
+    kRefreshRegister = 0x9EC,
+    kBurstRegister = 0xA02,
+    kBacoBootLevelGen2 = 1u << 3,
+    kMemoryModuleRegister = 0x5CD,
+    kDefaultSplitFrequency = 30000,
+    kMCRegisterLimit = ZylOrlin_MCRegisters,
+    kMCEntryLimit = ZylOrlin_MCRanges,
+    kSequencerControl = 0xA32,
+    kSequencerRunning = 1u << 0
+};
+
+static uint8_t MemoryModule(ZYM_HwMgr* hwMgr)
+{
+    return (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
+}
+
+/* ULV. */
+
+ZYLJOSTRA_TASK(ZylAmbrel_DisableULV)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (!ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported) {
+        return WM_Result_OK;
+    }
+    TRACE("ULV State Disabled\n");
+    return ZylJostra_SendMessage(hwMgr, kDisableULVMessage);
+}
+
+WM_Result ZylAmbrel_EnableULV(ZYM_HwMgr* hwMgr)
+{
+    TRACE("ULV State Enabled\n");
+    return ZylJostra_SendMessage(hwMgr, kEnableULVMessage);
+}
+
+/* The VDDC the NORDO table asks for the current level: the first entry at or above the level,
+ * the last entry for a level beyond the table, 0 without a table. */
+static uint32_t NORDOMinimumVoltage(ZYM_HwMgr* hwMgr)
+{
+    const ZYM_CountedTable* table = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
+    const ZYM_NORDOPowerLevelEntry* entries;
+    uint32_t i;
+    if (table == NULL || table->count == 0) {
+        return 0;
+    }
+    entries = (const ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(table);
+    for (i = 0; i < table->count; ++i) {
+        if (entries[i].level >= hwMgr->NORDOPowerLevel) {
+            return entries[i].vddc;
+        }
+    }
+    return entries[table->count - 1].vddc;
+}
+
+static uint32_t Incompatible(const char* reason)
+{
+    TRACE("%s", reason);
+    return 0;
+}
+
+uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state)
+{
+    const ZylJostraPerformanceLevel* ulv = &ZylAmbrel_PrivateDataOf(hwMgr)->ulvLevel;
+    KIVO_ConfigDefaults minimum = {0, 0, 0, 0};
+    if (state->low.memoryClock != ulv->memoryClock) {
+        return Incompatible("NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!\n");
+    }
+    if (state->low.vddci != ulv->vddci) {
+        return Incompatible("NewState.low.vddci is not the same as the ULVstate.vddci!\n");
+    }
+    if (KIVO_LoadConfigDefaults(hwMgr->pKIVO, &minimum) != WM_Result_OK) {
+        return Incompatible("Failed to get minimum clock settings!\n");
+    }
+    if (minimum.minEngineClock > ulv->engineClock || minimum.minMemoryClock > ulv->memoryClock) {
+        return Incompatible("Minimum clock settings by NORDO are higher than ULV clock settings!\n");
+    }
+    if (hwMgr->NORDOPowerLevel == 0) {
+        REPORT("pHwMgr->NORDOPowerLevel != WM_NORDO_POWERLEVEL_INVALID",
+               "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
+        return 0;
+    }
+    if (NORDOMinimumVoltage(hwMgr) > ulv->vddc) {
+        return Incompatible("Minimum voltage by NORDO exceeds ULV voltage!\n");
+    }
+    if (state->QvxClocks.VCLK != 0 || state->QvxClocks.DCLK != 0) {
+        return Incompatible("No ULV support for QVX states!\n");
+    }
+    return 1;
+}
+
+WM_Result ZylAmbrel_SetULVDramTiming(ZYM_HwMgr* hwMgr)
+{
+    const ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
+    const ZylJostraPerformanceLevel* ulv = &data->ulvLevel;
+    const WM_Result result = WM_VantaCtrl_SetDRAMTiming(hwMgr, ulv->engineClock, ulv->memoryClock);
+    if (result != WM_Result_OK) {
+        REPORT("result == WM_Result_OK", "VBIOS failed to set DRAM_TIMING for ULV state.");
+        return result;
+    }
+    ZylJostra_WriteField(hwMgr, kRefreshRegister, 0xFFu,
+                         ZylJostra_CalculateMemoryRefreshRate(hwMgr, ulv->engineClock));
+    ZylJostra_WriteField(hwMgr, kBurstRegister, 0x1Fu,
+                         ZylOrlin_CalculateBurstTime(data->orlin.jostra.gddr5, ulv->engineClock,
+                                                     ulv->memoryClock));
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableULVIfCompatible)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    if (!ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported ||
+        !ZylAmbrel_IsStateULVCompatible(hwMgr, ZylJostra_ConstStateOf(pair->newState))) {
+        return WM_Result_OK;
+    }
+    result = ZylAmbrel_SetULVDramTiming(hwMgr);
+    return result == WM_Result_OK ? ZylAmbrel_EnableULV(hwMgr) : result;
+}
+
+WM_Result ZylAmbrel_PopulateULVState(ZYM_HwMgr* hwMgr)
+{
+    ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
+    ZylOrlinSmcState* state = &data->orlin.stateTable.ulvState;
+    WM_Result result;
+    if (data->ulvLevel.vddc == 0) {
+        return WM_Result_Failed;
+    }
+    result = ZylOrlin_ConvertPowerLevelToSMC(hwMgr, &data->ulvLevel, &state->levels[0], 0);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    state->flags |= kUsableOnDC;
+    state->levels[0].mcArbiterSet = kInitialArbiterSet;
+    state->levels[0].mcRegisterSet = kUlvMCRegisterSet;
+    state->levels[1] = state->levels[0];
+    state->levels[2] = state->levels[0];
+    TRACE("ULV State Populated\n");
+    ZYM_WriteRegister(hwMgr, kUlvControl, data->ulvControl);
+    ZYM_WriteRegister(hwMgr, kUlvParameter, data->ulvParameter);
+    return WM_Result_OK;
+}
+
+/* The state table. */
+
+static void KeepBootLevelForBaco(ZylAmbrelPrivateData* data)
+{
+    ZylJostraPrivateData* jostra = &data->orlin.jostra;
+    const ZylOrlinSmcLevel* level = &data->orlin.stateTable.initialState.levels[0];
+    const uint8_t bacoGen2 = (uint8_t)jostra->bacoLevel.pcieGen2;
+    if (level->pcieGen2InUse != bacoGen2) {
+        jostra->bacoFlags |= kBacoBootLevelGen2;
+        data->bootLevelCopy = *level;
+        data->bootLevelCopy.pcieGen2InUse = bacoGen2;
+    }
+}
+
+static void ProgramDeepSleepDivider(ZYM_HwMgr* hwMgr, const ZylAmbrelPrivateData* data)
+{
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6))) {
+        return;
+    }
+    if (!data->deepSleepMinimumKnown || data->deepSleepMinimumEngineClock == 0) {
+        TRACE("Invalid Minimum SCLK Value!\n");
+        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 6));
+        return;
+    }
+    ZylJostra_WriteField(
+        hwMgr, kDeepSleepControl, kDeepSleepDividerBits,
+        (uint32_t)((uint64_t)data->deepSleepFrequency * 256 / data->deepSleepMinimumEngineClock)
+            << 16);
+}
+
+ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
+{
+    ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
+    ZylOrlinSmcState* acpi = &data->orlin.stateTable.acpiState;
+    WM_Result result;
+    uint32_t i;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    result = ZylOrlin_PopulateHeaderAndInitialState(
+        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    KeepBootLevelForBaco(data);
+    ProgramDeepSleepDivider(hwMgr, data);
+    result = ZylOrlin_PopulateACPIState(hwMgr);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    for (i = 0; i < ZylJostra_LevelCount; ++i) {
+        acpi->levels[i].mcRegisterSet = 0;
+    }
+    if (data->ulvSupported && ZylAmbrel_PopulateULVState(hwMgr) != WM_Result_OK) {
+        data->ulvSupported = 0;
+        TRACE("Failed to populate ULV State!\n");
+    }
+    return ZylOrlin_UploadStateTable(hwMgr);
+}
+
+/* The MVDD split. */
+
+static uint32_t SplitFrequency(ZYM_HwMgr* hwMgr)
+{
+    WM_VantaCtrl_MemoryInfo info;
+    uint32_t frequency = 0;
+    if (WM_VantaCtrl_GetMemoryInfo_V21(hwMgr, MemoryModule(hwMgr), &info) != WM_Result_OK) {
+        return 0;
+    }
+    KIVO_ReadRegistry(hwMgr->pKIVO, "WM_MvddSplitMclkFreq", &frequency, kDefaultSplitFrequency);
+    return frequency;
+}
+
+ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMVDDSplit)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_InitializeMVDDSplitWith(hwMgr, SplitFrequency);
+}
+
+/* The MC register table from the video BIOS. */
+
+static uint16_t PartnerOf(uint16_t live)
+{
+    size_t i;
+    for (i = 0; i < COUNT(ZylOrlin_MCRegisterPartners); ++i) {
+        if (ZylOrlin_MCRegisterPartners[i].live == live) {
+            return ZylOrlin_MCRegisterPartners[i].smc;
+        }
+    }
+    return live;
+}
+
+static void CopyLiveRegistersToPartners(ZYM_HwMgr* hwMgr)
+{
+    size_t i;
+    for (i = 0; i < COUNT(ZylOrlin_MCRegisterPartners); ++i) {
+        const ZylOrlinSmcMCAddress* pair = &ZylOrlin_MCRegisterPartners[i];
+        if (pair->smc != pair->live) {
+            ZYM_WriteRegister(hwMgr, pair->smc, ZYM_ReadRegister(hwMgr, pair->live));
+        }
+    }
+}
+
+static WM_Result zylAmbrel_CopyVBIOSMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,
+                                               ZylOrlinMCRegisterTable* table)
+{
+    uint32_t e;
+    uint32_t i;
+    if (vbios->last > kMCRegisterLimit) {
+        REPORT("(pTable->last <= SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
+        return WM_Result_Failed;
+    }
+    if (vbios->num_entries > kMCEntryLimit) {
+        REPORT("(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)", "Invalid VramInfo table.");
+        return WM_Result_Failed;
+    }
+    for (i = 0; i < vbios->last; ++i) {
+        table->addresses[i].live = vbios->mc_reg_address[i].s1;
+        table->addresses[i].smc = PartnerOf(vbios->mc_reg_address[i].s1);
+    }
+    for (e = 0; e < vbios->num_entries; ++e) {
+        table->entries[e].mclkMax = vbios->entries[e].mclk_max;
+        for (i = 0; i < vbios->last; ++i) {
+            table->entries[e].values[i] = vbios->entries[e].data[i];
+        }
+    }
+    table->addressCount = vbios->last;
+    table->entryCount = vbios->num_entries;
+    return WM_Result_OK;
+}
+
+/* A register appended to the table, its value for each entry from that entry's video BIOS
+ * value of register source; 2 when the table is full. */
+typedef uint32_t (*SpecialValue)(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
+
+static uint32_t HighHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
+{
+    (void)gddr5;
+    return (current & 0xFFFF0000u) | vbiosValue >> 16;
+}
+
+static uint32_t LowHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
+{
+    (void)gddr5;
+    return (current & 0xFFFF0000u) | (vbiosValue & 0xFFFFu);
+}
+
+static uint32_t LowHalfIntoWithBit8(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
+{
+    return LowHalfInto(current, vbiosValue, gddr5) | (gddr5 ? 0u : 1u << 8);
+}
+
+static uint32_t HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
+{
+    (void)current;
+    (void)gddr5;
+    return vbiosValue >> 16;
+}
+
+typedef struct SpecialRegister {
+    uint16_t smc;
+    uint16_t live;
+    SpecialValue value;
+} SpecialRegister;
+
+static WM_Result AppendSpecial(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
+                               uint32_t source, const SpecialRegister* special,
+                               ZylOrlinMCRegisterTable* table)
+{
+    const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
+    const uint32_t j = table->addressCount;
+    const uint32_t current = ZYM_ReadRegister(hwMgr, special->live);
+    uint32_t e;
+    if (j >= kMCRegisterLimit) {
+        REPORT("(j < SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
+        return WM_Result_Failed;
+    }
+    table->addresses[j].smc = special->smc;
+    table->addresses[j].live = special->live;
+    for (e = 0; e < table->entryCount; ++e) {
+        table->entries[e].values[j] = special->value(current, vbios->entries[e].data[source], gddr5);
+    }
+    table->addressCount = (uint8_t)(j + 1);
+    return WM_Result_OK;
+}
+
+static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
+                                                 const WM_VantaCtrl_MCRegisterTable* vbios,
+                                                 ZylOrlinMCRegisterTable* table)
+{
+    static const SpecialRegister kOfA81[] = {
+        {0xAA1, 0xA83, HighHalfInto}, {0xAA2, 0xAAB, LowHalfIntoWithBit8}, {0xA34, 0xA34, HighHalf}};
+    static const SpecialRegister kOfA82 = {0xAD2, 0xAD1, LowHalfInto};
+    const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
+    WM_Result result = WM_Result_OK;
+    uint32_t i;
+    for (i = 0; i < vbios->last && result == WM_Result_OK; ++i) {
+        if (vbios->mc_reg_address[i].s1 == 0xA81) {
+            const uint32_t count = gddr5 ? 2 : 3;
+            uint32_t k;
+            for (k = 0; k < count && result == WM_Result_OK; ++k) {
+                result = AppendSpecial(hwMgr, vbios, i, &kOfA81[k], table);
+            }
+        } else if (vbios->mc_reg_address[i].s1 == 0xA82) {
+            result = AppendSpecial(hwMgr, vbios, i, &kOfA82, table);
+        }
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMCRegTable)
+{
+    ZylOrlinMCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
+    WM_VantaCtrl_MCRegisterTable* vbios;
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
+        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
+    if (vbios == NULL) {
+        return WM_Result_OutOfMemory;
+    }
+    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
+    CopyLiveRegistersToPartners(hwMgr);
+    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, MemoryModule(hwMgr), vbios);
+    if (result == WM_Result_OK) {
+        result = zylAmbrel_CopyVBIOSMCRegTable(vbios, table);
+    }
+    if (result == WM_Result_OK) {
+        result = ZylAmbrel_SetMCSpecialRegisters(hwMgr, vbios, table);
+    }
+    if (result == WM_Result_OK) {
+        table->validMask = ZylOrlin_MCInUseMask(table);
+    }
+    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
+    return result;
+}
+
+/* The MC sequencer firmware. */
+
+ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadMCFirmware)
+{
+    const ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
+    const uint32_t revision = hwMgr->hwRevision;
+    uint32_t which;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (data->orlin.secondGddr5Variant) {
+        which = ZylAmbrel_MCFirmwareSecondGDDR5;
+    } else if (revision >= 20 && revision < 40) {
+        which = ZylAmbrel_MCFirmware20;
+    } else if (revision >= 40 && revision < 60) {
+        which = ZylAmbrel_MCFirmware40;
+    } else if (revision >= 60 && revision < 80) {
+        which = ZylAmbrel_MCFirmware60;
+    } else {
+        REPORT("FALSE", "Invalid ASIC family!");
+        return WM_Result_Failed;
+    }
+    if (!data->orlin.jostra.gddr5 ||
+        (ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
+        return WM_Result_OK;
+    }
+    return ZylOrlin_LoadMCFirmware(hwMgr, ZylAmbrel_GetMCFirmware(which));
+}

@@ -1,0 +1,531 @@
+// The Ambrel back end on a simulated family-100 device with ASIC capability 194 (code 54,
+// revision 20, GDDR5): start-up through the module table, setup with the MC sequencer
+// firmware, dynamic state management with the state table, the ULV state and the MC register
+// table of the video BIOS in SMC RAM, a change of power state into ULV, the disable with the
+// boot level BACO needs, and the tear-down; the revision map, the ULV rules, the display-count
+// and activity-threshold rules and the adjust rules through the back end's slot.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pravik/frame/base/registry_store.h"
+#include "pravik/platform/sim/blocks/command_acknowledge.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/ambrel_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/powerstate/jostra_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik;
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::uint32_t Byte(std::uint32_t dword)
+{
+    return dword * 4;
+}
+
+constexpr std::uint32_t kStateTable = 0x7000;
+constexpr std::uint32_t kSoftRegisters = 0x134;
+constexpr std::uint32_t kMCRegisterTable = 0x7520;
+constexpr std::uint32_t kInitialState = 184;
+constexpr std::uint32_t kAcpiState = 464;
+constexpr std::uint32_t kDriverState = 744;
+constexpr std::uint32_t kUlvState = 1024;
+constexpr std::uint32_t kStateSize = 280;
+constexpr std::uint32_t kLevelSize = 92;
+constexpr std::uint16_t kPerformanceClass = 5;
+constexpr std::uint16_t kAcpiClassification = 1u << 12;
+constexpr std::uint16_t kUlvClassification2 = 1u << 1;
+constexpr std::uint32_t kPcieGen2 = 0x1;
+
+// Dividers of command 60; memory settings of command 63 (the live MC register 0xA28 takes the
+// request word, the DRAM timing register 0x9DD the memory clock); SetVoltage with the SMIO of a
+// level 0xA0 << 16 | mV and the mask 0x700.
+constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
+constexpr const char* kMemorySettingsSource =
+    "MOVE reg[0xA28], ps[0]\nMOVE reg[0x9DD], ps[1]\nEND\n";
+constexpr const char* kSetVoltageSource =
+    "COMPARE ps[0][15:8], 2\nJUMP_EQ mask\n"
+    "COMPARE ps[0][15:8], 1\nJUMP_EQ smio\n"
+    "MOVE ps[0][31:16], 1200\nEND\n"
+    "mask:\nMOVE ps[0], 0x00000700\nEND\n"
+    "smio:\nMOVE ps[0][15:0], ps[0][31:16]\nMOVE ps[0][31:16], 0xA0\nEND\n";
+
+// A boot state, a three-level performance state, the ULV state (12000/15000 at 900 mV) and an
+// ACPI state at 950 mV asking for gen 2 (the level BACO takes).
+sim::WattmodeTable AmbrelTable(bool withUlv)
+{
+    sim::WattmodeTable table;
+    table.clockInfoSize = 16;
+    table.clockInfos = {TamselClockInfo(10000, 15000, 900, 1000),
+                        TamselClockInfo(30000, 60000, 1000, 1000, kPcieGen2),
+                        TamselClockInfo(50000, 90000, 1100, 1000, kPcieGen2),
+                        TamselClockInfo(20000, 15000, 950, 1000, kPcieGen2),
+                        TamselClockInfo(12000, 15000, withUlv ? 900 : 0, 1000)};
+    table.nonClockInfos = {{},
+                           {.classification = kPerformanceClass},
+                           {.classification = kAcpiClassification},
+                           {.classification2 = kUlvClassification2}};
+    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
+                    {.nonClockIndex = 1, .clockIndices = {0, 1, 2}},
+                    {.nonClockIndex = 2, .clockIndices = {3}},
+                    {.nonClockIndex = 3, .clockIndices = {4}}};
+    return table;
+}
+
+// The VRAM information of format 2: one GDDR5 module, the registers 0xA28 and 0xA81 and three
+// memory-clock ranges.
+sim::VramInfo AmbrelVram()
+{
+    sim::VramInfo vram;
+    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {20000, 70000, 100000}}};
+    vram.registers = {{0xA28, 4}, {0xA81, 4}};
+    vram.valueSets = {{0, 20000, {0x1000, 0xAAAA1111}},
+                      {0, 70000, {0x2000, 0xBBBB2222}},
+                      {0, 100000, {0x3000, 0xCCCC3333}}};
+    return vram;
+}
+
+class AmbrelBackEnd : public JostraServices {
+protected:
+    sim::VbiosImageBuilder AmbrelImage() const
+    {
+        sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
+        for (const std::uint16_t millivolts : {900, 950, 1000, 1100}) {
+            vddc.entries.push_back({static_cast<std::uint16_t>(vddc.entries.size()), millivolts});
+        }
+        sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(AmbrelTable(WithUlv())));
+        image
+            .SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
+                          sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)}))
+            .SetDataTable(28, sim::VramInfoTable(Vram()))
+            .SetCommandTableSource(60, kDividerSource)
+            .SetCommandTableSource(63, kMemorySettingsSource)
+            .SetCommandTableSource(67, kSetVoltageSource);
+        return image;
+    }
+
+    void SetUp() override
+    {
+        StartManager(kQuistId, AmbrelImage());
+        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+        GetRegistryStore(0)->WriteValue("WM_LSCGDisable", 0);
+        GetRegistryStore(0)->WriteValue("WM_LogSeverityEnabled", 7);  // with the traces
+        GpuOn().Poke(Byte(0xA80), 0x50000000);  // GDDR5
+        GpuOn().Poke(Byte(0xA83), 0x12340000);
+        GpuOn().Poke(Byte(0xAAB), 0x56780000);
+        for (std::uint32_t i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
+            GpuOn().Poke(Byte(ZylJostra_SavedClockRegisterIndices[i]), 0x01010101u * (i + 1));
+        }
+        smc = &AddJostraSmc();
+        sequencer = &GpuOn().AddBlock<sim::CommandAcknowledge>(
+            GpuOn(), sim::CommandAcknowledge::Layout{Byte(0xA9A), 0xFF, 8});
+        firmwareLoaded = &GpuOn().AddBlock<sim::Handshake>(
+            GpuOn(), sim::ActiveMachine()->Clock(),
+            sim::Handshake::Layout{Byte(0xA32), 1, Byte(0xA74), 1u << 8}, sim::HandshakeDelay{2, 0});
+        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+        ASSERT_NE(Manager(), nullptr);
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            WM_Result result = 0;
+            states.push_back(Entry(i, &result));
+            ASSERT_EQ(result, 1u);
+        }
+        Manager()->pKIVO->vblankTime = 1000;
+    }
+    void TearDown() override
+    {
+        KIVO_ClearDisplayConfigOverride();
+        JostraServices::TearDown();
+    }
+
+    virtual bool WithUlv() const { return true; }
+    virtual sim::VramInfo Vram() const { return AmbrelVram(); }
+
+    ZYM_PowerState* State(std::size_t index)
+    {
+        return reinterpret_cast<ZYM_PowerState*>(states[index].data());
+    }
+    ZylAmbrelPrivateData& Data() { return *ZylAmbrel_PrivateDataOf(Manager()); }
+    void Enable()
+    {
+        ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
+        ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    }
+    std::vector<std::uint8_t> Ram(std::uint32_t address, std::uint32_t count)
+    {
+        return sim::SmcRamBytes(*smc, address, count);
+    }
+    std::uint32_t RamWord(std::uint32_t address)
+    {
+        const std::vector<std::uint8_t> bytes = Ram(address, 4);
+        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+               std::uint32_t{bytes[2]} << 8 | bytes[3];
+    }
+    std::uint32_t LevelWord(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
+    {
+        return RamWord(kStateTable + state + 4 + level * kLevelSize + offset);
+    }
+    std::uint8_t LevelByte(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
+    {
+        return Ram(kStateTable + state + 4 + level * kLevelSize + offset, 1)[0];
+    }
+
+    std::vector<std::vector<std::uint8_t>> states;
+    sim::CommandAcknowledge* sequencer = nullptr;
+    sim::Handshake* firmwareLoaded = nullptr;
+};
+
+TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
+{
+    // Setup: the chip's MC sequencer firmware (29 pairs, 6024 words) ends acknowledged.
+    ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
+    EXPECT_EQ(firmwareLoaded->Requests(), 1u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA33)), 0x6A000000u | 6023);
+
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    // ULV is switched off once the SMC runs, then the SMC hears there is no display.
+    EXPECT_THAT(Messages(), ElementsAre(99u, 93u));
+    // The boot level: 10000/15000 at VDDC index 0, arbiter set 10.
+    EXPECT_EQ(LevelByte(kInitialState, 0, 0), 10);
+    EXPECT_EQ(LevelWord(kInitialState, 0, 36), 10000u);
+    EXPECT_EQ(LevelWord(kInitialState, 0, 72), 15000u);
+    // The ACPI state keeps no MC register set.
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        EXPECT_EQ(LevelByte(kAcpiState, level, 1), 0) << level;
+    }
+    // The ULV state: usable on DC, arbiter set 10, MC set 1, the ULV clocks, VDDC 900 at
+    // index 0, in all three levels; its control and parameter registers.
+    EXPECT_EQ(Ram(kStateTable + kUlvState, 1)[0], 1);
+    EXPECT_THAT(Ram(kStateTable + kUlvState + 4, 2), ElementsAre(10, 1));
+    EXPECT_EQ(LevelWord(kUlvState, 0, 36), 12000u);
+    EXPECT_EQ(LevelWord(kUlvState, 0, 72), 15000u);
+    EXPECT_THAT(Ram(kStateTable + kUlvState + 4 + 76, 3), ElementsAre(0x03, 0x84, 0));
+    EXPECT_EQ(Ram(kStateTable + kUlvState + 4 + 2 * kLevelSize, kLevelSize),
+              Ram(kStateTable + kUlvState + 4, kLevelSize));
+    EXPECT_EQ(GpuOn().Peek(Byte(0x232)), 0x1450u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0x233)), 0x40035u);
+    // The MC register table of the video BIOS: 0xA28 with its SMC partner, 0xA81 as its own,
+    // and the two registers derived from 0xA81 on GDDR5; the live values went to the partners.
+    EXPECT_THAT(Ram(kMCRegisterTable, 20),
+                ElementsAre(4, 0, 0, 0, 0x0A, 0x9B, 0x0A, 0x28, 0x0A, 0x81, 0x0A, 0x81, 0x0A,
+                            0xA1, 0x0A, 0x83, 0x0A, 0xA2, 0x0A, 0xAB));
+    EXPECT_EQ(RamWord(kMCRegisterTable + 68), 0x1000u);
+    EXPECT_EQ(RamWord(kMCRegisterTable + 72), 0xAAAA1111u);
+    EXPECT_EQ(RamWord(kMCRegisterTable + 76), 0x1234AAAAu);
+    EXPECT_EQ(RamWord(kMCRegisterTable + 80), 0x56781111u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xAA1)), 0x12340000u);
+    // The revision's clock-gating tables ran: the MG enable's sequencer control and the light
+    // sleep enables.
+    EXPECT_EQ(GpuOn().Peek(Byte(0x2454)), 0x81944000u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0x1B7F)), 0x00080100u);
+
+    // A change to the performance state, ending in ULV (its low level runs the ULV memory
+    // clock and VDDCI).
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u));
+    const std::uint32_t engineClocks[] = {10000, 30000, 50000};
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        EXPECT_EQ(LevelWord(kDriverState, level, 36), engineClocks[level]) << level;
+    }
+    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 64), 0x2000u);
+    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 128 + 8), 0x1234CCCCu);
+    EXPECT_EQ(RamWord(kSoftRegisters + 0x9C), 0u);
+    // The ULV DRAM timing: the video BIOS's for 12000/15000, burst 2 in bits 4:0 of 0xA02.
+    EXPECT_EQ(GpuOn().Peek(Byte(0x9DD)), 15000u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA02)) & 0x1Fu, 2u);
+
+    // The disable with BACO asked for: the SMC is forced low, the boot level with the BACO
+    // level's gen 2 goes back into the initial state while the SMC is halted, then the SMC is
+    // told.
+    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 1), 1u);
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(1)), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u, 21u, 16u,
+                                        17u, 132u));
+    EXPECT_EQ(LevelByte(kInitialState, 0, 3), 1);
+    EXPECT_EQ(GpuOn().Peek(Byte(0x2454)), 0x00600000u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 1u, 0u);
+    StopAndExpectEveryBlockReturned();
+    std::vector<std::string> failures = LogLines("has failed");
+    std::erase_if(failures, [](const std::string& line) {
+        return line.find("interrupt.") != std::string::npos;
+    });
+    EXPECT_THAT(failures, IsEmpty());
+    EXPECT_THAT(LogLines("is false"), IsEmpty());
+    EXPECT_THAT(LogLines("ULV State Found in WMTable"), SizeIs(1));
+    EXPECT_THAT(LogLines("ULV State Populated"), SizeIs(1));
+}
+
+// A new state is ULV-compatible only with the ULV memory clock and VDDCI, minimum clocks at or
+// below the ULV clocks, a valid NORDO level whose voltage ULV meets and no QVX clocks.
+TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)
+{
+    Enable();
+    struct Case {
+        const char* name;
+        void (*change)(ZylJostraPowerState& state, ZylAmbrelPrivateData& data, ZYM_HwMgr* hwMgr);
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"compatible", [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr*) {}, nullptr},
+        {"memory clock",
+         [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.low.memoryClock = 20000; },
+         "NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!"},
+        {"vddci", [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.low.vddci = 1100; },
+         "NewState.low.vddci is not the same as the ULVstate.vddci!"},
+        {"minimum clocks",
+         [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr*) {
+             KIVO_SetDisplayConfigOverride(1, 12001, 0);
+         },
+         "Minimum clock settings by NORDO are higher than ULV clock settings!"},
+        {"no NORDO level",
+         [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr* hwMgr) { hwMgr->NORDOPowerLevel = 0; },
+         "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
+        // Level 9 lies beyond the table: its last entry (800 mV) counts.
+        {"NORDO voltage",
+         [](ZylJostraPowerState&, ZylAmbrelPrivateData& data, ZYM_HwMgr* hwMgr) {
+             hwMgr->NORDOPowerLevel = 9;
+             data.ulvLevel.vddc = 750;
+         },
+         "Minimum voltage by NORDO exceeds ULV voltage!"},
+        {"QVX", [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.QvxClocks.DCLK = 1; },
+         "No ULV support for QVX states!"},
+    };
+    const ZylAmbrelPrivateData saved = Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> state = states[1];
+        ZylJostraPowerState& levels = Levels(state);
+        Manager()->NORDOPowerLevel = 4;
+        c.change(levels, Data(), Manager());
+        EXPECT_EQ(ZylAmbrel_IsStateULVCompatible(Manager(), &levels), c.trace == nullptr ? 1u : 0u);
+        if (c.trace != nullptr) {
+            EXPECT_THAT(LogLines(c.trace), SizeIs(1));
+        }
+        Data().ulvLevel = saved.ulvLevel;
+        KIVO_ClearDisplayConfigOverride();
+    }
+    // An incompatible state changes without ULV.
+    Levels(states[1]).QvxClocks = {100, 200};
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
+    EXPECT_EQ(Messages().back(), 32u);
+}
+
+// Without a ULV voltage the ULV state stays empty and ULV off: no ULV message is ever sent.
+class AmbrelWithoutUlvVoltage : public AmbrelBackEnd {
+protected:
+    bool WithUlv() const override { return false; }
+};
+
+TEST_F(AmbrelWithoutUlvVoltage, LeavesTheUlvStateEmptyAndUlvOff)
+{
+    Enable();
+    EXPECT_EQ(Data().ulvSupported, 0u);
+    EXPECT_THAT(LogLines("Failed to populate ULV State!"), SizeIs(1));
+    EXPECT_EQ(Ram(kStateTable + kUlvState, kStateSize), std::vector<std::uint8_t>(kStateSize, 0));
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 21u, 16u, 17u, 32u));
+}
+
+// Fifteen registers of the video BIOS leave no room for the two registers 0xA81 gives: the table
+// is refused and the enable fails instead of writing past the table.
+class AmbrelWithAFullRegisterList : public AmbrelBackEnd {
+protected:
+    sim::VramInfo Vram() const override
+    {
+        sim::VramInfo vram = AmbrelVram();
+        vram.registers.clear();
+        for (std::uint16_t i = 0; i < 14; ++i) {
+            vram.registers.push_back({static_cast<std::uint16_t>(0xA40 + i), 4});
+        }
+        vram.registers.push_back({0xA81, 4});
+        for (sim::McValueSet& set : vram.valueSets) {
+            set.values.assign(15, set.highestClock);
+        }
+        return vram;
+    }
+};
+
+TEST_F(AmbrelWithAFullRegisterList, RefusesTheRegisterTable)
+{
+    ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
+    EXPECT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 2u);
+    EXPECT_THAT(LogLines("(j < SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)"), SizeIs(1));
+    EXPECT_EQ(ZylOrlin_PrivateDataOf(Manager())->mcRegisterTable.addressCount, 16u);
+    StopAndExpectEveryBlockReturned();
+}
+
+// Stutter is set up only with a stutter threshold; the low-power mode takes it away and gives
+// it back. The clock-gating tables refuse a revision they have no table for.
+TEST_F(AmbrelBackEnd, StutterLowPowerModeAndClockGatingRevisions)
+{
+    GpuOn().Poke(Byte(0xA35), 0x1F0);
+    ASSERT_EQ(TF_ZylAmbrel_EnableStutter(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x1F0u);
+    ZylOrlin_PrivateDataOf(Manager())->stutterThreshold = 30000;
+    ASSERT_EQ(TF_ZylAmbrel_EnableStutter(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x204u);
+    ASSERT_EQ(Manager()->enableLowPowerMode(Manager()), 1u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x004u);
+    EXPECT_EQ(Data().orlin.lowPowerMC, 1u);
+    ASSERT_EQ(Manager()->disableLowPowerMode(Manager()), 1u);
+    EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x204u);
+    EXPECT_EQ(Data().orlin.lowPowerMC, 0u);
+
+    Manager()->hwRevision = 85;
+    EXPECT_EQ(ZylAmbrel_CGClockGatingDefault(Manager(), nullptr, nullptr, nullptr, 1), 2u);
+    EXPECT_THAT(LogLines("Invalid ASIC family!"), SizeIs(1));
+    Manager()->hwRevision = 20;
+}
+
+// The QVX thresholds need both QVX clocks; the SMC hears of a QVX state.
+TEST_F(AmbrelBackEnd, QvxThresholdsNeedBothQvxClocks)
+{
+    Enable();
+    struct Case {
+        std::uint32_t vclk;
+        std::uint32_t dclk;
+        std::uint32_t raisingLow;
+        std::uint32_t loweringHigh;
+        std::uint32_t notified;
+    };
+    for (const Case& c : {Case{100, 0, 10, 25, 0}, Case{100, 200, 20, 50, 1}, Case{0, 0, 10, 25, 0}}) {
+        SCOPED_TRACE(c.vclk + c.dclk);
+        Levels(states[1]).QvxClocks = {c.vclk, c.dclk};
+        ZYM_PowerStatePair pair{State(0), State(1)};
+        ASSERT_EQ(TF_ZylAmbrel_SelectActivityThresholds(Manager(), &pair, nullptr, nullptr, 1), 1u);
+        ASSERT_EQ(TF_ZylAmbrel_NotifyQvxState(Manager(), &pair, nullptr, nullptr, 1), 1u);
+        EXPECT_EQ(Data().orlin.jostra.raisingLowPercent, c.raisingLow);
+        EXPECT_EQ(Data().orlin.jostra.loweringHighPercent, c.loweringHigh);
+        EXPECT_EQ(Data().orlin.qvxStateActive, c.notified);
+        EXPECT_EQ(RamWord(kSoftRegisters + 0x9C), c.notified);
+    }
+}
+
+// The display count matters only where it crosses 3.
+TEST_F(AmbrelBackEnd, DisplayCountChangesAcrossThree)
+{
+    struct Case {
+        std::uint32_t displays;
+        WM_Result changed;
+    };
+    for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{5, 0}, Case{1, 1}}) {
+        KIVO_SetDisplayConfigOverride(c.displays, 0, 0);
+        EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), c.changed) << c.displays;
+    }
+}
+
+// The adjust rules through the back end's slot, with its valid engine clocks (every 5000) and
+// settings (ratio 4, delta 10000): a blacklisted pair moves up past the next blacklisted one, a
+// memory clock too far above the engine clock raises the engine clock, an engine clock too far
+// above the memory clock raises the memory clock.
+TEST_F(AmbrelBackEnd, AdjustRulesTakeTheBackEndsSettings)
+{
+    Enable();
+    struct Case {
+        std::uint32_t engine;
+        std::uint32_t memory;
+        std::uint32_t adjustedEngine;
+        std::uint32_t adjustedMemory;
+    };
+    for (const Case& c : {Case{20000, 30000, 30000, 30000}, Case{10000, 90000, 25000, 90000},
+                          Case{50000, 30000, 50000, 40000}}) {
+        SCOPED_TRACE(c.engine);
+        std::vector<std::uint8_t> state = states[1];
+        for (ZylJostraPerformanceLevel* level :
+             {&Levels(state).low, &Levels(state).medium, &Levels(state).high}) {
+            level->engineClock = c.engine;
+            level->memoryClock = c.memory;
+        }
+        ASSERT_EQ(Manager()->applyStateAdjustRules(
+                      Manager(), reinterpret_cast<ZYM_PowerState*>(state.data()), State(0)),
+                  1u);
+        EXPECT_EQ(Levels(state).high.engineClock, c.adjustedEngine);
+        EXPECT_EQ(Levels(state).high.memoryClock, c.adjustedMemory);
+    }
+}
+
+// The revision map, through the module table with the manager's revision set first.
+std::uint32_t g_revision = 0;
+WM_Result g_initialized = 0;
+
+WM_Result AmbrelOfRevision(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->hwRevision = g_revision;
+    g_initialized = ZylAmbrel_Initialize(hwMgr);
+    return g_initialized;
+}
+
+struct RevisionCase {
+    std::uint32_t revision;
+    WM_Result result;
+    std::uint32_t displays;
+    std::uint32_t variant;
+    std::uint32_t stutterThreshold;
+    bool deepSleep;
+    std::uint32_t delta;
+};
+
+class AmbrelRevisions : public JostraServices, public testing::WithParamInterface<RevisionCase> {
+protected:
+    void SetUp() override
+    {
+        g_revision = GetParam().revision;
+        modules.ambrel = AmbrelOfRevision;
+        StartManager(kQuistId, BaseImage(sim::WattmodeTableBytes(AmbrelTable(true))));
+        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+        ZYM_SetModules(&modules);
+    }
+};
+
+TEST_P(AmbrelRevisions, ChipsAreToldApartByRevision)
+{
+    const RevisionCase& c = GetParam();
+    if (c.result != 1) {
+        EXPECT_NE(WM_Initialize(instance, 0), 1u);
+        EXPECT_EQ(g_initialized, c.result);
+        ExpectEveryBlockReturned();
+        return;
+    }
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    std::uint32_t displays = 99;
+    ASSERT_EQ(Manager()->getMaximumDisplays(Manager(), &displays), 1u);
+    const ZylAmbrelPrivateData& data = *ZylAmbrel_PrivateDataOf(Manager());
+    EXPECT_EQ(displays, c.displays);
+    EXPECT_EQ(data.chipVariant, c.variant);
+    EXPECT_EQ(data.orlin.stutterThreshold, c.stutterThreshold);
+    EXPECT_EQ(ZYM_IsCapSet(Manager(), ZYM_CAP(2, 6)) != 0, c.deepSleep);
+    EXPECT_EQ(data.deepSleepFrequency, c.deepSleep ? 4000u : 0u);
+    EXPECT_EQ(data.adjustSettings.sclkMclkDelta, c.delta);
+    EXPECT_EQ(data.orlin.dllDefault, c.revision < 40 ? 1u : 0u);
+    StopAndExpectEveryBlockReturned();
+}
+
+// Revisions 19 and 80 are refused with 9; 55 has the stutter default 30000 and SCLK deep sleep.
+INSTANTIATE_TEST_SUITE_P(Ambrel, AmbrelRevisions,
+                         testing::Values(RevisionCase{19, 9, 0, 0, 0, false, 0},
+                                         RevisionCase{80, 9, 0, 0, 0, false, 0},
+                                         RevisionCase{20, 1, 5, 4, 0, false, 10000},
+                                         RevisionCase{45, 1, 6, 2, 0, false, 15000},
+                                         RevisionCase{55, 1, 7, 2, 30000, true, 15000},
+                                         RevisionCase{79, 1, 6, 1, 0, false, 10000}),
+                         [](const testing::TestParamInfo<RevisionCase>& param) {
+                             return "Revision" + std::to_string(param.param.revision);
+                         });
+
+}  // namespace
