@@ -9,6 +9,7 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/smc_control.h"
+#include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/smc_srecord_image.h"
@@ -20,6 +21,7 @@
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
+#include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/jostra_firmware.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
@@ -441,10 +443,63 @@ bool CTamselWattmodeControl::MCUcodeInUse()
     return inUse;
 }
 
-// The Tamsel chips have no built-in set: the load uses what an override left.
+namespace {
+
+bool IsAmbrelDevice(CGraphicsDevice* device)
+{
+    return pravik::IsQuistDevice(device) || pravik::IsFelvoDevice(device) ||
+           pravik::IsNambreDevice(device) || pravik::IsSaquelDevice(device);
+}
+
+// The power-state manager's descriptor of the chip, as its Ambrel back end chooses it: the
+// second GDDR5 variant (bits 31:24 of the memory type 0x58), else by the chip's revision range.
+const ZylOrlinMCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
+{
+    constexpr std::uint32_t kSecondGddr5 = 0x58;
+    if ((device->MMRegRead32(kMemoryType) >> 24) == kSecondGddr5) {
+        return *ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareSecondGDDR5);
+    }
+    if (pravik::IsQuistDevice(device)) {
+        return *ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmware20);
+    }
+    return *ZylAmbrel_GetMCFirmware(pravik::IsNambreDevice(device) ? ZylAmbrel_MCFirmware60
+                                                           : ZylAmbrel_MCFirmware40);
+}
+
+McUcodeSet BuiltInSet(const ZylOrlinMCFirmware& firmware)
+{
+    McUcodeSet set;
+    set.threshold = firmware.clockThreshold;
+    for (std::uint32_t i = 0; i < firmware.ioCount; ++i) {
+        const ZylOrlinMCIoEntry& entry = firmware.ioTable[i];
+        set.configEntries.push_back(
+            {entry.index, entry.keepMask, entry.belowThreshold, entry.atOrAboveThreshold});
+    }
+    Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode - CFG array entries = " << std::dec
+            << set.configEntries.size() << std::endl;
+    for (std::uint32_t i = 0; i < firmware.pairCount; ++i) {
+        set.ioDebugPairs.push_back({firmware.pairs[i].index, firmware.pairs[i].value});
+    }
+    Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode - IO debug pairs = "
+            << set.ioDebugPairs.size() << std::endl;
+    set.words.assign(firmware.microcode, firmware.microcode + firmware.microcodeCount);
+    Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode - MC ucode entries = " << set.words.size()
+            << std::endl;
+    return set;
+}
+
+}  // namespace
+
+// The Ambrel chips take the power-state manager's built-in set in place of the one held; the
+// others have none and load what an override left.
 bool CTamselWattmodeControl::LoadWMLibMcUcode()
 {
     Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode enter." << std::endl;
+    if (IsAmbrelDevice(m_pDevice)) {
+        Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode - Ambrel mcucode selected."
+                << std::endl;
+        m_mcUcode = BuiltInSet(AmbrelMcUcodeOf(m_pDevice));
+    }
     Debug() << "CTamselWattmodeControl::LoadWMLibMcUcode exit." << std::endl;
     return LoadMcUcode();
 }
