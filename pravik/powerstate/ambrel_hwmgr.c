@@ -16,8 +16,9 @@ static const char kModule[] = "ambrel_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define TRACE(text) \
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, text)
+#define TRACE(text)                                                                                \
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
+                  text)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
@@ -51,7 +52,7 @@ enum {
 };
 
 static const uint32_t kDramTimingRegisters[ZylAmbrel_SavedDramTimings] = {0x9DD, 0x9DE, 0x9EC,
-                                                                           0xA02};
+                                                                          0xA02};
 
 ZylAmbrelPrivateData* ZylAmbrel_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
@@ -138,8 +139,8 @@ WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMg
     settings->minimumVddcForPCIeGen2 = 900;
     settings->vddcTable = &data->orlin.vddcTable;
     settings->vddciTable = &data->orlin.vddciTable;
-    nordo = KIVO_AllocateMemory(hwMgr->pKIVO,
-                                (uint32_t)(sizeof(ZYM_CountedTable) + sizeof kNORDOLevelVoltages), 1);
+    nordo = KIVO_AllocateMemory(
+        hwMgr->pKIVO, (uint32_t)(sizeof(ZYM_CountedTable) + sizeof kNORDOLevelVoltages), 1);
     if (nordo == NULL) {
         REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
         return WM_Result_OutOfMemory;
@@ -176,8 +177,10 @@ WM_Result ZylAmbrel_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_
         data->ulvLevel = levels->low;
         TRACE("ULV State Found in WMTable\n");
     }
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) && (state->classification & ZYM_Classification_Boot) == 0 &&
-        (!data->deepSleepMinimumKnown || levels->low.engineClock < data->deepSleepMinimumEngineClock)) {
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) &&
+        (state->classification & ZYM_Classification_Boot) == 0 &&
+        (!data->deepSleepMinimumKnown ||
+         levels->low.engineClock < data->deepSleepMinimumEngineClock)) {
         data->deepSleepMinimumKnown = 1;
         data->deepSleepMinimumEngineClock = levels->low.engineClock;
         data->deepSleepMinimumMemoryClock = levels->low.memoryClock;
@@ -220,8 +223,8 @@ WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
                                           const ZYM_PowerState* currentState)
 {
     (void)currentState;
-    return ZylAmbrel_ApplyStateAdjustRulesWith(hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->adjustSettings,
-                                               ZylJostra_StateOf(newState));
+    return ZylAmbrel_ApplyStateAdjustRulesWith(
+        hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->adjustSettings, ZylJostra_StateOf(newState));
 }
 
 WM_Result ZylAmbrel_DisplayCountChanged(ZYM_HwMgr* hwMgr)
@@ -309,8 +312,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadSMCFirmware)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_ProgramTimingSoftRegisters)
 {
-    WM_Result result = TF_ZylOrlin_ProgramTimingSoftRegisters(hwMgr, input, output, scratch,
-                                                              resultSoFar);
+    WM_Result result =
+        TF_ZylOrlin_ProgramTimingSoftRegisters(hwMgr, input, output, scratch, resultSoFar);
     if (hwMgr->hwRevision >= 50 && hwMgr->hwRevision < 60) {
         const WM_Result written = ZylJostra_WriteSoftRegister(hwMgr, kSoftRevision50, 1);
         result = result != WM_Result_OK ? result : written;
@@ -384,7 +387,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
-        ZylJostra_ChangeBits(hwMgr, kStutterControl, kStutterBits8To4, kStutterEnable | kStutterBit2);
+        ZylJostra_ChangeBits(hwMgr, kStutterControl, kStutterBits8To4,
+                             kStutterEnable | kStutterBit2);
     }
     return WM_Result_OK;
 }
@@ -440,16 +444,11 @@ static uint32_t IfVddcByGPIO(ZYM_HwMgr* hwMgr)
 /* Task tables. */
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
-    {NULL, TF_ZylAmbrel_DetectMemoryTypes},
-    {NULL, TF_ZylAmbrel_UploadMCFirmware},
-    {NULL, TF_ZylJostra_SaveClockRegisters},
-    {NULL, TF_ZylAmbrel_SaveDRAMTiming},
-    {NULL, TF_ZylJostra_SaveProfileRegister},
-    {ZYM_IfCap_2_10, TF_ZylOrlin_AdvertisePCIeGen2},
-    {NULL, TF_ZylJostra_DetectPCIeGen2},
-    {NULL, TF_Jostradpm_EnableStaticPM},
-    {NULL, TF_ZylJostra_ReadMCUcodeVersion},
-    {NULL, NULL},
+    {NULL, TF_ZylAmbrel_DetectMemoryTypes},   {NULL, TF_ZylAmbrel_UploadMCFirmware},
+    {NULL, TF_ZylJostra_SaveClockRegisters},  {NULL, TF_ZylAmbrel_SaveDRAMTiming},
+    {NULL, TF_ZylJostra_SaveProfileRegister}, {ZYM_IfCap_2_10, TF_ZylOrlin_AdvertisePCIeGen2},
+    {NULL, TF_ZylJostra_DetectPCIeGen2},      {NULL, TF_Jostradpm_EnableStaticPM},
+    {NULL, TF_ZylJostra_ReadMCUcodeVersion},  {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kSetPowerState[] = {
@@ -628,8 +627,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported =
-        ZylOrlin_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported = ZylOrlin_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     ZylOrlin_ReadVoltageControl(hwMgr);
     return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
 }

@@ -12,7 +12,7 @@ static const char kModule[] = "ambrel_smc";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define TRACE(...)                                                                            \
+#define TRACE(...)                                                                                 \
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   __VA_ARGS__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
@@ -93,7 +93,8 @@ uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerSt
     const ZylJostraPerformanceLevel* ulv = &ZylAmbrel_PrivateDataOf(hwMgr)->ulvLevel;
     KIVO_ConfigDefaults minimum = {0, 0, 0, 0};
     if (state->low.memoryClock != ulv->memoryClock) {
-        return Incompatible("NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!\n");
+        return Incompatible(
+            "NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!\n");
     }
     if (state->low.vddci != ulv->vddci) {
         return Incompatible("NewState.low.vddci is not the same as the ULVstate.vddci!\n");
@@ -102,7 +103,8 @@ uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerSt
         return Incompatible("Failed to get minimum clock settings!\n");
     }
     if (minimum.minEngineClock > ulv->engineClock || minimum.minMemoryClock > ulv->memoryClock) {
-        return Incompatible("Minimum clock settings by NORDO are higher than ULV clock settings!\n");
+        return Incompatible(
+            "Minimum clock settings by NORDO are higher than ULV clock settings!\n");
     }
     if (hwMgr->NORDOPowerLevel == 0) {
         REPORT("pHwMgr->NORDOPowerLevel != WM_NORDO_POWERLEVEL_INVALID",
@@ -129,9 +131,9 @@ WM_Result ZylAmbrel_SetULVDramTiming(ZYM_HwMgr* hwMgr)
     }
     ZylJostra_WriteField(hwMgr, kRefreshRegister, 0xFFu,
                          ZylJostra_CalculateMemoryRefreshRate(hwMgr, ulv->engineClock));
-    ZylJostra_WriteField(hwMgr, kBurstRegister, 0x1Fu,
-                         ZylOrlin_CalculateBurstTime(data->orlin.jostra.gddr5, ulv->engineClock,
-                                                     ulv->memoryClock));
+    ZylJostra_WriteField(
+        hwMgr, kBurstRegister, 0x1Fu,
+        ZylOrlin_CalculateBurstTime(data->orlin.jostra.gddr5, ulv->engineClock, ulv->memoryClock));
     return WM_Result_OK;
 }
 
@@ -355,7 +357,8 @@ static WM_Result AppendSpecial(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTa
     table->addresses[j].smc = special->smc;
     table->addresses[j].live = special->live;
     for (e = 0; e < table->entryCount; ++e) {
-        table->entries[e].values[j] = special->value(current, vbios->entries[e].data[source], gddr5);
+        table->entries[e].values[j] =
+            special->value(current, vbios->entries[e].data[source], gddr5);
     }
     table->addressCount = (uint8_t)(j + 1);
     return WM_Result_OK;
@@ -365,8 +368,9 @@ static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
                                                  const WM_VantaCtrl_MCRegisterTable* vbios,
                                                  ZylOrlinMCRegisterTable* table)
 {
-    static const SpecialRegister kOfA81[] = {
-        {0xAA1, 0xA83, HighHalfInto}, {0xAA2, 0xAAB, LowHalfIntoWithBit8}, {0xA34, 0xA34, HighHalf}};
+    static const SpecialRegister kOfA81[] = {{0xAA1, 0xA83, HighHalfInto},
+                                             {0xAA2, 0xAAB, LowHalfIntoWithBit8},
+                                             {0xA34, 0xA34, HighHalf}};
     static const SpecialRegister kOfA82 = {0xAD2, 0xAD1, LowHalfInto};
     const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
     WM_Result result = WM_Result_OK;

@@ -176,7 +176,8 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
     ReadJostraKeys(hwMgr);
     data->mgcgCgttLocal2 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
     data->mgcgCgttLocal3 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
-    jostra->cgtsSmControl = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
+    jostra->cgtsSmControl =
+        ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
     jostra->mpllLockTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
     jostra->mpllResetTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
     ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);

@@ -225,8 +225,7 @@ WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
 /* The steps of InitSMCTable: the header and the initial state from the boot state's low level,
  * the ACPI state from the initial state, and the driver state as the initial state with the
  * whole table uploaded. */
-WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr,
-                                                 const ZylJostraPowerState* boot);
+WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot);
 WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,

@@ -13,18 +13,13 @@
 #include <vector>
 
 #include "pravik/frame/base/registry_store.h"
-#include "pravik/platform/sim/blocks/command_acknowledge.h"
-#include "pravik/platform/sim/blocks/handshake.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
-#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
-#include "tests/powerstate/jostra_fixture.h"
+#include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -35,37 +30,12 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t dword)
-{
-    return dword * 4;
-}
-
-constexpr std::uint32_t kStateTable = 0x7000;
 constexpr std::uint32_t kSoftRegisters = 0x134;
-constexpr std::uint32_t kMCRegisterTable = 0x7520;
-constexpr std::uint32_t kInitialState = 184;
-constexpr std::uint32_t kAcpiState = 464;
-constexpr std::uint32_t kDriverState = 744;
 constexpr std::uint32_t kUlvState = 1024;
-constexpr std::uint32_t kStateSize = 280;
-constexpr std::uint32_t kLevelSize = 92;
 constexpr std::uint16_t kPerformanceClass = 5;
 constexpr std::uint16_t kAcpiClassification = 1u << 12;
 constexpr std::uint16_t kUlvClassification2 = 1u << 1;
 constexpr std::uint32_t kPcieGen2 = 0x1;
-
-// Dividers of command 60; memory settings of command 63 (the live MC register 0xA28 takes the
-// request word, the DRAM timing register 0x9DD the memory clock); SetVoltage with the SMIO of a
-// level 0xA0 << 16 | mV and the mask 0x700.
-constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
-constexpr const char* kMemorySettingsSource =
-    "MOVE reg[0xA28], ps[0]\nMOVE reg[0x9DD], ps[1]\nEND\n";
-constexpr const char* kSetVoltageSource =
-    "COMPARE ps[0][15:8], 2\nJUMP_EQ mask\n"
-    "COMPARE ps[0][15:8], 1\nJUMP_EQ smio\n"
-    "MOVE ps[0][31:16], 1200\nEND\n"
-    "mask:\nMOVE ps[0], 0x00000700\nEND\n"
-    "smio:\nMOVE ps[0][15:0], ps[0][31:16]\nMOVE ps[0][31:16], 0xA0\nEND\n";
 
 // A boot state, a three-level performance state, the ULV state (12000/15000 at 900 mV) and an
 // ACPI state at 950 mV asking for gen 2 (the level BACO takes).
@@ -102,93 +72,34 @@ sim::VramInfo AmbrelVram()
     return vram;
 }
 
-class AmbrelBackEnd : public JostraServices {
+class AmbrelBackEnd : public QuilletBackEnd {
 protected:
-    sim::VbiosImageBuilder AmbrelImage() const
-    {
-        sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
-        for (const std::uint16_t millivolts : {900, 950, 1000, 1100}) {
-            vddc.entries.push_back({static_cast<std::uint16_t>(vddc.entries.size()), millivolts});
-        }
-        sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(AmbrelTable(WithUlv())));
-        image
-            .SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
-                          sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)}))
-            .SetDataTable(28, sim::VramInfoTable(Vram()))
-            .SetCommandTableSource(60, kDividerSource)
-            .SetCommandTableSource(63, kMemorySettingsSource)
-            .SetCommandTableSource(67, kSetVoltageSource);
-        return image;
-    }
-
     void SetUp() override
     {
-        StartManager(kQuistId, AmbrelImage());
-        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
-        GetRegistryStore(0)->WriteValue("WM_LSCGDisable", 0);
-        GetRegistryStore(0)->WriteValue("WM_LogSeverityEnabled", 7);  // with the traces
-        GpuOn().Poke(Byte(0xA80), 0x50000000);  // GDDR5
+        // With the light-sleep tables and the back end's traces.
+        StartBackEnd(kQuistId,
+                     BackEndImage(sim::WattmodeTableBytes(AmbrelTable(WithUlv())),
+                                  sim::VramInfoTable(Vram())),
+                     {{"WM_LSCGDisable", 0}, {"WM_LogSeverityEnabled", 7}}, 4);
         GpuOn().Poke(Byte(0xA83), 0x12340000);
         GpuOn().Poke(Byte(0xAAB), 0x56780000);
-        for (std::uint32_t i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
-            GpuOn().Poke(Byte(ZylJostra_SavedClockRegisterIndices[i]), 0x01010101u * (i + 1));
-        }
-        smc = &AddJostraSmc();
-        sequencer = &GpuOn().AddBlock<sim::CommandAcknowledge>(
-            GpuOn(), sim::CommandAcknowledge::Layout{Byte(0xA9A), 0xFF, 8});
-        firmwareLoaded = &GpuOn().AddBlock<sim::Handshake>(
-            GpuOn(), sim::ActiveMachine()->Clock(),
-            sim::Handshake::Layout{Byte(0xA32), 1, Byte(0xA74), 1u << 8}, sim::HandshakeDelay{2, 0});
-        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
-        ASSERT_NE(Manager(), nullptr);
-        for (std::uint32_t i = 0; i < 4; ++i) {
-            WM_Result result = 0;
-            states.push_back(Entry(i, &result));
-            ASSERT_EQ(result, 1u);
-        }
         Manager()->pKIVO->vblankTime = 1000;
     }
     void TearDown() override
     {
         KIVO_ClearDisplayConfigOverride();
-        JostraServices::TearDown();
+        QuilletBackEnd::TearDown();
     }
 
     virtual bool WithUlv() const { return true; }
     virtual sim::VramInfo Vram() const { return AmbrelVram(); }
 
-    ZYM_PowerState* State(std::size_t index)
-    {
-        return reinterpret_cast<ZYM_PowerState*>(states[index].data());
-    }
     ZylAmbrelPrivateData& Data() { return *ZylAmbrel_PrivateDataOf(Manager()); }
     void Enable()
     {
         ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
         ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
     }
-    std::vector<std::uint8_t> Ram(std::uint32_t address, std::uint32_t count)
-    {
-        return sim::SmcRamBytes(*smc, address, count);
-    }
-    std::uint32_t RamWord(std::uint32_t address)
-    {
-        const std::vector<std::uint8_t> bytes = Ram(address, 4);
-        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-               std::uint32_t{bytes[2]} << 8 | bytes[3];
-    }
-    std::uint32_t LevelWord(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
-    {
-        return RamWord(kStateTable + state + 4 + level * kLevelSize + offset);
-    }
-    std::uint8_t LevelByte(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
-    {
-        return Ram(kStateTable + state + 4 + level * kLevelSize + offset, 1)[0];
-    }
-
-    std::vector<std::vector<std::uint8_t>> states;
-    sim::CommandAcknowledge* sequencer = nullptr;
-    sim::Handshake* firmwareLoaded = nullptr;
 };
 
 TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
@@ -202,33 +113,33 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     // ULV is switched off once the SMC runs, then the SMC hears there is no display.
     EXPECT_THAT(Messages(), ElementsAre(99u, 93u));
     // The boot level: 10000/15000 at VDDC index 0, arbiter set 10.
-    EXPECT_EQ(LevelByte(kInitialState, 0, 0), 10);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 36), 10000u);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 72), 15000u);
+    EXPECT_EQ(LevelByte(kSmcInitialState, 0, 0), 10);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 36), 10000u);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 72), 15000u);
     // The ACPI state keeps no MC register set.
     for (std::uint32_t level = 0; level < 3; ++level) {
-        EXPECT_EQ(LevelByte(kAcpiState, level, 1), 0) << level;
+        EXPECT_EQ(LevelByte(kSmcAcpiState, level, 1), 0) << level;
     }
     // The ULV state: usable on DC, arbiter set 10, MC set 1, the ULV clocks, VDDC 900 at
     // index 0, in all three levels; its control and parameter registers.
-    EXPECT_EQ(Ram(kStateTable + kUlvState, 1)[0], 1);
-    EXPECT_THAT(Ram(kStateTable + kUlvState + 4, 2), ElementsAre(10, 1));
+    EXPECT_EQ(Ram(kSmcStateTable + kUlvState, 1)[0], 1);
+    EXPECT_THAT(Ram(kSmcStateTable + kUlvState + 4, 2), ElementsAre(10, 1));
     EXPECT_EQ(LevelWord(kUlvState, 0, 36), 12000u);
     EXPECT_EQ(LevelWord(kUlvState, 0, 72), 15000u);
-    EXPECT_THAT(Ram(kStateTable + kUlvState + 4 + 76, 3), ElementsAre(0x03, 0x84, 0));
-    EXPECT_EQ(Ram(kStateTable + kUlvState + 4 + 2 * kLevelSize, kLevelSize),
-              Ram(kStateTable + kUlvState + 4, kLevelSize));
+    EXPECT_THAT(Ram(kSmcStateTable + kUlvState + 4 + 76, 3), ElementsAre(0x03, 0x84, 0));
+    EXPECT_EQ(Ram(kSmcStateTable + kUlvState + 4 + 2 * kSmcLevelSize, kSmcLevelSize),
+              Ram(kSmcStateTable + kUlvState + 4, kSmcLevelSize));
     EXPECT_EQ(GpuOn().Peek(Byte(0x232)), 0x1450u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x233)), 0x40035u);
     // The MC register table of the video BIOS: 0xA28 with its SMC partner, 0xA81 as its own,
     // and the two registers derived from 0xA81 on GDDR5; the live values went to the partners.
-    EXPECT_THAT(Ram(kMCRegisterTable, 20),
-                ElementsAre(4, 0, 0, 0, 0x0A, 0x9B, 0x0A, 0x28, 0x0A, 0x81, 0x0A, 0x81, 0x0A,
-                            0xA1, 0x0A, 0x83, 0x0A, 0xA2, 0x0A, 0xAB));
-    EXPECT_EQ(RamWord(kMCRegisterTable + 68), 0x1000u);
-    EXPECT_EQ(RamWord(kMCRegisterTable + 72), 0xAAAA1111u);
-    EXPECT_EQ(RamWord(kMCRegisterTable + 76), 0x1234AAAAu);
-    EXPECT_EQ(RamWord(kMCRegisterTable + 80), 0x56781111u);
+    EXPECT_THAT(Ram(kSmcMCRegisterTable, 20),
+                ElementsAre(4, 0, 0, 0, 0x0A, 0x9B, 0x0A, 0x28, 0x0A, 0x81, 0x0A, 0x81, 0x0A, 0xA1,
+                            0x0A, 0x83, 0x0A, 0xA2, 0x0A, 0xAB));
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 68), 0x1000u);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 72), 0xAAAA1111u);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 76), 0x1234AAAAu);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 80), 0x56781111u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xAA1)), 0x12340000u);
     // The revision's clock-gating tables ran: the MG enable's sequencer control and the light
     // sleep enables.
@@ -241,10 +152,10 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     EXPECT_THAT(Messages(), ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u));
     const std::uint32_t engineClocks[] = {10000, 30000, 50000};
     for (std::uint32_t level = 0; level < 3; ++level) {
-        EXPECT_EQ(LevelWord(kDriverState, level, 36), engineClocks[level]) << level;
+        EXPECT_EQ(LevelWord(kSmcDriverState, level, 36), engineClocks[level]) << level;
     }
-    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 64), 0x2000u);
-    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 128 + 8), 0x1234CCCCu);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 64), 0x2000u);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 128 + 8), 0x1234CCCCu);
     EXPECT_EQ(RamWord(kSoftRegisters + 0x9C), 0u);
     // The ULV DRAM timing: the video BIOS's for 12000/15000, burst 2 in bits 4:0 of 0xA02.
     EXPECT_EQ(GpuOn().Peek(Byte(0x9DD)), 15000u);
@@ -255,9 +166,9 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     // told.
     ASSERT_EQ(Manager()->setBACOFlag(Manager(), 1), 1u);
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(1)), 1u);
-    EXPECT_THAT(Messages(), ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u, 21u, 16u,
-                                        17u, 132u));
-    EXPECT_EQ(LevelByte(kInitialState, 0, 3), 1);
+    EXPECT_THAT(Messages(),
+                ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u, 21u, 16u, 17u, 132u));
+    EXPECT_EQ(LevelByte(kSmcInitialState, 0, 3), 1);
     EXPECT_EQ(GpuOn().Peek(Byte(0x2454)), 0x00600000u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 1u, 0u);
     StopAndExpectEveryBlockReturned();
@@ -284,9 +195,12 @@ TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)
     const Case cases[] = {
         {"compatible", [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr*) {}, nullptr},
         {"memory clock",
-         [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.low.memoryClock = 20000; },
+         [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) {
+             s.low.memoryClock = 20000;
+         },
          "NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!"},
-        {"vddci", [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.low.vddci = 1100; },
+        {"vddci",
+         [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.low.vddci = 1100; },
          "NewState.low.vddci is not the same as the ULVstate.vddci!"},
         {"minimum clocks",
          [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr*) {
@@ -294,7 +208,9 @@ TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)
          },
          "Minimum clock settings by NORDO are higher than ULV clock settings!"},
         {"no NORDO level",
-         [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr* hwMgr) { hwMgr->NORDOPowerLevel = 0; },
+         [](ZylJostraPowerState&, ZylAmbrelPrivateData&, ZYM_HwMgr* hwMgr) {
+             hwMgr->NORDOPowerLevel = 0;
+         },
          "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
         // Level 9 lies beyond the table: its last entry (800 mV) counts.
         {"NORDO voltage",
@@ -303,7 +219,8 @@ TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)
              data.ulvLevel.vddc = 750;
          },
          "Minimum voltage by NORDO exceeds ULV voltage!"},
-        {"QVX", [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.QvxClocks.DCLK = 1; },
+        {"QVX",
+         [](ZylJostraPowerState& s, ZylAmbrelPrivateData&, ZYM_HwMgr*) { s.QvxClocks.DCLK = 1; },
          "No ULV support for QVX states!"},
     };
     const ZylAmbrelPrivateData saved = Data();
@@ -337,7 +254,8 @@ TEST_F(AmbrelWithoutUlvVoltage, LeavesTheUlvStateEmptyAndUlvOff)
     Enable();
     EXPECT_EQ(Data().ulvSupported, 0u);
     EXPECT_THAT(LogLines("Failed to populate ULV State!"), SizeIs(1));
-    EXPECT_EQ(Ram(kStateTable + kUlvState, kStateSize), std::vector<std::uint8_t>(kStateSize, 0));
+    EXPECT_EQ(Ram(kSmcStateTable + kUlvState, kSmcStateSize),
+              std::vector<std::uint8_t>(kSmcStateSize, 0));
     ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 21u, 16u, 17u, 32u));
 }
@@ -404,7 +322,8 @@ TEST_F(AmbrelBackEnd, QvxThresholdsNeedBothQvxClocks)
         std::uint32_t loweringHigh;
         std::uint32_t notified;
     };
-    for (const Case& c : {Case{100, 0, 10, 25, 0}, Case{100, 200, 20, 50, 1}, Case{0, 0, 10, 25, 0}}) {
+    for (const Case& c :
+         {Case{100, 0, 10, 25, 0}, Case{100, 200, 20, 50, 1}, Case{0, 0, 10, 25, 0}}) {
         SCOPED_TRACE(c.vclk + c.dclk);
         Levels(states[1]).QvxClocks = {c.vclk, c.dclk};
         ZYM_PowerStatePair pair{State(0), State(1)};

@@ -13,15 +13,12 @@
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/handshake.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
-#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
-#include "tests/powerstate/jostra_fixture.h"
+#include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -32,33 +29,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t dword)
-{
-    return dword * 4;
-}
-
-constexpr std::uint32_t kStateTable = 0x7000;
-constexpr std::uint32_t kMCRegisterTable = 0x7520;
-constexpr std::uint32_t kInitialState = 184;
-constexpr std::uint32_t kAcpiState = 464;
-constexpr std::uint32_t kDriverState = 744;
-constexpr std::uint32_t kStateSize = 280;
-constexpr std::uint32_t kLevelSize = 92;
 constexpr std::uint32_t kAcpiClassification = 1u << 12;
-
-// Dividers of command 60: reference code 3, post divider 2, feedback integer 40.
-constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
-// Memory settings of command 63: the live MC register 0xA28 takes the request word, the DRAM
-// timing register 0x9DD the memory clock.
-constexpr const char* kMemorySettingsSource =
-    "MOVE reg[0xA28], ps[0]\nMOVE reg[0x9DD], ps[1]\nEND\n";
-// SetVoltage: the SMIO of a level is 0xA0 << 16 | mV, the mask 0x700.
-constexpr const char* kSetVoltageSource =
-    "COMPARE ps[0][15:8], 2\nJUMP_EQ mask\n"
-    "COMPARE ps[0][15:8], 1\nJUMP_EQ smio\n"
-    "MOVE ps[0][31:16], 1200\nEND\n"
-    "mask:\nMOVE ps[0], 0x00000700\nEND\n"
-    "smio:\nMOVE ps[0][15:0], ps[0][31:16]\nMOVE ps[0][31:16], 0xA0\nEND\n";
 
 // A boot state, a three-level performance state and an ACPI state.
 sim::WattmodeTable OrlinTable()
@@ -75,86 +46,20 @@ sim::WattmodeTable OrlinTable()
     return table;
 }
 
-class OrlinBackEnd : public JostraServices {
+class OrlinBackEnd : public QuilletBackEnd {
 protected:
-    static sim::VbiosImageBuilder OrlinImage()
+    void SetUp() override
     {
-        sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
-        for (const std::uint16_t millivolts : {900, 950, 1000, 1100}) {
-            vddc.entries.push_back({static_cast<std::uint16_t>(vddc.entries.size()), millivolts});
-        }
         sim::VramInfo vram;
         vram.formatRevision = 1;
         vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {20000, 70000, 100000}}};
-        sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(OrlinTable()));
-        image
-            .SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
-                          sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)}))
-            .SetDataTable(28, sim::VramInfoTable(vram))
-            .SetCommandTableSource(60, kDividerSource)
-            .SetCommandTableSource(63, kMemorySettingsSource)
-            .SetCommandTableSource(67, kSetVoltageSource);
-        return image;
-    }
-
-    void SetUp() override
-    {
-        StartManager(DeviceId(), OrlinImage());
-        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
-        for (const auto& [key, value] : Keys()) {
-            GetRegistryStore(0)->WriteValue(key.c_str(), value);
-        }
-        GpuOn().Poke(Byte(0xA80), 0x50000000);  // GDDR5
-        for (std::uint32_t i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
-            GpuOn().Poke(Byte(ZylJostra_SavedClockRegisterIndices[i]), 0x01010101u * (i + 1));
-        }
-        smc = &AddJostraSmc();
-        sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
-        sequencer = &GpuOn().AddBlock<sim::CommandAcknowledge>(
-            GpuOn(), sim::CommandAcknowledge::Layout{Byte(0xA9A), 0xFF, 8});
-        sequencer->SetChanges(5, {{.offset = Byte(0xA7D), .clear = 1u << 16}});
-        sequencer->SetChanges(6, {{.offset = Byte(0xA7D), .set = 1u << 16}});
-        firmwareLoaded = &GpuOn().AddBlock<sim::Handshake>(
-            GpuOn(), clock, sim::Handshake::Layout{Byte(0xA32), 1, Byte(0xA74), 1u << 8},
-            sim::HandshakeDelay{2, 0});
-        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
-        ASSERT_NE(Manager(), nullptr);
-        for (std::uint32_t i = 0; i < 3; ++i) {
-            WM_Result result = 0;
-            states.push_back(Entry(i, &result));
-            ASSERT_EQ(result, 1u);
-        }
+        StartBackEnd(DeviceId(),
+                     BackEndImage(sim::WattmodeTableBytes(OrlinTable()), sim::VramInfoTable(vram)),
+                     Keys(), 3);
     }
 
     virtual std::uint16_t DeviceId() const { return kOrlinId; }
-    virtual std::vector<std::pair<std::string, std::uint32_t>> Keys() const { return {}; }
-
-    const ZYM_PowerState* State(std::size_t index)
-    {
-        return reinterpret_cast<const ZYM_PowerState*>(states[index].data());
-    }
-    std::vector<std::uint8_t> Ram(std::uint32_t address, std::uint32_t count)
-    {
-        return sim::SmcRamBytes(*smc, address, count);
-    }
-    std::uint32_t RamWord(std::uint32_t address)
-    {
-        const std::vector<std::uint8_t> bytes = Ram(address, 4);
-        return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-               std::uint32_t{bytes[2]} << 8 | bytes[3];
-    }
-    std::uint32_t LevelWord(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
-    {
-        return RamWord(kStateTable + state + 4 + level * kLevelSize + offset);
-    }
-    std::uint8_t LevelByte(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
-    {
-        return Ram(kStateTable + state + 4 + level * kLevelSize + offset, 1)[0];
-    }
-
-    std::vector<std::vector<std::uint8_t>> states;
-    sim::CommandAcknowledge* sequencer = nullptr;
-    sim::Handshake* firmwareLoaded = nullptr;
+    virtual QuilletBackEnd::Keys Keys() const { return {}; }
 };
 
 TEST_F(OrlinBackEnd, RunsFromSetupToTearDown)
@@ -173,46 +78,47 @@ TEST_F(OrlinBackEnd, RunsFromSetupToTearDown)
 
     // The header: no thermal controller, GDDR5, the first VDDC entry at or above the highest
     // high VDDC (1100: entry 3), the SMIOs and mask of the VDDC table.
-    EXPECT_THAT(Ram(kStateTable, 4), ElementsAre(0xFF, 0x04, 3, 0));
+    EXPECT_THAT(Ram(kSmcStateTable, 4), ElementsAre(0xFF, 0x04, 3, 0));
     const std::uint32_t millivolts[] = {900, 950, 1000, 1100};
     for (std::uint32_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(RamWord(kStateTable + 36 + 4 * i), 0x00A00000u | millivolts[i]);
+        EXPECT_EQ(RamWord(kSmcStateTable + 36 + 4 * i), 0x00A00000u | millivolts[i]);
     }
-    EXPECT_EQ(RamWord(kStateTable + 168), 0x700u);
+    EXPECT_EQ(RamWord(kSmcStateTable + 168), 0x700u);
     // Initial state: usable on DC, arbiter set 10, MC set 0, the saved SCLK and MCLK images and
     // the boot clocks, VDDC 900 at index 0, MVDD index 0 at 0xFFFF, aT 0xFFFF, strobe ratio of
     // 15000 in strobe mode (2 | 0x10), EDC off below 40000.
-    EXPECT_EQ(Ram(kStateTable + kInitialState, 1)[0], 1);
-    EXPECT_THAT(Ram(kStateTable + kInitialState + 4, 8), ElementsAre(10, 0, 0, 0, 0, 0, 0x12, 0));
-    EXPECT_EQ(LevelWord(kInitialState, 0, 8), 0xFFFFu);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 16), 0x01010101u);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 36), 10000u);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 40), 0x06060606u);
-    EXPECT_EQ(LevelWord(kInitialState, 0, 72), 15000u);
-    EXPECT_THAT(Ram(kStateTable + kInitialState + 4 + 76, 8),
+    EXPECT_EQ(Ram(kSmcStateTable + kSmcInitialState, 1)[0], 1);
+    EXPECT_THAT(Ram(kSmcStateTable + kSmcInitialState + 4, 8),
+                ElementsAre(10, 0, 0, 0, 0, 0, 0x12, 0));
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 8), 0xFFFFu);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 16), 0x01010101u);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 36), 10000u);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 40), 0x06060606u);
+    EXPECT_EQ(LevelWord(kSmcInitialState, 0, 72), 15000u);
+    EXPECT_THAT(Ram(kSmcStateTable + kSmcInitialState + 4 + 76, 8),
                 ElementsAre(0x03, 0x84, 0, 0, 0xFF, 0xFF, 0, 0));
-    EXPECT_EQ(Ram(kStateTable + kInitialState + 4 + kLevelSize, kLevelSize),
-              Ram(kStateTable + kInitialState + 4, kLevelSize));
+    EXPECT_EQ(Ram(kSmcStateTable + kSmcInitialState + 4 + kSmcLevelSize, kSmcLevelSize),
+              Ram(kSmcStateTable + kSmcInitialState + 4, kSmcLevelSize));
     // ACPI state: not on DC, MC set 1, engine and memory clock 0, VDDC of the ACPI level (950).
-    EXPECT_EQ(Ram(kStateTable + kAcpiState, 1)[0], 0);
-    EXPECT_EQ(LevelByte(kAcpiState, 0, 1), 1);
-    EXPECT_EQ(LevelWord(kAcpiState, 0, 20), (0x02020202u & ~0x1FFu) | 4u);
-    EXPECT_EQ(LevelWord(kAcpiState, 0, 36), 0u);
-    EXPECT_EQ(LevelWord(kAcpiState, 0, 72), 0u);
-    EXPECT_THAT(Ram(kStateTable + kAcpiState + 4 + 76, 4), ElementsAre(0x03, 0xB6, 1, 0));
+    EXPECT_EQ(Ram(kSmcStateTable + kSmcAcpiState, 1)[0], 0);
+    EXPECT_EQ(LevelByte(kSmcAcpiState, 0, 1), 1);
+    EXPECT_EQ(LevelWord(kSmcAcpiState, 0, 20), (0x02020202u & ~0x1FFu) | 4u);
+    EXPECT_EQ(LevelWord(kSmcAcpiState, 0, 36), 0u);
+    EXPECT_EQ(LevelWord(kSmcAcpiState, 0, 72), 0u);
+    EXPECT_THAT(Ram(kSmcStateTable + kSmcAcpiState + 4 + 76, 4), ElementsAre(0x03, 0xB6, 1, 0));
     // The driver state starts as the initial state.
-    EXPECT_EQ(Ram(kStateTable + kDriverState, kStateSize),
-              Ram(kStateTable + kInitialState, kStateSize));
+    EXPECT_EQ(Ram(kSmcStateTable + kSmcDriverState, kSmcStateSize),
+              Ram(kSmcStateTable + kSmcInitialState, kSmcStateSize));
     // The MC register table: register 0xA28 is the one that differs between the ranges.
-    EXPECT_THAT(Ram(kMCRegisterTable, 8), ElementsAre(1, 0, 0, 0, 0x0A, 0x9B, 0x0A, 0x28));
-    EXPECT_EQ(RamWord(kMCRegisterTable + 68), 0x01000000u | 20000);           // boot low: range 0
-    EXPECT_EQ(RamWord(kMCRegisterTable + 68 + 64), 0x01000000u | 20000);      // first range
-    EXPECT_EQ(RamWord(kMCRegisterTable + 68 + 4 * 64), 0x01000000u | 20000);  // boot high
+    EXPECT_THAT(Ram(kSmcMCRegisterTable, 8), ElementsAre(1, 0, 0, 0, 0x0A, 0x9B, 0x0A, 0x28));
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 68), 0x01000000u | 20000);       // boot low: range 0
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 68 + 64), 0x01000000u | 20000);  // first range
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 68 + 4 * 64), 0x01000000u | 20000);  // boot high
 
     // A change to the performance state: force low, halt, upload, resume, switch.
     ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 21u, 16u, 17u, 32u));
-    EXPECT_EQ(Ram(kStateTable + kDriverState, 1)[0], 1);
+    EXPECT_EQ(Ram(kSmcStateTable + kSmcDriverState, 1)[0], 1);
     struct Level {
         std::uint32_t engineClock;
         std::uint32_t memoryClock;
@@ -221,16 +127,16 @@ TEST_F(OrlinBackEnd, RunsFromSetupToTearDown)
     const Level levels[] = {{10000, 15000, 0}, {30000, 60000, 2}, {50000, 90000, 3}};
     for (std::uint32_t level = 0; level < 3; ++level) {
         SCOPED_TRACE(level);
-        EXPECT_EQ(LevelByte(kDriverState, level, 0), 11 + level);
-        EXPECT_EQ(LevelByte(kDriverState, level, 1), 2 + level);
-        EXPECT_EQ(LevelByte(kDriverState, level, 2), level == 2 ? 1 : 0);
-        EXPECT_EQ(LevelWord(kDriverState, level, 36), levels[level].engineClock);
-        EXPECT_EQ(LevelWord(kDriverState, level, 72), levels[level].memoryClock);
-        EXPECT_EQ(LevelByte(kDriverState, level, 78), levels[level].vddcIndex);
+        EXPECT_EQ(LevelByte(kSmcDriverState, level, 0), 11 + level);
+        EXPECT_EQ(LevelByte(kSmcDriverState, level, 1), 2 + level);
+        EXPECT_EQ(LevelByte(kSmcDriverState, level, 2), level == 2 ? 1 : 0);
+        EXPECT_EQ(LevelWord(kSmcDriverState, level, 36), levels[level].engineClock);
+        EXPECT_EQ(LevelWord(kSmcDriverState, level, 72), levels[level].memoryClock);
+        EXPECT_EQ(LevelByte(kSmcDriverState, level, 78), levels[level].vddcIndex);
     }
     // The new state's ranges in sets 2 to 4; the DRAM timing of each level was copied.
-    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 64), 0x01000000u | 70000);
-    EXPECT_EQ(RamWord(kMCRegisterTable + 196 + 128), 0x01000000u | 100000);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 64), 0x01000000u | 70000);
+    EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 128), 0x01000000u | 100000);
     EXPECT_EQ(GpuOn().Peek(Byte(0x9FE)), 90000u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x9FC)), 15000u);
 
@@ -322,7 +228,7 @@ TEST_F(OrlinBackEnd, AVoltageAboveTheTableFailsTheState)
 // Without the MC firmware download the configuration key is not read and nothing is loaded.
 class OrlinWithoutMCDownload : public OrlinBackEnd {
 protected:
-    std::vector<std::pair<std::string, std::uint32_t>> Keys() const override
+    QuilletBackEnd::Keys Keys() const override
     {
         return {{"WM_DisableMCDownLoadFeature", 1}, {"WM_DisableMCCfgProgramming", 1}};
     }

@@ -463,7 +463,7 @@ const ZylOrlinMCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
         return *ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmware20);
     }
     return *ZylAmbrel_GetMCFirmware(pravik::IsNambreDevice(device) ? ZylAmbrel_MCFirmware60
-                                                           : ZylAmbrel_MCFirmware40);
+                                                                   : ZylAmbrel_MCFirmware40);
 }
 
 McUcodeSet BuiltInSet(const ZylOrlinMCFirmware& firmware)

@@ -50,10 +50,11 @@ protected:
 TEST_P(AmbrelMcUcode, TheBuiltInLoadWritesTheChipsDescriptor)
 {
     CTamselWattmodeControl control(&DeviceAt());
-    WriteFile("mcucode.h",
-              "#define MC_ME_VERSION 0x1\n#define DPM_THRESHOLD 0\n#define MC_REG_IODEBUG_SIZE 1\n"
-              "#define MC_ME_UCODE_SIZE 1\nstatic const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
-              "static const unsigned aMC_ME_UCODE[] = {0xDEADBEEF,};\n");
+    WriteFile(
+        "mcucode.h",
+        "#define MC_ME_VERSION 0x1\n#define DPM_THRESHOLD 0\n#define MC_REG_IODEBUG_SIZE 1\n"
+        "#define MC_ME_UCODE_SIZE 1\nstatic const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
+        "static const unsigned aMC_ME_UCODE[] = {0xDEADBEEF,};\n");
     ASSERT_TRUE(control.OverrideMCUcode("mcucode.h"));
     ASSERT_TRUE(control.LoadWMLibMcUcode());
     const ZylOrlinMCFirmware& firmware = *ZylAmbrel_GetMCFirmware(GetParam().descriptor);
@@ -63,10 +64,10 @@ TEST_P(AmbrelMcUcode, TheBuiltInLoadWritesTheChipsDescriptor)
     EXPECT_EQ(words.back(), firmware.microcode[firmware.microcodeCount - 1]);
     EXPECT_EQ(RegisterWrites(kIoDebugIndex).size(), 1 + firmware.pairCount);
     EXPECT_EQ(LogLines("LoadWMLibMcUcode - Ambrel mcucode selected.").size(), 1u);
-    EXPECT_EQ(LogLines("LoadWMLibMcUcode - MC ucode entries = " +
-                       std::to_string(firmware.microcodeCount))
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        LogLines("LoadWMLibMcUcode - MC ucode entries = " + std::to_string(firmware.microcodeCount))
+            .size(),
+        1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
