@@ -27,7 +27,6 @@ namespace {
 using namespace pravik;
 using namespace pravik::test;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::SizeIs;
 
 constexpr std::uint32_t kSoftRegisters = 0x134;
@@ -172,12 +171,7 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     EXPECT_EQ(GpuOn().Peek(Byte(0x2454)), 0x00600000u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 1u, 0u);
     StopAndExpectEveryBlockReturned();
-    std::vector<std::string> failures = LogLines("has failed");
-    std::erase_if(failures, [](const std::string& line) {
-        return line.find("interrupt.") != std::string::npos;
-    });
-    EXPECT_THAT(failures, IsEmpty());
-    EXPECT_THAT(LogLines("is false"), IsEmpty());
+    ExpectNoFailedChecks();
     EXPECT_THAT(LogLines("ULV State Found in WMTable"), SizeIs(1));
     EXPECT_THAT(LogLines("ULV State Populated"), SizeIs(1));
 }

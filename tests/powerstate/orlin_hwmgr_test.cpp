@@ -26,7 +26,6 @@ namespace {
 using namespace pravik;
 using namespace pravik::test;
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::SizeIs;
 
 constexpr std::uint32_t kAcpiClassification = 1u << 12;
@@ -143,13 +142,7 @@ TEST_F(OrlinBackEnd, RunsFromSetupToTearDown)
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(1)), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 1u, 0u);
     StopAndExpectEveryBlockReturned();
-    // No check failed on the way but the host's refusal of interrupts.
-    std::vector<std::string> failures = LogLines("has failed");
-    std::erase_if(failures, [](const std::string& line) {
-        return line.find("interrupt.") != std::string::npos;
-    });
-    EXPECT_THAT(failures, IsEmpty());
-    EXPECT_THAT(LogLines("is false"), IsEmpty());
+    ExpectNoFailedChecks();
 }
 
 TEST(OrlinArithmetic, MemoryClockRatiosBurstTimesAndDllSpeeds)

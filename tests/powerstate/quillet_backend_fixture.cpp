@@ -1,5 +1,9 @@
 #include "tests/powerstate/quillet_backend_fixture.h"
 
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
@@ -7,6 +11,7 @@
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 
@@ -94,6 +99,16 @@ std::uint8_t QuilletBackEnd::LevelByte(std::uint32_t state, std::uint32_t level,
                                        std::uint32_t offset)
 {
     return Ram(kSmcStateTable + state + 4 + level * kSmcLevelSize + offset, 1)[0];
+}
+
+void QuilletBackEnd::ExpectNoFailedChecks()
+{
+    std::vector<std::string> failures = LogLines("has failed");
+    std::erase_if(failures, [](const std::string& line) {
+        return line.find("interrupt.") != std::string::npos;
+    });
+    EXPECT_THAT(failures, testing::IsEmpty());
+    EXPECT_THAT(LogLines("is false"), testing::IsEmpty());
 }
 
 }  // namespace pravik::test

@@ -56,6 +56,9 @@ protected:
     std::uint32_t LevelWord(std::uint32_t state, std::uint32_t level, std::uint32_t offset);
     std::uint8_t LevelByte(std::uint32_t state, std::uint32_t level, std::uint32_t offset);
 
+    // No check failed on the way but the host's refusal of interrupts.
+    static void ExpectNoFailedChecks();
+
     std::vector<std::vector<std::uint8_t>> states;
     sim::CommandAcknowledge* sequencer = nullptr;
     sim::Handshake* firmwareLoaded = nullptr;
