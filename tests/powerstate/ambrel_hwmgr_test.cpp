@@ -305,6 +305,25 @@ TEST_F(AmbrelBackEnd, StutterLowPowerModeAndClockGatingRevisions)
     Manager()->hwRevision = 20;
 }
 
+// SCLK deep sleep divides the deep-sleep frequency by the lowest engine clock of the states
+// into bits 23:16 of 0x230; without a usable lowest clock (none, or 0) it is switched off
+// instead of dividing by zero.
+TEST_F(AmbrelBackEnd, DeepSleepNeedsALowestEngineClock)
+{
+    ZYM_SetCap(Manager(), ZYM_CAP(2, 6));
+    Data().deepSleepFrequency = 4000;
+    Data().deepSleepMinimumKnown = 1;
+    Data().deepSleepMinimumEngineClock = 10000;
+    Enable();
+    EXPECT_EQ((GpuOn().Peek(Byte(0x230)) >> 16) & 0xFFu, 4000u * 256 / 10000);
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(0)), 1u);
+
+    Data().deepSleepMinimumEngineClock = 0;
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_THAT(LogLines("Invalid Minimum SCLK Value!"), SizeIs(1));
+    EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(2, 6)));
+}
+
 // The QVX thresholds need both QVX clocks; the SMC hears of a QVX state.
 TEST_F(AmbrelBackEnd, QvxThresholdsNeedBothQvxClocks)
 {
