@@ -219,6 +219,11 @@ WM_Result ZylAmbrel_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
     return WM_Result_OK;
 }
 
+WM_Result ZylAmbrel_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
+{
+    return ZYM_GetNORDOPowerLevel(hwMgr, limits);
+}
+
 WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                           const ZYM_PowerState* currentState)
 {
@@ -568,7 +573,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
     hwMgr->getMaximumDisplays = ZylAmbrel_GetChipVariant;
     hwMgr->checkVBlankTime = ZylAmbrel_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
+    hwMgr->getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel;
     hwMgr->applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules;
     hwMgr->isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged;
     hwMgr->enableLowPowerMode = ZylAmbrel_EnableLowPowerMode;

@@ -54,6 +54,8 @@ uint8_t ZylAmbrel_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 WM_Result ZylAmbrel_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state);
 WM_Result ZylAmbrel_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);
 WM_Result ZylAmbrel_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag);
+/* The front end's lookup in VddcDependencyOnNORDOPWRL under the DC limits. */
+WM_Result ZylAmbrel_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits);
 WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                           const ZYM_PowerState* currentState);
 /* 1 when the active displays and the previous count lie on different sides of 3, else 0. */
