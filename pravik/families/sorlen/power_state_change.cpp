@@ -1,9 +1,14 @@
 #include "pravik/families/sorlen/power_state_change.h"
 
+#include <exception>
 #include <ostream>
 
+#include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device.h"
+#include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
+#include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -13,10 +18,16 @@ namespace {
 
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
+constexpr std::uint32_t kVideoDecoderClassifications = 0x200 | 0x1000 | 0x2000 | 0x4000;
 
 std::ostream& Debug()
 {
     return CToolLog::Instance()->Debug;
+}
+
+std::ostream& Error()
+{
+    return CToolLog::Instance()->Error;
 }
 
 }  // namespace
@@ -72,6 +83,62 @@ bool DisableDynamicStates(ZYM_HwMgr* manager, ZYM_PowerState* first)
     Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement = " << disabled << std::endl;
     if (disabled != WM_Result_OK) {
         Debug() << "ZYM_DisableDynamicStateManagement() : ZYM call returned failure." << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool IsVideoDecoderState(const ZYM_PowerState& state)
+{
+    return (state.classification & kVideoDecoderClassifications) != 0;
+}
+
+std::optional<std::uint32_t> MaxLinkWidthAbove(CGraphicsDevice& device, const std::string& owner)
+{
+    const std::uint8_t devfn = device.GetDevFn();
+    pravik::CPCIDevice* gpu = pravik::CPCIDeviceManager::Instance()->FindDevice(
+        device.GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
+        static_cast<std::uint8_t>(devfn & 7));
+    if (gpu == nullptr) {
+        return std::nullopt;
+    }
+    auto* port = dynamic_cast<pravik::CPCIDevice*>(gpu->GetParent());
+    if (port == nullptr) {
+        Error() << owner
+                << "::SetWMMode - cannot find the downstream port of bridge in internal device "
+                   "list"
+                << std::endl;
+        return std::nullopt;
+    }
+    std::uint32_t width = 0;
+    try {
+        width = pravik::CPCIECaps(port).GetMaxLinkWidth();
+    } catch (const std::exception&) {
+        Debug() << owner << "::SetWMMode - Error occured while getting max PCIE link width = "
+                << std::endl;
+        return std::nullopt;
+    }
+    Debug() << std::dec << owner << "::SetWMMode - max PCIE link width = " << width << std::endl;
+    return width;
+}
+
+bool SetDecoderClocks(CGraphicsDevice& device, const ZYM_PowerState& state,
+                      const std::string& owner, const char* failedText)
+{
+    Debug() << owner << "::SetWMMode - QVX state detected.. attempting to set QVX clocks"
+            << std::endl;
+    if (state.extraClock1 == 0 || state.extraClock2 == 0) {
+        return true;
+    }
+    CQVXPLLControl* pll = device.GetQVXPLLControl();
+    if (pll == nullptr) {
+        Error() << owner << "::SetWMMode - Failed to find method to set QVX clocks!!" << std::endl;
+        return false;
+    }
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    if (!pll->SetClocks(state.extraClock1, &vclk, state.extraClock2, &dclk, 0)) {
+        Error() << owner << "::SetWMMode - " << failedText << std::endl;
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "pravik/powerstate/hardwaremanager.h"
@@ -8,8 +10,9 @@
 
 class CGraphicsDevice;
 
-// The steps of a power-state mode change through the power-state manager that the Sorlen and
-// Ulmar controls take alike.
+// The steps of a power-state mode change through the power-state manager that the Sorlen, Ulmar
+// and Tamsel controls take alike. Where a step logs, owner is the control's class name, which
+// starts its lines ("<owner>::SetWMMode - ...").
 namespace pravik::sorlen {
 
 // A requested state whose classification is exactly this is followed by disabling dynamic
@@ -39,6 +42,19 @@ bool ChangePCIeLanes(ZYM_HwMgr* manager, std::uint32_t target);
 // Dynamic state management disabled with the first entry, its result logged; false when the
 // manager fails it.
 bool DisableDynamicStates(ZYM_HwMgr* manager, ZYM_PowerState* first);
+
+// Any of the video-decoder classification bits set.
+bool IsVideoDecoderState(const ZYM_PowerState& state);
+
+// The widest link of the port above the device's GPU, logged; none when the GPU is not in the
+// device tree, its port is missing (an Error line) or the port's capability cannot be read.
+std::optional<std::uint32_t> MaxLinkWidthAbove(CGraphicsDevice& device, const std::string& owner);
+
+// The decoder clocks of a video-decoder state set through the device's decoder PLL control
+// (nothing to do when either clock is 0); false with an Error line when there is no control or
+// it refuses the clocks (failedText, after "<owner>::SetWMMode - ").
+bool SetDecoderClocks(CGraphicsDevice& device, const ZYM_PowerState& state,
+                      const std::string& owner, const char* failedText);
 
 // Bits 7:0 of the scratch register set to the mode, with the valid bit 31; the other bits kept.
 void RecordScratchMode(CGraphicsDevice& device, std::uint32_t scratch, std::uint32_t mode);

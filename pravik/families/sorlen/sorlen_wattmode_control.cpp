@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <sstream>
 
-#include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
@@ -15,9 +13,6 @@
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/hwaccess/pci_device_tree/pci_device.h"
-#include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
-#include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
 #include "pravik/powerstate/device_host.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
@@ -31,8 +26,7 @@ constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
-// Internal classification bits of the states that run the video decoder.
-constexpr std::uint32_t kQVXClassifications = 0x200 | 0x1000 | 0x2000 | 0x4000;
+constexpr const char* kOwner = "CSorlenWattmodeControl";
 
 // Power management registers.
 constexpr std::uint32_t kGeneralPowerManagement = 399;
@@ -332,18 +326,24 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
                 << std::endl;
     } else {
         result = ApplyState(manager, records, current, target);
-        std::uint32_t maxWidth = 0;
-        if (!FindMaxLinkWidth(&maxWidth)) {
+        const std::optional<std::uint32_t> maxWidth =
+            pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, kOwner);
+        if (!maxWidth) {
             return false;
         }
         std::uint32_t lanes = records.At(target)->pcieLanes;
-        if (static_cast<std::int32_t>(lanes) > static_cast<std::int32_t>(maxWidth)) {
-            lanes = maxWidth;
+        if (static_cast<std::int32_t>(lanes) > static_cast<std::int32_t>(*maxWidth)) {
+            lanes = *maxWidth;
         }
         result = pravik::sorlen::ChangePCIeLanes(manager, lanes) && result;
     }
     m_pDevice->MMRegWrite32(kSMCMessage, kModeChangedMessage);
-    return SetQVXClocks(*records.At(target)) && result;
+    const ZYM_PowerState& next = *records.At(target);
+    if (pravik::sorlen::IsVideoDecoderState(next) &&
+        !pravik::sorlen::SetDecoderClocks(*m_pDevice, next, kOwner, "Failed to set QVC clocks!!")) {
+        return false;
+    }
+    return result;
 }
 
 // The mode byte can name no entry of this table (left by another table or tool): the change
@@ -400,61 +400,6 @@ bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
         return false;
     }
     pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
-    return true;
-}
-
-bool CSorlenWattmodeControl::FindMaxLinkWidth(std::uint32_t* width)
-{
-    const std::uint8_t devfn = m_pDevice->GetDevFn();
-    pravik::CPCIDevice* gpu = pravik::CPCIDeviceManager::Instance()->FindDevice(
-        m_pDevice->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
-        static_cast<std::uint8_t>(devfn & 7));
-    if (gpu == nullptr) {
-        return false;
-    }
-    auto* port = dynamic_cast<pravik::CPCIDevice*>(gpu->GetParent());
-    if (port == nullptr) {
-        Error() << "CSorlenWattmodeControl::SetWMMode - cannot find the downstream port of bridge "
-                   "in internal device list"
-                << std::endl;
-        return false;
-    }
-    try {
-        *width = pravik::CPCIECaps(port).GetMaxLinkWidth();
-    } catch (const std::exception&) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode - Error occured while getting max PCIE link "
-                   "width = "
-                << std::endl;
-        return false;
-    }
-    Debug() << std::dec << "CSorlenWattmodeControl::SetWMMode - max PCIE link width = " << *width
-            << std::endl;
-    return true;
-}
-
-bool CSorlenWattmodeControl::SetQVXClocks(const ZYM_PowerState& next)
-{
-    if ((next.classification & kQVXClassifications) == 0) {
-        return true;
-    }
-    Debug() << "CSorlenWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
-               "clocks"
-            << std::endl;
-    if (next.extraClock1 == 0 || next.extraClock2 == 0) {
-        return true;
-    }
-    CQVXPLLControl* pll = m_pDevice->GetQVXPLLControl();
-    if (pll == nullptr) {
-        Error() << "CSorlenWattmodeControl::SetWMMode - Failed to find method to set QVX clocks!!"
-                << std::endl;
-        return false;
-    }
-    std::uint32_t vclk = 0;
-    std::uint32_t dclk = 0;
-    if (!pll->SetClocks(next.extraClock1, &vclk, next.extraClock2, &dclk, 0)) {
-        Error() << "CSorlenWattmodeControl::SetWMMode - Failed to set QVC clocks!!" << std::endl;
-        return false;
-    }
     return true;
 }
 

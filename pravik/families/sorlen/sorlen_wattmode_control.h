@@ -13,7 +13,6 @@ class CStaticMemoryPoolManager;
 class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_HwMgr;
-struct ZYM_PowerState;
 namespace pravik::sorlen {
 class PowerStateRecords;
 }
@@ -92,11 +91,6 @@ private:
     // force.
     bool ApplyState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
                     std::uint32_t current, std::uint32_t target);
-    // The widest link of the port above the GPU; false when the GPU, the port or its PCI
-    // Express capability cannot be found.
-    bool FindMaxLinkWidth(std::uint32_t* width);
-    // The decoder clocks of a video-decoder state; true for another state.
-    bool SetQVXClocks(const ZYM_PowerState& next);
     std::uint32_t EngineClockMHz();
     std::uint32_t MemoryClockMHz();
     std::uint32_t VIDValue(std::uint32_t index);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
-#include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,15 +12,13 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/sorlen/power_state_change.h"
 #include "pravik/families/tamsel/smc_srecord_image.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/hwaccess/pci_device_tree/pci_device.h"
-#include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
-#include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/jostra_firmware.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -32,10 +30,7 @@
 namespace {
 
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
-constexpr std::uint32_t kModeBits = 0xFF;
-constexpr std::uint32_t kModeStored = 1u << 31;
-constexpr std::uint32_t kBootClassification = 1;
-constexpr std::uint32_t kQvxClassifications = 0x0200 | 0x1000 | 0x2000 | 0x4000;
+constexpr const char* kOwner = "CTamselWattmodeControl";
 constexpr std::uint32_t kLeaveBootModeMessage = 0x13;
 
 // SMIO index registers.
@@ -106,41 +101,7 @@ ZylJostraFirmwareSection SectionOf(const std::vector<std::uint8_t>& bytes,
     return {span.start, span.Length(), bytes.data() + span.start};
 }
 
-bool IsQvxState(const ZYM_PowerState& state)
-{
-    return (state.classification & kQvxClassifications) != 0;
-}
-
 }  // namespace
-
-// Copies of the manager's table entries, each the generic record followed by the back end's
-// part, in index order; every record starts aligned as an allocation is.
-class CTamselWattmodeControl::StateRecords {
-public:
-    StateRecords(ZYM_HwMgr* manager, std::uint32_t count)
-        : m_recordBytes(Aligned(sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager))),
-          m_bytes(m_recordBytes * count)
-    {
-        for (std::uint32_t index = 0; index < count; ++index) {
-            ZYM_GetWattmodeTableEntry(manager, index, &At(index));
-        }
-    }
-
-    ZYM_PowerState& At(std::uint32_t index)
-    {
-        return *reinterpret_cast<ZYM_PowerState*>(m_bytes.data() + index * m_recordBytes);
-    }
-
-private:
-    static std::size_t Aligned(std::size_t bytes)
-    {
-        constexpr std::size_t kAlignment = alignof(std::max_align_t);
-        return (bytes + kAlignment - 1) / kAlignment * kAlignment;
-    }
-
-    std::size_t m_recordBytes;
-    std::vector<std::uint8_t> m_bytes;
-};
 
 CTamselWattmodeControl::CTamselWattmodeControl(CGraphicsDevice* device)
     : CSorlenWattmodeControl(device)
@@ -180,15 +141,9 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
         Error() << "CTamselWattmodeControl::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
         return false;
     }
-    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(manager);
-    Debug() << std::dec << "No of WM entries = " << count << std::endl;
-    StateRecords records(manager, count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const ZYM_PowerState& state = records.At(index);
-        Debug() << "Entry = " << index << ", classification = 0x" << std::hex
-                << state.classification << ", id = 0x" << state.callerWords[0]
-                << ", bios index = " << state.tableIndex << std::endl;
-    }
+    Debug() << std::dec;
+    pravik::sorlen::PowerStateRecords records(manager);
+    const std::uint32_t count = records.Count();
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= count) {
         if (CStaticMemoryPoolManager* pool = CStaticMemoryPoolManager::Instance(
@@ -209,7 +164,8 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
     return ChangeState(*table, records, current, target);
 }
 
-bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& records,
+bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
+                                         pravik::sorlen::PowerStateRecords& records,
                                          std::uint32_t current, std::uint32_t target)
 {
     ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
@@ -217,11 +173,11 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& re
     WM_Result ready = WM_Result_OK;
     if (current == bootMode) {
         Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
-        ready = ZYM_EnableDynamicStateManagement(manager, &records.At(current));
+        ready = ZYM_EnableDynamicStateManagement(manager, records.At(current));
         Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (IsQvxState(records.At(current))) {
+    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
         Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected as current state.. "
                    "putting UPLL into sleep"
                 << std::endl;
@@ -250,7 +206,9 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& re
     } else {
         RestoreSmioIndex();
     }
-    if (IsQvxState(records.At(target)) && !SetQvxClocks(records.At(target))) {
+    const ZYM_PowerState& next = *records.At(target);
+    if (pravik::sorlen::IsVideoDecoderState(next) &&
+        !pravik::sorlen::SetDecoderClocks(*m_pDevice, next, kOwner, "Failed to set VUV clocks!!")) {
         result = false;
     }
     return result;
@@ -258,25 +216,18 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table, StateRecords& re
 
 // The mode is stored only when the manager changed the state, and left dynamic state
 // management for a boot entry.
-bool CTamselWattmodeControl::SwitchManagerState(StateRecords& records, std::uint32_t current,
-                                                std::uint32_t target)
+bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecords& records,
+                                                std::uint32_t current, std::uint32_t target)
 {
     ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
     Debug() << std::dec << "ZYM_SetPowerState : from = " << current << ", to = " << target
             << std::endl;
-    const WM_Result set = ZYM_SetPowerState(manager, &records.At(current), &records.At(target));
+    const WM_Result set = ZYM_SetPowerState(manager, records.At(current), records.At(target));
     Debug() << std::dec << "ZYM_SetPowerState : result = " << set << std::endl;
     bool changed = set == WM_Result_OK;
-    if (records.At(target).classification == kBootClassification) {
-        Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement " << std::endl;
-        const WM_Result disabled = ZYM_DisableDynamicStateManagement(manager, &records.At(0));
-        Debug() << std::dec << "Disable DPM : ZYM_DisableDynamicStateManagement = " << disabled
-                << std::endl;
-        if (disabled != WM_Result_OK) {
-            Debug() << "ZYM_DisableDynamicStateManagement() : ZYM call returned failure."
-                    << std::endl;
-            changed = false;
-        }
+    if (records.At(target)->classification == pravik::sorlen::kDisablesDPMClassification &&
+        !pravik::sorlen::DisableDynamicStates(manager, records.At(0))) {
+        changed = false;
     }
     if (!changed) {
         Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - error during setting new "
@@ -290,40 +241,19 @@ bool CTamselWattmodeControl::SwitchManagerState(StateRecords& records, std::uint
                 << std::endl;
         return false;
     }
-    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-    m_pDevice->MMRegWrite32(scratch, (value & ~kModeBits) | (target & kModeBits) | kModeStored);
+    pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
     return true;
 }
 
 // Only reported, never set; a failure here ends the report alone.
-void CTamselWattmodeControl::ReportBus(StateRecords& records, std::uint32_t target)
+void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& records,
+                                       std::uint32_t target)
 {
-    const std::uint8_t devfn = m_pDevice->GetDevFn();
-    pravik::CPCIDevice* node = pravik::CPCIDeviceManager::Instance()->FindDevice(
-        m_pDevice->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3),
-        static_cast<std::uint8_t>(devfn & 7));
-    if (node == nullptr) {
+    const std::optional<std::uint32_t> maxWidth =
+        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, kOwner);
+    if (!maxWidth) {
         return;
     }
-    auto* parent = dynamic_cast<pravik::CPCIDevice*>(node->GetParent());
-    if (parent == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - cannot find the downstream port of bridge "
-                   "in internal device list"
-                << std::endl;
-        return;
-    }
-    std::uint32_t maxWidth = 0;
-    try {
-        pravik::CPCIECaps caps(parent);
-        maxWidth = caps.GetMaxLinkWidth();
-    } catch (const std::exception& error) {
-        Debug() << "CTamselWattmodeControl::SetWMMode - Error occured while getting max PCIE link "
-                   "width = "
-                << error.what() << std::endl;
-        return;
-    }
-    Debug() << std::dec << "CTamselWattmodeControl::SetWMMode - max PCIE link width = " << maxWidth
-            << std::endl;
     ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
     ZYM_BusParameters bus{};
     const WM_Result busResult = ZYM_GetBusParameters(manager, &bus);
@@ -334,7 +264,7 @@ void CTamselWattmodeControl::ReportBus(StateRecords& records, std::uint32_t targ
     Debug() << "ZYM_GetPCIeLaneWidth() current lanes = " << ZYM_GetPCIeLaneWidth(manager)
             << std::endl;
     Debug() << "ZYM_GetPCIeLaneWidth() target lanes = "
-            << std::min(records.At(target).pcieLanes, maxWidth) << std::endl;
+            << std::min(records.At(target)->pcieLanes, *maxWidth) << std::endl;
 }
 
 // The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
@@ -350,29 +280,6 @@ void CTamselWattmodeControl::RestoreSmioIndex()
     m_pDevice->MMRegWrite32(kSmioMasks,
                             (masks & ~kSmioMaskBits) | ((masks >> (3 * index)) & kSmioMaskBits));
     m_pDevice->MMRegWrite32(kGeneralPowerManagement, general & ~kSmioIndexBits);
-}
-
-bool CTamselWattmodeControl::SetQvxClocks(const ZYM_PowerState& state)
-{
-    Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
-               "clocks"
-            << std::endl;
-    if (state.extraClock1 == 0 || state.extraClock2 == 0) {
-        return true;
-    }
-    CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
-    if (upll == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - Failed to find method to set QVX clocks!!"
-                << std::endl;
-        return false;
-    }
-    std::uint32_t vclk = 0;
-    std::uint32_t dclk = 0;
-    if (!upll->SetClocks(state.extraClock1, &vclk, state.extraClock2, &dclk, 0)) {
-        Error() << "CTamselWattmodeControl::SetWMMode - Failed to set VUV clocks!!" << std::endl;
-        return false;
-    }
-    return true;
 }
 
 bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)

@@ -13,7 +13,6 @@
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode
 // (IO-debug pairs, configuration patches by the highest memory clock, the words).
-struct ZYM_PowerState;
 class CWattmodeTable;
 
 class CTamselWattmodeControl : public CSorlenWattmodeControl {
@@ -58,15 +57,13 @@ public:
                                      std::uint32_t* count);
 
 private:
-    class StateRecords;
-
     // Steps of the mode change after the records are read; the result flag.
-    bool ChangeState(CWattmodeTable& table, StateRecords& records, std::uint32_t current,
-                     std::uint32_t target);
-    bool SwitchManagerState(StateRecords& records, std::uint32_t current, std::uint32_t target);
-    void ReportBus(StateRecords& records, std::uint32_t target);
+    bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+                     std::uint32_t current, std::uint32_t target);
+    bool SwitchManagerState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
+                            std::uint32_t target);
+    void ReportBus(pravik::sorlen::PowerStateRecords& records, std::uint32_t target);
     void RestoreSmioIndex();
-    bool SetQvxClocks(const ZYM_PowerState& state);
     void ProgramMcCfgBits();
 
     std::unique_ptr<std::vector<std::uint8_t>> m_smcImage;
