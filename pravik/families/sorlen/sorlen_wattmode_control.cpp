@@ -1,7 +1,5 @@
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 
-#include <algorithm>
-#include <cstring>
 #include <sstream>
 
 #include "pravik/device/device_id_predicates.h"
@@ -587,14 +585,7 @@ bool CSorlenWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::u
 bool CSorlenWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
                                                   std::uint32_t /*detail*/)
 {
-    if (buffer == nullptr || size == 0) {
-        return false;
-    }
-    const std::string report = DPMStatusReport();
-    const std::size_t length = std::min<std::size_t>(report.size(), size - 1);
-    std::memcpy(buffer, report.data(), length);
-    buffer[length] = '\0';
-    return true;
+    return buffer != nullptr && pravik::CopyTerminatedText(DPMStatusReport(), buffer, size);
 }
 
 std::string CSorlenWattmodeControl::DPMStatusReport()
