@@ -23,13 +23,15 @@ sim::Machine& InstallTestMachine(const nlohmann::json& description)
     return installed;
 }
 
-std::vector<std::uint32_t> RegisterWrites(std::uint32_t index)
+std::vector<std::uint32_t> RegisterWrites(std::uint32_t index, std::size_t fromLine)
 {
     char offset[40];
     std::snprintf(offset, sizeof offset, " offset=0x%X value=", index * 4);
     std::vector<std::uint32_t> values;
-    for (const std::string& line : TraceLines(offset)) {
-        if (line.find(" WRITE ") != std::string::npos) {
+    const std::vector<std::string> trace = TraceLines();
+    for (std::size_t i = fromLine; i < trace.size(); ++i) {
+        const std::string& line = trace[i];
+        if (line.find(offset) != std::string::npos && line.find(" WRITE ") != std::string::npos) {
             values.push_back(static_cast<std::uint32_t>(
                 std::stoul(line.substr(line.find(offset) + std::strlen(offset)), nullptr, 16)));
         }

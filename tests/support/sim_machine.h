@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ inline std::vector<std::string> TraceLines(const std::string& containing = "")
 {
     return LinesOf("sim.trace", containing);
 }
-// The values written to a simulated GPU's register (dword index), by any path, in order.
-std::vector<std::uint32_t> RegisterWrites(std::uint32_t index);
+// The values written to a simulated GPU's register (dword index), by any path, in order; those
+// of the trace from line fromLine (0: the first) on.
+std::vector<std::uint32_t> RegisterWrites(std::uint32_t index, std::size_t fromLine = 0);
 inline std::vector<std::string> LogLines(const std::string& containing = "")
 {
     return LinesOf("TOOL.LOG", containing);

@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "pravik/board/current_sensors/ads1112_current_control.h"
+#include "pravik/board/current_sensors/chil8214_current_control.h"
+#include "pravik/board/current_sensors/stl6788a_current_control.h"
+#include "pravik/board/hardware_voltage_control.h"
+#include "pravik/board/i2c_current_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
@@ -17,9 +23,11 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/ravo/ravo_rom_control.h"
+#include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
+#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_edc_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
@@ -80,6 +88,9 @@ constexpr std::uint32_t kDisplayHoldRegister = 2091;
 
 constexpr std::uint32_t kFallbackReferenceClock = 10000;
 
+// The line of the board's ADS1112 current converter.
+constexpr std::uint32_t kADS1112Line = 9;
+
 // The clock calibration against the 100 MHz PCIe reference, shared by all devices.
 double g_ClockCalibration = 1.0;
 
@@ -128,6 +139,19 @@ void BuildRow(std::unique_ptr<Control>& slot, Make make)
             throw;
         }
     });
+}
+
+// Keeps the built candidate in the slot when it answers IsSupported, with its line.
+template <class Make>
+bool TakeIfSupported(std::unique_ptr<CCurrentControl>& slot, Make make, const char* line)
+{
+    std::unique_ptr<CCurrentControl> candidate = make();
+    if (!candidate->IsSupported()) {
+        return false;
+    }
+    slot = std::move(candidate);
+    Debug() << line << std::endl;
+    return true;
 }
 
 }  // namespace
@@ -228,6 +252,10 @@ void CTamselGraphicsDevice::BuildControls()
     BuildI2CControl();
     BuildBacoControl();
     BuildWattmodeControl();
+    Debug() << "== Preparing Clock Observation Control ==" << std::endl;
+    BuildRow(m_pClockObservationControl,
+             [this] { return std::make_unique<CFennicClockObservationControl>(this); });
+    BuildVoltageControls();
     BuildClockControl();
     BuildDriverControls();
     BuildSMCControl();
@@ -235,6 +263,7 @@ void CTamselGraphicsDevice::BuildControls()
     GuardedRowCatchingAll(
         m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
         "Fatal error in thermal control");
+    BuildCurrentControl();
     Debug() << "== MC control ==" << std::endl;
     BuildRow(m_pMCControl, [this] { return std::make_unique<COrlinMcControl>(this); });
     Debug() << "== ROM Control ==" << std::endl;
@@ -245,6 +274,7 @@ void CTamselGraphicsDevice::BuildControls()
     BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
     Debug() << "== UPLL Control ==" << std::endl;
     BuildRow(m_pQVXPLLControl, [this] { return std::make_unique<CTamselQVXPLLControl>(this); });
+    BuildRow(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     BuildRow(m_pResetControl, [this] { return std::make_unique<CTamselResetControl>(this); });
     Debug() << "CTamselGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
     BuildRow(m_pDCCounterControl,
@@ -330,6 +360,84 @@ CWattmodeTable* CTamselGraphicsDevice::GetWattmodeTable()
     }
     m_pWattmodeTable = pravik::sorlen::BuildWattmodeTable(*this, image, "CTamselGraphicsDevice");
     return m_pWattmodeTable.get();
+}
+
+// The board's voltage regulator when it answers, then the VID pins the video BIOS describes.
+void CTamselGraphicsDevice::BuildVoltageControls()
+{
+    Debug() << "== Preparing Voltage Control ==" << std::endl;
+    BuildRow(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+        auto hardware = std::make_unique<CHardwareVoltageControl>(this);
+        if (!hardware->Detect()) {
+            return nullptr;
+        }
+        Debug() << "using HardwareVoltageControl " << std::endl;
+        return hardware;
+    });
+    Debug() << (m_pVoltageControl != nullptr ? "VoltageControl Detected "
+                                             : "VoltageControl not available ")
+            << std::endl;
+    BuildRow(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+        auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
+        if (!vid->VDDCSupported) {
+            Debug() << "VID Voltage Control not supported " << std::endl;
+            return nullptr;
+        }
+        Debug() << "using VANTABIOSVIDVoltageControlV2 " << std::endl;
+        return vid;
+    });
+}
+
+// The regulator's own telemetry where the chip has one, else the ADS1112 on line 9, else a
+// regulator found on any line.
+void CTamselGraphicsDevice::BuildCurrentControl()
+{
+    Debug() << "== Current Control ==" << std::endl;
+    try {
+        GuardedRow([this] {
+            try {
+                TryChipCurrentControls();
+            } catch (...) {
+                m_pCurrentControl.reset();
+                throw;
+            }
+        });
+        if (m_pCurrentControl == nullptr) {
+            GuardedRow([this] {
+                TakeIfSupported(
+                    m_pCurrentControl,
+                    [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); },
+                    "CTamselGraphicsDevice:: using CADS1112CurrentControl ");
+            });
+        }
+        if (m_pCurrentControl == nullptr &&
+            !TakeIfSupported(m_pCurrentControl,
+                             [this] { return std::make_unique<CI2CCurrentControl>(this); },
+                             "CTamselGraphicsDevice:: using CI2CCurrentControl ")) {
+            Debug() << "CTamselGraphicsDevice:: Current Control not supported " << std::endl;
+        }
+    } catch (...) {
+        m_pCurrentControl.reset();
+        Debug() << "Fatal error in current control" << std::endl;
+    }
+}
+
+// Pashel's STL6788A telemetry or a regulator on its lines; Orlin's CHL8214.
+void CTamselGraphicsDevice::TryChipCurrentControls()
+{
+    const auto regulatorOnLines = [this] { return std::make_unique<CI2CCurrentControl>(this); };
+    if (pravik::IsPashelDevice(this) &&
+        !TakeIfSupported(
+            m_pCurrentControl, [this] { return std::make_unique<CSTL6788ACurrentControl>(this); },
+            "CTamselGraphicsDevice:: using CSTL6788ACurrentControl ")) {
+        TakeIfSupported(m_pCurrentControl, regulatorOnLines,
+                        "CTamselGraphicsDevice:: using CI2CCurrentControl ");
+    }
+    if (pravik::IsOrlinDevice(this)) {
+        TakeIfSupported(
+            m_pCurrentControl, [this] { return std::make_unique<CCHIL8214CurrentControl>(this); },
+            "CTamselGraphicsDevice:: using CCHIL8214CurrentControl ");
+    }
 }
 
 void CTamselGraphicsDevice::BuildClockControl()

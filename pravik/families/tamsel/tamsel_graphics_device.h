@@ -72,8 +72,11 @@ private:
     void BuildBacoControl();
     void BuildWattmodeControl();
     void BuildDriverControls();
+    void BuildVoltageControls();
     void BuildClockControl();
     void BuildSMCControl();
+    void BuildCurrentControl();
+    void TryChipCurrentControls();
     void BuildEDCControl();
     void BuildI2CFlashControl();
     void FinishInitialization();

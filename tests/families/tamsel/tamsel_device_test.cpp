@@ -7,7 +7,9 @@
 #include <string>
 
 #include "pravik/device/controls/i2c_control.h"
+#include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
+#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
@@ -76,12 +78,18 @@ TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
     EXPECT_NE(dynamic_cast<CTamselSIDControl*>(device.GetSIDControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselEfuseControl*>(device.GetEfuseControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselHWIDControl*>(device.GetHWIDControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CFennicClockObservationControl*>(device.GetClockObservationControl()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CUlmarQVXControl*>(device.GetQVXControl()), nullptr);
     EXPECT_EQ(device.GetBacoControl(), nullptr) << "an Orlin has none";
 
     const std::vector<std::string> banners = {
         "instantiating CBacoControl member",
+        "== Preparing Clock Observation Control ==",
+        "== Preparing Voltage Control ==",
         "instantiating CSMCControl member",
         "== Thermal Control ==",
+        "== Current Control ==",
         "== PCIE Control ==",
         "== Display Control ==",
         "== UPLL Control ==",
@@ -212,11 +220,11 @@ TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
     TamselBoard board = StandardBoard();
     board.block = {{"counter_stopped", true}};
     ASSERT_NE(StartTamsel(board), 0u);
+    // The board's chips are probed with waits at start-up too.
+    const char* stopped = "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance";
+    const std::size_t before = LogLines(stopped).size();
     TamselDevice().MicroSecondDelay(10);
-    EXPECT_EQ(
-        LogLines("CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance")
-            .size(),
-        1u);
+    EXPECT_EQ(LogLines(stopped).size(), before + 1);
 }
 
 // The counter block counts 1.27 per MHz; clock 0 (the 100 MHz PCIe reference) calibrates

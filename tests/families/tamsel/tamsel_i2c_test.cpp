@@ -9,6 +9,7 @@
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/i2c/display_i2c_line.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
 #include "tests/families/tamsel/tamsel_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -43,13 +44,47 @@ nlohmann::json ChipOnLine(const std::string& line, const std::string& address,
               {"faults", faults}}}};
 }
 
+// The trace lines of the start-up, in which the device probes the board's regulators and
+// current monitors on its lines.
+std::size_t g_StartUpLines = 0;
+
+void ArmFaults(std::uint32_t line, const nlohmann::json& faults)
+{
+    sim::DisplayI2CLine::Faults& armed = TamselRegisters().I2C().Line(line)->GetFaults();
+    armed.nakAddress = faults.value("nak_address", false);
+    armed.timeout = faults.value("timeout", false);
+    armed.hang = faults.value("hang", false);
+    if (faults.contains("nak_byte")) {
+        armed.nakByte = faults["nak_byte"].get<std::uint32_t>();
+    }
+}
+
+// The line faults are armed after the start-up, so that they meet the test's transfers alone.
 DeviceHandle StartWithChip(const nlohmann::json& i2c,
                            const nlohmann::json& block = nlohmann::json::object())
 {
     TamselBoard board = StandardBoard();
     board.i2c = i2c;
+    nlohmann::json faults = nlohmann::json::object();
+    for (auto& [line, description] : board.i2c.items()) {
+        if (description.contains("faults")) {
+            faults[line] = description["faults"];
+            description.erase("faults");
+        }
+    }
     board.block = block;
-    return StartTamsel(board);
+    const DeviceHandle handle = StartTamsel(board);
+    for (const auto& [line, lineFaults] : faults.items()) {
+        ArmFaults(static_cast<std::uint32_t>(std::stoul(line)), lineFaults);
+    }
+    g_StartUpLines = TraceLines().size();
+    return handle;
+}
+
+// The values the test's own transfers wrote to the register.
+std::vector<std::uint32_t> WritesAfterStart(std::uint32_t index)
+{
+    return RegisterWrites(index, g_StartUpLines);
 }
 
 sim::RegisterPointerChip& ChipAt(std::uint32_t line, std::uint8_t address)
@@ -64,7 +99,7 @@ CI2CControl& Control()
 
 std::vector<std::uint32_t> WritesSince(std::uint32_t index, std::size_t before)
 {
-    const std::vector<std::uint32_t> all = RegisterWrites(index);
+    const std::vector<std::uint32_t> all = WritesAfterStart(index);
     return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
 }
 
@@ -73,16 +108,16 @@ TEST(TamselI2C, WriteReachesTheBoardChipThroughTheGenericEngine)
     const DeviceHandle handle = StartWithChip(ChipOnLine("9", "0xE0"));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kPinSelect).back(), 0x4C4Du);
+    EXPECT_EQ(WritesAfterStart(kPinSelect).back(), 0x4C4Du);
 
     std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
     std::uint32_t status = 99;
     ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u);
     EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x5A);
-    EXPECT_EQ(RegisterWrites(kGenericFifo),
+    EXPECT_EQ(WritesAfterStart(kGenericFifo),
               (std::vector<std::uint32_t>{0x8000E000, 0x80011000, 0x5A00}));
-    EXPECT_EQ(RegisterWrites(kGenericTransaction), std::vector<std::uint32_t>{0x00023100});
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction), std::vector<std::uint32_t>{0x00023100});
     EXPECT_EQ(TraceLines("line=9 S E0+ 10+ 5A+ P").size(), 1u);
     EXPECT_EQ(TraceLines("tamsel_i2c GENERIC line=9 transaction=0x23100 -> status=0x10").size(),
               1u);
@@ -128,8 +163,8 @@ TEST(TamselI2C, ReadsSplitIntoFifoLoads)
         std::uint8_t pointer[] = {0xE0, 0x00};
         std::uint32_t status = 99;
         ASSERT_EQ(DCI2C_SetData(handle, 2, pointer, kModeOpen, &status), PRAVIK_RESULT_OK);
-        EXPECT_EQ(RegisterWrites(kGenericTransaction).back(), 0x00011100u);
-        const std::size_t before = RegisterWrites(kGenericTransaction).size();
+        EXPECT_EQ(WritesAfterStart(kGenericTransaction).back(), 0x00011100u);
+        const std::size_t before = WritesAfterStart(kGenericTransaction).size();
 
         std::array<std::uint8_t, 48> buffer{};
         buffer.fill(0xEE);
@@ -158,16 +193,16 @@ TEST(TamselI2C, WritesOfMoreThanOneFifoLoadSendEveryByteOnce)
     }
     std::uint32_t status = 99;
     ASSERT_EQ(DCI2C_SetData(handle, 17, bytes.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction),
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction),
               (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
-    EXPECT_EQ(RegisterWrites(kGenericFifo).back(), 0x80000000u | (0x40u << 8));
+    EXPECT_EQ(WritesAfterStart(kGenericFifo).back(), 0x80000000u | (0x40u << 8));
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         EXPECT_EQ(ChipAt(9, 0xE0).Register(static_cast<std::uint8_t>(0x20 + i - 2)), bytes[i]);
     }
 
     std::uint8_t address[] = {0xE0};
     ASSERT_EQ(DCI2C_SetData(handle, 1, address, kModeWhole, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction).back(), 0x00003100u);
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction).back(), 0x00003100u);
     EXPECT_EQ(TraceLines("line=9 S E0+ P").size(), 1u);
 }
 
@@ -180,8 +215,8 @@ TEST(TamselI2C, WriteWithoutBytesIsRefusedBeforeTheEngine)
     std::uint32_t status = 99;
     EXPECT_EQ(DCI2C_SetData(handle, 0, bytes, kModeWhole, &status), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(status, 99u);
-    EXPECT_TRUE(RegisterWrites(kGenericTransaction).empty());
-    EXPECT_TRUE(RegisterWrites(kGenericFifo).empty());
+    EXPECT_TRUE(WritesAfterStart(kGenericTransaction).empty());
+    EXPECT_TRUE(WritesAfterStart(kGenericFifo).empty());
     EXPECT_EQ(LogLines("CTamselI2CControl::WriteI2CData() - byte count 0 refused").size(), 1u);
 }
 
@@ -209,12 +244,13 @@ TEST_P(TamselI2CStatus, EngineStatusIsDecodedAndASoftwareTimeoutBlacklistsTheLin
     ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
     std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
     I2CResult status = 99;
+    // The start-up's probes of absent chips end in NAKs too.
+    const std::string error =
+        std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") + test.warning;
+    const std::size_t before = LogLines(error).size();
     EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
     EXPECT_EQ(status, test.status);
-    EXPECT_EQ(LogLines(std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") +
-                       test.warning)
-                  .size(),
-              1u);
+    EXPECT_EQ(LogLines(error).size(), before + 1);
 
     const bool refused = !Control().SetDDCLine(9);
     EXPECT_EQ(refused, test.blacklisted);
@@ -257,7 +293,7 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
     I2CResult status = 99;
     EXPECT_FALSE(Control().GetData(0xE1, 4, buffer.data(), kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultSoftwareTimeout);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction).size(), 1u);
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction).size(), 1u);
     EXPECT_EQ(
         LogLines(
             "CTamselI2CControl::GENERIC_I2C_Received - TIMEOUT ERROR !!! (clocks_per_sec = 1000)")
@@ -279,7 +315,7 @@ TEST(TamselI2C, EngineTimeoutEndsARead)
     std::array<std::uint8_t, 40> buffer{};
     EXPECT_EQ(Control().ReadI2CData(0xE1, buffer.data(), 40, kI2CWholeTransaction),
               kI2CResultTimeout);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction), std::vector<std::uint32_t>{0x000F1301});
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction), std::vector<std::uint32_t>{0x000F1301});
 }
 
 // Only the engine's own time-out ends a write early; after a software time-out the next
@@ -293,7 +329,7 @@ TEST(TamselI2C, SoftwareTimeoutDoesNotEndAWrite)
     EXPECT_NE(
         Control().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) & kI2CResultSoftwareTimeout,
         0u);
-    EXPECT_EQ(RegisterWrites(kGenericTransaction),
+    EXPECT_EQ(WritesAfterStart(kGenericTransaction),
               (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
     EXPECT_TRUE(Control().SetDDCLine(9));  // only SetData and GetData blacklist
 }
@@ -312,7 +348,7 @@ TEST(TamselI2C, RefusedLineSelectionLeavesNoLineSelected)
     EXPECT_EQ(status, kI2CResultNoLine);
     EXPECT_FALSE(Control().FreeBus(&status));
     EXPECT_EQ(status, kI2CResultNoLine);
-    EXPECT_TRUE(RegisterWrites(kGenericTransaction).empty());
+    EXPECT_TRUE(WritesAfterStart(kGenericTransaction).empty());
     EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x10 ^ 0xA5);
 }
 
@@ -365,8 +401,10 @@ TEST(TamselI2C, DestructionRestoresThePinSelectionAndLogsTheByteCounts)
     ASSERT_EQ(PRAVIK_Configure(0x20), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
     EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x1234u);
-    EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 4").size(), 1u);
-    EXPECT_EQ(LogLines("(1,0) Total No of I2C writes (bytes) = 3").size(), 1u);
+    // The test's 4 and 3 bytes after the start-up's probes of the regulators and current
+    // monitors (4 bytes read, 38 written).
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 8").size(), 1u);
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C writes (bytes) = 41").size(), 1u);
 }
 
 struct OEMTableCase {
@@ -433,14 +471,14 @@ TEST(TamselI2C, DCEngineCarriesLineFour)
     std::uint32_t status = 99;
     ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(ChipAt(4, 0xA0).Register(0x05), 0x77);
-    EXPECT_EQ(RegisterWrites(kDCTransaction), std::vector<std::uint32_t>{0x00023000});
-    EXPECT_EQ(RegisterWrites(kDCFifo), (std::vector<std::uint32_t>{0x8000A000, 0x0500, 0x7700}));
+    EXPECT_EQ(WritesAfterStart(kDCTransaction), std::vector<std::uint32_t>{0x00023000});
+    EXPECT_EQ(WritesAfterStart(kDCFifo), (std::vector<std::uint32_t>{0x8000A000, 0x0500, 0x7700}));
 
     std::uint8_t pointer[] = {0xA0, 0x06};
     ASSERT_EQ(DCI2C_SetData(handle, 2, pointer, kModeOpen, &status), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 3> buffer{};
     ASSERT_EQ(DCI2C_GetData(handle, 0xA1, 3, buffer.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kDCTransaction).back(), 0x00033001u);
+    EXPECT_EQ(WritesAfterStart(kDCTransaction).back(), 0x00033001u);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 3>{0x06 ^ 0xA5, 0x07 ^ 0xA5, 0x08 ^ 0xA5}));
     EXPECT_EQ(TraceLines("line=4 S A0+ 06+ Sr A1+ r:A3 r:A2 r:AD P").size(), 1u);
 }
