@@ -411,9 +411,9 @@ void CTamselGraphicsDevice::BuildCurrentControl()
             });
         }
         if (m_pCurrentControl == nullptr &&
-            !TakeIfSupported(m_pCurrentControl,
-                             [this] { return std::make_unique<CI2CCurrentControl>(this); },
-                             "CTamselGraphicsDevice:: using CI2CCurrentControl ")) {
+            !TakeIfSupported(
+                m_pCurrentControl, [this] { return std::make_unique<CI2CCurrentControl>(this); },
+                "CTamselGraphicsDevice:: using CI2CCurrentControl ")) {
             Debug() << "CTamselGraphicsDevice:: Current Control not supported " << std::endl;
         }
     } catch (...) {

@@ -102,24 +102,39 @@ const char kNoConverter[] = "ADS1112CurrentControl not available because ADS1112
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, TamselCurrentChain,
-    ::testing::Values(
-        CurrentCase{"OrlinWithNothing", kOrlinId, nlohmann::json::object(),
-                    {"CCHIL8214CurrentControl()", kNoConverter, kNoCurrentControl}, 0.0},
-        CurrentCase{"OrlinCHL8214", kOrlinId, RegulatorOnLine8(),
-                    {"CTamselGraphicsDevice:: using CCHIL8214CurrentControl "}, 45.0},
-        CurrentCase{"OrlinConverterOnLine9", kOrlinId, ConverterOnLine9(),
-                    {"CCHIL8214CurrentControl()",
-                     "CTamselGraphicsDevice:: using CADS1112CurrentControl "},
-                    1.25},
-        CurrentCase{"PashelConverterAfterItsTelemetry", kPashelId, ConverterOnLine9(),
-                    {"CSTL6788ACurrentControl()",
-                     "CTamselGraphicsDevice:: using CADS1112CurrentControl "},
-                    1.25},
-        CurrentCase{"KettarConverterOnLine9", kKettarId, ConverterOnLine9(),
-                    {"CTamselGraphicsDevice:: using CADS1112CurrentControl "}, 1.25},
-        // Line 9 is not usable on a Vimble: the converter is never reached.
-        CurrentCase{"VimbleCannotReachLine9", kVimbleId, ConverterOnLine9(),
-                    {kNoConverter, kNoCurrentControl}, 0.0}),
+    ::testing::Values(CurrentCase{"OrlinWithNothing",
+                                  kOrlinId,
+                                  nlohmann::json::object(),
+                                  {"CCHIL8214CurrentControl()", kNoConverter, kNoCurrentControl},
+                                  0.0},
+                      CurrentCase{"OrlinCHL8214",
+                                  kOrlinId,
+                                  RegulatorOnLine8(),
+                                  {"CTamselGraphicsDevice:: using CCHIL8214CurrentControl "},
+                                  45.0},
+                      CurrentCase{"OrlinConverterOnLine9",
+                                  kOrlinId,
+                                  ConverterOnLine9(),
+                                  {"CCHIL8214CurrentControl()",
+                                   "CTamselGraphicsDevice:: using CADS1112CurrentControl "},
+                                  1.25},
+                      CurrentCase{"PashelConverterAfterItsTelemetry",
+                                  kPashelId,
+                                  ConverterOnLine9(),
+                                  {"CSTL6788ACurrentControl()",
+                                   "CTamselGraphicsDevice:: using CADS1112CurrentControl "},
+                                  1.25},
+                      CurrentCase{"KettarConverterOnLine9",
+                                  kKettarId,
+                                  ConverterOnLine9(),
+                                  {"CTamselGraphicsDevice:: using CADS1112CurrentControl "},
+                                  1.25},
+                      // Line 9 is not usable on a Vimble: the converter is never reached.
+                      CurrentCase{"VimbleCannotReachLine9",
+                                  kVimbleId,
+                                  ConverterOnLine9(),
+                                  {kNoConverter, kNoCurrentControl},
+                                  0.0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct VoltageCase {
@@ -134,7 +149,8 @@ TEST_P(TamselVoltageControl, ARegulatorThatAnswersBecomesTheVoltageControl)
 {
     const VoltageCase& test = GetParam();
     ASSERT_NE(Start(kOrlinId, test.i2c), 0u);
-    const char* verdict = test.detected ? "VoltageControl Detected " : "VoltageControl not available ";
+    const char* verdict =
+        test.detected ? "VoltageControl Detected " : "VoltageControl not available ";
     EXPECT_EQ(FirstMissingInOrder({"== Preparing Clock Observation Control ==",
                                    "== Preparing Voltage Control ==", verdict,
                                    "Driver support not detected"}),
@@ -146,16 +162,16 @@ TEST_P(TamselVoltageControl, ARegulatorThatAnswersBecomesTheVoltageControl)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, TamselVoltageControl,
-    ::testing::Values(VoltageCase{"VT1165OnLine8", {{"8", {{"chips", {Chip("vt1165", "0xE0")}}}}},
-                                  true},
-                      VoltageCase{"NoRegulator", nlohmann::json::object(), false}),
+    ::testing::Values(
+        VoltageCase{"VT1165OnLine8", {{"8", {{"chips", {Chip("vt1165", "0xE0")}}}}}, true},
+        VoltageCase{"NoRegulator", nlohmann::json::object(), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TamselBoardControls, ClockObservationAndDecoderStatusThroughTheExports)
 {
     TamselBoard board = StandardBoard();
-    board.registers = {{"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"439", "0x12345678"},
-                       {"15791", "0xA"}};
+    board.registers = {
+        {"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"439", "0x12345678"}, {"15791", "0xA"}};
     const DeviceHandle handle = StartTamsel(board);
     ASSERT_NE(handle, 0u);
 

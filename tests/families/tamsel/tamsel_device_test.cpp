@@ -221,7 +221,8 @@ TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
     board.block = {{"counter_stopped", true}};
     ASSERT_NE(StartTamsel(board), 0u);
     // The board's chips are probed with waits at start-up too.
-    const char* stopped = "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance";
+    const char* stopped =
+        "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance";
     const std::size_t before = LogLines(stopped).size();
     TamselDevice().MicroSecondDelay(10);
     EXPECT_EQ(LogLines(stopped).size(), before + 1);
