@@ -193,7 +193,7 @@ TEST_F(StaticMemoryPool, RefusesEveryFileItDidNotWriteAndStaysAsItWas)
     std::vector<std::uint8_t> elsewhere = saved;
     elsewhere[7] ^= 0x10;
     std::vector<std::uint8_t> outside = saved;
-    outside[16 + kSize + 12 + 4] = 0xFF;  // the second block starts past the buffer
+    outside[16 + kSize + 12 + 4] ^= 0xFF;  // the second block starts far from the buffer
     PutChecksum(outside);
     const std::vector<std::uint8_t> truncated(saved.begin(), saved.end() - 1);
 
