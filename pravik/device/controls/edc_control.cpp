@@ -1,6 +1,7 @@
 #include "pravik/device/controls/edc_control.h"
 
 #include "pravik/device/mc_outlier.h"
+#include "pravik/device/register_bits.h"
 
 CEDCControl::CEDCControl(CGraphicsDevice* device) : CDeviceControl(device) {}
 
@@ -29,4 +30,17 @@ bool CEDCControl::SampleOutlierReport(std::uint32_t key)
 void CEDCControl::EndOutlierReports()
 {
     m_outliers.clear();
+}
+
+void CEDCControl::DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
+                                  std::uint32_t* enable)
+{
+    *setting = Bits(value, low + 10, low + 1) << 5;
+    *enable = Bits(value, low, low);
+}
+
+std::uint32_t CEDCControl::WithInjection(std::uint32_t value, unsigned low, std::uint32_t setting,
+                                         std::uint32_t enable)
+{
+    return WithBits(value, low + 15, low, ((setting >> 5) << 1) | (enable & 1u));
 }

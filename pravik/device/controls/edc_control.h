@@ -82,6 +82,16 @@ protected:
     bool SampleOutlierReport(std::uint32_t key);
     void EndOutlierReports();
 
+    // The memory controller's error-injection register holds the write injection in bits 15:0
+    // and the read injection in bits 31:16 (low 0 or 16): an enable bit, then bits 14:5 of the
+    // setting above it (bits 19:5 when written).
+    static constexpr unsigned kWriteInjectionLow = 0;
+    static constexpr unsigned kReadInjectionLow = 16;
+    static void DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
+                                std::uint32_t* enable);
+    static std::uint32_t WithInjection(std::uint32_t value, unsigned low, std::uint32_t setting,
+                                       std::uint32_t enable);
+
     // Filled by the family constructor: tiles, counters per tile, events, error-rate fields per
     // tile.
     std::uint32_t m_tileCount = 0;

@@ -447,9 +447,7 @@ bool CSorlenEDCControl::GetEDCReadErrorInjection(std::uint32_t* pattern, std::ui
     if (!pravik::IsTamselFamilyDevice(m_pDevice)) {
         return false;
     }
-    const std::uint32_t value = ReadInjection();
-    *pattern = (value >> 12) & 0x7FE0;
-    *enable = (value >> 16) & 1u;
+    DecodeInjection(ReadInjection(), kReadInjectionLow, pattern, enable);
     return true;
 }
 
@@ -459,7 +457,7 @@ bool CSorlenEDCControl::SetEDCReadErrorInjection(std::uint32_t pattern, std::uin
         return false;
     }
     ForEachTileInjection([&](std::uint32_t value) {
-        return (value & 0xFFFF) | (((pattern & ~0x1Fu) | ((enable & 1u) << 4)) << 12);
+        return WithInjection(value, kReadInjectionLow, pattern, enable);
     });
     return true;
 }
@@ -469,9 +467,7 @@ bool CSorlenEDCControl::GetEDCWriteErrorInjection(std::uint32_t* pattern, std::u
     if (!pravik::IsTamselFamilyDevice(m_pDevice)) {
         return false;
     }
-    const std::uint32_t value = ReadInjection();
-    *pattern = (value & 0x7FE) << 4;
-    *enable = value & 1u;
+    DecodeInjection(ReadInjection(), kWriteInjectionLow, pattern, enable);
     return true;
 }
 
@@ -481,7 +477,7 @@ bool CSorlenEDCControl::SetEDCWriteErrorInjection(std::uint32_t pattern, std::ui
         return false;
     }
     ForEachTileInjection([&](std::uint32_t value) {
-        return (value & 0xFFFF0000) | (enable & 1u) | ((pattern >> 4) & 0xFFFE);
+        return WithInjection(value, kWriteInjectionLow, pattern, enable);
     });
     return true;
 }

@@ -38,8 +38,6 @@ constexpr std::uint32_t kRetrainWord = 5;
 constexpr std::uint32_t kDataFailureWord = 6;
 constexpr std::uint32_t kTrainCountWord = 8;
 constexpr std::uint32_t kQualityCheckBits = (1u << 16) | (1u << 24);
-constexpr unsigned kReadInjectionLow = 16;
-constexpr unsigned kWriteInjectionLow = 0;
 
 constexpr std::uint32_t kEventCounter0 = 4;
 constexpr std::uint32_t kEventCounter1 = 5;
@@ -538,20 +536,17 @@ bool COrlinEDCControl::ResetMCDBIFailureBits(std::uint32_t subChannel)
 void COrlinEDCControl::GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable)
 {
     SelectMCTile(0);
-    const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
+    DecodeInjection(m_pDevice->MMRegRead32(kErrorInjection), low, setting, enable);
     RestoreTileSelect();
-    *setting = Bits(value, low + 10, low + 1) << 5;
-    *enable = Bits(value, low, low);
 }
 
-// Bits 19:5 of the setting above the enable, on every tile.
+// On every tile.
 void COrlinEDCControl::SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable)
 {
-    const std::uint32_t field = ((setting >> 5) << 1) | (enable & 1);
     for (std::uint32_t tile = 0; tile < m_tileCount; ++tile) {
         SelectMCTile(tile);
         const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
-        m_pDevice->MMRegWrite32(kErrorInjection, WithBits(value, low + 15, low, field));
+        m_pDevice->MMRegWrite32(kErrorInjection, WithInjection(value, low, setting, enable));
         RestoreTileSelect();
     }
 }

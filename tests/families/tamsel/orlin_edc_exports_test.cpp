@@ -124,6 +124,28 @@ TEST(OrlinEDCExports, KettarDevicesCountOverTwoTiles)
     EXPECT_THAT(LogLines("pEDCControl = "), SizeIs(1));
 }
 
+// The Sorlen generation's control packs the injection register as the Orlin one does.
+TEST(OrlinEDCExports, KettarErrorInjectionIsSetOnBothTilesAndReadFromTileZero)
+{
+    TamselBoard board = StandardBoard(kKettarId);
+    board.block["mc"] = {{"mcd_registers", {{std::to_string(kErrorInjection), 0x80018001u}}}};
+    const DeviceHandle kettar = StartTamsel(board);
+    ASSERT_NE(kettar, 0u);
+    ASSERT_EQ(PRAVIK_MC_SetEDCWriteErrorInjection(kettar, 0, 0x40, 1), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(kettar, 0, 0x7FE0, 0), PRAVIK_RESULT_OK);
+    for (std::uint32_t tile = 0; tile < 2; ++tile) {
+        EXPECT_EQ(TamselRegisters().PeekMcdRegister(tile, kErrorInjection), 0x07FE0005u) << tile;
+    }
+    std::uint32_t setting = 0;
+    std::uint32_t enable = 0;
+    ASSERT_EQ(PRAVIK_MC_GetEDCWriteErrorInjection(kettar, 0, &setting, &enable), PRAVIK_RESULT_OK);
+    EXPECT_EQ(setting, 0x40u);
+    EXPECT_EQ(enable, 1u);
+    ASSERT_EQ(PRAVIK_MC_GetEDCReadErrorInjection(kettar, 0, &setting, &enable), PRAVIK_RESULT_OK);
+    EXPECT_EQ(setting, 0x7FE0u);
+    EXPECT_EQ(enable, 0u);
+}
+
 TEST(OrlinEDCExports, CountsAndNamesOfTilesChannelsAndSubChannels)
 {
     const DeviceHandle handle = StartOrlin();
