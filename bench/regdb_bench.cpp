@@ -6,8 +6,7 @@
 // of allocations it made.
 //
 // To time a load as a whole process: bench_regdb --write_reference=DIR writes the database of
-// the established shape into DIR and prints its chip file; bench_regdb FILE loads a chip file
-// once.
+// the established shape into DIR and prints its chip file, which bench_regdb_load FILE loads.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -327,10 +326,6 @@ int main(int argc, char** argv)
         const std::filesystem::path dir(std::string_view(argv[1]).substr(writeFlag.size()));
         std::printf("%s\n", WriteChip(dir, kReference).c_str());
         return 0;
-    }
-    if (argc == 2) {
-        CTovrelWrapper wrapper;
-        return wrapper.LoadFile(argv[1]) ? 0 : 1;
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
