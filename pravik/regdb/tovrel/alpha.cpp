@@ -64,10 +64,11 @@ void cALPHA::growTo(std::uint32_t index)
         entries = grown;
         room = newRoom;
     }
-    if (index >= used) {
-        std::fill(entries + used, entries + index + 1, PoolText());
-        used = index + 1;
+    // Values skipped over are reserved; the index itself is written by the caller.
+    for (; used < index; ++used) {
+        entries[used] = PoolText();
     }
+    used = std::max(used, index + 1);
 }
 
 const char* cALPHA::getAlpha(std::uint32_t index) const

@@ -26,8 +26,16 @@ public:
 
     // The file and the line that defined the object. The path must outlive the object: the
     // readers keep it in the chip's pool (TextPool::keepPath) before they stamp.
-    void setSource(const std::shared_ptr<const std::string>& path, std::uint32_t line);
-    void copySource(const cAR_BASE_OBJECT_CLASS& other);
+    void setSource(const std::shared_ptr<const std::string>& path, std::uint32_t line)
+    {
+        sourcePath = path.get();
+        sourceLine = line;
+    }
+    void copySource(const cAR_BASE_OBJECT_CLASS& other)
+    {
+        sourcePath = other.sourcePath;
+        sourceLine = other.sourceLine;
+    }
     bool hasSource() const { return sourcePath != nullptr; }
     const char* getSourcePath() const { return sourcePath ? sourcePath->c_str() : nullptr; }
     std::uint32_t getSourceLine() const { return sourceLine; }

@@ -11,8 +11,11 @@ std::string_view stripTail(std::string_view text)
 
 std::string_view stripTrailingSpace(std::string_view text)
 {
-    const std::size_t end = text.find_last_not_of(' ');
-    return text.substr(0, end == std::string_view::npos ? 1 : end + 1);
+    std::size_t end = text.size();
+    while (end > 1 && text[end - 1] == ' ') {
+        --end;
+    }
+    return text.substr(0, end);
 }
 
 std::string filePath(std::string_view path)

@@ -1,9 +1,7 @@
 #include "pravik/regdb/tovrel/statement_reader.h"
 
-#include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/error_reporter.h"
 #include "pravik/regdb/tovrel/name_utils.h"
-#include "pravik/regdb/tovrel/text_pool.h"
 #include "pravik/regdb/tovrel/tovrel_string.h"
 
 namespace {
@@ -23,22 +21,6 @@ bool popStringToken(TovrelReader& reader, std::string_view& token)
 }
 
 }  // namespace
-
-const KeywordEntry* popKeyword(TovrelReader& reader)
-{
-    const KeywordEntry* keyword = nullptr;
-    return reader.popKeyword(keyword) ? keyword : nullptr;
-}
-
-bool popNumber(TovrelReader& reader, std::uint32_t& value)
-{
-    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
-    if (!token) {
-        return false;
-    }
-    value = reader.parseNumber(*token);
-    return true;
-}
 
 bool readStringView(TovrelReader& reader, std::string_view& text)
 {
@@ -119,12 +101,6 @@ bool readTokenValue(TovrelReader& reader, String& target)
 bool expectEnd(TovrelReader& reader)
 {
     return reader.expectKeyword(KeywordId::Semicolon) != nullptr;
-}
-
-void stampSource(TovrelReader& reader, TextPool& texts, cAR_BASE_OBJECT_CLASS& object)
-{
-    texts.keepPath(reader.current().path());
-    reader.stamp(object);
 }
 
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword)

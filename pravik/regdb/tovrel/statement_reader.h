@@ -1,23 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "pravik/regdb/tovrel/keyword_table.h"
+#include "pravik/regdb/tovrel/text_pool.h"
 #include "pravik/regdb/tovrel/tovrel_reader.h"
 
 class String;
-class TextPool;
 class cAR_BASE_OBJECT_CLASS;
 
 // The pieces that the section readers share: statement forms and keyword pops. Each returns
 // false (or null) when reading must stop; the messages have been printed by then.
 
 // The next token when it is a keyword; null for a name, a number or the end of the file.
-const KeywordEntry* popKeyword(TovrelReader& reader);
+inline const KeywordEntry* popKeyword(TovrelReader& reader)
+{
+    const KeywordEntry* keyword = nullptr;
+    return reader.popKeyword(keyword) ? keyword : nullptr;
+}
 
 // The next token read as a number; false at the end of the file.
-bool popNumber(TovrelReader& reader, std::uint32_t& value);
+inline bool popNumber(TovrelReader& reader, std::uint32_t& value)
+{
+    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
+    if (!token) {
+        return false;
+    }
+    value = reader.parseNumber(*token);
+    return true;
+}
 
 // '"', the string and its end: the text without trailing blanks (the first character kept),
 // or raw as written. The view stays valid until the next token is popped.
@@ -42,7 +55,11 @@ bool expectEnd(TovrelReader& reader);
 
 // Gives the object the reader's file and line as its source; the pool keeps the path for the
 // life of the object.
-void stampSource(TovrelReader& reader, TextPool& texts, cAR_BASE_OBJECT_CLASS& object);
+inline void stampSource(TovrelReader& reader, TextPool& texts, cAR_BASE_OBJECT_CLASS& object)
+{
+    texts.keepPath(reader.current().path());
+    reader.stamp(object);
+}
 
 // Asic error 1024 for a keyword the statement does not accept.
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword);

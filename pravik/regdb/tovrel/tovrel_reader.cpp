@@ -10,17 +10,22 @@
 
 namespace {
 
-int DigitValue(char c, unsigned base)
+// The value of a hexadecimal digit; 16 or more for any other character.
+unsigned DigitValue(char c)
 {
-    int value = -1;
-    if (c >= '0' && c <= '9') {
-        value = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        value = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        value = c - 'A' + 10;
-    }
-    return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+    static constexpr std::array<std::uint8_t, 256> kValues = [] {
+        std::array<std::uint8_t, 256> values{};
+        values.fill(0xFF);
+        for (int digit = 0; digit < 10; ++digit) {
+            values['0' + digit] = static_cast<std::uint8_t>(digit);
+        }
+        for (int digit = 0; digit < 6; ++digit) {
+            values['a' + digit] = static_cast<std::uint8_t>(10 + digit);
+            values['A' + digit] = static_cast<std::uint8_t>(10 + digit);
+        }
+        return values;
+    }();
+    return kValues[static_cast<unsigned char>(c)];
 }
 
 // Include names written with Windows separators name the same file here.
@@ -196,26 +201,30 @@ const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
 std::uint32_t TovrelReader::parseNumber(std::string_view token)
 {
     unsigned base = 10;
-    std::string_view digits = token;
-    if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    const char* at = token.data();
+    const char* const end = at + token.size();
+    if (token.size() >= 2 && at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) {
         base = 16;
-        digits.remove_prefix(2);
+        at += 2;
     }
-    if (digits.empty() || DigitValue(digits[0], base) < 0) {
+    if (at == end || DigitValue(*at) >= base) {
         ERRHnd(current(), TovrelErrorClass::Syntax, kErrNumberExpected, token);
         return 0;
     }
-    // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one.
+    // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one, whatever
+    // digits follow.
     std::uint64_t value = 0;
-    for (const char c : digits) {
-        const int digit = DigitValue(c, base);
-        if (digit < 0) {
+    for (; at != end; ++at) {
+        const unsigned digit = DigitValue(*at);
+        if (digit >= base) {
             break;
         }
-        value = std::min<std::uint64_t>(value * base + static_cast<unsigned>(digit),
-                                        std::uint64_t{std::numeric_limits<std::uint32_t>::max()} + 1);
+        value = value * base + digit;
+        if (value > std::numeric_limits<std::uint32_t>::max()) {
+            return std::numeric_limits<std::uint32_t>::max();
+        }
     }
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::uint32_t>(value);
 }
 
 void TovrelReader::pushBackToken(bool hadToken)
