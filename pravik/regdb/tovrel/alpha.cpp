@@ -49,26 +49,26 @@ bool cALPHA::setAlpha(std::uint32_t index)
         std::printf("  ERROR:  Alpha entry at index %i is redefined\n", static_cast<int>(index));
         return false;
     }
-    growTo(index);
+    if (index >= room) {
+        growTo(index);
+    }
+    // Values skipped over are reserved.
+    for (; used < index; ++used) {
+        entries[used] = PoolText();
+    }
+    used = std::max(used, index + 1);
     entries[index] = currentName;
     return true;
 }
 
 void cALPHA::growTo(std::uint32_t index)
 {
-    if (index >= room) {
-        const std::uint32_t wanted = std::max({index + 1, room * 2, std::min(tableSize(), kFirstRoom)});
-        const std::uint32_t newRoom = std::min(wanted, tableSize());
-        PoolText* grown = pool->allocate<PoolText>(newRoom);
-        std::copy(entries, entries + used, grown);
-        entries = grown;
-        room = newRoom;
-    }
-    // Values skipped over are reserved; the index itself is written by the caller.
-    for (; used < index; ++used) {
-        entries[used] = PoolText();
-    }
-    used = std::max(used, index + 1);
+    const std::uint32_t wanted = std::max({index + 1, room * 2, std::min(tableSize(), kFirstRoom)});
+    const std::uint32_t newRoom = std::min(wanted, tableSize());
+    PoolText* grown = pool->allocate<PoolText>(newRoom);
+    std::copy(entries, entries + used, grown);
+    entries = grown;
+    room = newRoom;
 }
 
 const char* cALPHA::getAlpha(std::uint32_t index) const

@@ -36,7 +36,7 @@ public:
 private:
     // Name at an index inside the table, without messages; null when none is stored.
     const char* nameAt(std::uint32_t index) const;
-    // Makes room for entries up to the index, keeping those stored.
+    // Makes room for entries up to an index beyond the room, keeping those stored.
     void growTo(std::uint32_t index);
 
     // The width first: it fills the room at the end of the base.

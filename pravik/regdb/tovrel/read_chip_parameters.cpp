@@ -10,7 +10,7 @@ namespace {
 // "{", entries name = "text"; up to "}", then ";".
 bool readBoardCfgs(cCHIP& chip, TovrelReader& reader)
 {
-    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
+    if (!expectKeyword(reader, KeywordId::LeftBrace)) {
         return false;
     }
     for (;;) {

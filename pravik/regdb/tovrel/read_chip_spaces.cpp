@@ -170,7 +170,7 @@ bool SpaceReader::readSize()
 {
     once.see(given.size, "Address Space SIZE");
     std::uint32_t shift = 0;
-    if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, space.size) || !popOptionalUnit(reader, shift)) {
+    if (!expectKeyword(reader, KeywordId::Equals) || !popNumber(reader, space.size) || !popOptionalUnit(reader, shift)) {
         return false;
     }
     space.shiftSize(shift);
@@ -221,7 +221,7 @@ bool SpaceReader::readBase()
 bool SpaceReader::readAllocate()
 {
     once.see(given.allocate, "Address Space ALLOCATE");
-    if (!reader.expectKeyword(KeywordId::Equals)) {
+    if (!expectKeyword(reader, KeywordId::Equals)) {
         return false;
     }
     const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
@@ -278,7 +278,7 @@ bool SpaceReader::readTrapRange()
 {
     cAR_RANGE& range = space.getNewTrapRangeObject();
     stampSource(reader, space.getChip()->texts(), range);
-    if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, range.high)) {
+    if (!expectKeyword(reader, KeywordId::Equals) || !popNumber(reader, range.high)) {
         return false;
     }
     range.low = range.high;
@@ -391,7 +391,7 @@ bool readChipSpace(cCHIP& chip, TovrelReader& reader)
     space.setName(chip.texts().store(*name));
     stampSource(reader, chip.texts(), space);
     SpaceReader attributes(space, reader);
-    if (!reader.expectKeyword(KeywordId::LeftBrace) || !attributes.readAttributes()) {
+    if (!expectKeyword(reader, KeywordId::LeftBrace) || !attributes.readAttributes()) {
         return false;
     }
     if (!attributes.checkRules()) {

@@ -9,7 +9,7 @@ namespace {
 // The string token runs to the closing quote and carries the blank that spacing put before it.
 bool popStringToken(TovrelReader& reader, std::string_view& token)
 {
-    if (reader.expectKeyword(KeywordId::Quote) == nullptr) {
+    if (expectKeyword(reader, KeywordId::Quote) == nullptr) {
         return false;
     }
     const std::optional<std::string_view> popped = reader.popToken(TovrelReader::kString | TovrelReader::kReportEnd);
@@ -57,27 +57,27 @@ bool readRawString(TovrelReader& reader, String& target)
 
 bool readText(TovrelReader& reader, String& target)
 {
-    return reader.expectKeyword(KeywordId::Equals) && readString(reader, target) && expectEnd(reader);
+    return expectKeyword(reader, KeywordId::Equals) && readString(reader, target) && expectEnd(reader);
 }
 
 bool readRawText(TovrelReader& reader, String& target)
 {
-    return reader.expectKeyword(KeywordId::Equals) && readRawString(reader, target) && expectEnd(reader);
+    return expectKeyword(reader, KeywordId::Equals) && readRawString(reader, target) && expectEnd(reader);
 }
 
 bool readNumber(TovrelReader& reader, std::uint32_t& value)
 {
-    return reader.expectKeyword(KeywordId::Equals) && popNumber(reader, value) && expectEnd(reader);
+    return expectKeyword(reader, KeywordId::Equals) && popNumber(reader, value) && expectEnd(reader);
 }
 
 const KeywordEntry* readChoice(TovrelReader& reader)
 {
-    return reader.expectKeyword(KeywordId::Equals) ? popKeyword(reader) : nullptr;
+    return expectKeyword(reader, KeywordId::Equals) ? popKeyword(reader) : nullptr;
 }
 
 bool readTokenView(TovrelReader& reader, std::string_view& value)
 {
-    if (!reader.expectKeyword(KeywordId::Equals)) {
+    if (!expectKeyword(reader, KeywordId::Equals)) {
         return false;
     }
     const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
@@ -100,7 +100,7 @@ bool readTokenValue(TovrelReader& reader, String& target)
 
 bool expectEnd(TovrelReader& reader)
 {
-    return reader.expectKeyword(KeywordId::Semicolon) != nullptr;
+    return expectKeyword(reader, KeywordId::Semicolon) != nullptr;
 }
 
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword)

@@ -21,6 +21,24 @@ inline const KeywordEntry* popKeyword(TovrelReader& reader)
     return reader.popKeyword(keyword) ? keyword : nullptr;
 }
 
+// As TovrelReader::expectKeyword; a listed token of the current line that is the keyword is
+// taken at once.
+inline const KeywordEntry* expectKeyword(TovrelReader& reader, KeywordId id)
+{
+    if (!reader.isAborted()) {
+        TovrelLineReader& file = reader.current();
+        const TovrelLinePreparer::Token* const listed = file.peekListed();
+        if (listed != nullptr && listed->marker == 0) {
+            const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
+            if (keyword != nullptr && keyword->id == id) {
+                file.takeListed();
+                return keyword;
+            }
+        }
+    }
+    return reader.expectKeyword(id);
+}
+
 // The next token read as a number; false at the end of the file.
 inline bool popNumber(TovrelReader& reader, std::uint32_t& value)
 {

@@ -45,9 +45,14 @@ PoolText TextPool::intern(std::string_view text)
             return slot.text;
         }
     }
-    interned[index] = {store(text), static_cast<std::uint32_t>(text.size()), hash};
+    return addInterned(text, hash, index);
+}
+
+PoolText TextPool::addInterned(std::string_view text, std::uint32_t hash, std::size_t slot)
+{
+    interned[slot] = {store(text), static_cast<std::uint32_t>(text.size()), hash};
     ++internedCount;
-    return interned[index].text;
+    return interned[slot].text;
 }
 
 void TextPool::growInterned()

@@ -77,6 +77,9 @@ private:
     }
     void addBlock(std::size_t minimum);
     void growInterned();
+    // Keeps a text not met before in the free slot its search ended at; apart from the search,
+    // so that the search of a text met before stays lean.
+    [[gnu::noinline]] PoolText addInterned(std::string_view text, std::uint32_t hash, std::size_t slot);
     void addPath(const std::shared_ptr<const std::string>& path);
 
     std::vector<std::unique_ptr<std::byte[]>> blocks;

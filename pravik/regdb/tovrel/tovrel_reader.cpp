@@ -200,6 +200,10 @@ const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
 
 std::uint32_t TovrelReader::parseNumber(std::string_view token)
 {
+    // Bit numbers and small counts: one decimal digit.
+    if (token.size() == 1 && DigitValue(token[0]) < 10) {
+        return DigitValue(token[0]);
+    }
     unsigned base = 10;
     const char* at = token.data();
     const char* const end = at + token.size();
