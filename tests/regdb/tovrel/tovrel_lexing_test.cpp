@@ -69,6 +69,53 @@ ASIC_DEVICE_ID = 0x; ASIC_VENDOR_ID = 0x11002;)"));
     EXPECT_THAT(outcome.output, HasSubstr("chip.tovrel(4): error s780: Syntax: '0x' number expected\n\n"));
 }
 
+TEST(TovrelLexing, NumbersSaturateAtThirtyTwoBitsAndStopAtTheFirstOtherCharacter)
+{
+    struct Case {
+        const char* token;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"0", 0},
+        {"9", 9},
+        {"07", 7},
+        {"4294967295", 0xFFFFFFFF},
+        {"4294967296", 0xFFFFFFFF},
+        {"42949672950", 0xFFFFFFFF},
+        {"123456789012345678901234567890", 0xFFFFFFFF},
+        {"0xFFFFFFFF", 0xFFFFFFFF},
+        {"0x100000000", 0xFFFFFFFF},
+        {"0x1000000000000000000000000000001", 0xFFFFFFFF},
+        {"0xaBcD", 0xABCD},
+        {"0x00000000000000000000000000001f", 0x1F},
+        {"9x", 9},
+        {"42_7", 42},
+        {"0x7g", 7},
+        {"00x5", 0},
+    };
+    std::string statements = "DESCRIPTION = \"d\"; RELEASE = \"r\";\n";
+    std::vector<std::uint32_t> expected;
+    for (const Case& c : cases) {
+        statements += std::string("ASIC_DEVICE_ID = ") + c.token + ";\n";
+        expected.push_back(c.value);
+    }
+    // Tokens without a digit where one must come read as 0 with the message.
+    for (const char* token : {"a", "0X", "0xg", "x1"}) {
+        statements += std::string("ASIC_DEVICE_ID = ") + token + ";\n";
+        expected.push_back(0);
+    }
+    const auto outcome = ParseText(WithInfo(statements));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_EQ(outcome.chip->getDeviceIds(), expected);
+    const std::size_t firstBad = std::size(cases) + 3;
+    EXPECT_THAT(outcome.output,
+                HasSubstr("chip.tovrel(" + std::to_string(firstBad) + "): error s780: Syntax: 'a' number expected\n\n"
+                          "chip.tovrel(" + std::to_string(firstBad + 1) + "): error s780: Syntax: '0X' number expected\n\n"
+                          "chip.tovrel(" + std::to_string(firstBad + 2) + "): error s780: Syntax: '0xg' number expected\n\n"
+                          "chip.tovrel(" + std::to_string(firstBad + 3) + "): error s780: Syntax: 'x1' number expected\n\n"));
+    EXPECT_THAT(outcome.output, Not(HasSubstr("'9x'")));
+}
+
 TEST(TovrelLexing, UnclosedStringsAndCommentsEndTheFileInsideTheSection)
 {
     struct Case {
