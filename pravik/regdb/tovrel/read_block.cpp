@@ -50,7 +50,8 @@ bool fitsRegister(const cFIELD& field)
 // the value list failed; reading goes on to the field's end.
 bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
 {
-    const KeywordEntry* next = popKeyword(reader);
+    // The "{" of a value list stays for the list.
+    const KeywordEntry* next = popKeywordBefore(reader, KeywordId::LeftBrace);
     if (next == nullptr) {
         return false;
     }
@@ -66,7 +67,6 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         reportIllegalKeyword(reader, next->text);
         return false;
     }
-    reader.pushBackToken(true);
     cALPHA& alpha = field.getAlpha();
     stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
@@ -260,7 +260,7 @@ bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& b
 bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
 {
     for (;;) {
-        const KeywordEntry* flag = popKeyword(reader);
+        const KeywordEntry* flag = popKeywordBefore(reader, KeywordId::LeftBrace);
         if (flag == nullptr) {
             return false;
         }
@@ -275,7 +275,6 @@ bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
             reg.flags |= cREGISTER::kOverlap;
             break;
         case KeywordId::LeftBrace:
-            reader.pushBackToken(true);
             return true;
         default:
             reportIllegalKeyword(reader, flag->text);
@@ -415,17 +414,14 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         }
         // The name is kept now: its view ends with the next token.
         alpha.setCurrentName(alpha.texts().intern(name));
-        const std::optional<std::string_view> next = reader.popToken(TovrelReader::kReportEnd);
-        const KeywordEntry* keyword = next ? reader.keywordOf(*next) : nullptr;
+        // An index may follow the name; the separator stays for its pop.
+        const KeywordEntry* keyword =
+            popKeywordUnless(reader, [](const KeywordEntry& next) { return next.id != KeywordId::Equals; });
         if (keyword == nullptr) {
             return false;
         }
-        if (keyword->id == KeywordId::Equals) {
-            if (!popNumber(reader, index)) {
-                return false;
-            }
-        } else {
-            reader.pushBackToken(true);
+        if (keyword->id == KeywordId::Equals && !popNumber(reader, index)) {
+            return false;
         }
         const KeywordEntry* separator = popKeyword(reader);
         if (separator == nullptr) {

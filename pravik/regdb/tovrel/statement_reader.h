@@ -21,22 +21,52 @@ inline const KeywordEntry* popKeyword(TovrelReader& reader)
     return reader.popKeyword(keyword) ? keyword : nullptr;
 }
 
-// As TovrelReader::expectKeyword; a listed token of the current line that is the keyword is
-// taken at once.
+// The next token when it is listed on the current line and no comment or include marker, not
+// taken; null otherwise (the token is then popped the long way).
+inline const TovrelLinePreparer::Token* peekListedToken(TovrelReader& reader)
+{
+    if (reader.isAborted()) {
+        return nullptr;
+    }
+    const TovrelLinePreparer::Token* const listed = reader.current().peekListed();
+    return listed != nullptr && listed->marker == 0 ? listed : nullptr;
+}
+
+// As TovrelReader::expectKeyword; a listed token that is the keyword is taken at once.
 inline const KeywordEntry* expectKeyword(TovrelReader& reader, KeywordId id)
 {
-    if (!reader.isAborted()) {
-        TovrelLineReader& file = reader.current();
-        const TovrelLinePreparer::Token* const listed = file.peekListed();
-        if (listed != nullptr && listed->marker == 0) {
-            const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
-            if (keyword != nullptr && keyword->id == id) {
-                file.takeListed();
-                return keyword;
-            }
+    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
+        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
+        if (keyword != nullptr && keyword->id == id) {
+            reader.current().takeListed();
+            return keyword;
         }
     }
     return reader.expectKeyword(id);
+}
+
+// As popKeyword, but a keyword that keep accepts stays to be popped again (as if pushed back).
+template <typename Keep>
+const KeywordEntry* popKeywordUnless(TovrelReader& reader, Keep&& keep)
+{
+    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
+        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
+        if (keyword == nullptr || !keep(*keyword)) {
+            reader.current().takeListed();
+        }
+        return keyword;
+    }
+    const KeywordEntry* const keyword = popKeyword(reader);
+    if (keyword != nullptr && keep(*keyword)) {
+        reader.pushBackToken(true);
+    }
+    return keyword;
+}
+
+// As popKeyword, but the keyword with the identifier stays to be popped again.
+inline const KeywordEntry* popKeywordBefore(TovrelReader& reader, KeywordId kept)
+{
+    return popKeywordUnless(reader, [kept](const KeywordEntry& keyword) { return keyword.id == kept; });
 }
 
 // The next token read as a number; false at the end of the file.
