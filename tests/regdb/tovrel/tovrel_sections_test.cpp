@@ -341,6 +341,33 @@ TEST(TovrelSections, FieldKindsAndFlags)
     EXPECT_EQ(outcome.chip->getBlocks()[0]->findData("TESTIND"), &fields[4]);
 }
 
+TEST(TovrelSections, PartsOfARegisterOnLinesOfTheirOwnAndAfterComments)
+{
+    // Each "{", "=" and separator that the reader looks at before its statement part takes it
+    // comes first on its line or after a comment.
+    const auto outcome = ParseText(ChipWithRegisters(R"(R <GPUF0REG:0> 32 R W
+  /* fields */ {
+  A 3:0 ALPHA
+    { "TWO"
+      = 2 // index
+      , "THREE" /* next */
+    } R;
+  B 7:4 ALPHA // inline list
+  { "ZERO" } W;
+};)"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    const cREGISTER& reg = *outcome.chip->getBlocks()[0]->getRegisters()[0];
+    EXPECT_EQ(reg.flags, cREGISTER::kReadable | cREGISTER::kWritable);
+    ASSERT_EQ(reg.getFields().size(), 2u);
+    const cALPHA& a = reg.getFields()[0].getAlpha();
+    EXPECT_TRUE(a.isReserved(1));
+    EXPECT_STREQ(a.getAlpha(2), "TWO");
+    EXPECT_STREQ(a.getAlpha(3), "THREE");
+    EXPECT_EQ(reg.getFields()[0].flags, cFIELD::kReadable);
+    EXPECT_STREQ(reg.getFields()[1].getAlpha().getAlpha(0), "ZERO");
+    EXPECT_EQ(reg.getFields()[1].flags, cFIELD::kWritable);
+}
+
 TEST(TovrelSections, FieldErrors)
 {
     struct Case {
