@@ -23,14 +23,13 @@ bool readBitRange(TovrelReader& reader, std::uint32_t& high, std::uint32_t& low)
     if (!popNumber(reader, high)) {
         return false;
     }
-    const std::optional<std::string_view> separator = reader.popToken(TovrelReader::kReportEnd);
-    if (!separator) {
+    bool ranged = false;
+    if (!popTokenIfKeyword(reader, KeywordId::Colon, ranged)) {
         return false;
     }
-    if (isToken(reader, separator, KeywordId::Colon)) {
+    if (ranged) {
         return popNumber(reader, low);
     }
-    reader.pushBackToken(true);
     low = high;
     return true;
 }
@@ -142,15 +141,15 @@ bool skipDefaultList(TovrelReader& reader)
 
 bool readDefault(cFIELD& field, TovrelReader& reader)
 {
-    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
-    if (!token) {
+    const KeywordEntry* next = nullptr;
+    if (!reader.popKeyword(next)) {
         return false;
     }
-    if (isToken(reader, token, KeywordId::Equals)) {
+    if (next != nullptr && next->id == KeywordId::Equals) {
         field.flags |= cFIELD::kHasDefault;
         return popNumber(reader, field.defaultValue);
     }
-    if (isToken(reader, token, KeywordId::LeftParen)) {
+    if (next != nullptr && next->id == KeywordId::LeftParen) {
         field.flags |= cFIELD::kHasDefault | cFIELD::kHasDefaultList;
         return reader.popToken(TovrelReader::kReportEnd) && skipDefaultList(reader);
     }

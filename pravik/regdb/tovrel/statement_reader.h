@@ -63,6 +63,30 @@ const KeywordEntry* popKeywordUnless(TovrelReader& reader, Keep&& keep)
     return keyword;
 }
 
+// Pops the next token when it is the keyword (taken set); any other token stays to be popped
+// again. False at the end of the file.
+inline bool popTokenIfKeyword(TovrelReader& reader, KeywordId id, bool& taken)
+{
+    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
+        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
+        taken = keyword != nullptr && keyword->id == id;
+        if (taken) {
+            reader.current().takeListed();
+        }
+        return true;
+    }
+    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
+    if (!token) {
+        return false;
+    }
+    const KeywordEntry* const keyword = reader.keywordOf(*token);
+    taken = keyword != nullptr && keyword->id == id;
+    if (!taken) {
+        reader.pushBackToken(true);
+    }
+    return true;
+}
+
 // As popKeyword, but the keyword with the identifier stays to be popped again.
 inline const KeywordEntry* popKeywordBefore(TovrelReader& reader, KeywordId kept)
 {

@@ -343,8 +343,8 @@ TEST(TovrelSections, FieldKindsAndFlags)
 
 TEST(TovrelSections, PartsOfARegisterOnLinesOfTheirOwnAndAfterComments)
 {
-    // Each "{", "=" and separator that the reader looks at before its statement part takes it
-    // comes first on its line or after a comment.
+    // Each "{", "=", ":" and separator that the reader looks at before its statement part
+    // takes it comes first on its line or after a comment.
     const auto outcome = ParseText(ChipWithRegisters(R"(R <GPUF0REG:0> 32 R W
   /* fields */ {
   A 3:0 ALPHA
@@ -352,13 +352,15 @@ TEST(TovrelSections, PartsOfARegisterOnLinesOfTheirOwnAndAfterComments)
       = 2 // index
       , "THREE" /* next */
     } R;
-  B 7:4 ALPHA // inline list
+  B 7 /* high */ :4 ALPHA // inline list
   { "ZERO" } W;
+  C 8
+    NUM;
 };)"));
     ASSERT_TRUE(outcome.opened) << outcome.output;
     const cREGISTER& reg = *outcome.chip->getBlocks()[0]->getRegisters()[0];
     EXPECT_EQ(reg.flags, cREGISTER::kReadable | cREGISTER::kWritable);
-    ASSERT_EQ(reg.getFields().size(), 2u);
+    ASSERT_EQ(reg.getFields().size(), 3u);
     const cALPHA& a = reg.getFields()[0].getAlpha();
     EXPECT_TRUE(a.isReserved(1));
     EXPECT_STREQ(a.getAlpha(2), "TWO");
@@ -366,6 +368,9 @@ TEST(TovrelSections, PartsOfARegisterOnLinesOfTheirOwnAndAfterComments)
     EXPECT_EQ(reg.getFields()[0].flags, cFIELD::kReadable);
     EXPECT_STREQ(reg.getFields()[1].getAlpha().getAlpha(0), "ZERO");
     EXPECT_EQ(reg.getFields()[1].flags, cFIELD::kWritable);
+    EXPECT_EQ(reg.getFields()[1].low, 4u);
+    EXPECT_EQ(reg.getFields()[2].low, 8u);
+    EXPECT_EQ(reg.getFields()[2].high, 8u);
 }
 
 TEST(TovrelSections, FieldErrors)
