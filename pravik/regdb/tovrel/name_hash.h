@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,8 +50,7 @@ inline std::uint64_t upperWord(std::uint64_t word)
 
 inline std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
 {
-    hash = (hash ^ word) * kMultiplier;
-    return hash ^ (hash >> 29);
+    return std::rotl((hash ^ word) * kMultiplier, 29);
 }
 
 // Every bit of the result depends on every character, the low bits too (tables take those).

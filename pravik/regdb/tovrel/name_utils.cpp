@@ -9,15 +9,6 @@ std::string_view stripTail(std::string_view text)
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view stripTrailingSpace(std::string_view text)
-{
-    std::size_t end = text.size();
-    while (end > 1 && text[end - 1] == ' ') {
-        --end;
-    }
-    return text.substr(0, end);
-}
-
 std::string filePath(std::string_view path)
 {
     const std::size_t separator = path.find_last_of("\\/");

@@ -8,7 +8,14 @@
 std::string_view stripTail(std::string_view text);
 
 // The text without trailing blanks, but its first character is kept even when it is a blank.
-std::string_view stripTrailingSpace(std::string_view text);
+inline std::string_view stripTrailingSpace(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 1 && text[end - 1] == ' ') {
+        --end;
+    }
+    return text.substr(0, end);
+}
 
 // The directory of a path: up to and including its last "\" or "/"; empty without one.
 std::string filePath(std::string_view path);
