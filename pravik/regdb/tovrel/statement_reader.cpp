@@ -4,34 +4,6 @@
 #include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/tovrel_string.h"
 
-namespace {
-
-// The string token runs to the closing quote and carries the blank that spacing put before it.
-bool popStringToken(TovrelReader& reader, std::string_view& token)
-{
-    if (expectKeyword(reader, KeywordId::Quote) == nullptr) {
-        return false;
-    }
-    const std::optional<std::string_view> popped = reader.popToken(TovrelReader::kString | TovrelReader::kReportEnd);
-    if (!popped) {
-        return false;
-    }
-    token = *popped;
-    return true;
-}
-
-}  // namespace
-
-bool readStringView(TovrelReader& reader, std::string_view& text)
-{
-    std::string_view token;
-    if (!popStringToken(reader, token)) {
-        return false;
-    }
-    text = stripTrailingSpace(token);
-    return true;
-}
-
 bool readString(TovrelReader& reader, String& target)
 {
     std::string_view text;

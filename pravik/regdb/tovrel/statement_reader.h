@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pravik/regdb/tovrel/keyword_table.h"
+#include "pravik/regdb/tovrel/name_utils.h"
 #include "pravik/regdb/tovrel/text_pool.h"
 #include "pravik/regdb/tovrel/tovrel_reader.h"
 
@@ -47,7 +48,7 @@ inline const KeywordEntry* expectKeyword(TovrelReader& reader, KeywordId id)
 
 // As popKeyword, but a keyword that keep accepts stays to be popped again (as if pushed back).
 template <typename Keep>
-const KeywordEntry* popKeywordUnless(TovrelReader& reader, Keep&& keep)
+inline const KeywordEntry* popKeywordUnless(TovrelReader& reader, Keep&& keep)
 {
     if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
         const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
@@ -104,9 +105,32 @@ inline bool popNumber(TovrelReader& reader, std::uint32_t& value)
     return true;
 }
 
+// '"' and the string token: it runs to the closing quote and carries the blank that spacing put
+// before it. The view stays valid until the next token is popped.
+inline bool popStringToken(TovrelReader& reader, std::string_view& token)
+{
+    if (expectKeyword(reader, KeywordId::Quote) == nullptr) {
+        return false;
+    }
+    const std::optional<std::string_view> popped = reader.popToken(TovrelReader::kString | TovrelReader::kReportEnd);
+    if (!popped) {
+        return false;
+    }
+    token = *popped;
+    return true;
+}
+
 // '"', the string and its end: the text without trailing blanks (the first character kept),
 // or raw as written. The view stays valid until the next token is popped.
-bool readStringView(TovrelReader& reader, std::string_view& text);
+inline bool readStringView(TovrelReader& reader, std::string_view& text)
+{
+    std::string_view token;
+    if (!popStringToken(reader, token)) {
+        return false;
+    }
+    text = stripTrailingSpace(token);
+    return true;
+}
 bool readString(TovrelReader& reader, String& target);
 bool readRawString(TovrelReader& reader, String& target);
 
