@@ -35,7 +35,7 @@ std::uint32_t cALPHA::tableSize() const
     return width < kFullTableWidth ? (1u << width) : kMaxTableSize;
 }
 
-bool cALPHA::setAlpha(std::uint32_t index)
+bool cALPHA::checkAndSetAlpha(std::uint32_t index)
 {
     if (width == 0) {
         std::printf("  ERROR: ALPHA setAlpha() aAlpha is null\n");
@@ -52,12 +52,7 @@ bool cALPHA::setAlpha(std::uint32_t index)
     if (index >= room) {
         growTo(index);
     }
-    // Values skipped over are reserved.
-    for (; used < index; ++used) {
-        entries[used] = PoolText();
-    }
-    used = std::max(used, index + 1);
-    entries[index] = currentName;
+    put(index);
     return true;
 }
 
@@ -95,9 +90,4 @@ bool cALPHA::isReserved(std::uint32_t index) const
         return true;
     }
     return nameAt(index) == nullptr;
-}
-
-const char* cALPHA::nameAt(std::uint32_t index) const
-{
-    return index < used ? entries[index].text() : nullptr;
 }

@@ -28,16 +28,35 @@ public:
     void setCurrentName(PoolText valueName) { currentName = valueName; }
     // Stores the current name at the index; refused without a table, beyond it or when the
     // index already holds a name.
-    bool setAlpha(std::uint32_t index);
+    bool setAlpha(std::uint32_t index)
+    {
+        // A free index inside the room is inside the table: no check can fail.
+        if (index < room && nameAt(index) == nullptr) {
+            put(index);
+            return true;
+        }
+        return checkAndSetAlpha(index);
+    }
     // The name at the index, or null for a reserved value or an index beyond the table.
     const char* getAlpha(std::uint32_t index) const;
     bool isReserved(std::uint32_t index) const;
 
 private:
     // Name at an index inside the table, without messages; null when none is stored.
-    const char* nameAt(std::uint32_t index) const;
+    const char* nameAt(std::uint32_t index) const { return index < used ? entries[index].text() : nullptr; }
+    // setAlpha with its checks and messages, making room as needed.
+    bool checkAndSetAlpha(std::uint32_t index);
     // Makes room for entries up to an index beyond the room, keeping those stored.
     void growTo(std::uint32_t index);
+    // Stores the current name at an index inside the room; the values skipped over are reserved.
+    void put(std::uint32_t index)
+    {
+        for (; used < index; ++used) {
+            entries[used] = PoolText();
+        }
+        used = index >= used ? index + 1 : used;
+        entries[index] = currentName;
+    }
 
     // The width first: it fills the room at the end of the base.
     std::uint32_t width = 0;
