@@ -53,13 +53,12 @@ inline std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word)
     return std::rotl((hash ^ word) * kMultiplier, 29);
 }
 
-// Every bit of the result depends on every character, the low bits too (tables take those).
+// Every bit of the result depends on every character, the low bits too (tables take those):
+// the rotations of the mix bring the high bits of each product down, the last fold the rest.
 inline std::uint64_t finish(std::uint64_t hash, std::size_t length)
 {
-    hash ^= length;
-    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
-    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53u;
-    return hash ^ (hash >> 33);
+    hash = (hash ^ length) * 0xFF51AFD7ED558CCDu;
+    return hash ^ (hash >> 32);
 }
 
 template <bool FoldCase>
