@@ -204,31 +204,34 @@ std::uint32_t TovrelReader::parseNumber(std::string_view token)
     if (token.size() == 1 && DigitValue(token[0]) < 10) {
         return DigitValue(token[0]);
     }
-    unsigned base = 10;
-    const char* at = token.data();
-    const char* const end = at + token.size();
-    if (token.size() >= 2 && at[0] == '0' && (at[1] == 'x' || at[1] == 'X')) {
-        base = 16;
-        at += 2;
-    }
-    if (at == end || DigitValue(*at) >= base) {
+    const bool hex = token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+    const char* const end = token.data() + token.size();
+    // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one, whatever
+    // digits follow; none at all is the error. The base is a constant of each instance.
+    const auto digits = [end](const char* at, auto base) -> std::optional<std::uint32_t> {
+        if (at == end || DigitValue(*at) >= base) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (; at != end; ++at) {
+            const unsigned digit = DigitValue(*at);
+            if (digit >= base) {
+                break;
+            }
+            value = value * base + digit;
+            if (value > std::numeric_limits<std::uint32_t>::max()) {
+                return std::numeric_limits<std::uint32_t>::max();
+            }
+        }
+        return static_cast<std::uint32_t>(value);
+    };
+    const std::optional<std::uint32_t> read = hex ? digits(token.data() + 2, std::integral_constant<unsigned, 16>())
+                                                  : digits(token.data(), std::integral_constant<unsigned, 10>());
+    if (!read) {
         ERRHnd(current(), TovrelErrorClass::Syntax, kErrNumberExpected, token);
         return 0;
     }
-    // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one, whatever
-    // digits follow.
-    std::uint64_t value = 0;
-    for (; at != end; ++at) {
-        const unsigned digit = DigitValue(*at);
-        if (digit >= base) {
-            break;
-        }
-        value = value * base + digit;
-        if (value > std::numeric_limits<std::uint32_t>::max()) {
-            return std::numeric_limits<std::uint32_t>::max();
-        }
-    }
-    return static_cast<std::uint32_t>(value);
+    return *read;
 }
 
 void TovrelReader::pushBackToken(bool hadToken)
