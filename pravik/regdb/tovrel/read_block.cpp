@@ -23,13 +23,14 @@ bool readBitRange(TovrelReader& reader, std::uint32_t& high, std::uint32_t& low)
     if (!popNumber(reader, high)) {
         return false;
     }
-    bool ranged = false;
-    if (!popTokenIfKeyword(reader, KeywordId::Colon, ranged)) {
+    const KeywordEntry* separator = nullptr;
+    if (!reader.popKeyword(separator)) {
         return false;
     }
-    if (ranged) {
+    if (separator != nullptr && separator->id == KeywordId::Colon) {
         return popNumber(reader, low);
     }
+    reader.pushBackToken(true);
     low = high;
     return true;
 }
@@ -49,8 +50,7 @@ bool fitsRegister(const cFIELD& field)
 // the value list failed; reading goes on to the field's end.
 bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
 {
-    // The "{" of a value list stays for the list.
-    const KeywordEntry* next = popKeywordBefore(reader, KeywordId::LeftBrace);
+    const KeywordEntry* next = popKeyword(reader);
     if (next == nullptr) {
         return false;
     }
@@ -66,6 +66,7 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         reportIllegalKeyword(reader, next->text);
         return false;
     }
+    reader.pushBackToken(true);
     cALPHA& alpha = field.getAlpha();
     stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
@@ -259,7 +260,7 @@ bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& b
 bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
 {
     for (;;) {
-        const KeywordEntry* flag = popKeywordBefore(reader, KeywordId::LeftBrace);
+        const KeywordEntry* flag = popKeyword(reader);
         if (flag == nullptr) {
             return false;
         }
@@ -274,6 +275,7 @@ bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
             reg.flags |= cREGISTER::kOverlap;
             break;
         case KeywordId::LeftBrace:
+            reader.pushBackToken(true);
             return true;
         default:
             reportIllegalKeyword(reader, flag->text);
@@ -413,14 +415,16 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         }
         // The name is kept now: its view ends with the next token.
         alpha.setCurrentName(alpha.texts().intern(name));
-        // An index may follow the name; the separator stays for its pop.
-        const KeywordEntry* keyword =
-            popKeywordUnless(reader, [](const KeywordEntry& next) { return next.id != KeywordId::Equals; });
+        const KeywordEntry* keyword = popKeyword(reader);
         if (keyword == nullptr) {
             return false;
         }
-        if (keyword->id == KeywordId::Equals && !popNumber(reader, index)) {
-            return false;
+        if (keyword->id == KeywordId::Equals) {
+            if (!popNumber(reader, index)) {
+                return false;
+            }
+        } else {
+            reader.pushBackToken(true);
         }
         const KeywordEntry* separator = popKeyword(reader);
         if (separator == nullptr) {

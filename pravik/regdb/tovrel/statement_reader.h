@@ -22,76 +22,19 @@ inline const KeywordEntry* popKeyword(TovrelReader& reader)
     return reader.popKeyword(keyword) ? keyword : nullptr;
 }
 
-// The next token when it is listed on the current line and no comment or include marker, not
-// taken; null otherwise (the token is then popped the long way).
-inline const TovrelLinePreparer::Token* peekListedToken(TovrelReader& reader)
-{
-    if (reader.isAborted()) {
-        return nullptr;
-    }
-    const TovrelLinePreparer::Token* const listed = reader.current().peekListed();
-    return listed != nullptr && listed->marker == 0 ? listed : nullptr;
-}
-
-// As TovrelReader::expectKeyword; a listed token that is the keyword is taken at once.
+// As TovrelReader::expectKeyword, the keyword popped inline; another token is pushed back for
+// the reader's own check, which pops it again and reports it.
 inline const KeywordEntry* expectKeyword(TovrelReader& reader, KeywordId id)
 {
-    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
-        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
-        if (keyword != nullptr && keyword->id == id) {
-            reader.current().takeListed();
-            return keyword;
-        }
+    const KeywordEntry* keyword = nullptr;
+    if (!reader.popKeyword(keyword)) {
+        return nullptr;
     }
-    return reader.expectKeyword(id);
-}
-
-// As popKeyword, but a keyword that keep accepts stays to be popped again (as if pushed back).
-template <typename Keep>
-inline const KeywordEntry* popKeywordUnless(TovrelReader& reader, Keep&& keep)
-{
-    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
-        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
-        if (keyword == nullptr || !keep(*keyword)) {
-            reader.current().takeListed();
-        }
+    if (keyword != nullptr && keyword->id == id) {
         return keyword;
     }
-    const KeywordEntry* const keyword = popKeyword(reader);
-    if (keyword != nullptr && keep(*keyword)) {
-        reader.pushBackToken(true);
-    }
-    return keyword;
-}
-
-// Pops the next token when it is the keyword (taken set); any other token stays to be popped
-// again. False at the end of the file.
-inline bool popTokenIfKeyword(TovrelReader& reader, KeywordId id, bool& taken)
-{
-    if (const TovrelLinePreparer::Token* const listed = peekListedToken(reader)) {
-        const KeywordEntry* const keyword = TovrelLineReader::keywordAt(*listed);
-        taken = keyword != nullptr && keyword->id == id;
-        if (taken) {
-            reader.current().takeListed();
-        }
-        return true;
-    }
-    const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
-    if (!token) {
-        return false;
-    }
-    const KeywordEntry* const keyword = reader.keywordOf(*token);
-    taken = keyword != nullptr && keyword->id == id;
-    if (!taken) {
-        reader.pushBackToken(true);
-    }
-    return true;
-}
-
-// As popKeyword, but the keyword with the identifier stays to be popped again.
-inline const KeywordEntry* popKeywordBefore(TovrelReader& reader, KeywordId kept)
-{
-    return popKeywordUnless(reader, [kept](const KeywordEntry& keyword) { return keyword.id == kept; });
+    reader.pushBackToken(true);
+    return reader.expectKeyword(id);
 }
 
 // The next token read as a number; false at the end of the file.
