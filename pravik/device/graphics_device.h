@@ -261,6 +261,18 @@ public:
     virtual bool ReadVBIOSFromC000(std::uint32_t flags);
     // The family's own ROM device; the base has none.
     virtual bool ReadVBIOSFromROM(std::uint32_t flags);
+    // The PCI configuration registers a family's ROM read saves, sets and restores around
+    // ReadVBIOSThroughROMBar: the command register (memory, I/O and bus-master decode) and the
+    // expansion-ROM BAR.
+    static constexpr std::uint32_t kPCICommandRegister = 0x04;
+    static constexpr std::uint16_t kPCICommandDecodeBits = 0x7;
+    static constexpr std::uint32_t kPCIROMBarRegister = 0x30;
+    // Reads 64 KB of the expansion ROM into the image, the family having switched its ROM on:
+    // the ROM BAR is placed beside the register BAR (its address into romBase) and enabled, the
+    // image read and validated with the flags; a failed read gives readFailure as an Error line.
+    // The caller gives the BAR and the family's switches their values back.
+    bool ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure,
+                                std::uint32_t& romBase);
     // Reads the image on the first call only; then answers whether a valid image is there.
     virtual bool IsROMImageAvailable();
     // The two numbers of the image's ISR record.

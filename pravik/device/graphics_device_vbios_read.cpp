@@ -21,6 +21,12 @@ namespace {
 
 using pravik::Hex;
 
+// The expansion-ROM window: beside the register BAR (bit 19 flipped), on a 128 KB boundary.
+constexpr std::uint32_t kPCIRegisterBar = 0x18;
+constexpr std::uint32_t kROMBarEnable = 0x1;
+constexpr std::uint32_t kROMPlacementBit = 1u << 19;
+constexpr std::uint32_t kROMWindowBits = ~0x1FFFFu;
+constexpr std::uint32_t kROMReadLength = 65536;
 constexpr std::uint32_t kShadowAddress = 0xC0000;
 constexpr std::uint32_t kShadowSize = 0x10000;
 constexpr std::uint32_t kFileReadLimit = 0x10000;
@@ -292,6 +298,24 @@ bool CGraphicsDevice::ReadVBIOSFromROM(std::uint32_t /*flags*/)
     CToolLog::Instance()->Warning << "CGraphicsDevice::ReadVBIOSFromROM() - method not defined."
                                   << std::endl;
     return false;
+}
+
+bool CGraphicsDevice::ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure,
+                                             std::uint32_t& romBase)
+{
+    romBase = (ReadPCIReg32(kPCIRegisterBar) ^ kROMPlacementBit) & kROMWindowBits;
+    WritePCIReg32(kPCIROMBarRegister, romBase | kROMBarEnable);
+    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommandRegister) << std::endl;
+    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIROMBarRegister)
+            << std::endl;
+    if (!Access().ReadPhysicalMemory(romBase, 0, kROMReadLength, m_VBIOSImage.data(), 0)) {
+        CToolLog::Instance()->Error << readFailure << std::endl;
+        return false;
+    }
+    Debug() << "Reading ROM = 0x" << std::hex << romBase << std::endl;
+    Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
+            << unsigned{m_VBIOSImage[1]} << std::endl;
+    return ValidateROM(flags);
 }
 
 bool CGraphicsDevice::ReadVBIOSFromQXNM(std::uint32_t flags)

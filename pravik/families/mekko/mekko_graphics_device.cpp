@@ -32,17 +32,8 @@ constexpr std::uint32_t kGUIStatus = 912;
 constexpr std::uint32_t kGUIBusy = 1u << 31;
 constexpr std::uint32_t kFallbackReferenceClock = 2700;
 
-// Expansion ROM through the ROM BAR, with the ROM's clock switched on in PLL registers 0/1.
-constexpr std::uint32_t kPCICommand = 0x04;
-constexpr std::uint16_t kCommandDecodeBits = 0x7;
-constexpr std::uint32_t kPCIRegisterBar = 0x18;
-constexpr std::uint32_t kPCIRomBar = 0x30;
-constexpr std::uint32_t kRomBarEnable = 0x1;
-constexpr std::uint32_t kRomPlacementBit = 1u << 19;
-constexpr std::uint32_t kRomWindowBits = ~0x1FFFFu;
-constexpr std::uint32_t kRomAddressBits = ~0x7FFu;
+// The expansion ROM's clock, switched on in PLL registers 0/1 while the ROM is read.
 constexpr std::uint32_t kRomClockEnable = 0x02000000;
-constexpr std::uint32_t kRomReadLength = 65536;
 
 std::ostream& Debug()
 {
@@ -121,35 +112,20 @@ bool CMekkoGraphicsDevice::TestRegAperture()
 
 bool CMekkoGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    const std::uint16_t command = ReadPCIReg16(kPCICommand);
-    WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
-    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
+    const std::uint16_t command = ReadPCIReg16(kPCICommandRegister);
+    WritePCIReg16(kPCICommandRegister, command | kPCICommandDecodeBits);
+    const std::uint32_t romBar = ReadPCIReg32(kPCIROMBarRegister);
     const std::uint32_t pll0 = ReadPLLReg32(0);
     const std::uint32_t pll1 = ReadPLLReg32(1);
     WritePLLReg32(1, 1);
     WritePLLReg32(0, pll0 | kRomClockEnable);
-
-    const std::uint32_t window = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomWindowBits;
-    WritePCIReg32(kPCIRomBar, window | kRomBarEnable);
-    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
-    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
-    m_ROMBaseAddress = window & kRomAddressBits;
-
-    bool result = false;
-    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
-        Error() << "CSorlenGraphicsDevice::ReadVBIOSFromROM - Error during read from physical "
-                   "memory!"
-                << std::endl;
-    } else {
-        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
-                << unsigned{m_VBIOSImage[1]} << std::endl;
-        result = ValidateROM(flags);
-    }
+    const bool result = ReadVBIOSThroughROMBar(
+        flags, "CSorlenGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!",
+        m_ROMBaseAddress);
     WritePLLReg32(1, pll1);
     WritePLLReg32(0, pll0);
-    WritePCIReg32(kPCIRomBar, romBar);
-    WritePCIReg16(kPCICommand, command);
+    WritePCIReg32(kPCIROMBarRegister, romBar);
+    WritePCIReg16(kPCICommandRegister, command);
     Debug() << "CMekkoGraphicsDevice::ReadVBIOSFromROM() - done" << std::endl;
     return result;
 }

@@ -72,20 +72,11 @@ constexpr std::uint16_t kWithoutLine8 = 0x95C4;
 constexpr std::uint32_t kPowerManagement = 390;
 constexpr std::uint32_t kDpmEnabled = 1u << 0;
 
-// Expansion ROM through the ROM BAR.
-constexpr std::uint32_t kPCICommand = 0x04;
-constexpr std::uint16_t kCommandDecodeBits = 0x7;
-constexpr std::uint32_t kPCIRegisterBar = 0x18;
-constexpr std::uint32_t kPCIRomBar = 0x30;
-constexpr std::uint32_t kRomBarEnable = 0x1;
-constexpr std::uint32_t kRomPlacementBit = 1u << 19;
-constexpr std::uint32_t kRomWindowBits = ~0x1FFFFu;
-constexpr std::uint32_t kRomAddressBits = ~0x7FFu;
+// The expansion ROM's switches while it is read.
 constexpr std::uint32_t kGpioEnable = 452;
 constexpr std::uint32_t kGpioRomBit = 1u << 10;
 constexpr std::uint32_t kRomControlRegister = 1408;
 constexpr std::uint32_t kRomControlEnable = 1u << 1;
-constexpr std::uint32_t kRomReadLength = 65536;
 
 // The chip's timer: a write of 1 to the latch register copies it into the two halves.
 constexpr std::uint32_t kTimerLow = 4046;
@@ -483,32 +474,18 @@ void CRavoGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 
 bool CRavoGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    WritePCIReg16(kPCICommand, ReadPCIReg16(kPCICommand) | kCommandDecodeBits);
+    WritePCIReg16(kPCICommandRegister, ReadPCIReg16(kPCICommandRegister) | kPCICommandDecodeBits);
     const std::uint32_t gpioEnable = MMRegRead32(kGpioEnable);
-    const std::uint32_t romBar = ReadPCIReg32(kPCIRomBar);
+    const std::uint32_t romBar = ReadPCIReg32(kPCIROMBarRegister);
     const std::uint32_t romControl = MMRegRead32(kRomControlRegister);
     MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
     MMRegWrite32(kGpioEnable, gpioEnable | kGpioRomBit);
-
-    const std::uint32_t window = (ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomWindowBits;
-    WritePCIReg32(kPCIRomBar, window | kRomBarEnable);
-    Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommand) << std::endl;
-    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIRomBar) << std::endl;
-    m_ROMBaseAddress = window & kRomAddressBits;
-
-    bool result = false;
-    if (!Access().ReadPhysicalMemory(m_ROMBaseAddress, 0, kRomReadLength, m_VBIOSImage.data(), 0)) {
-        Error() << "CRavoGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"
-                << std::endl;
-    } else {
-        Debug() << "Reading ROM = 0x" << std::hex << m_ROMBaseAddress << std::endl;
-        Debug() << "ROM = 0x" << std::hex << unsigned{m_VBIOSImage[0]} << ", 0x"
-                << unsigned{m_VBIOSImage[1]} << std::endl;
-        result = ValidateROM(flags);
-    }
+    const bool result = ReadVBIOSThroughROMBar(
+        flags, "CRavoGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!",
+        m_ROMBaseAddress);
     MMRegWrite32(kGpioEnable, gpioEnable);
     MMRegWrite32(kRomControlRegister, romControl);
-    WritePCIReg32(kPCIRomBar, romBar);
+    WritePCIReg32(kPCIROMBarRegister, romBar);
     Debug() << "CRavoGraphicsDevice::ReadVBIOSFromROM() - completed with status = " << result
             << std::endl;
     return result;

@@ -31,16 +31,8 @@ const char* const kClockNames[kClockCounterCount] = {
     "       Core MCLK, channel D",
 };
 
-// Expansion ROM through the ROM BAR.
-constexpr std::uint32_t kPCICommand = 0x04;
-constexpr std::uint16_t kCommandDecodeBits = 0x7;
-constexpr std::uint32_t kPCIRegisterBar = 0x18;
-constexpr std::uint32_t kPCIRomBar = 0x30;
-constexpr std::uint32_t kRomBarEnable = 0x1;
-constexpr std::uint32_t kRomPlacementBit = 1u << 19;
-constexpr std::uint32_t kRomBarAddressBits = ~0x1FFFFu;
+// The expansion ROM's control, switched while it is read.
 constexpr std::uint32_t kRomControlRegister = 1408;
-constexpr std::uint32_t kRomReadLength = 65536;
 
 constexpr std::uint32_t kSpllControl = 384;
 constexpr std::uint32_t kNotPostedBit = 1u << 3;
@@ -143,33 +135,20 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
     return clock / ((divider & kHalfRateBit) != 0 ? 8 : 4);
 }
 
-bool ReadExpansionROM(CGraphicsDevice& device, std::uint8_t* image, std::uint32_t flags,
+bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
                       const ExpansionROMAccess& access, std::uint32_t& romBase)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    const std::uint16_t command = device.ReadPCIReg16(kPCICommand);
-    device.WritePCIReg16(kPCICommand, command | kCommandDecodeBits);
-    const std::uint32_t romBar = device.ReadPCIReg32(kPCIRomBar);
+    const std::uint16_t command = device.ReadPCIReg16(CGraphicsDevice::kPCICommandRegister);
+    device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister,
+                         command | CGraphicsDevice::kPCICommandDecodeBits);
+    const std::uint32_t romBar = device.ReadPCIReg32(CGraphicsDevice::kPCIROMBarRegister);
     const std::uint32_t romControl = device.MMRegRead32(kRomControlRegister);
     device.MMRegWrite32(kRomControlRegister,
                         (romControl & ~access.romControlClear) | access.romControlSet);
-    romBase = (device.ReadPCIReg32(kPCIRegisterBar) ^ kRomPlacementBit) & kRomBarAddressBits;
-    device.WritePCIReg32(kPCIRomBar, romBase | kRomBarEnable);
-    debug << "PCI command = 0x" << std::hex << device.ReadPCIReg32(kPCICommand) << std::endl;
-    debug << "PCI ROM aperture = 0x" << std::hex << device.ReadPCIReg32(kPCIRomBar) << std::endl;
-
-    bool result = false;
-    if (!device.GetDeviceAccess().ReadPhysicalMemory(romBase, 0, kRomReadLength, image, 0)) {
-        CToolLog::Instance()->Error << access.readFailure << std::endl;
-    } else {
-        debug << "Reading ROM = 0x" << std::hex << romBase << std::endl;
-        debug << "ROM = 0x" << std::hex << unsigned{image[0]} << ", 0x" << unsigned{image[1]}
-              << std::endl;
-        result = device.ValidateROM(flags);
-    }
+    const bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure, romBase);
     device.MMRegWrite32(kRomControlRegister, romControl);
-    device.WritePCIReg32(kPCIRomBar, romBar);
-    device.WritePCIReg16(kPCICommand, command);
+    device.WritePCIReg32(CGraphicsDevice::kPCIROMBarRegister, romBar);
+    device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister, command);
     return result;
 }
 

@@ -35,11 +35,11 @@ struct ExpansionROMAccess {
     const char* readFailure;
 };
 
-// Reads 64 KB of the expansion ROM into image through the ROM BAR, placed beside the register
-// BAR (its address into romBase), and validates it with the flags; false when the read or the
-// validation fails. Dword 1408, the ROM BAR and the PCI command register get their values back
-// in every case.
-bool ReadExpansionROM(CGraphicsDevice& device, std::uint8_t* image, std::uint32_t flags,
+// Reads the device's image through the ROM BAR (CGraphicsDevice::ReadVBIOSThroughROMBar, the
+// ROM's address into romBase) with dword 1408 switched as the access says; false when the read
+// or the validation fails. Dword 1408, the ROM BAR and the PCI command register get their values
+// back in every case.
+bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
                       const ExpansionROMAccess& access, std::uint32_t& romBase);
 // Posts the ASIC through the video BIOS when dword 384 bit 3 says it is not posted.
 bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase);

@@ -434,8 +434,7 @@ bool CSorlenGraphicsDevice::TestRegAperture()
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
     return pravik::sorlen::ReadExpansionROM(
-        *this, m_VBIOSImage.data(), flags,
-        pravik::IsHemroDevice(this) ? kHemroRomAccess : kRomAccess, m_ROMBaseAddress);
+        *this, flags, pravik::IsHemroDevice(this) ? kHemroRomAccess : kRomAccess, m_ROMBaseAddress);
 }
 
 bool CSorlenGraphicsDevice::PostASICIfNeeded()

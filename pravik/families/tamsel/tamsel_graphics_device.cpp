@@ -538,8 +538,7 @@ bool CTamselGraphicsDevice::TestRegAperture()
 
 bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(*this, m_VBIOSImage.data(), flags, kRomAccess,
-                                            m_ROMBaseAddress);
+    return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, m_ROMBaseAddress);
 }
 
 bool CTamselGraphicsDevice::PostASICIfNeeded()
