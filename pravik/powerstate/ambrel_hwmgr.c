@@ -439,13 +439,6 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopSMCWhenIdle)
     return TF_ZylJostra_StopSMC(hwMgr, input, output, scratch, resultSoFar);
 }
 
-/* Predicates of the back end's own. */
-
-static uint32_t IfVddcByGPIO(ZYM_HwMgr* hwMgr)
-{
-    return ZylJostra_PrivateDataOf(hwMgr)->vddcControlledByGPIO;
-}
-
 /* Task tables. */
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
@@ -489,8 +482,8 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylAmbrel_StopIfSMCRunning},
     {ZYM_IfNotCap_1_7, ZylAmbrel_MGClockGatingDefault},
     {ZYM_IfNotCap_2_17, ZylAmbrel_LSClockGatingDefault},
-    {IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
-    {IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
     {ZYM_IfCap_1_22, TF_ZylAmbrel_InitializeMVDDSplit},
     {ZYM_IfCap_1_25, TF_ZylAmbrel_InitializeMCRegTable},
     {ZYM_IfCap_0_18, TF_ZylJostra_EnableBackBias},

@@ -532,9 +532,9 @@ static ZYLJOSTRA_TASK(UpdateABMPipe)
     return WM_Result_OK;
 }
 
-/* Predicates of the back end's own. */
+/* Predicates of the back end, shared with the Ambrel one. */
 
-static uint32_t IfVddcByGPIO(ZYM_HwMgr* hwMgr)
+uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
 {
     return ZylJostra_PrivateDataOf(hwMgr)->vddcControlledByGPIO;
 }
@@ -594,8 +594,8 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_0_22, TF_ZylJostra_ResumeDynamicClockGating},
     {NULL, TF_Jostradpm_StopIfDPMOn},
-    {IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
-    {IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
     {ZYM_IfCap_1_22, TF_ZylOrlin_InitializeMVDDSplit},
     {ZYM_IfCap_1_25, TF_ZylOrlin_InitializeMCRegAddresses},
     {ZYM_IfCap_1_25, TF_ZylOrlin_SelectMCRegisterSet0},

@@ -177,6 +177,8 @@ void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
+/* Master-list predicate: VDDC is controlled through GPIO. */
+uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr);
 /* The master lists a back end has of its own; the other runtime tables are Orlin's. */
 typedef struct ZylOrlinMasterTables {
     const ZYM_MasterTable* setupAsic;
