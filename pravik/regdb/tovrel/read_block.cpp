@@ -113,7 +113,7 @@ bool readKind(cFIELD& field, TovrelReader& reader, bool& definitionOk)
 // A list of defaults "{" element ["=" token] {"," ...} "}", read and dropped.
 bool skipDefaultList(TovrelReader& reader)
 {
-    if (!expectKeyword(reader, KeywordId::LeftBrace)) {
+    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
     for (;;) {
@@ -161,8 +161,8 @@ bool readDefault(cFIELD& field, TovrelReader& reader)
 // "(" high [":" low] ")" of a ZERO or SET range.
 bool readParenthesizedRange(TovrelReader& reader, std::uint32_t& high, std::uint32_t& low)
 {
-    return expectKeyword(reader, KeywordId::LeftParen) && readBitRange(reader, high, low) &&
-           expectKeyword(reader, KeywordId::RightParen);
+    return reader.expectKeyword(KeywordId::LeftParen) && readBitRange(reader, high, low) &&
+           reader.expectKeyword(KeywordId::RightParen);
 }
 
 // The field's flags up to its ";".
@@ -188,7 +188,7 @@ bool readFieldFlags(cFIELD& field, TovrelReader& reader)
             break;
         case KeywordId::FIX:
             field.flags |= cFIELD::kReadable | cFIELD::kHasDefault | cFIELD::kFixed;
-            read = expectKeyword(reader, KeywordId::Equals) && popNumber(reader, field.defaultValue);
+            read = reader.expectKeyword(KeywordId::Equals) && popNumber(reader, field.defaultValue);
             break;
         case KeywordId::ZERO:
             field.hasZeroRange = true;
@@ -212,7 +212,7 @@ bool readFieldFlags(cFIELD& field, TovrelReader& reader)
 // widthOk tells whether the width was taken.
 bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& built, bool& widthOk)
 {
-    if (!expectKeyword(reader, KeywordId::Less)) {
+    if (!reader.expectKeyword(KeywordId::Less)) {
         return false;
     }
     for (;;) {
@@ -221,7 +221,7 @@ bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& b
             return false;
         }
         const PoolText space = reg.texts().intern(*spaceToken);
-        if (!expectKeyword(reader, KeywordId::Colon)) {
+        if (!reader.expectKeyword(KeywordId::Colon)) {
             return false;
         }
         for (bool more = true; more;) {
@@ -367,7 +367,7 @@ bool readRegisterHead(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts
 
 bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts)
 {
-    if (!expectKeyword(reader, KeywordId::LeftBrace)) {
+    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
     std::vector<cFIELD>& built = parts.fields;
@@ -404,7 +404,7 @@ bool readAlpha(cFIELD& field, TovrelReader& reader)
 
 bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
 {
-    if (!expectKeyword(reader, KeywordId::LeftBrace)) {
+    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
     bool stored = true;

@@ -38,7 +38,7 @@ private:
 
 bool MemoryReader::read()
 {
-    return expectKeyword(reader, KeywordId::LeftBrace) &&
+    return reader.expectKeyword(KeywordId::LeftBrace) &&
            readAttributes(reader, [this](const KeywordEntry& keyword) { return readAttribute(keyword); }) &&
            expectEnd(reader);
 }
@@ -71,7 +71,7 @@ bool MemoryReader::readSize()
 {
     once.see(sized, "Memory SIZE");
     std::uint32_t number = 0;
-    if (!expectKeyword(reader, KeywordId::Equals) || !popNumber(reader, number) ||
+    if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, number) ||
         !popOptionalUnit(reader, memory.unitShift)) {
         return false;
     }

@@ -10,7 +10,7 @@ namespace {
 // "{", entries name = "text"; up to "}", then ";".
 bool readBoardCfgs(cCHIP& chip, TovrelReader& reader)
 {
-    if (!expectKeyword(reader, KeywordId::LeftBrace)) {
+    if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
     }
     for (;;) {

@@ -170,7 +170,8 @@ bool SpaceReader::readSize()
 {
     once.see(given.size, "Address Space SIZE");
     std::uint32_t shift = 0;
-    if (!expectKeyword(reader, KeywordId::Equals) || !popNumber(reader, space.size) || !popOptionalUnit(reader, shift)) {
+    if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, space.size) ||
+        !popOptionalUnit(reader, shift)) {
         return false;
     }
     space.shiftSize(shift);
@@ -221,7 +222,7 @@ bool SpaceReader::readBase()
 bool SpaceReader::readAllocate()
 {
     once.see(given.allocate, "Address Space ALLOCATE");
-    if (!expectKeyword(reader, KeywordId::Equals)) {
+    if (!reader.expectKeyword(KeywordId::Equals)) {
         return false;
     }
     const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
@@ -278,7 +279,7 @@ bool SpaceReader::readTrapRange()
 {
     cAR_RANGE& range = space.getNewTrapRangeObject();
     stampSource(reader, space.getChip()->texts(), range);
-    if (!expectKeyword(reader, KeywordId::Equals) || !popNumber(reader, range.high)) {
+    if (!reader.expectKeyword(KeywordId::Equals) || !popNumber(reader, range.high)) {
         return false;
     }
     range.low = range.high;
@@ -391,7 +392,7 @@ bool readChipSpace(cCHIP& chip, TovrelReader& reader)
     space.setName(chip.texts().store(*name));
     stampSource(reader, chip.texts(), space);
     SpaceReader attributes(space, reader);
-    if (!expectKeyword(reader, KeywordId::LeftBrace) || !attributes.readAttributes()) {
+    if (!reader.expectKeyword(KeywordId::LeftBrace) || !attributes.readAttributes()) {
         return false;
     }
     if (!attributes.checkRules()) {

@@ -31,7 +31,7 @@ private:
 
 bool StreamReader::read()
 {
-    return expectKeyword(reader, KeywordId::LeftBrace) &&
+    return reader.expectKeyword(KeywordId::LeftBrace) &&
            readAttributes(reader, [this](const KeywordEntry& keyword) { return readAttribute(keyword); }) &&
            expectEnd(reader);
 }

@@ -29,27 +29,29 @@ bool readRawString(TovrelReader& reader, String& target)
 
 bool readText(TovrelReader& reader, String& target)
 {
-    return expectKeyword(reader, KeywordId::Equals) && readString(reader, target) && expectEnd(reader);
+    return reader.expectKeyword(KeywordId::Equals) && readString(reader, target) &&
+           expectEnd(reader);
 }
 
 bool readRawText(TovrelReader& reader, String& target)
 {
-    return expectKeyword(reader, KeywordId::Equals) && readRawString(reader, target) && expectEnd(reader);
+    return reader.expectKeyword(KeywordId::Equals) && readRawString(reader, target) &&
+           expectEnd(reader);
 }
 
 bool readNumber(TovrelReader& reader, std::uint32_t& value)
 {
-    return expectKeyword(reader, KeywordId::Equals) && popNumber(reader, value) && expectEnd(reader);
+    return reader.expectKeyword(KeywordId::Equals) && popNumber(reader, value) && expectEnd(reader);
 }
 
 const KeywordEntry* readChoice(TovrelReader& reader)
 {
-    return expectKeyword(reader, KeywordId::Equals) ? popKeyword(reader) : nullptr;
+    return reader.expectKeyword(KeywordId::Equals) ? popKeyword(reader) : nullptr;
 }
 
 bool readTokenView(TovrelReader& reader, std::string_view& value)
 {
-    if (!expectKeyword(reader, KeywordId::Equals)) {
+    if (!reader.expectKeyword(KeywordId::Equals)) {
         return false;
     }
     const std::optional<std::string_view> token = reader.popToken(TovrelReader::kReportEnd);
@@ -72,7 +74,7 @@ bool readTokenValue(TovrelReader& reader, String& target)
 
 bool expectEnd(TovrelReader& reader)
 {
-    return expectKeyword(reader, KeywordId::Semicolon) != nullptr;
+    return reader.expectKeyword(KeywordId::Semicolon) != nullptr;
 }
 
 void reportIllegalKeyword(TovrelReader& reader, std::string_view keyword)

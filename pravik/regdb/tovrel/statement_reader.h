@@ -22,21 +22,6 @@ inline const KeywordEntry* popKeyword(TovrelReader& reader)
     return reader.popKeyword(keyword) ? keyword : nullptr;
 }
 
-// As TovrelReader::expectKeyword, the keyword popped inline; another token is pushed back for
-// the reader's own check, which pops it again and reports it.
-inline const KeywordEntry* expectKeyword(TovrelReader& reader, KeywordId id)
-{
-    const KeywordEntry* keyword = nullptr;
-    if (!reader.popKeyword(keyword)) {
-        return nullptr;
-    }
-    if (keyword != nullptr && keyword->id == id) {
-        return keyword;
-    }
-    reader.pushBackToken(true);
-    return reader.expectKeyword(id);
-}
-
 // The next token read as a number; false at the end of the file.
 inline bool popNumber(TovrelReader& reader, std::uint32_t& value)
 {
@@ -52,7 +37,7 @@ inline bool popNumber(TovrelReader& reader, std::uint32_t& value)
 // before it. The view stays valid until the next token is popped.
 inline bool popStringToken(TovrelReader& reader, std::string_view& token)
 {
-    if (expectKeyword(reader, KeywordId::Quote) == nullptr) {
+    if (reader.expectKeyword(KeywordId::Quote) == nullptr) {
         return false;
     }
     const std::optional<std::string_view> popped = reader.popToken(TovrelReader::kString | TovrelReader::kReportEnd);

@@ -185,17 +185,9 @@ bool TovrelReader::isBeingRead(const pravik::platform::FileIdentity& identity) c
                        [&identity](const auto& file) { return file->identity() == identity; });
 }
 
-const KeywordEntry* TovrelReader::expectKeyword(KeywordId id)
+void TovrelReader::reportExpected(KeywordId id)
 {
-    const KeywordEntry* entry = nullptr;
-    if (!popKeyword(entry)) {
-        return nullptr;
-    }
-    if (entry != nullptr && entry->id == id) {
-        return entry;
-    }
     ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
-    return nullptr;
 }
 
 std::uint32_t TovrelReader::parseNumber(std::string_view token)

@@ -59,7 +59,18 @@ public:
     const KeywordEntry* keywordOf(std::string_view token) const { return files.back()->keywordOf(token); }
     // Pops a token (end of file reported) and returns its entry when it has the identifier;
     // otherwise reports syntax error 779 with the identifier's text and returns null.
-    const KeywordEntry* expectKeyword(KeywordId id);
+    const KeywordEntry* expectKeyword(KeywordId id)
+    {
+        const KeywordEntry* keyword = nullptr;
+        if (!popKeyword(keyword)) {
+            return nullptr;
+        }
+        if (keyword != nullptr && keyword->id == id) {
+            return keyword;
+        }
+        reportExpected(id);
+        return nullptr;
+    }
     // Unsigned 32-bit decimal, or hexadecimal after "0x"/"0X"; trailing characters are
     // ignored; a token without digits is syntax error 780 and reads 0.
     std::uint32_t parseNumber(std::string_view token);
@@ -81,6 +92,8 @@ public:
     void closeAll();
 
 private:
+    // Syntax error 779 with the text of the expected keyword.
+    void reportExpected(KeywordId id);
     enum class Pending { Comment, Hash, IncludeQuote, IncludeName };
     struct Frame {
         Pending pending;
