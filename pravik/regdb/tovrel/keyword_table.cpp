@@ -316,6 +316,14 @@ constexpr KeywordIndex kKeywordIndex;
 
 }  // namespace
 
+constinit const std::array<const KeywordEntry*, kKeywordCount + 1> kKeywordsByPlace = [] {
+    std::array<const KeywordEntry*, kKeywordCount + 1> places{};
+    for (std::size_t place = 0; place < kKeywordCount; ++place) {
+        places[place] = &RegSpecKeywordTable[place];
+    }
+    return places;
+}();
+
 constinit const std::array<std::uint64_t, 256> kKeywordLengthsByFirst =
     kKeywordIndex.LengthsByFirst();
 

@@ -247,6 +247,10 @@ inline constexpr std::size_t kKeywordCount = 222;
 
 extern const std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable;
 
+// The entry at each place of the table, and null at kKeywordCount: the place a prepared line
+// gives a name or a number.
+extern const std::array<const KeywordEntry*, kKeywordCount + 1> kKeywordsByPlace;
+
 // Bit n of a character's entry is set when a keyword of n characters starts with it (no
 // keyword is 64 characters long).
 extern const std::array<std::uint64_t, 256> kKeywordLengthsByFirst;

@@ -27,7 +27,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
 
-static_assert(kKeywordCount < TovrelLinePreparer::kNotKeyword, "keyword places must fit a token's field");
+static_assert(TovrelLinePreparer::kNotKeyword < (1u << 11), "keyword places must fit a token's field");
 
 // The second characters of the operators each character starts (none starts more than two),
 // zero where there is none.
@@ -73,10 +73,10 @@ unsigned SixteenEqual(const char* at, char c)
 #endif
 }
 
-// The length of the line from `from`: up to and with its LF, or limit without one; the quotes
-// in it are added to quotes. Sixteen characters are looked at together, so the chunk holds
-// sixteen readable bytes past limit.
-std::size_t ScanLine(const char* from, std::size_t limit, std::size_t& quotes)
+// The length of the line from `from`: up to and with its LF, or limit without one; the parity
+// of the quotes in it is added to quoteParity. Sixteen characters are looked at together, so
+// the chunk holds sixteen readable bytes past limit.
+std::size_t ScanLine(const char* from, std::size_t limit, unsigned& quoteParity)
 {
     for (std::size_t at = 0;; at += 16) {
         unsigned lineEnds = SixteenEqual(from + at, '\n');
@@ -91,9 +91,7 @@ std::size_t ScanLine(const char* from, std::size_t limit, std::size_t& quotes)
             // Up to and with the LF.
             quoteBits &= lineEnds ^ (lineEnds - 1);
         }
-        if (quoteBits != 0) {
-            quotes += static_cast<std::size_t>(std::popcount(quoteBits));
-        }
+        quoteParity ^= static_cast<unsigned>(__builtin_parity(quoteBits));
         if (lineEnds != 0) {
             return at + static_cast<std::size_t>(std::countr_zero(lineEnds)) + 1;
         }
@@ -447,11 +445,11 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
 {
     std::string_view line;
     bool carriedLineEnd = false;
-    std::size_t quotes = 0;
-    if (!readPhysicalLine(line, carriedLineEnd, quotes)) {
+    unsigned quoteParity = 0;
+    if (!readPhysicalLine(line, carriedLineEnd, quoteParity)) {
         return {Outcome::End, lineCount, 0, {}, false};
     }
-    if (quotes % 2 == 0) {
+    if (quoteParity == 0) {
         return {Outcome::Ready, lineCount, 0, line, carriedLineEnd};
     }
     // A string is open at the line end: the next lines are joined to it.
@@ -460,9 +458,9 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
     if (carriedLineEnd) {
         joinedLine.push_back('\n');
     }
-    while (quotes % 2 != 0) {
+    while (quoteParity != 0) {
         std::string_view continuation;
-        if (!readPhysicalLine(continuation, carriedLineEnd, quotes)) {
+        if (!readPhysicalLine(continuation, carriedLineEnd, quoteParity)) {
             return {Outcome::End, lineCount, 0, {}, false};
         }
         joinedLine.back() = ' ';
@@ -477,7 +475,7 @@ TovrelLinePreparer::FoundLine TovrelLinePreparer::findLine()
     return {Outcome::Ready, lineCount, joinStart, joinedLine, false};
 }
 
-bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd, std::size_t& quotes)
+bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedLineEnd, unsigned& quoteParity)
 {
     // The line is a view of its chunk, or a copy when it runs into the next one.
     std::string_view text;
@@ -487,7 +485,7 @@ bool TovrelLinePreparer::readPhysicalLine(std::string_view& line, bool& carriedL
         const FileChunk& chunk = chunks[unreadChunk];
         const char* const from = chunk.data.get() + unreadOffset;
         const std::size_t limit = std::min(chunk.size - unreadOffset, kLineBufferSize - 1 - text.size());
-        const std::size_t length = ScanLine(from, limit, quotes);
+        const std::size_t length = ScanLine(from, limit, quoteParity);
         ended = from[length - 1] == '\n';
         unreadOffset += length;
         if (unreadOffset == chunk.size) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/platform/files.h"
+#include "pravik/regdb/tovrel/keyword_table.h"
 
 // Prepares the lines of one Tovrel file: reads the file in chunks and its physical lines as
 // fgets would, joins lines while a string is open, spaces out the delimiters and lists the
@@ -24,7 +25,7 @@ public:
     // A token of the prepared text: a run without blanks, with its place in the keyword
     // table (kNotKeyword for a name or a number) and whether it is a comment or include
     // marker ("//", "/*", "*/", "#" and the like).
-    static constexpr std::uint32_t kNotKeyword = 0x7FF;
+    static constexpr std::uint32_t kNotKeyword = kKeywordCount;
     struct Token {
         std::uint32_t start;
         std::uint32_t size : 20;
@@ -119,10 +120,10 @@ private:
     void dropReadChunks();
     // Finds the next logical line; a joined one is kept in joinedLine.
     FoundLine findLine();
-    // One physical line as fgets reads it, its quotes added to quotes; a CR before the LF is
-    // left out of the view and carriedLineEnd set. A line that runs into the next chunk is kept
-    // in physicalLine.
-    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd, std::size_t& quotes);
+    // One physical line as fgets reads it, the parity of its quotes added to quoteParity; a CR
+    // before the LF is left out of the view and carriedLineEnd set. A line that runs into the
+    // next chunk is kept in physicalLine.
+    bool readPhysicalLine(std::string_view& line, bool& carriedLineEnd, unsigned& quoteParity);
 
     pravik::platform::InputFile file;
     std::size_t maxFileSize;

@@ -43,9 +43,10 @@ TovrelLineReader::~TovrelLineReader() = default;
 void TovrelLineReader::close()
 {
     open = false;
+    // The line's tokens are in the preparer's batch: the line goes first.
+    clearLine();
     batch = nullptr;
     preparer.reset();
-    clearLine();
 }
 
 void TovrelLineReader::clearLine()
@@ -53,9 +54,9 @@ void TovrelLineReader::clearLine()
     prepared = nullptr;
     preparedSize = 0;
     tokens = nullptr;
-    tokenCount = 0;
-    position = 0;
-    nextListed = 0;
+    settlePosition(0);
+    nextListed = nullptr;
+    listedEnd = nullptr;
     lastListed = nullptr;
 }
 
@@ -82,7 +83,8 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
         prepared = batch->text.data.get() + line.textStart;
         preparedSize = line.textSize;
         tokens = batch->tokens.data.get() + line.firstToken;
-        tokenCount = line.tokenCount;
+        nextListed = tokens;
+        listedEnd = tokens + line.tokenCount;
         return LineResult::Ready;
     case TovrelLinePreparer::Outcome::TooLong:
         std::printf("ERROR:  Quote-delimited string exceeds maximum buffer width.  Check for missing quote "
@@ -103,7 +105,7 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
 
 std::string_view TovrelLineReader::nextStringToken()
 {
-    std::size_t at = position;
+    std::size_t at = currentPosition();
     while (at < preparedSize && prepared[at] == '"') {
         ++at;
     }
@@ -116,8 +118,9 @@ std::string_view TovrelLineReader::nextStringToken()
     at = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - prepared) : preparedSize;
     position = at < preparedSize ? at + 1 : at;
     lastTokenStart = start;
+    positionAfterListed = false;
     lastListed = nullptr;
-    while (nextListed < tokenCount && tokens[nextListed].start < position) {
+    while (nextListed < listedEnd && nextListed->start < position) {
         ++nextListed;
     }
     return std::string_view(prepared + start, at - start);
@@ -125,16 +128,14 @@ std::string_view TovrelLineReader::nextStringToken()
 
 void TovrelLineReader::pushBack()
 {
-    position = lastTokenStart;
+    position = currentTokenStart();
+    positionAfterListed = false;
     if (lastListed != nullptr) {
-        nextListed = static_cast<std::size_t>(lastListed - tokens);
+        nextListed = lastListed;
         lastListed = nullptr;
         return;
     }
     // A string token may start inside the listed words of its string.
-    const TovrelLinePreparer::Token* const end = tokens + tokenCount;
-    nextListed = static_cast<std::size_t>(
-        std::lower_bound(tokens, end, position,
-                         [](const TovrelLinePreparer::Token& token, std::size_t at) { return token.start < at; }) -
-        tokens);
+    nextListed = std::lower_bound(tokens, listedEnd, position,
+                                  [](const TovrelLinePreparer::Token& token, std::size_t at) { return token.start < at; });
 }

@@ -51,7 +51,7 @@ public:
         }
         const TovrelLinePreparer::Token* const token = peekListed();
         if (token == nullptr) {
-            position = preparedSize;
+            settlePosition(preparedSize);
             return std::string_view();
         }
         takeListed();
@@ -59,13 +59,13 @@ public:
     }
 
     // The next plain token as listed, without taking it; null when the line is exhausted.
-    const TovrelLinePreparer::Token* peekListed() const { return nextListed == tokenCount ? nullptr : &tokens[nextListed]; }
-    // Takes the peeked token.
+    const TovrelLinePreparer::Token* peekListed() const { return nextListed == listedEnd ? nullptr : nextListed; }
+    // Takes the peeked token; the position after it is worked out only when a string or a
+    // push-back asks for it.
     void takeListed()
     {
-        lastListed = &tokens[nextListed++];
-        lastTokenStart = lastListed->start;
-        position = std::min<std::size_t>(lastListed->start + lastListed->size + 1, preparedSize);
+        lastListed = nextListed++;
+        positionAfterListed = true;
     }
     std::string_view textOf(const TovrelLinePreparer::Token& token) const
     {
@@ -73,7 +73,7 @@ public:
     }
     static const KeywordEntry* keywordAt(const TovrelLinePreparer::Token& token)
     {
-        return token.keyword == TovrelLinePreparer::kNotKeyword ? nullptr : &RegSpecKeywordTable[token.keyword];
+        return kKeywordsByPlace[token.keyword];
     }
 
     // The keyword a token of this line is, or null for a name or a number; the last token
@@ -90,8 +90,8 @@ public:
     void pushBack();
     void dropRest()
     {
-        position = preparedSize;
-        nextListed = tokenCount;
+        settlePosition(preparedSize);
+        nextListed = listedEnd;
         lastListed = nullptr;
     }
 
@@ -99,6 +99,20 @@ private:
     // Runs up to the next double quote, after any at the position (the string's text and the
     // blank before its closing quote).
     std::string_view nextStringToken();
+    // The position after the last token taken, and where that token starts.
+    std::size_t currentPosition() const
+    {
+        return positionAfterListed ? std::min<std::size_t>(lastListed->start + lastListed->size + 1, preparedSize)
+                                   : position;
+    }
+    std::size_t currentTokenStart() const { return positionAfterListed ? lastListed->start : lastTokenStart; }
+    // Stores the position, keeping the start of the last token taken.
+    void settlePosition(std::size_t at)
+    {
+        lastTokenStart = currentTokenStart();
+        position = at;
+        positionAfterListed = false;
+    }
     // Moves to the next prepared line, preparing the next batch when this one is used up.
     const TovrelLinePreparer::Line& takeLine();
     void clearLine();
@@ -113,11 +127,14 @@ private:
     const char* prepared = nullptr;
     std::size_t preparedSize = 0;
     const TovrelLinePreparer::Token* tokens = nullptr;
-    std::size_t tokenCount = 0;
-    // Position in the prepared text and the first listed token that starts at or after it.
+    // Position in the prepared text, the start of the last token taken and the first listed
+    // token that starts at or after the position. While positionAfterListed is set, the two
+    // are those of the last listed token taken, not the stored ones.
     std::size_t position = 0;
-    std::size_t nextListed = 0;
     std::size_t lastTokenStart = 0;
+    bool positionAfterListed = false;
+    const TovrelLinePreparer::Token* nextListed = nullptr;
+    const TovrelLinePreparer::Token* listedEnd = nullptr;
     // The last token taken when it was a listed one.
     const TovrelLinePreparer::Token* lastListed = nullptr;
     bool open = false;
