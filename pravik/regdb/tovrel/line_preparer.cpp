@@ -257,9 +257,12 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
     const CharacterTokens& characters = OneCharacterTokens();
     // A name or number holds no delimiter, so it is never a marker; a delimiter's token and
     // a string's words may be.
-    const auto listWord = [begin, &listed](const char* start, const char* stop) {
+    const auto listWord = [begin, &listed, &characters](const char* start, const char* stop) {
         const std::string_view token(start, static_cast<std::size_t>(stop - start));
-        *listed++ = ListedToken(start, token.size(), begin, KeywordPlace(token), false);
+        // Most words are one character long ("R", "W", a digit): their places are at hand.
+        const std::uint32_t keyword =
+            token.size() == 1 ? characters.keyword[static_cast<unsigned char>(*start)] : KeywordPlace(token);
+        *listed++ = ListedToken(start, token.size(), begin, keyword, false);
     };
     const auto listCharacter = [begin, &listed, &characters](const char* at) {
         const auto code = static_cast<unsigned char>(*at);
