@@ -78,7 +78,10 @@ unsigned SixteenEqual(const char* at, char c)
 // the chunk holds sixteen readable bytes past limit.
 std::size_t ScanLine(const char* from, std::size_t limit, unsigned& quoteParity)
 {
-    for (std::size_t at = 0;; at += 16) {
+    // The quote bits of all the sixteens folded into one word, which has their parity.
+    unsigned quotes = 0;
+    std::size_t at = 0;
+    for (;; at += 16) {
         unsigned lineEnds = SixteenEqual(from + at, '\n');
         unsigned quoteBits = SixteenEqual(from + at, '"');
         const std::size_t left = limit - at;
@@ -89,16 +92,18 @@ std::size_t ScanLine(const char* from, std::size_t limit, unsigned& quoteParity)
         }
         if (lineEnds != 0) {
             // Up to and with the LF.
-            quoteBits &= lineEnds ^ (lineEnds - 1);
+            quotes ^= quoteBits & (lineEnds ^ (lineEnds - 1));
+            at += static_cast<std::size_t>(std::countr_zero(lineEnds)) + 1;
+            break;
         }
-        quoteParity ^= static_cast<unsigned>(__builtin_parity(quoteBits));
-        if (lineEnds != 0) {
-            return at + static_cast<std::size_t>(std::countr_zero(lineEnds)) + 1;
-        }
+        quotes ^= quoteBits;
         if (left <= 16) {
-            return limit;
+            at = limit;
+            break;
         }
     }
+    quoteParity ^= static_cast<unsigned>(__builtin_parity(quotes));
+    return at;
 }
 
 // Bit n set where the character at n of the sixteen is a letter, a digit or '_': the word
