@@ -10,11 +10,25 @@
 
 namespace {
 
+bool isKeyword(const KeywordEntry* keyword, KeywordId id)
+{
+    return keyword != nullptr && keyword->id == id;
+}
+
 // The token just popped is the keyword.
 bool isToken(const TovrelReader& reader, const std::optional<std::string_view>& token, KeywordId id)
 {
-    const KeywordEntry* keyword = token ? reader.keywordOf(*token) : nullptr;
-    return keyword != nullptr && keyword->id == id;
+    return isKeyword(token ? reader.keywordOf(*token) : nullptr, id);
+}
+
+// Pops a keyword, but the keyword id stays for the next pop. Null at the end of the file or for a
+// name or a number.
+const KeywordEntry* popKeywordBefore(TovrelReader& reader, KeywordId id)
+{
+    const KeywordEntry* keyword = nullptr;
+    const bool popped = reader.popKeywordUnless(
+        keyword, [id](const KeywordEntry* next) { return isKeyword(next, id); });
+    return popped ? keyword : nullptr;
 }
 
 // A bit or bit range: high, optionally ":" and low (low = high without it).
@@ -23,14 +37,17 @@ bool readBitRange(TovrelReader& reader, std::uint32_t& high, std::uint32_t& low)
     if (!popNumber(reader, high)) {
         return false;
     }
+    // Any token but ":" stays for the next part.
+    const auto staysUnlessColon = [](const KeywordEntry* next) {
+        return !isKeyword(next, KeywordId::Colon);
+    };
     const KeywordEntry* separator = nullptr;
-    if (!reader.popKeyword(separator)) {
+    if (!reader.popKeywordUnless(separator, staysUnlessColon)) {
         return false;
     }
-    if (separator != nullptr && separator->id == KeywordId::Colon) {
+    if (isKeyword(separator, KeywordId::Colon)) {
         return popNumber(reader, low);
     }
-    reader.pushBackToken(true);
     low = high;
     return true;
 }
@@ -50,7 +67,8 @@ bool fitsRegister(const cFIELD& field)
 // the value list failed; reading goes on to the field's end.
 bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
 {
-    const KeywordEntry* next = popKeyword(reader);
+    // The "{" of a value list stays for the list.
+    const KeywordEntry* next = popKeywordBefore(reader, KeywordId::LeftBrace);
     if (next == nullptr) {
         return false;
     }
@@ -66,7 +84,6 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
         reportIllegalKeyword(reader, next->text);
         return false;
     }
-    reader.pushBackToken(true);
     cALPHA& alpha = field.getAlpha();
     stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
@@ -260,7 +277,7 @@ bool readInstances(cREGISTER& reg, TovrelReader& reader, std::vector<cOFFSET>& b
 bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
 {
     for (;;) {
-        const KeywordEntry* flag = popKeyword(reader);
+        const KeywordEntry* flag = popKeywordBefore(reader, KeywordId::LeftBrace);
         if (flag == nullptr) {
             return false;
         }
@@ -275,7 +292,6 @@ bool readRegisterFlags(cREGISTER& reg, TovrelReader& reader)
             reg.flags |= cREGISTER::kOverlap;
             break;
         case KeywordId::LeftBrace:
-            reader.pushBackToken(true);
             return true;
         default:
             reportIllegalKeyword(reader, flag->text);
@@ -415,16 +431,16 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         }
         // The name is kept now: its view ends with the next token.
         alpha.setCurrentName(alpha.texts().intern(name));
-        const KeywordEntry* keyword = popKeyword(reader);
-        if (keyword == nullptr) {
+        // An index may follow the name; any other keyword stays for the separator's pop.
+        const KeywordEntry* keyword = nullptr;
+        const auto staysUnlessIndex = [](const KeywordEntry* next) {
+            return next != nullptr && next->id != KeywordId::Equals;
+        };
+        if (!reader.popKeywordUnless(keyword, staysUnlessIndex) || keyword == nullptr) {
             return false;
         }
-        if (keyword->id == KeywordId::Equals) {
-            if (!popNumber(reader, index)) {
-                return false;
-            }
-        } else {
-            reader.pushBackToken(true);
+        if (keyword->id == KeywordId::Equals && !popNumber(reader, index)) {
+            return false;
         }
         const KeywordEntry* separator = popKeyword(reader);
         if (separator == nullptr) {

@@ -55,6 +55,30 @@ public:
         keyword = token ? keywordOf(*token) : nullptr;
         return token.has_value();
     }
+    // As popKeyword, but a token for which stays(keyword) holds is left for the next pop; one
+    // listed on the line is looked at in place, without a pop and a push back.
+    template <typename Stays>
+    bool popKeywordUnless(const KeywordEntry*& keyword, Stays&& stays)
+    {
+        if (!aborted) {
+            TovrelLineReader& file = *files.back();
+            const TovrelLinePreparer::Token* const listed = file.peekListed();
+            if (listed != nullptr && listed->marker == 0) {
+                keyword = TovrelLineReader::keywordAt(*listed);
+                if (!stays(keyword)) {
+                    file.takeListed();
+                }
+                return true;
+            }
+        }
+        if (!popKeyword(keyword)) {
+            return false;
+        }
+        if (stays(keyword)) {
+            pushBackToken(true);
+        }
+        return true;
+    }
     // The keyword the token just popped is, or null for a name or a number.
     const KeywordEntry* keywordOf(std::string_view token) const { return files.back()->keywordOf(token); }
     // Pops a token (end of file reported) and returns its entry when it has the identifier;
