@@ -26,7 +26,7 @@ inline std::uint64_t load32(const char* at)
     return word;
 }
 
-// The last 1 to 7 characters in one word that holds every one of them: overlapping loads, so
+// A text of 1 to 7 characters in one word that holds every one of them: overlapping loads, so
 // that no byte past the text is read. Texts of one length load alike; the hash takes the length.
 inline std::uint64_t loadTail(const char* at, std::size_t count)
 {
@@ -65,16 +65,17 @@ template <bool FoldCase>
 std::uint64_t hashOf(std::string_view text)
 {
     const auto fold = [](std::uint64_t word) { return FoldCase ? upperWord(word) : word; };
-    const char* at = text.data();
-    std::size_t left = text.size();
+    const char* const at = text.data();
+    const std::size_t size = text.size();
     std::uint64_t hash = 0;
-    for (; left >= 8; at += 8, left -= 8) {
-        hash = mixWord(hash, fold(load64(at)));
+    if (size < 8) {
+        return finish(size == 0 ? hash : mixWord(hash, fold(loadTail(at, size))), size);
     }
-    if (left > 0) {
-        hash = mixWord(hash, fold(loadTail(at, left)));
+    // Words from the start, then the last eight characters, which may overlap the word before.
+    for (std::size_t word = 0; word + 8 < size; word += 8) {
+        hash = mixWord(hash, fold(load64(at + word)));
     }
-    return finish(hash, text.size());
+    return finish(mixWord(hash, fold(load64(at + size - 8))), size);
 }
 
 }  // namespace name_hash
@@ -82,12 +83,17 @@ std::uint64_t hashOf(std::string_view text)
 // The count bytes at a and b are equal.
 inline bool sameBytes(const char* a, const char* b, std::size_t count)
 {
-    for (; count >= 8; a += 8, b += 8, count -= 8) {
-        if (name_hash::load64(a) != name_hash::load64(b)) {
+    using name_hash::load64;
+    if (count < 8) {
+        return count == 0 || name_hash::loadTail(a, count) == name_hash::loadTail(b, count);
+    }
+    // Words from the start, then the last eight characters, which may overlap the word before.
+    for (std::size_t at = 0; at + 8 < count; at += 8) {
+        if (load64(a + at) != load64(b + at)) {
             return false;
         }
     }
-    return count == 0 || name_hash::loadTail(a, count) == name_hash::loadTail(b, count);
+    return load64(a + count - 8) == load64(b + count - 8);
 }
 
 // The same hash for texts that are equal.

@@ -32,25 +32,28 @@ PoolText TextPool::intern(std::string_view text)
     if (text.empty()) {
         return PoolText();
     }
-    // At most half the slots are taken, so that a search soon meets an empty one.
-    if ((internedCount + 1) * 2 > interned.size()) {
-        growInterned();
-    }
     const std::uint32_t hash = hashName(text);
+    const std::uint64_t key = internedKey(hash, text.size());
     const std::size_t mask = interned.size() - 1;
-    std::size_t index = hash & mask;
-    for (; interned[index].text.isSet(); index = (index + 1) & mask) {
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         const Interned& slot = interned[index];
-        if (slot.hash == hash && slot.length == text.size() && sameBytes(slot.text.text(), text.data(), text.size())) {
+        if (!slot.text.isSet()) {
+            return addInterned(text, key, index);
+        }
+        if (slot.key == key && sameBytes(slot.text.text(), text.data(), text.size())) {
             return slot.text;
         }
     }
-    return addInterned(text, hash, index);
 }
 
-PoolText TextPool::addInterned(std::string_view text, std::uint32_t hash, std::size_t slot)
+PoolText TextPool::addInterned(std::string_view text, std::uint64_t key, std::size_t slot)
 {
-    interned[slot] = {store(text), static_cast<std::uint32_t>(text.size()), hash};
+    // At most half the slots are taken, so that a search soon meets an empty one.
+    if ((internedCount + 1) * 2 > interned.size()) {
+        growInterned();
+        slot = freeSlotFor(key);
+    }
+    interned[slot] = {store(text), key};
     ++internedCount;
     return interned[slot].text;
 }
@@ -59,18 +62,22 @@ void TextPool::growInterned()
 {
     std::vector<Interned> old(std::max(kFirstInternedSlots, interned.size() * 2));
     old.swap(interned);
-    const std::size_t mask = interned.size() - 1;
     for (const Interned& entry : old) {
-        if (!entry.text.isSet()) {
-            continue;
-        }
         // The kept texts differ from each other: each goes to the first free slot from its home.
-        std::size_t index = entry.hash & mask;
-        while (interned[index].text.isSet()) {
-            index = (index + 1) & mask;
+        if (entry.text.isSet()) {
+            interned[freeSlotFor(entry.key)] = entry;
         }
-        interned[index] = entry;
     }
+}
+
+std::size_t TextPool::freeSlotFor(std::uint64_t key) const
+{
+    const std::size_t mask = interned.size() - 1;
+    std::size_t index = key & mask;
+    while (interned[index].text.isSet()) {
+        index = (index + 1) & mask;
+    }
+    return index;
 }
 
 void TextPool::addPath(const std::shared_ptr<const std::string>& path)

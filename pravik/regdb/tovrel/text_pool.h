@@ -52,11 +52,15 @@ public:
     }
 
 private:
+    // A kept text with its hash in the low half of the key and its length in the high half.
     struct Interned {
         PoolText text;
-        std::uint32_t length = 0;
-        std::uint32_t hash = 0;
+        std::uint64_t key = 0;
     };
+    static std::uint64_t internedKey(std::uint32_t hash, std::size_t length)
+    {
+        return std::uint64_t{hash} | static_cast<std::uint64_t>(length) << 32;
+    }
 
     // Alignments are powers of two.
     void* allocateBytes(std::size_t bytes, std::size_t alignment)
@@ -77,9 +81,13 @@ private:
     }
     void addBlock(std::size_t minimum);
     void growInterned();
-    // Keeps a text not met before in the free slot its search ended at; apart from the search,
-    // so that the search of a text met before stays lean.
-    [[gnu::noinline]] PoolText addInterned(std::string_view text, std::uint32_t hash, std::size_t slot);
+    // The first free slot from the home of the key.
+    std::size_t freeSlotFor(std::uint64_t key) const;
+    // Keeps a text not met before in the free slot its search ended at (another one when the
+    // table grows first); apart from the search, so that the search of a text met before stays
+    // lean.
+    [[gnu::noinline]] PoolText addInterned(std::string_view text, std::uint64_t key,
+                                           std::size_t slot);
     void addPath(const std::shared_ptr<const std::string>& path);
 
     std::vector<std::unique_ptr<std::byte[]>> blocks;
@@ -87,6 +95,7 @@ private:
     std::size_t room = 0;
     std::size_t nextBlockSize = 0;
     std::vector<std::shared_ptr<const std::string>> paths;
-    std::vector<Interned> interned;
+    // One free slot before the first text is kept, so that a search needs no test for a table.
+    std::vector<Interned> interned = std::vector<Interned>(1);
     std::size_t internedCount = 0;
 };
