@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "pravik/platform/files.h"
@@ -114,15 +113,24 @@ std::string_view TovrelLineReader::nextStringToken()
         return std::string_view();
     }
     const std::size_t start = at;
-    const void* const quote = std::memchr(prepared + at, '"', preparedSize - at);
-    at = quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - prepared) : preparedSize;
-    position = at < preparedSize ? at + 1 : at;
+    while (nextListed < listedEnd && nextListed->start < start) {
+        ++nextListed;
+    }
+    // Every double quote of the prepared text is listed as a token of its own: the string runs
+    // to the first one listed after its start, which it takes with it, or to the line end.
+    while (nextListed < listedEnd && prepared[nextListed->start] != '"') {
+        ++nextListed;
+    }
+    if (nextListed < listedEnd) {
+        at = nextListed++->start;
+        position = at + 1;
+    } else {
+        at = preparedSize;
+        position = at;
+    }
     lastTokenStart = start;
     positionAfterListed = false;
     lastListed = nullptr;
-    while (nextListed < listedEnd && nextListed->start < position) {
-        ++nextListed;
-    }
     return std::string_view(prepared + start, at - start);
 }
 

@@ -237,6 +237,34 @@ TEST(TovrelLexing, LongNamesAndStringsReadAlikeAtEveryPlaceInTheLine)
     }
 }
 
+// A value name runs from its opening quote to the next one, whatever stands between, on the
+// line or on the lines joined to it; the blanks before its closing quote go.
+TEST(TovrelLexing, ValueNamesRunToTheirClosingQuote)
+{
+    const struct {
+        const char* values;
+        std::uint32_t index;
+        const char* name;
+    } cases[] = {
+        {R"("A  B   C" })", 0, "A  B   C"},
+        {R"("x=1;y{}<>" })", 0, "x=1;y{}<>"},
+        {R"("" })", 0, " "},
+        {R"("FIRST)"
+         "\n"
+         R"(SECOND" })",
+         0, "FIRST SECOND"},
+        {R"("N"=1 })", 1, "N"},
+        {R"(  "  lead" , "NEXT" })", 0, "  lead"},
+    };
+    for (const auto& [values, index, name] : cases) {
+        const auto outcome = ParseText(ChipWithRegisters(
+            std::string("R <GPUF0REG:0x0> 32 { F 3:0 ALPHA { ") + values + " R W; };\n"));
+        ASSERT_TRUE(outcome.opened) << values << outcome.output;
+        const cFIELD& field = outcome.chip->getBlocks()[0]->getRegisters()[0]->getFields()[0];
+        EXPECT_STREQ(field.getAlpha().getAlpha(index), name) << values;
+    }
+}
+
 // Includes read one after another take over the buffers of those before: a small include
 // between two that span several read chunks (with lines across the chunk ends) reads alike.
 TEST(TovrelLexing, IncludesOfEverySizeReadAlikeOneAfterAnother)
