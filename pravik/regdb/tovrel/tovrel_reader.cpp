@@ -44,6 +44,25 @@ TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
 
 std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view marker, unsigned flags)
 {
+    // Line comments, the usual markers, leave nothing pending: the token after them is taken
+    // at once unless it is a marker too.
+    std::string_view token = marker;
+    while ((flags & kRawComments) == 0 && token.size() == 2 && token[0] == '/' && token[1] == '/') {
+        current().dropRest();
+        token = rawToken(flags);
+        if (token.empty()) {
+            return std::nullopt;
+        }
+        if (!TovrelLinePreparer::isMarker(token)) {
+            return token;
+        }
+    }
+    return popAfterMarkers(token, flags);
+}
+
+std::optional<std::string_view> TovrelReader::popAfterMarkers(std::string_view marker,
+                                                              unsigned flags)
+{
     std::vector<Frame> frames;
     unsigned mode = flags;
     for (std::string_view token = marker;; token = rawToken(mode)) {

@@ -134,6 +134,8 @@ private:
     std::string_view nextLineToken(unsigned flags);
     // Comments and includes, from a marker up to the next plain token.
     std::optional<std::string_view> popAfterMarker(std::string_view marker, unsigned flags);
+    // The same for any markers, with the constructs they leave pending.
+    std::optional<std::string_view> popAfterMarkers(std::string_view marker, unsigned flags);
     // Comment markers (unless they are read raw) and "#": true when the token was taken.
     bool takeMarker(std::vector<Frame>& frames, std::string_view token, unsigned& mode);
     // Hands a plain token to the innermost pending construct; true when it was consumed.
