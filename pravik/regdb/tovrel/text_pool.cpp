@@ -12,6 +12,7 @@ namespace {
 // Blocks start small for small files and double up to the largest size.
 constexpr std::size_t kFirstBlockSize = 4096;
 constexpr std::size_t kLargestBlockSize = 256 * 1024;
+constexpr std::size_t kPopulateStep = 64 * 1024;
 constexpr std::size_t kFirstInternedSlots = 256;
 
 }  // namespace
@@ -87,6 +88,15 @@ void TextPool::addPath(const std::shared_ptr<const std::string>& path)
     }
 }
 
+void TextPool::makeRoom(std::size_t minimum)
+{
+    if (next != nullptr && room + unpopulated >= minimum) {
+        populate(minimum);
+        return;
+    }
+    addBlock(minimum);
+}
+
 void TextPool::addBlock(std::size_t minimum)
 {
     nextBlockSize = std::clamp(nextBlockSize * 2, kFirstBlockSize, kLargestBlockSize);
@@ -94,9 +104,26 @@ void TextPool::addBlock(std::size_t minimum)
     blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
     next = blocks.back().get();
     room = size;
-    // Large blocks are mapped whole at once, which costs far less than a fault on each first
-    // touch.
+    unpopulated = 0;
+    // Large blocks are populated a step at a time, as the pool reaches each: that costs far less
+    // than a fault on each first touch, and the part of the last block left unused costs nothing.
     if (size >= kLargestBlockSize) {
-        pravik::platform::PrefaultPages(next, size);
+        room = 0;
+        unpopulated = size;
+        populate(minimum);
     }
+}
+
+void TextPool::populate(std::size_t minimum)
+{
+    // Steps end on a page boundary, so that the next one starts on one.
+    std::byte* const from = next + room;
+    const auto start = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t page = pravik::platform::PageSize();
+    const std::uintptr_t end =
+        (start + std::max(kPopulateStep, minimum - room) + page - 1) / page * page;
+    const std::size_t step = std::min<std::size_t>(end - start, unpopulated);
+    pravik::platform::PrefaultPages(from, step);
+    room += step;
+    unpopulated -= step;
 }

@@ -67,7 +67,7 @@ private:
     {
         std::size_t padding = paddingFor(alignment);
         if (next == nullptr || padding + bytes > room) {
-            addBlock(bytes + alignment);
+            makeRoom(bytes + alignment);
             padding = paddingFor(alignment);
         }
         std::byte* start = next + padding;
@@ -79,7 +79,12 @@ private:
     {
         return (0 - reinterpret_cast<std::uintptr_t>(next)) & (alignment - 1);
     }
+    // Room for at least minimum bytes: more of the block populated, or a new block.
+    void makeRoom(std::size_t minimum);
     void addBlock(std::size_t minimum);
+    // Populates the block from the end of the room for at least minimum bytes more, and adds
+    // that to the room.
+    void populate(std::size_t minimum);
     void growInterned();
     // The first free slot from the home of the key.
     std::size_t freeSlotFor(std::uint64_t key) const;
@@ -93,6 +98,8 @@ private:
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     std::byte* next = nullptr;
     std::size_t room = 0;
+    // Bytes of a large block past the room, not populated yet.
+    std::size_t unpopulated = 0;
     std::size_t nextBlockSize = 0;
     std::vector<std::shared_ptr<const std::string>> paths;
     // One free slot before the first text is kept, so that a search needs no test for a table.

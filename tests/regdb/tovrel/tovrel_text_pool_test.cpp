@@ -38,6 +38,22 @@ TEST(TovrelTextPool, StoredAndInternedTextsStayIntactAcrossBlocks)
     EXPECT_EQ(texts.intern("NAME_").view(), "NAME_");
 }
 
+// Large blocks are taken into use a piece at a time: texts smaller and larger than a piece,
+// and ones that fit a block only with the part not yet in use, keep apart.
+TEST(TovrelTextPool, TextsOfEverySizeKeepApartAcrossTheBlocks)
+{
+    TextPool texts;
+    const std::size_t sizes[] = {1, 7, 100, 4095, 70000, 200000, 65536, 3};
+    std::vector<std::pair<PoolText, std::string>> stored;
+    for (int i = 0; i < 40; ++i) {
+        std::string text(sizes[i % std::size(sizes)], static_cast<char>('a' + i % 26));
+        stored.emplace_back(texts.store(text), std::move(text));
+    }
+    for (const auto& [kept, text] : stored) {
+        ASSERT_EQ(kept.view(), text) << text.size();
+    }
+}
+
 TEST(TovrelTextPool, KeptPathsOutliveTheirReader)
 {
     TextPool texts;
