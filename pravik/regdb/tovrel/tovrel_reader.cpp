@@ -40,6 +40,7 @@ std::string WithSlashes(std::string name)
 TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
 {
     files.push_back(std::move(chipFile));
+    topFile = files.back().get();
 }
 
 std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view marker, unsigned flags)
@@ -163,6 +164,7 @@ std::string_view TovrelReader::nextLineToken(unsigned flags)
         if (files.size() > 1) {
             files.back()->close();
             files.pop_back();
+            topFile = files.back().get();
             current().dropRest();
             continue;
         }
@@ -196,6 +198,7 @@ void TovrelReader::openInclude(std::string_view name)
     std::printf("   Reading include file <%s>....\n", path.c_str());
     current().dropRest();
     files.push_back(std::move(include));
+    topFile = files.back().get();
 }
 
 bool TovrelReader::isBeingRead(const pravik::platform::FileIdentity& identity) const

@@ -43,7 +43,7 @@ public:
     bool popKeyword(const KeywordEntry*& keyword)
     {
         if (!aborted) {
-            TovrelLineReader& file = *files.back();
+            TovrelLineReader& file = *topFile;
             const TovrelLinePreparer::Token* const listed = file.peekListed();
             if (listed != nullptr && listed->marker == 0) {
                 file.takeListed();
@@ -61,7 +61,7 @@ public:
     bool popKeywordUnless(const KeywordEntry*& keyword, Stays&& stays)
     {
         if (!aborted) {
-            TovrelLineReader& file = *files.back();
+            TovrelLineReader& file = *topFile;
             const TovrelLinePreparer::Token* const listed = file.peekListed();
             if (listed != nullptr && listed->marker == 0) {
                 keyword = TovrelLineReader::keywordAt(*listed);
@@ -80,7 +80,10 @@ public:
         return true;
     }
     // The keyword the token just popped is, or null for a name or a number.
-    const KeywordEntry* keywordOf(std::string_view token) const { return files.back()->keywordOf(token); }
+    const KeywordEntry* keywordOf(std::string_view token) const
+    {
+        return topFile->keywordOf(token);
+    }
     // Pops a token (end of file reported) and returns its entry when it has the identifier;
     // otherwise reports syntax error 779 with the identifier's text and returns null.
     const KeywordEntry* expectKeyword(KeywordId id)
@@ -103,7 +106,7 @@ public:
     // Pops tokens up to and including "SECTION_END"; false at the end of the file.
     bool skipSection();
 
-    TovrelLineReader& current() { return *files.back(); }
+    TovrelLineReader& current() { return *topFile; }
     // Gives the object the current file and line as its source.
     void stamp(cAR_BASE_OBJECT_CLASS& object);
 
@@ -128,7 +131,8 @@ private:
     // empty at the end of the chip file or once reading was aborted.
     std::string_view rawToken(unsigned flags)
     {
-        const std::string_view token = aborted ? std::string_view() : files.back()->nextToken((flags & kString) != 0);
+        const std::string_view token =
+            aborted ? std::string_view() : topFile->nextToken((flags & kString) != 0);
         return token.empty() ? nextLineToken(flags) : token;
     }
     std::string_view nextLineToken(unsigned flags);
@@ -147,6 +151,8 @@ private:
     // theirs back when they go.
     TovrelLinePreparer::Spares spares;
     std::vector<std::unique_ptr<TovrelLineReader>> files;
+    // The file on top, read from: the last of the files.
+    TovrelLineReader* topFile = nullptr;
     bool failed = false;
     bool aborted = false;
 };
