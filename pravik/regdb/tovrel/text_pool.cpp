@@ -35,7 +35,7 @@ PoolText TextPool::intern(std::string_view text)
     }
     const std::uint32_t hash = hashName(text);
     const std::uint64_t key = internedKey(hash, text.size());
-    const std::size_t mask = interned.size() - 1;
+    const std::size_t mask = internedMask;
     for (std::size_t index = hash & mask;; index = (index + 1) & mask) {
         const Interned& slot = interned[index];
         if (!slot.text.isSet()) {
@@ -63,6 +63,7 @@ void TextPool::growInterned()
 {
     std::vector<Interned> old(std::max(kFirstInternedSlots, interned.size() * 2));
     old.swap(interned);
+    internedMask = interned.size() - 1;
     for (const Interned& entry : old) {
         // The kept texts differ from each other: each goes to the first free slot from its home.
         if (entry.text.isSet()) {
@@ -73,10 +74,9 @@ void TextPool::growInterned()
 
 std::size_t TextPool::freeSlotFor(std::uint64_t key) const
 {
-    const std::size_t mask = interned.size() - 1;
-    std::size_t index = key & mask;
+    std::size_t index = key & internedMask;
     while (interned[index].text.isSet()) {
-        index = (index + 1) & mask;
+        index = (index + 1) & internedMask;
     }
     return index;
 }

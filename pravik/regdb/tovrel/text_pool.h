@@ -104,5 +104,6 @@ private:
     std::vector<std::shared_ptr<const std::string>> paths;
     // One free slot before the first text is kept, so that a search needs no test for a table.
     std::vector<Interned> interned = std::vector<Interned>(1);
+    std::size_t internedMask = 0;
     std::size_t internedCount = 0;
 };

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/error_reporter.h"
 #include "pravik/regdb/tovrel/name_utils.h"
 
@@ -268,11 +267,6 @@ bool TovrelReader::skipSection()
             return true;
         }
     }
-}
-
-void TovrelReader::stamp(cAR_BASE_OBJECT_CLASS& object)
-{
-    object.setSource(current().path(), current().lineNumber());
 }
 
 void TovrelReader::closeAll()

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pravik/regdb/tovrel/ar_base_object.h"
 #include "pravik/regdb/tovrel/keyword_table.h"
 #include "pravik/regdb/tovrel/line_reader.h"
-
-class cAR_BASE_OBJECT_CLASS;
 
 // The token source of one parse: the stack of open files (the chip file at the bottom, the
 // include being read on top), comment and include handling, and the parse's failure state.
@@ -108,7 +107,10 @@ public:
 
     TovrelLineReader& current() { return *topFile; }
     // Gives the object the current file and line as its source.
-    void stamp(cAR_BASE_OBJECT_CLASS& object);
+    void stamp(cAR_BASE_OBJECT_CLASS& object)
+    {
+        object.setSource(topFile->path(), topFile->lineNumber());
+    }
 
     // A failure that lets reading go on; the parse fails at its end.
     void fail() { failed = true; }
