@@ -38,7 +38,12 @@ std::string WithSlashes(std::string name)
 
 TovrelReader::TovrelReader(std::unique_ptr<TovrelLineReader> chipFile)
 {
-    files.push_back(std::move(chipFile));
+    pushFile(std::move(chipFile));
+}
+
+void TovrelReader::pushFile(std::unique_ptr<TovrelLineReader> file)
+{
+    files.push_back(std::move(file));
     topFile = files.back().get();
 }
 
@@ -196,8 +201,7 @@ void TovrelReader::openInclude(std::string_view name)
     }
     std::printf("   Reading include file <%s>....\n", path.c_str());
     current().dropRest();
-    files.push_back(std::move(include));
-    topFile = files.back().get();
+    pushFile(std::move(include));
 }
 
 bool TovrelReader::isBeingRead(const pravik::platform::FileIdentity& identity) const

@@ -41,18 +41,7 @@ public:
     // its entry, or null for a name or a number.
     bool popKeyword(const KeywordEntry*& keyword)
     {
-        if (!aborted) {
-            TovrelLineReader& file = *topFile;
-            const TovrelLinePreparer::Token* const listed = file.peekListed();
-            if (listed != nullptr && listed->marker == 0) {
-                file.takeListed();
-                keyword = TovrelLineReader::keywordAt(*listed);
-                return true;
-            }
-        }
-        const std::optional<std::string_view> token = popToken(kReportEnd);
-        keyword = token ? keywordOf(*token) : nullptr;
-        return token.has_value();
+        return popKeywordUnless(keyword, [](const KeywordEntry*) { return false; });
     }
     // As popKeyword, but a token for which stays(keyword) holds is left for the next pop; one
     // listed on the line is looked at in place, without a pop and a push back.
@@ -70,13 +59,12 @@ public:
                 return true;
             }
         }
-        if (!popKeyword(keyword)) {
-            return false;
-        }
-        if (stays(keyword)) {
+        const std::optional<std::string_view> token = popToken(kReportEnd);
+        keyword = token ? keywordOf(*token) : nullptr;
+        if (token && stays(keyword)) {
             pushBackToken(true);
         }
-        return true;
+        return token.has_value();
     }
     // The keyword the token just popped is, or null for a name or a number.
     const KeywordEntry* keywordOf(std::string_view token) const
@@ -147,6 +135,8 @@ private:
     // Hands a plain token to the innermost pending construct; true when it was consumed.
     bool deliver(std::vector<Frame>& frames, std::string_view token, unsigned& flags);
     void openInclude(std::string_view name);
+    // Puts the file on top of the stack, to be read from.
+    void pushFile(std::unique_ptr<TovrelLineReader> file);
     bool isBeingRead(const pravik::platform::FileIdentity& identity) const;
 
     // Buffers of the includes read so far, for the next ones; before the files, which hand
