@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace pravik::platform {
 
@@ -89,11 +90,13 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
     return -1;
 }
 
-// Reads into out until it is full or the file ends: the count read; *failed on a read error.
-std::size_t ReadFully(int descriptor, std::span<char> out, bool* failed)
+// Reads into out until it is full or the file ends, or once `expected` bytes are in: the count
+// read; *failed on a read error.
+std::size_t ReadFully(int descriptor, std::span<char> out, bool* failed,
+                      std::uint64_t expected = std::numeric_limits<std::uint64_t>::max())
 {
     std::size_t count = 0;
-    while (count < out.size()) {
+    while (count < out.size() && count < expected) {
         const ssize_t got = read(descriptor, out.data() + count, out.size() - count);
         if (got < 0 && errno == EINTR) {
             continue;
@@ -175,6 +178,7 @@ InputFile::~InputFile()
 InputFile::InputFile(InputFile&& other) noexcept
     : m_descriptor(other.m_descriptor),
       m_size(other.m_size),
+      m_position(other.m_position),
       m_identity(other.m_identity),
       m_failed(other.m_failed)
 {
@@ -187,6 +191,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
         Close();
         m_descriptor = other.m_descriptor;
         m_size = other.m_size;
+        m_position = other.m_position;
         m_identity = other.m_identity;
         m_failed = other.m_failed;
         other.m_descriptor = -1;
@@ -199,6 +204,7 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string
 {
     Close();
     m_failed = false;
+    m_position = 0;
     m_descriptor = OpenForReading(path, maxSize, &m_size, &m_identity, error,
                                   {.refuseLinks = links == Links::kRefuse});
     return m_descriptor >= 0;
@@ -206,7 +212,15 @@ bool InputFile::Open(const std::string& path, std::uint64_t maxSize, std::string
 
 std::size_t InputFile::Read(std::span<char> out)
 {
-    return m_descriptor >= 0 ? ReadFully(m_descriptor, out, &m_failed) : 0;
+    if (m_descriptor < 0) {
+        return 0;
+    }
+    // The file ends at the size it had when opened, unless it has grown: the read that would
+    // find the end is left out once that size is in.
+    const std::uint64_t expected = m_size > m_position ? m_size - m_position : std::numeric_limits<std::uint64_t>::max();
+    const std::size_t count = ReadFully(m_descriptor, out, &m_failed, expected);
+    m_position += count;
+    return count;
 }
 
 void InputFile::Close()

@@ -52,6 +52,7 @@ public:
 private:
     int m_descriptor = -1;
     std::uint64_t m_size = 0;
+    std::uint64_t m_position = 0;
     FileIdentity m_identity;
     bool m_failed = false;
 };

@@ -90,6 +90,20 @@ TEST(Files, InputFileReadsInPiecesToTheEnd)
     EXPECT_FALSE(file.Failed());
 }
 
+TEST(Files, InputFileReadsWhatAFileGainedAfterItWasOpened)
+{
+    Put("growing", "ab");
+    InputFile file;
+    ASSERT_TRUE(file.Open("growing", kNoSizeLimit, nullptr));
+    std::ofstream("growing", std::ios::binary | std::ios::app) << "cdefgh";
+    char piece[4];
+    EXPECT_EQ(file.Read(piece), 4u);
+    EXPECT_EQ(std::string(piece, 4), "abcd");
+    EXPECT_EQ(file.Read(piece), 4u);
+    EXPECT_EQ(std::string(piece, 4), "efgh");
+    EXPECT_EQ(file.Read(piece), 0u);
+}
+
 TEST(Files, EveryPathToOneFileGivesItsIdentity)
 {
     Put("one", "1");
