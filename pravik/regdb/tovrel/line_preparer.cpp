@@ -27,7 +27,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kBatchText = 64 * 1024;
 constexpr std::size_t kBatchLines = 1024;
 
-static_assert(TovrelLinePreparer::kNotKeyword < (1u << 11), "keyword places must fit a token's field");
+static_assert(TovrelLinePreparer::kNotKeyword <= 0xFFFF, "keyword places must fit a token's field");
 
 // The second characters of the operators each character starts (none starts more than two),
 // zero where there is none.
@@ -171,8 +171,8 @@ std::uint32_t KeywordPlace(std::string_view token)
 Token ListedToken(const char* start, std::size_t size, const char* begin, std::uint32_t keyword,
                  bool marker)
 {
-    return {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size), keyword,
-            marker ? 1u : 0u};
+    return {static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(size),
+            static_cast<std::uint16_t>(keyword), static_cast<std::uint16_t>(marker ? 1 : 0)};
 }
 
 // The keyword places of the one-character tokens and whether each is a marker, looked up once.

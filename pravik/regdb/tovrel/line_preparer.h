@@ -24,13 +24,14 @@ public:
 
     // A token of the prepared text: a run without blanks, with its place in the keyword
     // table (kNotKeyword for a name or a number) and whether it is a comment or include
-    // marker ("//", "/*", "*/", "#" and the like).
+    // marker ("//", "/*", "*/", "#" and the like). Whole fields, so that listing a token
+    // is plain stores.
     static constexpr std::uint32_t kNotKeyword = kKeywordCount;
     struct Token {
         std::uint32_t start;
-        std::uint32_t size : 20;
-        std::uint32_t keyword : 11;
-        std::uint32_t marker : 1;
+        std::uint32_t size;
+        std::uint16_t keyword;
+        std::uint16_t marker;
     };
     // Comment and include markers: the tokens that change how the next ones are read.
     static bool isMarker(std::string_view token)
