@@ -195,9 +195,16 @@ const CharacterTokens& OneCharacterTokens()
     return tokens;
 }
 
+// Bit n set where the character at n of the sixteen is a blank; the sixteen must be readable.
+unsigned SixteenBlanks(const char* at)
+{
+    return SixteenEqual(at, ' ') | SixteenEqual(at, '\t') | SixteenEqual(at, '\r') | SixteenEqual(at, '\n');
+}
+
 // Copies a string's characters after its opening quote, translating the escapes; the input
-// ends on the closing quote. False when the line ends first.
-bool CopyString(const char*& in, const char* end, char*& out)
+// ends on the closing quote. False when the line ends first. Sets blanks when a blank was
+// copied (or made by an escape).
+bool CopyString(const char*& in, const char* end, char*& out, bool& blanks)
 {
     while (in < end) {
         // Text without quotes or escapes goes sixteen characters at a time while sixteen are
@@ -205,7 +212,8 @@ bool CopyString(const char*& in, const char* end, char*& out)
         if (end - in >= 16) {
             std::copy_n(in, 16, out);
             const unsigned stops = SixteenEqual(in, '"') | SixteenEqual(in, '\\');
-            const auto plain = static_cast<std::size_t>(std::countr_zero(stops | 0x10000u));
+            const auto plain = static_cast<unsigned>(std::countr_zero(stops | 0x10000u));
+            blanks = blanks || (SixteenBlanks(in) & ((1u << plain) - 1)) != 0;
             in += plain;
             out += plain;
             if (plain == 16) {
@@ -217,6 +225,7 @@ bool CopyString(const char*& in, const char* end, char*& out)
             return true;
         }
         if (c != '\\') {
+            blanks = blanks || IsBlank(c);
             *out++ = c;
             ++in;
             continue;
@@ -235,13 +244,16 @@ bool CopyString(const char*& in, const char* end, char*& out)
             break;
         case 'n':
             *out++ = '\n';
+            blanks = true;
             break;
         case 't':
             *out++ = '\t';
+            blanks = true;
             break;
         default:
             *out++ = '\\';
             *out++ = escaped;
+            blanks = blanks || IsBlank(escaped);
             break;
         }
         in += 2;
@@ -305,11 +317,16 @@ bool SpaceOut(TovrelLinePreparer::Batch& batch, std::string_view line)
             listCharacter(token);
             *out++ = ' ';
             const char* text = out;
-            if (!CopyString(in, end, out)) {
+            bool blanks = false;
+            if (!CopyString(in, end, out, blanks)) {
                 complete = false;
                 break;
             }
-            // The words of the string, for reading it as plain tokens.
+            // The words of the string, for reading it as plain tokens: most strings are one.
+            if (!blanks && text < out) {
+                listText(text, out);
+                text = out;
+            }
             while (text < out) {
                 if (IsBlank(*text)) {
                     ++text;

@@ -58,6 +58,19 @@ ASIC_DEVICE_ID = 5; // ASIC_DEVICE_ID = 6;)"));
     EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{4, 5}));
 }
 
+// A blank in a string, written or made by an escape, parts the string's words, which a block
+// comment the string stands in reads as tokens: a "*/" among them ends the comment.
+TEST(TovrelLexing, BlanksInAStringPartItsWordsForABlockComment)
+{
+    const auto outcome = ParseText(WithInfo(R"(DESCRIPTION = "d"; RELEASE = "r";
+/* ASIC_DEVICE_ID = 1;
+"a\t*/\tASIC_DEVICE_ID\t=\t2\t;\t/*" ASIC_DEVICE_ID = 3; */ ASIC_DEVICE_ID = 4;
+/* ASIC_DEVICE_ID = 7;
+"b */ ASIC_DEVICE_ID = 5 ; /*" */ ASIC_DEVICE_ID = 6;)"));
+    ASSERT_TRUE(outcome.opened) << outcome.output;
+    EXPECT_EQ(outcome.chip->getDeviceIds(), (std::vector<std::uint32_t>{2, 4, 5, 6}));
+}
+
 TEST(TovrelLexing, NumbersReadHexDecimalAndReportWhatIsNoNumber)
 {
     const auto outcome = ParseText(WithInfo(R"(DESCRIPTION = "d"; RELEASE = "r";
