@@ -396,7 +396,9 @@ void TovrelLinePreparer::dropReadChunks()
     unreadChunk = 0;
 }
 
-const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
+// A batch is prepared in one function, with the line search, the spacing and the listing
+// inlined into its loop: a line is short, and calls per line cost as much as its spacing.
+[[gnu::flatten]] const TovrelLinePreparer::Batch& TovrelLinePreparer::next()
 {
     batch.text.used = 0;
     batch.tokens.used = 0;
