@@ -132,17 +132,28 @@ unsigned SixteenNameCharacters(const char* at)
 #endif
 }
 
-// Copies the word that starts at in to out, both moved past it. Most words are short and go a
-// character at a time; the rest of a long one goes sixteen at a time while sixteen are left
-// (out has room for them, as spacing at most triples the text).
+// Copies the word that starts at in to out, both moved past it. Most words are short: where
+// eight characters are left, they are copied at once and the word's end looked for among them;
+// the rest of a long one goes sixteen at a time while sixteen are left (out has room for them,
+// as spacing at most triples the text).
 void CopyWord(const char*& in, const char* end, char*& out)
 {
-    constexpr int kShortWord = 8;
-    for (int copied = 0; copied < kShortWord; ++copied) {
-        *out++ = *in++;
-        if (in == end || !IsWordCharacter(*in)) {
-            return;
-        }
+    constexpr std::ptrdiff_t kShortWord = 8;
+    if (end - in < kShortWord) {
+        do {
+            *out++ = *in++;
+        } while (in < end && IsWordCharacter(*in));
+        return;
+    }
+    std::copy_n(in, kShortWord, out);
+    std::ptrdiff_t length = 1;
+    while (length < kShortWord && IsWordCharacter(in[length])) {
+        ++length;
+    }
+    in += length;
+    out += length;
+    if (length < kShortWord) {
+        return;
     }
     while (end - in >= 16) {
         std::copy_n(in, 16, out);
