@@ -44,7 +44,8 @@ void TovrelLineReader::close()
     open = false;
     // The line's tokens are in the preparer's batch: the line goes first.
     clearLine();
-    batch = nullptr;
+    nextLine = nullptr;
+    batchEnd = nullptr;
     preparer.reset();
 }
 
@@ -61,14 +62,17 @@ void TovrelLineReader::clearLine()
 
 const TovrelLinePreparer::Line& TovrelLineReader::takeLine()
 {
-    if (batch == nullptr || nextLine == batch->lines.size()) {
-        batch = &preparer->next();
-        nextLine = 0;
+    if (nextLine == batchEnd) {
+        const TovrelLinePreparer::Batch& batch = preparer->next();
+        nextLine = batch.lines.data();
+        batchEnd = nextLine + batch.lines.size();
+        batchText = batch.text.data.get();
+        batchTokens = batch.tokens.data.get();
     }
-    return batch->lines[nextLine++];
+    return *nextLine++;
 }
 
-TovrelLineReader::LineResult TovrelLineReader::readLine()
+TovrelLineReader::LineResult TovrelLineReader::readLineFromPreparer()
 {
     clearLine();
     if (ended || !open) {
@@ -79,9 +83,9 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
     lineCount = line.number;
     switch (line.outcome) {
     case TovrelLinePreparer::Outcome::Ready:
-        prepared = batch->text.data.get() + line.textStart;
+        prepared = batchText + line.textStart;
         preparedSize = line.textSize;
-        tokens = batch->tokens.data.get() + line.firstToken;
+        tokens = batchTokens + line.firstToken;
         nextListed = tokens;
         listedEnd = tokens + line.tokenCount;
         return LineResult::Ready;
@@ -104,34 +108,40 @@ TovrelLineReader::LineResult TovrelLineReader::readLine()
 
 std::string_view TovrelLineReader::nextStringToken()
 {
+    // Locals: the text's characters could alias the members in the loops.
+    const char* const text = prepared;
+    const std::size_t size = preparedSize;
     std::size_t at = currentPosition();
-    while (at < preparedSize && prepared[at] == '"') {
+    while (at < size && text[at] == '"') {
         ++at;
     }
-    if (at >= preparedSize) {
+    if (at >= size) {
         dropRest();
         return std::string_view();
     }
     const std::size_t start = at;
-    while (nextListed < listedEnd && nextListed->start < start) {
-        ++nextListed;
+    const TovrelLinePreparer::Token* listed = nextListed;
+    const TovrelLinePreparer::Token* const end = listedEnd;
+    while (listed < end && listed->start < start) {
+        ++listed;
     }
     // Every double quote of the prepared text is listed as a token of its own: the string runs
     // to the first one listed after its start, which it takes with it, or to the line end.
-    while (nextListed < listedEnd && prepared[nextListed->start] != '"') {
-        ++nextListed;
+    while (listed < end && text[listed->start] != '"') {
+        ++listed;
     }
-    if (nextListed < listedEnd) {
-        at = nextListed++->start;
+    if (listed < end) {
+        at = listed++->start;
         position = at + 1;
     } else {
-        at = preparedSize;
+        at = size;
         position = at;
     }
+    nextListed = listed;
     lastTokenStart = start;
     positionAfterListed = false;
     lastListed = nullptr;
-    return std::string_view(prepared + start, at - start);
+    return std::string_view(text + start, at - start);
 }
 
 void TovrelLineReader::pushBack()

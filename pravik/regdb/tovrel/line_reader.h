@@ -39,7 +39,23 @@ public:
 
     // Reads the next line into the prepared text. End at the end of the file (also after an
     // unterminated string); TooLong when joining would reach the buffer limit.
-    LineResult readLine();
+    LineResult readLine()
+    {
+        // A prepared line of the batch at hand, the usual case, is taken without a call.
+        if (nextLine == batchEnd || nextLine->outcome != TovrelLinePreparer::Outcome::Ready) {
+            return readLineFromPreparer();
+        }
+        const TovrelLinePreparer::Line& line = *nextLine++;
+        settlePosition(0);
+        lastListed = nullptr;
+        lineCount = line.number;
+        prepared = batchText + line.textStart;
+        preparedSize = line.textSize;
+        tokens = batchTokens + line.firstToken;
+        nextListed = tokens;
+        listedEnd = tokens + line.tokenCount;
+        return LineResult::Ready;
+    }
 
     // The next token of the prepared text: runs to the next blank, tab or line end, or to the
     // next double quote for a string; empty when the text is exhausted (tokens never are).
@@ -113,6 +129,8 @@ private:
         position = at;
         positionAfterListed = false;
     }
+    // readLine at the end of a batch, of the file or of reading.
+    LineResult readLineFromPreparer();
     // Moves to the next prepared line, preparing the next batch when this one is used up.
     const TovrelLinePreparer::Line& takeLine();
     void clearLine();
@@ -120,8 +138,11 @@ private:
     std::shared_ptr<const std::string> filePath;
     pravik::platform::FileIdentity fileIdentity;
     std::unique_ptr<TovrelLinePreparer> preparer;
-    const TovrelLinePreparer::Batch* batch = nullptr;
-    std::size_t nextLine = 0;
+    // The lines of the batch not taken yet, and where the batch keeps their text and tokens.
+    const TovrelLinePreparer::Line* nextLine = nullptr;
+    const TovrelLinePreparer::Line* batchEnd = nullptr;
+    const char* batchText = nullptr;
+    const TovrelLinePreparer::Token* batchTokens = nullptr;
     std::uint32_t lineCount = 0;
     // The prepared line: its text and tokens in the batch.
     const char* prepared = nullptr;
