@@ -23,15 +23,14 @@ std::uint32_t RangeMask(std::uint32_t high, std::uint32_t low, const char* messa
 cALPHA& cFIELD::getAlpha()
 {
     if (alpha == nullptr) {
-        alpha = &owner->texts().make<cALPHA>(owner->texts());
+        alpha = &owner->texts().make<cALPHA>();
     }
     return *alpha;
 }
 
 const cALPHA& cFIELD::getAlpha() const
 {
-    static TextPool nothing;
-    static const cALPHA none(nothing);
+    static const cALPHA none;
     return alpha != nullptr ? *alpha : none;
 }
 

@@ -87,7 +87,7 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
     cALPHA& alpha = field.getAlpha();
     stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
-    definitionOk = readAlphaDefinition(alpha, reader) && definitionOk;
+    definitionOk = readAlphaDefinition(alpha, field.getRegister()->texts(), reader) && definitionOk;
     return true;
 }
 
@@ -418,7 +418,7 @@ bool readAlpha(cFIELD& field, TovrelReader& reader)
     return readKind(field, reader, definitionOk) && readFieldFlags(field, reader) && definitionOk;
 }
 
-bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
+bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader)
 {
     if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
@@ -430,7 +430,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
             return false;
         }
         // The name is kept now: its view ends with the next token.
-        alpha.setCurrentName(alpha.texts().intern(name));
+        const PoolText valueName = texts.intern(name);
         // An index may follow the name; any other keyword stays for the separator's pop.
         const KeywordEntry* keyword = nullptr;
         const auto staysUnlessIndex = [](const KeywordEntry* next) {
@@ -450,7 +450,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
             reportIllegalKeyword(reader, separator->text);
             return false;
         }
-        stored = alpha.setAlpha(index) && stored;
+        stored = alpha.setAlpha(index, valueName, texts) && stored;
         if (separator->id == KeywordId::RightBrace) {
             break;
         }
