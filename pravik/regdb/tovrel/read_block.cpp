@@ -431,18 +431,11 @@ bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader)
         }
         // The name is kept now: its view ends with the next token.
         const PoolText valueName = texts.intern(name);
-        // An index may follow the name; any other keyword stays for the separator's pop.
-        const KeywordEntry* keyword = nullptr;
-        const auto staysUnlessIndex = [](const KeywordEntry* next) {
-            return next != nullptr && next->id != KeywordId::Equals;
-        };
-        if (!reader.popKeywordUnless(keyword, staysUnlessIndex) || keyword == nullptr) {
-            return false;
-        }
-        if (keyword->id == KeywordId::Equals && !popNumber(reader, index)) {
-            return false;
-        }
+        // The separator, or "=" and an index before it.
         const KeywordEntry* separator = popKeyword(reader);
+        if (separator != nullptr && separator->id == KeywordId::Equals) {
+            separator = popNumber(reader, index) ? popKeyword(reader) : nullptr;
+        }
         if (separator == nullptr) {
             return false;
         }

@@ -389,6 +389,11 @@ TEST(TovrelSections, FieldErrors)
          {"  ERROR:  Index 1024 exceeds alpha definition width\n", "  ERROR:  Alpha entry at index 1023 is redefined\n",
           "chip.tovrel(11): error a1538: Asic: Error parsing section 'ALPHA_MACROS'.\n\n"}},
         {"F 1:0 ALPHA { \"A\" ; };", {"chip.tovrel(11): error a1024: Asic: ';' illegal/unexpected keyword.\n"}},
+        // After a name: one index at most, then the separator; a name in its place is taken with it.
+        {"F 1:0 ALPHA { \"A\" = 1 ; };", {"chip.tovrel(11): error a1024: Asic: ';' illegal/unexpected keyword.\n"}},
+        {"F 1:0 ALPHA { \"A\" = 1 = 2 };", {"chip.tovrel(11): error a1024: Asic: '=' illegal/unexpected keyword.\n"}},
+        {"F 1:0 ALPHA { \"A\" = };", {"chip.tovrel(11): error s780: Syntax: '}' number expected\n"}},
+        {"F 1:0 ALPHA { \"A\" B };", {"chip.tovrel(11): error a1024: Asic: '}' illegal/unexpected keyword.\n"}},
         {"F 1:0 ALPHA { A };", {"chip.tovrel(11): error s779: Syntax: '\"' expected\n"}},
     };
     for (const Case& c : cases) {
