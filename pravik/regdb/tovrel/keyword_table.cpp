@@ -1,7 +1,10 @@
 #include "pravik/regdb/tovrel/keyword_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 constexpr std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
     {"//", KeywordId::LineComment, 4},
@@ -230,23 +233,75 @@ constexpr std::array<KeywordEntry, kKeywordCount> RegSpecKeywordTable = {{
 
 namespace {
 
-// Open-addressing index over the table, built at compile time: a token that passes the
-// length filter costs one hash and, for keywords, about one comparison.
+constexpr std::size_t LongestKeyword()
+{
+    std::size_t longest = 0;
+    for (const KeywordEntry& entry : RegSpecKeywordTable) {
+        longest = std::max(longest, entry.text.size());
+    }
+    return longest;
+}
+constexpr std::size_t kLongestKeyword = LongestKeyword();
+static_assert(kLongestKeyword < 64, "keyword lengths must fit the length masks");
+// A text is compared as its first and last words and, past sixteen characters, the word after
+// the first: enough for all of a keyword.
+static_assert(kLongestKeyword <= 24, "three words must cover every keyword");
+
+// Count characters from at as one little-endian word.
+template <std::size_t Count>
+constexpr std::uint64_t WordAt(const char* at)
+{
+    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+        std::uint64_t word = 0;
+        for (std::size_t index = 0; index < Count; ++index) {
+            word |= std::uint64_t{static_cast<unsigned char>(at[index])} << (8 * index);
+        }
+        return word;
+    }
+    using Word = std::conditional_t<Count == 8, std::uint64_t,
+                                    std::conditional_t<Count == 4, std::uint32_t, std::uint16_t>>;
+    Word word;
+    std::memcpy(&word, &at[0], Count);
+    return word;
+}
+
+// The first and last words of a text of two or more characters, as wide as its size allows;
+// with the size they give the whole text up to sixteen characters.
+struct TextKey {
+    std::uint64_t head;
+    std::uint64_t tail;
+};
+
+constexpr TextKey KeyOf(const char* text, std::size_t size)
+{
+    if (size >= 8) {
+        return {WordAt<8>(text), WordAt<8>(text + size - 8)};
+    }
+    if (size >= 4) {
+        return {WordAt<4>(text), WordAt<4>(text + size - 4)};
+    }
+    return {WordAt<2>(text), WordAt<2>(text + size - 2)};
+}
+
+// A hash with no two keywords of two or more characters in one slot, built at compile time: a
+// token costs one hash of its key and one comparison of the key with the keyword of its slot.
 class KeywordIndex {
 public:
-    constexpr KeywordIndex()
+    constexpr KeywordIndex() : multiplier(CollisionFreeMultiplier())
     {
-        for (const KeywordEntry& entry : RegSpecKeywordTable) {
-            if (entry.text.size() == 1 && single[static_cast<unsigned char>(entry.text[0])] == nullptr) {
-                single[static_cast<unsigned char>(entry.text[0])] = &entry;
-            }
+        for (std::size_t place = 0; place < kKeywordCount; ++place) {
+            const KeywordEntry& entry = RegSpecKeywordTable[place];
             const auto first = static_cast<unsigned char>(entry.text[0]);
             lengthsByFirst[first] |= std::uint64_t{1} << entry.text.size();
-            std::size_t slot = Hash(entry.text) & kMask;
-            while (slots[slot] != nullptr) {
-                slot = (slot + 1) & kMask;
+            if (entry.text.size() == 1) {
+                if (single[first] == nullptr) {
+                    single[first] = &entry;
+                }
+                continue;
             }
-            slots[slot] = &entry;
+            const TextKey key = KeyOf(entry.text.data(), entry.text.size());
+            keys[place + 1] = {key.head, key.tail, entry.text.size(), &entry};
+            slots[SlotOf(key, entry.text.size(), multiplier)] = static_cast<std::uint8_t>(place + 1);
         }
     }
 
@@ -255,62 +310,77 @@ public:
         return lengthsByFirst;
     }
 
-    constexpr const KeywordEntry* Find(std::string_view token) const
+    const KeywordEntry* Find(std::string_view token) const
     {
-        if (token.size() == 1) {
-            return single[static_cast<unsigned char>(token[0])];
+        const std::size_t size = token.size();
+        if (size - 2 > kLongestKeyword - 2) {
+            return size == 1 ? single[static_cast<unsigned char>(token[0])] : nullptr;
         }
-        for (std::size_t slot = Hash(token) & kMask; slots[slot] != nullptr; slot = (slot + 1) & kMask) {
-            if (SameText(slots[slot]->text, token)) {
-                return slots[slot];
-            }
+        const TextKey key = KeyOf(token.data(), size);
+        // An empty slot holds the key of no text.
+        const Key& candidate = keys[slots[SlotOf(key, size, multiplier)]];
+        if (((candidate.head ^ key.head) | (candidate.tail ^ key.tail) | (candidate.size ^ size)) != 0) {
+            return nullptr;
         }
-        return nullptr;
+        if (size > 16 && WordAt<8>(token.data() + 8) != WordAt<8>(candidate.entry->text.data() + 8)) {
+            return nullptr;
+        }
+        return candidate.entry;
     }
 
 private:
-    static constexpr std::size_t kSlots = 1024;
-    static constexpr std::size_t kMask = kSlots - 1;
+    static constexpr std::size_t kSlotBits = 12;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static_assert(kKeywordCount < 255, "a slot holds a place plus one in a byte");
 
-    // Length and four characters: cheap for the long names that make up most tokens.
-    static constexpr std::size_t Hash(std::string_view text)
+    struct Key {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        std::size_t size = 0;
+        const KeywordEntry* entry = nullptr;
+    };
+
+    static constexpr std::size_t SlotOf(const TextKey& key, std::size_t size, std::uint64_t multiplier)
     {
-        const std::size_t size = text.size();
-        const auto at = [text](std::size_t index) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[index])); };
-        std::uint32_t hash = static_cast<std::uint32_t>(size) * 0x9E3779B1u;
-        hash ^= at(0) * 0x85EBCA77u;
-        hash ^= at(size - 1) * 0xC2B2AE3Du;
-        hash ^= at(size / 2) * 0x27D4EB2Fu;
-        hash ^= at(size / 3) * 0x165667B1u;
-        return hash ^ (hash >> 16);
+        const std::uint64_t mixed = (key.head ^ std::rotl(key.tail, 7) ^ size) * multiplier;
+        return static_cast<std::size_t>(mixed >> (64 - kSlotBits));
     }
 
-    // Keywords are short: a plain loop beats a call to memcmp.
-    static constexpr bool SameText(std::string_view keyword, std::string_view token)
+    // The first of a sequence of odd multipliers that puts every keyword of two or more
+    // characters in a slot of its own.
+    static constexpr std::uint64_t CollisionFreeMultiplier()
     {
-        if (keyword.size() != token.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < keyword.size(); ++i) {
-            if (keyword[i] != token[i]) {
-                return false;
+        std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
+        for (;;) {
+            std::array<std::uint64_t, kSlots / 64> taken{};
+            bool collides = false;
+            for (const KeywordEntry& entry : RegSpecKeywordTable) {
+                if (entry.text.size() == 1) {
+                    continue;
+                }
+                const std::size_t slot = SlotOf(KeyOf(entry.text.data(), entry.text.size()), entry.text.size(), multiplier);
+                collides = (taken[slot / 64] >> (slot % 64) & 1) != 0;
+                if (collides) {
+                    break;
+                }
+                taken[slot / 64] |= std::uint64_t{1} << (slot % 64);
             }
+            if (!collides) {
+                return multiplier;
+            }
+            multiplier += 0x4A8BE9229ED9BA3Au;
         }
-        return true;
     }
 
-    std::array<const KeywordEntry*, kSlots> slots{};
+    std::uint64_t multiplier;
+    // Places plus one of the keywords by slot, 0 for an empty slot; their keys by place plus
+    // one, the key of no text at 0.
+    std::array<std::uint8_t, kSlots> slots{};
+    std::array<Key, kKeywordCount + 1> keys{};
     // Punctuation, the most common keywords, by their one character.
     std::array<const KeywordEntry*, 256> single{};
     std::array<std::uint64_t, 256> lengthsByFirst{};
 };
-
-constexpr bool NoKeywordReaches64Characters()
-{
-    return std::all_of(RegSpecKeywordTable.begin(), RegSpecKeywordTable.end(),
-                       [](const KeywordEntry& entry) { return entry.text.size() < 64; });
-}
-static_assert(NoKeywordReaches64Characters(), "keyword lengths must fit the length masks");
 
 constexpr KeywordIndex kKeywordIndex;
 

@@ -153,23 +153,23 @@ std::string_view TovrelReader::nextLineToken(unsigned flags)
 {
     while (!aborted) {
         TovrelLineReader& reader = current();
-        const std::string_view token = reader.nextToken((flags & kString) != 0);
-        if (!token.empty()) {
-            return token;
-        }
         const TovrelLineReader::LineResult result = reader.readLine();
         if (result == TovrelLineReader::LineResult::Ready) {
+            const std::string_view token = reader.nextToken((flags & kString) != 0);
+            if (!token.empty()) {
+                return token;
+            }
             continue;
         }
         if (result == TovrelLineReader::LineResult::TooLong) {
             aborted = true;
             break;
         }
+        // The line that opened the include was dropped: reading goes on at the next one.
         if (files.size() > 1) {
             files.back()->close();
             files.pop_back();
             topFile = files.back().get();
-            current().dropRest();
             continue;
         }
         if ((flags & kReportEnd) != 0) {
@@ -215,12 +215,8 @@ void TovrelReader::reportExpected(KeywordId id)
     ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
 }
 
-std::uint32_t TovrelReader::parseNumber(std::string_view token)
+std::uint32_t TovrelReader::parseLongerNumber(std::string_view token)
 {
-    // Bit numbers and small counts: one decimal digit.
-    if (token.size() == 1 && DigitValue(token[0]) < 10) {
-        return DigitValue(token[0]);
-    }
     const bool hex = token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     const char* const end = token.data() + token.size();
     // Like strtoul with a 32-bit long: a value beyond 32 bits reads as the largest one, whatever

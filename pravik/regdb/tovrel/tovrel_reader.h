@@ -87,7 +87,18 @@ public:
     }
     // Unsigned 32-bit decimal, or hexadecimal after "0x"/"0X"; trailing characters are
     // ignored; a token without digits is syntax error 780 and reads 0.
-    std::uint32_t parseNumber(std::string_view token);
+    std::uint32_t parseNumber(std::string_view token)
+    {
+        // Bit numbers and small counts: one or two decimal digits.
+        if (!token.empty() && token.size() <= 2) {
+            const unsigned high = static_cast<unsigned char>(token.front()) - unsigned{'0'};
+            const unsigned low = static_cast<unsigned char>(token.back()) - unsigned{'0'};
+            if (high < 10 && low < 10) {
+                return token.size() == 1 ? high : high * 10 + low;
+            }
+        }
+        return parseLongerNumber(token);
+    }
     // The most recently popped token is popped again; without one the rest of the line goes.
     void pushBackToken(bool hadToken);
     // Pops tokens up to and including "SECTION_END"; false at the end of the file.
@@ -111,6 +122,8 @@ public:
 private:
     // Syntax error 779 with the text of the expected keyword.
     void reportExpected(KeywordId id);
+    // parseNumber for the tokens other than one or two decimal digits.
+    std::uint32_t parseLongerNumber(std::string_view token);
     enum class Pending { Comment, Hash, IncludeQuote, IncludeName };
     struct Frame {
         Pending pending;
@@ -125,6 +138,7 @@ private:
             aborted ? std::string_view() : topFile->nextToken((flags & kString) != 0);
         return token.empty() ? nextLineToken(flags) : token;
     }
+    // The first token of the lines after the current one, which has none left.
     std::string_view nextLineToken(unsigned flags);
     // Comments and includes, from a marker up to the next plain token.
     std::optional<std::string_view> popAfterMarker(std::string_view marker, unsigned flags);

@@ -92,6 +92,8 @@ TEST(TovrelLexing, NumbersSaturateAtThirtyTwoBitsAndStopAtTheFirstOtherCharacter
         {"0", 0},
         {"9", 9},
         {"07", 7},
+        {"10", 10},
+        {"31", 31},
         {"4294967295", 0xFFFFFFFF},
         {"4294967296", 0xFFFFFFFF},
         {"42949672950", 0xFFFFFFFF},
