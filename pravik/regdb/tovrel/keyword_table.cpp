@@ -247,7 +247,7 @@ static_assert(kLongestKeyword < 64, "keyword lengths must fit the length masks")
 // the first: enough for all of a keyword.
 static_assert(kLongestKeyword <= 24, "three words must cover every keyword");
 
-// Count characters from at as one little-endian word.
+// The Count characters from at as one little-endian word.
 template <std::size_t Count>
 constexpr std::uint64_t WordAt(const char* at)
 {
@@ -313,6 +313,7 @@ public:
     const KeywordEntry* Find(std::string_view token) const
     {
         const std::size_t size = token.size();
+        // One character, none, or more than any keyword has.
         if (size - 2 > kLongestKeyword - 2) {
             return size == 1 ? single[static_cast<unsigned char>(token[0])] : nullptr;
         }
@@ -358,7 +359,8 @@ private:
                 if (entry.text.size() == 1) {
                     continue;
                 }
-                const std::size_t slot = SlotOf(KeyOf(entry.text.data(), entry.text.size()), entry.text.size(), multiplier);
+                const std::size_t size = entry.text.size();
+                const std::size_t slot = SlotOf(KeyOf(entry.text.data(), size), size, multiplier);
                 collides = (taken[slot / 64] >> (slot % 64) & 1) != 0;
                 if (collides) {
                     break;

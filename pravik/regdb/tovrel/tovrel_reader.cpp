@@ -215,7 +215,7 @@ void TovrelReader::reportExpected(KeywordId id)
     ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(id).text);
 }
 
-std::uint32_t TovrelReader::parseLongerNumber(std::string_view token)
+std::uint32_t TovrelReader::parseAnyNumber(std::string_view token)
 {
     const bool hex = token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     const char* const end = token.data() + token.size();

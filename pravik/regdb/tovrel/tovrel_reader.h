@@ -97,7 +97,7 @@ public:
                 return token.size() == 1 ? high : high * 10 + low;
             }
         }
-        return parseLongerNumber(token);
+        return parseAnyNumber(token);
     }
     // The most recently popped token is popped again; without one the rest of the line goes.
     void pushBackToken(bool hadToken);
@@ -122,8 +122,8 @@ public:
 private:
     // Syntax error 779 with the text of the expected keyword.
     void reportExpected(KeywordId id);
-    // parseNumber for the tokens other than one or two decimal digits.
-    std::uint32_t parseLongerNumber(std::string_view token);
+    // parseNumber for every token: any length, either base.
+    std::uint32_t parseAnyNumber(std::string_view token);
     enum class Pending { Comment, Hash, IncludeQuote, IncludeName };
     struct Frame {
         Pending pending;
