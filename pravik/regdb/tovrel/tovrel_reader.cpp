@@ -49,12 +49,11 @@ void TovrelReader::pushFile(std::unique_ptr<TovrelLineReader> file)
 
 std::optional<std::string_view> TovrelReader::popAfterMarker(std::string_view marker, unsigned flags)
 {
-    // Line comments, the usual markers, leave nothing pending: the token after them is taken
-    // at once unless it is a marker too.
+    // Line comments, the usual markers, leave nothing pending: the token after them, the first
+    // of a later line, is taken at once unless it is a marker too.
     std::string_view token = marker;
     while ((flags & kRawComments) == 0 && token.size() == 2 && token[0] == '/' && token[1] == '/') {
-        current().dropRest();
-        token = rawToken(flags);
+        token = nextLineToken(flags);
         if (token.empty()) {
             return std::nullopt;
         }

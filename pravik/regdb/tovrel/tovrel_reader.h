@@ -138,7 +138,7 @@ private:
             aborted ? std::string_view() : topFile->nextToken((flags & kString) != 0);
         return token.empty() ? nextLineToken(flags) : token;
     }
-    // The first token of the lines after the current one, which has none left.
+    // The first token of the lines after the current one, whose tokens are used up or dropped.
     std::string_view nextLineToken(unsigned flags);
     // Comments and includes, from a marker up to the next plain token.
     std::optional<std::string_view> popAfterMarker(std::string_view marker, unsigned flags);
