@@ -132,7 +132,7 @@ bool TovrelReader::deliver(std::vector<Frame>& frames, std::string_view token, u
         case Pending::IncludeQuote:
             if (token != "\"") {
                 ERRHnd(current(), TovrelErrorClass::Syntax, kErrExpected, firstKeywordWithId(KeywordId::Quote).text);
-                aborted = true;
+                abortReading();
                 return true;
             }
             top.pending = Pending::IncludeName;
@@ -161,7 +161,7 @@ std::string_view TovrelReader::nextLineToken(unsigned flags)
             continue;
         }
         if (result == TovrelLineReader::LineResult::TooLong) {
-            aborted = true;
+            abortReading();
             break;
         }
         // The line that opened the include was dropped: reading goes on at the next one.
@@ -207,6 +207,12 @@ bool TovrelReader::isBeingRead(const pravik::platform::FileIdentity& identity) c
 {
     return std::any_of(files.begin(), files.end(),
                        [&identity](const auto& file) { return file->identity() == identity; });
+}
+
+void TovrelReader::abortReading()
+{
+    aborted = true;
+    current().dropRest();
 }
 
 void TovrelReader::reportExpected(KeywordId id)

@@ -48,16 +48,15 @@ public:
     template <typename Stays>
     bool popKeywordUnless(const KeywordEntry*& keyword, Stays&& stays)
     {
-        if (!aborted) {
-            TovrelLineReader& file = *topFile;
-            const TovrelLinePreparer::Token* const listed = file.peekListed();
-            if (listed != nullptr && listed->marker == 0) {
-                keyword = TovrelLineReader::keywordAt(*listed);
-                if (!stays(keyword)) {
-                    file.takeListed();
-                }
-                return true;
+        // Once reading was aborted no token is listed.
+        TovrelLineReader& file = *topFile;
+        const TovrelLinePreparer::Token* const listed = file.peekListed();
+        if (listed != nullptr && listed->marker == 0) {
+            keyword = TovrelLineReader::keywordAt(*listed);
+            if (!stays(keyword)) {
+                file.takeListed();
             }
+            return true;
         }
         const std::optional<std::string_view> token = popToken(kReportEnd);
         keyword = token ? keywordOf(*token) : nullptr;
@@ -122,6 +121,9 @@ public:
 private:
     // Syntax error 779 with the text of the expected keyword.
     void reportExpected(KeywordId id);
+    // Ends reading at once; the rest of the line goes, so that no token is left to pop. A token
+    // is pushed back only after a pop that found one, never after the abort.
+    void abortReading();
     // parseNumber for every token: any length, either base.
     std::uint32_t parseAnyNumber(std::string_view token);
     enum class Pending { Comment, Hash, IncludeQuote, IncludeName };
@@ -134,8 +136,7 @@ private:
     // empty at the end of the chip file or once reading was aborted.
     std::string_view rawToken(unsigned flags)
     {
-        const std::string_view token =
-            aborted ? std::string_view() : topFile->nextToken((flags & kString) != 0);
+        const std::string_view token = topFile->nextToken((flags & kString) != 0);
         return token.empty() ? nextLineToken(flags) : token;
     }
     // The first token of the lines after the current one, whose tokens are used up or dropped.
