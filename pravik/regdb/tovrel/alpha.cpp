@@ -35,7 +35,7 @@ std::uint32_t cALPHA::tableSize() const
     return width < kFullTableWidth ? (1u << width) : kMaxTableSize;
 }
 
-bool cALPHA::checkAndSetAlpha(std::uint32_t index, PoolText valueName, TextPool& pool)
+bool cALPHA::checkAndSetAlpha(std::uint32_t index)
 {
     if (width == 0) {
         std::printf("  ERROR: ALPHA setAlpha() aAlpha is null\n");
@@ -50,17 +50,17 @@ bool cALPHA::checkAndSetAlpha(std::uint32_t index, PoolText valueName, TextPool&
         return false;
     }
     if (index >= room) {
-        growTo(index, pool);
+        growTo(index);
     }
-    put(index, valueName);
+    put(index);
     return true;
 }
 
-void cALPHA::growTo(std::uint32_t index, TextPool& pool)
+void cALPHA::growTo(std::uint32_t index)
 {
     const std::uint32_t wanted = std::max({index + 1, room * 2, std::min(tableSize(), kFirstRoom)});
     const std::uint32_t newRoom = std::min(wanted, tableSize());
-    PoolText* grown = pool.allocate<PoolText>(newRoom);
+    PoolText* grown = pool->allocate<PoolText>(newRoom);
     std::copy(entries, entries + used, grown);
     entries = grown;
     room = newRoom;

@@ -23,14 +23,15 @@ std::uint32_t RangeMask(std::uint32_t high, std::uint32_t low, const char* messa
 cALPHA& cFIELD::getAlpha()
 {
     if (alpha == nullptr) {
-        alpha = &owner->texts().make<cALPHA>();
+        alpha = &owner->texts().make<cALPHA>(owner->texts());
     }
     return *alpha;
 }
 
 const cALPHA& cFIELD::getAlpha() const
 {
-    static const cALPHA none;
+    static TextPool nothing;
+    static const cALPHA none(nothing);
     return alpha != nullptr ? *alpha : none;
 }
 

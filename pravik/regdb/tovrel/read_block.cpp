@@ -87,7 +87,7 @@ bool readAlphaValues(cFIELD& field, TovrelReader& reader, bool& definitionOk)
     cALPHA& alpha = field.getAlpha();
     stampSource(reader, field.getRegister()->texts(), alpha);
     definitionOk = alpha.setWidth(field.width());
-    definitionOk = readAlphaDefinition(alpha, field.getRegister()->texts(), reader) && definitionOk;
+    definitionOk = readAlphaDefinition(alpha, reader) && definitionOk;
     return true;
 }
 
@@ -418,7 +418,7 @@ bool readAlpha(cFIELD& field, TovrelReader& reader)
     return readKind(field, reader, definitionOk) && readFieldFlags(field, reader) && definitionOk;
 }
 
-bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader)
+bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
 {
     if (!reader.expectKeyword(KeywordId::LeftBrace)) {
         return false;
@@ -430,7 +430,7 @@ bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader)
             return false;
         }
         // The name is kept now: its view ends with the next token.
-        const PoolText valueName = texts.intern(name);
+        alpha.setCurrentName(alpha.texts().intern(name));
         // The separator, or "=" and an index before it.
         const KeywordEntry* separator = popKeyword(reader);
         if (separator != nullptr && separator->id == KeywordId::Equals) {
@@ -443,7 +443,7 @@ bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader)
             reportIllegalKeyword(reader, separator->text);
             return false;
         }
-        stored = alpha.setAlpha(index, valueName, texts) && stored;
+        stored = alpha.setAlpha(index) && stored;
         if (separator->id == KeywordId::RightBrace) {
             break;
         }

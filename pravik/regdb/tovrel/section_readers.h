@@ -10,7 +10,6 @@ class cALPHA;
 class cBLOCK;
 class cCHIP;
 class cREGISTER;
-class TextPool;
 
 // The instances and fields of the register being read. Kept from register to register, so
 // that their room is reused; each register takes exactly sized copies at the end of its list,
@@ -34,5 +33,4 @@ bool readBlockRegisters(cBLOCK* block, TovrelReader& reader);
 bool readRegisterHead(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts);
 bool readRegisterBody(cREGISTER& reg, TovrelReader& reader, RegisterParts& parts);
 bool readAlpha(cFIELD& field, TovrelReader& reader);
-// The value list of the field's value set; names and table go to the pool.
-bool readAlphaDefinition(cALPHA& alpha, TextPool& texts, TovrelReader& reader);
+bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader);

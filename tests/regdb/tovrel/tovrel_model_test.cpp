@@ -20,13 +20,14 @@ TEST(TovrelModel, ValueSetTableSizeFollowsTheWidth)
     const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 2}, {4, 16}, {9, 512}, {10, 1024}, {12, 1024}, {32, 1024}};
     for (const auto& [width, size] : sizes) {
         TextPool texts;
-        cALPHA alpha;
+        cALPHA alpha(texts);
         ASSERT_TRUE(alpha.setWidth(width));
         EXPECT_EQ(alpha.tableSize(), size) << width;
-        EXPECT_TRUE(alpha.setAlpha(size - 1, "LAST", texts)) << width;
+        alpha.setCurrentName("LAST");
+        EXPECT_TRUE(alpha.setAlpha(size - 1)) << width;
         EXPECT_STREQ(alpha.getAlpha(size - 1), "LAST");
         CaptureStdout();
-        EXPECT_FALSE(alpha.setAlpha(size, "LAST", texts)) << width;
+        EXPECT_FALSE(alpha.setAlpha(size)) << width;
         EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Index " + std::to_string(size) + " exceeds alpha definition width\n");
     }
 }
@@ -34,13 +35,15 @@ TEST(TovrelModel, ValueSetTableSizeFollowsTheWidth)
 TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
 {
     TextPool texts;
-    cALPHA alpha;
+    cALPHA alpha(texts);
     ASSERT_TRUE(alpha.setWidth(2));
-    ASSERT_TRUE(alpha.setAlpha(1, "ON", texts));
+    alpha.setCurrentName("ON");
+    ASSERT_TRUE(alpha.setAlpha(1));
     CaptureStdout();
     EXPECT_FALSE(alpha.setWidth(0));
     EXPECT_FALSE(alpha.setWidth(33));
-    EXPECT_FALSE(alpha.setAlpha(1, "AGAIN", texts));
+    alpha.setCurrentName("AGAIN");
+    EXPECT_FALSE(alpha.setAlpha(1));
     EXPECT_EQ(GetCapturedStdout(), "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=0\n"
                                    "  ERROR:  Alpha fields can only range from 1 to 32 bits. width=33\n"
                                    "  ERROR:  Alpha entry at index 1 is redefined\n");
@@ -49,7 +52,7 @@ TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
     EXPECT_TRUE(alpha.isReserved(0));
     EXPECT_FALSE(alpha.isReserved(1));
 
-    cALPHA empty;
+    cALPHA empty(texts);
     CaptureStdout();
     EXPECT_EQ(empty.getAlpha(0), nullptr);
     EXPECT_TRUE(empty.isReserved(0));
@@ -59,11 +62,12 @@ TEST(TovrelModel, ValueSetRefusesBadWidthsAndKeepsItsTable)
 TEST(TovrelModel, ValueSetKeepsItsNamesAsItsTableGrows)
 {
     TextPool texts;
-    cALPHA alpha;
+    cALPHA alpha(texts);
     ASSERT_TRUE(alpha.setWidth(10));
     const std::uint32_t indices[] = {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 40, 1023};
     for (const std::uint32_t index : indices) {
-        ASSERT_TRUE(alpha.setAlpha(index, texts.store("V" + std::to_string(index)), texts)) << index;
+        alpha.setCurrentName(texts.store("V" + std::to_string(index)));
+        ASSERT_TRUE(alpha.setAlpha(index)) << index;
     }
     for (const std::uint32_t index : indices) {
         EXPECT_EQ(alpha.getAlpha(index), "V" + std::to_string(index));
@@ -74,7 +78,8 @@ TEST(TovrelModel, ValueSetKeepsItsNamesAsItsTableGrows)
     // A new width starts an empty table.
     ASSERT_TRUE(alpha.setWidth(1));
     EXPECT_TRUE(alpha.isReserved(0));
-    EXPECT_TRUE(alpha.setAlpha(0, "NEW", texts));
+    alpha.setCurrentName("NEW");
+    EXPECT_TRUE(alpha.setAlpha(0));
 }
 
 TEST(TovrelModel, NameAndPathUtilities)
