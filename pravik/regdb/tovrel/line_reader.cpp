@@ -83,11 +83,7 @@ TovrelLineReader::LineResult TovrelLineReader::readLineFromPreparer()
     lineCount = line.number;
     switch (line.outcome) {
     case TovrelLinePreparer::Outcome::Ready:
-        prepared = batchText + line.textStart;
-        preparedSize = line.textSize;
-        tokens = batchTokens + line.firstToken;
-        nextListed = tokens;
-        listedEnd = tokens + line.tokenCount;
+        enterLine(line);
         return LineResult::Ready;
     case TovrelLinePreparer::Outcome::TooLong:
         std::printf("ERROR:  Quote-delimited string exceeds maximum buffer width.  Check for missing quote "

@@ -49,11 +49,7 @@ public:
         settlePosition(0);
         lastListed = nullptr;
         lineCount = line.number;
-        prepared = batchText + line.textStart;
-        preparedSize = line.textSize;
-        tokens = batchTokens + line.firstToken;
-        nextListed = tokens;
-        listedEnd = tokens + line.tokenCount;
+        enterLine(line);
         return LineResult::Ready;
     }
 
@@ -112,6 +108,15 @@ public:
     }
 
 private:
+    // Makes a prepared line of the batch at hand the line tokens are taken from.
+    void enterLine(const TovrelLinePreparer::Line& line)
+    {
+        prepared = batchText + line.textStart;
+        preparedSize = line.textSize;
+        tokens = batchTokens + line.firstToken;
+        nextListed = tokens;
+        listedEnd = tokens + line.tokenCount;
+    }
     // Runs up to the next double quote, after any at the position (the string's text and the
     // blank before its closing quote).
     std::string_view nextStringToken();
