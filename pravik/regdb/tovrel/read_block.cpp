@@ -433,7 +433,7 @@ bool readAlphaDefinition(cALPHA& alpha, TovrelReader& reader)
         alpha.setCurrentName(alpha.texts().intern(name));
         // The separator, or "=" and an index before it.
         const KeywordEntry* separator = popKeyword(reader);
-        if (separator != nullptr && separator->id == KeywordId::Equals) {
+        if (isKeyword(separator, KeywordId::Equals)) {
             separator = popNumber(reader, index) ? popKeyword(reader) : nullptr;
         }
         if (separator == nullptr) {
