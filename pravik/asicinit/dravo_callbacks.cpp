@@ -10,6 +10,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/frame/base/device_access.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -29,11 +30,6 @@ constexpr std::uint32_t kFailed = 1;
 constexpr std::uint32_t kBadRequest = 2;
 constexpr std::uint32_t kPollAttempts = 101;
 constexpr std::uint32_t kPollTimedOut = 118;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 // The stubs of the slots the binding does not serve: a Warning line and a fixed answer.
 struct StubSlot {

@@ -1,14 +1,9 @@
 #include "pravik/board/hardware_voltage_control.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 const void* Address(const void* pointer)
 {

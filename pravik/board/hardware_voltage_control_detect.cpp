@@ -26,6 +26,7 @@
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -72,11 +73,6 @@ enum DeviceType : std::uint32_t {
 constexpr std::uint32_t kSorlenLine = 2;
 constexpr std::uint32_t kFaskoLine = 3;
 constexpr std::uint32_t kIlvarVDDCILine = 6;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 }  // namespace
 

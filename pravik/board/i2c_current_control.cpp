@@ -9,7 +9,7 @@
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -33,11 +33,6 @@ const char kGetCurrent[] = "CI2CCurrentControl::GetCurrent() - ";
 bool IsIOSource(std::uint32_t source)
 {
     return source == CCurrentControl::kVDDCI || source == CCurrentControl::kVDDCISecondChannel;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
 }
 
 }  // namespace

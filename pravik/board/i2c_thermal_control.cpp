@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -54,11 +55,6 @@ constexpr std::uint32_t kFullSetting = 100;
 const char kClass[] = "CI2CThermalControl::";
 const char kConstructor[] = "CI2CThermalControl::CI2CThermalControl() - ";
 const char kSetManual[] = "CI2CThermalControl::SetManualRPMControl() - ";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 const char* SensorName(std::uint8_t address)
 {

@@ -11,6 +11,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -39,11 +40,6 @@ constexpr std::uint32_t kMemoryLine = 8;
 constexpr std::uint8_t kMVDDCDac = 0x10;
 constexpr std::uint8_t kMVDDQDac = 0x11;
 constexpr std::size_t kBoardCodeLength = 4;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 double VoltsOfVid(std::uint32_t vid)
 {

@@ -11,6 +11,7 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -35,11 +36,6 @@ constexpr std::uint32_t kDeviceIDRegister = 0x02;
 constexpr std::uint32_t kStatusDeviceIDMismatch = 0x08;
 constexpr std::uint32_t kStatusBusDevFnMismatch = 0x20;
 constexpr std::int32_t kLoggedHeadBytes = 64;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 // One source of ReadROM: the bit that selects it, its reader, how it changes the checks, and
 // the words of its log line.
@@ -82,8 +78,8 @@ std::optional<std::uint32_t> DeclaredOffset(const std::uint8_t* image, std::uint
         return offset;
     }
     CToolLog::Instance()->Error << "CGraphicsDevice::ValidateROM() - " << what << " at 0x"
-                                << std::hex << offset << " lies outside the image of "
-                                << std::dec << declared << " bytes" << std::endl;
+                                << std::hex << offset << " lies outside the image of " << std::dec
+                                << declared << " bytes" << std::endl;
     return std::nullopt;
 }
 
@@ -216,8 +212,9 @@ bool CGraphicsDevice::ReadROM(std::uint8_t sources, std::uint32_t flags)
 
 bool CGraphicsDevice::ReadROMFrom(ROMSource source, std::uint32_t flags)
 {
-    const auto step = std::find_if(std::begin(kReadSteps), std::end(kReadSteps),
-                                   [source](const ReadStep& each) { return each.source == source; });
+    const auto step =
+        std::find_if(std::begin(kReadSteps), std::end(kReadSteps),
+                     [source](const ReadStep& each) { return each.source == source; });
     m_bROMImageValid = step != std::end(kReadSteps) && (this->*step->read)(flags);
     m_bROMImageReadAttempted = true;
     return m_bROMImageValid;
@@ -264,7 +261,8 @@ bool CGraphicsDevice::ReadVBIOSFromFile(std::uint32_t flags)
     if (!file.Open(name, pravik::platform::kNoSizeLimit, nullptr)) {
         return false;
     }
-    const std::size_t count = file.Read({reinterpret_cast<char*>(m_VBIOSImage.data()), kFileReadLimit});
+    const std::size_t count =
+        file.Read({reinterpret_cast<char*>(m_VBIOSImage.data()), kFileReadLimit});
     ClearFrom(m_VBIOSImage, count);
     file.Close();
     const bool valid = ValidateROM(flags);
@@ -306,8 +304,7 @@ bool CGraphicsDevice::ReadVBIOSThroughROMBar(std::uint32_t flags, const char* re
     romBase = (ReadPCIReg32(kPCIRegisterBar) ^ kROMPlacementBit) & kROMWindowBits;
     WritePCIReg32(kPCIROMBarRegister, romBase | kROMBarEnable);
     Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommandRegister) << std::endl;
-    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIROMBarRegister)
-            << std::endl;
+    Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIROMBarRegister) << std::endl;
     if (!Access().ReadPhysicalMemory(romBase, 0, kROMReadLength, m_VBIOSImage.data(), 0)) {
         CToolLog::Instance()->Error << readFailure << std::endl;
         return false;

@@ -8,7 +8,7 @@
 
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 using namespace wattmode;
 
@@ -16,16 +16,6 @@ namespace {
 
 constexpr std::uint8_t kMinFormatRevision = 4;
 constexpr std::uint8_t kSupportedContentRevision = 1;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 std::string Outside(const std::string& what, std::uint32_t size)
 {
@@ -84,9 +74,8 @@ bool CheckSubTables(const std::uint8_t* table, std::uint32_t size, std::uint32_t
                     std::string* problem)
 {
     if (header >= kPolicyHeaderSize &&
-        !CheckSubTable(size, Word(table + kPolicyOffset),
-                       table[kPolicyCount] * kPolicyEntrySize, "custom thermal policy array",
-                       problem)) {
+        !CheckSubTable(size, Word(table + kPolicyOffset), table[kPolicyCount] * kPolicyEntrySize,
+                       "custom thermal policy array", problem)) {
         return false;
     }
     if (header >= kFanHeaderSize) {
@@ -102,11 +91,11 @@ bool CheckSubTables(const std::uint8_t* table, std::uint32_t size, std::uint32_t
         }
     }
     for (const CountedTable& counted : kCountedTables) {
-        const std::uint32_t offset = header >= counted.headerSize ? Word(table + counted.offsetField) : 0;
-        if (offset != 0 &&
-            (!CheckSubTable(size, offset, 1, counted.name, problem) ||
-             !CheckSubTable(size, offset + 1, table[offset] * counted.entrySize, counted.name,
-                            problem))) {
+        const std::uint32_t offset =
+            header >= counted.headerSize ? Word(table + counted.offsetField) : 0;
+        if (offset != 0 && (!CheckSubTable(size, offset, 1, counted.name, problem) ||
+                            !CheckSubTable(size, offset + 1, table[offset] * counted.entrySize,
+                                           counted.name, problem))) {
             return false;
         }
     }
@@ -453,8 +442,8 @@ std::uint32_t CWattmodeTable::GetNonClockInfoVer()
     if (size == kLongNonClockSize) {
         return 2;
     }
-    Line(Error(), "::GetNonClockInfoVer() - unrecognized NonClockInfo size = ") << size
-                                                                                   << std::endl;
+    Line(Error(), "::GetNonClockInfoVer() - unrecognized NonClockInfo size = ")
+        << size << std::endl;
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/platform/files.h"
 
 using namespace wattmode;
@@ -18,16 +18,6 @@ namespace {
 constexpr std::uint32_t kRawFileLimit = 0x40000;
 // A text override file longer than this is no file of a table.
 constexpr std::uint64_t kTextFileLimit = 0x100000;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 std::string FlagsLine(std::uint32_t flags)
 {
@@ -57,8 +47,9 @@ std::string CWattmodeTable::OverrideText()
         highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
     }
     for (std::uint32_t index = 0; index <= highest; ++index) {
-        const auto first = std::find_if(m_entries.begin(), m_entries.end(),
-                                        [index](const auto& e) { return e.ClockArrayIndex == index; });
+        const auto first = std::find_if(m_entries.begin(), m_entries.end(), [index](const auto& e) {
+            return e.ClockArrayIndex == index;
+        });
         if (first == m_entries.end()) {
             continue;
         }
@@ -81,8 +72,8 @@ bool CWattmodeTable::DumpWMTableForOverride(const char* path)
     const std::string text = m_pTable != nullptr ? OverrideText() : std::string();
     std::string error;
     if (!pravik::platform::WriteWholeFile(file, text, &error)) {
-        Line(Error(), "::DumpWMTableForOverride() - cannot write the file : ") << error
-                                                                               << std::endl;
+        Line(Error(), "::DumpWMTableForOverride() - cannot write the file : ")
+            << error << std::endl;
         return false;
     }
     return m_pTable != nullptr;
@@ -126,14 +117,13 @@ bool CWattmodeTable::CheckOverrideVoltages(const char* caller, const char* path,
         return false;
     }
     const std::size_t tested = std::min(blocks.size(), m_entries.size());
-    return std::all_of(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(tested),
-                       [&](const OverrideClockBlock& block) {
-                           const std::uint32_t value = vddci ? block.vddci : block.vddc;
-                           const bool leakage =
-                               vddci ? IsLeakageId(value) : value == kFirstLeakageId;
-                           return leakage ||
-                                  std::find(list.begin(), list.end(), value) != list.end();
-                       });
+    return std::all_of(
+        blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(tested),
+        [&](const OverrideClockBlock& block) {
+            const std::uint32_t value = vddci ? block.vddci : block.vddc;
+            const bool leakage = vddci ? IsLeakageId(value) : value == kFirstLeakageId;
+            return leakage || std::find(list.begin(), list.end(), value) != list.end();
+        });
 }
 
 bool CWattmodeTable::ReadOverrideFile(const char* path)
@@ -176,10 +166,10 @@ bool CWattmodeTable::OverrideWMTable(const char* path)
             }
             StoreDword(record + kFlags, block.flags);
         }
-        std::ostream& line = Line(Debug(), "state [")
-                             << index << "]:" << " ENG = " << block.engineClock / 100.0f
-                             << " MEM = " << block.memoryClock / 100.0f
-                             << " VDDC = " << block.vddc / 1000.0f;
+        std::ostream& line = Line(Debug(), "state [") << index << "]:"
+                                                      << " ENG = " << block.engineClock / 100.0f
+                                                      << " MEM = " << block.memoryClock / 100.0f
+                                                      << " VDDC = " << block.vddc / 1000.0f;
         if (withVddci) {
             line << " VDDCI = " << block.vddci / 1000.0f;
         }
@@ -206,15 +196,15 @@ bool CWattmodeTable::OverrideWMTableFromBinFile(const char* path, std::uint32_t 
     pravik::platform::InputFile input;
     std::string error;
     if (!input.Open(file, pravik::platform::kNoSizeLimit, &error)) {
-        Line(Error(), "::OverrideWMTableFromBinFile() - failed to open file : ") << error
-                                                                                 << std::endl;
+        Line(Error(), "::OverrideWMTableFromBinFile() - failed to open file : ")
+            << error << std::endl;
         return false;
     }
     std::vector<char> buffer(kRawFileLimit, 0);
     const std::size_t count = input.Read(buffer);
     if (input.Failed()) {
-        Line(Error(), "::OverrideWMTableFromBinFile() - failed to read file : ") << file
-                                                                                 << std::endl;
+        Line(Error(), "::OverrideWMTableFromBinFile() - failed to read file : ")
+            << file << std::endl;
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(buffer.data());

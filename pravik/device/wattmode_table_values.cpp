@@ -6,6 +6,7 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 using namespace wattmode;
@@ -13,16 +14,6 @@ using namespace wattmode;
 namespace {
 
 constexpr std::uint32_t kDPMStatesPerMode = 3;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // Firmware information of format 1 from content 4 on, or of format 2 from content 1 on.
 bool QualifiesForBootPatching(const std::uint8_t* firmware)
@@ -49,7 +40,7 @@ const std::uint8_t* FirmwareInfo(const std::uint8_t* image)
 // The state's video clock at the byte of the 24-byte non-clock record; the caller's name
 // begins the Error lines.
 bool SetVideoClock(CWattmodeTable& table, std::uint32_t numModes, const char* caller,
-                          std::uint32_t field, std::uint32_t mode, std::uint32_t clock)
+                   std::uint32_t field, std::uint32_t mode, std::uint32_t clock)
 {
     if (mode >= numModes) {
         return false;
@@ -71,9 +62,9 @@ bool SetVideoClock(CWattmodeTable& table, std::uint32_t numModes, const char* ca
 }
 
 // The largest value of the entries (boot entries only with includeBoot), 0 for none.
-std::uint32_t LargestOfEntries(const std::vector<WattmodeStateEntry>& entries,
-                                      bool includeBoot,
-                                      const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& value)
+std::uint32_t LargestOfEntries(
+    const std::vector<WattmodeStateEntry>& entries, bool includeBoot,
+    const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& value)
 {
     std::uint32_t maximum = 0;
     for (const WattmodeStateEntry& entry : entries) {
@@ -85,7 +76,6 @@ std::uint32_t LargestOfEntries(const std::vector<WattmodeStateEntry>& entries,
 }
 
 }  // namespace
-
 
 bool CWattmodeTable::FirmwareBootValuesQualify(FirmwareBootValues* values) const
 {
@@ -140,8 +130,8 @@ std::uint32_t CWattmodeTable::GetEngineClock(std::uint32_t mode, std::uint32_t l
              "::GetEngineClock() - Corret TableFormatRevision and TableContentRevision for boot "
              "state patching")
             << std::endl;
-        Line(Debug(), "::GetEngineClock() - Returning engine clock = ") << boot.engineClock
-                                                                        << std::endl;
+        Line(Debug(), "::GetEngineClock() - Returning engine clock = ")
+            << boot.engineClock << std::endl;
         return boot.engineClock;
     }
     const std::uint8_t* record = FindStateById(mode, level);
@@ -156,8 +146,8 @@ std::uint32_t CWattmodeTable::GetMemoryClock(std::uint32_t mode, std::uint32_t l
              "::GetMemoryClock() - Corret TableFormatRevision and TableContentRevision for boot "
              "state patching")
             << std::endl;
-        Line(Debug(), "::GetMemoryClock() - Returning memory clock = ") << boot.memoryClock
-                                                                        << std::endl;
+        Line(Debug(), "::GetMemoryClock() - Returning memory clock = ")
+            << boot.memoryClock << std::endl;
         return boot.memoryClock;
     }
     const std::uint8_t* record = FindStateById(mode, level);
@@ -183,7 +173,7 @@ std::uint32_t CWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
 {
     const std::uint8_t* record = FindStateById(mode, level);
     return record != nullptr && m_formatRevision >= kVddciFormatRevision ? Word(record + kVddci)
-                                                                          : 0;
+                                                                         : 0;
 }
 
 bool CWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
@@ -244,7 +234,6 @@ std::uint32_t CWattmodeTable::GetDCLK(std::uint32_t mode)
     return record != nullptr ? Dword(record + kDCLK) : 0;
 }
 
-
 bool CWattmodeTable::SetVCLK(std::uint32_t mode, std::uint32_t clock)
 {
     if (!SetVideoClock(*this, m_numWMModes, "::SetVCLK() mode = ", kVCLK, mode, clock)) {
@@ -281,8 +270,9 @@ bool CWattmodeTable::SetInEveryClockRecord(const char* operation, const char* va
         return false;
     }
     for (const WattmodeStateEntry& entry : m_entries) {
-        Line(Debug(), "::") << operation << "() ulClockInfoEntryOffset = "
-                            << entry.ClockInfoEntryOffset << std::endl;
+        Line(Debug(), "::") << operation
+                            << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
+                            << std::endl;
         store(m_pTable.get() + entry.ClockInfoEntryOffset);
     }
     return true;
@@ -290,25 +280,22 @@ bool CWattmodeTable::SetInEveryClockRecord(const char* operation, const char* va
 
 bool CWattmodeTable::SetEngineClockAll(std::uint32_t clock)
 {
-    return SetInEveryClockRecord("SetEngineClockAll", "(), clock = ", clock,
-                                 [clock](std::uint8_t* record) {
-                                     StoreClock(record + kEngineClock, clock);
-                                 });
+    return SetInEveryClockRecord(
+        "SetEngineClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreClock(record + kEngineClock, clock); });
 }
 
 bool CWattmodeTable::SetMemoryClockAll(std::uint32_t clock)
 {
-    return SetInEveryClockRecord("SetMemoryClockAll", "(), clock = ", clock,
-                                 [clock](std::uint8_t* record) {
-                                     StoreClock(record + kMemoryClock, clock);
-                                 });
+    return SetInEveryClockRecord(
+        "SetMemoryClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreClock(record + kMemoryClock, clock); });
 }
 
 bool CWattmodeTable::SetVDDCAll(std::uint16_t vddc)
 {
-    return SetInEveryClockRecord("SetVDDCAll", "(), vddc = ", vddc, [vddc](std::uint8_t* record) {
-        StoreWord(record + kVddc, vddc);
-    });
+    return SetInEveryClockRecord("SetVDDCAll", "(), vddc = ", vddc,
+                                 [vddc](std::uint8_t* record) { StoreWord(record + kVddc, vddc); });
 }
 
 bool CWattmodeTable::SetVDDCIAll(std::uint16_t vddci)
@@ -316,16 +303,15 @@ bool CWattmodeTable::SetVDDCIAll(std::uint16_t vddci)
     if (m_formatRevision < kVddciFormatRevision) {
         return false;
     }
-    return SetInEveryClockRecord("SetVDDCIAll", "(), vddc = ", vddci,
-                                 [vddci](std::uint8_t* record) {
-                                     StoreWord(record + kVddci, vddci);
-                                 });
+    return SetInEveryClockRecord(
+        "SetVDDCIAll", "(), vddc = ", vddci,
+        [vddci](std::uint8_t* record) { StoreWord(record + kVddci, vddci); });
 }
 
 bool CWattmodeTable::SetFlagInAllClockInfo(std::uint32_t flag, bool set)
 {
-    Line(Debug(), "::SetFlagInAllClockInfo() flag = ") << flag << " val = " << int{set}
-                                                        << std::endl;
+    Line(Debug(), "::SetFlagInAllClockInfo() flag = ")
+        << flag << " val = " << int{set} << std::endl;
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.BootState != 0) {
             continue;
@@ -339,8 +325,8 @@ bool CWattmodeTable::SetFlagInAllClockInfo(std::uint32_t flag, bool set)
 
 bool CWattmodeTable::GetFlagSetInAnyClockInfo(std::uint32_t flag, bool* found)
 {
-    Line(Debug(), "::GetFlagSetInAnyClockInfo() flag = ") << flag << " val = " << int{*found}
-                                                           << std::endl;
+    Line(Debug(), "::GetFlagSetInAnyClockInfo() flag = ")
+        << flag << " val = " << int{*found} << std::endl;
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.BootState == 0 &&
             (Dword(m_pTable.get() + entry.ClockInfoEntryOffset + kFlags) & flag) != 0) {
@@ -373,16 +359,14 @@ std::uint32_t CWattmodeTable::GetMaxVDDC(bool includeBoot)
     return result;
 }
 
-
 std::uint32_t CWattmodeTable::GetMaxVDDCI(bool includeBoot)
 {
     if (m_formatRevision < kVddciFormatRevision) {
         return 0;
     }
     const std::uint32_t maximum = LargestOfEntries(
-        m_entries, includeBoot, [this](std::uint32_t mode, std::uint32_t level) {
-            return GetVDDCI(mode, level);
-        });
+        m_entries, includeBoot,
+        [this](std::uint32_t mode, std::uint32_t level) { return GetVDDCI(mode, level); });
     Line(Debug(), "::GetMaxVDDCI() max_vddci = ") << maximum << std::endl;
     return maximum;
 }
@@ -390,9 +374,8 @@ std::uint32_t CWattmodeTable::GetMaxVDDCI(bool includeBoot)
 std::uint32_t CWattmodeTable::GetMaxMemoryClock(bool includeBoot)
 {
     const std::uint32_t maximum = LargestOfEntries(
-        m_entries, includeBoot, [this](std::uint32_t mode, std::uint32_t level) {
-            return GetMemoryClock(mode, level);
-        });
+        m_entries, includeBoot,
+        [this](std::uint32_t mode, std::uint32_t level) { return GetMemoryClock(mode, level); });
     Line(Debug(), "::GetMaxMemoryClock() max_mem_clk = ") << maximum << std::endl;
     return maximum;
 }

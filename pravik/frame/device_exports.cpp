@@ -9,6 +9,7 @@
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
@@ -41,11 +42,11 @@ void LoadAllControls(CGraphicsDevice& device)
                 &D::GetQVXPLLControl, &D::GetWattmodeControl, &D::GetMCControl, &D::GetRomControl,
                 &D::GetPCIEControl, &D::GetDisplayControl, &D::GetQVXControl,
                 &D::GetVIDVoltageControl, &D::GetVIPControl, &D::GetClockObservationControl,
-                &D::GetBoardIDControl, &D::GetEfuseControl, &D::GetHWIDControl,
-                &D::GetResetControl, &D::GetDCCounterControl, &D::GetSIDControl,
-                &D::GetEDCControl, &D::GetI2CFlashControl, &D::GetSMCControl, &D::GetBacoControl,
-                &D::GetGNBDPMControl, &D::GetRegCaptureControl, &D::GetROCaptureControl,
-                &D::GetWattmodeTable, &D::GetPowerManagementControl>(device);
+                &D::GetBoardIDControl, &D::GetEfuseControl, &D::GetHWIDControl, &D::GetResetControl,
+                &D::GetDCCounterControl, &D::GetSIDControl, &D::GetEDCControl,
+                &D::GetI2CFlashControl, &D::GetSMCControl, &D::GetBacoControl, &D::GetGNBDPMControl,
+                &D::GetRegCaptureControl, &D::GetROCaptureControl, &D::GetWattmodeTable,
+                &D::GetPowerManagementControl>(device);
 }
 
 // The ASIC family codes, the first predicate that holds giving the code.
@@ -55,13 +56,13 @@ struct FamilyCode {
 };
 
 constexpr FamilyCode kFamilyCodes[] = {
-    {pravik::IsOrlinDevice, 2},     {pravik::IsPashelDevice, 3},   {pravik::IsKettarDevice, 4},
-    {pravik::IsVimbleDevice, 5},    {pravik::IsMorvaneDevice, 6},  {pravik::IsQuistDevice, 7},
-    {pravik::IsFelvoDevice, 8},     {pravik::IsNambreDevice, 9},   {pravik::IsSaquelDevice, 10},
-    {pravik::IsBorrakDevice, 11},   {pravik::IsOstrelDevice, 12},  {pravik::IsLumetDevice, 13},
-    {pravik::IsQuarnDevice, 14},    {pravik::IsZibenDevice, 15},   {pravik::IsGlentDevice, 17},
-    {pravik::IsHobrinDevice, 18},   {pravik::IsRuxonDevice, 19},   {pravik::IsRuxonAltDevice, 20},
-    {pravik::IsMoxenDevice, 21},    {pravik::IsVarrowDevice, 16},  {pravik::IsTezlinDevice, 22},
+    {pravik::IsOrlinDevice, 2},   {pravik::IsPashelDevice, 3},  {pravik::IsKettarDevice, 4},
+    {pravik::IsVimbleDevice, 5},  {pravik::IsMorvaneDevice, 6}, {pravik::IsQuistDevice, 7},
+    {pravik::IsFelvoDevice, 8},   {pravik::IsNambreDevice, 9},  {pravik::IsSaquelDevice, 10},
+    {pravik::IsBorrakDevice, 11}, {pravik::IsOstrelDevice, 12}, {pravik::IsLumetDevice, 13},
+    {pravik::IsQuarnDevice, 14},  {pravik::IsZibenDevice, 15},  {pravik::IsGlentDevice, 17},
+    {pravik::IsHobrinDevice, 18}, {pravik::IsRuxonDevice, 19},  {pravik::IsRuxonAltDevice, 20},
+    {pravik::IsMoxenDevice, 21},  {pravik::IsVarrowDevice, 16}, {pravik::IsTezlinDevice, 22},
     {pravik::IsYarrelDevice, 23},
 };
 
@@ -111,11 +112,6 @@ ExportResult CopyBoardText(DeviceHandle handle, const char* exportName, char* bu
     CGraphicsDevice* device = pravik::ActivateDevice(handle, exportName);
     CBoardIDControl* board = device != nullptr ? device->GetBoardIDControl() : nullptr;
     return ResultOf(board != nullptr && pravik::CopyTextToBuffer((board->*text)(), buffer, size));
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
 }
 
 // The ASIC initialisation through the device's Nexil control.
@@ -191,8 +187,7 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_GetDeviceInitializationStatus(DeviceHandle handle,
-                                                             uint32_t* status)
+PRAVIK_API ExportResult PRAVIK_GetDeviceInitializationStatus(DeviceHandle handle, uint32_t* status)
 try {
     if (!pravik::PointersSet("PRAVIK_GetDeviceInitializationStatus", {{"status", status}})) {
         return PRAVIK_RESULT_FAILED;

@@ -11,6 +11,7 @@
 #include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/dpm_component.h"
 #include "pravik/frame/export_frame.h"
@@ -32,11 +33,6 @@ constexpr double kVoltageUnitsPerVolt = 10000.0;
 // The LCLK DPM mode at the exports (0 or 1) and at the control (1 or 2).
 constexpr std::uint32_t kFirstControlMode = 1;
 constexpr std::uint32_t kLastControlMode = 2;
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // A refusal: the export's message with the value in decimal, and 1.
 ExportResult Refused(const char* message, std::uint32_t value)
@@ -350,20 +346,19 @@ try {
     return WithControlHandled(
         handle, "PRAVIK_CLOCK_GetDPMStateInfo", &CGraphicsDevice::GetWattmodeControl,
         PRAVIK_RESULT_FAILED, "PRAVIK_CLOCK_GetDPMStateInfo() : ", [&](CWattmodeControl& control) {
-            return WithDomain(component, "PRAVIK_CLOCK_GetDPMStateInfo() : unsupported clock id = ",
-                              [&](std::uint32_t domain) {
-                                  if (controlId != kDescriptionControl) {
-                                      return Refused(
-                                          "PRAVIK_CLOCK_GetDPMStateInfo() : unsupported SCLK DPM "
-                                          "control id = ",
-                                          controlId);
-                                  }
-                                  return pravik::QueriedText(
-                                      text, textSize, [&](char* room, std::uint32_t size) {
-                                          return control.GetDPMStateDescription(domain, state, room,
-                                                                                size);
-                                      });
-                              });
+            return WithDomain(
+                component, "PRAVIK_CLOCK_GetDPMStateInfo() : unsupported clock id = ",
+                [&](std::uint32_t domain) {
+                    if (controlId != kDescriptionControl) {
+                        return Refused(
+                            "PRAVIK_CLOCK_GetDPMStateInfo() : unsupported SCLK DPM "
+                            "control id = ",
+                            controlId);
+                    }
+                    return pravik::QueriedText(text, textSize, [&](char* room, std::uint32_t size) {
+                        return control.GetDPMStateDescription(domain, state, room, size);
+                    });
+                });
         });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

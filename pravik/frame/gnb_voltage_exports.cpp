@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_gnb_voltage.h"
@@ -18,11 +19,6 @@ constexpr std::uint32_t kLastReadClient = 9;
 constexpr std::uint32_t kLastWriteClient = 3;
 constexpr std::uint32_t kFirstRequestFlag = 1u << 0;
 constexpr std::uint32_t kSecondRequestFlag = 1u << 1;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::string UnexpectedText(const char* exportName)
 {

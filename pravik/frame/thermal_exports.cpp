@@ -10,8 +10,8 @@
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/thermal_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_thermal.h"
 
@@ -31,11 +31,6 @@ constexpr std::uint32_t kLastCurrentSource = 3;
 constexpr std::uint32_t kInternalSensors[] = {29, 8};
 constexpr std::uint32_t kTripSensor = 36;
 constexpr std::uint32_t kHottestSensor = 35;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::int32_t Signed(std::uint32_t number)
 {

@@ -7,19 +7,15 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/export_frame.h"
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/export_frame.h"
+#include "pravik/frame/pravik.h"
 
 namespace {
 
 constexpr std::uint32_t kRetrievedBytes = 0x10000;
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // A source of PRAVIK_RetrieveVBIOSImage: the device's reader, the checks it is given and the
 // line of its failure.
@@ -87,8 +83,7 @@ try {
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_RetrieveVBIOSImage(DeviceHandle handle, uint8_t* buffer,
-                                                  uint32_t size, uint32_t* written,
-                                                  uint32_t source)
+                                                  uint32_t size, uint32_t* written, uint32_t source)
 try {
     if (!pravik::PointersSet("PRAVIK_RetrieveVBIOSImage",
                              {{"buffer", buffer}, {"written", written}})) {
@@ -104,8 +99,8 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     if (source > kImageSources.size()) {
-        Error() << "PRAVIK_RetrieveVBIOSImage - vbios_source not supported = " << std::dec
-                << source << std::endl;
+        Error() << "PRAVIK_RetrieveVBIOSImage - vbios_source not supported = " << std::dec << source
+                << std::endl;
         return PRAVIK_RESULT_NOT_SUPPORTED;
     }
     if (source != 0 && !ReadImageFrom(*device, kImageSources[source - 1])) {

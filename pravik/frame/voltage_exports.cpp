@@ -9,7 +9,7 @@
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_voltage.h"
 
@@ -23,16 +23,6 @@ constexpr std::uint32_t kLastCapability = 7;
 constexpr std::uint32_t kMaxVDDCFlag = 0x200000;
 // Entries a control may write into a voltage list.
 constexpr std::size_t kListRoom = 255;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Warning()
-{
-    return CToolLog::Instance()->Warning;
-}
 
 // Rail and method numbers as the log lines write them.
 std::int32_t Signed(std::uint32_t number)
@@ -110,9 +100,9 @@ struct MethodEntry {
     Method method;
     CVoltageControl* VoltageControls::*control;
     std::uint32_t lastListRail;
-    const char* reading;   // reads and lists
-    const char* writing;   // writes
-    const char* trying;    // "Trying to get voltage list via <trying> method"
+    const char* reading;  // reads and lists
+    const char* writing;  // writes
+    const char* trying;   // "Trying to get voltage list via <trying> method"
 };
 
 constexpr std::array<MethodEntry, 3> kMethods = {{
@@ -338,12 +328,18 @@ constexpr std::array<bool (CVoltageControl::*)(), 13> kVoltageDeviceTypes = {
 
 // The current control's flag that answers a regulator type 0 to 11; null: none does.
 constexpr std::array<bool (CCurrentControl::*)(), 12> kCurrentDeviceTypes = {
-    &CCurrentControl::HasCurrentDeviceType2, &CCurrentControl::HasCurrentDeviceType3,
-    &CCurrentControl::HasCurrentDeviceType4, &CCurrentControl::HasCurrentDeviceType5,
-    nullptr,                                 &CCurrentControl::HasCurrentDeviceType7,
-    &CCurrentControl::HasCurrentDeviceType8, &CCurrentControl::HasCurrentDeviceType9,
-    nullptr,                                 nullptr,
-    nullptr,                                 &CCurrentControl::HasCurrentDeviceType10,
+    &CCurrentControl::HasCurrentDeviceType2,
+    &CCurrentControl::HasCurrentDeviceType3,
+    &CCurrentControl::HasCurrentDeviceType4,
+    &CCurrentControl::HasCurrentDeviceType5,
+    nullptr,
+    &CCurrentControl::HasCurrentDeviceType7,
+    &CCurrentControl::HasCurrentDeviceType8,
+    &CCurrentControl::HasCurrentDeviceType9,
+    nullptr,
+    nullptr,
+    nullptr,
+    &CCurrentControl::HasCurrentDeviceType10,
 };
 
 ExportResult Presence(bool present)
@@ -367,10 +363,10 @@ std::optional<double> MaxVDDC(CVoltageControl* control, const char* trying, std:
 
 }  // namespace
 
-PRAVIK_API ExportResult PRAVIK_VCTF_DetectVoltageControlDevice(DeviceHandle handle,
-                                                               uint32_t type)
+PRAVIK_API ExportResult PRAVIK_VCTF_DetectVoltageControlDevice(DeviceHandle handle, uint32_t type)
 try {
-    CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_VCTF_DetectVoltageControlDevice");
+    CGraphicsDevice* device =
+        pravik::ActivateDevice(handle, "PRAVIK_VCTF_DetectVoltageControlDevice");
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
@@ -408,8 +404,7 @@ try {
                 return Presence(control->*kRails[capability].served);
             }
             if (capability <= kLastCapability) {
-                return Presence(
-                    control->FurtherCapabilities[capability - kLastRailCapability - 1]);
+                return Presence(control->FurtherCapabilities[capability - kLastRailCapability - 1]);
             }
             return PRAVIK_RESULT_FAILED;
         });
@@ -428,11 +423,11 @@ try {
     }
     return pravik::HandleKindD("Cannot get voltage - ", [&] {
         Debug() << "PRAVIK_VCTF_GetVoltage() - using bUseAutoVoltageMethod" << std::endl;
-        std::optional<double> highest = MaxVDDC(
-            device->GetVoltageControl(), "Trying to get voltage via hardware method", flags);
+        std::optional<double> highest = MaxVDDC(device->GetVoltageControl(),
+                                                "Trying to get voltage via hardware method", flags);
         if (!highest) {
-            highest = MaxVDDC(device->GetVIDVoltageControl(), "Trying to get voltage via VID method",
-                              flags);
+            highest = MaxVDDC(device->GetVIDVoltageControl(),
+                              "Trying to get voltage via VID method", flags);
         }
         if (!highest) {
             return PRAVIK_RESULT_FAILED;
@@ -525,8 +520,7 @@ try {
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_VCTF_GetVoltageList(DeviceHandle handle, uint32_t* list,
-                                                   uint32_t* count, uint32_t rail,
-                                                   uint32_t method)
+                                                   uint32_t* count, uint32_t rail, uint32_t method)
 try {
     if (!pravik::PointersSet("PRAVIK_VCTF_GetVoltageList", {{"list", list}, {"count", count}})) {
         return PRAVIK_RESULT_FAILED;
@@ -563,12 +557,12 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     Debug() << "PRAVIK_VCTF_GetVoltageTable() - Getting Voltage Table" << std::endl;
-    return pravik::ResultOf(rail <= kLastListRail && control->GetVoltageTable(text, textSize, rail));
+    return pravik::ResultOf(rail <= kLastListRail &&
+                            control->GetVoltageTable(text, textSize, rail));
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_VCTF_LoadMVDDLookupTable(DeviceHandle handle,
-                                                        const char* fileName)
+PRAVIK_API ExportResult PRAVIK_VCTF_LoadMVDDLookupTable(DeviceHandle handle, const char* fileName)
 try {
     if (!pravik::PointersSet("PRAVIK_VCTF_LoadMVDDLookupTable", {{"fileName", fileName}})) {
         return PRAVIK_RESULT_FAILED;

@@ -13,6 +13,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_voltage.h"
@@ -37,16 +38,6 @@ constexpr std::uint32_t kWriteVDDCI = 0x8;
 constexpr std::uint32_t kWritePCIEGen = 0x10;
 constexpr std::uint32_t kSetPowerLevel = 0;
 constexpr std::uint32_t kCurrentPowerLevel = 1;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // What a level of a state asks for: clocks in 10 kHz, table voltages in millivolts (VDDC may
 // be a leakage index), VDDNB in volts.

@@ -49,6 +49,17 @@ const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
      "pravik/device/wattmode_table.h"},
 };
 
+// Device families, oldest first: a family includes shared/ and older families only, so what a
+// second family needs of an older one's code moves to shared/. Families of one place are peers
+// and include none of each other. The Ulmar and Lorvik parts have no folder of their own: the
+// Ravo device serves them, so their controls live in ravo/, or in shared/ where another family
+// builds them too.
+const std::map<std::string, int> kFamilyOrder = {
+    {"shared", 0},  {"sorlen", 1},  {"ravo", 1},   {"mekko", 1}, {"tamsel", 2},
+    {"farvale", 3}, {"gorvale", 4}, {"varrow", 5}, {"glent", 6}, {"calvik", 6},
+    {"moxen", 6},   {"tezlin", 7},  {"yarrel", 8},
+};
+
 // The back-end selection is the one place outside the simulated machine that names it.
 const std::set<std::string> kSimulatedMachineSelectors = {"pravik/platform/backend.cpp"};
 
@@ -154,6 +165,35 @@ std::optional<std::string> LayeringProblem(const std::string& path, const std::s
     return std::nullopt;
 }
 
+// The family folder of a path below pravik/families/, if it is one.
+std::optional<std::string> FamilyOf(const std::string& path)
+{
+    const std::string folder = "pravik/families/";
+    if (!StartsWith(path, folder) || path.find('/', folder.size()) == std::string::npos) {
+        return std::nullopt;
+    }
+    return path.substr(folder.size(), path.find('/', folder.size()) - folder.size());
+}
+
+std::optional<std::string> FamilyOrderProblem(const std::string& path, const std::string& header)
+{
+    const std::optional<std::string> from = FamilyOf(path);
+    const std::optional<std::string> to = FamilyOf(header);
+    if (!from || !to || *from == *to) {
+        return std::nullopt;
+    }
+    for (const std::string& family : {*from, *to}) {
+        if (kFamilyOrder.count(family) == 0) {
+            return "the family " + family + " has no place in the family order";
+        }
+    }
+    if (kFamilyOrder.at(*to) >= kFamilyOrder.at(*from)) {
+        return "a family includes shared/ and older families only (" + *to + " is not older than " +
+               *from + ")";
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SimulatedMachineProblem(const std::string& path,
                                                    const std::string& header)
 {
@@ -216,6 +256,7 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
                 continue;
             }
             note(source, include, LayeringProblem(source.path, include.header));
+            note(source, include, FamilyOrderProblem(source.path, include.header));
             note(source, include, SimulatedMachineProblem(source.path, include.header));
             note(source, include, CLibraryProblem(source.path, include));
             note(source, include, ProgramProblem(source.path, include.header));
@@ -264,6 +305,12 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
     plant("pravik/powerstate/bad.c",
           "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include "
           "<stdint.h>\n");
+    plant("pravik/families/sorlen/bad.cpp",
+          "#include \"pravik/families/shared/a.h\"\n#include \"pravik/families/ravo/b.h\"\n"
+          "#include \"pravik/families/tamsel/c.h\"\n");
+    plant("pravik/families/tamsel/bad.cpp", "#include \"pravik/families/sorlen/d.h\"\n");
+    plant("pravik/families/shared/bad.cpp", "#include \"pravik/families/mekko/e.h\"\n");
+    plant("pravik/families/newer/bad.cpp", "#include \"pravik/families/shared/f.h\"\n");
     plant("flashapp/bad.cpp",
           "#include \"pravik/frame/pravik.h\"\n#include \"pravik/frame/tool.h\"\n");
 
@@ -276,6 +323,14 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
             "layers (device is below frame)",
             "pravik/device/bad.cpp:2 includes unistd.h: only the platform includes "
             "operating-system headers",
+            "pravik/families/newer/bad.cpp:1 includes pravik/families/shared/f.h: the family "
+            "newer has no place in the family order",
+            "pravik/families/shared/bad.cpp:1 includes pravik/families/mekko/e.h: a family "
+            "includes shared/ and older families only (mekko is not older than shared)",
+            "pravik/families/sorlen/bad.cpp:2 includes pravik/families/ravo/b.h: a family "
+            "includes shared/ and older families only (ravo is not older than sorlen)",
+            "pravik/families/sorlen/bad.cpp:3 includes pravik/families/tamsel/c.h: a family "
+            "includes shared/ and older families only (tamsel is not older than sorlen)",
             "pravik/hwaccess/bad.cpp:1 includes pravik/platform/sim/machine.h: only the platform's "
             "back-end selection names the simulated machine",
             "pravik/hwaccess/bad.cpp:2 calls getenv: the environment is read through the platform",

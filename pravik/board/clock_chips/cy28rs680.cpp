@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
@@ -36,11 +36,6 @@ constexpr std::uint32_t kSettleMilliseconds = 1;
 void Wait(std::uint32_t milliseconds)
 {
     pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "pravik/board/clock_chips/northbridge_registers.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
@@ -57,11 +57,6 @@ constexpr std::uint32_t kInterfaceFactor = 25;
 void Wait(std::uint32_t milliseconds)
 {
     pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
 }
 
 std::uint16_t VendorOf(std::uint8_t device)

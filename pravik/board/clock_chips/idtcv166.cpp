@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
@@ -30,11 +30,6 @@ constexpr std::array<std::uint32_t, 4> kMinima = {100, 100, 80, 2000};
 void Wait(std::uint32_t milliseconds)
 {
     pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
 }
 
 }  // namespace

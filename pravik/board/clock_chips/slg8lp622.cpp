@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
@@ -41,11 +41,6 @@ constexpr std::array<std::uint8_t, 4> kTableBBits = {0, 0x04, 0x02, 0x01};
 constexpr std::array<std::uint32_t, 4> kDefaults = {201, 100, 100, 100};
 constexpr std::array<std::uint32_t, 4> kMaxima = {294, 111, 111, 111};
 constexpr std::array<std::uint32_t, 4> kMinima = {160, 98, 98, 98};
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ constexpr std::uint8_t kAdcSelectRegister = 0x87;
 constexpr std::uint8_t kOverCurrent = 0x01;
 constexpr double kScale = 100000.0 / 256.0;
 const char kRead[] = "CZebDG_I2C_VT1556::ReadCurrent ";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 CI2CVoltageControl::CI2CVoltageControl(CI2CControl* i2c, std::uint32_t line, std::uint8_t address,
                                        std::uint8_t reg)
@@ -63,16 +63,16 @@ bool CI2CVoltageControl::SetRegisterBits(std::uint8_t reg, std::uint8_t bits,
     std::uint8_t value = 0;
     if (!ReadRegister(reg, &value)) {
         if (texts.readFailed != nullptr) {
-            regulator::Debug() << texts.readFailed << std::endl;
+            Debug() << texts.readFailed << std::endl;
         }
         return false;
     }
     if (texts.value != nullptr) {
-        regulator::Debug() << texts.value << regulator::Hex(value) << std::endl;
+        Debug() << texts.value << regulator::Hex(value) << std::endl;
     }
     if (!WriteRegisterAndFreeBus(reg, static_cast<std::uint8_t>(value | bits))) {
         if (texts.writeFailed != nullptr) {
-            regulator::Debug() << texts.writeFailed << std::endl;
+            Debug() << texts.writeFailed << std::endl;
         }
         return false;
     }
@@ -123,16 +123,6 @@ void ListTable(const VIDTable& table, std::uint32_t* millivolts, std::uint32_t* 
 bool InRange(double volts, double low, double high)
 {
     return volts >= low && volts <= high;
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
 }
 
 std::ostream& operator<<(std::ostream& out, HexValue hex)

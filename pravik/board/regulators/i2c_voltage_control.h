@@ -8,6 +8,7 @@
 
 #include "pravik/device/controls/generic_voltage_control.h"
 #include "pravik/device/controls/i2c_control.h"
+#include "pravik/frame/base/log_streams.h"
 
 // One row of a regulator's code table: the code the chip takes or gives, and its volts.
 struct VIDEntry {
@@ -81,10 +82,6 @@ void ListTable(const VIDTable& table, std::uint32_t* millivolts, std::uint32_t* 
 
 // Whether volts lies in [low, high]; false for a value that is no number.
 bool InRange(double volts, double low, double high);
-
-// The stream for a log line, left in decimal.
-std::ostream& Debug();
-std::ostream& Error();
 
 // A number in hexadecimal digits, the stream left in decimal.
 struct HexValue {

@@ -37,8 +37,8 @@ bool CI2CVoltageControlAD527x::SetVolt(double wiper)
         return false;
     }
     if (!(wiper >= 0.0 && wiper < kWiperPositions)) {
-        regulator::Error() << "CI2CVoltageControlAD527xM::SetVolt() - wiper " << wiper
-                           << " is outside 0-255" << std::endl;
+        Error() << "CI2CVoltageControlAD527xM::SetVolt() - wiper " << wiper << " is outside 0-255"
+                << std::endl;
         return false;
     }
     SelectLine();
@@ -52,7 +52,7 @@ bool CI2CVoltageControlAD527x::SetVolt(double wiper)
 
 bool CI2CVoltageControlAD527x::GetVolt(double* wiper)
 {
-    regulator::Debug() << "CI2CVoltageControlAD527xM::GetVolt()." << std::endl;
+    Debug() << "CI2CVoltageControlAD527xM::GetVolt()." << std::endl;
     SelectLine();
     if (!WriteFrame(kReadWiper, 0x00)) {
         return false;
@@ -60,8 +60,7 @@ bool CI2CVoltageControlAD527x::GetVolt(double* wiper)
     std::array<std::uint8_t, 2> bytes{};
     I2CResult status = 0;
     if (!ReadRegister(kReadWiper, bytes.data(), &status, 2) || status != 0) {
-        regulator::Error() << "CI2CVoltageControlAD527xM::GetVolt() - Failed to enable VErr."
-                           << std::endl;
+        Error() << "CI2CVoltageControlAD527xM::GetVolt() - Failed to enable VErr." << std::endl;
         return false;
     }
     *wiper = static_cast<double>(((bytes[0] & 0x03u) << 6) | (bytes[1] >> 2));

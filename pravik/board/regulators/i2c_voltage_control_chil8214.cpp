@@ -4,7 +4,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kDeviceIdRegister = 0x92;

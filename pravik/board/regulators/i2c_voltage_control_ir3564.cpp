@@ -5,7 +5,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kDeviceIdRegister = 0xCD;
@@ -46,8 +45,7 @@ bool CI2CVoltageControlIR3564::Detect()
     SelectLine();
     std::uint8_t id = 0;
     if (!ReadRegister(kDeviceIdRegister, &id)) {
-        regulator::Error() << "CI2CVoltageControlIR3564M::Detect() - Failed to read DEVICE_ID."
-                           << std::endl;
+        Error() << "CI2CVoltageControlIR3564M::Detect() - Failed to read DEVICE_ID." << std::endl;
         return false;
     }
     Debug() << "CI2CVoltageControlIR3564M::Detect() - IR3564 device ID = 0x" << Hex(id)
@@ -93,8 +91,7 @@ bool CI2CVoltageControlIR3564::GetVolt(double* volts)
     SelectLine();
     std::uint8_t vid = 0;
     if (!ReadRegister(ReadbackRegisterOf(m_Output), &vid)) {
-        regulator::Error() << "CI2CVoltageControlIR3564M::GetVolt() - Failed to enable VErr."
-                           << std::endl;
+        Error() << "CI2CVoltageControlIR3564M::GetVolt() - Failed to enable VErr." << std::endl;
         return false;
     }
     *volts = (static_cast<int>(kZeroVoltVid) - vid) * kVoltsPerVid;

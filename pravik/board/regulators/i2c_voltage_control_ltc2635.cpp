@@ -20,7 +20,7 @@ CI2CVoltageControlLTC2635::CI2CVoltageControlLTC2635(CI2CControl* i2c, std::uint
 bool CI2CVoltageControlLTC2635::Detect()
 {
     m_bDetected = false;
-    regulator::Debug() << "CI2CVoltageControlLTC2635M::Detect()." << std::endl;
+    Debug() << "CI2CVoltageControlLTC2635M::Detect()." << std::endl;
     SelectLine();
     std::uint8_t value = 0;
     I2CResult status = 0;
@@ -36,8 +36,8 @@ bool CI2CVoltageControlLTC2635::SetVolt(double volts)
         return false;
     }
     if (!(volts >= 0.0 && volts < kFullScale)) {
-        regulator::Error() << "CI2CVoltageControlLTC2635M::SetVolt() - " << volts
-                           << " V is outside the DAC's 0-2.5 V" << std::endl;
+        Error() << "CI2CVoltageControlLTC2635M::SetVolt() - " << volts
+                << " V is outside the DAC's 0-2.5 V" << std::endl;
         return false;
     }
     SelectLine();
@@ -53,7 +53,7 @@ bool CI2CVoltageControlLTC2635::SetVolt(double volts)
 
 bool CI2CVoltageControlLTC2635::GetVolt(double* volts)
 {
-    regulator::Debug() << "CI2CVoltageControlLTC2635M::GetVolt()." << std::endl;
+    Debug() << "CI2CVoltageControlLTC2635M::GetVolt()." << std::endl;
     SelectLine();
     std::array<std::uint8_t, 4> buffer = {static_cast<std::uint8_t>(m_DeviceAddress | 1u),
                                           kSelectReadBack, 0, 0};
@@ -63,8 +63,7 @@ bool CI2CVoltageControlLTC2635::GetVolt(double* volts)
     if (!m_pI2CControl->GetData(m_DeviceAddress | 1u, 4, buffer.data(), kI2CWholeTransaction,
                                 &status) ||
         status != 0) {
-        regulator::Error() << "CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr."
-                           << std::endl;
+        Error() << "CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr." << std::endl;
         return false;
     }
     *volts = (buffer[1] * 16 + buffer[2] * 0.0625) * (1 / kCodes) * kFullScale;

@@ -8,7 +8,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kManufacturerIdRegister = 0xD0;

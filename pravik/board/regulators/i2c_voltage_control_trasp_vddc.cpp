@@ -7,7 +7,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kIdentityRegister = 0x00;

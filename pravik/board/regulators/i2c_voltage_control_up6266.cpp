@@ -2,7 +2,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kChipIdRegister = 0xD0;

@@ -4,7 +4,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kFirstADCRegister = 0x02;
@@ -201,9 +200,9 @@ bool CI2CVoltageControlVT1165::GetVolt(double* volts)
     *volts = 0.0;
     if (m_Mode == kDACMode) {
         if (!GetDACVolt(volts)) {
-            regulator::Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read DAC "
-                                  "voltage value."
-                               << std::endl;
+            Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read DAC "
+                       "voltage value."
+                    << std::endl;
             return false;
         }
         return true;
@@ -213,14 +212,13 @@ bool CI2CVoltageControlVT1165::GetVolt(double* volts)
     const bool indexRead = GetSVIDIndex(&index);
     Debug() << "CI2CVoltageControlVT1165::GetVolt() - index = " << index << std::endl;
     if (!indexRead) {
-        regulator::Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read SVID index."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read SVID index." << std::endl;
         return false;
     }
     if (!GetSVIDVolt(index, volts)) {
-        regulator::Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read SVIDvoltage "
-                              "value."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1165::GetVolt() - Failed to read SVIDvoltage "
+                   "value."
+                << std::endl;
         return false;
     }
     return true;
@@ -285,11 +283,11 @@ bool CI2CVoltageControlVT1165::GetDACVolt(double* volts)
     std::uint8_t code = 0;
     I2CResult status = 0;
     if (!ReadRegister(kDACRegister, &code, &status)) {
-        regulator::Error() << "CI2CVoltageControlVT1165::GetDACVolt() - Failed to read OVERRIDE "
-                              "bit."
-                           << std::endl;
-        LogDetail(regulator::Error(), "CI2CVoltageControlVT1165::GetDACVolt() ", kOverrideRegister,
-                  status, code);
+        Error() << "CI2CVoltageControlVT1165::GetDACVolt() - Failed to read OVERRIDE "
+                   "bit."
+                << std::endl;
+        LogDetail(Error(), "CI2CVoltageControlVT1165::GetDACVolt() ", kOverrideRegister, status,
+                  code);
         return false;
     }
     *volts = DACCodeToVolt(code);

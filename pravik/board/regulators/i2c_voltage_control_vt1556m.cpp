@@ -5,7 +5,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 constexpr std::uint8_t kSetPointRegister = 0x02;
@@ -49,8 +48,7 @@ bool CI2CVoltageControlVT1556M::Detect()
     I2CResult status = 0;
     ReadRegister(kDeviceIdRegister, &id, &status);
     if (status != 0) {
-        regulator::Error() << "CI2CVoltageControlVT1556M::Detect() - Failed to read DEVICE_ID."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1556M::Detect() - Failed to read DEVICE_ID." << std::endl;
         return false;
     }
     Debug() << "CI2CVoltageControlVT1556M::Detect() - VT1556 device ID = 0x" << Hex(id)
@@ -119,8 +117,8 @@ bool CI2CVoltageControlVT1556M::SetDACVolt(const DACSetting& setting)
 {
     if (!WriteRegisterAndFreeBus(kHalfStepRegister, setting.halfStep) ||
         !WriteRegisterAndFreeBus(kDACRegister, setting.code)) {
-        regulator::Error() << "CI2CVoltageControlVT1556M::SetDACVolt() - Failed to set DAC Voltage."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1556M::SetDACVolt() - Failed to set DAC Voltage."
+                << std::endl;
         return false;
     }
     return true;
@@ -129,9 +127,9 @@ bool CI2CVoltageControlVT1556M::SetDACVolt(const DACSetting& setting)
 bool CI2CVoltageControlVT1556M::unBlock()
 {
     if (!WriteRegisterAndFreeBus(kUnlockRegister, kUnlockKey)) {
-        regulator::Error() << "CI2CVoltageControlVT1556M::unBlock() - Failed to unBlock the "
-                              "write protection."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1556M::unBlock() - Failed to unBlock the "
+                   "write protection."
+                << std::endl;
         return false;
     }
     return true;
@@ -140,8 +138,8 @@ bool CI2CVoltageControlVT1556M::unBlock()
 bool CI2CVoltageControlVT1556M::overrideDAC()
 {
     if (!WriteRegisterAndFreeBus(kOverrideRegister, kOverrideOn)) {
-        regulator::Error() << "CI2CVoltageControlVT1556M::overrideDAC() - Failed to override DAC."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1556M::overrideDAC() - Failed to override DAC."
+                << std::endl;
         return false;
     }
     return true;
@@ -155,8 +153,7 @@ bool CI2CVoltageControlVT1556M::GetVolt(double* volts)
     }
     SelectLine();
     if (!WriteRegisterAndFreeBus(kErrorVoltageEnableRegister, kErrorVoltageEnable)) {
-        regulator::Error() << "CI2CVoltageControlVT1556M::GetVolt() - Failed to enable VErr."
-                           << std::endl;
+        Error() << "CI2CVoltageControlVT1556M::GetVolt() - Failed to enable VErr." << std::endl;
         return false;
     }
     std::array<std::uint8_t, 2> nominal{};
@@ -164,7 +161,7 @@ bool CI2CVoltageControlVT1556M::GetVolt(double* volts)
     I2CResult status = 0;
     if (!ReadRegister(kNominalRegister, nominal.data(), &status, 2) ||
         !ReadRegister(kErrorVoltageRegister, error.data(), &status, 2)) {
-        regulator::Error() << kNominalReadFailed << std::endl;
+        Error() << kNominalReadFailed << std::endl;
         return false;
     }
     const double nominalVolts = 0.25 + nominal[1] * 0.01 + (nominal[0] >> 7) * 0.005;

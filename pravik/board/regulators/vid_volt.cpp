@@ -8,7 +8,6 @@
 
 namespace {
 
-using regulator::Debug;
 using regulator::Hex;
 
 }  // namespace

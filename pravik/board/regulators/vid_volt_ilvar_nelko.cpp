@@ -12,7 +12,7 @@ constexpr std::uint32_t kPinMask = 0x842001;
 
 CVIDVoltIlvarNelko::CVIDVoltIlvarNelko(CRegAccess* access) : CVIDVoltIlvar(access)
 {
-    regulator::Debug() << "CVIDVoltIlvarNelko::CVIDVoltIlvarNelko()" << std::endl;
+    Debug() << "CVIDVoltIlvarNelko::CVIDVoltIlvarNelko()" << std::endl;
     m_Pins.clear();
     for (std::uint32_t bit : {23u, 0u, 13u, 18u}) {
         AddPin(("GPIO_" + std::to_string(bit)).c_str(), kOutputRegister, bit, kInputRegister, bit);

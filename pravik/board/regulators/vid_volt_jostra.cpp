@@ -26,8 +26,7 @@ CVIDVoltJostra::CVIDVoltJostra(CRegAccess* access) : CVIDVolt(access, "CVIDVoltJ
     AddPin("GPIO_20", kSecondOutputRegister, 19, kInputRegister, 20);
     m_PinMask = kPinMask;
     const bool revision13 = IsRevision13Board();
-    regulator::Debug() << "CVIDVoltJostra::CVIDVoltJostra(), rev13 board = " << revision13
-                       << std::endl;
+    Debug() << "CVIDVoltJostra::CVIDVoltJostra(), rev13 board = " << revision13 << std::endl;
     if (revision13) {
         FillTable({1.18, 1.161, 1.142, 1.123, 1.104, 1.084, 1.065, 1.046, 1.027, 1.008, 0.988,
                    0.969, 0.95, 0.931, 0.912, 0.892});

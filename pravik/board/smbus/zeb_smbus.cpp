@@ -5,6 +5,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 
@@ -50,9 +51,10 @@ constexpr std::array<std::uint32_t, 5> kSouthbridges = {0x43531002, 0x43631002, 
                                                         kHubId};
 constexpr std::uint8_t kHostModeRegister = 0xD2;
 
-std::ostream& Error()
+// The Error stream, left in hexadecimal for the register values of the line.
+std::ostream& HexError()
 {
-    return CToolLog::Instance()->Error << std::hex;
+    return Error() << std::hex;
 }
 
 }  // namespace
@@ -185,8 +187,8 @@ bool CZebSMBUS::AcquireSemaphore()
             }
         }
     }
-    Error() << "CZebSMBUS::AcquireSemaphore() - the host semaphore of SMBus " << m_Index
-            << " was not granted" << std::endl;
+    HexError() << "CZebSMBUS::AcquireSemaphore() - the host semaphore of SMBus " << m_Index
+               << " was not granted" << std::endl;
     return false;
 }
 
@@ -209,7 +211,8 @@ bool CZebSMBUS::IdleWait()
             return true;
         }
     }
-    Error() << "CZebSMBUS::IdleWait() - time-out, SMBus " << m_Index << " stays busy" << std::endl;
+    HexError() << "CZebSMBUS::IdleWait() - time-out, SMBus " << m_Index << " stays busy"
+               << std::endl;
     return false;
 }
 
@@ -229,8 +232,8 @@ bool CZebSMBUS::WaitForCompletion()
             return true;
         }
     }
-    Error() << "CZebSMBUS::WaitForCompletion() - time-out, host status 0x" << unsigned{status}
-            << std::endl;
+    HexError() << "CZebSMBUS::WaitForCompletion() - time-out, host status 0x" << unsigned{status}
+               << std::endl;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -12,16 +13,6 @@ namespace {
 namespace driverstates = pravik::driverstates;
 
 constexpr std::uint32_t kEngineLevels = 8;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 }  // namespace
 

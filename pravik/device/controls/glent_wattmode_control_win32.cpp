@@ -6,17 +6,13 @@
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 
 namespace {
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 CEnvironment* Environment()
 {

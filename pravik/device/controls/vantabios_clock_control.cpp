@@ -11,6 +11,7 @@
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -21,16 +22,6 @@ constexpr std::uint32_t kFirstGPUPLLFormat = 2;
 constexpr std::uint32_t kFirstGPUPLLContent = 2;
 constexpr const char* kNoImage =
     "CVANTABIOSClockControl::GetDefaultClocks() - cannot find valid ROM image";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 // Bytes of the firmware information table each reader needs.
 constexpr std::uint32_t kDefaultClocksEnd = vbios::kFirmwareDefaultMemoryClock + 4;

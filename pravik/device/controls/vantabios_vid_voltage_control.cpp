@@ -1,6 +1,7 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -17,11 +18,6 @@ constexpr std::uint32_t kFirstPinRegister = 414;
 constexpr std::uint32_t kMaxFormulaSteps = 32;
 // The SetVoltage command table's voltage type for the maximum VDDC of the fitted chip.
 constexpr std::uint8_t kMaxVoltageType = 6;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 }  // namespace
 

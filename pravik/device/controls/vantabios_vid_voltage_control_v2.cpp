@@ -4,6 +4,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -17,11 +18,6 @@ constexpr std::uint32_t kEntryCount = 18;
 constexpr std::uint32_t kFirstEntry = 22;
 constexpr std::uint32_t kEntrySize = 4;
 constexpr std::uint8_t kMaxVoltageType = 6;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 // The line under a rail's heading.
 const char* Underline(CVoltageControl::Rail rail)

@@ -9,6 +9,7 @@
 #include "pravik/device/controls/vantabios_voltage_objects.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -37,11 +38,6 @@ constexpr std::uint32_t kLastVoltageId = 0xFF04;
 // The SetVoltage command table's VDDC type and its mode that looks a voltage id up.
 constexpr std::uint8_t kVDDCType = 1;
 constexpr std::uint8_t kVoltageIdMode = 6;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 bool IsLeakageMode(std::uint8_t mode)
 {

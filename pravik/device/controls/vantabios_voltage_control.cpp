@@ -8,7 +8,7 @@
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -34,16 +34,6 @@ constexpr std::uint32_t kInfoFirstEntry = 15;
 // How the ROM header's content revision tells the SetVoltage table the level.
 constexpr std::uint8_t kSetByIndex = 1;
 constexpr std::uint8_t kSetByMillivolts = 2;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 // What differs between the rails of the older tables.
 struct InfoRail {

@@ -9,6 +9,7 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace vbios_voltage {
@@ -19,11 +20,6 @@ constexpr std::uint8_t kSetVoltageTable = 67;
 constexpr std::uint32_t kShiftTableOffset = 8;
 constexpr std::uint32_t kUsedShifts = 8;
 constexpr std::uint32_t kRegisterBits = 32;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
 
 std::ostream& Error(const char* owner)
 {

@@ -8,6 +8,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -23,16 +24,6 @@ constexpr std::uint32_t kSharedClockInfoFlag = 1;
 constexpr std::uint32_t kReportedLevels = 3;
 constexpr const char* kBefore = "WattmodeTable before changes..";
 constexpr const char* kAfter = "WattmodeTable after changes..";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 bool IsLorvik(CGraphicsDevice* device)
 {

@@ -7,7 +7,7 @@
 #include "pravik/device/controls/generic_voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
@@ -18,16 +18,6 @@ namespace driverstates = pravik::driverstates;
 
 // The table holds millivolts as u16.
 constexpr std::uint32_t kHighestMillivolts = 0xFFFF;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug << std::dec;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error << std::dec;
-}
 
 // The texts of one rail's operations.
 struct RailTexts {

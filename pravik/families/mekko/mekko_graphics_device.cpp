@@ -11,7 +11,7 @@
 #include "pravik/families/mekko/mekko_i2c_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -34,16 +34,6 @@ constexpr std::uint32_t kFallbackReferenceClock = 2700;
 
 // The expansion ROM's clock, switched on in PLL registers 0/1 while the ROM is read.
 constexpr std::uint32_t kRomClockEnable = 0x02000000;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -18,11 +18,6 @@ constexpr std::uint32_t kPulseSkipping = 3102;
 constexpr std::uint32_t kPulseSkipControl = 3105;
 constexpr std::uint32_t kPostDividerEnable = 1u << 24;
 constexpr std::uint32_t kPulseSkipEnable = 1u << 20;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::unique_ptr<CLorvikSPMclkControl> MakeSPMclkControl(CGraphicsDevice* device)
 {

@@ -5,6 +5,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
@@ -64,11 +65,6 @@ std::uint32_t WithDividers(std::uint32_t value, const Entry& entry)
     value = WithBits(value, 8, 3, entry.feedbackDivider2 - 1);
     value = WithBits(value, 13, 9, entry.referenceDivider - 1);
     return WithBits(value, 15, 14, entry.postDivider - 1);
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
 }
 
 }  // namespace

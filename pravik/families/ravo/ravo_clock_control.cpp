@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/files.h"
 
@@ -36,11 +37,6 @@ constexpr std::uint32_t kMaxWaitReads = 1000000;
 constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
     return (value >> low) & ((1u << (high - low + 1)) - 1);
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
 }
 
 // "0x" and eight upper-case hexadecimal digits.
@@ -124,8 +120,8 @@ bool CRavoClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engi
     if (dpm && (FindDPMIndexRegister() == 0 || !SuspendDPM())) {
         return false;
     }
-    const bool result = CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut,
-                                                          memoryClock, memoryClockOut, flags);
+    const bool result = CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut, memoryClock,
+                                                          memoryClockOut, flags);
     if (!dpm) {
         return result;
     }
@@ -162,7 +158,8 @@ void CRavoClockControl::UpdateDPMStep()
     const std::uint32_t levelValue = m_pDevice->MMRegRead32(levelRegister);
     m_pDevice->MMRegWrite32(part1Register, (part1 & 0xFFF80000) | Bits(spll, 4, 2) << 16 |
                                                Bits(spll, 12, 5) << 8 | Bits(spll, 23, 16));
-    m_pDevice->MMRegWrite32(part1Register + 1, (part2 & 0xBFFFFC00) | Bits(pulseSkip, 31, 31) << 30 |
+    m_pDevice->MMRegWrite32(part1Register + 1, (part2 & 0xBFFFFC00) |
+                                                   Bits(pulseSkip, 31, 31) << 30 |
                                                    Bits(spll, 24, 24) << 9 | Bits(pulseSkip, 8, 0));
     m_pDevice->MMRegWrite32(levelRegister, (levelValue & 0xFFF00000) | Bits(mpll, 24, 24) << 19 |
                                                Bits(mpll, 4, 2) << 16 | Bits(mpll, 12, 5) << 8 |
@@ -176,8 +173,8 @@ bool CRavoClockControl::WaitForBits(std::uint32_t reg, std::uint32_t bits, const
             return true;
         }
     }
-    CToolLog::Instance()->Error << std::dec << caller << " - register " << reg
-                                << " did not confirm" << std::endl;
+    CToolLog::Instance()->Error << std::dec << caller << " - register " << reg << " did not confirm"
+                                << std::endl;
     return false;
 }
 
@@ -256,8 +253,8 @@ bool CRavoClockControl::GetDPMMemoryClock(std::uint32_t* clock)
     const std::uint32_t level = m_pDevice->MMRegRead32(kFirstLevel + Bits(profile, 3, 2));
     const std::uint32_t extension = m_pDevice->MMRegRead32(kMpllExtension);
     const std::uint32_t feedback = ((Bits(extension, 3, 0) * 256 + Bits(level, 15, 8)) | 1u) + 1;
-    std::uint32_t value = feedback * m_referenceClock /
-                          (Bits(extension, 6, 4) * 8 + Bits(level, 18, 16) + 1);
+    std::uint32_t value =
+        feedback * m_referenceClock / (Bits(extension, 6, 4) * 8 + Bits(level, 18, 16) + 1);
     const std::uint32_t post =
         ((Bits(level, 7, 4) + Bits(level, 3, 0)) * Bits(level, 19, 19) + 1) * Bits(level, 8, 8) + 1;
     *clock = (value / post) >> 1;

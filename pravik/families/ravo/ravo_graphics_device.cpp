@@ -25,25 +25,26 @@
 #include "pravik/families/ravo/dulmo_sid_control.h"
 #include "pravik/families/ravo/fasko_sid_control.h"
 #include "pravik/families/ravo/lorvik_clock_control.h"
-#include "pravik/families/ravo/pcie_control_ulmar.h"
 #include "pravik/families/ravo/ravo_clock_control.h"
-#include "pravik/families/ravo/ravo_dc_counter_control.h"
-#include "pravik/families/ravo/ravo_display_control.h"
 #include "pravik/families/ravo/ravo_i2c_control.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
-#include "pravik/families/ravo/ravo_rom_control.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/ravo/ulmar_clock_control.h"
 #include "pravik/families/ravo/ulmar_voltage_control.h"
 #include "pravik/families/ravo/ulmar_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
-#include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
-#include "pravik/families/sorlen/ulmar_i2c_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
+#include "pravik/families/shared/lorvik_qvx_pll_control.h"
+#include "pravik/families/shared/pcie_control_ulmar.h"
+#include "pravik/families/shared/ravo_dc_counter_control.h"
+#include "pravik/families/shared/ravo_display_control.h"
+#include "pravik/families/shared/ravo_rom_control.h"
+#include "pravik/families/shared/ulmar_i2c_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -102,16 +103,6 @@ constexpr std::uint32_t kLorvikMemoryCounter = 8;
 // Displays.
 constexpr std::uint32_t kDisplayHoldRegister = 2051;
 constexpr std::uint32_t kDisplayHoldBit = 0x1;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // One construction: a std::exception leaves the slot empty and its text on the Debug stream.
 template <class Control, class Make>
@@ -274,13 +265,12 @@ void CRavoGraphicsDevice::BuildControls()
         });
         BuildRow(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
     }
-    Debug() << "UPLL_CONTROL = " << std::dec << reinterpret_cast<std::uintptr_t>(m_pQVXControl.get())
-            << std::endl;
+    Debug() << "UPLL_CONTROL = " << std::dec
+            << reinterpret_cast<std::uintptr_t>(m_pQVXControl.get()) << std::endl;
     Debug() << "CRavoGraphicsDevice:: instantiating CVIPControl member" << std::endl;
     BuildRow(m_pVIPControl, [this] { return std::make_unique<CVIPControlRavo>(this); });
     Debug() << "CRavoGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
-    BuildRow(m_pDCCounterControl,
-             [this] { return std::make_unique<CRavoDCCounterControl>(this); });
+    BuildRow(m_pDCCounterControl, [this] { return std::make_unique<CRavoDCCounterControl>(this); });
     BuildSIDControl();
 }
 
@@ -292,8 +282,7 @@ std::vector<std::uint32_t> CRavoGraphicsDevice::UlmarI2CLines()
         lines.push_back(8);
     }
     if (pravik::IsDulmoDevice(this) || pravik::IsBriskoDevice(this) ||
-        pravik::IsFaskoDevice(this) || pravik::IsCendoDevice(this) ||
-        pravik::IsEmrikDevice(this)) {
+        pravik::IsFaskoDevice(this) || pravik::IsCendoDevice(this) || pravik::IsEmrikDevice(this)) {
         lines.push_back(4);
     }
     return lines;
@@ -386,8 +375,9 @@ void CRavoGraphicsDevice::BuildVoltageControl()
         m_pVoltageControl.reset();
         Debug() << error.what() << std::endl;
     }
-    Debug() << (m_pVoltageControl != nullptr ? "CRavoGraphicsDevice:: VoltageControl Detected "
-                                             : "CRavoGraphicsDevice:: VoltageControl not available ")
+    Debug() << (m_pVoltageControl != nullptr
+                    ? "CRavoGraphicsDevice:: VoltageControl Detected "
+                    : "CRavoGraphicsDevice:: VoltageControl not available ")
             << std::endl;
 }
 
@@ -409,8 +399,7 @@ void CRavoGraphicsDevice::BuildCurrentControl()
 {
     Debug() << "Current Control" << std::endl;
     if (pravik::IsFaskoDevice(this) && !pravik::IsFaskoAltDevice(this)) {
-        Debug() << "CRavoGraphicsDevice:: Quabb detected in non-Duomar configuration "
-                << std::endl;
+        Debug() << "CRavoGraphicsDevice:: Quabb detected in non-Duomar configuration " << std::endl;
         BuildRow(m_pCurrentControl,
                  [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); });
         Debug() << "CRavoGraphicsDevice:: using CADS1112CurrentControl " << std::endl;
@@ -505,8 +494,7 @@ void CRavoGraphicsDevice::EnableDisplays()
 
 std::uint32_t CRavoGraphicsDevice::MeasureClock(std::uint32_t counter)
 {
-    const std::uint32_t reference =
-        IsLorvikPart() ? kLorvikCounterReference : GetReferenceClock();
+    const std::uint32_t reference = IsLorvikPart() ? kLorvikCounterReference : GetReferenceClock();
     MMRegWrite32(kCounterSelect, counter | kCounterStart);
     MMRegRead32(kCounterSelect);
     MMRegWrite32(kCounterSelect, counter | kCounterRun);
@@ -532,8 +520,7 @@ bool CRavoGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterI
 }
 
 bool CRavoGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
-                                               std::uint32_t* memoryClock,
-                                               std::uint32_t /*unused*/)
+                                               std::uint32_t* memoryClock, std::uint32_t /*unused*/)
 {
     *engineClock = MeasureClock(kEngineCounter);
     *memoryClock =
@@ -587,8 +574,8 @@ bool CRavoGraphicsDevice::IsLaterRavoChip()
     const auto in = [id](std::uint16_t first, std::uint16_t last) {
         return id >= first && id <= last;
     };
-    return in(0x9500, 0x951F) || in(0x95C0, 0x95DF) || in(0x9590, 0x959F) ||
-           in(0x9610, 0x9617) || in(0x9710, 0x9717);
+    return in(0x9500, 0x951F) || in(0x95C0, 0x95DF) || in(0x9590, 0x959F) || in(0x9610, 0x9617) ||
+           in(0x9710, 0x9717);
 }
 
 bool CRavoGraphicsDevice::IsIntegratedGPU()

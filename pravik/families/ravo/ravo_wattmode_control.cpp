@@ -4,8 +4,8 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
 
 namespace {
 
@@ -19,11 +19,6 @@ constexpr std::uint32_t kModeApplied = 1u << 31;
 constexpr std::uint32_t kNotSupported = 2;
 constexpr std::uint32_t kProfileCount = 3;
 const char* const kProfileNames[kProfileCount] = {"Low", "Medium", "High"};
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 
@@ -112,8 +107,7 @@ bool CRavoWattmodeControl::QueryDPMStatusReport(char* /*buffer*/, std::uint32_t 
     return false;
 }
 
-std::uint32_t CRavoWattmodeControl::ForceDPMState(std::uint32_t /*domain*/,
-                                                  std::uint32_t /*state*/)
+std::uint32_t CRavoWattmodeControl::ForceDPMState(std::uint32_t /*domain*/, std::uint32_t /*state*/)
 {
     return kNotSupported;
 }

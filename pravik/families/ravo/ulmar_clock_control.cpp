@@ -7,7 +7,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -32,11 +32,6 @@ constexpr unsigned kGeneralProfileShift = 6;
 constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
     return (value >> low) & ((1u << (high - low + 1)) - 1);
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
 }
 
 [[noreturn]] void NotImplemented(const char* operation)
@@ -72,8 +67,8 @@ bool CUlmarClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* eng
                                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                                    ClockFlags flags)
 {
-    const bool result = CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut,
-                                                          memoryClock, memoryClockOut, flags);
+    const bool result = CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut, memoryClock,
+                                                          memoryClockOut, flags);
     Debug() << "CUlmarClockControl::SetClocks, result = " << pravik::Hex(result ? 1u : 0u, 8)
             << std::endl;
     return result;
@@ -201,10 +196,9 @@ void CUlmarClockControl::UpdateDPMStep()
         m_pDevice->MMRegWrite32(part1Register, (part1 & 0xFFF80000) | Bits(spll, 4, 2) << 16 |
                                                    Bits(spll, 12, 5) << 8 | Bits(spll, 23, 16));
         const std::uint32_t part2 = m_pDevice->MMRegRead32(part1Register + 1);
-        m_pDevice->MMRegWrite32(part1Register + 1, (part2 & 0xBFFFFC00) |
-                                                       Bits(pulseSkip, 31, 31) << 30 |
-                                                       Bits(spll, 24, 24) << 9 |
-                                                       Bits(pulseSkip, 8, 0));
+        m_pDevice->MMRegWrite32(part1Register + 1,
+                                (part2 & 0xBFFFFC00) | Bits(pulseSkip, 31, 31) << 30 |
+                                    Bits(spll, 24, 24) << 9 | Bits(pulseSkip, 8, 0));
     }
     for (std::uint32_t level = 0; level < kLevels; ++level) {
         const std::uint32_t value = m_pDevice->MMRegRead32(kFirstLevel + level);

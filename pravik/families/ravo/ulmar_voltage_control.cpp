@@ -4,17 +4,12 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/vid_volt_fasko.h"
-#include "pravik/families/sorlen/sorlen_voltage_control.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/families/shared/sorlen_voltage_control.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
 constexpr std::uint32_t kConverterLine = 4;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
-#include "pravik/families/sorlen/power_state_change.h"
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
 #include "pravik/powerstate/device_host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -59,16 +59,6 @@ constexpr std::uint32_t kRLCData = 4044;
 constexpr std::uint32_t kRLCStatus = 496;
 
 const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -280,16 +270,18 @@ std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::ui
         m_pDevice->MMRegRead32(kLowState);
         m_pDevice->MMRegRead32(kMedState);
         SetStateBits({{kHighState, true}, {kLowState, false}, {kMedState, false}});
-        timeout = "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
-                  "transition to HIGH state";
+        timeout =
+            "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
+            "transition to HIGH state";
         break;
     case 1:
         m_pDevice->MMRegRead32(kLowState);
         m_pDevice->MMRegRead32(kMedState);
         m_pDevice->MMRegRead32(kHighState);
         SetStateBits({{kMedState, true}, {kLowState, false}, {kHighState, false}});
-        timeout = "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
-                  "transition to MED state";
+        timeout =
+            "CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to force "
+            "transition to MED state";
         break;
     case 0:
         m_pDevice->MMRegRead32(kLowState);
@@ -299,8 +291,8 @@ std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::ui
         timeout = lowTimeout;
         break;
     default:
-        Debug() << std::dec << "CUlmarWattmodeControl::ForceDPMState() - unknown state = "
-                << state << std::endl;
+        Debug() << std::dec << "CUlmarWattmodeControl::ForceDPMState() - unknown state = " << state
+                << std::endl;
         return 1;
     }
     if (!WaitForState(state)) {

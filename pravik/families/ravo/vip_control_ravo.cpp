@@ -4,6 +4,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -24,16 +25,6 @@ constexpr std::uint32_t kPortRetries = 100;
 constexpr std::uint32_t kRegister785 = 785;
 constexpr std::uint32_t kRegister646 = 646;
 constexpr std::uint32_t kRegister647 = 647;
-
-std::ostream& Warning()
-{
-    return CToolLog::Instance()->Warning;
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::uint32_t Address(std::uint8_t channel, std::uint32_t reg)
 {
@@ -64,8 +55,8 @@ bool CVIPControlRavo::Init()
     }
     std::uint32_t divider = m_minimumDivider;
     while (divider <= m_maximumDivider && megahertz / divider > m_maximumClock) {
-        Debug() << std::dec << "CVIPControlRavo::Init() - clkdiv = " << divider << ", VIP clk = "
-                << megahertz / divider << std::endl;
+        Debug() << std::dec << "CVIPControlRavo::Init() - clkdiv = " << divider
+                << ", VIP clk = " << megahertz / divider << std::endl;
         divider += 2;
     }
     // No divider brings a memory clock of 7620 MHz or more down far enough: the largest is used.

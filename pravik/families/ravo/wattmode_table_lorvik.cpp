@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 using namespace wattmode;
@@ -16,16 +17,6 @@ constexpr std::uint32_t kSecondEngineClock = 3;
 constexpr std::uint32_t kIgpMemoryClock = 6;
 constexpr std::uint32_t kIgpVddc = 10;
 constexpr std::uint32_t kIgpEntrySize = 12;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 
@@ -106,24 +97,27 @@ bool CWattmodeTableLorvik::ForEachMatch(std::uint32_t mode, std::uint32_t level,
 std::uint32_t CWattmodeTableLorvik::GetEngineClock(std::uint32_t mode, std::uint32_t level)
 {
     std::uint32_t clock = 0;
-    ForEachMatch(mode, level, "::GetEngineClock() mode = ",
-                 [&](std::uint8_t* record) { clock = Clock(record + kFirstEngineClock); });
+    ForEachMatch(mode, level, "::GetEngineClock() mode = ", [&](std::uint8_t* record) {
+        clock = Clock(record + kFirstEngineClock);
+    });
     return clock;
 }
 
 std::uint32_t CWattmodeTableLorvik::GetMemoryClock(std::uint32_t mode, std::uint32_t level)
 {
     std::uint32_t clock = 0;
-    ForEachMatch(mode, level, "::GetMemoryClock() mode = ",
-                 [&](std::uint8_t* record) { clock = Clock(record + kIgpMemoryClock); });
+    ForEachMatch(mode, level, "::GetMemoryClock() mode = ", [&](std::uint8_t* record) {
+        clock = Clock(record + kIgpMemoryClock);
+    });
     return clock;
 }
 
 std::uint32_t CWattmodeTableLorvik::GetVDDC(std::uint32_t mode, std::uint32_t level)
 {
     std::uint32_t vddc = 0;
-    ForEachMatch(mode, level, "::GetEngineClock() mode = ",
-                 [&](std::uint8_t* record) { vddc = Word(record + kIgpVddc); });
+    ForEachMatch(mode, level, "::GetEngineClock() mode = ", [&](std::uint8_t* record) {
+        vddc = Word(record + kIgpVddc);
+    });
     return vddc;
 }
 
@@ -146,8 +140,9 @@ bool CWattmodeTableLorvik::SetMemoryClock(std::uint32_t mode, std::uint32_t leve
 
 bool CWattmodeTableLorvik::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)
 {
-    return ForEachMatch(mode, level, "::SetVDDC() mode = ",
-                        [vddc](std::uint8_t* record) { StoreWord(record + kIgpVddc, vddc); });
+    return ForEachMatch(mode, level, "::SetVDDC() mode = ", [vddc](std::uint8_t* record) {
+        StoreWord(record + kIgpVddc, vddc);
+    });
 }
 
 bool CWattmodeTableLorvik::SetInEveryEntry(const char* operation, const char* valueText,
@@ -163,8 +158,9 @@ bool CWattmodeTableLorvik::SetInEveryEntry(const char* operation, const char* va
         if (entry.BootState != 0 || entry.ULVState != 0) {
             continue;
         }
-        Line(Debug(), "::") << operation << "() ulClockInfoEntryOffset = "
-                            << entry.ClockInfoEntryOffset << std::endl;
+        Line(Debug(), "::") << operation
+                            << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
+                            << std::endl;
         if (std::uint8_t* record = ClockInfo(entry)) {
             store(record);
         }
@@ -174,10 +170,9 @@ bool CWattmodeTableLorvik::SetInEveryEntry(const char* operation, const char* va
 
 bool CWattmodeTableLorvik::SetEngineClockAll(std::uint32_t clock)
 {
-    return SetInEveryEntry("SetEngineClockAll", "(), clock = ", clock,
-                           [clock](std::uint8_t* record) {
-                               StoreClock(record + kSecondEngineClock, clock);
-                           });
+    return SetInEveryEntry(
+        "SetEngineClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreClock(record + kSecondEngineClock, clock); });
 }
 
 bool CWattmodeTableLorvik::SetMemoryClockAll(std::uint32_t /*clock*/)
@@ -237,8 +232,7 @@ bool CWattmodeTableLorvik::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*
 
 bool CWattmodeTableLorvik::GetFlagSetInAnyClockInfo(std::uint32_t /*flag*/, bool* /*found*/)
 {
-    Line(CToolLog::Instance()->Warning, "::GetFlagSetInAnyClockInfo() not supported.")
-        << std::endl;
+    Line(CToolLog::Instance()->Warning, "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -42,11 +43,6 @@ constexpr std::uint32_t kSpreadOff = 2;
 
 constexpr std::uint32_t kRefDivSetting = 3;
 constexpr std::uint32_t kVCOStep = 50;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

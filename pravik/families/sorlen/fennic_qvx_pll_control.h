@@ -4,8 +4,8 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/upll_search.h"
+#include "pravik/families/shared/upll_post_divider.h"
 #include "pravik/families/sorlen/upll_454_sequence.h"
-#include "pravik/families/sorlen/upll_post_divider.h"
 
 // The UPLL of the Fennic (Ilvar) parts, which clocks the video decoder with VCLK and DCLK. The
 // control holds the PLL's dividers (feedback divider with 14 fraction bits, reference divider,

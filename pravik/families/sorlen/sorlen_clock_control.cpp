@@ -7,8 +7,8 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/sorlen/sorlen_device_services.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/files.h"
 

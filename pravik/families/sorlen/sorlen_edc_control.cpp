@@ -7,7 +7,7 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ constexpr std::uint32_t kCountEventIds = 4;
 const char* const kStatusNames[] = {"WEDC(0:DIS 1:EN)", "Write REPLAY", "REDC(0:DIS 1:EN)",
                                     "Read REPLAY"};
 
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
 [[noreturn]] void Invalid(const std::string& operation, const char* what)
 {
     throw std::range_error(operation + "() - " + what + " invalid");
@@ -58,8 +53,7 @@ std::ostream& Debug()
 
 [[noreturn]] void NotImplemented(const char* operation)
 {
-    throw std::runtime_error(std::string("CSorlenEDCControl::") + operation +
-                             " - not implemented");
+    throw std::runtime_error(std::string("CSorlenEDCControl::") + operation + " - not implemented");
 }
 
 std::uint64_t Bit(std::uint32_t value, unsigned bit)
@@ -89,8 +83,8 @@ CSorlenEDCControl::CSorlenEDCControl(CGraphicsDevice* device, std::uint32_t tile
         RestoreTileSelect();
         AssignEvent(counters[4], (events >> kEvent0Shift) & kEventBits);
         AssignEvent(counters[5], (events >> kEvent1Shift) & kEventBits);
-        Debug() << std::dec << "mc_tile_id = " << tile << ", MC_ARB_PERF_MON_CNTL1 = 0x"
-                << std::hex << events << std::endl;
+        Debug() << std::dec << "mc_tile_id = " << tile << ", MC_ARB_PERF_MON_CNTL1 = 0x" << std::hex
+                << events << std::endl;
     }
     m_tileNames = {"MCDW", "MCDX", "MCDY", "MCDZ"};
     m_pDevice->MMRegWrite32(kIndirectIndex, kSwitchTableIndex);
@@ -188,9 +182,9 @@ const std::string& CSorlenEDCControl::GetMCTileName(std::uint32_t tile)
 std::uint8_t CSorlenEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32_t counter)
 {
     const Counter& record = Record("CSorlenEDCControl::GetCounterProperty", tile, counter);
-    Debug() << std::dec << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = "
-            << counter << ", index = " << tile * kCountersPerTile + counter << ", prop = "
-            << std::hex << record.property << std::endl;
+    Debug() << std::dec << "GetCounterProperty mc_tile_id = " << tile
+            << ", counter_id = " << counter << ", index = " << tile * kCountersPerTile + counter
+            << ", prop = " << std::hex << record.property << std::endl;
     return static_cast<std::uint8_t>(record.property);
 }
 
@@ -203,8 +197,7 @@ const std::string& CSorlenEDCControl::GetCounterName(std::uint32_t tile, std::ui
     return record.name;
 }
 
-const std::string& CSorlenEDCControl::GetCounterEventName(std::uint32_t tile,
-                                                          std::uint32_t counter)
+const std::string& CSorlenEDCControl::GetCounterEventName(std::uint32_t tile, std::uint32_t counter)
 {
     const Counter& record = Record("CGVEDCControl::GetCounterName", tile, counter);
     Debug() << std::dec << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
@@ -348,8 +341,7 @@ std::uint32_t CSorlenEDCControl::GetMCQualityCheckSize(std::uint32_t /*channel*/
     NotImplemented("GetMCQualityCheckSize");
 }
 
-bool CSorlenEDCControl::SetQualityCheckControl(std::uint32_t /*channel*/,
-                                               std::uint32_t /*control*/)
+bool CSorlenEDCControl::SetQualityCheckControl(std::uint32_t /*channel*/, std::uint32_t /*control*/)
 {
     throw std::runtime_error("not implemented");
 }

@@ -21,15 +21,20 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/ravo/ravo_display_control.h"
-#include "pravik/families/ravo/ravo_rom_control.h"
+#include "pravik/families/shared/ravo_display_control.h"
+#include "pravik/families/shared/ravo_rom_control.h"
+#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/sorlen_voltage_control.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/shared/ulmar_i2c_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/fennic_mc_control.h"
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_dc_counter_control.h"
-#include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
@@ -37,13 +42,9 @@
 #include "pravik/families/sorlen/sorlen_reset_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
-#include "pravik/families/sorlen/sorlen_voltage_control.h"
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
-#include "pravik/families/sorlen/ulmar_i2c_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -102,11 +103,6 @@ constexpr const char kI2CCurrentBoardCode[] = "B39A";
 
 // The last status value computed, shared by every Sorlen device.
 double g_dLastDeviceStatusValue = 0.0;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 [[noreturn]] void ThrowNotSupported(const char* operation)
 {

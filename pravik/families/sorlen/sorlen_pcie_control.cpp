@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
@@ -17,11 +18,6 @@ constexpr std::uint32_t kGen2Strap = 5383;
 constexpr std::uint32_t kGen2StrapBit = 1u << 3;
 constexpr std::uint32_t kSpeedPolls = 1000;
 constexpr std::uint32_t kWidthByRequest = 2;
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -14,11 +14,6 @@ constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
 constexpr std::uint32_t kFeedbackLimit = 4095;
 constexpr std::uint32_t kRefDivSetting = 3;
 constexpr std::uint32_t kVCOStep = 50;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/sorlen/high_low_upll_control.h"
+#include "pravik/families/shared/high_low_upll_control.h"
 #include "pravik/families/sorlen/upll_454_sequence.h"
 
 // The UPLL of the Sorlen parts other than the Ilvar ones: the Fennic PLL of 454-456 (feedback

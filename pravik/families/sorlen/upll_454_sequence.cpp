@@ -5,6 +5,7 @@
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -33,11 +34,6 @@ constexpr std::uint32_t kTurnOffFeedback = 1u << 0;
 constexpr std::uint32_t kResetWait = 10000;
 constexpr std::uint32_t kPollWait = 1000;
 constexpr int kPollReads = 10;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

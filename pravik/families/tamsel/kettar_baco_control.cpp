@@ -7,7 +7,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
@@ -165,11 +165,6 @@ void RunSteps(CGraphicsDevice& device, std::span<const RegisterStep> steps)
             device.MMRegWrite32(step.reg, (device.MMRegRead32(step.reg) & ~step.clear) | step.set);
         }
     }
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_outlier.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -80,11 +81,6 @@ constexpr std::array<StatusCounter, 4> kStatusCounters = {{
 constexpr std::array<const char*, 4> kChannelNames = {"A", "B", "C", "D"};
 constexpr std::array<const char*, 8> kSubChannelNames = {"A0", "A1", "B0", "B1",
                                                          "C0", "C1", "D0", "D1"};
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::uint32_t ConvertToEventID(std::uint32_t enumId)
 {

@@ -8,9 +8,10 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -22,11 +23,6 @@ constexpr std::uint32_t kFeedbackBits = 0x3FFFFFF;
 constexpr double kFeedbackScale = 1.0 / 16384.0;
 constexpr std::uint32_t kUniformClockInfoFlag = 0x1;
 constexpr std::uint32_t kDPMMonitorRestart = 0x1A;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {

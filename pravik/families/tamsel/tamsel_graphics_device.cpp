@@ -22,12 +22,13 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/ravo/ravo_rom_control.h"
+#include "pravik/families/shared/ravo_rom_control.h"
+#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
-#include "pravik/families/sorlen/sorlen_device_services.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/kettar_baco_control.h"
 #include "pravik/families/tamsel/orlin_edc_control.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
@@ -40,11 +41,11 @@
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 #include "pravik/families/tamsel/tamsel_sid_control.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -93,11 +94,6 @@ constexpr std::uint32_t kADS1112Line = 9;
 
 // The clock calibration against the 100 MHz PCIe reference, shared by all devices.
 double g_ClockCalibration = 1.0;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 [[noreturn]] void ThrowNotSupported(const char* operation)
 {

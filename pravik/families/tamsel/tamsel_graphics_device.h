@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/ravo/ravo_generation_device.h"
-#include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/shared/ravo_generation_device.h"
+#include "pravik/families/shared/sorlen_device_services.h"
 
 // The device object of a Tamsel-family GPU (device ids 0x6880-0x68FF: Orlin, Pashel, Kettar,
 // Vimble). Initialize tests the register aperture, refuses a device in the ultra-low-power

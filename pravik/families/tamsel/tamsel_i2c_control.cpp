@@ -8,6 +8,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/clock.h"
 
@@ -49,11 +50,6 @@ constexpr std::uint32_t kMaxReadCount = 65535;
 bool Contains(const std::vector<std::uint32_t>& lines, std::uint32_t line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
 }
 
 void LogBytes(std::ostream& stream, const std::uint8_t* bytes, std::uint32_t count)

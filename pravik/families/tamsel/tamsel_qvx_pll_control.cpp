@@ -7,6 +7,7 @@
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -62,11 +63,6 @@ constexpr std::uint32_t kVCOStep = 50;
 constexpr std::uint32_t kResetWait = 10000;
 constexpr std::uint32_t kPollWait = 1000;
 constexpr int kPollReads = 10;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 // Lines of the spread-spectrum operations: a name padded to the width of the others.
 std::ostream& SpreadLine(const char* operation, const char* name)
@@ -149,7 +145,8 @@ bool CTamselQVXPLLControl::GetQVXCLK(std::uint32_t* vclk, std::uint32_t* dclk)
 
 // Candidates from the maximum VCO down to the minimum; a candidate counts when neither clock
 // exceeds its target, and ties keep the higher VCO.
-CTamselQVXPLLControl::Choice CTamselQVXPLLControl::SearchVCO(const Clocks& targets, std::uint32_t mode)
+CTamselQVXPLLControl::Choice CTamselQVXPLLControl::SearchVCO(const Clocks& targets,
+                                                             std::uint32_t mode)
 {
     auto best = pravik::upll::Choice::Start(m_ulMaxVCO);
     for (std::uint32_t candidate = m_ulMaxVCO; candidate >= kMinVCO && best.score != 0;
@@ -157,7 +154,8 @@ CTamselQVXPLLControl::Choice CTamselQVXPLLControl::SearchVCO(const Clocks& targe
         SetUPLLVCO(candidate);
         const Clocks reached = SearchPostDividers(targets);
         if (reached.vclk <= targets.vclk && reached.dclk <= targets.dclk) {
-            pravik::upll::Consider(best, candidate, pravik::upll::Rate(targets, reached, mode), mode);
+            pravik::upll::Consider(best, candidate, pravik::upll::Rate(targets, reached, mode),
+                                   mode);
         }
     }
     return best;

@@ -6,9 +6,10 @@
 #include <utility>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/smc_table_files.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -31,16 +32,6 @@ constexpr std::uint64_t kRamBytes = 0x10000;
 constexpr std::uint32_t kBlockAddressBits = 0xFFFC;
 constexpr std::uint32_t kPollDelayMicroseconds = 1000;
 constexpr const char* kStopFile = "cac_dpm_monitor_stop";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {

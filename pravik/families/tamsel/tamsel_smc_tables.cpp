@@ -4,10 +4,10 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/smc_table_files.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {
@@ -19,21 +19,6 @@ constexpr std::size_t kDpm2TableWord = 10;
 // Words 0 and 4 to 8 of the DPM2 table belong to the firmware.
 constexpr std::uint32_t kDpm2FirmwareWords = 0x1F1;
 constexpr std::size_t kLongestCacWeightLine = 511;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
-
-std::ostream& Warning()
-{
-    return CToolLog::Instance()->Warning;
-}
 
 // Writes the text to the file when it can be created.
 void WriteDump(const char* who, const char* file, const std::string& text)

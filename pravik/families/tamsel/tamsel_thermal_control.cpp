@@ -9,6 +9,7 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -49,11 +50,6 @@ constexpr std::uint32_t kEnableFirmwareFanControl = 0x5B;
 constexpr std::uint32_t kFirstSensor = 30;
 constexpr std::uint32_t kSensorRegisters[] = {472, 473, 474, 543, 544};
 constexpr double kDieHalfSize = 100.0;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 // A 10-bit two's-complement number.
 int TenBitSigned(std::uint32_t raw)

@@ -12,11 +12,11 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/sorlen/power_state_change.h"
+#include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/tamsel/smc_srecord_image.h"
 #include "pravik/families/tamsel/tamsel_control_files.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
@@ -65,16 +65,6 @@ constexpr std::uint32_t kLoadPolls = 10000;
 
 constexpr std::size_t kDumpBytesPerLine = 16;
 constexpr const char* kDisableMcDownload = "WM_DisableMCDownLoadFeature";
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // The firmware part of the image in lines of 16 bytes; a last shorter line is left out.
 void DumpFirmware(const std::vector<std::uint8_t>& bytes, const SmcSRecordImage::Span& firmware)

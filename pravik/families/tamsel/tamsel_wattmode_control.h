@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
 #include "pravik/families/tamsel/mc_ucode_text.h"
 
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the

@@ -7,6 +7,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/byte_fields.h"
@@ -16,16 +17,6 @@ namespace {
 namespace display = pravik::platform::display;
 
 constexpr std::size_t kNameCharacters = sizeof(sDriverIDInfo::name) - 1;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 std::span<const std::uint8_t> RecordAt(const std::vector<std::uint8_t>& records, int i)
 {
@@ -56,13 +47,15 @@ bool FindAdapter(const std::vector<std::uint8_t>& records, int count, CGraphicsD
                  sDriverIDInfo* found)
 {
     for (int i = 0; i < count; ++i) {
-        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - looping over iNumberAdapters : i = "
+        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - looping over "
+                   "iNumberAdapters : i = "
                 << i << std::endl;
         const std::span<const std::uint8_t> record = RecordAt(records, i);
         if (!Matches(record, device)) {
             continue;
         }
-        const char* name = reinterpret_cast<const char*>(record.data() + display::kAdapterNameOffset);
+        const char* name =
+            reinterpret_cast<const char*>(record.data() + display::kAdapterNameOffset);
         const std::size_t length = strnlen(name, kNameCharacters);
         std::memcpy(found->name, name, length);
         found->name[length] = '\0';
@@ -84,16 +77,19 @@ std::vector<std::uint8_t> CEnvironmentWin32::AdapterRecords(int* count)
 {
     *count = 0;
     const int result = m_pYadx->GetNumberOfAdapters(count);
-    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - iNumberAdapters = " << *count
-            << std::endl;
+    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - iNumberAdapters = "
+            << *count << std::endl;
     if (*count <= 0 || result != 0) {
         return {};
     }
-    std::vector<std::uint8_t> records(static_cast<std::size_t>(*count) * display::kAdapterRecordSize);
-    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - pre Yadx_Adapter_AdapterInfo_Get()"
+    std::vector<std::uint8_t> records(static_cast<std::size_t>(*count) *
+                                      display::kAdapterRecordSize);
+    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - pre "
+               "Yadx_Adapter_AdapterInfo_Get()"
             << std::endl;
     m_pYadx->AdapterInfoGet(records.data(), static_cast<int>(records.size()));
-    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - post Yadx_Adapter_AdapterInfo_Get()"
+    Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - post "
+               "Yadx_Adapter_AdapterInfo_Get()"
             << std::endl;
     return records;
 }
@@ -107,8 +103,8 @@ bool CEnvironmentWin32::isDriverWattmodeControlSupported(CGraphicsDevice* device
     LoadEscapeLibrary();
     sDriverIDInfo record{};
     Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported()" << std::endl;
-    Debug() << "pDevice BN = " << std::uint32_t{device->GetBusNumber()} << ", DN = "
-            << std::uint32_t{device->GetDevFn()} << std::endl;
+    Debug() << "pDevice BN = " << std::uint32_t{device->GetBusNumber()}
+            << ", DN = " << std::uint32_t{device->GetDevFn()} << std::endl;
     int count = 0;
     const std::vector<std::uint8_t> records = AdapterRecords(&count);
     const bool detected = !records.empty() && FindAdapter(records, count, device, &record);
@@ -127,33 +123,39 @@ bool CEnvironmentWin32::ImportDriverTable(CGraphicsDevice* device, const sDriver
     sDriverIDInfo record = found;
     std::uint32_t levels = 0;
     if (m_pYadx->GetNumWMStates(record.index, &levels) != 0) {
-        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetNumWMStates() call failed."
+        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetNumWMStates() "
+                   "call failed."
                 << std::endl;
         return false;
     }
     Debug() << "Wattmode Performance Levels = " << std::dec << levels << std::endl;
     std::uint32_t size = 0;
     if (m_pYadx->GetWMTableSize(record.index, &size) != 0 || size > CYadxWrapper::kMaxWMTableSize) {
-        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetWMTableSize() call failed."
+        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetWMTableSize() "
+                   "call failed."
                 << std::endl;
         return false;
     }
     Debug() << "Wattmode Table Size = " << std::dec << size << std::endl;
     std::vector<std::uint8_t> buffer(size);
     if (m_pYadx->GetWMTable(record.index, buffer.data(), size) != 0) {
-        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetWMTable() call failed."
+        Debug() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - Yadx.GetWMTable() call "
+                   "failed."
                 << std::endl;
         return false;
     }
     try {
-        CWattmodeTable* table = device->GetVBIOSImage() == nullptr ? nullptr : device->GetWattmodeTable();
+        CWattmodeTable* table =
+            device->GetVBIOSImage() == nullptr ? nullptr : device->GetWattmodeTable();
         if (device->GetVBIOSImage() == nullptr) {
-            Error() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - cannot find valid ROM image."
+            Error() << "CEnvironmentWin32::isDriverWattmodeControlSupported() - cannot find valid "
+                       "ROM image."
                     << std::endl;
         } else if (table == nullptr) {
             // Nothing to import into: the record is kept without a valid table.
         } else if (!table->ImportWattmodeTableBounded(buffer.data(), size)) {
-            Error() << "CEnvironmentWin32::isDriverWattmodeControlSupported - pWMTable->Initialize() failed"
+            Error() << "CEnvironmentWin32::isDriverWattmodeControlSupported - "
+                       "pWMTable->Initialize() failed"
                     << std::endl;
             table->Initialize();
         } else {
@@ -186,8 +188,9 @@ bool CEnvironmentWin32::isULPSEnabled(CGraphicsDevice* device)
         const std::span<const std::uint8_t> record = RecordAt(records, i);
         int active = 0;
         if (m_pYadx->GetAdapterActive(AdapterIndexOf(record), &active) != 0) {
-            CToolLog::Instance()->Warning << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAdapterActive() failed"
-                                          << std::endl;
+            CToolLog::Instance()->Warning
+                << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAdapterActive() failed"
+                << std::endl;
             return false;
         }
         if (!Matches(record, device)) {
@@ -195,7 +198,8 @@ bool CEnvironmentWin32::isULPSEnabled(CGraphicsDevice* device)
         }
         int accessible = 0;
         if (m_pYadx->GetAccessibility(AdapterIndexOf(record), &accessible) != 0) {
-            Debug() << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAccessibility() failed" << std::endl;
+            Debug() << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAccessibility() failed"
+                    << std::endl;
             return false;
         }
         inUlps = accessible == 0;
@@ -208,8 +212,9 @@ sDriverIDInfo CEnvironmentWin32::GetDriverIDInfo(CGraphicsDevice* device)
     try {
         return m_DriverIDMap[device->GetDeviceIndex()];
     } catch (...) {
-        Error() << "CEnvironmentWin32::GetDriverIDInfo() - failed to retrieve sDriverIDInfo from map"
-                << std::endl;
+        Error()
+            << "CEnvironmentWin32::GetDriverIDInfo() - failed to retrieve sDriverIDInfo from map"
+            << std::endl;
     }
     return sDriverIDInfo{};
 }
@@ -226,7 +231,8 @@ int CEnvironmentWin32::GetAdapterIndex(CGraphicsDevice* device)
 namespace {
 
 // The device's record of the map, or null.
-const sDriverIDInfo* Known(const std::map<std::uint32_t, sDriverIDInfo>& map, CGraphicsDevice* device)
+const sDriverIDInfo* Known(const std::map<std::uint32_t, sDriverIDInfo>& map,
+                           CGraphicsDevice* device)
 {
     const auto found = map.find(device->GetDeviceIndex());
     return found == map.end() ? nullptr : &found->second;

@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/byte_fields.h"
 #include "pravik/platform/service_control.h"
@@ -17,11 +17,6 @@ namespace platform = pravik::platform;
 
 constexpr std::uint32_t kMultiGpuRecordSize = 656;
 constexpr std::uint32_t kAdapterIndexRecordSize = 48;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 std::vector<std::uint8_t> Header(std::size_t size, std::uint32_t code)
 {
@@ -52,8 +47,8 @@ std::vector<std::uint8_t> AdapterIndexRecord(const sDriverIDInfo& target)
 
 void LogEscape(std::uint32_t code, std::uint32_t result)
 {
-    Debug() << "Escape 0x" << std::hex << std::uppercase << std::setfill('0') << std::setw(8) << code
-            << " returned 0x" << std::setw(8) << result << std::dec << std::nouppercase
+    Debug() << "Escape 0x" << std::hex << std::uppercase << std::setfill('0') << std::setw(8)
+            << code << " returned 0x" << std::setw(8) << result << std::dec << std::nouppercase
             << std::setfill(' ') << std::endl;
 }
 
@@ -67,9 +62,10 @@ void SetName(sDriverIDInfo* record, const char* displayName)
 // The entry of the reply lies inside it, whatever count the driver reported.
 bool EntryInReply(int index)
 {
-    return index >= 0 && display::kMultiGpuEntriesOffset +
-                                 display::kMultiGpuEntrySize * (static_cast<std::size_t>(index) + 1) <=
-                             display::kMultiGpuReplySize;
+    return index >= 0 &&
+           display::kMultiGpuEntriesOffset +
+                   display::kMultiGpuEntrySize * (static_cast<std::size_t>(index) + 1) <=
+               display::kMultiGpuReplySize;
 }
 
 }  // namespace
@@ -129,17 +125,20 @@ std::uint32_t CEnvironmentWin32::ExtEscapeAll(const sDriverIDInfo* target, std::
             const std::array<std::uint32_t, 3> location{target->bn, target->dn, target->fn};
             const display::EscapeParameters block{28, 1, location.data(), {0, 0, 0, 0}};
             if (target->locationValid) {
-                Debug() << "CEnvironmentWin32::ExtEscapeAll() - Using extra parameters" << std::endl;
+                Debug() << "CEnvironmentWin32::ExtEscapeAll() - Using extra parameters"
+                        << std::endl;
             }
             result = m_pExtEscape(target->name, inSize, copy.data(), outSize, out,
                                   target->locationValid ? &block : nullptr);
         } else {
-            Debug() << "No driver specified or DLL not loaded.  Can't make Vista Escape call" << std::endl;
+            Debug() << "No driver specified or DLL not loaded.  Can't make Vista Escape call"
+                    << std::endl;
         }
     } else if (target->nameValid) {
         Debug() << "XP Escape call" << std::endl;
-        result = platform::DisplayDeviceEscape(target->name, display::kDeviceContextEscape, copy,
-                                               {static_cast<std::uint8_t*>(out), out == nullptr ? 0 : outSize});
+        result = platform::DisplayDeviceEscape(
+            target->name, display::kDeviceContextEscape, copy,
+            {static_cast<std::uint8_t*>(out), out == nullptr ? 0 : outSize});
     } else {
         Debug() << "No valid Device Name for XP Escape call" << std::endl;
     }
@@ -183,7 +182,8 @@ bool CEnvironmentWin32::GetTandemaxData(const char* displayName, int index, sDri
     if (index < 0 || static_cast<std::uint32_t>(index) > secondaries || !EntryInReply(index)) {
         return false;
     }
-    const std::size_t entry = display::kMultiGpuEntriesOffset + display::kMultiGpuEntrySize * static_cast<std::size_t>(index);
+    const std::size_t entry = display::kMultiGpuEntriesOffset +
+                              display::kMultiGpuEntrySize * static_cast<std::size_t>(index);
     out->bn = platform::Get32(reply, entry + display::kMultiGpuBusOffset);
     out->dn = platform::Get32(reply, entry + display::kMultiGpuDeviceOffset);
     out->fn = platform::Get32(reply, entry + display::kMultiGpuFunctionOffset);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -52,11 +53,6 @@ void BindEntry(platform::ModuleHandle module, const char* name, Function& entry,
     missing = missing || entry == nullptr;
 }
 
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
 }  // namespace
 
 CYadxWrapper::CYadxWrapper()
@@ -66,7 +62,8 @@ CYadxWrapper::CYadxWrapper()
         m_hModule = platform::LoadModule(display::kLibrarySecondary);
     }
     if (m_hModule == platform::kNoModule) {
-        CToolLog::Instance()->Warning << "CYadxWrapper::CYadxWrapper() - LoadLibrary() failed" << std::endl;
+        CToolLog::Instance()->Warning << "CYadxWrapper::CYadxWrapper() - LoadLibrary() failed"
+                                      << std::endl;
         return;
     }
     Bind();
@@ -85,15 +82,15 @@ void CYadxWrapper::Bind()
     BindEntry(m_hModule, display::kAccessibilityEntry, m_pAccessibility, missing);
     BindEntry(m_hModule, display::kModeSwitchEntry, m_pModeSwitch, missing);
     if (missing) {
-        CToolLog::Instance()->Warning << "CYadxWrapper::CYadxWrapper() - GetProcAddress() returned NULL"
-                                      << std::endl;
+        CToolLog::Instance()->Warning
+            << "CYadxWrapper::CYadxWrapper() - GetProcAddress() returned NULL" << std::endl;
         return;
     }
     if (m_pCreate(&Allocate, 1) == 0) {
         m_bReady = true;
     } else {
-        CToolLog::Instance()->Warning << "CYadxWrapper::CYadxWrapper() - Yadx_Main_Control_Create() failed!"
-                                      << std::endl;
+        CToolLog::Instance()->Warning
+            << "CYadxWrapper::CYadxWrapper() - Yadx_Main_Control_Create() failed!" << std::endl;
     }
 }
 
@@ -136,8 +133,13 @@ int CYadxWrapper::Send(int adapter, std::vector<std::uint8_t>& record, std::uint
                        std::uint32_t replySize)
 {
     record.resize(std::size_t{inputSize} + replySize);
-    display::SendRequest request{adapter, inputSize, record.data(), replySize,
-                                 replySize == 0 ? nullptr : record.data() + inputSize, 1, 0};
+    display::SendRequest request{adapter,
+                                 inputSize,
+                                 record.data(),
+                                 replySize,
+                                 replySize == 0 ? nullptr : record.data() + inputSize,
+                                 1,
+                                 0};
     return m_pSend(&request);
 }
 
@@ -151,14 +153,16 @@ int CYadxWrapper::PowerStateInfo(int adapter, std::uint32_t which, std::uint32_t
 
 int CYadxWrapper::GetNumWMStates(int adapter, std::uint32_t* count)
 {
-    const int result = m_bReady ? PowerStateInfo(adapter, display::kPowerStateLevels, count) : kNotReady;
+    const int result =
+        m_bReady ? PowerStateInfo(adapter, display::kPowerStateLevels, count) : kNotReady;
     Debug() << "CYadxWrapper::GetNumWMStates() - returned: " << result << std::endl;
     return result;
 }
 
 int CYadxWrapper::GetWMTableSize(int adapter, std::uint32_t* size)
 {
-    const int result = m_bReady ? PowerStateInfo(adapter, display::kPowerStateTableSize, size) : kNotReady;
+    const int result =
+        m_bReady ? PowerStateInfo(adapter, display::kPowerStateTableSize, size) : kNotReady;
     Debug() << "CYadxWrapper::GetWMTableSize() - returned: " << result << std::endl;
     return result;
 }
@@ -221,7 +225,8 @@ int CYadxWrapper::SetWMMode(int adapter, std::uint32_t mode)
 {
     int result = kNotReady;
     if (m_bReady) {
-        std::vector<std::uint8_t> record = Record(28, display::kSetPowerStateMode, {12, mode + 1, 0});
+        std::vector<std::uint8_t> record =
+            Record(28, display::kSetPowerStateMode, {12, mode + 1, 0});
         result = Send(adapter, record, Size(record), 0);
     }
     Debug() << "CYadxWrapper::SetWMMode() - returned: " << result << std::endl;

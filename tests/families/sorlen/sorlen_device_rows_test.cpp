@@ -10,9 +10,9 @@
 
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
-#include "pravik/families/ravo/ravo_display_control.h"
-#include "pravik/families/ravo/ravo_rom_control.h"
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/shared/ravo_display_control.h"
+#include "pravik/families/shared/ravo_rom_control.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/ravo/rom_storage_checks.h"
 #include "tests/families/sorlen/sorlen_fixture.h"

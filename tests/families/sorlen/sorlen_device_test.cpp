@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/pci_bus.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/shared/sorlen_voltage_control.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
-#include "pravik/families/sorlen/sorlen_voltage_control.h"
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
 #include "tests/families/sorlen/sorlen_fixture.h"

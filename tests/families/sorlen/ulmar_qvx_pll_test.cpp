@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_pll_control.h"
+#include "pravik/families/shared/lorvik_qvx_pll_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
+#include "pravik/families/shared/ulmar_qvx_pll_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/ravo/ravo_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "pravik/device/controls/i2c_control.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
@@ -17,7 +18,6 @@
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 #include "pravik/families/tamsel/tamsel_sid_control.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"

@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/upll_post_divider.h"
+#include "pravik/families/shared/upll_post_divider.h"
 
 #include "pravik/device/controls/upll_search.h"
 

@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/display_i2c_engines.h"
+#include "pravik/families/shared/display_i2c_engines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/clock.h"
 
@@ -87,11 +88,6 @@ std::uint32_t DCTransferBits(I2CTransferMode mode)
 {
     return ((mode & kI2CClosingTransaction) == 0 ? kTransactionStart : 0) |
            ((mode & kI2COpenTransaction) == 0 ? kTransactionStop : 0);
-}
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
 }
 
 void LogData(std::ostream& stream, const std::uint8_t* bytes, std::uint32_t count)

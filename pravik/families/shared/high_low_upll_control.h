@@ -4,7 +4,7 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/upll_search.h"
-#include "pravik/families/sorlen/upll_post_divider.h"
+#include "pravik/families/shared/upll_post_divider.h"
 
 // What the UPLL controls with high-time/low-time post dividers (Sorlen and Ulmar parts) share:
 // the held dividers, the VCO search with post dividers of 1 to 32, the clocks of the held

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/sorlen/high_low_upll_control.h"
+#include "pravik/families/shared/high_low_upll_control.h"
 
 // The UPLL of the Ulmar parts (and, with its own clock gating, the Lorvik parts): an integer
 // feedback divider with a multiplier, high-time/low-time post dividers, in 504 (control with

@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/sorlen_voltage_control.h"
+#include "pravik/families/shared/sorlen_voltage_control.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/ulmar_qvx_pll_control.h"
+#include "pravik/families/shared/ulmar_qvx_pll_control.h"
 
 #include <limits>
 #include <ostream>
@@ -7,6 +7,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -38,11 +39,6 @@ constexpr std::uint32_t kVCOStep = 500;
 constexpr std::uint32_t kStepWait = 1000;
 constexpr std::uint32_t kLockWait = 10000;
 constexpr int kPollReads = 10;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 // The register in the trace: its dword index, or its byte offset.
 constexpr std::uint32_t kIndexLabel = kFuncCntl;

@@ -1,4 +1,4 @@
-#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 
 #include <algorithm>
 #include <ostream>
@@ -6,7 +6,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/byte_swap.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
@@ -44,16 +44,6 @@ constexpr std::size_t kFanTableWords = 9;
 constexpr std::uint32_t kFanTablePresent = 1;
 constexpr std::uint32_t kDPMStatusFirstWord = 6;
 constexpr std::uint32_t kDPMStatusFields = 3;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 

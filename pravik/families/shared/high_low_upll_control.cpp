@@ -1,21 +1,16 @@
-#include "pravik/families/sorlen/high_low_upll_control.h"
+#include "pravik/families/shared/high_low_upll_control.h"
 
 #include <algorithm>
 #include <optional>
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 
 namespace {
 
 constexpr std::uint32_t kSourceMask = 0x1F;
 constexpr std::uint32_t kSourceUPLL = 2;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/sorlen/display_i2c_engines.h"
+#include "pravik/families/shared/display_i2c_engines.h"
 
 // The display I2C engines of the Sorlen and Ravo devices (CDisplayI2CEngines at the Sorlen
 // registers). Candidate lines 1 to 4 are kept only when both pads of the line read high

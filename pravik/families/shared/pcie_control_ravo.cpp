@@ -1,11 +1,11 @@
-#include "pravik/families/ravo/pcie_control_ravo.h"
+#include "pravik/families/shared/pcie_control_ravo.h"
 
 #include <exception>
 #include <ostream>
 #include <stdexcept>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
@@ -39,16 +39,6 @@ constexpr std::uint32_t kLanesOfCode[] = {0, 1, 2, 4, 8, 12, 16, 0};
 constexpr std::uint32_t kPowerStateD0 = 0;
 constexpr std::uint32_t kBusyPolls = 1000;
 constexpr std::uint32_t kIdentityReads = 100000;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 // Runs one guarded ASPM step; false when it threw.
 template <class Step>
@@ -118,70 +108,70 @@ void CPCIEControlRavo::WritePCIEPortReg(std::uint32_t reg, std::uint32_t value)
 bool CPCIEControlRavo::GetDebugStatus(std::uint32_t code, std::uint32_t* value)
 {
     switch (code) {
-        case 0:
-            *value = GetPCIECounter1();
-            return true;
-        case 1:
-            *value = GetPCIECounter0();
-            return true;
-        case 2: {
-            const std::uint32_t training = ReadPCIEPortReg(kTraining);
-            Debug() << "PCIE_LC_TRAINING_CNTL = 0x" << std::hex << training << std::endl;
-            const std::uint32_t state = (training >> 8) & 0x7;
-            if (state > 3) {
-                return false;
-            }
-            *value = state + 1;
-            return true;
-        }
-        case 3:
-            *value = (ReadPCIEIndReg(kDebugRegister) & kDebugBit) != 0 ? 2 : 1;
-            return true;
-        case 4:
-            *value = ReadPCIEIndReg(kDebugRegister) >> 16;
-            return true;
-        case 5: {
-            const std::uint32_t lanes = kLanesOfCode[(ReadPCIEPortReg(kWidthControl) >> 4) & 0x7];
-            if (lanes == 0) {
-                return false;
-            }
-            *value = lanes;
-            return true;
-        }
-        case 6:
-            return Guarded([&] { *value = GetLinkSpeed(); });
-        case 7:
-            return Guarded([&] { *value = GetASPMStatus(); });
-        case 8:
-            *value = Guarded([&] { pravik::CPCIECaps(RequireFunction()).ReadRegister(0); }) ? 0 : 1;
-            return true;
-        default:
+    case 0:
+        *value = GetPCIECounter1();
+        return true;
+    case 1:
+        *value = GetPCIECounter0();
+        return true;
+    case 2: {
+        const std::uint32_t training = ReadPCIEPortReg(kTraining);
+        Debug() << "PCIE_LC_TRAINING_CNTL = 0x" << std::hex << training << std::endl;
+        const std::uint32_t state = (training >> 8) & 0x7;
+        if (state > 3) {
             return false;
+        }
+        *value = state + 1;
+        return true;
+    }
+    case 3:
+        *value = (ReadPCIEIndReg(kDebugRegister) & kDebugBit) != 0 ? 2 : 1;
+        return true;
+    case 4:
+        *value = ReadPCIEIndReg(kDebugRegister) >> 16;
+        return true;
+    case 5: {
+        const std::uint32_t lanes = kLanesOfCode[(ReadPCIEPortReg(kWidthControl) >> 4) & 0x7];
+        if (lanes == 0) {
+            return false;
+        }
+        *value = lanes;
+        return true;
+    }
+    case 6:
+        return Guarded([&] { *value = GetLinkSpeed(); });
+    case 7:
+        return Guarded([&] { *value = GetASPMStatus(); });
+    case 8:
+        *value = Guarded([&] { pravik::CPCIECaps(RequireFunction()).ReadRegister(0); }) ? 0 : 1;
+        return true;
+    default:
+        return false;
     }
 }
 
 std::uint32_t CPCIEControlRavo::SetDebugControl(std::uint32_t code, std::uint32_t value)
 {
     switch (code) {
-        case 0:
-            WritePCIEIndReg(kDebugRegister,
-                            (ReadPCIEIndReg(kDebugRegister) & 0xFFFF) | (value & 0xFFFF) << 16);
-            return 1;
-        case 1:
-            ResetPCIECounters();
-            return 1;
-        case 2:
-            return SetLinkWidth(value, 0) ? 1 : 0;
-        case 3:
-            return SetLinkSpeed(value) ? 1 : 0;
-        case 4:
-            return SetLinkWidth(value, 1) ? 1 : 0;
-        case 5:
-            return SetLinkWidth(value, 2) ? 1 : 0;
-        case 6:
-            return SetASPMStatus(value) ? 1 : 0;
-        default:
-            return 0;
+    case 0:
+        WritePCIEIndReg(kDebugRegister, (ReadPCIEIndReg(kDebugRegister) & 0xFFFF) | (value & 0xFFFF)
+                                                                                        << 16);
+        return 1;
+    case 1:
+        ResetPCIECounters();
+        return 1;
+    case 2:
+        return SetLinkWidth(value, 0) ? 1 : 0;
+    case 3:
+        return SetLinkSpeed(value) ? 1 : 0;
+    case 4:
+        return SetLinkWidth(value, 1) ? 1 : 0;
+    case 5:
+        return SetLinkWidth(value, 2) ? 1 : 0;
+    case 6:
+        return SetASPMStatus(value) ? 1 : 0;
+    default:
+        return 0;
     }
 }
 
@@ -193,20 +183,20 @@ bool CPCIEControlRavo::SetLinkSpeed(std::uint32_t /*speed*/)
 std::uint32_t CPCIEControlRavo::WidthCode(std::uint32_t lanes)
 {
     switch (lanes) {
-        case 0:
-            return 0;
-        case 2:
-            return 2;
-        case 4:
-            return 3;
-        case 8:
-            return 4;
-        case 12:
-            return 5;
-        case 16:
-            return 6;
-        default:
-            return 1;
+    case 0:
+        return 0;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    case 8:
+        return 4;
+    case 12:
+        return 5;
+    case 16:
+        return 6;
+    default:
+        return 1;
     }
 }
 

@@ -1,10 +1,11 @@
-#include "pravik/families/sorlen/ulmar_i2c_control.h"
+#include "pravik/families/shared/ulmar_i2c_control.h"
 
 #include <iterator>
 #include <ostream>
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
@@ -43,11 +44,6 @@ const CDisplayI2CEngines::Layout kUlmarEngines = {
 };
 
 constexpr std::uint32_t kMaxCount = 65535;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
 
 }  // namespace
 

@@ -1,11 +1,11 @@
-#include "pravik/families/sorlen/power_state_change.h"
+#include "pravik/families/shared/power_state_change.h"
 
 #include <exception>
 #include <ostream>
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
@@ -19,16 +19,6 @@ namespace {
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kVideoDecoderClassifications = 0x200 | 0x1000 | 0x2000 | 0x4000;
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 }  // namespace
 
@@ -114,8 +104,8 @@ std::optional<std::uint32_t> MaxLinkWidthAbove(CGraphicsDevice& device, const st
     try {
         width = pravik::CPCIECaps(port).GetMaxLinkWidth();
     } catch (const std::exception&) {
-        Debug() << owner << "::SetWMMode - Error occured while getting max PCIE link width = "
-                << std::endl;
+        Debug() << owner
+                << "::SetWMMode - Error occured while getting max PCIE link width = " << std::endl;
         return std::nullopt;
     }
     Debug() << std::dec << owner << "::SetWMMode - max PCIE link width = " << width << std::endl;

@@ -1,12 +1,13 @@
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/families/shared/sorlen_wattmode_control.h"
 
 #include <sstream>
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/sorlen/power_state_change.h"
-#include "pravik/families/tamsel/tamsel_smc_control.h"
+#include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -64,16 +65,6 @@ constexpr std::uint32_t kRLCStatus = 448;
 
 const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
 const char* const kStateDescriptions[kStates] = {"Low", "Medium", "High"};
-
-std::ostream& Debug()
-{
-    return CToolLog::Instance()->Debug;
-}
-
-std::ostream& Error()
-{
-    return CToolLog::Instance()->Error;
-}
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -599,11 +590,11 @@ std::string CSorlenWattmodeControl::DPMStatusReport()
         return report.str();
     }
     pravik::sorlen::WriteGlobalPowerControl(
-        report, {(general & (1u << 1)) != 0, (general & (1u << 2)) == 0,
-                 (general & (1u << 4)) != 0, (general & (1u << 23)) != 0,
-                 (general & (1u << 20)) != 0, (general & (1u << 12)) != 0,
-                 (general & (1u << 13)) != 0, (engine & 0x1) == 0, (memory & (1u << 5)) == 0,
-                 (general & (1u << 10)) != 0, (engine & (1u << 7)) != 0});
+        report,
+        {(general & (1u << 1)) != 0, (general & (1u << 2)) == 0, (general & (1u << 4)) != 0,
+         (general & (1u << 23)) != 0, (general & (1u << 20)) != 0, (general & (1u << 12)) != 0,
+         (general & (1u << 13)) != 0, (engine & 0x1) == 0, (memory & (1u << 5)) == 0,
+         (general & (1u << 10)) != 0, (engine & (1u << 7)) != 0});
     const std::uint32_t state = m_pDevice->MMRegRead32(kTargetAndCurrentState);
     report << "        [CURRENT STATUS]\n\n";
     report << "         CURRENT STATE : " << ReportStateName(Bits(state, 7, 4)) << "\n";

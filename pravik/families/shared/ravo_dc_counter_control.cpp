@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/ravo_dc_counter_control.h"
+#include "pravik/families/shared/ravo_dc_counter_control.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/sorlen_device_services.h"
+#include "pravik/families/shared/sorlen_device_services.h"
 
 #include <exception>
 #include <ostream>

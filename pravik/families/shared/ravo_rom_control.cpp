@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/ravo_rom_control.h"
+#include "pravik/families/shared/ravo_rom_control.h"
 
 #include <ostream>
 
@@ -248,17 +248,15 @@ bool CRavoRomControl::EngineFinished()
 
 // The command word carries only the command bytes there are; lengths the engine's fields
 // cannot hold are refused before anything is written.
-std::uint32_t CRavoRomControl::SPITransfer(std::uint32_t commandLength,
-                                           const std::uint8_t* command, std::uint32_t outLength,
-                                           const std::uint8_t* out, std::uint32_t inLength,
-                                           std::uint8_t* in)
+std::uint32_t CRavoRomControl::SPITransfer(std::uint32_t commandLength, const std::uint8_t* command,
+                                           std::uint32_t outLength, const std::uint8_t* out,
+                                           std::uint32_t inLength, std::uint8_t* in)
 {
     if (commandLength < 1 || commandLength > kMaxCommandBytes || outLength > kEngineDataBytes ||
         inLength > kEngineDataBytes || (outLength != 0 && inLength != 0)) {
-        CToolLog::Instance()->Error
-            << std::dec << "CRavoRomControl::SPITransfer() - transfer of " << commandLength
-            << " command, " << outLength << " out and " << inLength << " in bytes refused"
-            << std::endl;
+        CToolLog::Instance()->Error << std::dec << "CRavoRomControl::SPITransfer() - transfer of "
+                                    << commandLength << " command, " << outLength << " out and "
+                                    << inLength << " in bytes refused" << std::endl;
         return 0;
     }
     CGraphicsDevice& device = *m_pDevice;

@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/display_pause.h"
+#include "pravik/families/shared/display_pause.h"
 
 #include <iterator>
 

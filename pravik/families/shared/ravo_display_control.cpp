@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/ravo_display_control.h"
+#include "pravik/families/shared/ravo_display_control.h"
 
 #include <iterator>
 

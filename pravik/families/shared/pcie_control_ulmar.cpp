@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/pcie_control_ulmar.h"
+#include "pravik/families/shared/pcie_control_ulmar.h"
 
 #include "pravik/device/graphics_device.h"
 
@@ -27,18 +27,18 @@ bool CPCIEControlUlmar::SetLinkWidth(std::uint32_t lanes, std::uint32_t mode)
     const std::uint32_t identity = m_pDevice->ReadPCIReg32(0);
     const std::uint32_t control = ReadPCIEPortReg(kWidthControl) & ~kWidthCodeBits;
     switch (mode) {
-        case 0:
-            return RequestWidth(
-                (control & ~(kWidthModeBit10 | kWidthModeBit11)) | code | kWidthUpdate, identity);
-        case 1:
-            return RequestWidth(
-                (control & ~kWidthModeBit10) | code | kWidthUpdate | kWidthModeBit11, identity);
-        case 2:
-            return RequestWidth(
-                (control & ~(kWidthUpdate | kWidthModeBit11)) | code | kWidthModeBit10, identity);
-        default:
-            WaitForIdentity(identity);
-            return false;
+    case 0:
+        return RequestWidth((control & ~(kWidthModeBit10 | kWidthModeBit11)) | code | kWidthUpdate,
+                            identity);
+    case 1:
+        return RequestWidth((control & ~kWidthModeBit10) | code | kWidthUpdate | kWidthModeBit11,
+                            identity);
+    case 2:
+        return RequestWidth((control & ~(kWidthUpdate | kWidthModeBit11)) | code | kWidthModeBit10,
+                            identity);
+    default:
+        WaitForIdentity(identity);
+        return false;
     }
 }
 

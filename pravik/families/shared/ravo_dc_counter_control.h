@@ -36,10 +36,10 @@ public:
 protected:
     // Where a family keeps its latency counter.
     struct Layout {
-        const char* className;  // of the range errors' texts
+        const char* className;       // of the range errors' texts
         std::uint32_t latencyIndex;  // written with the latency counter's index on enable
         std::uint32_t latencyData;
-        bool selectOnRead;  // each read writes the index first, before the id is checked
+        bool selectOnRead;            // each read writes the index first, before the id is checked
         std::uint32_t urgentOnlyBit;  // of the common control register; 0: none
     };
 

@@ -1,4 +1,4 @@
-#include "pravik/families/ravo/ravo_generation_device.h"
+#include "pravik/families/shared/ravo_generation_device.h"
 
 namespace {
 

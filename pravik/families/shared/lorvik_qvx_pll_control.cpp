@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/lorvik_qvx_pll_control.h"
+#include "pravik/families/shared/lorvik_qvx_pll_control.h"
 
 #include "pravik/device/graphics_device.h"
 

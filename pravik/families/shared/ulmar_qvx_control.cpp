@@ -1,4 +1,4 @@
-#include "pravik/families/sorlen/ulmar_qvx_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
