@@ -1,6 +1,5 @@
 #include "pravik/device/controls/upll_search.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -17,12 +16,20 @@ constexpr std::uint32_t kSourceBits = 0x3FF00000;
 constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
 constexpr std::uint16_t kLastPostDivider = 127;
 constexpr double kFractionScale = 16384.0;
-constexpr std::uint32_t kFeedbackLimit = 4095;
 
 // The divider a post-divider setting gives: the setting below 6, rounded down to even above.
 std::uint16_t EffectiveDivider(std::uint16_t setting)
 {
     return setting < 6 ? setting : static_cast<std::uint16_t>(setting & ~1u);
+}
+
+void LogCandidate(std::uint32_t vco, std::uint32_t made, const Candidate& rated,
+                  std::int64_t favoured)
+{
+    CToolLog::Instance()->Debug << "VCO = " << std::dec << vco / 100
+                                << ", VCO_CALC = " << made / 100
+                                << ", DIFF_SCORE = " << rated.score / 100
+                                << ", DIFF_FAVORED = " << favoured / 100 << std::endl;
 }
 
 }  // namespace
@@ -47,12 +54,9 @@ std::uint32_t VCOOf(std::uint32_t feedback, std::uint32_t refClock, std::uint32_
     return static_cast<std::uint32_t>(feedback / kFractionScale * refClock / (refDiv + 1));
 }
 
-std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv,
-                          std::uint32_t maxVCO)
+std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv)
 {
-    const std::uint32_t limit = std::min(refClock * kFeedbackLimit / (refDiv + 1), maxVCO);
-    return static_cast<std::uint32_t>(std::min(vco, limit) * kFractionScale * (refDiv + 1) /
-                                      refClock);
+    return static_cast<std::uint32_t>(vco * kFractionScale * (refDiv + 1) / refClock);
 }
 
 std::uint16_t PostDividerFor(std::uint32_t vco, std::uint32_t target)
@@ -106,7 +110,7 @@ std::optional<Clocks> TargetsOf(const Clocks& requested, const Clocks& current)
 }
 
 Choice SearchVCO(const VCORange& range, const Clocks& targets, std::uint32_t mode,
-                 const TryCandidate& tryCandidate)
+                 bool logCandidates, const TryCandidate& tryCandidate)
 {
     Choice best = Choice::Start(range.maxVCO);
     // 64-bit, so a step below 0 ends the loop.
@@ -120,11 +124,9 @@ Choice SearchVCO(const VCORange& range, const Clocks& targets, std::uint32_t mod
         }
         const Candidate rated = Rate(targets, reached, mode);
         Consider(best, vco, rated, mode);
-        const std::int64_t favoured = Favouring(mode) ? rated.favoured : std::int64_t{range.maxVCO};
-        CToolLog::Instance()->Debug
-            << "VCO = " << std::dec << vco / 100 << ", VCO_CALC = " << made / 100
-            << ", DIFF_SCORE = " << rated.score / 100 << ", DIFF_FAVORED = " << favoured / 100
-            << std::endl;
+        if (logCandidates) {
+            LogCandidate(vco, made, rated, Favouring(mode) ? rated.favoured : range.maxVCO);
+        }
     }
     return best;
 }

@@ -6,8 +6,8 @@
 
 // The register fields and divider search shared by the UPLLs of 454-456 (Tamsel, Fennic and
 // Sorlen parts): reference divider in 454 bits 21:16, clock sources in 455 bits 24:20 and 29:25
-// (the same in 505 of the Ulmar parts), feedback divider in 456 bits 25:0; and the VCO search
-// of the Fennic, Sorlen and Ulmar controls. Clocks in 10 kHz units.
+// (the same in 504 and 505 of the Ulmar parts), feedback divider in 456 bits 25:0; and the VCO
+// search of the video-decoder PLL controls. Clocks in 10 kHz units.
 namespace pravik::upll {
 
 std::uint32_t WithSources(std::uint32_t value, std::uint32_t source);
@@ -16,10 +16,8 @@ std::uint32_t WithFeedback(std::uint32_t value, std::uint32_t feedback);
 
 // The VCO of a feedback divider with 14 fraction bits and a reference divider field.
 std::uint32_t VCOOf(std::uint32_t feedback, std::uint32_t refClock, std::uint32_t refDiv);
-// The feedback divider for the VCO, the VCO held at most at the feedback field's limit and the
-// maximum VCO.
-std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv,
-                          std::uint32_t maxVCO);
+// The feedback divider with 14 fraction bits for the VCO.
+std::uint32_t FeedbackFor(std::uint32_t vco, std::uint32_t refClock, std::uint32_t refDiv);
 
 // The first post divider (1 to 5, then even up to 126) whose clock does not exceed the target,
 // else 126.
@@ -67,10 +65,10 @@ struct VCORange {
 // they make.
 using TryCandidate = std::function<Clocks(std::uint32_t candidate, std::uint32_t* madeVCO)>;
 
-// The best candidate whose clocks do not exceed the targets, ending early at a score of 0; each
-// such candidate logs its Debug line. Ties keep the higher VCO.
+// The best candidate whose clocks do not exceed the targets, ending early at a score of 0; with
+// logCandidates each such candidate logs its Debug line. Ties keep the higher VCO.
 Choice SearchVCO(const VCORange& range, const Clocks& targets, std::uint32_t mode,
-                 const TryCandidate& tryCandidate);
+                 bool logCandidates, const TryCandidate& tryCandidate);
 // The "Optimal" Debug lines of a choice.
 void LogChoice(const Choice& best);
 

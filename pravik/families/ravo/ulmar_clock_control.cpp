@@ -1,7 +1,6 @@
 #include "pravik/families/ravo/ulmar_clock_control.h"
 
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "pravik/device/controls/wattmode_control.h"
@@ -34,12 +33,6 @@ constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
     return (value >> low) & ((1u << (high - low + 1)) - 1);
 }
 
-[[noreturn]] void NotImplemented(const char* operation)
-{
-    throw std::runtime_error(std::string("CUlmarClockControl::") + operation +
-                             "() not implemented");
-}
-
 // The decoded fields of a DPM clock, one Debug line each.
 void LogClockFields(const char* operation, std::uint32_t feedback, std::uint32_t reference,
                     std::uint32_t vco, std::uint32_t divEnable, std::uint32_t high,
@@ -58,7 +51,8 @@ void LogClockFields(const char* operation, std::uint32_t feedback, std::uint32_t
 }  // namespace
 
 CUlmarClockControl::CUlmarClockControl(CGraphicsDevice* device)
-    : CRavoClockControl(device), m_vcoMultiplier(device->IsLaterRavoChip() ? 4 : 2)
+    : CNoSclkDPMStates(device, "CUlmarClockControl"),
+      m_vcoMultiplier(device->IsLaterRavoChip() ? 4 : 2)
 {
     m_dpmIndexRegister = kMedProfile;
 }
@@ -79,31 +73,6 @@ bool CUlmarClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* me
 {
     Debug() << "CUlmarClockControl::GetClocks, flags = " << flags << std::endl;
     return CRavoClockControl::GetClocks(engineClock, memoryClock, flags);
-}
-
-bool CUlmarClockControl::currentSclkDPMStatus()
-{
-    NotImplemented("currentSclkDPMStatus");
-}
-
-std::uint32_t CUlmarClockControl::currentSclkDPMState()
-{
-    NotImplemented("currentSclkDPMState");
-}
-
-bool CUlmarClockControl::SetSclkDPMStatus(std::uint32_t /*status*/)
-{
-    NotImplemented("SetSclkDPMStatus");
-}
-
-bool CUlmarClockControl::ForceSclkDPMState(std::uint32_t /*state*/)
-{
-    NotImplemented("ForceSclkDPMState");
-}
-
-bool CUlmarClockControl::RestoreSclkDPMState()
-{
-    NotImplemented("RestoreSclkDPMState");
 }
 
 std::uint32_t CUlmarClockControl::Vco(std::uint32_t feedback, std::uint32_t reference) const

@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "pravik/families/ravo/ravo_clock_control.h"
+#include "pravik/families/shared/no_sclk_dpm_states.h"
 
 // The engine and memory clock control of the Ulmar chips. Clocks are changed through the video
 // BIOS alone; the DPM clocks are decoded from the engine step and memory level of the current
 // profile, with the VCO multiplier of the chip (4 on the later Ravo chips, else 2). The DPM
 // hooks copy the live PLL settings into every step and level (the restart with its PLL
 // re-latch is the base's). The SCLK DPM-state operations are not available.
-class CUlmarClockControl : public CRavoClockControl {
+class CUlmarClockControl : public CNoSclkDPMStates<CRavoClockControl> {
 public:
     explicit CUlmarClockControl(CGraphicsDevice* device);
 
@@ -20,12 +21,6 @@ public:
     bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                    ClockGetFlags flags) override;
     bool SupportsClockProgramming() override { return true; }
-    // These five throw std::runtime_error.
-    bool currentSclkDPMStatus() override;
-    std::uint32_t currentSclkDPMState() override;
-    bool SetSclkDPMStatus(std::uint32_t status) override;
-    bool ForceSclkDPMState(std::uint32_t state) override;
-    bool RestoreSclkDPMState() override;
 
     // False, DPM left on, when the current step is not in use or DPM does not confirm.
     bool SuspendDPM() override;

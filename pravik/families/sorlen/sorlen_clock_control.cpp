@@ -1,7 +1,6 @@
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 #include "pravik/device/controls/smc_control.h"
@@ -30,16 +29,10 @@ std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
     return (value >> low) & ((1u << (high - low + 1)) - 1);
 }
 
-[[noreturn]] void ThrowNotImplemented(const char* operation)
-{
-    throw std::runtime_error(std::string("CSorlenClockControl::") + operation +
-                             "() not implemented");
-}
-
 }  // namespace
 
 CSorlenClockControl::CSorlenClockControl(CGraphicsDevice* device)
-    : CVANTABIOSClockControl(device), m_ReferenceClock(device->GetReferenceClock())
+    : CNoSclkDPMStates(device, "CSorlenClockControl"), m_ReferenceClock(device->GetReferenceClock())
 {
 }
 
@@ -95,31 +88,6 @@ std::uint32_t CSorlenClockControl::EngineClockFromPLL()
 std::uint32_t CSorlenClockControl::MemoryClockFromPLL()
 {
     return pravik::sorlen::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
-}
-
-bool CSorlenClockControl::currentSclkDPMStatus()
-{
-    ThrowNotImplemented("currentSclkDPMStatus");
-}
-
-std::uint32_t CSorlenClockControl::currentSclkDPMState()
-{
-    ThrowNotImplemented("currentSclkDPMState");
-}
-
-bool CSorlenClockControl::SetSclkDPMStatus(std::uint32_t /*status*/)
-{
-    ThrowNotImplemented("SetSclkDPMStatus");
-}
-
-bool CSorlenClockControl::ForceSclkDPMState(std::uint32_t /*state*/)
-{
-    ThrowNotImplemented("ForceSclkDPMState");
-}
-
-bool CSorlenClockControl::RestoreSclkDPMState()
-{
-    ThrowNotImplemented("RestoreSclkDPMState");
 }
 
 // A device whose initialisation built no SMC control answers false.

@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
+#include "pravik/families/shared/no_sclk_dpm_states.h"
 
 // The clock control of a Sorlen device: the video BIOS clock control that refuses a change
 // while DPM runs, falls back to the PLL registers when the video BIOS gives no clock, and
 // reaches the SMC's DPM monitor. Clocks are in 10 kHz units.
-class CSorlenClockControl : public CVANTABIOSClockControl {
+class CSorlenClockControl : public CNoSclkDPMStates<CVANTABIOSClockControl> {
 public:
     explicit CSorlenClockControl(CGraphicsDevice* device);
 
@@ -19,12 +20,6 @@ public:
     // Always true: a clock the video BIOS leaves 0 is computed from its PLL's registers.
     bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                    ClockGetFlags flags) override;
-    // The DPM-state operations of the later families: they throw std::runtime_error.
-    bool currentSclkDPMStatus() override;
-    std::uint32_t currentSclkDPMState() override;
-    bool SetSclkDPMStatus(std::uint32_t status) override;
-    bool ForceSclkDPMState(std::uint32_t state) override;
-    bool RestoreSclkDPMState() override;
     // Id 0 restarts the monitor through the SMC while DPM is enabled.
     bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
     // Ids 0 to 2: the SMC's DPM monitor fields; 5: whether the SMC runs.

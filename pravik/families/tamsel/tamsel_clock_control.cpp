@@ -2,8 +2,6 @@
 
 #include <limits>
 #include <ostream>
-#include <stdexcept>
-#include <string>
 
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
@@ -29,12 +27,6 @@ std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
     return (value >> low) & ((1u << (high - low + 1)) - 1);
 }
 
-[[noreturn]] void ThrowNotImplemented(const char* operation)
-{
-    throw std::runtime_error(std::string("CTamselClockControl::") + operation +
-                             "() not implemented");
-}
-
 // The device's SMC control, which the Tamsel devices build as a CTamselSMCControl.
 CTamselSMCControl* TamselSmc(CGraphicsDevice* device)
 {
@@ -58,7 +50,7 @@ bool RaiseVoltages(CWattmodeTable& table)
 }  // namespace
 
 CTamselClockControl::CTamselClockControl(CGraphicsDevice* device)
-    : CVANTABIOSClockControl(device), m_ReferenceClock(device->GetReferenceClock())
+    : CNoSclkDPMStates(device, "CTamselClockControl"), m_ReferenceClock(device->GetReferenceClock())
 {
 }
 
@@ -168,31 +160,6 @@ std::uint32_t CTamselClockControl::EngineClockFromPLL()
         return 0;
     }
     return vco / postDivider;
-}
-
-bool CTamselClockControl::currentSclkDPMStatus()
-{
-    ThrowNotImplemented("currentSclkDPMStatus");
-}
-
-std::uint32_t CTamselClockControl::currentSclkDPMState()
-{
-    ThrowNotImplemented("currentSclkDPMState");
-}
-
-bool CTamselClockControl::SetSclkDPMStatus(std::uint32_t /*status*/)
-{
-    ThrowNotImplemented("SetSclkDPMStatus");
-}
-
-bool CTamselClockControl::ForceSclkDPMState(std::uint32_t /*state*/)
-{
-    ThrowNotImplemented("ForceSclkDPMState");
-}
-
-bool CTamselClockControl::RestoreSclkDPMState()
-{
-    ThrowNotImplemented("RestoreSclkDPMState");
 }
 
 // A device whose initialisation built no SMC control answers false.

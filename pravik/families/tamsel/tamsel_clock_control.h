@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
+#include "pravik/families/shared/no_sclk_dpm_states.h"
 
 // The clock control of Tamsel devices (10 kHz units): with DPM off a change runs the video
 // BIOS command tables; with DPM on it goes to the display driver's clock control when there is
 // one, else it edits every state of the power-state table and switches the mode so that the
 // power-state manager applies it (also with DPM off when UseDriverClocks asks for the table).
 // A read falls back to the SPLL and MPLL registers; the DPM monitor goes through the SMC.
-class CTamselClockControl : public CVANTABIOSClockControl {
+class CTamselClockControl : public CNoSclkDPMStates<CVANTABIOSClockControl> {
 public:
     explicit CTamselClockControl(CGraphicsDevice* device);
 
@@ -22,12 +23,6 @@ public:
     bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                    ClockGetFlags flags) override;
     bool SupportsClockProgramming() override { return true; }
-    // The DPM-state operations of the later families: they throw std::runtime_error.
-    bool currentSclkDPMStatus() override;
-    std::uint32_t currentSclkDPMState() override;
-    bool SetSclkDPMStatus(std::uint32_t status) override;
-    bool ForceSclkDPMState(std::uint32_t state) override;
-    bool RestoreSclkDPMState() override;
     // Id 0 restarts the monitor (message 0x1A while DPM runs); ids 1 and 2 write its
     // parameters.
     bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;

@@ -217,6 +217,19 @@ TEST(TamselUpll, SpreadSpectrumSetAndReadBack)
     EXPECT_EQ(Register(kSpreadAmount), 0x5Eu) << "a refused depth changes nothing";
 }
 
+// Feedback divider 4095.0 and one step: 100 % would take a step size of 4095 x 65536, beyond
+// the 26 bits of 488.
+TEST(TamselUpll, AStepSizeBeyondItsFieldIsRefused)
+{
+    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0x3FFC000"}})), 0u);
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(1000000, 100.0));
+    EXPECT_EQ(LogLines("(Error) SetSpreadSpectrum() : depth 100 does not fit the step size").size(),
+              1u);
+    EXPECT_TRUE(RegisterWrites(kSpreadAmount).empty());
+    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1000000, 25.0));
+    EXPECT_EQ(Register(kSpreadAmount), 4095u * 65536 / 4);
+}
+
 TEST(TamselUpll, ModulationZeroCountsAsOneAndAClksOfZeroAsOne)
 {
     ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
@@ -254,6 +267,9 @@ TEST(TamselUpll, SwitchingSpreadSpectrumOnWaitsForTheFeedbackAcknowledge)
     EXPECT_EQ(Register(kFuncCntl), 0x30040u) << "the request stays set";
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrumStatus(2));
     EXPECT_EQ(Pll().GetUPLLSpreadSpectrumStatus(), 2u);
+    const std::size_t writes = RegisterWrites(kSpreadControl).size();
+    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrumStatus(3));
+    EXPECT_EQ(RegisterWrites(kSpreadControl).size(), writes) << "nothing written";
 }
 
 }  // namespace
