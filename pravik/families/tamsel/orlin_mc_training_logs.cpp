@@ -8,7 +8,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/families/shared/test_tool_log.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/files.h"
 
