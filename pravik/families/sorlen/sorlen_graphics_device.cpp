@@ -25,7 +25,7 @@
 #include "pravik/families/shared/ravo_rom_control.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/sorlen_voltage_control.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"

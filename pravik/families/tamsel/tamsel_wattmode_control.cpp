@@ -229,14 +229,7 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
                 << std::endl;
         return false;
     }
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        Error() << "Valid scratch register not found. PRAVIK cannot store WMLIB init status."
-                << std::endl;
-        return false;
-    }
-    pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
-    return true;
+    return pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
 }
 
 // Only reported, never set; a failure here ends the report alone.

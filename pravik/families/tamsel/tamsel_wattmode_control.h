@@ -9,7 +9,7 @@
 
 #include "pravik/families/shared/mc_ucode_text.h"
 #include "pravik/families/shared/smc_srecord_image.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode
