@@ -89,27 +89,24 @@ bool CRavoWattmodeControl::QueryDPMStatusReport(char* /*buffer*/, std::uint32_t 
     return false;
 }
 
-std::uint32_t CRavoWattmodeControl::ForceDPMState(std::uint32_t /*domain*/, std::uint32_t /*state*/)
+std::uint32_t CRavoWattmodeControl::ForceDomainState(std::uint32_t /*state*/)
 {
     return kNotSupported;
 }
 
-std::uint32_t CRavoWattmodeControl::UnForceDPMState(std::uint32_t /*domain*/)
+std::uint32_t CRavoWattmodeControl::UnForceDomainState()
 {
     return kNotSupported;
 }
 
-std::uint32_t CRavoWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CRavoWattmodeControl::IsDomainStateForced()
 {
-    if (domain != 0) {
-        return kNotSupported;
-    }
-    return IsDPMEnabled(0) ? 1 : 0;
+    return IsDPMEnabled(kDPMDomain) ? 1 : 0;
 }
 
-std::uint32_t CRavoWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CRavoWattmodeControl::DomainStatus()
 {
-    return domain != 0 ? kNotSupported : 1;
+    return 1;
 }
 
 // Answers true for any domain; only domain 0 has the switch.

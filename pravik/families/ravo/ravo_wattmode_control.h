@@ -22,13 +22,15 @@ public:
     bool QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                            std::uint32_t detail) override;
     bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    // 1 while DPM is on.
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
     // True for every domain.
     bool EnableDPM(std::uint32_t domain, bool enable) override;
+
+private:
+    std::uint32_t ForceDomainState(std::uint32_t state) override;
+    std::uint32_t UnForceDomainState() override;
+    // 1 while DPM is on.
+    std::uint32_t IsDomainStateForced() override;
+    std::uint32_t DomainStatus() override;
 };
 
 // The mode in bits 7:0 of the device's scratch register (the Ulmar chips' too); false with an

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDomain = CDomainZeroWattmodeControl::kDPMDomain;
-constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 
 // Power management registers.
@@ -169,7 +167,7 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
     ZYM_PowerState* current = records.At(0);
     ZYM_PowerState* next = records.At(target);
     WM_Result ready = WM_Result_OK;
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         ready = ZYM_EnableDynamicStateManagement(manager, current);
         Debug() << "ZYM_EnableDynamicStateManagement : " << ready << std::endl;
     } else {
@@ -222,12 +220,9 @@ bool CUlmarWattmodeControl::WaitForState(std::uint32_t state)
                                       kStateWaitRetries, CGraphicsDevice::kWaitEqual);
 }
 
-std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+std::uint32_t CUlmarWattmodeControl::ForceDomainState(std::uint32_t state)
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::ForceDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -280,12 +275,9 @@ std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::ui
     return 0;
 }
 
-std::uint32_t CUlmarWattmodeControl::UnForceDPMState(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::UnForceDomainState()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::UnForceDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -298,12 +290,9 @@ std::uint32_t CUlmarWattmodeControl::UnForceDPMState(std::uint32_t domain)
     return 0;
 }
 
-std::uint32_t CUlmarWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::IsDomainStateForced()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::IsForcedDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -314,12 +303,9 @@ std::uint32_t CUlmarWattmodeControl::IsForcedDPMState(std::uint32_t domain)
     return enabled < 2 ? 0 : 1;
 }
 
-std::uint32_t CUlmarWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::DomainStatus()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    return IsDPMEnabled(kDomain) ? 0 : 1;
+    return IsDPMEnabled(kDPMDomain) ? 0 : 1;
 }
 
 bool CUlmarWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,

@@ -31,10 +31,6 @@ public:
     bool SetWMMode(std::uint32_t mode) override;
     // The report cut to size - 1 characters and a terminator; false for size 0.
     bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
 
     // A copy that shares the instance record (the last copy frees it).
     std::unique_ptr<CUlmarWattmodeControl> Clone() const;
@@ -46,6 +42,13 @@ public:
     std::uint32_t GetReferenceMultiplier() const { return m_referenceMultiplier; }
 
 private:
+    // Forced through the state-control registers; each needs DPM on.
+    std::uint32_t ForceDomainState(std::uint32_t state) override;
+    std::uint32_t UnForceDomainState() override;
+    std::uint32_t IsDomainStateForced() override;
+    // 0 while DPM is on.
+    std::uint32_t DomainStatus() override;
+
     struct CloneOf {
         const CUlmarWattmodeControl& original;
     };

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::uint32_t kDPMEnable = 0x1;
+constexpr std::uint32_t kOtherDomain = 2;
 const char* const kStateDescriptions[CDomainZeroWattmodeControl::kDPMStates] = {"Low", "Medium",
                                                                                 "High"};
 
@@ -35,6 +36,26 @@ void CDomainZeroWattmodeControl::DumpWattmodeTable(std::ostream& stream)
     if (CWattmodeTable* table = m_pDevice->GetWattmodeTable()) {
         LogTable(stream, *table);
     }
+}
+
+std::uint32_t CDomainZeroWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+{
+    return domain == kDPMDomain ? ForceDomainState(state) : kOtherDomain;
+}
+
+std::uint32_t CDomainZeroWattmodeControl::UnForceDPMState(std::uint32_t domain)
+{
+    return domain == kDPMDomain ? UnForceDomainState() : kOtherDomain;
+}
+
+std::uint32_t CDomainZeroWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+{
+    return domain == kDPMDomain ? IsDomainStateForced() : kOtherDomain;
+}
+
+std::uint32_t CDomainZeroWattmodeControl::GetDPMStatus(std::uint32_t domain)
+{
+    return domain == kDPMDomain ? DomainStatus() : kOtherDomain;
 }
 
 bool CDomainZeroWattmodeControl::IsDPMEnabled(std::uint32_t domain)

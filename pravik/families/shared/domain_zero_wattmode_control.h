@@ -16,7 +16,9 @@ struct DomainZeroDPMLayout {
 
 // The power-state controls of the first generation (Sorlen, Ulmar, Halvo): the device's
 // power-state table queried and dumped, and DPM on domain 0 only, with three states (0 Low,
-// 1 Medium, 2 High); another domain has none (false, 0, nothing written).
+// 1 Medium, 2 High); another domain has none (false, 0, nothing written; 2 from the force and
+// status operations). The DPM results of domain 0 are the family's: 0 success (or yes),
+// 1 failure (or no), 2 refused.
 class CDomainZeroWattmodeControl : public CWattmodeControl {
 public:
     static constexpr std::uint32_t kDPMDomain = 0;
@@ -30,6 +32,10 @@ public:
                            std::uint32_t detail) override;
     // The device's power-state table; nothing without a table.
     void DumpWattmodeTable(std::ostream& stream) override;
+    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
+    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
+    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
+    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
     bool IsDPMEnabled(std::uint32_t domain) override;
     bool EnableDPM(std::uint32_t domain, bool enable) override;
     std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
@@ -52,5 +58,11 @@ protected:
     static std::uint32_t PackMaskedBits(std::uint32_t value, std::uint32_t mask);
 
 private:
+    // The force and status operations of domain 0.
+    virtual std::uint32_t ForceDomainState(std::uint32_t state) = 0;
+    virtual std::uint32_t UnForceDomainState() = 0;
+    virtual std::uint32_t IsDomainStateForced() = 0;
+    virtual std::uint32_t DomainStatus() = 0;
+
     DomainZeroDPMLayout m_layout;
 };

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDomain = CDomainZeroWattmodeControl::kDPMDomain;
-constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
@@ -450,12 +448,9 @@ bool CSorlenWattmodeControl::SendSMC(std::uint32_t message)
     return smc != nullptr && smc->send_cmd(message);
 }
 
-std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+std::uint32_t CSorlenWattmodeControl::ForceDomainState(std::uint32_t state)
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (state >= GetMaxNumDPMStates(kDomain)) {
+    if (state >= GetMaxNumDPMStates(kDPMDomain)) {
         Debug() << "CSorlenWattmodeControl::ForceDPMState() : state is out of range." << std::endl;
         return 1;
     }
@@ -465,8 +460,8 @@ std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::u
     }
     Debug() << std::dec << "CSorlenWattmodeControl::ForceDPMState() : forcing to state " << state
             << std::endl;
-    EnableDPM(kDomain, false);
-    for (std::uint32_t step = 1; step < GetMaxNumDPMStates(kDomain); ++step) {
+    EnableDPM(kDPMDomain, false);
+    for (std::uint32_t step = 1; step < GetMaxNumDPMStates(kDPMDomain); ++step) {
         if (!SendSMC(kStepDown)) {
             Debug() << std::dec
                     << "CSorlenWattmodeControl::ForceDPMState() : failed to send smc msg 0x19"
@@ -491,36 +486,27 @@ std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::u
     return 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::UnForceDPMState(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::UnForceDomainState()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     if (!IsSMCRunning()) {
         Debug() << "CSorlenWattmodeControl::UnForceDPMState() : SMC not active" << std::endl;
         return 1;
     }
-    EnableDPM(kDomain, true);
+    EnableDPM(kDPMDomain, true);
     return 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::IsDomainStateForced()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     if (!IsSMCRunning()) {
         Debug() << "CSorlenWattmodeControl::IsForcedDPMState() : SMC not active" << std::endl;
         return 1;
     }
-    return IsDPMEnabled(kDomain) ? 1 : 0;
+    return IsDPMEnabled(kDPMDomain) ? 1 : 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::DomainStatus()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     return IsSMCRunning() ? 0 : 1;
 }
 

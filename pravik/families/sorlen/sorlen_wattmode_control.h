@@ -36,10 +36,6 @@ public:
     bool SetWMMode(std::uint32_t mode) override;
     // The report cut to size - 1 characters and a terminator; false for size 0.
     bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
     // Loads and verifies the RLC microcode unless the RLC runs and force is false.
     virtual bool LoadRLCMicroCode(bool force);
 
@@ -65,6 +61,12 @@ protected:
     void StartRLC(std::uint32_t clocks);
 
 private:
+    // Forced through SMC step messages; each needs the SMC running.
+    std::uint32_t ForceDomainState(std::uint32_t state) override;
+    std::uint32_t UnForceDomainState() override;
+    std::uint32_t IsDomainStateForced() override;
+    // 0 while the SMC runs.
+    std::uint32_t DomainStatus() override;
     bool IsSMCRunning();
     bool SendSMC(std::uint32_t message);
     CStaticMemoryPoolManager* Pool();
