@@ -8,9 +8,9 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/shared/control_files.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 

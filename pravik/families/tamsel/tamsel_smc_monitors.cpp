@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_table_files.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 

@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_table_files.h"
+#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
