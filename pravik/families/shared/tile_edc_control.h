@@ -91,14 +91,14 @@ protected:
     virtual bool HasErrorInjection() { return true; }
     // Throws "<where> - MC tile ID invalid" for a tile at or past the tile count.
     void CheckTile(std::uint32_t tile, const std::string& where) const;
-    // Saves the tile select and selects the tile (refused as "<tile select
-    // owner>::SelectMCTile()").
+    // Saves the tile select and selects the tile; a bad tile is refused in the name of the
+    // layout's tile-select owner ("<owner>::SelectMCTile()").
     void SelectMCTile(std::uint32_t tile);
     void RestoreTileSelect();
-    // "<owner>::<operation>()".
-    std::string Where(const char* operation) const;
 
 private:
+    // "<owner>::<operation>()".
+    std::string Where(const char* operation) const;
     [[noreturn]] static void NotImplemented();
     [[noreturn]] void NotImplemented(const char* operation) const;
 
