@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pravik/families/tamsel/mc_ucode_text.h"
+#include "pravik/families/shared/mc_ucode_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set.words = {0x5A5A5A5A};
     const McUcodeSet before = set;
     const McUcodeTextResult result =
-        ParseMcUcodeText(std::string_view(reinterpret_cast<const char*>(data), size), &set);
+        ParseMcUcodeText(std::string_view(reinterpret_cast<const char*>(data), size), "", &set);
     if (result.ok ? set.ioDebugPairs.empty() || set.words.empty() : !(set == before)) {
         __builtin_trap();
     }

@@ -121,16 +121,6 @@ bool CMekkoI2CControl::ResetEngine()
     return true;
 }
 
-bool CMekkoI2CControl::SetDDCLine(std::uint32_t /*line*/)
-{
-    return false;
-}
-
-bool CMekkoI2CControl::SetLine_Debug(std::uint32_t /*line*/)
-{
-    return false;
-}
-
 bool CMekkoI2CControl::FreeBus(I2CResult* result)
 {
     for (std::uint32_t waits = 0; (Reg(kStatus) & kGo) != 0; ++waits) {

@@ -6,7 +6,8 @@
 
 // The hardware I2C engine of the Mekko chips: transfers in chunks of at most 16 bytes through
 // the engine's data register, each started and waited for on its own, with the prescale from
-// the engine clock. The engine has no line selection (SetDDCLine answers false). SetData and
+// the engine clock. The engine has no line selection: its line lists are empty, so the base's
+// SetDDCLine and SetLine_Debug answer false. SetData and
 // GetData report every failure as status 1; ReadI2CData and WriteI2CData report 1 no
 // acknowledge and 2 time-out. Clocks are in kHz, 1 to 400.
 class CMekkoI2CControl : public CI2CControl {
@@ -22,12 +23,9 @@ public:
                  I2CResult* result) override;
     bool GetData(std::uint32_t address, std::uint32_t count, std::uint8_t* buffer,
                  I2CTransferMode mode, I2CResult* result) override;
-    bool SetDDCLine(std::uint32_t line) override;
-    bool SetLine_Debug(std::uint32_t line) override;
     I2CResult ReadI2CData(std::uint32_t address, std::uint8_t* buffer, std::uint32_t count,
                           I2CTransferMode mode) override;
-    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count,
-                           I2CTransferMode mode) override;
+    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count, I2CTransferMode mode) override;
 
 private:
     std::uint32_t Reg(std::uint32_t index);

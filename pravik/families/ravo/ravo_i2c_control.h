@@ -12,23 +12,29 @@ public:
     // Sets every line to 50 kHz; line 3 is selected afterwards.
     explicit CRavoI2CControl(CGraphicsDevice* device);
 
-    // 0 kHz is refused and changes nothing.
-    std::uint32_t SetI2CClock(std::uint32_t clock) override;
-    std::uint32_t GetI2CClock() override;
-    bool ResetEngine() override;
-    bool FreeBus(I2CResult* result) override;
-    // count includes the address byte: 1 to 256.
+    // A line of the list selected; the transfers need the last selection to have succeeded.
+    bool SetDDCLine(std::uint32_t line) override;
+    bool SetLine_Debug(std::uint32_t line) override;
+
+    // The engine's transactions on the selected line.
+    I2CResult ReadI2CData(std::uint32_t address, std::uint8_t* buffer, std::uint32_t count,
+                          I2CTransferMode mode) override;
+    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count, I2CTransferMode mode) override;
+    // The same, refused with status 8 without a usable line. count includes the address byte:
+    // 1 to 256.
     bool SetData(std::uint32_t count, std::uint8_t* data, I2CTransferMode mode,
                  I2CResult* result) override;
     // count: 0 to 255; at most 144 bytes are delivered.
     bool GetData(std::uint32_t address, std::uint32_t count, std::uint8_t* buffer,
                  I2CTransferMode mode, I2CResult* result) override;
-    bool SetDDCLine(std::uint32_t line) override;
-    bool SetLine_Debug(std::uint32_t line) override;
-    I2CResult ReadI2CData(std::uint32_t address, std::uint8_t* buffer, std::uint32_t count,
-                          I2CTransferMode mode) override;
-    I2CResult WriteI2CData(std::uint8_t* data, std::uint32_t count,
-                           I2CTransferMode mode) override;
+    // Waits for the engine; status 8 without a usable line.
+    bool FreeBus(I2CResult* result) override;
+
+    // The line's speed: 0 kHz is refused and changes nothing.
+    std::uint32_t SetI2CClock(std::uint32_t clock) override;
+    std::uint32_t GetI2CClock() override;
+    // Nothing to reset: true.
+    bool ResetEngine() override;
 
 private:
     std::uint32_t Multiplier();

@@ -4,25 +4,20 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/power_state_change.h"
 #include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/text_copy.h"
 
 namespace {
 
-constexpr std::uint32_t kPowerManagement = 390;
-constexpr std::uint32_t kDpmEnabled = 1u << 0;
-constexpr std::uint32_t kDpmProfile = 451;
-constexpr unsigned kProfileShift = 2;
-constexpr std::uint32_t kProfileMask = 0x3;
 constexpr std::uint32_t kModeBits = 0xFF;
-constexpr std::uint32_t kModeApplied = 1u << 31;
 constexpr std::uint32_t kNotSupported = 2;
-constexpr std::uint32_t kProfileCount = 3;
-const char* const kProfileNames[kProfileCount] = {"Low", "Medium", "High"};
+// GENERAL_PWRMGT switches DPM; the clock profile in force is in bits 3:2 of 451.
+constexpr DomainZeroDPMLayout kDPMLayout = {390, 451, 2, 2};
 
 }  // namespace
 
-CRavoWattmodeControl::CRavoWattmodeControl(CGraphicsDevice* device) : CWattmodeControl(device)
+CRavoWattmodeControl::CRavoWattmodeControl(CGraphicsDevice* device)
+    : CDomainZeroWattmodeControl(device, kDPMLayout)
 {
     m_modeFlags = 1;
 }
@@ -75,30 +70,17 @@ bool CRavoWattmodeControl::SetWMMode(std::uint32_t mode)
         Error() << "CRavoWattmodeControl::SetWMMode() - SetClocks failed" << std::endl;
         return false;
     }
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        Error() << "CRavoWattmodeControl::SetWMMode() - Valid scratch register not found. PRAVIK "
-                   "cannot store WMLIB init status."
-                << std::endl;
-        return true;
-    }
-    m_pDevice->MMRegWrite32(scratch, (m_pDevice->MMRegRead32(scratch) & ~kModeBits) |
-                                         (mode & kModeBits) | kModeApplied);
+    // A mode applied without a scratch register to record it in still counts.
+    pravik::sorlen::StoreScratchMode(*m_pDevice, mode, "CRavoWattmodeControl::SetWMMode() - ");
     return true;
 }
 
+// Only the table's text, without the table on the Debug stream.
 bool CRavoWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                                              std::uint32_t detail)
 {
     CWattmodeTable* table = m_pDevice->GetWattmodeTable();
     return table != nullptr && table->QueryWMMode(buffer, size, mode, detail);
-}
-
-void CRavoWattmodeControl::DumpWattmodeTable(std::ostream& stream)
-{
-    if (CWattmodeTable* table = m_pDevice->GetWattmodeTable()) {
-        LogTable(stream, *table);
-    }
 }
 
 bool CRavoWattmodeControl::QueryDPMStatusReport(char* /*buffer*/, std::uint32_t /*size*/,
@@ -107,62 +89,29 @@ bool CRavoWattmodeControl::QueryDPMStatusReport(char* /*buffer*/, std::uint32_t 
     return false;
 }
 
-std::uint32_t CRavoWattmodeControl::ForceDPMState(std::uint32_t /*domain*/, std::uint32_t /*state*/)
+std::uint32_t CRavoWattmodeControl::ForceDomainState(std::uint32_t /*state*/)
 {
     return kNotSupported;
 }
 
-std::uint32_t CRavoWattmodeControl::UnForceDPMState(std::uint32_t /*domain*/)
+std::uint32_t CRavoWattmodeControl::UnForceDomainState()
 {
     return kNotSupported;
 }
 
-std::uint32_t CRavoWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CRavoWattmodeControl::IsDomainStateForced()
 {
-    if (domain != 0) {
-        return kNotSupported;
-    }
-    return IsDPMEnabled(0) ? 1 : 0;
+    return IsDPMEnabled(kDPMDomain) ? 1 : 0;
 }
 
-std::uint32_t CRavoWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CRavoWattmodeControl::DomainStatus()
 {
-    return domain != 0 ? kNotSupported : 1;
+    return 1;
 }
 
-bool CRavoWattmodeControl::IsDPMEnabled(std::uint32_t domain)
-{
-    return domain == 0 && (m_pDevice->MMRegRead32(kPowerManagement) & kDpmEnabled) != 0;
-}
-
+// Answers true for any domain; only domain 0 has the switch.
 bool CRavoWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
 {
-    if (domain == 0) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kPowerManagement) & ~kDpmEnabled;
-        m_pDevice->MMRegWrite32(kPowerManagement, enable ? value | kDpmEnabled : value);
-    }
+    CDomainZeroWattmodeControl::EnableDPM(domain, enable);
     return true;
-}
-
-std::uint32_t CRavoWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
-{
-    return domain != 0 ? 0 : (m_pDevice->MMRegRead32(kDpmProfile) >> kProfileShift) & kProfileMask;
-}
-
-std::uint32_t CRavoWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
-{
-    return domain == 0 ? kProfileCount : 0;
-}
-
-bool CRavoWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
-                                                  char* buffer, std::uint32_t size)
-{
-    if (buffer == nullptr || size == 0 || domain != 0) {
-        return false;
-    }
-    buffer[0] = '\0';
-    if (state >= GetMaxNumDPMStates(0)) {
-        return false;
-    }
-    return pravik::CopyTextToBuffer(kProfileNames[state], buffer, size);
 }

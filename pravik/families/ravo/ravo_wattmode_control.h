@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <ostream>
 
-#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/families/shared/domain_zero_wattmode_control.h"
 
 // The power-state control of the Halvo chips: a mode is applied by setting the VDDC and the
 // clocks of the power-state table's mode through the device's voltage and clock controls, and
 // its number kept in bits 7:0 of the scratch register (bit 31 marks a mode applied). The chip's
-// own DPM has three clock profiles in domain 0, switched on and off in GENERAL_PWRMGT.
-class CRavoWattmodeControl : public CWattmodeControl {
+// own DPM has three clock profiles in domain 0, switched on and off in GENERAL_PWRMGT; it
+// cannot be forced (2) and reports no status.
+class CRavoWattmodeControl : public CDomainZeroWattmodeControl {
 public:
     explicit CRavoWattmodeControl(CGraphicsDevice* device);
 
@@ -17,21 +18,19 @@ public:
     // True also for a mode whose table values are 0 (nothing changes); false when a control it
     // needs is missing or refuses the mode's voltage or clocks.
     bool SetWMMode(std::uint32_t mode) override;
+    // The mode's text alone, without the table on the Debug stream.
     bool QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                            std::uint32_t detail) override;
-    void DumpWattmodeTable(std::ostream& stream) override;
     bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
-    bool IsDPMEnabled(std::uint32_t domain) override;
+    // True for every domain.
     bool EnableDPM(std::uint32_t domain, bool enable) override;
-    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
-    std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
-    // "Low", "Medium" or "High", always terminated within size.
-    bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
-                                std::uint32_t size) override;
+
+private:
+    std::uint32_t ForceDomainState(std::uint32_t state) override;
+    std::uint32_t UnForceDomainState() override;
+    // 1 while DPM is on.
+    std::uint32_t IsDomainStateForced() override;
+    std::uint32_t DomainStatus() override;
 };
 
 // The mode in bits 7:0 of the device's scratch register (the Ulmar chips' too); false with an

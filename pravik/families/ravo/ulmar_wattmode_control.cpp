@@ -11,7 +11,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/shared/power_state_change.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/powerstate/device_host.h"
@@ -20,9 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDomain = 0;
-constexpr std::uint32_t kStates = 3;
-constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 
 // Power management registers.
@@ -60,6 +56,8 @@ constexpr std::uint32_t kRLCStatus = 496;
 
 const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
 
+constexpr DomainZeroDPMLayout kDPMLayout = {kGeneralPowerManagement, kDPMStatus, 2, 2};
+
 constexpr std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
     return (value >> low) & ((1u << (high - low + 1)) - 1);
@@ -73,7 +71,7 @@ bool Bit(std::uint32_t value, unsigned bit)
 }  // namespace
 
 CUlmarWattmodeControl::CUlmarWattmodeControl(CGraphicsDevice* device)
-    : CWattmodeControl(device),
+    : CDomainZeroWattmodeControl(device, kDPMLayout),
       m_pInstance(std::make_shared<WM_Instance>()),
       m_referenceMultiplier(device->IsLaterRavoChip() && !pravik::IsLorvikDevice(device) &&
                                     !pravik::IsLorvikAltDevice(device)
@@ -87,7 +85,7 @@ CUlmarWattmodeControl::CUlmarWattmodeControl(CGraphicsDevice* device)
 CUlmarWattmodeControl::~CUlmarWattmodeControl() = default;
 
 CUlmarWattmodeControl::CUlmarWattmodeControl(CloneOf clone)
-    : CWattmodeControl(clone.original.m_pDevice),
+    : CDomainZeroWattmodeControl(clone.original.m_pDevice, kDPMLayout),
       m_pInstance(clone.original.m_pInstance),
       m_bInitialized(clone.original.m_bInitialized),
       m_referenceMultiplier(clone.original.m_referenceMultiplier)
@@ -98,12 +96,6 @@ CUlmarWattmodeControl::CUlmarWattmodeControl(CloneOf clone)
 std::unique_ptr<CUlmarWattmodeControl> CUlmarWattmodeControl::Clone() const
 {
     return std::unique_ptr<CUlmarWattmodeControl>(new CUlmarWattmodeControl(CloneOf{*this}));
-}
-
-// The image is the project's own stand-in, the first words of the Sorlen family's.
-std::uint32_t CUlmarWattmodeControl::RLCImageWord(std::uint32_t index)
-{
-    return CSorlenWattmodeControl::RLCImageWord(index);
 }
 
 void CUlmarWattmodeControl::LoadRLCMicroCode()
@@ -175,7 +167,7 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
     ZYM_PowerState* current = records.At(0);
     ZYM_PowerState* next = records.At(target);
     WM_Result ready = WM_Result_OK;
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         ready = ZYM_EnableDynamicStateManagement(manager, current);
         Debug() << "ZYM_EnableDynamicStateManagement : " << ready << std::endl;
     } else {
@@ -197,18 +189,13 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
     const WM_Result set = ZYM_SetPowerState(manager, current, next);
     Debug() << "ZYM_SetPowerState : result = " << set << std::endl;
     bool result = false;
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
     if (set != WM_Result_OK) {
         Debug() << "PRAVIK_ERROR : CUlmarWattmodeControl::SetWMMode - error during setting new "
                    "WM mode!!"
                 << std::endl;
-    } else if (scratch == 0) {
-        Error() << "CUlmarWattmodeControl::SetWMMode() - Valid scratch register not found. "
-                   "PRAVIK cannot store WMLIB init status."
-                << std::endl;
     } else {
-        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
-        result = true;
+        result = pravik::sorlen::StoreScratchMode(*m_pDevice, target,
+                                                  "CUlmarWattmodeControl::SetWMMode() - ");
     }
     // The target's lanes as the table gives them.
     result = pravik::sorlen::ChangePCIeLanes(manager, next->pcieLanes) && result;
@@ -216,17 +203,6 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
         result = pravik::sorlen::DisableDynamicStates(manager, current) && result;
     }
     return result;
-}
-
-bool CUlmarWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
-                                              std::uint32_t detail)
-{
-    return pravik::sorlen::QueryTableMode(*m_pDevice, buffer, size, mode, detail);
-}
-
-void CUlmarWattmodeControl::DumpWattmodeTable(std::ostream& stream)
-{
-    pravik::sorlen::DumpTable(*m_pDevice, stream);
 }
 
 void CUlmarWattmodeControl::SetStateBits(
@@ -244,12 +220,9 @@ bool CUlmarWattmodeControl::WaitForState(std::uint32_t state)
                                       kStateWaitRetries, CGraphicsDevice::kWaitEqual);
 }
 
-std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+std::uint32_t CUlmarWattmodeControl::ForceDomainState(std::uint32_t state)
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::ForceDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -302,12 +275,9 @@ std::uint32_t CUlmarWattmodeControl::ForceDPMState(std::uint32_t domain, std::ui
     return 0;
 }
 
-std::uint32_t CUlmarWattmodeControl::UnForceDPMState(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::UnForceDomainState()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::UnForceDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -320,12 +290,9 @@ std::uint32_t CUlmarWattmodeControl::UnForceDPMState(std::uint32_t domain)
     return 0;
 }
 
-std::uint32_t CUlmarWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::IsDomainStateForced()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (!IsDPMEnabled(kDomain)) {
+    if (!IsDPMEnabled(kDPMDomain)) {
         Debug() << "CUlmarWattmodeControl::IsForcedDPMState() - DPM not enabled" << std::endl;
         return 1;
     }
@@ -336,38 +303,9 @@ std::uint32_t CUlmarWattmodeControl::IsForcedDPMState(std::uint32_t domain)
     return enabled < 2 ? 0 : 1;
 }
 
-std::uint32_t CUlmarWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CUlmarWattmodeControl::DomainStatus()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    return IsDPMEnabled(kDomain) ? 0 : 1;
-}
-
-bool CUlmarWattmodeControl::IsDPMEnabled(std::uint32_t domain)
-{
-    return pravik::sorlen::IsDPMBitSet(*m_pDevice, kGeneralPowerManagement, domain);
-}
-
-bool CUlmarWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
-{
-    return pravik::sorlen::SetDPMBit(*m_pDevice, kGeneralPowerManagement, domain, enable);
-}
-
-std::uint32_t CUlmarWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
-{
-    return domain == kDomain ? Bits(m_pDevice->MMRegRead32(kDPMStatus), 3, 2) : 0;
-}
-
-std::uint32_t CUlmarWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
-{
-    return domain == kDomain ? kStates : 0;
-}
-
-bool CUlmarWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
-                                                   char* buffer, std::uint32_t size)
-{
-    return pravik::sorlen::DescribeDPMState(domain, state, buffer, size);
+    return IsDPMEnabled(kDPMDomain) ? 0 : 1;
 }
 
 bool CUlmarWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
@@ -401,8 +339,8 @@ std::uint32_t CUlmarWattmodeControl::MemoryClockMHz(std::uint32_t entry)
 
 std::uint32_t CUlmarWattmodeControl::VIDValue(std::uint32_t entry)
 {
-    return pravik::sorlen::PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - entry),
-                                          m_pDevice->MMRegRead32(kVIDMask));
+    return PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - entry),
+                          m_pDevice->MMRegRead32(kVIDMask));
 }
 
 // A step time of an entry whose clock decodes to 0 is written as 0.
@@ -435,10 +373,10 @@ std::string CUlmarWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    pravik::sorlen::WriteGlobalPowerControl(
-        report, {Bit(general, 1), !Bit(general, 3), Bit(general, 5), Bit(general, 21),
-                 Bit(general, 18), Bit(general, 12), Bit(general, 13), !Bit(engine, 0),
-                 !Bit(memory, 0), Bit(general, 10), Bit(engine, 10)});
+    WriteGlobalPowerControl(report,
+                            {Bit(general, 1), !Bit(general, 3), Bit(general, 5), Bit(general, 21),
+                             Bit(general, 18), Bit(general, 12), Bit(general, 13), !Bit(engine, 0),
+                             !Bit(memory, 0), Bit(general, 10), Bit(engine, 10)});
     for (std::uint32_t state = 0; state < std::size(kReportStateNames); ++state) {
         const std::uint32_t control = m_pDevice->MMRegRead32(kLowState - state);
         if (!Bit(control, 10)) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/families/shared/domain_zero_wattmode_control.h"
 
 struct WM_Instance;
 
@@ -15,9 +15,10 @@ struct WM_Instance;
 // manager started on an instance record of its own (no save file), the RLC microcode loaded
 // without read-back while the RLC is stopped, a mode change always made from table entry 0 and
 // recorded in the scratch register (bits 7:0, valid bit 31), and DPM on domain 0 (states 0
-// LOW, 1 MED, 2 HIGH) forced through the state-control registers 448-450. DPM results are 0
-// success (or yes), 1 failure (or no), 2 a domain other than 0.
-class CUlmarWattmodeControl : public CWattmodeControl {
+// LOW, 1 MED, 2 HIGH; switch bit 0 of 390, the current state in bits 3:2 of 451) forced
+// through the state-control registers 448-450. DPM results are 0 success (or yes), 1 failure
+// (or no), 2 a domain other than 0.
+class CUlmarWattmodeControl : public CDomainZeroWattmodeControl {
 public:
     static constexpr std::uint32_t kRLCImageWords = 768;
 
@@ -28,22 +29,8 @@ public:
     // False with an Error line when the family has no power-state back end (the manager stands
     // without a hardware manager).
     bool SetWMMode(std::uint32_t mode) override;
-    bool QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
-                           std::uint32_t detail) override;
-    void DumpWattmodeTable(std::ostream& stream) override;
     // The report cut to size - 1 characters and a terminator; false for size 0.
     bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
-    bool IsDPMEnabled(std::uint32_t domain) override;
-    bool EnableDPM(std::uint32_t domain, bool enable) override;
-    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
-    std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
-    // "Low", "Medium" or "High", cut to size - 1 characters and always terminated.
-    bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
-                                std::uint32_t size) override;
 
     // A copy that shares the instance record (the last copy frees it).
     std::unique_ptr<CUlmarWattmodeControl> Clone() const;
@@ -53,10 +40,15 @@ public:
     // The report's text, whole.
     std::string DPMStatusReport();
     std::uint32_t GetReferenceMultiplier() const { return m_referenceMultiplier; }
-    // The words the RLC load writes.
-    static std::uint32_t RLCImageWord(std::uint32_t index);
 
 private:
+    // Forced through the state-control registers; each needs DPM on.
+    std::uint32_t ForceDomainState(std::uint32_t state) override;
+    std::uint32_t UnForceDomainState() override;
+    std::uint32_t IsDomainStateForced() override;
+    // 0 while DPM is on.
+    std::uint32_t DomainStatus() override;
+
     struct CloneOf {
         const CUlmarWattmodeControl& original;
     };

@@ -140,4 +140,16 @@ void RecordScratchMode(CGraphicsDevice& device, std::uint32_t scratch, std::uint
     device.MMRegWrite32(scratch, (value & ~kModeBits) | kModeValid | (mode & kModeBits));
 }
 
+bool StoreScratchMode(CGraphicsDevice& device, std::uint32_t mode, std::string_view prefix)
+{
+    const std::uint32_t scratch = device.GetStatusScratchRegister();
+    if (scratch == 0) {
+        Error(prefix) << "Valid scratch register not found. PRAVIK cannot store WMLIB init status."
+                      << std::endl;
+        return false;
+    }
+    RecordScratchMode(device, scratch, mode);
+    return true;
+}
+
 }  // namespace pravik::sorlen

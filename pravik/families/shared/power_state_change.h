@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pravik/powerstate/hardwaremanager.h"
@@ -58,5 +59,9 @@ bool SetDecoderClocks(CGraphicsDevice& device, const ZYM_PowerState& state,
 
 // Bits 7:0 of the scratch register set to the mode, with the valid bit 31; the other bits kept.
 void RecordScratchMode(CGraphicsDevice& device, std::uint32_t scratch, std::uint32_t mode);
+
+// The mode recorded in the device's scratch register; false with the Error line "<prefix>Valid
+// scratch register not found. PRAVIK cannot store WMLIB init status." when it has none.
+bool StoreScratchMode(CGraphicsDevice& device, std::uint32_t mode, std::string_view prefix);
 
 }  // namespace pravik::sorlen

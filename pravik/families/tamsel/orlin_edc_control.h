@@ -2,46 +2,27 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "pravik/device/controls/edc_control.h"
+#include "pravik/families/shared/tile_edc_control.h"
 
 // The EDC and memory counters of Orlin devices, per memory-controller tile (an MCD, selected
-// by the tile select 2088): six counters a tile (write- and read-EDC enable, write and read
-// replay, and two arbiter performance counters whose events the caller picks, latched into 64
-// bits that carry over hardware overflows), the training and quality-check words of each tile
-// and sub-channel, EDC error injection and the outlier tests (COrlinMcOutlier) by id. A tile,
-// counter, channel or sub-channel out of range throws std::range_error; the counter operations
-// give the tile select back, the training and quality-check ones leave their tile selected.
-class COrlinEDCControl : public CEDCControl {
+// by the tile select 2088, tiles "MCD0" to "MCD3"): the tile counters of the generation (a
+// status counter giving counter id 99; an unknown counter id leaves its tile selected), the
+// training and quality-check words of each tile and sub-channel, EDC error injection and the
+// outlier tests (COrlinMcOutlier) by id. A channel or sub-channel out of range throws
+// std::range_error; the training and quality-check operations leave their tile selected.
+class COrlinEDCControl : public CTileEDCControl {
 public:
-    static constexpr std::uint32_t kCountersPerTile = 6;
-
     // tileCount: 1 to 4; throws std::invalid_argument otherwise.
     COrlinEDCControl(CGraphicsDevice* device, std::uint32_t tileCount);
     // Gives back the tile select found at construction and ends the outlier tests.
     ~COrlinEDCControl() override;
 
-    const std::string& GetMCTileName(std::uint32_t tile) override;
-    std::uint8_t GetCounterProperty(std::uint32_t tile, std::uint32_t counter) override;
-    const std::string& GetCounterName(std::uint32_t tile, std::uint32_t counter) override;
-    const std::string& GetCounterEventName(std::uint32_t tile, std::uint32_t counter) override;
-    // The empty name, whatever the arguments.
-    const std::string& GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field) override;
-    // Counters 4 and 5 take events 0-7 (false for the other counters).
-    bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
-    bool GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event) override;
-    // Zeroes every tile's counts; restarts the hardware counts of the tile only.
+    // Zeroes every tile's counts; restarts the hardware counts of the tile only. A refused
+    // tile drops no count.
     bool ResetCounters(std::uint32_t tile) override;
-    bool LatchCounters(std::uint32_t tile) override;
-    // What the last latch left, with the counts carried over overflows.
-    std::uint64_t ReadCounter(std::uint32_t tile, std::uint32_t counter) override;
-    double ReadErrorRateField(std::uint32_t tile, std::uint32_t field) override;
-    bool MaxTrainigTimeReset() override;
-    bool HasEDCHardwareCountBug() override;
-    // The longest training in nanoseconds and the nanoseconds a count; false with an Error
-    // line when the reference clock cannot give the unit.
-    bool GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* unit) override;
+
+    // The channels are the tiles; sub-channel s is half s mod 2 of channel s / 2.
     std::uint32_t GetMCChannels() override;
     std::string GetMCChannelName(std::uint32_t channel) override;
     bool SetMCQualityCheckSize(std::uint32_t channel, std::uint32_t size) override;
@@ -61,11 +42,6 @@ public:
     bool ResetMCDataFailureBits(std::uint32_t subChannel) override;
     bool ResetMCEDCFailureBits(std::uint32_t subChannel) override;
     bool ResetMCDBIFailureBits(std::uint32_t subChannel) override;
-    // The injection fields as bits 14:5 of the setting, read from tile 0; set on every tile.
-    bool GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
-    bool SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
-    bool GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
-    bool SetEDCWriteErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
     // An outlier test under a free id (false for an id in use), one capture of a known id,
     // and the end of all of them (each writes its dump).
     bool OutlierInit(std::uint32_t id, const char* fileName, std::uint32_t dumpPerBatch) override;
@@ -73,24 +49,6 @@ public:
     bool OutlierEnd() override;
 
 private:
-    struct CounterRecord {
-        std::uint32_t property = 0;
-        std::uint32_t enumId = 0;
-        std::uint32_t eventId = 0;
-        std::uint64_t latched = 0;
-        std::uint64_t accumulated = 0;
-        std::string name;
-    };
-
-    // The record, after the tile and counter checks with the texts "<operation> - MC tile ID
-    // invalid" and "<operation> - Counter ID invalid".
-    CounterRecord& Record(std::uint32_t tile, std::uint32_t counter, const char* operation);
-    void CheckTile(std::uint32_t tile, const char* operation) const;
-    // Saves the tile select and selects the tile.
-    void SelectMCTile(std::uint32_t tile);
-    void RestoreTileSelect();
-    // Counter 4 or 5 of the tile counting the hardware event.
-    void SetCounterEvent(CounterRecord& record, std::uint32_t event);
     std::uint32_t ReadTrainingWord(std::uint32_t word);
     void WriteTrainingWord(std::uint32_t word, std::uint32_t value);
     // Training word bits of the tile: read, and replaced by field.
@@ -109,14 +67,4 @@ private:
     static constexpr SharedField kDbiFailureBits = {11, 16, 24, 4};
     std::uint32_t SubChannelBits(std::uint32_t subChannel, const SharedField& field);
     void ClearSubChannelBits(std::uint32_t subChannel, const SharedField& field);
-    // The setting and enable at bit low of the injection register: tile 0's, and every tile's.
-    void GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable);
-    void SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable);
-
-    std::vector<CounterRecord> m_counters;
-    std::uint32_t m_savedTileSelect = 0;
-    std::uint32_t m_initialTileSelect = 0;
-    std::uint32_t m_trainingTimeAddress = 0;
-    std::vector<std::string> m_tileNames;
-    std::string m_errorRateFieldName;
 };

@@ -10,7 +10,7 @@
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/families/shared/test_tool_log.h"
 #include "pravik/platform/programs.h"
 
 // One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)

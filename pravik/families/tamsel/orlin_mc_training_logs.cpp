@@ -6,9 +6,9 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/test_tool_log.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/families/tamsel/orlin_test_log.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/platform/files.h"
 

@@ -6,9 +6,9 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
@@ -219,7 +219,7 @@ bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
 void CTamselClockControl::DumpRegs(const char* fileName)
 {
     pravik::platform::OutputFile file;
-    if (tamsel_files::OpenOutput("CTamselClockControl::DumpRegs()", fileName, &file)) {
+    if (control_files::OpenOutput("CTamselClockControl::DumpRegs()", fileName, &file)) {
         file.Write("FIXME: CTamselClockControl::DumpRegs() not implemented\n");
         file.Close();
     }

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/tamsel/smc_table_files.h"
-#include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/tool_log.h"
 
@@ -158,9 +158,9 @@ bool CTamselSMCControl::DisableCacMonitor(std::uint32_t options)
 bool CTamselSMCControl::WaitForCacEnabled()
 {
     CToolLog::Instance()->Info << "CTamselSMCControl::enable_cac_monitor() - stop file = "
-                               << tamsel_files::AbsolutePath(kStopFile) << std::endl;
+                               << control_files::AbsolutePath(kStopFile) << std::endl;
     for (std::uint32_t tries = 0; tries < kCacEnableTries; ++tries) {
-        if (IsCACSMCEnabled() || tamsel_files::CanRead(kStopFile)) {
+        if (IsCACSMCEnabled() || control_files::CanRead(kStopFile)) {
             return true;
         }
         m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
@@ -341,7 +341,7 @@ bool CTamselSMCControl::get_cac_monitor_log(const char* file, std::uint32_t form
 {
     const char* const who = "CTamselSMCControl::get_cac_monitor_log()";
     pravik::platform::OutputFile log;
-    if (!tamsel_files::OpenOutput(who, file, &log)) {
+    if (!control_files::OpenOutput(who, file, &log)) {
         Error() << who << " - Failed to open file" << std::endl;
         return false;
     }
@@ -373,7 +373,7 @@ bool CTamselSMCControl::get_dpm_monitor_log(const char* file)
 {
     const char* const who = "CTamselSMCControl::get_dpm_monitor_log()";
     pravik::platform::OutputFile log;
-    if (!tamsel_files::OpenOutput(who, file, &log)) {
+    if (!control_files::OpenOutput(who, file, &log)) {
         Error() << who << " - Failed to open file" << std::endl;
         return false;
     }

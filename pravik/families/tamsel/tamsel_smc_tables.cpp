@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/families/tamsel/smc_table_files.h"
-#include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -24,7 +24,7 @@ constexpr std::size_t kLongestCacWeightLine = 511;
 void WriteDump(const char* who, const char* file, const std::string& text)
 {
     pravik::platform::OutputFile output;
-    if (tamsel_files::OpenOutput(who, file, &output)) {
+    if (control_files::OpenOutput(who, file, &output)) {
         output.Write(text);
         output.Close();
     }
@@ -74,7 +74,7 @@ bool CTamselSMCControl::program_cac_table()
     const char* const who = "CTamselSMCControl::program_cac_table()";
     Debug() << who << std::endl;
     std::string text;
-    if (!tamsel_files::ReadInput(who, "cactable.txt", &text)) {
+    if (!control_files::ReadInput(who, "cactable.txt", &text)) {
         Error() << who << " - failed to open CAC configuration file - cactable.txt." << std::endl;
         return false;
     }
@@ -97,7 +97,7 @@ bool CTamselSMCControl::program_dpm2_table()
     const char* const who = "CTamselSMCControl::program_dpm2_table()";
     Debug() << who << std::endl;
     std::string text;
-    if (!tamsel_files::ReadInput(who, "dpm2table.txt", &text)) {
+    if (!control_files::ReadInput(who, "dpm2table.txt", &text)) {
         Error() << who << " - failed to open dpm2table.txt" << std::endl;
         return false;
     }
@@ -141,7 +141,7 @@ bool CTamselSMCControl::program_cac_weights()
     const char* const who = "CTamselSMCControl::program_cac_weights()";
     Debug() << who << std::endl;
     std::string text;
-    if (!tamsel_files::ReadInput(who, "cac_config.txt", &text)) {
+    if (!control_files::ReadInput(who, "cac_config.txt", &text)) {
         Error() << who << " - failed to open cac_config.txt" << std::endl;
         return false;
     }
@@ -182,7 +182,7 @@ void CTamselSMCControl::DumpCACTable()
     const FirmwareHeader header = ReadHeader();
     smc_tables::CacTable words{};
     pravik::platform::OutputFile raw;
-    if (tamsel_files::OpenOutput(who, "cactable_dump_raw.log", &raw)) {
+    if (control_files::OpenOutput(who, "cactable_dump_raw.log", &raw)) {
         words = ReadBlock<smc_tables::kCacWords>(header[kCacTableWord] & kBlockAddressBits);
         raw.Write(smc_tables::CacRawDump(words));
         raw.Close();
@@ -211,7 +211,7 @@ void CTamselSMCControl::DumpSMCRAM(std::uint32_t address, std::uint32_t count)
         count = static_cast<std::uint32_t>(fitting);
     }
     pravik::platform::OutputFile output;
-    if (!tamsel_files::OpenOutput(who, "smc_ram_dump.log", &output)) {
+    if (!control_files::OpenOutput(who, "smc_ram_dump.log", &output)) {
         return;
     }
     std::vector<std::uint32_t> words(count);

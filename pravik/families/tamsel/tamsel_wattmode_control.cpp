@@ -12,9 +12,8 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/power_state_change.h"
-#include "pravik/families/tamsel/smc_srecord_image.h"
-#include "pravik/families/tamsel/tamsel_control_files.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/tool_root.h"
@@ -62,6 +61,11 @@ constexpr std::uint32_t kSequencerStatus = 2676;
 constexpr std::uint32_t kLoadComplete = 1u << 8;
 constexpr std::uint32_t kConfigBitsDone = 1u << 10;
 constexpr std::uint32_t kLoadPolls = 10000;
+
+// SMC RAM of 64 KB, the firmware below the interrupt vectors at 0xFFC0.
+constexpr SmcSRecordLayout kSmcSRecordLayout = {
+    0x10000, 0xFFC0, 254, "CTamselWattmodeControl::OverrideSMCUcode() - ",
+    "CTamselWattmodeControl::ParseS19LineToBuffer() - "};
 
 constexpr std::size_t kDumpBytesPerLine = 16;
 constexpr const char* kDisableMcDownload = "WM_DisableMCDownLoadFeature";
@@ -225,14 +229,7 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
                 << std::endl;
         return false;
     }
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        Error() << "Valid scratch register not found. PRAVIK cannot store WMLIB init status."
-                << std::endl;
-        return false;
-    }
-    pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
-    return true;
+    return pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
 }
 
 // Only reported, never set; a failure here ends the report alone.
@@ -293,14 +290,14 @@ bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
 {
     std::string text;
-    if (!tamsel_files::ReadInput("CTamselWattmodeControl::OverrideSMCUcode", file, &text)) {
+    if (!control_files::ReadInput("CTamselWattmodeControl::OverrideSMCUcode", file, &text)) {
         Error() << "CTamselWattmodeControl::OverrideSMCUcode - File Open Error \"" << file << "\""
                 << std::endl;
         return false;
     }
     SmcSRecordImage image;
     std::string reason;
-    if (!ReadSmcSRecordImage(text, &image, &reason)) {
+    if (!ReadSmcSRecordImage(text, kSmcSRecordLayout, &image, &reason)) {
         Error() << "CTamselWattmodeControl::OverrideSMCUcode - .S19 file refused, nothing changed, "
                 << reason << std::endl;
         return false;
@@ -314,6 +311,13 @@ bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
     m_smcImage = std::move(bytes);
     DumpFirmware(*m_smcImage, image.firmware);
     return true;
+}
+
+bool CTamselWattmodeControl::ParseS19LineToBuffer(std::string_view text,
+                                                  std::span<std::uint8_t, kRecordBytes> buffer,
+                                                  std::uint32_t* count)
+{
+    return ParseSRecordLine(text, buffer, count, kSmcSRecordLayout.recordPrefix);
 }
 
 bool CTamselWattmodeControl::McUcodeLoadSupported()
@@ -407,7 +411,7 @@ bool CTamselWattmodeControl::OverrideMCUcode(const char* file)
         return false;
     }
     std::string text;
-    if (!tamsel_files::ReadInput("CTamselWattmodeControl::ReadMcUcodeFile", file, &text)) {
+    if (!control_files::ReadInput("CTamselWattmodeControl::ReadMcUcodeFile", file, &text)) {
         Debug() << "CTamselWattmodeControl::ReadMcUcodeFile - File Open Error \"" << file << "\""
                 << std::endl;
         return false;
@@ -418,7 +422,8 @@ bool CTamselWattmodeControl::OverrideMCUcode(const char* file)
         return false;
     }
     McUcodeSet set;
-    const McUcodeTextResult read = ParseMcUcodeText(text, &set);
+    const McUcodeTextResult read =
+        ParseMcUcodeText(text, "CTamselWattmodeControl::OverrideMCUcode - ", &set);
     for (const std::string& line : read.errors) {
         Error() << line << std::endl;
     }

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/families/shared/sorlen_wattmode_control.h"
-#include "pravik/families/tamsel/mc_ucode_text.h"
+#include "pravik/families/shared/mc_ucode_text.h"
+#include "pravik/families/shared/smc_srecord_image.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode
@@ -17,7 +18,7 @@ class CWattmodeTable;
 
 class CTamselWattmodeControl : public CSorlenWattmodeControl {
 public:
-    static constexpr std::size_t kRecordBytes = 256;
+    static constexpr std::size_t kRecordBytes = kSRecordBytes;
     static constexpr std::uint32_t kRLCImageWords = 768;
 
     explicit CTamselWattmodeControl(CGraphicsDevice* device);
@@ -49,9 +50,7 @@ public:
     // without pairs or words, or when the load does not complete.
     virtual bool LoadMcUcode();
 
-    // A record from its count field on (text): the count byte and the bytes it counts into
-    // buffer, the count into *count. True when every pair is hexadecimal, nothing but blanks
-    // follows the record and the bytes sum to 0xFF (mod 256).
+    // The S-record parser (ParseSRecordLine) with this control's log line.
     static bool ParseS19LineToBuffer(std::string_view text,
                                      std::span<std::uint8_t, kRecordBytes> buffer,
                                      std::uint32_t* count);

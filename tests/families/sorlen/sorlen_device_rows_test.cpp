@@ -12,7 +12,7 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/families/shared/ravo_display_control.h"
 #include "pravik/families/shared/ravo_rom_control.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/ravo/rom_storage_checks.h"
 #include "tests/families/sorlen/sorlen_fixture.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pravik/device/controls/qvx_pll_control.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/pravik.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pravik/families/shared/sorlen_voltage_control.h"
-#include "pravik/families/shared/sorlen_wattmode_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
 #include "tests/families/sorlen/sorlen_fixture.h"

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/sorlen_wattmode_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 
 #include <sstream>
 
@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDomain = 0;
-constexpr std::uint32_t kStates = 3;
-constexpr std::uint32_t kOtherDomain = 2;
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
@@ -64,7 +61,8 @@ constexpr std::uint32_t kRLCData = 4044;
 constexpr std::uint32_t kRLCStatus = 448;
 
 const char* const kReportStateNames[] = {"LOW", "MEDIUM", "HIGH", "CTXSW"};
-const char* const kStateDescriptions[kStates] = {"Low", "Medium", "High"};
+
+constexpr DomainZeroDPMLayout kDPMLayout = {kGeneralPowerManagement, kTargetAndCurrentState, 4, 4};
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -85,7 +83,8 @@ std::string ReportStateName(std::uint32_t state)
 
 }  // namespace
 
-CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device) : CWattmodeControl(device)
+CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device)
+    : CDomainZeroWattmodeControl(device, kDPMLayout)
 {
     m_modeFlags = 1;
     if (CWattmodeTable* table = device->GetWattmodeTable()) {
@@ -381,26 +380,8 @@ bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
                 << std::endl;
         return false;
     }
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        Error() << "CSorlenWattmodeControl::SetWMMode() - Valid scratch register not found. "
-                   "PRAVIK cannot store WMLIB init status."
-                << std::endl;
-        return false;
-    }
-    pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, target);
-    return true;
-}
-
-bool CSorlenWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t size, std::uint32_t mode,
-                                               std::uint32_t detail)
-{
-    return pravik::sorlen::QueryTableMode(*m_pDevice, buffer, size, mode, detail);
-}
-
-void CSorlenWattmodeControl::DumpWattmodeTable(std::ostream& stream)
-{
-    pravik::sorlen::DumpTable(*m_pDevice, stream);
+    return pravik::sorlen::StoreScratchMode(*m_pDevice, target,
+                                            "CSorlenWattmodeControl::SetWMMode() - ");
 }
 
 bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
@@ -455,12 +436,6 @@ void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
     m_pDevice->MMRegWrite32(kRLCStatus, 0);
 }
 
-// The image is the project's own stand-in: a fixed pattern of distinct words.
-std::uint32_t CSorlenWattmodeControl::RLCImageWord(std::uint32_t index)
-{
-    return 0xC0DE0000u ^ (index * 0x9E3779B1u);
-}
-
 bool CSorlenWattmodeControl::IsSMCRunning()
 {
     CSMCControl* smc = m_pDevice->GetSMCControl();
@@ -473,12 +448,9 @@ bool CSorlenWattmodeControl::SendSMC(std::uint32_t message)
     return smc != nullptr && smc->send_cmd(message);
 }
 
-std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t state)
+std::uint32_t CSorlenWattmodeControl::ForceDomainState(std::uint32_t state)
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
-    if (state >= GetMaxNumDPMStates(kDomain)) {
+    if (state >= GetMaxNumDPMStates(kDPMDomain)) {
         Debug() << "CSorlenWattmodeControl::ForceDPMState() : state is out of range." << std::endl;
         return 1;
     }
@@ -488,8 +460,8 @@ std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::u
     }
     Debug() << std::dec << "CSorlenWattmodeControl::ForceDPMState() : forcing to state " << state
             << std::endl;
-    EnableDPM(kDomain, false);
-    for (std::uint32_t step = 1; step < GetMaxNumDPMStates(kDomain); ++step) {
+    EnableDPM(kDPMDomain, false);
+    for (std::uint32_t step = 1; step < GetMaxNumDPMStates(kDPMDomain); ++step) {
         if (!SendSMC(kStepDown)) {
             Debug() << std::dec
                     << "CSorlenWattmodeControl::ForceDPMState() : failed to send smc msg 0x19"
@@ -514,63 +486,28 @@ std::uint32_t CSorlenWattmodeControl::ForceDPMState(std::uint32_t domain, std::u
     return 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::UnForceDPMState(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::UnForceDomainState()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     if (!IsSMCRunning()) {
         Debug() << "CSorlenWattmodeControl::UnForceDPMState() : SMC not active" << std::endl;
         return 1;
     }
-    EnableDPM(kDomain, true);
+    EnableDPM(kDPMDomain, true);
     return 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::IsForcedDPMState(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::IsDomainStateForced()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     if (!IsSMCRunning()) {
         Debug() << "CSorlenWattmodeControl::IsForcedDPMState() : SMC not active" << std::endl;
         return 1;
     }
-    return IsDPMEnabled(kDomain) ? 1 : 0;
+    return IsDPMEnabled(kDPMDomain) ? 1 : 0;
 }
 
-std::uint32_t CSorlenWattmodeControl::GetDPMStatus(std::uint32_t domain)
+std::uint32_t CSorlenWattmodeControl::DomainStatus()
 {
-    if (domain != kDomain) {
-        return kOtherDomain;
-    }
     return IsSMCRunning() ? 0 : 1;
-}
-
-bool CSorlenWattmodeControl::IsDPMEnabled(std::uint32_t domain)
-{
-    return pravik::sorlen::IsDPMBitSet(*m_pDevice, kGeneralPowerManagement, domain);
-}
-
-bool CSorlenWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
-{
-    return pravik::sorlen::SetDPMBit(*m_pDevice, kGeneralPowerManagement, domain, enable);
-}
-
-std::uint32_t CSorlenWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
-{
-    return domain == kDomain ? Bits(m_pDevice->MMRegRead32(kTargetAndCurrentState), 7, 4) : 0;
-}
-
-std::uint32_t CSorlenWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
-{
-    return domain == kDomain ? kStates : 0;
-}
-
-bool CSorlenWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t state,
-                                                    char* buffer, std::uint32_t size)
-{
-    return pravik::sorlen::DescribeDPMState(domain, state, buffer, size);
 }
 
 bool CSorlenWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
@@ -589,7 +526,7 @@ std::string CSorlenWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    pravik::sorlen::WriteGlobalPowerControl(
+    WriteGlobalPowerControl(
         report,
         {(general & (1u << 1)) != 0, (general & (1u << 2)) == 0, (general & (1u << 4)) != 0,
          (general & (1u << 23)) != 0, (general & (1u << 20)) != 0, (general & (1u << 12)) != 0,
@@ -665,80 +602,6 @@ std::uint32_t CSorlenWattmodeControl::MemoryClockMHz()
 
 std::uint32_t CSorlenWattmodeControl::VIDValue(std::uint32_t index)
 {
-    return pravik::sorlen::PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - index),
-                                          m_pDevice->MMRegRead32(kVIDMask));
+    return PackMaskedBits(m_pDevice->MMRegRead32(kVIDRegister - index),
+                          m_pDevice->MMRegRead32(kVIDMask));
 }
-
-namespace pravik::sorlen {
-
-void WriteGlobalPowerControl(std::ostream& report, const std::array<bool, 11>& on)
-{
-    static const char* const kLabels[] = {
-        "                        ACPI : ", "          Thermal Protection : ",
-        "                   GEN2 PCIE : ", "Dynamic Spread Spectrum Ctrl : ",
-        "       Back bias DPM control : ", "                    AVP SCLK : ",
-        "                   IDCT SCLK : ", "       SCLK Power Management : ",
-        "       MCLK Power Management : ", "    Voltage Power Management : ",
-        "           Dynamic GFX clock : "};
-    report << "\n          [Global Power Management Control]\n\n";
-    for (std::size_t i = 0; i < on.size(); ++i) {
-        report << kLabels[i] << (on[i] ? "ON" : "OFF") << "\n";
-    }
-    report << "\n";
-}
-
-bool IsDPMBitSet(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain)
-{
-    return domain == kDomain && (device.MMRegRead32(reg) & kDPMEnable) != 0;
-}
-
-bool SetDPMBit(CGraphicsDevice& device, std::uint32_t reg, std::uint32_t domain, bool enable)
-{
-    if (domain != kDomain) {
-        return false;
-    }
-    const std::uint32_t value = device.MMRegRead32(reg);
-    device.MMRegWrite32(reg, enable ? value | kDPMEnable : value & ~kDPMEnable);
-    return true;
-}
-
-bool DescribeDPMState(std::uint32_t domain, std::uint32_t state, char* buffer, std::uint32_t size)
-{
-    if (buffer == nullptr || size == 0 || domain != kDomain) {
-        return false;
-    }
-    buffer[0] = '\0';
-    return state < kStates && CopyTextToBuffer(kStateDescriptions[state], buffer, size);
-}
-
-bool QueryTableMode(CGraphicsDevice& device, char* buffer, std::uint32_t size, std::uint32_t mode,
-                    std::uint32_t detail)
-{
-    CWattmodeTable* table = device.GetWattmodeTable();
-    if (table == nullptr) {
-        return false;
-    }
-    LogTable(CToolLog::Instance()->Debug, *table);
-    return table->QueryWMMode(buffer, size, mode, detail);
-}
-
-void DumpTable(CGraphicsDevice& device, std::ostream& stream)
-{
-    if (CWattmodeTable* table = device.GetWattmodeTable()) {
-        LogTable(stream, *table);
-    }
-}
-
-std::uint32_t PackMaskedBits(std::uint32_t value, std::uint32_t mask)
-{
-    std::uint32_t result = 0;
-    unsigned position = 0;
-    for (unsigned bit = 0; bit < 32; ++bit) {
-        if ((mask & (1u << bit)) != 0) {
-            result |= ((value >> bit) & 1u) << position++;
-        }
-    }
-    return result;
-}
-
-}  // namespace pravik::sorlen

@@ -1,17 +1,15 @@
-#include "pravik/families/tamsel/smc_srecord_image.h"
+#include "pravik/families/shared/smc_srecord_image.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
-#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/tool_log.h"
 
 namespace {
-
-constexpr const char* kOverride = "CTamselWattmodeControl::OverrideSMCUcode() - ";
 
 int HexValue(char c)
 {
@@ -39,33 +37,45 @@ bool OnlyBlanks(std::string_view text)
                        [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
 }
 
+std::string Hex(std::uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%X", value);
+    return text;
+}
+
 // What one record contributes.
 class RecordPlacer {
 public:
-    explicit RecordPlacer(SmcSRecordImage* image) : m_image(image) {}
+    RecordPlacer(const SmcSRecordLayout& layout, SmcSRecordImage* image)
+        : m_layout(layout), m_image(image)
+    {
+    }
+
+    const SmcSRecordLayout& Layout() const { return m_layout; }
 
     // False (with *reason) for a record whose bytes leave their section.
     bool Place(std::uint32_t address, const std::uint8_t* data, std::uint32_t count,
                std::string* reason)
     {
         CToolLog* log = CToolLog::Instance();
-        log->Debug << kOverride << "address = 0x" << std::hex << address
+        const char* prefix = m_layout.readerPrefix;
+        log->Debug << prefix << "address = 0x" << std::hex << address
                    << ", byte count = " << std::dec << count << std::endl;
-        if (address >= SmcSRecordImage::kBytes) {
-            log->Warning << kOverride << "discarded " << std::dec << count << " bytes at address 0x"
+        if (address >= m_layout.ramBytes) {
+            log->Warning << prefix << "discarded " << std::dec << count << " bytes at address 0x"
                          << std::hex << address << std::endl;
             return true;
         }
-        const bool vectors = address >= SmcSRecordImage::kVectorStart;
-        const std::uint32_t limit =
-            vectors ? SmcSRecordImage::kBytes : SmcSRecordImage::kVectorStart;
+        const bool vectors = address >= m_layout.vectorStart;
+        const std::uint32_t limit = vectors ? m_layout.ramBytes : m_layout.vectorStart;
         if (count > limit - address) {
             *reason = std::to_string(count) + " bytes at address 0x" + Hex(address) +
                       " run past 0x" + Hex(limit);
             return false;
         }
         if (vectors) {
-            log->Warning << kOverride << "Interrupt vector " << std::dec << count
+            log->Warning << prefix << "Interrupt vector " << std::dec << count
                          << " bytes at address 0x" << std::hex << address << std::endl;
         }
         SmcSRecordImage::Span& span = vectors ? m_image->vectors : m_image->firmware;
@@ -78,13 +88,7 @@ public:
     }
 
 private:
-    static std::string Hex(std::uint32_t value)
-    {
-        char text[9];
-        std::snprintf(text, sizeof text, "%X", value);
-        return text;
-    }
-
+    const SmcSRecordLayout& m_layout;
     SmcSRecordImage* m_image;
 };
 
@@ -93,15 +97,16 @@ enum class LineOutcome { kNext, kEnd, kRefused };
 LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string* error)
 {
     CToolLog* log = CToolLog::Instance();
+    const SmcSRecordLayout& layout = placer.Layout();
     if (line.size() < 2 || line[0] != 'S') {
-        log->Warning << kOverride << "line not recognized - " << line << std::endl;
+        log->Warning << layout.readerPrefix << "line not recognized - " << line << std::endl;
         *error = "not a record";
         return LineOutcome::kRefused;
     }
-    std::array<std::uint8_t, CTamselWattmodeControl::kRecordBytes> record{};
+    std::array<std::uint8_t, kSRecordBytes> record{};
     std::uint32_t count = 0;
-    if (!CTamselWattmodeControl::ParseS19LineToBuffer(line.substr(2), record, &count)) {
-        log->Warning << kOverride << "checksum error in line = " << line << std::endl;
+    if (!ParseSRecordLine(line.substr(2), record, &count, layout.recordPrefix)) {
+        log->Warning << layout.readerPrefix << "checksum error in line = " << line << std::endl;
         *error = "checksum error or malformed record";
         return LineOutcome::kRefused;
     }
@@ -110,7 +115,8 @@ LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string*
         // The header's text: the bytes after its address, up to the checksum or a 0.
         const auto first = record.begin() + std::min<std::uint32_t>(3, count);
         const auto text = std::find(first, record.begin() + count, std::uint8_t{0});
-        log->Debug << kOverride << "S0 string : " << std::string(first, text) << std::endl;
+        log->Debug << layout.readerPrefix << "S0 string : " << std::string(first, text)
+                   << std::endl;
         return LineOutcome::kNext;
     }
     if (type >= '1' && type <= '3') {
@@ -131,15 +137,14 @@ LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string*
     if (type >= '7' && type <= '9') {
         return LineOutcome::kEnd;
     }
-    log->Warning << kOverride << "unknown S code = " << type << std::endl;
+    log->Warning << layout.readerPrefix << "unknown S code = " << type << std::endl;
     return LineOutcome::kNext;
 }
 
 }  // namespace
 
-bool CTamselWattmodeControl::ParseS19LineToBuffer(std::string_view text,
-                                                  std::span<std::uint8_t, kRecordBytes> buffer,
-                                                  std::uint32_t* count)
+bool ParseSRecordLine(std::string_view text, std::span<std::uint8_t, kSRecordBytes> buffer,
+                      std::uint32_t* count, std::string_view prefix)
 {
     const int countByte = HexByte(text, 0);
     if (countByte < 0) {
@@ -156,15 +161,17 @@ bool CTamselWattmodeControl::ParseS19LineToBuffer(std::string_view text,
         sum += static_cast<unsigned>(byte);
     }
     *count = static_cast<std::uint32_t>(countByte);
-    CToolLog::Instance()->Debug << "CTamselWattmodeControl::ParseS19LineToBuffer() - line = "
-                                << text << ", checksum = " << std::dec << (sum & 0xFF) << std::endl;
+    CToolLog::Instance()->Debug << prefix << "line = " << text << ", checksum = " << std::dec
+                                << (sum & 0xFF) << std::endl;
     return (sum & 0xFF) == 0xFF && OnlyBlanks(text.substr(2 * (std::size_t{*count} + 1)));
 }
 
-bool ReadSmcSRecordImage(std::string_view text, SmcSRecordImage* image, std::string* error)
+bool ReadSmcSRecordImage(std::string_view text, const SmcSRecordLayout& layout,
+                         SmcSRecordImage* image, std::string* error)
 {
     SmcSRecordImage read;
-    RecordPlacer placer(&read);
+    read.bytes.resize(layout.ramBytes);
+    RecordPlacer placer(layout, &read);
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -172,8 +179,8 @@ bool ReadSmcSRecordImage(std::string_view text, SmcSRecordImage* image, std::str
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         std::string reason;
-        if (line.size() > SmcSRecordImage::kLongestLine) {
-            reason = "longer than " + std::to_string(SmcSRecordImage::kLongestLine) + " characters";
+        if (line.size() > layout.longestLine) {
+            reason = "longer than " + std::to_string(layout.longestLine) + " characters";
         } else if (OnlyBlanks(line)) {
             continue;
         }
@@ -188,7 +195,7 @@ bool ReadSmcSRecordImage(std::string_view text, SmcSRecordImage* image, std::str
         }
     }
     if (read.firmware.Empty()) {
-        *error = "no firmware bytes below 0xFFC0";
+        *error = "no firmware bytes below 0x" + Hex(layout.vectorStart);
         return false;
     }
     *image = std::move(read);

@@ -1,10 +1,10 @@
-#include "pravik/families/tamsel/tamsel_control_files.h"
+#include "pravik/families/shared/control_files.h"
 
 #include <ostream>
 
 #include "pravik/frame/base/tool_log.h"
 
-namespace tamsel_files {
+namespace control_files {
 
 namespace {
 
@@ -51,4 +51,4 @@ bool CanRead(const std::string& path)
                      pravik::platform::InputFile::Links::kRefuse);
 }
 
-}  // namespace tamsel_files
+}  // namespace control_files

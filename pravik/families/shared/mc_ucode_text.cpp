@@ -1,11 +1,10 @@
-#include "pravik/families/tamsel/mc_ucode_text.h"
+#include "pravik/families/shared/mc_ucode_text.h"
 
 #include <cctype>
 #include <optional>
 
 namespace {
 
-constexpr const char* kPrefix = "CTamselWattmodeControl::OverrideMCUcode - ";
 constexpr std::size_t kHexDigits = 8;
 // Longer than any count a file of at most the reader's size can fill.
 constexpr std::size_t kDecimalDigits = 9;
@@ -29,9 +28,12 @@ std::uint32_t HexDigitValue(char c)
 
 class Reader {
 public:
-    Reader(std::string_view text, McUcodeTextResult* result) : m_text(text), m_result(result) {}
+    Reader(std::string_view text, std::string_view errorPrefix, McUcodeTextResult* result)
+        : m_text(text), m_errorPrefix(errorPrefix), m_result(result)
+    {
+    }
 
-    void Error(const std::string& text) { m_result->errors.push_back(kPrefix + text); }
+    void Error(const std::string& text) { m_result->errors.push_back(m_errorPrefix + text); }
 
     std::optional<std::size_t> Find(std::string_view token, std::size_t from = 0) const
     {
@@ -114,6 +116,7 @@ public:
 
 private:
     std::string_view m_text;
+    std::string m_errorPrefix;
     McUcodeTextResult* m_result;
 };
 
@@ -187,10 +190,11 @@ bool ReadConfigEntries(Reader& reader, std::uint32_t count, McUcodeSet* set)
 
 }  // namespace
 
-McUcodeTextResult ParseMcUcodeText(std::string_view text, McUcodeSet* set)
+McUcodeTextResult ParseMcUcodeText(std::string_view text, std::string_view errorPrefix,
+                                   McUcodeSet* set)
 {
     McUcodeTextResult result;
-    Reader reader(text, &result);
+    Reader reader(text, errorPrefix, &result);
     McUcodeSet read;
     if (!reader.Find("MC_ME_VERSION")) {
         reader.Error("MC_ME_VERSION not found.");

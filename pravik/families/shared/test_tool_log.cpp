@@ -1,4 +1,4 @@
-#include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/families/shared/test_tool_log.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/families/shared/test_tool_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,10 +5,10 @@
 
 #include "pravik/platform/files.h"
 
-// The files the Tamsel controls read and write at a caller's or a fixed name: a link at the
+// The files the family controls read and write at a caller's or a fixed name: a link at the
 // name is refused, not followed, and the absolute path used goes to the log as an Info line
 // "<who> - file = <path>".
-namespace tamsel_files {
+namespace control_files {
 
 inline constexpr std::uint64_t kLargestInput = 16u << 20;
 
@@ -24,4 +24,4 @@ bool OpenOutput(std::string_view who, const std::string& path, pravik::platform:
 // Whether the file can be opened for reading, without a log line.
 bool CanRead(const std::string& path);
 
-}  // namespace tamsel_files
+}  // namespace control_files

@@ -33,7 +33,8 @@ struct McUcodeSet {
 // The outcome of reading a microcode text.
 struct McUcodeTextResult {
     bool ok = false;
-    // Error lines of the reader's findings, in order (also those that do not refuse the text).
+    // Error lines of the reader's findings, each after the caller's prefix, in order (also those
+    // that do not refuse the text).
     std::vector<std::string> errors;
 };
 
@@ -45,4 +46,5 @@ struct McUcodeTextResult {
 // missing threshold or configuration part leaves it empty with an error line; a size that is
 // no plain number, a value too wide, an array shorter than its size or a missing required
 // part refuses the text. A size of 0 pairs or words refuses it without an error line.
-McUcodeTextResult ParseMcUcodeText(std::string_view text, McUcodeSet* set);
+McUcodeTextResult ParseMcUcodeText(std::string_view text, std::string_view errorPrefix,
+                                   McUcodeSet* set);

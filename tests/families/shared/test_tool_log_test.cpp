@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "pravik/families/tamsel/orlin_test_log.h"
+#include "pravik/families/shared/test_tool_log.h"
 
 namespace pravik::test {
 namespace {
 
-TEST(OrlinTestLog, CountsFailuresAndUnderflowsPerPiece)
+TEST(TestToolLog, CountsFailuresAndUnderflowsPerPiece)
 {
     const TestLogCounts counts =
         CountTestLog("run 1 Fail \nrun 2 Fail x\nScaler underflow detected and a Fail here\n Fail");
@@ -17,7 +17,7 @@ TEST(OrlinTestLog, CountsFailuresAndUnderflowsPerPiece)
     EXPECT_EQ(counts.underflows, 1u);
 }
 
-TEST(OrlinTestLog, ALongLineIsSeveralPiecesOfEightyNineCharacters)
+TEST(TestToolLog, ALongLineIsSeveralPiecesOfEightyNineCharacters)
 {
     // " Fail " across the end of the first piece is found in neither piece.
     const std::string split = std::string(86, 'x') + " Fail " + "\n";

@@ -1,4 +1,4 @@
-#include "pravik/families/tamsel/smc_table_files.h"
+#include "pravik/families/shared/smc_table_files.h"
 
 #include <cctype>
 #include <iomanip>

@@ -1,0 +1,508 @@
+#include "pravik/families/shared/tile_edc_control.h"
+
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/frame/base/log_streams.h"
+
+namespace {
+
+constexpr std::uint32_t kSmcRamIndex = 128;
+constexpr std::uint32_t kSmcRamData = 129;
+constexpr std::uint32_t kTrainingBaseWord = 0x108;
+constexpr std::uint32_t kTrainingTimeOffset = 0x74;
+constexpr std::uint32_t kReferenceDivider = 408;
+constexpr std::uint32_t kReferenceDividedBy4 = 1u << 9;
+constexpr std::uint32_t kReplayStatus = 2547;
+constexpr std::uint32_t kPerfMonitorControl = 2550;
+constexpr std::uint32_t kPerfMonitorEvents = 2551;
+constexpr std::uint32_t kPerfCount0 = 2552;
+constexpr std::uint32_t kPerfCount1 = 2553;
+constexpr std::uint32_t kEDCEnables = 2599;
+constexpr std::uint32_t kErrorInjection = 2763;
+constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
+constexpr std::uint64_t kFoldThreshold = 0xC0000000;
+
+constexpr std::uint32_t kEventCounter0 = 4;
+constexpr std::uint32_t kEventCounter1 = 5;
+constexpr std::uint32_t kEventBits = 0x3F;
+constexpr std::uint32_t kStatusProperty = 1;
+constexpr std::uint32_t kCountProperty = 6;
+constexpr std::uint32_t kErrorProperty = 2;
+constexpr std::uint32_t kLastCountId = 3;
+
+// The known events by counter id: event id and name.
+struct Event {
+    std::uint32_t eventId;
+    const char* name;
+};
+constexpr Event kEvents[] = {{1, "RCNT_CH0"},  {4, "RCNT_CH1"},  {2, "WCNT_CH0"},
+                             {5, "WCNT_CH1"},  {21, "REDC_CH0"}, {26, "REDC_CH1"},
+                             {20, "WEDC_CH0"}, {25, "WEDC_CH1"}};
+
+// The status counters 0-3 of a tile: name, register and bit.
+struct StatusCounter {
+    const char* name;
+    std::uint32_t reg;
+    unsigned bit;
+};
+constexpr StatusCounter kStatusCounters[] = {
+    {"WEDC(0:DIS 1:EN)", kEDCEnables, 5},
+    {"Write REPLAY", kReplayStatus, 1},
+    {"REDC(0:DIS 1:EN)", kEDCEnables, 6},
+    {"Read REPLAY", kReplayStatus, 0},
+};
+
+std::uint32_t ConvertFromEventID(std::uint32_t eventId)
+{
+    for (std::uint32_t id = 0; id < std::size(kEvents); ++id) {
+        if (kEvents[id].eventId == eventId) {
+            return id;
+        }
+    }
+    return CTileEDCControl::kUnknownCounterId;
+}
+
+std::uint32_t GetEventProperty(std::uint32_t counterId)
+{
+    Debug() << "GetEventProperty id = " << counterId << std::endl;
+    return counterId <= kLastCountId ? kCountProperty : kErrorProperty;
+}
+
+std::string EventName(std::uint32_t eventId)
+{
+    const std::uint32_t id = ConvertFromEventID(eventId);
+    if (id != CTileEDCControl::kUnknownCounterId) {
+        return kEvents[id].name;
+    }
+    std::ostringstream name;
+    name << "EVENT ID = 0x" << std::hex << eventId;
+    return name.str();
+}
+
+// The event field of counter 4 or 5 in the performance monitor's event register.
+constexpr unsigned EventLow(std::uint32_t counter)
+{
+    return counter == kEventCounter0 ? 18 : 24;
+}
+
+}  // namespace
+
+CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& layout,
+                                 std::uint32_t tiles)
+    : CEDCControl(device),
+      m_layout(layout),
+      m_counters(std::size_t{tiles} * kCountersPerTile),
+      m_tileNames(layout.tileNames.begin(), layout.tileNames.begin() + tiles)
+{
+    m_tileCount = tiles;
+    m_counterCount = kCountersPerTile;
+    m_initialTileSelect = m_pDevice->MMRegRead32(layout.tileSelect);
+    for (std::uint32_t tile = 0; tile < tiles; ++tile) {
+        Counter* counters = &m_counters[tile * kCountersPerTile];
+        for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
+            counters[i].property = kStatusProperty;
+            counters[i].counterId = layout.statusCounterId;
+            counters[i].name = kStatusCounters[i].name;
+        }
+        SelectMCTile(tile);
+        const std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
+        RestoreTileSelect();
+        for (const std::uint32_t counter : {kEventCounter0, kEventCounter1}) {
+            AssignEvent(counters[counter], (events >> EventLow(counter)) & kEventBits);
+        }
+        Debug() << "mc_tile_id = " << tile << ", MC_ARB_PERF_MON_CNTL1 = 0x" << std::hex << events
+                << std::endl;
+    }
+    m_pDevice->MMRegWrite32(kSmcRamIndex, kTrainingBaseWord);
+    m_trainingTimeAddress = m_pDevice->MMRegRead32(kSmcRamData) + kTrainingTimeOffset;
+}
+
+CTileEDCControl::~CTileEDCControl()
+{
+    try {
+        if (m_pDevice->MMRegRead32(m_layout.tileSelect) != m_initialTileSelect) {
+            m_pDevice->MMRegWrite32(m_layout.tileSelect, m_initialTileSelect);
+        }
+    } catch (...) {
+        // Nothing leaves a destructor.
+    }
+}
+
+std::string CTileEDCControl::Where(const char* operation) const
+{
+    return std::string(m_layout.owner) + "::" + operation + "()";
+}
+
+void CTileEDCControl::CheckTile(std::uint32_t tile, const std::string& where) const
+{
+    if (tile >= m_tileCount) {
+        throw std::range_error(where + " - MC tile ID invalid");
+    }
+}
+
+CTileEDCControl::Counter& CTileEDCControl::Record(std::uint32_t tile, std::uint32_t counter,
+                                                  const std::string& where)
+{
+    CheckTile(tile, where);
+    if (counter >= kCountersPerTile) {
+        throw std::range_error(where + " - Counter ID invalid");
+    }
+    return m_counters[tile * kCountersPerTile + counter];
+}
+
+void CTileEDCControl::SelectMCTile(std::uint32_t tile)
+{
+    CheckTile(tile, std::string(m_layout.tileSelectOwner) + "::SelectMCTile()");
+    m_savedTileSelect = m_pDevice->MMRegRead32(m_layout.tileSelect);
+    m_pDevice->MMRegWrite32(m_layout.tileSelect, m_layout.tileSelectValues[tile]);
+}
+
+void CTileEDCControl::RestoreTileSelect()
+{
+    m_pDevice->MMRegWrite32(m_layout.tileSelect, m_savedTileSelect);
+}
+
+void CTileEDCControl::NotImplemented()
+{
+    throw std::runtime_error("not implemented");
+}
+
+void CTileEDCControl::NotImplemented(const char* operation) const
+{
+    throw std::runtime_error(std::string(m_layout.owner) + "::" + operation + " - not implemented");
+}
+
+std::uint32_t CTileEDCControl::ConvertToEventID(std::uint32_t counterId) const
+{
+    if (counterId >= std::size(kEvents)) {
+        throw std::range_error(Where("ConvertToEventID") + " - invalid ENUM_COUNTER_ID");
+    }
+    return kEvents[counterId].eventId;
+}
+
+void CTileEDCControl::AssignEvent(Counter& counter, std::uint32_t eventId)
+{
+    counter.eventId = eventId;
+    counter.counterId = ConvertFromEventID(eventId);
+    counter.name = EventName(eventId);
+    counter.property = GetEventProperty(counter.counterId);
+    counter.accumulated = 0;
+}
+
+const std::string& CTileEDCControl::GetMCTileName(std::uint32_t tile)
+{
+    CheckTile(tile, Where("GetMCTileName"));
+    Debug() << "GetMCTileName() - id = " << tile << ", name = " << m_tileNames[tile] << std::endl;
+    return m_tileNames[tile];
+}
+
+std::uint8_t CTileEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32_t counter)
+{
+    const Counter& record = Record(tile, counter, Where("GetCounterProperty"));
+    Debug() << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = " << counter
+            << ", index = " << tile * kCountersPerTile + counter << ", prop = " << std::hex
+            << record.property << std::endl;
+    return static_cast<std::uint8_t>(record.property);
+}
+
+const std::string& CTileEDCControl::GetCounterName(std::uint32_t tile, std::uint32_t counter)
+{
+    const Counter& record = Record(tile, counter, Where("GetCounterName"));
+    Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
+            << ", index = " << tile * kCountersPerTile + counter << ", name = " << record.name
+            << std::endl;
+    return record.name;
+}
+
+const std::string& CTileEDCControl::GetCounterEventName(std::uint32_t tile, std::uint32_t counter)
+{
+    const Counter& record = Record(tile, counter, "CGVEDCControl::GetCounterName()");
+    Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
+            << ", index = " << tile * kCountersPerTile + counter << ", name = " << record.name
+            << std::endl;
+    return record.name;
+}
+
+const std::string& CTileEDCControl::GetErrorRateFieldName(std::uint32_t /*tile*/,
+                                                          std::uint32_t /*field*/)
+{
+    return m_errorRateFieldName;
+}
+
+double CTileEDCControl::ReadErrorRateField(std::uint32_t /*tile*/, std::uint32_t /*field*/)
+{
+    return 0.0;
+}
+
+bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event)
+{
+    Debug() << Where("SetEventID") << " - tile_id = " << tile << ", counter id = " << counter
+            << ", perf_id = " << event << std::endl;
+    Counter& record = Record(tile, counter, Where("SetEventID"));
+    SelectMCTile(tile);
+    std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
+    std::uint32_t eventId = 0;
+    try {
+        eventId = ConvertToEventID(event);
+    } catch (...) {
+        if (!m_layout.refusedEventKeepsTile) {
+            RestoreTileSelect();
+        }
+        throw;
+    }
+    if (counter != kEventCounter0 && counter != kEventCounter1) {
+        RestoreTileSelect();
+        return false;
+    }
+    const unsigned low = EventLow(counter);
+    events = (events & ~(kEventBits << low)) | eventId << low;
+    AssignEvent(record, eventId);
+    m_pDevice->MMRegWrite32(kPerfMonitorEvents, events);
+    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    RestoreTileSelect();
+    return true;
+}
+
+bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event)
+{
+    const Counter& record = Record(tile, counter, Where("GetEventID"));
+    if (event != nullptr) {
+        *event = record.counterId;
+    }
+    return true;
+}
+
+bool CTileEDCControl::ResetCounters(std::uint32_t tile)
+{
+    for (Counter& counter : m_counters) {
+        counter.current = 0;
+        counter.accumulated = 0;
+    }
+    SelectMCTile(tile);
+    m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
+    RestoreTileSelect();
+    return true;
+}
+
+bool CTileEDCControl::LatchCounters(std::uint32_t tile)
+{
+    SelectMCTile(tile);
+    const std::uint32_t enables = m_pDevice->MMRegRead32(kEDCEnables);
+    const std::uint32_t replay = m_pDevice->MMRegRead32(kReplayStatus);
+    Counter* counters = &m_counters[tile * kCountersPerTile];
+    Counter& event0 = counters[kEventCounter0];
+    Counter& event1 = counters[kEventCounter1];
+    event0.current = m_pDevice->MMRegRead32(kPerfCount0);
+    event1.current = m_pDevice->MMRegRead32(kPerfCount1);
+    for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
+        const StatusCounter& status = kStatusCounters[i];
+        counters[i].current = ((status.reg == kEDCEnables ? enables : replay) >> status.bit) & 1u;
+    }
+    if (event0.current >= kFoldThreshold || event1.current >= kFoldThreshold) {
+        for (Counter* counter : {&event0, &event1}) {
+            counter->accumulated += counter->current;
+            counter->current = 0;
+        }
+        m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
+        const std::string where = std::string(m_layout.owner) + "::LatchCounters(";
+        Debug() << where << tile << " ) - overflow occurred" << std::endl;
+        Debug() << where << tile << ") - event 0 accum = " << event0.accumulated << std::endl;
+        Debug() << where << tile << ") - event 1 accum = " << event1.accumulated << std::endl;
+    }
+    RestoreTileSelect();
+    return true;
+}
+
+std::uint64_t CTileEDCControl::ReadCounter(std::uint32_t tile, std::uint32_t counter)
+{
+    const Counter& record = Record(tile, counter, Where("ReadCounter"));
+    return record.current + record.accumulated;
+}
+
+void CTileEDCControl::SelectTrainingTime()
+{
+    m_pDevice->MMRegWrite32(kSmcRamIndex, m_trainingTimeAddress);
+}
+
+bool CTileEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* unit)
+{
+    SelectTrainingTime();
+    const std::uint32_t count = m_pDevice->MMRegRead32(kSmcRamData);
+    const std::uint32_t divider =
+        (m_pDevice->MMRegRead32(kReferenceDivider) & kReferenceDividedBy4) != 0 ? 4 : 1;
+    const std::uint32_t clock = m_pDevice->GetReferenceClock() / divider;
+    if (clock == 0) {
+        Error(Where("GetMaxTrainigTime")) << " - reference clock " << m_pDevice->GetReferenceClock()
+                                          << " too low for the training-time unit" << std::endl;
+        return false;
+    }
+    const std::uint32_t period = 100000 / clock;
+    Debug() << "MCLK_SWITCH_MAX = " << count << std::endl;
+    if (unit != nullptr) {
+        *unit = period;
+    }
+    if (maximum != nullptr) {
+        *maximum = period * count;
+    }
+    return true;
+}
+
+bool CTileEDCControl::MaxTrainigTimeReset()
+{
+    SelectTrainingTime();
+    m_pDevice->MMRegWrite32(kSmcRamData, 0);
+    return true;
+}
+
+// Read from tile 0: the field's bits 10:1 as bits 14:5 of the setting, its bit 0 the enable.
+void CTileEDCControl::GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable)
+{
+    SelectMCTile(0);
+    DecodeInjection(m_pDevice->MMRegRead32(kErrorInjection), low, setting, enable);
+    RestoreTileSelect();
+}
+
+// On every tile.
+void CTileEDCControl::SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable)
+{
+    for (std::uint32_t tile = 0; tile < m_tileCount; ++tile) {
+        SelectMCTile(tile);
+        const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
+        m_pDevice->MMRegWrite32(kErrorInjection, WithInjection(value, low, setting, enable));
+        RestoreTileSelect();
+    }
+}
+
+bool CTileEDCControl::GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable)
+{
+    if (!HasErrorInjection()) {
+        return false;
+    }
+    GetInjection(kReadInjectionLow, setting, enable);
+    return true;
+}
+
+bool CTileEDCControl::SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable)
+{
+    if (!HasErrorInjection()) {
+        return false;
+    }
+    SetInjection(kReadInjectionLow, setting, enable);
+    return true;
+}
+
+bool CTileEDCControl::GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable)
+{
+    if (!HasErrorInjection()) {
+        return false;
+    }
+    GetInjection(kWriteInjectionLow, setting, enable);
+    return true;
+}
+
+bool CTileEDCControl::SetEDCWriteErrorInjection(std::uint32_t setting, std::uint32_t enable)
+{
+    if (!HasErrorInjection()) {
+        return false;
+    }
+    SetInjection(kWriteInjectionLow, setting, enable);
+    return true;
+}
+
+std::uint32_t CTileEDCControl::GetMCChannels()
+{
+    NotImplemented("GetMCChannels");
+}
+
+std::string CTileEDCControl::GetMCChannelName(std::uint32_t /*channel*/)
+{
+    NotImplemented("GetMCChannelName");
+}
+
+std::string CTileEDCControl::GetMCSubChannelName(std::uint32_t /*subChannel*/)
+{
+    NotImplemented("GetMCSubChannelName");
+}
+
+std::uint32_t CTileEDCControl::GetMCQualityCheckSize(std::uint32_t /*channel*/)
+{
+    NotImplemented("GetMCQualityCheckSize");
+}
+
+bool CTileEDCControl::SetMCQualityCheckSize(std::uint32_t /*channel*/, std::uint32_t /*size*/)
+{
+    NotImplemented("SetMCQualityCheckSize");
+}
+
+std::uint32_t CTileEDCControl::GetMCTrainCount(std::uint32_t /*channel*/)
+{
+    NotImplemented("GetMCTrainCount");
+}
+
+std::uint32_t CTileEDCControl::GetMCRetrainCount(std::uint32_t /*channel*/)
+{
+    NotImplemented("GetMCRetrainCount");
+}
+
+std::uint32_t CTileEDCControl::GetMCQualityCheckFailureCount(std::uint32_t /*subChannel*/)
+{
+    NotImplemented("GetMCQualityCheckFailureCount");
+}
+
+std::uint32_t CTileEDCControl::GetMCDataFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented("GetMCDataFailureBits");
+}
+
+std::uint32_t CTileEDCControl::GetMCEDCFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented("GetMCEDCFailureBits");
+}
+
+std::uint32_t CTileEDCControl::GetMCDBIFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented("GetMCDBIFailureBits");
+}
+
+std::uint32_t CTileEDCControl::GetQualityCheckControl(std::uint32_t /*channel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::SetQualityCheckControl(std::uint32_t /*channel*/, std::uint32_t /*control*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetTrainingCount(std::uint32_t /*channel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetRetrainingCount(std::uint32_t /*channel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetMCQualityCheckFailureCount(std::uint32_t /*subChannel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetMCDataFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetMCEDCFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented();
+}
+
+bool CTileEDCControl::ResetMCDBIFailureBits(std::uint32_t /*subChannel*/)
+{
+    NotImplemented();
+}

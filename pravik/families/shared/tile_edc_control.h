@@ -1,0 +1,133 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/edc_control.h"
+
+// How a family selects its memory-controller tiles and names them in its texts.
+struct TileEDCLayout {
+    static constexpr std::uint32_t kMaxTiles = 4;
+
+    const char* owner;            // the class name of the log lines and refusals
+    const char* tileSelectOwner;  // that of a refused tile selection
+    std::uint32_t tileSelect;     // the register
+    std::array<std::uint32_t, kMaxTiles> tileSelectValues;
+    std::array<const char*, kMaxTiles> tileNames;
+    std::uint32_t statusCounterId;  // the counter id a status counter gives
+    bool refusedEventKeepsTile;     // an unknown counter id leaves its tile selected
+};
+
+// The memory error-detection counters of a GPU generation, per MC tile: six counters a tile,
+// the write and read EDC enables and replay flags and two performance-monitor event counters
+// widened to 64 bits by folding the 32-bit counts into accumulators before they can overflow;
+// the longest memory-clock switch (training) time in SMC RAM; EDC error injection. The counter
+// operations give the tile select back; the destructor restores the value found at
+// construction. Bad tiles, counters and counter ids throw std::range_error.
+class CTileEDCControl : public CEDCControl {
+public:
+    static constexpr std::uint32_t kCountersPerTile = 6;
+    // The counter id of an event the table does not know.
+    static constexpr std::uint32_t kUnknownCounterId = 99;
+
+    // tiles: 1 to 4.
+    CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& layout, std::uint32_t tiles);
+    ~CTileEDCControl() override;
+
+    const std::string& GetMCTileName(std::uint32_t tile) override;
+    std::uint8_t GetCounterProperty(std::uint32_t tile, std::uint32_t counter) override;
+    const std::string& GetCounterName(std::uint32_t tile, std::uint32_t counter) override;
+    const std::string& GetCounterEventName(std::uint32_t tile, std::uint32_t counter) override;
+    // The empty name, whatever the arguments.
+    const std::string& GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field) override;
+    // event: a counter id; only the event counters 4 and 5 take one.
+    bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
+    bool GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event) override;
+    // Clears the values of every tile, then restarts the tile's hardware counts.
+    bool ResetCounters(std::uint32_t tile) override;
+    bool LatchCounters(std::uint32_t tile) override;
+    // What the last latch left, with the counts carried over overflows.
+    std::uint64_t ReadCounter(std::uint32_t tile, std::uint32_t counter) override;
+    double ReadErrorRateField(std::uint32_t tile, std::uint32_t field) override;
+    bool MaxTrainigTimeReset() override;
+    bool HasEDCHardwareCountBug() override { return true; }
+    // The longest switch in nanoseconds and the nanoseconds a count; false with an Error line
+    // when the reference clock cannot give the unit.
+    bool GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* unit) override;
+    // The channel, quality-check, training and failure-bit operations, which a family without
+    // them leaves to these refusals. These throw std::runtime_error "<owner>::<operation> - not
+    // implemented":
+    std::uint32_t GetMCChannels() override;
+    std::string GetMCChannelName(std::uint32_t channel) override;
+    std::string GetMCSubChannelName(std::uint32_t subChannel) override;
+    std::uint32_t GetMCQualityCheckSize(std::uint32_t channel) override;
+    bool SetMCQualityCheckSize(std::uint32_t channel, std::uint32_t size) override;
+    std::uint32_t GetMCTrainCount(std::uint32_t channel) override;
+    std::uint32_t GetMCRetrainCount(std::uint32_t channel) override;
+    std::uint32_t GetMCQualityCheckFailureCount(std::uint32_t subChannel) override;
+    std::uint32_t GetMCDataFailureBits(std::uint32_t subChannel) override;
+    std::uint32_t GetMCEDCFailureBits(std::uint32_t subChannel) override;
+    std::uint32_t GetMCDBIFailureBits(std::uint32_t subChannel) override;
+    // and these std::runtime_error "not implemented":
+    std::uint32_t GetQualityCheckControl(std::uint32_t channel) override;
+    bool SetQualityCheckControl(std::uint32_t channel, std::uint32_t control) override;
+    bool ResetTrainingCount(std::uint32_t channel) override;
+    bool ResetRetrainingCount(std::uint32_t channel) override;
+    bool ResetMCQualityCheckFailureCount(std::uint32_t subChannel) override;
+    bool ResetMCDataFailureBits(std::uint32_t subChannel) override;
+    bool ResetMCEDCFailureBits(std::uint32_t subChannel) override;
+    bool ResetMCDBIFailureBits(std::uint32_t subChannel) override;
+    // The injection fields as bits 14:5 of the setting, read from tile 0; set on every tile.
+    // False without injection (HasErrorInjection).
+    bool GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
+    bool SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
+    bool GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
+    bool SetEDCWriteErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
+
+protected:
+    // Whether the chip has the error-injection register.
+    virtual bool HasErrorInjection() { return true; }
+    // Throws "<where> - MC tile ID invalid" for a tile at or past the tile count.
+    void CheckTile(std::uint32_t tile, const std::string& where) const;
+    // Saves the tile select and selects the tile; a bad tile is refused in the name of the
+    // layout's tile-select owner ("<owner>::SelectMCTile()").
+    void SelectMCTile(std::uint32_t tile);
+    void RestoreTileSelect();
+
+private:
+    // "<owner>::<operation>()".
+    std::string Where(const char* operation) const;
+    [[noreturn]] static void NotImplemented();
+    [[noreturn]] void NotImplemented(const char* operation) const;
+
+    struct Counter {
+        std::uint32_t property = 0;
+        std::uint32_t counterId = 0;
+        std::uint32_t eventId = 0;
+        std::uint64_t current = 0;
+        std::uint64_t accumulated = 0;
+        std::string name;
+    };
+
+    // The record, after the tile and counter checks with the texts "<where> - MC tile ID
+    // invalid" and "<where> - Counter ID invalid".
+    Counter& Record(std::uint32_t tile, std::uint32_t counter, const std::string& where);
+    std::uint32_t ConvertToEventID(std::uint32_t counterId) const;
+    // Counter 4 or 5 of a tile counting the hardware event.
+    void AssignEvent(Counter& counter, std::uint32_t eventId);
+    // The index and data pair of SMC RAM at the word of the longest switch time.
+    void SelectTrainingTime();
+    // The setting and enable at bit low of the injection register: tile 0's, and every tile's.
+    void GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable);
+    void SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable);
+
+    const TileEDCLayout& m_layout;
+    std::vector<Counter> m_counters;
+    std::uint32_t m_savedTileSelect = 0;
+    std::uint32_t m_initialTileSelect = 0;
+    std::uint32_t m_trainingTimeAddress = 0;
+    std::vector<std::string> m_tileNames;
+    std::string m_errorRateFieldName;
+};
