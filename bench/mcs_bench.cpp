@@ -13,7 +13,7 @@
 #include <string>
 
 #include "flashapp/core/mcs_file.h"
-#include "tests/flashapp/core/reader_fixture.h"
+#include "tests/support/reader_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
-#include "tests/device/controls/vbios_control_fixture.h"
+#include "tests/support/vbios_control_fixture.h"
 
 // Graphics boards of the test family with voltage regulators on their I2C lines.
 namespace pravik::test {

@@ -14,10 +14,10 @@
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/mc_outlier.h"
-#include "tests/device/wattmode_table_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/refusing_controls.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 namespace pravik::test {
 namespace {

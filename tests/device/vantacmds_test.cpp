@@ -6,8 +6,8 @@
 
 #include "pravik/device/vantacmds.h"
 #include "pravik/frame/tool.h"
-#include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_image_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "pravik/frame/base/settings.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
-#include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_image_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_image_fixture.h"
 
 namespace {
 

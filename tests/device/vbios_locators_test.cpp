@@ -7,8 +7,8 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
-#include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_image_fixture.h"
 
 namespace {
 

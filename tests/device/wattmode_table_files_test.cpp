@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pravik/device/wattmode_table.h"
-#include "tests/device/wattmode_table_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 namespace pravik::test {
 namespace {

@@ -9,10 +9,10 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "tests/device/controls/vbios_control_fixture.h"
-#include "tests/device/wattmode_table_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 namespace pravik::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
 #include "pravik/platform/sim/smbus/smbus_gpu_slave.h"
-#include "tests/board/smbus/smbus_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smbus_fixture.h"
 
 namespace pravik::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/smbus/cy28rs680_clock_chip.h"
-#include "tests/board/smbus/smbus_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smbus_fixture.h"
 
 namespace pravik::test {
 namespace {

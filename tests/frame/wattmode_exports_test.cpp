@@ -20,9 +20,9 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
-#include "tests/frame/power_state_table_fixture.h"
-#include "tests/support/hex_bytes.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/hex_bytes.h"
+#include "tests/support/power_state_table_fixture.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
 

@@ -17,8 +17,8 @@
 #include "pravik/platform/sim/blocks/gpio_vid_pins.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "tests/frame/power_state_table_fixture.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/power_state_table_fixture.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
 

@@ -12,8 +12,8 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/smbus/ics951461_clock_chip.h"
 #include "pravik/platform/sim/smbus/northbridge_config.h"
-#include "tests/board/smbus/smbus_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smbus_fixture.h"
 
 namespace pravik::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "pravik/board/clock_chips/clock_chip.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/smbus/ics9lprs47x_clock_chip.h"
-#include "tests/board/smbus/smbus_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smbus_fixture.h"
 
 namespace pravik::test {
 namespace {

@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/device/controls/vbios_control_fixture.h"
-#include "tests/device/wattmode_table_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 namespace pravik::test {
 

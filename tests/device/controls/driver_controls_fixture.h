@@ -11,8 +11,8 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/display/sim_display_driver.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
-#include "tests/device/wattmode_table_fixture.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 // Devices of the test family whose power states the simulated display driver runs: the image
 // holds the video BIOS copy of the power-state table, the driver's adapter 4 at the GPU's
@@ -21,7 +21,7 @@ namespace pravik::test {
 
 inline constexpr int kDriverAdapter = 4;
 
-// The video BIOS copy: the standard layout of revision 5 (tests/device/wattmode_table_fixture.h).
+// The video BIOS copy: the standard layout of revision 5 (tests/support/wattmode_table_fixture.h).
 // The driver's copy: the same with state 1's levels at engine clocks 30000, 50000, 40000 and
 // memory clocks 60000, 90000, 70000, and every VDDC at 950.
 sim::WattmodeTableLayout DriverLayout(std::uint8_t formatRevision = 5);

@@ -10,8 +10,8 @@
 
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/platform/sim/blocks/clock_synthesizer.h"
-#include "tests/device/controls/vbios_control_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
 namespace {

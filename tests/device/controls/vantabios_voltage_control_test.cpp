@@ -12,8 +12,8 @@
 #include "pravik/device/controls/vantabios_voltage_control.h"
 #include "pravik/platform/sim/i2c/chl8225_regulator.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "tests/device/controls/vbios_control_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
 namespace {

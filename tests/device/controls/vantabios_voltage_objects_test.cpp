@@ -9,8 +9,8 @@
 
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "tests/device/controls/vbios_control_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
 namespace {

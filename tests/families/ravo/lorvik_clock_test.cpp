@@ -14,7 +14,7 @@
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/platform/sim/ravo/lorvik_northbridge.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -41,12 +41,12 @@ struct LorvikBoard {
 LorvikBoard StartLorvik(bool setB, nlohmann::json registers = nlohmann::json::object(),
                         std::optional<nlohmann::json> image = std::nullopt)
 {
-    RavoBoard board = StandardRavoBoard(kLorvikId);
+    RavoBoard board(kLorvikId);
     board.registers = std::move(registers);
     if (image.has_value()) {
         board.image = std::move(image);
     }
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     sim::LorvikNorthbridge& northbridge = sim::LorvikNorthbridge::AttachTo(*sim::ActiveMachine());
     northbridge.SetRegister(kPllControl2, kDividers11250);
     northbridge.SetRegister(kDividerControl, kDividers40000);
@@ -58,7 +58,7 @@ LorvikBoard StartLorvik(bool setB, nlohmann::json registers = nlohmann::json::ob
 // tables of it.
 nlohmann::json ImageWithClockRegisters(nlohmann::json commandTables = nlohmann::json::object())
 {
-    nlohmann::json image = RavoImage(kLorvikId);
+    nlohmann::json image = RavoBoard::Image(kLorvikId);
     image["clockTables"] = {{"engineRequest", std::to_string(kEngineClockRegister)},
                             {"engineReached", std::to_string(kEngineClockRegister)},
                             {"memoryRequest", std::to_string(kMemoryClockRegister)},
@@ -69,7 +69,7 @@ nlohmann::json ImageWithClockRegisters(nlohmann::json commandTables = nlohmann::
 
 CLorvikClockControl& Control()
 {
-    return dynamic_cast<CLorvikClockControl&>(*RavoDevice().GetClockControl());
+    return dynamic_cast<CLorvikClockControl&>(*RavoBoard::Device().GetClockControl());
 }
 
 std::vector<std::uint32_t> McWrites(std::uint32_t index)
@@ -298,8 +298,8 @@ TEST(LorvikClock, BothClocksGoThroughTheVideoBiosThenTheMemoryClockThroughTheSid
               PRAVIK_RESULT_OK);
     EXPECT_EQ(engine, 50000u);
     EXPECT_EQ(memory, 85000u) << "the side-port's clock, not the video BIOS's";
-    EXPECT_EQ(RavoRegisters().PeekIndex(kEngineClockRegister), 50000u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(kMemoryClockRegister), 90000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(kEngineClockRegister), 50000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(kMemoryClockRegister), 90000u);
     EXPECT_EQ(board.northbridge.Register(kPllControl2), 0xC0310280u) << "the 85000 entry in set A";
     EXPECT_EQ(LogLines("CLorvikClockControl::SetClocks, result = 1").size(), 1u);
     EXPECT_EQ(LogLines("CLorvikClockControl::SetClocks, calling SPMclk").size(), 1u);
@@ -330,17 +330,17 @@ TEST(LorvikClock, AFailedEngineClockChangeSkipsTheSidePort)
 TEST(LorvikClock, WithoutASidePortControlBothClocksAreTheVideoBiosOnes)
 {
     ASSERT_NE(StartLorvik(false, nlohmann::json::object(), ImageWithClockRegisters()).handle, 0u);
-    CLorvikClockControl control(&RavoDevice(), nullptr);
+    CLorvikClockControl control(&RavoBoard::Device(), nullptr);
     const std::size_t writes = TraceLines("nb_mc WRITE").size();
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     ASSERT_TRUE(control.SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
     EXPECT_EQ(engine, 50000u);
     EXPECT_EQ(memory, 40000u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(kMemoryClockRegister), 40000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(kMemoryClockRegister), 40000u);
     EXPECT_TRUE(LogLines("calling SPMclk").empty());
 
-    RavoRegisters().PokeIndex(kMemoryClockRegister, 12345);
+    RavoBoard::Registers().PokeIndex(kMemoryClockRegister, 12345);
     ASSERT_TRUE(control.GetClocks(&engine, &memory, ClockGetFlags{1}));
     EXPECT_EQ(memory, 12345u) << "not the side-port's 11250";
     EXPECT_TRUE(LogLines("CLorvikClockControl::GetClocks, Mem Clock").empty());

@@ -12,7 +12,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -25,7 +25,7 @@ constexpr std::uint32_t kLinkStatus = (16u << 20) | (2u << 16);
 
 CPCIEControlRavo& Control()
 {
-    return dynamic_cast<CPCIEControlRavo&>(*RavoDevice().GetPCIEControl());
+    return dynamic_cast<CPCIEControlRavo&>(*RavoBoard::Device().GetPCIEControl());
 }
 
 // The Link Control register of a simulated function's PCI Express capability (at 0x50).
@@ -37,11 +37,11 @@ std::uint32_t LinkControl(std::uint8_t bus, std::uint8_t device, std::uint8_t fu
 
 RavoBoard AspmBoard(std::uint16_t deviceId, std::uint32_t gpuLink, std::uint32_t audioPower)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.gpuCapabilities = {sim::PowerManagementCapability(0x48, 0),
                              sim::PciExpressCapability(0x50, 0x12, gpuLink)};
-    board.bridgeCapabilities = {sim::PowerManagementCapability(0x48, 0),
-                                sim::PciExpressCapability(0x50, 0x12, kL0s | kL1)};
+    board.portCapabilities = {sim::PowerManagementCapability(0x48, 0),
+                              sim::PciExpressCapability(0x50, 0x12, kL0s | kL1)};
     board.audioFunction = std::vector<sim::PciCapability>{
         sim::PowerManagementCapability(0x48, audioPower), sim::PciExpressCapability(0x50, 0x12, 0)};
     return board;
@@ -49,11 +49,11 @@ RavoBoard AspmBoard(std::uint16_t deviceId, std::uint32_t gpuLink, std::uint32_t
 
 TEST(RavoPcie, DebugItemsFromTheIndirectSpaces)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
-    RavoRegisters().PortRegisters().Write(161, 0x200);
-    RavoRegisters().PortRegisters().Write(162, 0x40);
-    RavoRegisters().PcieRegisters().Write(67, 0x12340004);
+    RavoBoard::Registers().PortRegisters().Write(161, 0x200);
+    RavoBoard::Registers().PortRegisters().Write(162, 0x40);
+    RavoBoard::Registers().PcieRegisters().Write(67, 0x12340004);
     std::uint32_t value = 0;
     ASSERT_TRUE(Control().GetDebugStatus(2, &value));
     EXPECT_EQ(value, 3u);
@@ -63,67 +63,67 @@ TEST(RavoPcie, DebugItemsFromTheIndirectSpaces)
     EXPECT_EQ(value, 0x1234u);
     ASSERT_TRUE(Control().GetDebugStatus(5, &value));
     EXPECT_EQ(value, 8u);
-    RavoRegisters().PortRegisters().Write(162, 0x70);
+    RavoBoard::Registers().PortRegisters().Write(162, 0x70);
     value = 99;
     EXPECT_FALSE(Control().GetDebugStatus(5, &value));
     EXPECT_EQ(value, 99u);
     EXPECT_FALSE(Control().GetDebugStatus(9, &value));
 
     EXPECT_EQ(Control().SetDebugControl(0, 0xABCD), 1u);
-    EXPECT_EQ(RavoRegisters().PcieRegisters().Read(67), 0xABCD0004u);
+    EXPECT_EQ(RavoBoard::Registers().PcieRegisters().Read(67), 0xABCD0004u);
     EXPECT_EQ(Control().SetDebugControl(7, 0), 0u);
 }
 
 TEST(RavoPcie, LinkWidthRequestsPerClass)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
-    RavoRegisters().PortRegisters().Write(162, 0xC07);
+    ASSERT_NE(RavoBoard().Start(), 0u);
+    RavoBoard::Registers().PortRegisters().Write(162, 0xC07);
     ASSERT_TRUE(Control().SetLinkWidth(3, 0));
-    EXPECT_EQ(RavoRegisters().PortRegisters().Read(162), 0x581u) << "code 1, bit 11 cleared";
+    EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0x581u) << "code 1, bit 11 cleared";
     ASSERT_TRUE(Control().SetLinkWidth(16, 1));
-    EXPECT_EQ(RavoRegisters().PortRegisters().Read(162), 0xD86u);
+    EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0xD86u);
     EXPECT_FALSE(Control().SetLinkWidth(4, 2)) << "the Ravo class has no mode 2";
-    EXPECT_EQ(RavoRegisters().PortRegisters().Read(162), 0xD86u);
+    EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0xD86u);
     EXPECT_FALSE(Control().SetLinkSpeed(2));
 }
 
 TEST(RavoPcie, TheUlmarClassHasModeTwoAndItsOwnCounters)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard(kDulmoId)), 0u);
+    ASSERT_NE(RavoBoard(kDulmoId).Start(), 0u);
     auto& ulmar = dynamic_cast<CPCIEControlUlmar&>(Control());
-    RavoRegisters().PortRegisters().Write(162, 0xC87);
+    RavoBoard::Registers().PortRegisters().Write(162, 0xC87);
     ASSERT_TRUE(ulmar.SetLinkWidth(8, 2));
-    EXPECT_EQ(RavoRegisters().PortRegisters().Read(162), 0x504u);
-    RavoRegisters().PcieRegisters().Write(15, 111);
-    RavoRegisters().PcieRegisters().Write(14, 222);
+    EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0x504u);
+    RavoBoard::Registers().PcieRegisters().Write(15, 111);
+    RavoBoard::Registers().PcieRegisters().Write(14, 222);
     std::uint32_t value = 0;
     ASSERT_TRUE(ulmar.GetDebugStatus(1, &value));
     EXPECT_EQ(value, 111u);
     ASSERT_TRUE(ulmar.GetDebugStatus(0, &value));
     EXPECT_EQ(value, 222u);
-    RavoRegisters().PcieRegisters().Write(18, 0x85);
+    RavoBoard::Registers().PcieRegisters().Write(18, 0x85);
     EXPECT_EQ(ulmar.SetDebugControl(1, 0), 1u);
-    EXPECT_EQ(RavoRegisters().PcieRegisters().Read(18), 0x85u);
+    EXPECT_EQ(RavoBoard::Registers().PcieRegisters().Read(18), 0x85u);
 }
 
 TEST(RavoPcie, TheRavoCountersCountOnlyTheirOwnEvents)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
+    ASSERT_NE(RavoBoard().Start(), 0u);
     ASSERT_TRUE(Control().ResetPCIECounters());
-    EXPECT_EQ(RavoRegisters().PcieRegisters().Read(129), 0x7531u);
-    RavoRegisters().PcieRegisters().Write(130, 5);
-    RavoRegisters().PcieRegisters().Write(131, 6);
+    EXPECT_EQ(RavoBoard::Registers().PcieRegisters().Read(129), 0x7531u);
+    RavoBoard::Registers().PcieRegisters().Write(130, 5);
+    RavoBoard::Registers().PcieRegisters().Write(131, 6);
     EXPECT_EQ(Control().GetPCIECounter0(), 5u);
     EXPECT_EQ(Control().GetPCIECounter1(), 6u);
-    RavoRegisters().PcieRegisters().Write(129, 0x7500);
+    RavoBoard::Registers().PcieRegisters().Write(129, 0x7500);
     EXPECT_EQ(Control().GetPCIECounter0(), 0u) << "someone else's event";
 }
 
 TEST(RavoPcie, AspmOnBothSidesOfTheLink)
 {
-    const DeviceHandle handle = StartRavo(AspmBoard(kHalvoId, kLinkStatus, 0));
+    const DeviceHandle handle = AspmBoard(kHalvoId, kLinkStatus, 0).Start();
     ASSERT_NE(handle, 0u);
-    RavoRegisters().PortRegisters().Write(160, 0xFF00);
+    RavoBoard::Registers().PortRegisters().Write(160, 0xFF00);
     EXPECT_EQ(Control().GetLinkWidth(), 16u);
     EXPECT_EQ(Control().GetLinkSpeed(), 2u);
     std::uint32_t value = 0;
@@ -144,16 +144,16 @@ TEST(RavoPcie, AspmOnBothSidesOfTheLink)
 TEST(RavoPcie, AFunctionInD3DoesNotClearTheEndpointBits)
 {
     // The GPU's function has L0s and L1 on, its audio function (in D3) neither.
-    ASSERT_NE(StartRavo(AspmBoard(kHalvoId, kL0s | kL1, 3)), 0u);
-    RavoRegisters().PortRegisters().Write(160, 0xFF00);
+    ASSERT_NE(AspmBoard(kHalvoId, kL0s | kL1, 3).Start(), 0u);
+    RavoBoard::Registers().PortRegisters().Write(160, 0xFF00);
     EXPECT_EQ(Control().GetASPMStatus(), 7u);
-    RavoRegisters().PortRegisters().Write(160, 0x0F00);
+    RavoBoard::Registers().PortRegisters().Write(160, 0x0F00);
     EXPECT_EQ(Control().GetASPMStatus(), 3u) << "the port does not allow L1";
 }
 
 TEST(RavoPcie, WithoutCapabilitiesTheLinkQueriesFail)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     ASSERT_TRUE(Control().GetDebugStatus(8, &value));
@@ -165,8 +165,8 @@ TEST(RavoPcie, WithoutCapabilitiesTheLinkQueriesFail)
 
 TEST(RavoPcie, ALorvikPartHasNoPcieControl)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard(kLorvikId)), 0u);
-    EXPECT_EQ(RavoDevice().GetPCIEControl(), nullptr);
+    ASSERT_NE(RavoBoard(kLorvikId).Start(), 0u);
+    EXPECT_EQ(RavoBoard::Device().GetPCIEControl(), nullptr);
 }
 
 }  // namespace

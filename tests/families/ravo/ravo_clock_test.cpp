@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/families/ravo/ravo_clock_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -23,27 +23,24 @@ constexpr std::uint32_t kStepInUse = 1u << 31;
 // gives 810 MHz from the 27 MHz crystal, step 2 an engine clock of 2 x 27 MHz.
 RavoBoard DpmBoard()
 {
-    RavoBoard board = StandardRavoBoard();
-    board.registers = {{"390", "0x1"},
-                       {"450", std::to_string(kProfileValid | 2u << 4 | 1u << 2)},
-                       {"406", "0x0"},
-                       {"407", std::to_string(kStepInUse)},
-                       {"443", "0x17600"},
-                       {"6477", "0x1000"},
-                       {"384", "0x20A34C08"},
-                       {"385", "0x80000123"},
-                       {"388", "0x01560A10"}};
+    RavoBoard board;
+    board.registers = {
+        {"390", "0x1"},        {"450", std::to_string(kProfileValid | 2u << 4 | 1u << 2)},
+        {"406", "0x0"},        {"407", std::to_string(kStepInUse)},
+        {"443", "0x17600"},    {"6477", "0x1000"},
+        {"384", "0x20A34C08"}, {"385", "0x80000123"},
+        {"388", "0x01560A10"}};
     return board;
 }
 
 CRavoClockControl& Control()
 {
-    return dynamic_cast<CRavoClockControl&>(*RavoDevice().GetClockControl());
+    return dynamic_cast<CRavoClockControl&>(*RavoBoard::Device().GetClockControl());
 }
 
 TEST(RavoClock, TheDpmClocksAreThoseOfTheCurrentProfile)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     ASSERT_TRUE(Control().GetClocks(&engine, &memory, ClockGetFlags{1}));
@@ -52,7 +49,7 @@ TEST(RavoClock, TheDpmClocksAreThoseOfTheCurrentProfile)
     EXPECT_EQ(LogLines("CRavoClockControl::GetClocks - EngClock = 5400").size(), 1u);
 
     // Code 3 names profile register 447, which is not valid: no engine clock.
-    RavoRegisters().PokeIndex(451, 0xC);
+    RavoBoard::Registers().PokeIndex(451, 0xC);
     engine = 7;
     EXPECT_FALSE(Control().GetClocks(&engine, &memory, ClockGetFlags{1}));
     EXPECT_EQ(engine, 7u);
@@ -60,7 +57,7 @@ TEST(RavoClock, TheDpmClocksAreThoseOfTheCurrentProfile)
 
 TEST(RavoClock, AChangeWhileDpmRunsUpdatesTheStepAndRelatchesThePll)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
@@ -68,9 +65,10 @@ TEST(RavoClock, AChangeWhileDpmRunsUpdatesTheStepAndRelatchesThePll)
     // DPM off, then on again.
     EXPECT_EQ(RegisterWrites(390), (std::vector<std::uint32_t>{0x0, 0x1}));
     // Step 2 and level 1 from the PLL registers' fields.
-    EXPECT_EQ(RavoRegisters().PeekIndex(406), (2u << 16) | (0x60u << 8) | 0xA3u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(407), kStepInUse | (1u << 30) | 0x123u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(443), (1u << 19) | (4u << 16) | (0x50u << 8) | 0x56u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(406), (2u << 16) | (0x60u << 8) | 0xA3u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(407), kStepInUse | (1u << 30) | 0x123u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(443),
+              (1u << 19) | (4u << 16) | (0x50u << 8) | 0x56u);
     // Bit 25 pulsed three times, then left clear.
     const std::vector<std::uint32_t> spll = RegisterWrites(384);
     ASSERT_GE(spll.size(), 4u);
@@ -84,11 +82,11 @@ TEST(RavoClock, NoValidProfileOrAStepNotInUseRefusesTheChange)
 {
     RavoBoard board = DpmBoard();
     board.registers["407"] = "0x0";
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
-    RavoRegisters().PokeIndex(450, 0);
+    RavoBoard::Registers().PokeIndex(450, 0);
     EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
     EXPECT_TRUE(RegisterWrites(390).empty()) << "DPM stays on";
     EXPECT_TRUE(RegisterWrites(406).empty());
@@ -98,7 +96,7 @@ TEST(RavoClock, AStepIndexPastTheLastStepIsRefused)
 {
     RavoBoard board = DpmBoard();
     board.registers["450"] = std::to_string(kProfileValid | 25u << 4);
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
@@ -110,7 +108,7 @@ TEST(RavoClock, TheLastValidProfileRegisterBecomesTheIndexRegister)
 {
     RavoBoard board = DpmBoard();
     board.registers["448"] = std::to_string(kProfileValid);
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Control().FindDPMIndexRegister(), 2u);
     EXPECT_EQ(Control().GetDPMIndexRegister(), 450u);
 }
@@ -119,7 +117,7 @@ TEST(RavoClock, TheDpmRegisterDump)
 {
     RavoBoard board = DpmBoard();
     board.registers["441"] = "0xABCD";
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     Control().DumpDPMRegisters("dpm.txt");
     std::ifstream file("dpm.txt");
     std::vector<std::string> lines;
@@ -137,16 +135,16 @@ TEST(RavoClock, TheDpmRegisterDump)
 
 TEST(RavoVipClock, TheVipClockDividerComesFromTheDpmMemoryClock)
 {
-    const DeviceHandle handle = StartRavo(DpmBoard());
+    const DeviceHandle handle = DpmBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_VIP_Init(handle), PRAVIK_RESULT_OK);
     // 810 MHz: dividers 4 to 26 too fast, 28 gives 28 MHz.
     EXPECT_EQ(LogLines("CVIPControlRavo::Init() - clkdiv = ").size(), 12u);
     EXPECT_EQ(LogLines("CVIPControlRavo::Init() - clkdiv = 26, VIP clk = 31").size(), 1u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(784), 0x003F001Cu);
-    EXPECT_EQ(RavoRegisters().PeekIndex(785), 0x444400FFu);
-    EXPECT_EQ(RavoRegisters().PeekIndex(646), 337u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(647), 0x01010101u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(784), 0x003F001Cu);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(785), 0x444400FFu);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(646), 337u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(647), 0x01010101u);
 }
 
 }  // namespace

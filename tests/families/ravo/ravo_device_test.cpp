@@ -12,7 +12,7 @@
 #include "pravik/device/controls/rom_control.h"
 #include "pravik/families/ravo/ravo_i2c_control.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -20,11 +20,10 @@ namespace {
 
 TEST(RavoDevice, HalvoComesUpWithTheRavoControlsAndTheChipValue)
 {
-    RavoBoard board = StandardRavoBoard(kHalvoId);
-    board.registers = {{"77", "0x89ABCDEF"}, {"78", "0xFFF01234"}, {"8014", "0x7"},
-                       {"491", "0x1"}};
-    ASSERT_NE(StartRavo(board), 0u);
-    CRavoGraphicsDevice& device = RavoDevice();
+    RavoBoard board(kHalvoId);
+    board.registers = {{"77", "0x89ABCDEF"}, {"78", "0xFFF01234"}, {"8014", "0x7"}, {"491", "0x1"}};
+    ASSERT_NE(board.Start(), 0u);
+    CRavoGraphicsDevice& device = RavoBoard::Device();
     EXPECT_NE(dynamic_cast<CRavoI2CControl*>(device.GetI2CControl()), nullptr);
     EXPECT_NE(dynamic_cast<CRavoWattmodeControl*>(device.GetWattmodeControl()), nullptr);
     EXPECT_NE(device.GetRomControl(), nullptr);
@@ -39,37 +38,37 @@ TEST(RavoDevice, HalvoComesUpWithTheRavoControlsAndTheChipValue)
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: Ravo Device Detected.").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: non-Quabb or duomar configuration ").size(), 1u);
     // Register 8014 loses bit 2, register 491 gains bit 4.
-    EXPECT_EQ(RavoRegisters().PeekIndex(8014) & 0x7u, 0x3u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(491), 0x11u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8014) & 0x7u, 0x3u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(491), 0x11u);
 }
 
 TEST(RavoDevice, AnImageWithoutAReferenceClockFallsBackTo27MHz)
 {
-    RavoBoard board = StandardRavoBoard(kDulmoId);
-    board.image = RavoImage(kDulmoId, 0);
-    ASSERT_NE(StartRavo(board), 0u);
-    EXPECT_EQ(RavoDevice().GetReferenceClock(), 2700u);
+    RavoBoard board(kDulmoId);
+    board.image = RavoBoard::Image(kDulmoId, 0);
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_EQ(RavoBoard::Device().GetReferenceClock(), 2700u);
     EXPECT_EQ(LogLines("cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this "
                        "may be incorrect.")
                   .size(),
               1u);
-    EXPECT_FALSE(RavoDevice().IsLaterRavoChip()) << "the later Dulmo ids begin at 0x9590";
+    EXPECT_FALSE(RavoBoard::Device().IsLaterRavoChip()) << "the later Dulmo ids begin at 0x9590";
 }
 
 TEST(RavoDevice, TheDualGpuFaskoGetsTheI2CCurrentControlTheOthersTheConverterOnLine4)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard(kFaskoId)), 0u);
+    ASSERT_NE(RavoBoard(kFaskoId).Start(), 0u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: Quabb detected in non-Duomar configuration ").size(),
               1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: using CADS1112CurrentControl ").size(), 1u);
-    EXPECT_EQ(RavoDevice().GetCurrentControl(), nullptr) << "no ADS1112 answers on line 4";
+    EXPECT_EQ(RavoBoard::Device().GetCurrentControl(), nullptr) << "no ADS1112 answers on line 4";
 }
 
 TEST(RavoDevice, ADeviceWhoseConfigurationMirrorDiffersIsNotUsed)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.block = {{"config_mirror", "0x12345678"}};
-    EXPECT_EQ(StartRavo(board), 0u);
+    EXPECT_EQ(board.Start(), 0u);
     EXPECT_FALSE(
         LogLines("CRavoGraphicsDevice::TestRegAperture() - config space mirror test failed")
             .empty());
@@ -80,10 +79,10 @@ TEST(RavoDevice, ADeviceWhoseConfigurationMirrorDiffersIsNotUsed)
 
 TEST(RavoDevice, TheSkipFlagPassesTheApertureTestWithoutTouchingTheScratchRegister)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.block = {{"config_mirror", "0x12345678"}};
     board.configureFlags = 0x8;
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_TRUE(RegisterWrites(CRavoGraphicsDevice::kScratchRegister).empty());
     EXPECT_EQ(LogLines("m_bSkipRegisterApertureCheck set, skipping register aperture check.")
                   .size(),
@@ -92,11 +91,11 @@ TEST(RavoDevice, TheSkipFlagPassesTheApertureTestWithoutTouchingTheScratchRegist
 
 TEST(RavoDevice, ALorvikPartSkipsTheApertureTestAndMeasuresAgainstItsOwnReference)
 {
-    RavoBoard board = StandardRavoBoard(kLorvikId);
+    RavoBoard board(kLorvikId);
     // The part's counter runs at 12.5 MHz, of which the measurement takes 12.
     board.block = {{"clocks_mhz", {{"2", 504}, {"8", 480}}}, {"crystal_mhz", 12}};
-    ASSERT_NE(StartRavo(board), 0u);
-    EXPECT_TRUE(RavoDevice().IsIntegratedGPU());
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_TRUE(RavoBoard::Device().IsIntegratedGPU());
     EXPECT_EQ(LogLines("Lorvik/Marvo IGP device detected, skipping register aperture detection "
                        "test")
                   .size(),
@@ -104,25 +103,25 @@ TEST(RavoDevice, ALorvikPartSkipsTheApertureTestAndMeasuresAgainstItsOwnReferenc
     EXPECT_TRUE(RegisterWrites(CRavoGraphicsDevice::kScratchRegister).empty());
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    ASSERT_TRUE(RavoDevice().GetRealTimeClockInfo(&engine, &memory, 0));
+    ASSERT_TRUE(RavoBoard::Device().GetRealTimeClockInfo(&engine, &memory, 0));
     EXPECT_EQ(engine, 504u);
     EXPECT_EQ(memory, 480u) << "counter 8, not doubled";
 }
 
 TEST(RavoDevice, CountersAreMeasuredAgainstTheCrystalWithTheirNames)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     // Clocks the 27 MHz crystal counts exactly.
     board.block = {{"clocks_mhz", {{"2", 540}, {"4", 405}}}};
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     char name[CRavoGraphicsDevice::kCounterNameSize] = {};
     std::uint32_t clock = 0;
-    ASSERT_TRUE(RavoDevice().GetClockFromCounter(name, 4, &clock));
+    ASSERT_TRUE(RavoBoard::Device().GetClockFromCounter(name, 4, &clock));
     EXPECT_STREQ(name, "               MPLL1 output");
     EXPECT_EQ(clock, 405u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    ASSERT_TRUE(RavoDevice().GetRealTimeClockInfo(&engine, &memory, 0));
+    ASSERT_TRUE(RavoBoard::Device().GetRealTimeClockInfo(&engine, &memory, 0));
     EXPECT_EQ(engine, 540u);
     EXPECT_EQ(memory, 810u);
     // The selection with bit 15 set, then cleared with the divisor 127 in bits 14:8.
@@ -131,41 +130,41 @@ TEST(RavoDevice, CountersAreMeasuredAgainstTheCrystalWithTheirNames)
 
     char untouched[CRavoGraphicsDevice::kCounterNameSize] = "x";
     clock = 7;
-    EXPECT_FALSE(RavoDevice().GetClockFromCounter(untouched, 11, &clock));
+    EXPECT_FALSE(RavoBoard::Device().GetClockFromCounter(untouched, 11, &clock));
     EXPECT_STREQ(untouched, "x");
     EXPECT_EQ(clock, 7u);
 }
 
 TEST(RavoDevice, DisplaysStoppedAreTheOnesRestarted)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {{"6176", "0x1"}, {"6688", "0x0"}, {"192", "0x10000"}};
-    ASSERT_NE(StartRavo(board), 0u);
-    RavoDevice().DisableDisplays();
-    EXPECT_EQ(RavoRegisters().PeekIndex(6176), 0x01000000u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(192), 0u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(2051) & 1u, 1u);
-    RavoDevice().EnableDisplays();
-    EXPECT_EQ(RavoRegisters().PeekIndex(6176), 0x1u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(192), 0x10000u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(2051) & 1u, 0u);
+    ASSERT_NE(board.Start(), 0u);
+    RavoBoard::Device().DisableDisplays();
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(6176), 0x01000000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(192), 0u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(2051) & 1u, 1u);
+    RavoBoard::Device().EnableDisplays();
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(6176), 0x1u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(192), 0x10000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(2051) & 1u, 0u);
     EXPECT_TRUE(RegisterWrites(6688).empty());
 }
 
 TEST(RavoDevice, ThePowerStateTableIsTriedOnce)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
-    EXPECT_EQ(RavoDevice().GetWattmodeTable(), nullptr);
-    EXPECT_EQ(RavoDevice().GetWattmodeTable(), nullptr);
+    ASSERT_NE(RavoBoard().Start(), 0u);
+    EXPECT_EQ(RavoBoard::Device().GetWattmodeTable(), nullptr);
+    EXPECT_EQ(RavoBoard::Device().GetWattmodeTable(), nullptr);
     EXPECT_EQ(LogLines("== Wattmode Table ==").size(), 1u);
     EXPECT_EQ(LogLines("failed to initialize instance of wattmode table").size(), 1u);
 }
 
 TEST(RavoDevice, PllAndMemoryControllerSpacesAreNotAvailable)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
-    EXPECT_EQ(RavoDevice().ReadPLLReg32(5), 0u);
-    RavoDevice().WriteMCReg32(5, 1);
+    ASSERT_NE(RavoBoard().Start(), 0u);
+    EXPECT_EQ(RavoBoard::Device().ReadPLLReg32(5), 0u);
+    RavoBoard::Device().WriteMCReg32(5, 1);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice::ReadPLLReg32() called !!").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice::WriteMCReg32() called !!").size(), 1u);
 }

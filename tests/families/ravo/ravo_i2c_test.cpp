@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,37 +24,38 @@ DeviceHandle StartWithChip()
     for (unsigned r = 0; r < 0x40; ++r) {
         registers[std::to_string(r)] = r ^ 0xA5u;
     }
-    RavoBoard board = StandardRavoBoard();
-    board.i2c = {{"1",
-                  {{"chips",
-                    {{{"chip", "register_pointer"}, {"address", "0xE0"}, {"registers", registers}}}}}}};
-    return StartRavo(board);
+    RavoBoard board;
+    board.i2c = {
+        {"1",
+         {{"chips",
+           {{{"chip", "register_pointer"}, {"address", "0xE0"}, {"registers", registers}}}}}}};
+    return board.Start();
 }
 
 CI2CControl& Control()
 {
-    return *RavoDevice().GetI2CControl();
+    return *RavoBoard::Device().GetI2CControl();
 }
 
 TEST(RavoI2C, EveryLineStartsAt50kHzAndLine3IsSelected)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
+    ASSERT_NE(RavoBoard().Start(), 0u);
     for (const std::uint32_t speed : {8021u, 8023u, 8019u}) {
-        EXPECT_EQ(RavoRegisters().PeekIndex(speed) >> 16, 540u) << speed;
+        EXPECT_EQ(RavoBoard::Registers().PeekIndex(speed) >> 16, 540u) << speed;
     }
     EXPECT_EQ(Control().GetSelectedLine(), 3u);
     EXPECT_EQ(Control().GetI2CClock(), 50u);
 
     // The doubled clock doubles the prescale; a prescale field of 0 counts as 1.
-    RavoRegisters().PokeIndex(311, 1u << 16);
+    RavoBoard::Registers().PokeIndex(311, 1u << 16);
     EXPECT_EQ(Control().SetI2CClock(100), 100u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(8019) >> 16, 540u);
-    RavoRegisters().PokeIndex(8019, 0);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8019) >> 16, 540u);
+    RavoBoard::Registers().PokeIndex(8019, 0);
     EXPECT_EQ(Control().GetI2CClock(), 54000u);
     // 0 kHz is refused and changes nothing.
-    RavoRegisters().PokeIndex(8019, 540u << 16);
+    RavoBoard::Registers().PokeIndex(8019, 540u << 16);
     EXPECT_EQ(Control().SetI2CClock(0), 100u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(8019) >> 16, 540u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8019) >> 16, 540u);
 }
 
 TEST(RavoI2C, ARegisterIsReadWithARepeatedStartThroughTheExports)
@@ -96,7 +97,7 @@ TEST(RavoI2C, AnAbsentChipReadsAllOnesWithTheNoAcknowledgeBit)
 
 TEST(RavoI2C, ALineOutsideOneToThreeLeavesNoUsableLineAndTransfersFail)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
+    ASSERT_NE(RavoBoard().Start(), 0u);
     const std::size_t transactions = RegisterWrites(8025).size();
     EXPECT_FALSE(Control().SetDDCLine(4));
     std::uint8_t bytes[] = {0xE0, 0x00};

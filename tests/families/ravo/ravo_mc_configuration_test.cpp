@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -27,15 +27,15 @@ constexpr std::uint32_t kMemorySize = 5386;
 DeviceHandle StartBoard(std::uint16_t deviceId, nlohmann::json registers = nlohmann::json::object(),
                         nlohmann::json block = nlohmann::json::object())
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.registers = registers;
     board.block = block;
-    return StartRavo(board);
+    return board.Start();
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return RavoRegisters().PeekIndex(index);
+    return RavoBoard::Registers().PeekIndex(index);
 }
 
 struct ItemCase {
@@ -66,7 +66,7 @@ TEST(RavoMcConfiguration, FieldItemsSetAndGetTheirRegisterFields)
     ASSERT_NE(handle, 0u);
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.item);
-        RavoRegisters().PokeIndex(c.index, 0xFFFFFFFF);
+        RavoBoard::Registers().PokeIndex(c.index, 0xFFFFFFFF);
         const std::size_t writes = RegisterWrites(c.index).size();
         for (const std::uint32_t refused : {c.tooLow, c.tooHigh}) {
             if (refused != 0xFFFFFFFF) {
@@ -138,7 +138,7 @@ TEST(RavoMcConfiguration, ReadOnlyItemsDecodeTheirRegisters)
     for (const ReadItemCase& c : cases) {
         SCOPED_TRACE(c.item);
         SCOPED_TRACE(c.raw);
-        RavoRegisters().PokeIndex(c.index, c.raw);
+        RavoBoard::Registers().PokeIndex(c.index, c.raw);
         std::uint32_t value = 0;
         ASSERT_EQ(PRAVIK_MC_GetConfig(handle, c.item, &value), PRAVIK_RESULT_OK);
         EXPECT_EQ(value, c.value);
@@ -186,9 +186,9 @@ void CheckChannelTexts(std::uint16_t deviceId, const std::vector<ChannelTextCase
     ASSERT_NE(handle, 0u);
     for (const ChannelTextCase& c : cases) {
         SCOPED_TRACE(c.text);
-        RavoRegisters().PokeIndex(kRamConfig, c.ramConfig);
-        RavoRegisters().PokeIndex(kChannelMap, c.channelBits << 12);
-        RavoRegisters().PokeIndex(kChannelRemap, c.remap);
+        RavoBoard::Registers().PokeIndex(kRamConfig, c.ramConfig);
+        RavoBoard::Registers().PokeIndex(kChannelMap, c.channelBits << 12);
+        RavoBoard::Registers().PokeIndex(kChannelRemap, c.remap);
         char text[PRAVIK_MC_TEXT_SIZE] = {};
         ASSERT_EQ(PRAVIK_MC_GetChannel(handle, text), PRAVIK_RESULT_OK);
         EXPECT_STREQ(text, c.text);
@@ -220,8 +220,8 @@ void CheckChannelOrders(std::uint16_t deviceId, const std::vector<ChannelSetCase
     ASSERT_NE(handle, 0u);
     for (const ChannelSetCase& c : cases) {
         SCOPED_TRACE(c.text);
-        RavoRegisters().PokeIndex(kRamConfig, 3u << 2);
-        RavoRegisters().PokeIndex(kChannelMap, 0);
+        RavoBoard::Registers().PokeIndex(kRamConfig, 3u << 2);
+        RavoBoard::Registers().PokeIndex(kChannelMap, 0);
         ASSERT_EQ(PRAVIK_MC_SetChannel(handle, c.text), PRAVIK_RESULT_OK);
         std::uint32_t remap = 0;
         for (std::uint32_t i = 0; i < 8; ++i) {
@@ -325,7 +325,7 @@ TEST_P(RavoMcSizeProbe, TheMeasuredSizeIsWhereVideoMemoryStartsToAlias)
     EXPECT_EQ(RegisterWrites(2144),
               (Values{0x40 * 0x10001 + ((twoGb ? 0x7Fu : 0x3Fu) << 16), 0x00FF0040}));
     EXPECT_EQ(RegisterWrites(2817), (Values{0x400000, 0x1234}));
-    EXPECT_EQ(RavoRegisters().Copies().Copies(), (twoGb ? 2 : 1) * 2 * 128u);
+    EXPECT_EQ(RavoBoard::Registers().Copies().Copies(), (twoGb ? 2 : 1) * 2 * 128u);
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoMemories, RavoMcSizeProbe,

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pravik/families/ravo/ravo_mc_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,7 +24,7 @@ std::uint32_t g_instances[200] = {};
 
 TEST(RavoMcRegisters, TheTableListsItsRegistersInOrder)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t offsets[200] = {};
     std::uint32_t count = 3;
@@ -55,7 +55,7 @@ struct NameCase {
 
 TEST(RavoMcRegisters, NamesAndGroupNamesAreFoundWhateverTheirCase)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     const NameCase registers[] = {
         {0x26D4, "MC_IMP_CNTL", "mc_imp_cntl"},
@@ -99,7 +99,7 @@ TEST(RavoMcRegisters, NamesAndGroupNamesAreFoundWhateverTheirCase)
 
 TEST(RavoMcRegisters, GroupsAreReadAndBroadcastInTableOrderUpToTheCount)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t offsets[8] = {};
     std::uint32_t count = 8;
@@ -112,7 +112,7 @@ TEST(RavoMcRegisters, GroupsAreReadAndBroadcastInTableOrderUpToTheCount)
     }
     EXPECT_TRUE(RegisterWrites(kPadUpdate).empty());
 
-    RavoRegisters().PokeIndex(0x2724 / 4, 0x55);
+    RavoBoard::Registers().PokeIndex(0x2724 / 4, 0x55);
     std::uint32_t values[8] = {};
     count = 2;
     ASSERT_EQ(PRAVIK_MC_ReadRegGroup(handle, 0x2720, offsets, g_instances, 0, values, &count),
@@ -120,7 +120,7 @@ TEST(RavoMcRegisters, GroupsAreReadAndBroadcastInTableOrderUpToTheCount)
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(Values(values, values + 2), (Values{0xC0FFEE, 0x55}));
 
-    RavoRegisters().PokeIndex(0x2004 / 4, 0x3000);
+    RavoBoard::Registers().PokeIndex(0x2004 / 4, 0x3000);
     count = 8;
     ASSERT_EQ(PRAVIK_MC_ReadRegGroup(handle, 0x2004, offsets, g_instances, 0, values, &count),
               PRAVIK_RESULT_OK);
@@ -140,10 +140,10 @@ TEST(RavoMcRegisters, GroupsAreReadAndBroadcastInTableOrderUpToTheCount)
 
 TEST(RavoMcRegisters, ListsStopAtTheFirstRegisterTheTableLacks)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
-    RavoRegisters().PokeIndex(0x2004 / 4, 0x1111);
-    RavoRegisters().PokeIndex(0x2008 / 4, 0x2222);
+    RavoBoard::Registers().PokeIndex(0x2004 / 4, 0x1111);
+    RavoBoard::Registers().PokeIndex(0x2008 / 4, 0x2222);
     const std::uint32_t offsets[] = {0x2004, 0x1234, 0x2008};
     std::uint32_t values[3] = {};
     std::uint32_t count = 3;
@@ -165,8 +165,8 @@ TEST(RavoMcRegisters, ListsStopAtTheFirstRegisterTheTableLacks)
     EXPECT_EQ(PRAVIK_MC_WriteRegList(handle, written, g_instances, newValues, &count),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(count, 2u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(0x2750 / 4), 0xAu);
-    EXPECT_EQ(RavoRegisters().PeekIndex(0x2754 / 4), 0xBu);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(0x2750 / 4), 0xAu);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(0x2754 / 4), 0xBu);
     EXPECT_TRUE(RegisterWrites(0x0C00 / 4).empty());
     EXPECT_TRUE(RegisterWrites(0x2758 / 4).empty());
     EXPECT_EQ(RegisterWrites(kPadUpdate), (Values{0x00FF0000, 0x0}));
@@ -180,7 +180,7 @@ TEST(RavoMcRegisters, ListsStopAtTheFirstRegisterTheTableLacks)
 
 TEST(RavoMcRegisters, SingleRegistersAndVideoMemoryAreReachedByByteOffset)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_MC_WriteReg(handle, 0x1234, 0xABCD), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(0x1234 / 4), (Values{0xABCD}));
@@ -188,12 +188,12 @@ TEST(RavoMcRegisters, SingleRegistersAndVideoMemoryAreReachedByByteOffset)
     ASSERT_EQ(PRAVIK_MC_ReadReg(handle, 0x1234, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0xABCDu);
 
-    CMcControl* control = RavoDevice().GetMCControl();
+    CMcControl* control = RavoBoard::Device().GetMCControl();
     ASSERT_NE(control, nullptr);
     control->WriteIndirectReg(0x1000, 0, 0x600DF00D);
-    EXPECT_EQ(RavoRegisters().VideoMemory().Peek(0x1000), 0x600DF00Du);
+    EXPECT_EQ(RavoBoard::Registers().VideoMemory().Peek(0x1000), 0x600DF00Du);
     EXPECT_EQ(RegisterWrites(0), (Values{0x80001000}));
-    RavoRegisters().VideoMemory().Poke(0x2000, 0x1234);
+    RavoBoard::Registers().VideoMemory().Poke(0x2000, 0x1234);
     EXPECT_EQ(control->ReadIndirectReg(0x2000, 0), 0x1234u);
     EXPECT_EQ(control->RunMcSequence(), 0u);
     auto clone = control->Clone();
@@ -203,9 +203,9 @@ TEST(RavoMcRegisters, SingleRegistersAndVideoMemoryAreReachedByByteOffset)
 
 TEST(RavoMcRegisters, IntegratedPartsHaveTheControlToo)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard(kLorvikId));
+    const DeviceHandle handle = RavoBoard(kLorvikId).Start();
     ASSERT_NE(handle, 0u);
-    RavoRegisters().PokeIndex(0x2004 / 4, 0x2000);
+    RavoBoard::Registers().PokeIndex(0x2004 / 4, 0x2000);
     std::uint32_t bits = 0;
     ASSERT_EQ(PRAVIK_MC_GetConfig(handle, 8, &bits), PRAVIK_RESULT_OK);
     EXPECT_EQ(bits, 2u);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pravik/families/ravo/ravo_mc_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 
 namespace pravik::test {
 namespace {
@@ -62,7 +62,7 @@ const char kHeader[] =
 // The pads of a board whose every column differs: clock, command, data, strobe, address.
 RavoBoard PadBoard()
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {
         {"2502", 0x12},       {"2504", 0x34},       {"2506", 0xD1},       {"2518", 4},
         {"2520", 5},          {"2508", 0x000C0F00}, {"2510", 0x00082100}, {"2512", 0x0005F021},
@@ -74,7 +74,7 @@ RavoBoard PadBoard()
 
 TEST(RavoMcReports, HelpPrintsTheOptionList)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     testing::internal::CaptureStdout();
     EXPECT_EQ(PRAVIK_MC_Help(handle, 1), PRAVIK_RESULT_OK);
@@ -83,7 +83,7 @@ TEST(RavoMcReports, HelpPrintsTheOptionList)
 
 TEST(RavoMcReports, SettingsShowEveryColumnDecoded)
 {
-    const DeviceHandle handle = StartRavo(PadBoard());
+    const DeviceHandle handle = PadBoard().Start();
     ASSERT_NE(handle, 0u);
     testing::internal::CaptureStdout();
     EXPECT_EQ(PRAVIK_MC_DisplaySettings(handle), PRAVIK_RESULT_OK);
@@ -114,8 +114,8 @@ public:
 
 TEST(RavoMcReports, SettingsStopAtTheFirstValueThatCannotBeRead)
 {
-    ASSERT_NE(StartRavo(PadBoard()), 0u);
-    NoReceiverDuty control(&RavoDevice());
+    ASSERT_NE(PadBoard().Start(), 0u);
+    NoReceiverDuty control(&RavoBoard::Device());
     testing::internal::CaptureStdout();
     EXPECT_TRUE(control.DisplaySettings());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),

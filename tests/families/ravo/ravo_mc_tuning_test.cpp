@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,15 +24,15 @@ constexpr std::uint32_t kImpedanceControl = 2485;
 
 DeviceHandle StartBoard(nlohmann::json registers = nlohmann::json::object())
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     registers[std::to_string(kPadUpdate)] = kPadUpdateStart;
     board.registers = registers;
-    return StartRavo(board);
+    return board.Start();
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return RavoRegisters().PeekIndex(index);
+    return RavoBoard::Registers().PeekIndex(index);
 }
 
 // The pad-update pulse: bits 23:16 of register 393 set, then cleared.
@@ -110,7 +110,7 @@ TEST(RavoMcTuning, StrengthIsWrittenTwiceAndReadFromTheFirstCopy)
     }
     EXPECT_TRUE(RegisterWrites(2461).empty());
     EXPECT_TRUE(RegisterWrites(kPadUpdate).empty());
-    RavoRegisters().PokeIndex(2460, 0x00CD0CD0);
+    RavoBoard::Registers().PokeIndex(2460, 0x00CD0CD0);
     std::uint32_t read = 0;
     ASSERT_EQ(PRAVIK_MC_GetStr(handle, &read, nullptr, nullptr, nullptr, nullptr),
               PRAVIK_RESULT_OK);
@@ -161,7 +161,7 @@ TEST(RavoMcTuning, PadFieldsReachTheirGroupsFourCopies)
     for (const PadFieldCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::uint32_t index : c.registers) {
-            RavoRegisters().PokeIndex(index, 0xFFFFFFFF);
+            RavoBoard::Registers().PokeIndex(index, 0xFFFFFFFF);
         }
         std::uint32_t value = c.value;
         ASSERT_EQ(c.set(handle, &value), PRAVIK_RESULT_OK);
@@ -287,7 +287,7 @@ TEST(RavoMcTuning, ImpedanceCodesDecodeToOhmsPerNibble)
     std::uint32_t n = 7;
     EXPECT_EQ(PRAVIK_MC_DecodeDrv(handle, 0x100, &p, &n), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(p, 7u);
-    CMcControl* control = RavoDevice().GetMCControl();
+    CMcControl* control = RavoBoard::Device().GetMCControl();
     ASSERT_NE(control, nullptr);
     EXPECT_FALSE(control->DecodeDrv(0x21, nullptr, nullptr));
     EXPECT_TRUE(control->DecodeTerm(0x21, nullptr, &n));

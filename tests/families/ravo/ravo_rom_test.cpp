@@ -12,8 +12,8 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"
-#include "tests/families/ravo/ravo_fixture.h"
-#include "tests/families/ravo/rom_storage_checks.h"
+#include "tests/families/ravo/ravo_board.h"
+#include "tests/support/rom_storage_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -32,17 +32,17 @@ nlohmann::json PinRegisters()
 
 DeviceHandle StartRavoWithStorage(std::uint16_t deviceId = kHalvoId)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.block = {{"rom_flash", FlashWithBytes()}, {"ddc_storage", EepromOnLine("1")}};
     board.registers = PinRegisters();
-    return StartRavo(board);
+    return board.Start();
 }
 
 TEST(RavoRom, TheFlashIsIdentifiedReadErasedAndProgrammedOnARavoBoard)
 {
     const DeviceHandle handle = StartRavoWithStorage(kDulmoId);
     ASSERT_NE(handle, 0u);
-    ExerciseFlash(handle, *RavoRegisters().RomStorage().Flash());
+    ExerciseFlash(handle, *RavoBoard::Registers().RomStorage().Flash());
     // A status read: one command byte, one byte in.
     const std::vector<std::uint32_t> controls = RegisterWrites(1414);
     EXPECT_NE(std::find(controls.begin(), controls.end(), 0x00040001u), controls.end());
@@ -50,9 +50,9 @@ TEST(RavoRom, TheFlashIsIdentifiedReadErasedAndProgrammedOnARavoBoard)
     EXPECT_NE(std::find(controls.begin(), controls.end(), 0x00030100u), controls.end());
     // The outermost release gave every pin register its value back.
     for (const std::uint32_t index : {1408u, 1409u, 1510u, 1511u, 1512u, 390u}) {
-        EXPECT_EQ(RavoRegisters().PeekIndex(index), 0xFFFFFFFFu) << index;
+        EXPECT_EQ(RavoBoard::Registers().PeekIndex(index), 0xFFFFFFFFu) << index;
     }
-    EXPECT_EQ(RavoRegisters().PeekIndex(452), 0u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(452), 0u);
     const std::vector<std::uint32_t> pads = RegisterWrites(1511);
     EXPECT_EQ(pads.front(), ~kFlashPins);
 }
@@ -68,10 +68,10 @@ TEST(RavoRom, TheEarlyChipsSelectTheFlashOnPin19)
 
 TEST(RavoRom, WrongIndicesAMissingEepromAndABusyEngineAreRefused)
 {
-    RavoBoard board = StandardRavoBoard(kDulmoId);
+    RavoBoard board(kDulmoId);
     board.block = {{"rom_flash", FlashWithBytes()},
                    {"ddc_storage", {{"0", {{"chips", nlohmann::json::array()}}}}}};
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_BIOSSTORAGE, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_DDCSTORAGE, 3), PRAVIK_RESULT_FAILED);
@@ -80,7 +80,7 @@ TEST(RavoRom, WrongIndicesAMissingEepromAndABusyEngineAreRefused)
         << "no EEPROM answers";
 
     // A busy engine moves nothing, so no part answers.
-    RavoRegisters().RomStorage().Controller()->SetBusy(true);
+    RavoBoard::Registers().RomStorage().Controller()->SetBusy(true);
     EXPECT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_BIOSSTORAGE, 0), PRAVIK_RESULT_FAILED);
     std::uint32_t value = 0;
     EXPECT_EQ(PRAVIK_ROM_GetInfoVal(handle, ROM_INFOV_SIZE, &value), PRAVIK_RESULT_FAILED);
@@ -100,8 +100,8 @@ TEST(RavoRom, TheEepromOnADdcLineIsProbedAndReadWhole)
     EXPECT_EQ(bytes[2], 0x5C);
     EXPECT_EQ(bytes[3], 0xFF);
     // The line's pins are its own again.
-    EXPECT_EQ(RavoRegisters().PeekIndex(8084) & 0x101u, 0u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(8086) & 0x101u, 0u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8084) & 0x101u, 0u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8086) & 0x101u, 0u);
     EXPECT_FALSE(TraceLines("i2c ddc1 S A0+ 00+ Sr A1+").empty());
 }
 
@@ -112,20 +112,21 @@ TEST(RavoRom, AnEngineThatNeverFinishesTimesOutAfterASecond)
     const DeviceHandle handle = StartRavoWithStorage(kDulmoId);
     ASSERT_NE(handle, 0u);
     sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
-    RavoRegisters().RomStorage().Controller()->SetHung(true);
+    RavoBoard::Registers().RomStorage().Controller()->SetHung(true);
     const std::uint8_t readStatus = 0x05;
     std::uint8_t status = 0;
     const std::uint64_t start = clock.Now();
-    EXPECT_EQ(RavoDevice().GetRomControl()->SPITransfer(1, &readStatus, 0, nullptr, 1, &status),
-              0u);
+    EXPECT_EQ(
+        RavoBoard::Device().GetRomControl()->SPITransfer(1, &readStatus, 0, nullptr, 1, &status),
+        0u);
     const std::uint64_t elapsedMs = (clock.Now() - start) / (sim::VirtualClock::kFrequency / 1000);
     EXPECT_GE(elapsedMs, 1000u);
     EXPECT_LE(elapsedMs, 1002u);
     EXPECT_EQ(RegisterWrites(1414).back(), 0x00040001u) << "the command was started";
-    EXPECT_EQ(RavoRegisters().PeekIndex(1415), 0u) << "the status is cleared after the wait";
-    EXPECT_EQ(RavoRegisters().PeekIndex(1409), 0xFFFFFFFFu) << "the pins are given back";
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(1415), 0u) << "the status is cleared after the wait";
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(1409), 0xFFFFFFFFu) << "the pins are given back";
 
-    RavoRegisters().RomStorage().Controller()->SetHung(false);
+    RavoBoard::Registers().RomStorage().Controller()->SetHung(false);
     EXPECT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_BIOSSTORAGE, 0), PRAVIK_RESULT_OK);
 }
 

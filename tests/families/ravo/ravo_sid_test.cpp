@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/sid_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 
 namespace pravik::test {
 namespace {
@@ -32,9 +32,9 @@ std::vector<std::string> Fields(DeviceHandle handle)
 
 DeviceHandle StartWithChipValue(std::uint16_t deviceId, const char* low, const char* high)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.registers = {{"77", low}, {"78", high}};
-    return StartRavo(board);
+    return board.Start();
 }
 
 // Bits 63:32 of the value: bit 49 set, bits 48:32 = 0x1ABCD.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/device/controls/dc_counter_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -33,11 +33,11 @@ std::string ThrownText(const std::function<void()>& call)
 
 TEST(RavoVip, RegistersAreReadAndWrittenPerChannel)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_VIP_RegWrite(handle, 1, 0x234, 0xCAFE), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RavoRegisters().Vip().DeviceRegister(1, 0x234), 0xCAFEu);
-    RavoRegisters().Vip().SetDeviceRegister(2, 0x10, 0x1234);
+    EXPECT_EQ(RavoBoard::Registers().Vip().DeviceRegister(1, 0x234), 0xCAFEu);
+    RavoBoard::Registers().Vip().SetDeviceRegister(2, 0x10, 0x1234);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_VIP_RegRead(handle, 2, 0x10, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0x1234u);
@@ -46,16 +46,16 @@ TEST(RavoVip, RegistersAreReadAndWrittenPerChannel)
 
 TEST(RavoVip, AChannelWithoutADeviceOrAHungPortFails)
 {
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
-    RavoRegisters().Vip().SetDevicePresent(3, false);
+    RavoBoard::Registers().Vip().SetDevicePresent(3, false);
     std::uint32_t value = 7;
     EXPECT_EQ(PRAVIK_VIP_RegRead(handle, 3, 0x10, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("CVIPControlRavo::RegRead() - Read error occurred").size(), 1u);
     EXPECT_EQ(PRAVIK_VIP_RegWrite(handle, 3, 0x10, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("CVIPControlRavo::RegWrite() - Write error occurred").size(), 1u);
 
-    RavoRegisters().Vip().SetHung(true);
+    RavoBoard::Registers().Vip().SetHung(true);
     EXPECT_EQ(PRAVIK_VIP_RegRead(handle, 0, 0x10, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("CVIPControlRavo::RegRead() - Read Timeout occurred").size(), 1u);
     EXPECT_EQ(PRAVIK_VIP_RegWrite(handle, 0, 0x10, 1), PRAVIK_RESULT_FAILED);
@@ -65,7 +65,7 @@ TEST(RavoVip, AChannelWithoutADeviceOrAHungPortFails)
 TEST(RavoVip, InitNeedsTheMemoryClock)
 {
     // A Halvo board whose video BIOS has no clock tables and whose DPM is off.
-    const DeviceHandle handle = StartRavo(StandardRavoBoard());
+    const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VIP_Init(handle), PRAVIK_RESULT_FAILED);
     EXPECT_FALSE(LogLines("CVIPControlRavo::Init() - ").empty());
@@ -74,9 +74,9 @@ TEST(RavoVip, InitNeedsTheMemoryClock)
 
 TEST(RavoDisplay, StatusItemsZeroAndOneAreTheStatusRegisters)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {{"7501", "0x11"}, {"7502", "0x22"}};
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_DISPLAY_GetDebugStatus(handle, 1, &value), PRAVIK_RESULT_OK);
@@ -86,33 +86,33 @@ TEST(RavoDisplay, StatusItemsZeroAndOneAreTheStatusRegisters)
 
 CDCCounterControl& Counters()
 {
-    return *RavoDevice().GetDCCounterControl();
+    return *RavoBoard::Device().GetDCCounterControl();
 }
 
 TEST(RavoDCCounters, SoftwareCountsAccumulateWhatEachRefreshFindsAndClearIt)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
+    ASSERT_NE(RavoBoard().Start(), 0u);
     EXPECT_EQ(Counters().GetCounterName(0), "Mode Data Underflow Status");
     ASSERT_TRUE(Counters().SetSWCounterStatus(true));
     EXPECT_EQ(Counters().GetCounterName(0), "Mode Data Underflow Counter");
     for (int i = 0; i < 2; ++i) {
-        RavoRegisters().DisplayStatus().Raise(Byte(6985), 0x1);
-        RavoRegisters().DisplayStatus().Raise(Byte(7028), 0x1);
+        RavoBoard::Registers().DisplayStatus().Raise(Byte(6985), 0x1);
+        RavoBoard::Registers().DisplayStatus().Raise(Byte(7028), 0x1);
         ASSERT_TRUE(Counters().RefreshCounters(1));
     }
     EXPECT_EQ(Counters().ReadCounter(1, 0), 2u);
     EXPECT_EQ(Counters().ReadCounter(1, 1), 0u);
     EXPECT_EQ(Counters().ReadCounter(1, 2), 2u);
     EXPECT_EQ(Counters().ReadCounter(0, 0), 0u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(6985) & 0x3u, 0u) << "plain bits only";
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(6985) & 0x3u, 0u) << "plain bits only";
     ASSERT_TRUE(Counters().ResetCounter(1));
     EXPECT_EQ(Counters().ReadCounter(1, 0), 0u);
 }
 
 TEST(RavoDCCounters, HardwareModeReadsTheStickyBitsAndResetClearsThem)
 {
-    ASSERT_NE(StartRavo(StandardRavoBoard()), 0u);
-    RavoRegisters().DisplayStatus().Raise(Byte(6473), 0x2);
+    ASSERT_NE(RavoBoard().Start(), 0u);
+    RavoBoard::Registers().DisplayStatus().Raise(Byte(6473), 0x2);
     EXPECT_EQ(Counters().ReadCounter(0, 1), 1u);
     EXPECT_EQ(Counters().ReadCounter(0, 0), 0u);
     ASSERT_TRUE(Counters().ResetCounter(0));
@@ -121,12 +121,12 @@ TEST(RavoDCCounters, HardwareModeReadsTheStickyBitsAndResetClearsThem)
 
 TEST(RavoDCCounters, TheLatencyPairAndTheRangeChecks)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {{"8189", "0x01230045"}};
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     ASSERT_TRUE(Counters().EnableCommonCounter(true));
-    EXPECT_EQ(RavoRegisters().PeekIndex(6957) & 0x100u, 0x100u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(8188), 0x8Fu);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(6957) & 0x100u, 0x100u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(8188), 0x8Fu);
     EXPECT_TRUE(Counters().GetCommonCounterStatus());
     EXPECT_EQ(Counters().ReadCommonCounter(0), 0x123u);
     EXPECT_EQ(Counters().ReadCommonCounter(1), 0x45u);

@@ -16,7 +16,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
@@ -56,8 +56,8 @@ std::vector<std::uint8_t> GpioVddcObjects()
 
 RavoBoard DulmoBoard(bool gpioVddc)
 {
-    RavoBoard board = StandardRavoBoard(kDulmoId);
-    nlohmann::json image = RavoImage(kDulmoId);
+    RavoBoard board(kDulmoId);
+    nlohmann::json image = RavoBoard::Image(kDulmoId);
     image["dataTables"] = {{"15", WattmodeTable()}};
     if (gpioVddc) {
         image["dataTables"]["32"] = GpioVddcObjects();
@@ -77,7 +77,7 @@ DeviceHandle StartWithDriver()
          {{{"index", 3},
            {"bus", 1},
            {"power_states", {{"levels", 3}, {"table", HexBytes(WattmodeTable())}}}}}}};
-    return StartRavo(board);
+    return board.Start();
 }
 
 TEST(RavoVoltageRows, ADriverBackedClockControlGetsTheDriverBackedVoltageControl)
@@ -87,8 +87,9 @@ TEST(RavoVoltageRows, ADriverBackedClockControlGetsTheDriverBackedVoltageControl
     EXPECT_EQ(
         LogLines("CRavoGraphicsDevice::CRavoGraphicsDevice - wattmode via dpm supported").size(),
         1u);
-    EXPECT_NE(dynamic_cast<CWattmodeClockControl*>(RavoDevice().GetClockControl()), nullptr);
-    EXPECT_NE(dynamic_cast<CWattmodeVoltageControl*>(RavoDevice().GetVoltageControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CWattmodeClockControl*>(RavoBoard::Device().GetClockControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CWattmodeVoltageControl*>(RavoBoard::Device().GetVoltageControl()),
+              nullptr);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: using WattmodeVoltageControl ").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: VoltageControl Detected ").size(), 1u);
     // The selectable voltages are the table's, through the device's voltage control.
@@ -101,7 +102,7 @@ TEST(RavoVoltageRows, ADriverBackedClockControlGetsTheDriverBackedVoltageControl
 
 TEST(RavoVoltageRows, WithoutTheDriverADulmoBoardHasNoVoltageControl)
 {
-    ASSERT_NE(StartRavo(DulmoBoard(false)), 0u);
+    ASSERT_NE(DulmoBoard(false).Start(), 0u);
     EXPECT_TRUE(LogLines("using WattmodeVoltageControl").empty());
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: VoltageControl not available ").size(), 1u);
 }
@@ -125,10 +126,10 @@ class RavoVidVoltage : public ::testing::TestWithParam<VidCase> {};
 TEST_P(RavoVidVoltage, IsBuiltWhereUsableAndHandedToThePowerStateTable)
 {
     const VidCase& each = GetParam();
-    const DeviceHandle handle = StartRavo(DulmoBoard(each.gpioVddc));
+    const DeviceHandle handle = DulmoBoard(each.gpioVddc).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(LogLines(each.line).size(), 1u);
-    EXPECT_EQ(RavoDevice().GetVIDVoltageControl() != nullptr, each.gpioVddc);
+    EXPECT_EQ(RavoBoard::Device().GetVIDVoltageControl() != nullptr, each.gpioVddc);
     std::array<std::uint32_t, PRAVIK_VOLTAGE_LIST_ENTRIES> list{};
     std::uint32_t count = 0;
     const ExportResult listed = PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, 2);
@@ -139,7 +140,7 @@ TEST_P(RavoVidVoltage, IsBuiltWhereUsableAndHandedToThePowerStateTable)
     } else {
         EXPECT_NE(listed, PRAVIK_RESULT_OK);
     }
-    CWattmodeTable* table = RavoDevice().GetWattmodeTable();
+    CWattmodeTable* table = RavoBoard::Device().GetWattmodeTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetMaxVDDC(false), each.maxVddc);
 }

@@ -8,7 +8,7 @@
 
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -26,22 +26,22 @@ nlohmann::json ImageWithTable()
     layout.clockInfos = {{30000, 20000, 0, 0, 0, 0}, {50000, 40000, 1100, 0, 0, 0}};
     layout.nonClockInfos = {{sim::kWattmodeBootState, 0, 0, 0, 0, 0, 0, 0},
                             {sim::kWattmodePerformanceClass, 0, 0, 0, 0, 0, 0, 0}};
-    nlohmann::json image = RavoImage(kHalvoId);
+    nlohmann::json image = RavoBoard::Image(kHalvoId);
     image["dataTables"] = {{"15", sim::WattmodeTableBytes(layout)}};
     return image;
 }
 
 CWattmodeControl& Control()
 {
-    return *RavoDevice().GetWattmodeControl();
+    return *RavoBoard::Device().GetWattmodeControl();
 }
 
 TEST(RavoWattmode, TheModeIsTheScratchRegistersLowByte)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {{"7943", "0x80000034"}};
     board.configureFlags = 0x8;
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t mode = 0;
     ASSERT_TRUE(Control().GetWMMode(&mode));
     EXPECT_EQ(mode, 0x34u);
@@ -50,16 +50,16 @@ TEST(RavoWattmode, TheModeIsTheScratchRegistersLowByte)
 
 TEST(RavoWattmode, AModeWhoseVoltageCannotBeSetIsNotReportedApplied)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.image = ImageWithTable();
     board.registers = {{"7943", "0x00ABCD77"}};
     board.configureFlags = 0x8;
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_TRUE(Control().SetWMMode(0)) << "a VDDC of 0 changes nothing";
     // The image's voltage control has no VDDC: mode 1 (0x10001 as 16 bits) cannot be applied.
     EXPECT_FALSE(Control().SetWMMode(0x10001));
     EXPECT_EQ(LogLines("CRavoWattmodeControl::SetWMMode() - SetVDDC failed").size(), 1u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(CRavoGraphicsDevice::kScratchRegister), 0x00ABCD77u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(CRavoGraphicsDevice::kScratchRegister), 0x00ABCD77u);
     std::uint32_t mode = 9;
     ASSERT_TRUE(Control().GetWMMode(&mode));
     EXPECT_EQ(mode, 0x77u);
@@ -67,15 +67,15 @@ TEST(RavoWattmode, AModeWhoseVoltageCannotBeSetIsNotReportedApplied)
 
 TEST(RavoWattmode, ThreeDpmProfilesInDomainZero)
 {
-    RavoBoard board = StandardRavoBoard();
+    RavoBoard board;
     board.registers = {{"451", "0x8"}};
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Control().GetMaxNumDPMStates(0), 3u);
     EXPECT_EQ(Control().GetMaxNumDPMStates(1), 0u);
     EXPECT_EQ(Control().GetCurrentDPMState(0), 2u);
     EXPECT_EQ(Control().IsForcedDPMState(0), 0u);
     ASSERT_TRUE(Control().EnableDPM(0, true));
-    EXPECT_EQ(RavoRegisters().PeekIndex(390) & 1u, 1u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(390) & 1u, 1u);
     EXPECT_TRUE(Control().IsDPMEnabled(0));
     EXPECT_EQ(Control().IsForcedDPMState(0), 1u);
     EXPECT_EQ(Control().IsForcedDPMState(1), 2u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/families/ravo/ulmar_clock_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -25,24 +25,22 @@ constexpr std::uint32_t kPulseSkipOn = 1u << 30;
 // divider 100, reference divider 0, post-divider lengths 1 and 1 (the worked example).
 RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
-    board.registers = {{"390", "0x1"},
-                       {"450", std::to_string(kProfileValid | 3u << 4 | 2u << 2)},
-                       {"408", "0x6411"},
-                       {"409", std::to_string(kStepInUse | kPostDividerOn)},
-                       {"444", "0x10006433"},
-                       {"6477", "0x1000"}};
+    RavoBoard board(deviceId);
+    board.registers = {
+        {"390", "0x1"},        {"450", std::to_string(kProfileValid | 3u << 4 | 2u << 2)},
+        {"408", "0x6411"},     {"409", std::to_string(kStepInUse | kPostDividerOn)},
+        {"444", "0x10006433"}, {"6477", "0x1000"}};
     return board;
 }
 
 CUlmarClockControl& Control()
 {
-    return dynamic_cast<CUlmarClockControl&>(*RavoDevice().GetClockControl());
+    return dynamic_cast<CUlmarClockControl&>(*RavoBoard::Device().GetClockControl());
 }
 
 TEST(UlmarClock, TheDeviceBuildsItWithTheChipsMultiplier)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     EXPECT_EQ(Control().GetVCOMultiplier(), 2u);
     EXPECT_EQ(Control().GetDPMIndexRegister(), 449u);
     EXPECT_TRUE(Control().SupportsClockProgramming());
@@ -52,7 +50,7 @@ TEST(UlmarClock, TheDeviceBuildsItWithTheChipsMultiplier)
 
 TEST(UlmarClock, TheLaterChipsDoubleTheVco)
 {
-    ASSERT_NE(StartRavo(DpmBoard(kFaskoId)), 0u);
+    ASSERT_NE(DpmBoard(kFaskoId).Start(), 0u);
     EXPECT_EQ(Control().GetVCOMultiplier(), 4u);
     std::uint32_t engine = 0;
     ASSERT_TRUE(Control().GetDPMEngineClock(&engine));
@@ -61,7 +59,7 @@ TEST(UlmarClock, TheLaterChipsDoubleTheVco)
 
 TEST(UlmarClock, TheWorkedExampleThroughTheExport)
 {
-    const DeviceHandle handle = StartRavo(DpmBoard());
+    const DeviceHandle handle = DpmBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -75,9 +73,9 @@ TEST(UlmarClock, TheWorkedExampleThroughTheExport)
     EXPECT_EQ(LogLines("CUlmarClockControl::GetDPMMemClock --  clock = 135000").size(), 1u);
 
     // Pulse skipping with a count of 128 halves the engine clock.
-    RavoRegisters().PokeIndex(409, kStepInUse | kPostDividerOn | kPulseSkipOn | 128);
+    RavoBoard::Registers().PokeIndex(409, kStepInUse | kPostDividerOn | kPulseSkipOn | 128);
     // The divider-stage bit (feedback divider 101) divides by (6 + 1) + 1.
-    RavoRegisters().PokeIndex(444, 0x10006533);
+    RavoBoard::Registers().PokeIndex(444, 0x10006533);
     ASSERT_EQ(PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(engine, 33750u);
     EXPECT_EQ(memory, 16875u);
@@ -87,18 +85,18 @@ TEST(UlmarClock, SelectorThreeReadsTheFourthProfileRegister)
 {
     RavoBoard board = DpmBoard();
     board.registers["451"] = "0xC";
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 7;
     EXPECT_FALSE(Control().GetDPMEngineClock(&engine)) << "447 is not valid";
     EXPECT_EQ(engine, 7u);
-    RavoRegisters().PokeIndex(447, kProfileValid | 3u << 4);
+    RavoBoard::Registers().PokeIndex(447, kProfileValid | 3u << 4);
     EXPECT_TRUE(Control().GetDPMEngineClock(&engine));
     EXPECT_EQ(engine, 67500u);
 }
 
 TEST(UlmarClock, WithoutTheDpmOptionOrDpmTheVideoBiosAnswers)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     Control().GetClocks(&engine, &memory, ClockGetFlags{0});
@@ -109,7 +107,7 @@ TEST(UlmarClock, WithoutTheDpmOptionOrDpmTheVideoBiosAnswers)
 
 TEST(UlmarClock, AChangeGoesThroughTheVideoBiosWithoutTheDpmHooks)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     const bool result = Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
@@ -123,7 +121,7 @@ TEST(UlmarClock, AChangeGoesThroughTheVideoBiosWithoutTheDpmHooks)
 
 TEST(UlmarClock, TheSclkDpmStateOperationsThrow)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     CUlmarClockControl& control = Control();
     const std::vector<std::pair<std::string, std::function<void()>>> operations = {
         {"currentSclkDPMStatus", [&] { control.currentSclkDPMStatus(); }},
@@ -150,15 +148,15 @@ TEST(UlmarClock, SuspendTakesTheValidProfilesFieldAndNeedsTheStepInUse)
     board.registers["450"] = std::to_string(kProfileValid | 1u);
     board.registers["448"] = std::to_string(kProfileValid | 2u);
     board.registers["449"] = std::to_string(3u << 4 | 3u);
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     ASSERT_TRUE(Control().SuspendDPM());
     EXPECT_EQ(RegisterWrites(390), (std::vector<std::uint32_t>{0x81, 0x80}));
 
-    RavoRegisters().PokeIndex(390, 0x1);
-    RavoRegisters().PokeIndex(449, kProfileValid | 3u << 4 | 3u);
-    RavoRegisters().PokeIndex(409, kPostDividerOn);
+    RavoBoard::Registers().PokeIndex(390, 0x1);
+    RavoBoard::Registers().PokeIndex(449, kProfileValid | 3u << 4 | 3u);
+    RavoBoard::Registers().PokeIndex(409, kPostDividerOn);
     EXPECT_FALSE(Control().SuspendDPM()) << "the step is not in use";
-    EXPECT_EQ(RavoRegisters().PeekIndex(390), 0xC1u) << "MED's field, DPM left on";
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(390), 0xC1u) << "MED's field, DPM left on";
 }
 
 TEST(UlmarClock, UpdateCopiesThePllsIntoEveryStepAndLevel)
@@ -171,16 +169,17 @@ TEST(UlmarClock, UpdateCopiesThePllsIntoEveryStepAndLevel)
     board.registers["441"] = "0xFFFFFFFF";
     board.registers["445"] = "0xFFFFFFFF";
     board.registers["449"] = std::to_string(kProfileValid | 2u);
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     Control().UpdateDPMStep();
-    EXPECT_EQ(RavoRegisters().PeekIndex(402), 0xFFF80000u | 2u << 16 | 0x60u << 8 | 0xA3u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(441), 0xBFFFFC00u | 1u << 30 | 1u << 9 | 0x123u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(409), kStepInUse | 1u << 30 | 1u << 9 | 0x123u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(445), 0xEC000000u | 1u << 28 | 5u << 20 | 0x50u << 8 | 0x56u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(442), 1u << 28 | 5u << 20 | 0x50u << 8 | 0x56u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(402), 0xFFF80000u | 2u << 16 | 0x60u << 8 | 0xA3u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(441), 0xBFFFFC00u | 1u << 30 | 1u << 9 | 0x123u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(409), kStepInUse | 1u << 30 | 1u << 9 | 0x123u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(445),
+              0xEC000000u | 1u << 28 | 5u << 20 | 0x50u << 8 | 0x56u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(442), 1u << 28 | 5u << 20 | 0x50u << 8 | 0x56u);
     // MED's field into LOW, MED and HIGH.
-    EXPECT_EQ(RavoRegisters().PeekIndex(450), kProfileValid | 3u << 4 | 2u << 2 | 2u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(448), 2u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(450), kProfileValid | 3u << 4 | 2u << 2 | 2u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(448), 2u);
 }
 
 }  // namespace

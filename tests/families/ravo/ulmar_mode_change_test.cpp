@@ -13,8 +13,8 @@
 #include "pravik/frame/base/registry_store.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/pravik.h"
-#include "tests/families/ravo/ravo_fixture.h"
-#include "tests/families/sorlen/mode_change_support.h"
+#include "tests/families/ravo/ravo_board.h"
+#include "tests/support/mode_change_support.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -29,7 +29,7 @@ constexpr std::uint32_t kScratch = 7943;
 // 32 lanes, more than the back end takes.
 nlohmann::json ImageWithTable(std::uint16_t deviceId)
 {
-    return WithManagerTables(RavoImage(deviceId), 2700,
+    return WithManagerTables(RavoBoard::Image(deviceId), 2700,
                              {{.classification = sim::kWattmodeBootState, .caps = 15u << 3},
                               {.classification = sim::kWattmodePerformanceClass, .caps = 7u << 3},
                               {.classification = sim::kWattmodePerformanceClass, .caps = 31u << 3}},
@@ -40,7 +40,7 @@ nlohmann::json ImageWithTable(std::uint16_t deviceId)
 // aperture test, which writes patterns there, is skipped).
 RavoBoard ModeBoard(bool dpm, std::uint16_t deviceId = kBriskoId)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.image = ImageWithTable(deviceId);
     board.registers = {{"390", dpm ? "0x1" : "0x0"},
                        {"4032", "0x1"},
@@ -52,14 +52,14 @@ RavoBoard ModeBoard(bool dpm, std::uint16_t deviceId = kBriskoId)
 
 DeviceHandle StartWithDummyBackEnd(const RavoBoard& board)
 {
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
     return handle;
 }
 
 std::uint32_t Scratch()
 {
-    return RavoRegisters().PeekIndex(kScratch);
+    return RavoBoard::Registers().PeekIndex(kScratch);
 }
 
 TEST(UlmarModeChange, WithDpmOffTheChangeStartsDynamicStatesAndGoesFromEntryZero)
@@ -152,7 +152,7 @@ TEST(UlmarModeChange, ADulmoChipReadsItsMode)
 {
     RavoBoard board = ModeBoard(false, kDulmoId);
     board.registers[std::to_string(kScratch)] = "0x80000001";
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t mode = 0;
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);

@@ -7,7 +7,7 @@
 
 #include "pravik/families/ravo/ulmar_voltage_control.h"
 #include "pravik/frame/pravik_voltage.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,7 +22,7 @@ constexpr std::uint32_t kHardware = 1;
 // 1.5 V on input 1.
 RavoBoard QuabbBoard(bool converter, std::uint16_t deviceId = kFaskoId)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.block = {{"vid_loopback", true}};
     board.registers = {{"390", "0xC0"}, {"457", "0x0"}};
     if (converter) {
@@ -35,7 +35,7 @@ RavoBoard QuabbBoard(bool converter, std::uint16_t deviceId = kFaskoId)
 
 CUlmarVoltageControl& Control()
 {
-    return dynamic_cast<CUlmarVoltageControl&>(*RavoDevice().GetVoltageControl());
+    return dynamic_cast<CUlmarVoltageControl&>(*RavoBoard::Device().GetVoltageControl());
 }
 
 double Voltage(DeviceHandle handle, std::uint32_t rail)
@@ -48,7 +48,7 @@ double Voltage(DeviceHandle handle, std::uint32_t rail)
 
 TEST(UlmarVoltage, TheConverterMeasuresAndTheRegulatorSets)
 {
-    const DeviceHandle handle = StartRavo(QuabbBoard(true));
+    const DeviceHandle handle = QuabbBoard(true).Start();
     ASSERT_NE(handle, 0u);
     ASSERT_TRUE(Control().HasRegulator());
     ASSERT_TRUE(Control().HasConverter());
@@ -66,13 +66,13 @@ TEST(UlmarVoltage, TheConverterMeasuresAndTheRegulatorSets)
     std::uint32_t used = 0;
     ASSERT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.156, kVDDC, kHardware, &used), PRAVIK_RESULT_OK);
     // VID 5: GPIO_21 (390 bit 17) and GPIO_15 (457 bit 15).
-    EXPECT_EQ(RavoRegisters().PeekIndex(457), 1u << 15);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(457), 1u << 15);
     EXPECT_FALSE(LogLines("CDevRegAcccess::RegWrite32 : offset = 0x1c9, data = 0x8000").empty());
 }
 
 TEST(UlmarVoltage, WithoutAConverterTheRegulatorIsRead)
 {
-    const DeviceHandle handle = StartRavo(QuabbBoard(false));
+    const DeviceHandle handle = QuabbBoard(false).Start();
     ASSERT_NE(handle, 0u);
     ASSERT_TRUE(Control().HasRegulator());
     EXPECT_FALSE(Control().HasConverter());
@@ -86,7 +86,7 @@ TEST(UlmarVoltage, WithoutAConverterTheRegulatorIsRead)
 
 TEST(UlmarVoltage, TheDualGpuFaskoHasNeither)
 {
-    const DeviceHandle handle = StartRavo(QuabbBoard(true, kFaskoAltId));
+    const DeviceHandle handle = QuabbBoard(true, kFaskoAltId).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_FALSE(Control().HasRegulator());
     EXPECT_FALSE(Control().HasConverter());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/families/ravo/ulmar_wattmode_control.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -27,7 +27,7 @@ constexpr std::uint16_t kBriskoId = 0x9598;
 // DPM on, every state allowed, the DPM's current state following them; the RLC runs.
 RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.block = {{"dpm_states", true}};
     board.registers = {{"390", "0x1"},
                        {"448", std::to_string(kStateEnable)},
@@ -39,17 +39,17 @@ RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
 
 CUlmarWattmodeControl& Control()
 {
-    return dynamic_cast<CUlmarWattmodeControl&>(*RavoDevice().GetWattmodeControl());
+    return dynamic_cast<CUlmarWattmodeControl&>(*RavoBoard::Device().GetWattmodeControl());
 }
 
 std::uint32_t Enabled(std::uint32_t reg)
 {
-    return RavoRegisters().PeekIndex(reg) & kStateEnable;
+    return RavoBoard::Registers().PeekIndex(reg) & kStateEnable;
 }
 
 TEST(UlmarWattmode, ForcingMedGoesThroughLowAndLeavesOnlyMedAllowed)
 {
-    const DeviceHandle handle = StartRavo(DpmBoard());
+    const DeviceHandle handle = DpmBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x80, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(484), (std::vector<std::uint32_t>{kAll}));
@@ -68,7 +68,7 @@ TEST(UlmarWattmode, ForcingMedGoesThroughLowAndLeavesOnlyMedAllowed)
 
 TEST(UlmarWattmode, EachStateIsForcedAndReached)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     for (const std::uint32_t state : {2u, 0u, 1u, 2u}) {
         EXPECT_EQ(Control().ForceDPMState(0, state), 0u) << state;
         EXPECT_EQ(Control().GetCurrentDPMState(0), state);
@@ -78,7 +78,7 @@ TEST(UlmarWattmode, EachStateIsForcedAndReached)
 
 TEST(UlmarWattmode, AnUnknownStateLeavesLowForced)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     EXPECT_EQ(Control().ForceDPMState(0, 5), 1u);
     EXPECT_EQ(LogLines("CUlmarWattmodeControl::ForceDPMState() - unknown state = 5").size(), 1u);
     EXPECT_EQ(Enabled(kLow), kStateEnable);
@@ -91,7 +91,7 @@ TEST(UlmarWattmode, AStateTheDpmDoesNotReachTimesOut)
     RavoBoard board = DpmBoard();
     board.block = nlohmann::json::object();
     board.registers["451"] = "0x4";
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Control().ForceDPMState(0, 2), 1u);
     EXPECT_EQ(LogLines("CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to "
                        "transition to LOW state")
@@ -104,7 +104,7 @@ TEST(UlmarWattmode, TheDpmOperationsNeedDpmAndDomainZero)
 {
     RavoBoard board = DpmBoard();
     board.registers["390"] = "0x0";
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     CUlmarWattmodeControl& control = Control();
     EXPECT_EQ(control.ForceDPMState(0, 1), 1u);
@@ -124,12 +124,12 @@ TEST(UlmarWattmode, TheDpmOperationsNeedDpmAndDomainZero)
     EXPECT_EQ(control.GetMaxNumDPMStates(1), 0u);
     ASSERT_TRUE(control.EnableDPM(0, true));
     EXPECT_EQ(control.GetDPMStatus(0), 0u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(390), 0x1u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(390), 0x1u);
 }
 
 TEST(UlmarWattmode, TheStateNamesAreCutToTheBuffer)
 {
-    ASSERT_NE(StartRavo(DpmBoard()), 0u);
+    ASSERT_NE(DpmBoard().Start(), 0u);
     char name[8] = {};
     ASSERT_TRUE(Control().GetDPMStateDescription(0, 1, name, sizeof name));
     EXPECT_STREQ(name, "Medium");
@@ -149,7 +149,7 @@ class UlmarMultiplier : public testing::TestWithParam<MultiplierCase> {};
 // A Lorvik part is a later chip but keeps 2.
 TEST_P(UlmarMultiplier, ByChip)
 {
-    ASSERT_NE(StartRavo(DpmBoard(GetParam().deviceId)), 0u);
+    ASSERT_NE(DpmBoard(GetParam().deviceId).Start(), 0u);
     EXPECT_EQ(Control().GetReferenceMultiplier(), GetParam().multiplier);
 }
 
@@ -164,7 +164,7 @@ TEST(UlmarWattmode, TheRlcIsLoadedWordByWordOnlyWhileStopped)
     board.registers["12361"] = "0x180003";
     board.registers["496"] = "0x55";
     board.registers["7943"] = "0x40000003";
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t mode = 0;
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
@@ -182,7 +182,7 @@ TEST(UlmarWattmode, TheRlcIsLoadedWordByWordOnlyWhileStopped)
     EXPECT_EQ(RegisterWrites(4032), (std::vector<std::uint32_t>{0, 1}));
     EXPECT_EQ(RegisterWrites(12361), (std::vector<std::uint32_t>{0x1, 0x180001}));
     EXPECT_EQ(LogLines("CG_RLC_GFX_STATUS = 0x55").size(), 1u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(496), 0u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(496), 0u);
 
     // Running now: the second call loads nothing.
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
@@ -196,12 +196,12 @@ TEST(UlmarWattmode, WithoutABackEndForTheFamilyNoModeIsSet)
 {
     RavoBoard board = DpmBoard(kBriskoId);
     board.registers["7943"] = "0x40000000";
-    const DeviceHandle handle = StartRavo(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CUlmarWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL.").size(),
               1u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(7943), 0x40000000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(7943), 0x40000000u);
 }
 
 // The report's registers: ACPI and GEN2 on, thermal protection on, MCLK power management
@@ -209,13 +209,13 @@ TEST(UlmarWattmode, WithoutABackEndForTheFamilyNoModeIsSet)
 // and 1 set.
 RavoBoard ReportBoard()
 {
-    RavoBoard board = StandardRavoBoard(kDulmoId);
-    board.registers = {{"390", "0x23"},         {"392", "0x0"},     {"393", "0x1"},
-                       {"450", "0x1411"},       {"448", "0xE24"},   {"451", "0x012C2272"},
-                       {"404", "0x506411"},     {"405", "0x80000200"}, {"406", "0x1C800"},
-                       {"407", "0x80000000"},   {"446", "0x10000"}, {"442", "0x1000C921"},
-                       {"443", "0xC900"},       {"452", "0xA"},     {"457", "0x8"},
-                       {"456", "0x2"},          {"4032", "0x1"}};
+    RavoBoard board(kDulmoId);
+    board.registers = {{"390", "0x23"},       {"392", "0x0"},        {"393", "0x1"},
+                       {"450", "0x1411"},     {"448", "0xE24"},      {"451", "0x012C2272"},
+                       {"404", "0x506411"},   {"405", "0x80000200"}, {"406", "0x1C800"},
+                       {"407", "0x80000000"}, {"446", "0x10000"},    {"442", "0x1000C921"},
+                       {"443", "0xC900"},     {"452", "0xA"},        {"457", "0x8"},
+                       {"456", "0x2"},        {"4032", "0x1"}};
     return board;
 }
 
@@ -289,7 +289,7 @@ std::string ExpectedReport()
 
 TEST(UlmarDpmReport, TheReportThroughTheExport)
 {
-    const DeviceHandle handle = StartRavo(ReportBoard());
+    const DeviceHandle handle = ReportBoard().Start();
     ASSERT_NE(handle, 0u);
     std::vector<char> report(4000, 'x');
     ASSERT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report.data(),
@@ -302,8 +302,8 @@ TEST(UlmarDpmReport, TheMultiplierEntersBeforeTheDivisions)
 {
     RavoBoard board = ReportBoard();
     board.deviceId = kFaskoId;
-    board.image = RavoImage(kFaskoId);
-    ASSERT_NE(StartRavo(board), 0u);
+    board.image = RavoBoard::Image(kFaskoId);
+    ASSERT_NE(board.Start(), 0u);
     const std::string report = Control().DPMStatusReport();
     EXPECT_NE(report.find("          SCLK [1] = 1350 Mhz : VCO = 5400, PD = 2"), std::string::npos);
     EXPECT_NE(report.find("          MCLK [0] = 1080 Mhz\n"), std::string::npos);
@@ -313,7 +313,7 @@ TEST(UlmarDpmReport, DisabledPowerManagementIsOneLineAndASmallBufferIsCut)
 {
     RavoBoard board = ReportBoard();
     board.registers["390"] = "0x22";
-    ASSERT_NE(StartRavo(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Control().DPMStatusReport(), "        Power Management Disabled.\n");
     char small[12];
     std::memset(small, 'x', sizeof small);

@@ -7,24 +7,24 @@
 
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/families/ravo/vid_volt_fasko.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
 
 struct FaskoRegulator {
-    FaskoRegulator() : access(&RavoDevice()), regulator(&access) {}
+    FaskoRegulator() : access(&RavoBoard::Device()), regulator(&access) {}
     CHardwareVoltageControl::CDevRegAccess access;
     CVIDVoltFasko regulator;
 };
 
 DeviceHandle StartFasko()
 {
-    RavoBoard board = StandardRavoBoard(kFaskoId);
+    RavoBoard board(kFaskoId);
     board.block = {{"vid_loopback", true}};
     board.registers = {{"390", "0xC0"}, {"457", "0x0"}};
-    return StartRavo(board);
+    return board.Start();
 }
 
 TEST(FaskoVid, AVoltageBecomesTheNearestVidOnThePinsAndReadsBack)
@@ -33,16 +33,17 @@ TEST(FaskoVid, AVoltageBecomesTheNearestVidOnThePinsAndReadsBack)
     FaskoRegulator fasko;
     ASSERT_TRUE(fasko.regulator.SetVolt(1.156));
     // VID 5: GPIO_21 (390 bit 17) and GPIO_15 (457 bit 15).
-    EXPECT_EQ(RavoRegisters().PeekIndex(457), 1u << 15);
-    EXPECT_EQ(RavoRegisters().PeekIndex(390), (1u << 17) | (1u << 16)) << "bits 6 and 7 cleared";
-    EXPECT_EQ(RavoRegisters().PeekIndex(452), 0xC8000u);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(457), 1u << 15);
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(390), (1u << 17) | (1u << 16))
+        << "bits 6 and 7 cleared";
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(452), 0xC8000u);
     double volts = 0;
     ASSERT_TRUE(fasko.regulator.GetVolt(&volts));
     EXPECT_DOUBLE_EQ(volts, 1.156);
 
     ASSERT_TRUE(fasko.regulator.SetVolt(0.9));
     EXPECT_EQ(fasko.regulator.GetVID(), 15u);
-    EXPECT_EQ(RavoRegisters().PeekIndex(457), (1u << 18) | (1u << 15) | (1u << 19));
+    EXPECT_EQ(RavoBoard::Registers().PeekIndex(457), (1u << 18) | (1u << 15) | (1u << 19));
     ASSERT_TRUE(fasko.regulator.SetVolt(1.3));
     ASSERT_TRUE(fasko.regulator.GetVolt(&volts));
     EXPECT_DOUBLE_EQ(volts, 1.258);

@@ -9,7 +9,7 @@
 
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -63,17 +63,17 @@ nlohmann::json LorvikImage(const std::vector<sim::WattmodeState>& states,
         table[at + 10] = static_cast<std::uint8_t>(clockInfos[i].vddc);
         table[at + 11] = static_cast<std::uint8_t>(clockInfos[i].vddc >> 8);
     }
-    nlohmann::json image = RavoImage(kLorvikId);
+    nlohmann::json image = RavoBoard::Image(kLorvikId);
     image["dataTables"] = {{"15", table}};
     return image;
 }
 
 CWattmodeTable& StartTable(const nlohmann::json& image)
 {
-    RavoBoard board = StandardRavoBoard(kLorvikId);
+    RavoBoard board(kLorvikId);
     board.image = image;
-    EXPECT_NE(StartRavo(board), 0u);
-    CWattmodeTable* table = RavoDevice().GetWattmodeTable();
+    EXPECT_NE(board.Start(), 0u);
+    CWattmodeTable* table = RavoBoard::Device().GetWattmodeTable();
     EXPECT_NE(table, nullptr);
     EXPECT_STREQ(table->GetClassName(), "CWattmodeTableLorvik");
     return *table;

@@ -6,7 +6,7 @@
 
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/frame/pravik.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,9 +22,9 @@ constexpr std::uint32_t kSpreadControl = 487;
 constexpr std::uint32_t kSpreadStep = 488;
 
 // An Ilvar board at reference clock 100 MHz; the delays take one counter latch per 100 us.
-TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 {
-    TamselBoard board = SorlenBoard(kIlvarId);
+    SorlenBoard board(kIlvarId);
     board.registers = registers;
     board.block = {{"counter_mhz", 10000}};
     return board;
@@ -32,32 +32,34 @@ TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 
 CFennicQVXPLLControl& Pll()
 {
-    return dynamic_cast<CFennicQVXPLLControl&>(*SorlenDevice().GetQVXPLLControl());
+    return dynamic_cast<CFennicQVXPLLControl&>(*SorlenBoard::Device().GetQVXPLLControl());
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return SorlenDevice().MMRegRead32(index);
+    return SorlenBoard::Device().MMRegRead32(index);
 }
 
 TEST(FennicUpll, TheOtherSorlenPartsGetNoFennicControl)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard(kJostraId)), 0u);
-    EXPECT_EQ(dynamic_cast<CFennicQVXPLLControl*>(SorlenDevice().GetQVXPLLControl()), nullptr);
+    ASSERT_NE(SorlenBoard(kJostraId).Start(), 0u);
+    EXPECT_EQ(dynamic_cast<CFennicQVXPLLControl*>(SorlenBoard::Device().GetQVXPLLControl()),
+              nullptr);
 }
 
 TEST(FennicUpll, TheIlvarPartsGetTheFennicControl)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
-    EXPECT_NE(dynamic_cast<CFennicQVXPLLControl*>(SorlenDevice().GetQVXPLLControl()), nullptr);
+    ASSERT_NE(PllBoard().Start(), 0u);
+    EXPECT_NE(dynamic_cast<CFennicQVXPLLControl*>(SorlenBoard::Device().GetQVXPLLControl()),
+              nullptr);
     EXPECT_EQ(LogLines("CFennicQVXPLLControl() complete").size(), 1u);
 }
 
 TEST(FennicUpll, ClocksComeFromTheHeldDividersAndTheUpllSourceOnly)
 {
     // Feedback divider 48.0, reference divider 3: VCO 120000; post dividers 4 and 6.
-    ASSERT_NE(
-        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
+              0u);
     std::uint32_t vco = 0;
     EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, 120000u);
@@ -71,7 +73,7 @@ TEST(FennicUpll, ClocksComeFromTheHeldDividersAndTheUpllSourceOnly)
     EXPECT_EQ(divider.PDIV, 6u);
     EXPECT_EQ(divider.CONSISTENT, 1u);
 
-    SorlenDevice().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
+    SorlenBoard::Device().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
     EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
@@ -79,8 +81,8 @@ TEST(FennicUpll, ClocksComeFromTheHeldDividersAndTheUpllSourceOnly)
 
 TEST(FennicUpll, AZeroPostDividerReadsAsNoClockWithItsErrorLine)
 {
-    ASSERT_NE(StartTamsel(
-        PllBoard({{"454", "0x30000"}, {"455", "0x04200004"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200004"}, {"456", "0xC0000"}}).Start(),
+              0u);
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
     EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
@@ -116,7 +118,7 @@ class FennicUpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(FennicUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
 {
     const SearchCase& test = GetParam();
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
@@ -176,8 +178,8 @@ TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
 
 TEST(FennicUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGoesOn)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
-    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    ASSERT_NE(PllBoard().Start(), 0u);
+    SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().UpdateUPLL(1));
     EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
     EXPECT_EQ(LogLines("STEP 7 - switch from bypass to normal mode").size(), 1u);
@@ -186,7 +188,7 @@ TEST(FennicUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGo
 
 TEST(FennicUpll, ThePowerUpDefaultGetsTheOneTimeFeedbackFirst)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x5"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x5"}}).Start(), 0u);
     EXPECT_TRUE(Pll().UpdateUPLL(1));
     EXPECT_EQ(RegisterWrites(kFuncCntl3).front(), 0x050000u);
     const Values writes = RegisterWrites(kFuncCntl);
@@ -199,7 +201,7 @@ TEST(FennicUpll, ThePowerUpDefaultGetsTheOneTimeFeedbackFirst)
 
 TEST(FennicUpll, MaximumVCOHasTheMinimumAsItsFloorOnly)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vco = 0;
     EXPECT_TRUE(Pll().SetMaxVCO(50000));
     EXPECT_TRUE(Pll().GetUPLLMaxVCO(&vco));
@@ -212,8 +214,8 @@ TEST(FennicUpll, MaximumVCOHasTheMinimumAsItsFloorOnly)
 
 TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
 {
-    ASSERT_NE(
-        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
+              0u);
     EXPECT_TRUE(Pll().TurnOffUPLL());
     EXPECT_EQ(Register(kFuncCntl2), 0x02100604u);
     EXPECT_EQ(Register(kFuncCntl3), 0xC0001u);
@@ -224,7 +226,7 @@ TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 
-    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().TurnOffUPLL());
     EXPECT_EQ(
         LogLines("CFennicQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2").size(),
@@ -235,8 +237,10 @@ TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
 // depth of 0.5 % a step of 48 x 0.005 / 416 x 65536, truncated to 37.
 TEST(FennicUpll, SpreadSpectrumThroughTheExportsFromTheProgrammedDividers)
 {
-    const DeviceHandle handle = StartTamsel(PllBoard(
-        {{"454", "0x30000"}, {"456", "0xC0000"}, {"487", "0xFFFF0001"}, {"488", "0xFC000000"}}));
+    const DeviceHandle handle =
+        PllBoard(
+            {{"454", "0x30000"}, {"456", "0xC0000"}, {"487", "0xFFFF0001"}, {"488", "0xFC000000"}})
+            .Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kSpreadControl), (Values{0xFFFF0000, 0xFFFF1A00, 0xFFFF1A01}))
@@ -263,7 +267,7 @@ TEST(FennicUpll, SpreadSpectrumThroughTheExportsFromTheProgrammedDividers)
 
 TEST(FennicUpll, ARateOfZeroCountsAsOne)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1, 1.0));
     const std::uint32_t control = Register(kSpreadControl);
     const std::uint32_t step = Register(kSpreadStep);
@@ -274,7 +278,7 @@ TEST(FennicUpll, ARateOfZeroCountsAsOne)
 
 TEST(FennicUpll, SpreadSpectrumThatCannotBeReadOrWrittenIsRefused)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
     std::uint32_t rate = 7;
     double depth = 7;
     EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth)) << "no step count programmed";
@@ -288,8 +292,8 @@ TEST(FennicUpll, SpreadSpectrumThatCannotBeReadOrWrittenIsRefused)
     EXPECT_TRUE(RegisterWrites(kSpreadStep).empty());
 
     // Steps programmed, but no feedback divider: no depth to divide by.
-    SorlenDevice().MMRegWrite32(kSpreadControl, 0x1A00);
-    SorlenDevice().MMRegWrite32(kFuncCntl3, 0);
+    SorlenBoard::Device().MMRegWrite32(kSpreadControl, 0x1A00);
+    SorlenBoard::Device().MMRegWrite32(kFuncCntl3, 0);
     EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth));
     EXPECT_EQ(rate, 7u);
     EXPECT_EQ(depth, 7.0);

@@ -14,10 +14,10 @@
 #include "pravik/families/shared/ravo_rom_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
-#include "tests/families/ravo/rom_storage_checks.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
-#include "tests/frame/power_state_table_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/hex_bytes.h"
+#include "tests/support/power_state_table_fixture.h"
+#include "tests/support/rom_storage_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -25,12 +25,12 @@ namespace {
 
 TEST(SorlenRows, TheFlashAndTheDdcEepromAreReachedThroughTheRavoRomControl)
 {
-    TamselBoard board = SorlenBoard(kIlvarId);
+    SorlenBoard board(kIlvarId);
     board.block = {{"rom_flash", FlashWithBytes()}, {"ddc_storage", EepromOnLine("0")}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(dynamic_cast<CRavoRomControl*>(SorlenDevice().GetRomControl()), nullptr);
-    ExerciseFlash(handle, *SorlenRegisters().RomStorage().Flash());
+    EXPECT_NE(dynamic_cast<CRavoRomControl*>(SorlenBoard::Device().GetRomControl()), nullptr);
+    ExerciseFlash(handle, *SorlenBoard::Registers().RomStorage().Flash());
     ASSERT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_DDCSTORAGE, 0), PRAVIK_RESULT_OK);
     std::vector<std::uint8_t> bytes(256);
     std::uint32_t length = 256;
@@ -41,11 +41,12 @@ TEST(SorlenRows, TheFlashAndTheDdcEepromAreReachedThroughTheRavoRomControl)
 
 TEST(SorlenRows, DisplayStatusItemsAreTheRavoStatusRegisters)
 {
-    TamselBoard board = SorlenBoard(kHemroId);
+    SorlenBoard board(kHemroId);
     board.registers = {{"7501", "0x11"}, {"7502", "0x22"}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(dynamic_cast<CRavoDisplayControl*>(SorlenDevice().GetDisplayControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CRavoDisplayControl*>(SorlenBoard::Device().GetDisplayControl()),
+              nullptr);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_DISPLAY_GetDebugStatus(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0x11u);
@@ -59,9 +60,9 @@ TEST(SorlenRows, DisplayStatusItemsAreTheRavoStatusRegisters)
 // The display driver's adapter at the GPU's location, handing over a copy of the table.
 void StartWithDriver()
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     (*board.image)["dataTables"] = {{"15", PowerStateTable()}};
-    nlohmann::json machine = TamselMachine(board);
+    nlohmann::json machine = board.Machine();
     machine["display_driver"] = {
         {"adapters",
          {{{"index", 2},
@@ -75,7 +76,7 @@ void StartWithDriver()
 TEST(SorlenRows, WhereTheDriverRunsThePowerStatesItsClockAndVoltageControlsAreBuilt)
 {
     StartWithDriver();
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(LogLines("CSorlenGraphicsDevice - wattmode via DPM supported").size(), 1u);
     EXPECT_TRUE(LogLines("Driver support not detected").empty());
     EXPECT_NE(dynamic_cast<CWattmodeClockControl*>(device.GetWattmodeClockControl()), nullptr);
@@ -85,8 +86,8 @@ TEST(SorlenRows, WhereTheDriverRunsThePowerStatesItsClockAndVoltageControlsAreBu
 
 TEST(SorlenRows, WithoutTheDriverNoDriverControlIsBuilt)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard()), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    ASSERT_NE(SorlenBoard().Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(device.GetWattmodeClockControl(), nullptr);
     EXPECT_EQ(device.GetWattmodeVoltageControl(), nullptr);
     EXPECT_NE(dynamic_cast<CSorlenWattmodeControl*>(device.GetWattmodeControl()), nullptr);

@@ -15,7 +15,8 @@
 #include "pravik/platform/sim/sim_tools_driver.h"
 #include "pravik/platform/sim/tools_faults.h"
 #include "pravik/platform/tools_protocol.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -38,16 +39,17 @@ void ExpectInOrder(const std::vector<std::string>& texts)
 
 TEST(SorlenDevice, PravikInitializeBuildsTheDeviceWithItsBannerSequence)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"93", "0x1500"}, {"1408", "0x10"}, {"7943", "0x80000003"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
 
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(device.GetReferenceClock(), 10000u);
     EXPECT_EQ(device.GetLeakageID(), 0x15u);
     EXPECT_EQ(device.GetStatusScratchRegister(), kScratch);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kScratch), 0x80000003u) << "the pattern test restores";
-    EXPECT_EQ(device.GetROMBaseAddress(), kTamselRomBase);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kScratch), 0x80000003u)
+        << "the pattern test restores";
+    EXPECT_EQ(device.GetROMBaseAddress(), kBoardRomBase);
     EXPECT_EQ(RegisterWrites(1408), (std::vector<std::uint32_t>{0x12, 0x10}));
     EXPECT_NE(dynamic_cast<CTamselSMCControl*>(device.GetSMCControl()), nullptr);
     EXPECT_NE(dynamic_cast<CSorlenSIDControl*>(device.GetSIDControl()), nullptr);
@@ -112,12 +114,12 @@ class SorlenEarlyFailure : public ::testing::TestWithParam<EarlyFailure> {};
 TEST_P(SorlenEarlyFailure, RefusesTheDeviceWithItsLine)
 {
     const EarlyFailure& test = GetParam();
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.block = test.block;
     if (!test.image) {
         board.image.reset();
     }
-    nlohmann::json machine = TamselMachine(board);
+    nlohmann::json machine = board.Machine();
     machine["display_driver"] = {
         {"adapters",
          {{{"index", 0}, {"bus", 1}, {"device", 0}, {"function", 0}, {"ulps", test.ulps}}}}};
@@ -151,23 +153,23 @@ INSTANTIATE_TEST_SUITE_P(
 // pattern puts the saved value back too.
 TEST(SorlenDevice, FailedScratchTestRestoresTheRegister)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"7943", "0x40000002"}};
     board.block = {{"scratch_misreads", {{"0xAA55AA55", "0x0"}}}};
-    EXPECT_EQ(StartTamsel(board), 0u);
+    EXPECT_EQ(board.Start(), 0u);
     EXPECT_EQ(LogLines("CSorlenGraphicsDevice::TestRegAperture() - scratch reg test failed, exp = "
                        "0xaa55aa55, got = 0x00000000")
                   .size(),
               1u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kScratch), 0x40000002u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kScratch), 0x40000002u);
 }
 
 TEST(SorlenDevice, SkippedApertureCheckAcceptsAnyMirror)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.block = {{"config_mirror", "0x12345678"}};
     board.configureFlags = 0x8;
-    EXPECT_NE(StartTamsel(board), 0u);
+    EXPECT_NE(board.Start(), 0u);
     EXPECT_EQ(LogLines("CSorlenGraphicsDevice::TestRegAperture() - m_bSkipRegisterApertureCheck "
                        "set, skipping register aperture check.")
                   .size(),
@@ -176,10 +178,10 @@ TEST(SorlenDevice, SkippedApertureCheckAcceptsAnyMirror)
 
 TEST(SorlenDevice, ImageWithoutReferenceClockAssumes100MHz)
 {
-    TamselBoard board = SorlenBoard();
-    board.image = TamselImage(kJostraId, 0);
-    ASSERT_NE(StartTamsel(board), 0u);
-    EXPECT_EQ(SorlenDevice().GetReferenceClock(), 10000u);
+    SorlenBoard board;
+    board.image = SorlenBoard::Image(kJostraId, 0);
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_EQ(SorlenBoard::Device().GetReferenceClock(), 10000u);
     EXPECT_EQ(LogLines("cannot obtain reference clock frequency. Assuming XTAL = 100Mhz and this "
                        "may be incorrect.")
                   .size(),
@@ -196,8 +198,8 @@ class SorlenLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SorlenLines, CandidateLinesDependOnThePart)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard(GetParam().deviceId)), 0u);
-    EXPECT_EQ(SorlenDevice().GetCandidateI2CLines(), GetParam().lines);
+    ASSERT_NE(SorlenBoard(GetParam().deviceId).Start(), 0u);
+    EXPECT_EQ(SorlenBoard::Device().GetCandidateI2CLines(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SorlenLines,
@@ -209,15 +211,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SorlenLines,
 
 TEST(SorlenDevice, HemroOpensTheRomThroughItsOwnBits)
 {
-    TamselBoard board = SorlenBoard(kHemroId);
+    SorlenBoard board(kHemroId);
     board.registers = {{"1408", "0x0B000002"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(RegisterWrites(1408), (std::vector<std::uint32_t>{0x04000000, 0x0B000002}));
 }
 
 struct RomReadFailure {
     const char* name;
-    TamselBoard board;
+    GpuBoard board;
     const char* error;
 };
 
@@ -233,9 +235,9 @@ class SorlenRomReadFailure : public ::testing::TestWithParam<RomReadFailure> {};
 // register back at what they held.
 TEST_P(SorlenRomReadFailure, GivesFalseAndPutsTheRegistersBack)
 {
-    TamselBoard board = GetParam().board;
+    GpuBoard board = GetParam().board;
     board.registers = {{"1408", "0x10"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     CGraphicsDevice& device = *CTool::Instance().GetDevice(0);
     sim::PciFunction& function = *sim::ActiveMachine()->Pci().Find({0, 1, 0, 0});
     const std::uint32_t romBar = function.Read(0x30, 4);
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         RomReadFailure{"Hemro", SorlenBoard(kHemroId),
                        "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!"},
         RomReadFailure{
-            "Tamsel", StandardBoard(),
+            "Tamsel", TamselBoard(),
             "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"}),
     [](const ::testing::TestParamInfo<RomReadFailure>& param) {
         return std::string(param.param.name);
@@ -266,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SorlenDevice, ClockCountersByName)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.block = {{"clocks_mhz", {{"2", 850}, {"4", 1200}, {"12", 300}}}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    ASSERT_NE(board.Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     std::array<char, CSorlenGraphicsDevice::kClockNameSize> name{};
     std::uint32_t value = 0;
     ASSERT_TRUE(device.GetClockFromCounter(name.data(), 12, &value));
@@ -291,13 +293,13 @@ TEST(SorlenDevice, ClockCountersByName)
 
 TEST(SorlenDevice, MicroSecondDelayRunsOnTheTimestampAndEndsWhenItStops)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard()), 0u);
+    ASSERT_NE(SorlenBoard().Start(), 0u);
     sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
     const std::size_t latches = RegisterWrites(4048).size();
-    SorlenDevice().MicroSecondDelay(0);
+    SorlenBoard::Device().MicroSecondDelay(0);
     EXPECT_EQ(RegisterWrites(4048).size(), latches + 1);
     const std::uint64_t before = clock.Now();
-    SorlenDevice().MicroSecondDelay(300);
+    SorlenBoard::Device().MicroSecondDelay(300);
     const std::uint64_t waited = (clock.Now() - before) / 10;  // microseconds
     EXPECT_GE(waited, 300u);
     EXPECT_LE(waited, 310u);
@@ -305,28 +307,28 @@ TEST(SorlenDevice, MicroSecondDelayRunsOnTheTimestampAndEndsWhenItStops)
 
 TEST(SorlenDevice, MicroSecondDelayGivesUpOnAStoppedTimestamp)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.block = {{"counter_stopped", true}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     const char* const stopped =
         "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance";
     const std::size_t before = LogLines(stopped).size();
-    SorlenDevice().MicroSecondDelay(10);
+    SorlenBoard::Device().MicroSecondDelay(10);
     EXPECT_EQ(LogLines(stopped).size(), before + 1);
 }
 
 TEST(SorlenDevice, DisplaysAreStoppedAndRestartedAsTheyWere)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"6176", "0x1"}, {"6688", "0x0"}, {"192", "0x20005"}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    ASSERT_NE(board.Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     device.EnableDisplays();
     EXPECT_EQ(RegisterWrites(2416), (std::vector<std::uint32_t>{0x0}));
     EXPECT_TRUE(RegisterWrites(6176).empty());
 
     device.DisableDisplays();
-    sim::SorlenRegisterBlock& registers = SorlenRegisters();
+    sim::SorlenRegisterBlock& registers = SorlenBoard::Registers();
     EXPECT_EQ(RegisterWrites(6176), (std::vector<std::uint32_t>{0x01000001, 0x01000000}));
     EXPECT_TRUE(RegisterWrites(6688).empty());
     EXPECT_EQ(registers.PeekIndex(192), 0x5u);
@@ -341,10 +343,10 @@ TEST(SorlenDevice, DisplaysAreStoppedAndRestartedAsTheyWere)
 
 TEST(SorlenDevice, RegisterOperationsOfTheFamily)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"399", "0xC0"}, {"8196", "0x80000000"}, {"916", "0x200"}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    ASSERT_NE(board.Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(device.GetAdjustedVIDRegOffset(414), 417u);
     EXPECT_EQ(device.GetAdjustedVIDRegOffset(415), 415u);
     EXPECT_EQ(LogLines("CSorlenGraphicsDevice::GetAdjustedVIDRegOffset : org offset = 0x0000019e, "
@@ -353,14 +355,14 @@ TEST(SorlenDevice, RegisterOperationsOfTheFamily)
               1u);
     EXPECT_FALSE(device.IsGUIIdle());
     EXPECT_FALSE(device.CheckMCIdle());
-    SorlenRegisters().PokeIndex(8196, 0);
-    SorlenRegisters().PokeIndex(916, 0x1FF);
+    SorlenBoard::Registers().PokeIndex(8196, 0);
+    SorlenBoard::Registers().PokeIndex(916, 0x1FF);
     EXPECT_TRUE(device.IsGUIIdle());
     EXPECT_TRUE(device.CheckMCIdle());
     EXPECT_TRUE(device.IsLaterRavoChip());
 
     device.WritePCIEReg32(0xA4, 0x1234);
-    EXPECT_EQ(SorlenRegisters().PcieRegisters().Read(0xA4), 0x1234u);
+    EXPECT_EQ(SorlenBoard::Registers().PcieRegisters().Read(0xA4), 0x1234u);
     EXPECT_EQ(device.ReadPCIEReg32(0xA4), 0x1234u);
 
     EXPECT_THROW(device.ReadPLLReg32(1), std::runtime_error);
@@ -376,9 +378,9 @@ TEST(SorlenDevice, RegisterOperationsOfTheFamily)
 // denominator reads 0.
 TEST(SorlenDevice, DeviceStatusValue)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard()), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
-    sim::SorlenRegisterBlock& registers = SorlenRegisters();
+    ASSERT_NE(SorlenBoard().Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
+    sim::SorlenRegisterBlock& registers = SorlenBoard::Registers();
     double value = -1.0;
     ASSERT_TRUE(device.GetDeviceStatusValue(&value));
     EXPECT_EQ(value, 0.0);
@@ -397,8 +399,8 @@ TEST(SorlenDevice, DeviceStatusValue)
 
 TEST(SorlenDevice, PowerStateTableIsBuiltOnce)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard()), 0u);
-    CSorlenGraphicsDevice& device = SorlenDevice();
+    ASSERT_NE(SorlenBoard().Start(), 0u);
+    CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(device.GetWattmodeTable(), nullptr);
     EXPECT_EQ(
         LogLines("CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table").size(),

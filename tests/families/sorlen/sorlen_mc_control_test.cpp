@@ -35,7 +35,7 @@ TEST_P(SorlenMcPart, BuildsItsControlAfterTheBanner)
 {
     const PartCase& test = GetParam();
     ASSERT_NE(StartSorlenMc({}, test.deviceId), 0u);
-    CMcControl* control = SorlenDevice().GetMCControl();
+    CMcControl* control = SorlenBoard::Device().GetMCControl();
     ASSERT_NE(control, nullptr);
     const std::string kind = dynamic_cast<CFennicMcControl*>(control) != nullptr   ? "Fennic"
                              : dynamic_cast<CSorlenMcControl*>(control) != nullptr ? "Sorlen"
@@ -72,7 +72,7 @@ TEST(SorlenMcControl, SetChannelWritesTheMapsAndGetChannelReadsThemBack)
     ASSERT_TRUE(SorlenMc().SetChannel("a0b0")) << "either case";
     ASSERT_TRUE(SorlenMc().GetChannel(text));
     EXPECT_STREQ(text, "A0B0");
-    SorlenRegisters().PokeIndex(kRamConfigIndex, 0x159);
+    SorlenBoard::Registers().PokeIndex(kRamConfigIndex, 0x159);
     ASSERT_TRUE(SorlenMc().GetChannel(text));
     EXPECT_STREQ(text, "") << "64-bit channels";
 }
@@ -141,7 +141,7 @@ TEST(SorlenMcControl, MemoryTypeCodes)
         {0x40000000, 4}, {0x50000000, 5}, {0x60000000, 0},  {0x00000000, 0}};
     ASSERT_NE(StartSorlenMc(), 0u);
     for (const auto& [misc0, code] : cases) {
-        SorlenRegisters().PokeIndex(kSeqMisc0Index, misc0);
+        SorlenBoard::Registers().PokeIndex(kSeqMisc0Index, misc0);
         std::uint32_t value = 0;
         ASSERT_TRUE(SorlenMc().GetConfig(21, &value));
         EXPECT_EQ(value, code) << std::hex << misc0;
@@ -230,7 +230,7 @@ TEST(SorlenMcControl, GettersAndSettersRefuseCallsWithoutValues)
 TEST(SorlenMcControl, PhasesGoToBothSubChannelsThenTheClocksSyncAndTheDllResets)
 {
     ASSERT_NE(StartSorlenMc({{"2689", 0x1234}}), 0u);
-    SorlenRegisters().McIoDebug().Write(0x12E, 0xAAAAAAAA);
+    SorlenBoard::Registers().McIoDebug().Write(0x12E, 0xAAAAAAAA);
     std::uint32_t clk = 1;
     std::uint32_t add = 2;
     std::uint32_t cmd = 3;
@@ -297,7 +297,7 @@ TEST(SorlenMcControl, TransmitAndReceiveOffsetsAreSignedMagnitudes)
     EXPECT_EQ(static_cast<std::int32_t>(read[0]), -5);
     EXPECT_EQ(read[1], 63u);
     EXPECT_EQ(read[2], 200u);
-    SorlenRegisters().PokeIndex(0xA75, 0);
+    SorlenBoard::Registers().PokeIndex(0xA75, 0);
     ASSERT_TRUE(Jostra().GetTRxoffset(nullptr, &read[1], nullptr));
     EXPECT_EQ(read[1], CSorlenMcControl::kOffsetDisabled);
     // 256 for the first and 64 for the second (a six-bit field) are refused before any write.

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/families/sorlen/sorlen_family_mc_control.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 
 // Sorlen-family boards for the memory-controller controls: the registers the board starts with
 // (by dword index) and the register block's parameters ("vram_mb", "mc_busy").
@@ -23,15 +23,15 @@ inline DeviceHandle StartSorlenMc(nlohmann::json registers = nlohmann::json::obj
                                   std::uint16_t deviceId = kJostraId,
                                   nlohmann::json block = nlohmann::json::object())
 {
-    TamselBoard board = SorlenBoard(deviceId);
+    SorlenBoard board(deviceId);
     board.registers = std::move(registers);
     board.block = std::move(block);
-    return StartTamsel(board);
+    return board.Start();
 }
 
 inline CSorlenFamilyMcControl& SorlenMc()
 {
-    auto* control = dynamic_cast<CSorlenFamilyMcControl*>(SorlenDevice().GetMCControl());
+    auto* control = dynamic_cast<CSorlenFamilyMcControl*>(SorlenBoard::Device().GetMCControl());
     if (control == nullptr) {
         throw std::logic_error("the device has no Sorlen-family memory-controller control");
     }
@@ -40,12 +40,12 @@ inline CSorlenFamilyMcControl& SorlenMc()
 
 inline std::uint32_t McRegister(std::uint32_t index)
 {
-    return SorlenRegisters().PeekIndex(index);
+    return SorlenBoard::Registers().PeekIndex(index);
 }
 
 inline std::uint32_t IoDebugWord(std::uint32_t index)
 {
-    return SorlenRegisters().McIoDebug().Read(index);
+    return SorlenBoard::Registers().McIoDebug().Read(index);
 }
 
 }  // namespace pravik::test

@@ -48,7 +48,7 @@ std::string SaveFileOf(std::uint32_t first, std::size_t lines)
 
 sim::FrameBufferWindow& Memory()
 {
-    return SorlenRegisters().VideoMemory();
+    return SorlenBoard::Registers().VideoMemory();
 }
 
 struct ProbeCase {

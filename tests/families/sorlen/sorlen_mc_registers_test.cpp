@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SorlenMcTable,
 TEST(SorlenMcRegisters, IoDebugRowsGoThroughTheIndexAndEveryOtherOffsetIsMemoryMapped)
 {
     ASSERT_NE(StartSorlenMc({{"2048", 0x77}}), 0u);
-    SorlenRegisters().McIoDebug().Write(0x128, 0xDB1);
+    SorlenBoard::Registers().McIoDebug().Write(0x128, 0xDB1);
     std::uint32_t value = 0;
     ASSERT_TRUE(SorlenMc().ReadReg(0x128, &value));
     EXPECT_EQ(value, 0xDB1u);

@@ -154,7 +154,7 @@ void SeedSettingsIoDebug()
     const std::pair<std::uint32_t, std::uint32_t> words[] = {
         {0x120, 5}, {0x128, 6}, {0x12B, 0xA}, {0x12C, 0xB}, {0x12E, 0x1C}, {0x100, 3}, {0x10A, 2}};
     for (const auto& [index, value] : words) {
-        SorlenRegisters().McIoDebug().Write(index, value);
+        SorlenBoard::Registers().McIoDebug().Write(index, value);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(SorlenMcReports, SettingsOfGddr5HaveNoDelayRowsButTheMemoryVref)
                     {"  MEM DRIVE:  66/44     66/44     ", "  MEM ODT  :  180 Ohm   180 Ohm   ",
                      "  MEM VREFD:  VREFD+18.7mV / VREFD-9.4mV"});
     EXPECT_EQ(Printed([] { return SorlenMc().DisplaySettings(); }), Joined(expected, ""));
-    SorlenRegisters().PokeIndex(2700, 0x2F0);
+    SorlenBoard::Registers().PokeIndex(2700, 0x2F0);
     const std::string text = Printed([] { return SorlenMc().DisplaySettings(); });
     EXPECT_TRUE(text.ends_with("\n  MEM VREFD:  VREFD")) << text;
 }

@@ -18,8 +18,8 @@
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
-#include "tests/families/sorlen/mode_change_support.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
+#include "tests/support/mode_change_support.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -38,7 +38,7 @@ constexpr std::uint16_t kDecoderClass = 0x2000;
 // port has), entry 2 a decoder state (8 lanes) with its decoder clocks.
 nlohmann::json ImageWithTable(bool decoderClocks = true)
 {
-    return WithManagerTables(TamselImage(kJostraId), 10000,
+    return WithManagerTables(SorlenBoard::Image(kJostraId), 10000,
                              {{.classification = sim::kWattmodeBootState, .caps = 15u << 3},
                               {.classification = sim::kWattmodePerformanceClass, .caps = 15u << 3},
                               {.classification = kDecoderClass,
@@ -51,9 +51,9 @@ nlohmann::json ImageWithTable(bool decoderClocks = true)
 // The RLC runs, no mode recorded yet (the initialisation mark set); the port above the GPU
 // has eight lanes; the decoder PLL's delays latch the counter every 100 us. The aperture test,
 // which writes patterns to the scratch register, is skipped.
-TamselBoard ModeBoard()
+SorlenBoard ModeBoard()
 {
-    TamselBoard board = SorlenBoard(kJostraId);
+    SorlenBoard board(kJostraId);
     board.image = ImageWithTable();
     board.registers = {{"4032", "0x1"}, {std::to_string(kScratch), "0x40000000"}};
     board.block = {{"counter_mhz", 10000}};
@@ -62,21 +62,21 @@ TamselBoard ModeBoard()
     return board;
 }
 
-DeviceHandle StartWithDummyBackEnd(const TamselBoard& board = ModeBoard())
+DeviceHandle StartWithDummyBackEnd(const SorlenBoard& board = ModeBoard())
 {
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
     return handle;
 }
 
 CSorlenWattmodeControl& Control()
 {
-    return dynamic_cast<CSorlenWattmodeControl&>(*SorlenDevice().GetWattmodeControl());
+    return dynamic_cast<CSorlenWattmodeControl&>(*SorlenBoard::Device().GetWattmodeControl());
 }
 
 std::uint32_t Scratch()
 {
-    return SorlenRegisters().PeekIndex(kScratch);
+    return SorlenBoard::Registers().PeekIndex(kScratch);
 }
 
 TEST(SorlenModeChange, FromTheBootModeDynamicStatesStartFirstAndTheLanesAreLimitedToThePort)
@@ -118,7 +118,7 @@ TEST(SorlenModeChange, FromAnotherModeTheChangeIsDirectAndADecoderStateSetsTheDe
     const DeviceHandle handle = StartWithDummyBackEnd();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
-    ASSERT_TRUE(SorlenDevice().GetQVXPLLControl()->SetMaxVCO(150000));
+    ASSERT_TRUE(SorlenBoard::Device().GetQVXPLLControl()->SetMaxVCO(150000));
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("DPM OFF in mmGENERAL_PWRMGT").size(), 1u) << "only for the first change";
     EXPECT_EQ(LogLines("CURRENT WM MODE = 1").size(), 1u);
@@ -130,8 +130,8 @@ TEST(SorlenModeChange, FromAnotherModeTheChangeIsDirectAndADecoderStateSetsTheDe
                   .size(),
               1u);
     // VCLK 53000 and DCLK 40000 from a VCO of 150000, as the PLL's own search gives them.
-    EXPECT_EQ(SorlenRegisters().PeekIndex(456), 0xF0000u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(455), 0x04231110u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(456), 0xF0000u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(455), 0x04231110u);
     EXPECT_EQ(Scratch(), 0xC0000002u);
     EXPECT_EQ(RegisterWrites(kSMCMessage), (std::vector<std::uint32_t>{0x13, 0x13}));
 }
@@ -166,7 +166,7 @@ TEST(SorlenModeChange, AModeOutsideTheTableChangesNothingAndBlocksThePoolsSave)
 // A mode byte left by another table names no entry: the change starts from the boot mode.
 TEST(SorlenModeChange, ARecordedModeThatNamesNoEntryCountsAsTheBootMode)
 {
-    TamselBoard board = ModeBoard();
+    SorlenBoard board = ModeBoard();
     board.registers[std::to_string(kScratch)] = "0x80000009";
     const DeviceHandle handle = StartWithDummyBackEnd(board);
     ASSERT_NE(handle, 0u);
@@ -184,7 +184,7 @@ TEST(SorlenModeChange, ADecoderPllThatDoesNotLockFailsTheDecoderState)
 {
     const DeviceHandle handle = StartWithDummyBackEnd();
     ASSERT_NE(handle, 0u);
-    SorlenRegisters().UpllControlAck().SetFault(sim::Handshake::Fault::kNever);
+    SorlenBoard::Registers().UpllControlAck().SetFault(sim::Handshake::Fault::kNever);
     EXPECT_NE(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(
         LogLines("(Error) CSorlenWattmodeControl::SetWMMode - Failed to set QVC clocks!!").size(),
@@ -196,7 +196,7 @@ TEST(SorlenModeChange, ADecoderPllThatDoesNotLockFailsTheDecoderState)
 // A decoder state without both decoder clocks leaves the PLL alone.
 TEST(SorlenModeChange, ADecoderStateWithoutItsClocksSetsNone)
 {
-    TamselBoard board = ModeBoard();
+    SorlenBoard board = ModeBoard();
     board.image = ImageWithTable(false);
     const DeviceHandle handle = StartWithDummyBackEnd(board);
     ASSERT_NE(handle, 0u);
@@ -223,7 +223,7 @@ class SorlenModeChangePort : public testing::TestWithParam<PortCase> {};
 // change, no SMC message.
 TEST_P(SorlenModeChangePort, WithoutThePortsWidthTheChangeFailsAtOnce)
 {
-    TamselBoard board = ModeBoard();
+    SorlenBoard board = ModeBoard();
     board.behindPort = GetParam().behindPort;
     if (!GetParam().portCapability) {
         board.portCapabilities.clear();
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SorlenModeChange, WithoutABackEndForTheFamilyTheManagerDoesNotComeUp)
 {
-    const DeviceHandle handle = StartTamsel(ModeBoard());
+    const DeviceHandle handle = ModeBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = 1")
@@ -303,12 +303,12 @@ TEST(SorlenModeChange, AManagerLeftInAnotherModeIsTakenBackFromThePool)
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     {
-        CSorlenWattmodeControl first(&SorlenDevice());
+        CSorlenWattmodeControl first(&SorlenBoard::Device());
         ASSERT_TRUE(first.SetWMMode(2));
     }
     ASSERT_TRUE(platform::IsRegularFile("PERS0100.MEM"));
 
-    CSorlenWattmodeControl next(&SorlenDevice());
+    CSorlenWattmodeControl next(&SorlenBoard::Device());
     ASSERT_TRUE(next.SetWMMode(1));
     EXPECT_EQ(LogLines("WM_Initialize() = ").size(), 2u) << "not started a third time";
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 2, to = 1").size(), 1u);
@@ -321,7 +321,7 @@ TEST(SorlenModeChange, AFailedRestoreStartsTheManagerAfresh)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     ASSERT_TRUE(CStaticMemoryPoolManager::Instance(1, 0)->DeleteSaveFile());
 
-    CSorlenWattmodeControl next(&SorlenDevice());
+    CSorlenWattmodeControl next(&SorlenBoard::Device());
     ASSERT_TRUE(next.SetWMMode(2));
     EXPECT_EQ(LogLines("(Error) CSorlenWattmodeControl::InitializeHardwareManager() - presistent "
                        "storage restore failed!!, reverting to reinitialize.")
@@ -333,7 +333,7 @@ TEST(SorlenModeChange, AFailedRestoreStartsTheManagerAfresh)
 
 TEST(SorlenModeChange, AFailedRlcLoadIsReportedAndTheManagerStillStarts)
 {
-    TamselBoard board = ModeBoard();
+    SorlenBoard board = ModeBoard();
     board.registers["4032"] = "0x0";
     board.block["rlc_misreads"] = {{"1", "0x0"}};
     const DeviceHandle handle = StartWithDummyBackEnd(board);
@@ -343,7 +343,7 @@ TEST(SorlenModeChange, AFailedRlcLoadIsReportedAndTheManagerStillStarts)
                        "microcode load failed, the RLC stays stopped.")
                   .size(),
               1u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(4032), 0u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(4032), 0u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -25,10 +25,10 @@ constexpr std::uint8_t kCapability = 0x50;
 
 // Both ends' PCI Express capabilities: Link Capabilities with the fastest speed (one lane), the
 // link running at the current speed.
-TamselBoard LinkBoard(std::uint32_t current, std::uint32_t endpointFastest = 2,
+SorlenBoard LinkBoard(std::uint32_t current, std::uint32_t endpointFastest = 2,
                       std::uint32_t portFastest = 2)
 {
-    TamselBoard board = SorlenBoard(kJostraId);
+    SorlenBoard board(kJostraId);
     board.gpuCapabilities = {
         sim::PciExpressCapability(kCapability, 0x10 | endpointFastest, current << 16)};
     board.portCapabilities = {
@@ -38,21 +38,21 @@ TamselBoard LinkBoard(std::uint32_t current, std::uint32_t endpointFastest = 2,
     return board;
 }
 
-DeviceHandle StartLink(const TamselBoard& board)
+DeviceHandle StartLink(const SorlenBoard& board)
 {
-    const DeviceHandle handle = StartTamsel(board);
-    SorlenRegisters().PortRegisters().Write(kSpeedControl, kSpeedControlAtStart);
+    const DeviceHandle handle = board.Start();
+    SorlenBoard::Registers().PortRegisters().Write(kSpeedControl, kSpeedControlAtStart);
     return handle;
 }
 
 CSorlenPCIEControl& Control()
 {
-    return dynamic_cast<CSorlenPCIEControl&>(*SorlenDevice().GetPCIEControl());
+    return dynamic_cast<CSorlenPCIEControl&>(*SorlenBoard::Device().GetPCIEControl());
 }
 
 std::uint32_t SpeedControl()
 {
-    return SorlenRegisters().PortRegisters().Read(kSpeedControl);
+    return SorlenBoard::Registers().PortRegisters().Read(kSpeedControl);
 }
 
 // The target link speed in Link Control 2 of a simulated function.
@@ -65,15 +65,15 @@ TEST(SorlenPcie, AGenerationTwoChangeThroughTheExportsRetrainsBothEnds)
 {
     const DeviceHandle handle = StartLink(LinkBoard(1));
     ASSERT_NE(handle, 0u);
-    ASSERT_NE(dynamic_cast<CSorlenPCIEControl*>(SorlenDevice().GetPCIEControl()), nullptr);
+    ASSERT_NE(dynamic_cast<CSorlenPCIEControl*>(SorlenBoard::Device().GetPCIEControl()), nullptr);
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, 9, 2), PRAVIK_RESULT_OK);
     std::uint32_t speed = 0;
     EXPECT_EQ(PRAVIK_PCIE_GetDebugStatus(handle, 10, &speed), PRAVIK_RESULT_OK);
     EXPECT_EQ(speed, 2u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kGen2Strap), 0x9u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGen2Strap), 0x9u);
     // Generation-2 enable, bits 3, 6, 8 and 9; the change done: initiate clear, rate bit set.
     EXPECT_EQ(SpeedControl(), 0xB49u);
-    EXPECT_EQ(SorlenRegisters().PortRegisters().Changes(), 1u);
+    EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Changes(), 1u);
     EXPECT_EQ(TargetSpeed(1, 0), 2u);
     EXPECT_EQ(TargetSpeed(0, 1), 2u);
 }
@@ -85,15 +85,16 @@ TEST(SorlenPcie, ALinkAtTheRequestedSpeedIsLeftAlone)
     EXPECT_EQ(
         LogLines("CSorlenPCIEControl::SetLinkSpeed() - already at requested speed : 2").size(), 1u);
     EXPECT_EQ(SpeedControl(), kSpeedControlAtStart | 0x800u) << "the rate bit tells generation 2";
-    EXPECT_EQ(SorlenRegisters().PortRegisters().Changes(), 0u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kGen2Strap), 0x1u);
+    EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Changes(), 0u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGen2Strap), 0x1u);
 }
 
 TEST(SorlenPcie, AnySpeedButTwoIsAGenerationOneChange)
 {
     ASSERT_NE(StartLink(LinkBoard(1)), 0u);
     EXPECT_TRUE(Control().SetLinkSpeed(3));
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kGen2Strap), 0x1u) << "the strap is for generation 2";
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGen2Strap), 0x1u)
+        << "the strap is for generation 2";
     EXPECT_EQ(SpeedControl(), 0x348u) << "no generation-2 enable, rate bit clear";
     EXPECT_EQ(TargetSpeed(1, 0), 1u);
     EXPECT_EQ(TargetSpeed(0, 1), 1u);
@@ -122,7 +123,7 @@ TEST_P(SorlenPcieTimeout, AChangeThatNeverCompletesFailsWithBothLines)
 {
     const TimeoutCase& test = GetParam();
     ASSERT_NE(StartLink(LinkBoard(test.current, 2, test.portFastest)), 0u);
-    SorlenRegisters().PortRegisters().SetStuck(test.stuck);
+    SorlenBoard::Registers().PortRegisters().SetStuck(test.stuck);
     EXPECT_FALSE(Control().SetLinkSpeed(test.requested));
     EXPECT_EQ(LogLines(test.line).size(), 1u);
     EXPECT_EQ(
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SorlenPcie, AnEndpointWithoutAPortAboveFailsAfterTheSpeedControlChanged)
 {
-    TamselBoard board = LinkBoard(1);
+    SorlenBoard board = LinkBoard(1);
     board.behindPort = false;
     ASSERT_NE(StartLink(board), 0u);
     EXPECT_FALSE(Control().SetLinkSpeed(2));
@@ -153,7 +154,7 @@ TEST(SorlenPcie, AnEndpointWithoutAPortAboveFailsAfterTheSpeedControlChanged)
             .size(),
         1u);
     EXPECT_EQ(SpeedControl(), 0x349u) << "steps before the change kept, no change started";
-    EXPECT_EQ(SorlenRegisters().PortRegisters().Changes(), 0u);
+    EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Changes(), 0u);
 }
 
 TEST(SorlenPcie, AnEndpointWithoutACapabilityThrows)
@@ -165,13 +166,13 @@ TEST(SorlenPcie, AnEndpointWithoutACapabilityThrows)
 TEST(SorlenPcie, OnlyLinkWidthModeTwoIsCarriedOut)
 {
     ASSERT_NE(StartLink(LinkBoard(1)), 0u);
-    SorlenRegisters().PortRegisters().Write(162, 0xC87);
+    SorlenBoard::Registers().PortRegisters().Write(162, 0xC87);
     EXPECT_FALSE(Control().SetLinkWidth(8, 0));
     EXPECT_FALSE(Control().SetLinkWidth(8, 1));
-    EXPECT_EQ(SorlenRegisters().PortRegisters().Read(162), 0xC87u);
+    EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Read(162), 0xC87u);
     EXPECT_TRUE(LogLines("CBIFLibSorlen::SetLinkWidth").empty());
     EXPECT_TRUE(Control().SetLinkWidth(8, 2));
-    EXPECT_EQ(SorlenRegisters().PortRegisters().Read(162), 0x504u);
+    EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Read(162), 0x504u);
     EXPECT_FALSE(Control().SetLinkWidth(8, 3));
     EXPECT_EQ(LogLines("CBIFLibSorlen::SetLinkWidth - Link width change based on methods not "
                        "supported requested.")

@@ -11,7 +11,7 @@
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,26 +22,26 @@ constexpr const char* kRunning = "0x801";
 DeviceHandle Start(nlohmann::json registers, const nlohmann::json& block = nlohmann::json::object(),
                    std::uint16_t deviceId = kJostraId)
 {
-    TamselBoard board = SorlenBoard(deviceId);
+    SorlenBoard board(deviceId);
     board.registers = std::move(registers);
     board.block = block;
-    return StartTamsel(board);
+    return board.Start();
 }
 
 CSorlenWattmodeControl& Wattmode()
 {
-    return dynamic_cast<CSorlenWattmodeControl&>(*SorlenDevice().GetWattmodeControl());
+    return dynamic_cast<CSorlenWattmodeControl&>(*SorlenBoard::Device().GetWattmodeControl());
 }
 
 CSorlenClockControl& Clocks()
 {
-    return dynamic_cast<CSorlenClockControl&>(*SorlenDevice().GetClockControl());
+    return dynamic_cast<CSorlenClockControl&>(*SorlenBoard::Device().GetClockControl());
 }
 
 std::vector<std::uint32_t> SmcMessages()
 {
     std::vector<std::uint32_t> messages;
-    for (const auto& message : SorlenRegisters().Smc().Log()) {
+    for (const auto& message : SorlenBoard::Registers().Smc().Log()) {
         messages.push_back(message.message);
     }
     return messages;
@@ -153,7 +153,7 @@ TEST(SorlenDPM, StatusReport)
     EXPECT_EQ(std::string(small.data()), report.substr(0, 15));
     EXPECT_FALSE(Wattmode().QueryDPMStatusReport(small.data(), 0, 0));
 
-    SorlenRegisters().PokeIndex(399, 0);
+    SorlenBoard::Registers().PokeIndex(399, 0);
     EXPECT_EQ(Wattmode().DPMStatusReport(), "        Power Management Disabled.\n");
 }
 
@@ -172,7 +172,7 @@ TEST(SorlenWattmode, FirstModeReadRecordsTheBootMode)
                        "CWattmodeTable instance. Assuming boot mode = 0")
                   .size(),
               1u);
-    SorlenRegisters().PokeIndex(7943, 0xC0001203);
+    SorlenBoard::Registers().PokeIndex(7943, 0xC0001203);
     ASSERT_TRUE(Wattmode().GetWMMode(&mode));
     EXPECT_EQ(mode, 3u);
     EXPECT_EQ(LogLines("CSorlenWattmodeControl::GetWMMode() - mode = 3").size(), 1u);
@@ -188,7 +188,7 @@ TEST(SorlenWattmode, RlcMicrocodeIsLoadedAndReadBack)
 {
     ASSERT_NE(Start({{"12361", "0x180002"}, {"448", "0x55"}}), 0u);
     ASSERT_TRUE(Wattmode().LoadRLCMicroCode(false));
-    sim::SorlenRegisterBlock& registers = SorlenRegisters();
+    sim::SorlenRegisterBlock& registers = SorlenBoard::Registers();
     for (std::uint32_t i : {0u, 1u, 511u, 1023u}) {
         EXPECT_EQ(registers.RlcRam().Read(i), CSorlenWattmodeControl::RLCImageWord(i)) << i;
     }
@@ -216,7 +216,7 @@ TEST(SorlenWattmode, RlcRamFaultStopsTheLoad)
         "CSorlenWattmodeControl: RLC load error at offset = 0x1, expected = 0x%x, got = 0x0",
         CSorlenWattmodeControl::RLCImageWord(1));
     EXPECT_EQ(LogLines(expected).size(), 1u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(4032), 0u) << "the RLC stays stopped";
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(4032), 0u) << "the RLC stays stopped";
 }
 
 // The video BIOS of the board has no clock tables: both clocks come from the PLL registers.
@@ -244,23 +244,23 @@ TEST(SorlenClocks, PLLRegistersGiveTheClocksTheVideoBiosDoesNot)
     // reference of 389.
     const Case memoryCases[] = {{0x20864, 0x2000, 0, 31250}, {0x40964, 0, 0, 62500}};
     for (const Case& test : memoryCases) {
-        SorlenRegisters().PokeIndex(395, test.control);
-        SorlenRegisters().PokeIndex(391, test.divider);
-        SorlenRegisters().PokeIndex(389, test.reference);
+        SorlenBoard::Registers().PokeIndex(395, test.control);
+        SorlenBoard::Registers().PokeIndex(391, test.divider);
+        SorlenBoard::Registers().PokeIndex(389, test.reference);
         EXPECT_EQ(Clocks().MemoryClockFromPLL(), test.expected) << std::hex << test.control;
     }
     // Without the post divider bit, the divider is 1 whatever its fields hold.
-    SorlenRegisters().PokeIndex(384, 0x11010);
+    SorlenBoard::Registers().PokeIndex(384, 0x11010);
     EXPECT_EQ(Clocks().EngineClockFromPLL(), 400000u);
 
     // A 27 MHz reference, and the XTAL reference 389 selects instead.
-    SorlenDevice().SetReferenceClock(2700);
-    CSorlenClockControl slower(&SorlenDevice());
-    SorlenRegisters().PokeIndex(395, 0x20864);
-    SorlenRegisters().PokeIndex(391, 0);
-    SorlenRegisters().PokeIndex(389, 0);
+    SorlenBoard::Device().SetReferenceClock(2700);
+    CSorlenClockControl slower(&SorlenBoard::Device());
+    SorlenBoard::Registers().PokeIndex(395, 0x20864);
+    SorlenBoard::Registers().PokeIndex(391, 0);
+    SorlenBoard::Registers().PokeIndex(389, 0);
     EXPECT_EQ(slower.MemoryClockFromPLL(), 16875u);
-    SorlenRegisters().PokeIndex(389, 0x200);
+    SorlenBoard::Registers().PokeIndex(389, 0x200);
     EXPECT_EQ(slower.MemoryClockFromPLL(), 62500u);
 }
 
@@ -290,7 +290,7 @@ TEST(SorlenClocks, DPMMonitorThroughTheSMC)
     EXPECT_TRUE(clocks.SetDPMMonitorControl(0, 0));
     EXPECT_EQ(SmcMessages(), std::vector<std::uint32_t>{0x1A});
     EXPECT_THROW(clocks.ForceSclkDPMState(1), std::runtime_error);
-    SorlenRegisters().PokeIndex(399, 0);
+    SorlenBoard::Registers().PokeIndex(399, 0);
     EXPECT_FALSE(clocks.SetDPMMonitorControl(0, 0));
     EXPECT_EQ(SmcMessages().size(), 1u);
 }
@@ -314,7 +314,7 @@ TEST(SorlenClocks, DumpRegistersWritesThreeLines)
 TEST(SorlenVoltage, VIDBoardGetsTheSorlenControl)
 {
     ASSERT_NE(Start(nlohmann::json::object(), nlohmann::json::object(), kJostraVoltageId), 0u);
-    auto* control = dynamic_cast<CSorlenVoltageControl*>(SorlenDevice().GetVoltageControl());
+    auto* control = dynamic_cast<CSorlenVoltageControl*>(SorlenBoard::Device().GetVoltageControl());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(LogLines("using SorlenVoltageControl ").size(), 1u);
     EXPECT_EQ(LogLines("VoltageControl Detected ").size(), 1u);
@@ -330,7 +330,7 @@ TEST(SorlenVoltage, OtherBoardsHaveNoVoltageControl)
 {
     ASSERT_NE(Start(nlohmann::json::object()), 0u);
     EXPECT_EQ(LogLines("VoltageControl not available ").size(), 1u);
-    CSorlenVoltageControl control(&SorlenDevice());
+    CSorlenVoltageControl control(&SorlenBoard::Device());
     const std::size_t trace = TraceLines().size();
     EXPECT_EQ(control.GetVDDC(), 0.0);
     EXPECT_FALSE(control.SetVDDC(1.1));

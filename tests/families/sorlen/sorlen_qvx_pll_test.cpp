@@ -10,7 +10,7 @@
 #include "pravik/families/sorlen/fennic_qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_qvx_pll_control.h"
 #include "pravik/frame/pravik.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,9 +24,9 @@ constexpr std::uint32_t kFuncCntl2 = 455;
 constexpr std::uint32_t kFuncCntl3 = 456;
 
 // A Jostra board at reference clock 100 MHz; the delays take one counter latch per 100 us.
-TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 {
-    TamselBoard board = SorlenBoard(kJostraId);
+    SorlenBoard board(kJostraId);
     board.registers = registers;
     board.block = {{"counter_mhz", 10000}};
     return board;
@@ -34,18 +34,19 @@ TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 
 CSorlenQVXPLLControl& Pll()
 {
-    return dynamic_cast<CSorlenQVXPLLControl&>(*SorlenDevice().GetQVXPLLControl());
+    return dynamic_cast<CSorlenQVXPLLControl&>(*SorlenBoard::Device().GetQVXPLLControl());
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return SorlenDevice().MMRegRead32(index);
+    return SorlenBoard::Device().MMRegRead32(index);
 }
 
 TEST(SorlenUpll, ThePartsOtherThanIlvarGetTheSorlenControl)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
-    EXPECT_NE(dynamic_cast<CSorlenQVXPLLControl*>(SorlenDevice().GetQVXPLLControl()), nullptr);
+    ASSERT_NE(PllBoard().Start(), 0u);
+    EXPECT_NE(dynamic_cast<CSorlenQVXPLLControl*>(SorlenBoard::Device().GetQVXPLLControl()),
+              nullptr);
     EXPECT_EQ(LogLines("CSorlenQVXPLLControl() complete").size(), 1u);
 }
 
@@ -53,14 +54,14 @@ TEST(SorlenUpll, ClocksComeFromTheHighAndLowTimesAndTheUpllSourceOnly)
 {
     // Feedback divider 48.0, reference divider 3: VCO 120000. VCLK divided by 1 + 1 + 2, DCLK
     // not divided.
-    ASSERT_NE(
-        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
+              0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 30000u);
     EXPECT_EQ(dclk, 120000u);
-    SorlenDevice().MMRegWrite32(kFuncCntl2, 0x02110011);  // both clocks from BCLK
+    SorlenBoard::Device().MMRegWrite32(kFuncCntl2, 0x02110011);  // both clocks from BCLK
     EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
@@ -90,7 +91,7 @@ class SorlenUpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(SorlenUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
 {
     const SearchCase& test = GetParam();
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetMaxVCO(50000));
@@ -150,7 +151,7 @@ TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
 
 TEST(SorlenUpll, TheProgrammingSequenceIsTheFennicOneWithHighAndLowTimes)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
@@ -175,11 +176,11 @@ TEST(SorlenUpll, TheProgrammingSequenceIsTheFennicOneWithHighAndLowTimes)
 
 TEST(SorlenUpll, ReadingThePllBackGivesTheProgrammedDividers)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetClocks(21428, &vclk, 18750, &dclk, 0));
-    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     EXPECT_TRUE(Pll().SetUPLLVCO(100000));
     EXPECT_TRUE(Pll().UpdateUPLL(0));
     std::uint32_t vco = 0;
@@ -194,21 +195,21 @@ TEST(SorlenUpll, ReadingThePllBackGivesTheProgrammedDividers)
 
 TEST(SorlenUpll, TurningOffABypassedPllOnlyPutsItToSleep)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30004"}, {"455", "0x04210011"}})), 0u);
-    const std::uint32_t requests = SorlenRegisters().UpllControlAck().Requests();
+    ASSERT_NE(PllBoard({{"454", "0x30004"}, {"455", "0x04210011"}}).Start(), 0u);
+    const std::uint32_t requests = SorlenBoard::Registers().UpllControlAck().Requests();
     EXPECT_TRUE(Pll().TurnOffUPLL());
     EXPECT_EQ(RegisterWrites(kFuncCntl2), (Values{0x02110011}));
     EXPECT_EQ(RegisterWrites(kFuncCntl), (Values{0x30006}));
     EXPECT_EQ(RegisterWrites(kFuncCntl3).size(), 0u);
-    EXPECT_EQ(SorlenRegisters().UpllControlAck().Requests(), requests);
+    EXPECT_EQ(SorlenBoard::Registers().UpllControlAck().Requests(), requests);
     EXPECT_TRUE(LogLines("CSorlenQVXPLLControl::TurnOffUPLL - put PLL in bypass mode").empty());
 }
 
 TEST(SorlenUpll, TurningOffARunningPllBypassesItFirst)
 {
-    ASSERT_NE(
-        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}})), 0u);
-    SorlenRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
+              0u);
+    SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().TurnOffUPLL());
     EXPECT_EQ(Register(kFuncCntl), 0x30006u) << "bypass and sleep";
     EXPECT_EQ(Register(kFuncCntl3), 0xC0001u);
@@ -220,7 +221,7 @@ TEST(SorlenUpll, TurningOffARunningPllBypassesItFirst)
 
 TEST(SorlenUpll, TheSpreadSpectrumExportsReportItUnsupported)
 {
-    const DeviceHandle handle = StartTamsel(PllBoard());
+    const DeviceHandle handle = PllBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t status = 0;
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);

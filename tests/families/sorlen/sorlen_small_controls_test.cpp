@@ -11,7 +11,7 @@
 #include "pravik/frame/pravik_controls.h"
 #include "pravik/frame/pravik_dc_counter.h"
 #include "pravik/frame/pravik_edc.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -21,10 +21,10 @@ DeviceHandle Start(std::uint16_t deviceId = kJostraId,
                    const nlohmann::json& registers = nlohmann::json::object(),
                    const nlohmann::json& block = nlohmann::json::object())
 {
-    TamselBoard board = SorlenBoard(deviceId);
+    SorlenBoard board(deviceId);
     board.registers = registers;
     board.block = block;
-    return StartTamsel(board);
+    return board.Start();
 }
 
 // ---- Reset
@@ -179,7 +179,7 @@ TEST(FennicClockObservation, RoutesAClockToAnOutputPin)
 TEST(FennicClockObservation, OnlyTheIlvarPartsHaveIt)
 {
     ASSERT_NE(Start(kJostraId), 0u);
-    EXPECT_EQ(SorlenDevice().GetClockObservationControl(), nullptr);
+    EXPECT_EQ(SorlenBoard::Device().GetClockObservationControl(), nullptr);
 }
 
 // ---- Display-controller counters
@@ -188,8 +188,8 @@ TEST(SorlenDCCounters, HardwareModeShowsTheStickyBitsUntilReset)
 {
     const DeviceHandle handle = Start();
     ASSERT_NE(handle, 0u);
-    SorlenRegisters().DisplayStatus().Raise(6985 * 4, 0x1);
-    SorlenRegisters().DisplayStatus().Raise(7028 * 4, 0x1);
+    SorlenBoard::Registers().DisplayStatus().Raise(6985 * 4, 0x1);
+    SorlenBoard::Registers().DisplayStatus().Raise(7028 * 4, 0x1);
     ASSERT_EQ(PRAVIK_DC_RefreshCounters(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_TRUE(RegisterWrites(6985).empty()) << "no acknowledge in hardware mode";
     std::uint32_t value = 0;
@@ -215,7 +215,7 @@ TEST(SorlenDCCounters, SoftwareModeCountsEachRefreshAndAcknowledges)
     ASSERT_EQ(PRAVIK_DC_GetCounterName(handle, 2, name, sizeof name), PRAVIK_RESULT_OK);
     EXPECT_STREQ(name, "Scaler Underflow Counter");
     for (int refresh = 0; refresh < 2; ++refresh) {
-        SorlenRegisters().DisplayStatus().Raise(6473 * 4, 0x3);
+        SorlenBoard::Registers().DisplayStatus().Raise(6473 * 4, 0x3);
         ASSERT_EQ(PRAVIK_DC_RefreshCounters(handle, 0), PRAVIK_RESULT_OK);
     }
     std::uint32_t value = 0;
@@ -245,9 +245,9 @@ TEST(SorlenDCCounters, TheLatencyCounterIsSelectedBeforeEveryRead)
     ASSERT_EQ(PRAVIK_DC_SetCommonCounterUrgentOnly(handle, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DC_GetCommonCounterUrgentOnly(handle, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 1u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(6957), 0x200u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(6957), 0x200u);
     ASSERT_EQ(PRAVIK_DC_EnableCommonCounter(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(6957), 0x300u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(6957), 0x300u);
     ASSERT_EQ(PRAVIK_DC_ResetCommonCounter(handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(6957).back(), 0x300u);
     ASSERT_EQ(PRAVIK_DC_SetCommonCounterSource(handle, 7), PRAVIK_RESULT_OK);
@@ -257,7 +257,7 @@ TEST(SorlenDCCounters, TheLatencyCounterIsSelectedBeforeEveryRead)
 
 sim::BankedRegisters& Monitor()
 {
-    return SorlenRegisters().EdcMonitor();
+    return SorlenBoard::Registers().EdcMonitor();
 }
 
 constexpr std::uint32_t kCount0 = 2552 * 4;
@@ -278,7 +278,7 @@ TEST(SorlenEDC, TilesByPartAndTheTileSelectIsGivenBack)
         EXPECT_NE(PRAVIK_EDC_LatchCounters(handle, tile), PRAVIK_RESULT_OK);
     }
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(2048), 0x7u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(2048), 0x7u);
     EXPECT_EQ(RegisterWrites(2048).back(), 0x7u);
     EXPECT_EQ(RegisterWrites(2048).end()[-2], 18u) << "tile 1's select";
 }
@@ -312,7 +312,7 @@ TEST(SorlenEDC, CountsAreFoldedBeforeTheyOverflow)
     EXPECT_EQ(value, 0xC000000Au);
 
     // The status counters, and a reset clears every tile.
-    SorlenRegisters().EdcEnables().Poke(2, 2599 * 4, 1u << 6);
+    SorlenBoard::Registers().EdcEnables().Poke(2, 2599 * 4, 1u << 6);
     Monitor().Poke(2, 2547 * 4, 0x2);
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
     for (const auto& [counter, expected] : {std::pair{0u, 0u}, {1u, 1u}, {2u, 1u}, {3u, 0u}}) {
@@ -349,9 +349,9 @@ TEST(SorlenEDC, EventsAreAssignedToTheEventCountersOnly)
     ASSERT_EQ(PRAVIK_EDC_GetCounterProperty(handle, 0, 5, &property), PRAVIK_RESULT_OK);
     EXPECT_EQ(property, 6u);
 
-    EXPECT_FALSE(SorlenDevice().GetEDCControl()->SetEventID(0, 2, 4)) << "a status counter";
+    EXPECT_FALSE(SorlenBoard::Device().GetEDCControl()->SetEventID(0, 2, 4)) << "a status counter";
     EXPECT_NE(PRAVIK_EDC_SetEventID(handle, 0, 4, 8), PRAVIK_RESULT_OK) << "an unknown id";
-    EXPECT_EQ(SorlenRegisters().PeekIndex(2048), 0x7u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(2048), 0x7u);
     ASSERT_EQ(PRAVIK_EDC_GetCounterName(handle, 0, 2, text, sizeof text), PRAVIK_RESULT_OK);
     EXPECT_STREQ(text, "REDC(0:DIS 1:EN)");
     EXPECT_EQ(RegisterWrites(2550).size(), 2u);
@@ -360,10 +360,10 @@ TEST(SorlenEDC, EventsAreAssignedToTheEventCountersOnly)
 TEST(SorlenEDC, TheMaxSwitchTimeInReferenceTicks)
 {
     // SMC RAM 264 holds the table base 0x40; MCLK_SWITCH_MAX is at 0x40 + 116.
-    TamselBoard board = SorlenBoard();
-    board.image = TamselImage(kJostraId, 2700);
+    SorlenBoard board;
+    board.image = SorlenBoard::Image(kJostraId, 2700);
     board.block = {{"smc_ram", {{"264", "0x40"}, {"180", "10"}}}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t time = 0;
     std::uint32_t tick = 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -12,16 +12,16 @@ namespace {
 
 CSorlenThermalControl& Thermal()
 {
-    return dynamic_cast<CSorlenThermalControl&>(*SorlenDevice().GetThermalControl());
+    return dynamic_cast<CSorlenThermalControl&>(*SorlenBoard::Device().GetThermalControl());
 }
 
 DeviceHandle Start(nlohmann::json registers, std::uint16_t deviceId = kJostraId,
                    const nlohmann::json& block = nlohmann::json::object())
 {
-    TamselBoard board = SorlenBoard(deviceId);
+    SorlenBoard board(deviceId);
     board.registers = std::move(registers);
     board.block = block;
-    return StartTamsel(board);
+    return board.Start();
 }
 
 struct ReadingCase {
@@ -45,7 +45,7 @@ TEST(SorlenThermal, SensorReadingsInHalfDegrees)
         {34, 544, 0, -1.0},
     };
     for (const ReadingCase& test : cases) {
-        SorlenRegisters().PokeIndex(test.reg, test.value);
+        SorlenBoard::Registers().PokeIndex(test.reg, test.value);
         EXPECT_DOUBLE_EQ(Thermal().GetThermalSensorReading(test.sensor), test.celsius)
             << test.sensor << " " << std::hex << test.value;
     }
@@ -91,15 +91,15 @@ TEST(SorlenThermal, FanOfTheInternalController)
     EXPECT_NEAR(thermal.GetRPMs(), 3000.0, 1.0);
 
     ASSERT_TRUE(thermal.SetFanSpeedSetting(50));
-    EXPECT_EQ(SorlenRegisters().PeekIndex(475), 0xFF43u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(475), 0xFF43u);
     EXPECT_EQ(thermal.GetFanSpeedSetting(), 50u);
     ASSERT_TRUE(thermal.SetFanSpeedSetting(100));
     EXPECT_EQ(thermal.GetFanSpeedSetting(), 100u);
-    SorlenRegisters().PokeIndex(475, 1);
+    SorlenBoard::Registers().PokeIndex(475, 1);
     EXPECT_EQ(thermal.GetFanSpeedSetting(), 1u);
     // 200 % would wrap the eight duty bits to a slow fan.
     EXPECT_FALSE(thermal.SetFanSpeedSetting(200));
-    EXPECT_EQ(SorlenRegisters().PeekIndex(475), 1u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(475), 1u);
 
     // Manual mode is mode 1; switching twice writes once; off restores mode 4.
     ASSERT_TRUE(thermal.SetManualRPMControl(true));
@@ -107,9 +107,9 @@ TEST(SorlenThermal, FanOfTheInternalController)
     EXPECT_EQ(RegisterWrites(477), std::vector<std::uint32_t>{0x800});
     EXPECT_TRUE(thermal.GetManualRPMControl());
     ASSERT_TRUE(thermal.SetManualRPMControl(false));
-    EXPECT_EQ(SorlenRegisters().PeekIndex(477), 0x2000u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(477), 0x2000u);
 
-    SorlenRegisters().Fan().SetRpm(0);
+    SorlenBoard::Registers().Fan().SetRpm(0);
     EXPECT_EQ(thermal.GetRPMs(), 0u);
 }
 

@@ -9,7 +9,7 @@
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -45,20 +45,21 @@ DeviceHandle StartWith(const nlohmann::json& i2c,
                        const nlohmann::json& block = nlohmann::json::object(),
                        std::uint16_t deviceId = kJostraId)
 {
-    TamselBoard board = SorlenBoard(deviceId);
+    SorlenBoard board(deviceId);
     board.i2c = i2c;
     board.block = block;
-    return StartTamsel(board);
+    return board.Start();
 }
 
 sim::RegisterPointerChip& ChipAt(std::uint32_t line, std::uint8_t address)
 {
-    return dynamic_cast<sim::RegisterPointerChip&>(*SorlenRegisters().I2C().ChipAt(line, address));
+    return dynamic_cast<sim::RegisterPointerChip&>(
+        *SorlenBoard::Registers().I2C().ChipAt(line, address));
 }
 
 CI2CControl& Control()
 {
-    return *SorlenDevice().GetI2CControl();
+    return *SorlenBoard::Device().GetI2CControl();
 }
 
 std::vector<std::uint32_t> WritesSince(std::uint32_t index, std::size_t before)
@@ -83,7 +84,7 @@ TEST(UlmarI2C, DeviceBuildsTheEngineOnItsLinesWithPullups)
     ASSERT_GE(pads.size(), 2u);
     EXPECT_EQ(pads[0], 0x0u);
     EXPECT_EQ(pads[1], 0x0u);
-    EXPECT_EQ(SorlenDevice().GetI2CFlashControl() != nullptr, true);
+    EXPECT_EQ(SorlenBoard::Device().GetI2CFlashControl() != nullptr, true);
     EXPECT_EQ(LogLines("m_pGenericI2CFlashControl = 0x").size(), 1u);
 
     // A line without pull-ups cannot be selected, and the next transfer finds no line.
@@ -198,7 +199,7 @@ TEST(UlmarI2C, DCEngineCarriesLine4)
     EXPECT_EQ(ChipAt(4, 0x90).Register(5), 0x77);
     EXPECT_EQ(RegisterWrites(kDCTransaction).back(), 0x00023000u);
     EXPECT_EQ((RegisterWrites(8012).back() >> 8) & 0x7, 4u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(8014) & 0x22222, 0x22222u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(8014) & 0x22222, 0x22222u);
 
     std::uint8_t pointer[] = {0x90, 0x04};
     ASSERT_EQ(DCI2C_SetData(handle, 2, pointer, kModeOpen, &status), PRAVIK_RESULT_OK);
@@ -214,20 +215,20 @@ TEST(UlmarI2C, ClockFromThePrescale)
     const DeviceHandle handle = StartWith(nlohmann::json::object());
     ASSERT_NE(handle, 0u);
     // 50 kHz from 100 MHz: prescale 500.
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kGenericSpeed) >> 16, 500u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGenericSpeed) >> 16, 500u);
     EXPECT_EQ(Control().GetI2CClock(), 50u);
     EXPECT_EQ(LogLines("CUlmarI2CControl::GENERIC_I2C_SetClock - Prescale = 0x1f4").size(), 2u);
     EXPECT_EQ(Control().SetI2CClock(100), 100u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kGenericSpeed) >> 16, 250u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGenericSpeed) >> 16, 250u);
     const std::size_t writes = RegisterWrites(kGenericSpeed).size();
     EXPECT_EQ(Control().SetI2CClock(0), 100u);
     EXPECT_EQ(RegisterWrites(kGenericSpeed).size(), writes);
     EXPECT_EQ(LogLines("CUlmarI2CControl::SetI2CClock - clock of 0 kHz refused").size(), 1u);
     // The reference multiplier doubles the clock; a prescale of 0 reads as 1.
-    SorlenRegisters().PokeIndex(311, 1u << 16);
+    SorlenBoard::Registers().PokeIndex(311, 1u << 16);
     EXPECT_EQ(Control().GetI2CClock(), 200u);
-    SorlenRegisters().PokeIndex(kGenericSpeed, 0);
-    SorlenRegisters().PokeIndex(311, 0);
+    SorlenBoard::Registers().PokeIndex(kGenericSpeed, 0);
+    SorlenBoard::Registers().PokeIndex(311, 0);
     EXPECT_EQ(Control().GetI2CClock(), 25000u);
 }
 
@@ -247,18 +248,18 @@ TEST(UlmarI2C, WriteWithoutBytesIsRefusedBeforeTheEngine)
 // The pin-select register holds its construction value again after the control is gone.
 TEST(UlmarI2C, DestructionRestoresThePinSelect)
 {
-    ASSERT_NE(StartTamsel(SorlenBoard()), 0u);
-    SorlenRegisters().PokeIndex(kPinSelect, 0x1234);
+    ASSERT_NE(SorlenBoard().Start(), 0u);
+    SorlenBoard::Registers().PokeIndex(kPinSelect, 0x1234);
     {
-        CUlmarI2CControl control(&SorlenDevice(), {1, 8});
+        CUlmarI2CControl control(&SorlenBoard::Device(), {1, 8});
         ASSERT_TRUE(control.SetDDCLine(8));
-        EXPECT_EQ(SorlenRegisters().PeekIndex(kPinSelect), 0x2829u);
+        EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kPinSelect), 0x2829u);
         EXPECT_FALSE(control.SetDDCLine(9));
         I2CResult status = 0;
         EXPECT_FALSE(control.FreeBus(&status));
         EXPECT_EQ(status, kI2CResultNoLine);
     }
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kPinSelect), 0x1234u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kPinSelect), 0x1234u);
     EXPECT_EQ(LogLines("restoring m_orgGENERIC_I2C_PIN_SELECT = 0x1234").size(), 1u);
 }
 
@@ -279,9 +280,9 @@ class UlmarOEMLines : public ::testing::TestWithParam<OEMCase> {};
 TEST_P(UlmarOEMLines, ComeFromTheVideoBiosTable)
 {
     const OEMCase& test = GetParam();
-    TamselBoard board = SorlenBoard(test.deviceId);
-    board.image = TamselImageWithOEMTable(test.deviceId, test.table);
-    ASSERT_NE(StartTamsel(board), 0u);
+    SorlenBoard board(test.deviceId);
+    board.image = WithOEMTable(SorlenBoard::Image(test.deviceId), test.table);
+    ASSERT_NE(board.Start(), 0u);
     std::vector<std::uint32_t> lines(Control().GetNumOEMI2CLines());
     for (std::uint32_t i = 0; i < lines.size(); ++i) {
         ASSERT_TRUE(Control().GetOEMI2CLine(i, &lines[i]));

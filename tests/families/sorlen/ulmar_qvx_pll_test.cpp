@@ -12,7 +12,7 @@
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/shared/ulmar_qvx_pll_control.h"
 #include "pravik/frame/pravik.h"
-#include "tests/families/ravo/ravo_fixture.h"
+#include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -30,7 +30,7 @@ constexpr std::uint32_t kGatingFields = 15658;
 RavoBoard PllBoard(std::uint16_t deviceId,
                    const nlohmann::json& registers = nlohmann::json::object())
 {
-    RavoBoard board = StandardRavoBoard(deviceId);
+    RavoBoard board(deviceId);
     board.registers = registers;
     board.block = {{"counter_mhz", 10000}};
     return board;
@@ -38,12 +38,12 @@ RavoBoard PllBoard(std::uint16_t deviceId,
 
 CUlmarQVXPLLControl& Pll()
 {
-    return dynamic_cast<CUlmarQVXPLLControl&>(*RavoDevice().GetQVXPLLControl());
+    return dynamic_cast<CUlmarQVXPLLControl&>(*RavoBoard::Device().GetQVXPLLControl());
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return RavoDevice().MMRegRead32(index);
+    return RavoBoard::Device().MMRegRead32(index);
 }
 
 struct RowCase {
@@ -62,11 +62,11 @@ class UlmarUpllRows : public testing::TestWithParam<RowCase> {};
 TEST_P(UlmarUpllRows, TheRavoDeviceBuildsBothDecoderControls)
 {
     const RowCase& test = GetParam();
-    ASSERT_NE(StartRavo(PllBoard(test.id)), 0u);
-    CQVXPLLControl* pll = RavoDevice().GetQVXPLLControl();
+    ASSERT_NE(PllBoard(test.id).Start(), 0u);
+    CQVXPLLControl* pll = RavoBoard::Device().GetQVXPLLControl();
     EXPECT_NE(dynamic_cast<CUlmarQVXPLLControl*>(pll), nullptr);
     EXPECT_EQ(dynamic_cast<CLorvikQVXPLLControl*>(pll) != nullptr, test.lorvik);
-    EXPECT_NE(dynamic_cast<CUlmarQVXControl*>(RavoDevice().GetQVXControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CUlmarQVXControl*>(RavoBoard::Device().GetQVXControl()), nullptr);
     EXPECT_TRUE(LogLines("UPLL_CONTROL = 0").empty());
 }
 
@@ -97,7 +97,7 @@ class UlmarUpllFeedback : public testing::TestWithParam<FeedbackCase> {};
 TEST_P(UlmarUpllFeedback, TheFeedbackDividerCarriesTheMultiplier)
 {
     const FeedbackCase& test = GetParam();
-    ASSERT_NE(StartRavo(PllBoard(test.id)), 0u);
+    ASSERT_NE(PllBoard(test.id).Start(), 0u);
     EXPECT_EQ(LogLines(test.refDivLine).size(), 1u);
     EXPECT_EQ(LogLines(test.multiplierLine).size(), 1u);
     EXPECT_TRUE(Pll().SetUPLLVCO(150000));
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Parts, UlmarUpllFeedback,
 
 TEST(UlmarUpll, HalvoHasNoDecoderControls)
 {
-    ASSERT_NE(StartRavo(PllBoard(kHalvoId)), 0u);
-    EXPECT_EQ(RavoDevice().GetQVXPLLControl(), nullptr);
-    EXPECT_EQ(RavoDevice().GetQVXControl(), nullptr);
+    ASSERT_NE(PllBoard(kHalvoId).Start(), 0u);
+    EXPECT_EQ(RavoBoard::Device().GetQVXPLLControl(), nullptr);
+    EXPECT_EQ(RavoBoard::Device().GetQVXControl(), nullptr);
     EXPECT_EQ(LogLines("UPLL_CONTROL = 0").size(), 1u);
 }
 
@@ -148,7 +148,7 @@ class UlmarUpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(UlmarUpllSearch, SetClocksProgramsBothRegisters)
 {
     const SearchCase& test = GetParam();
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
     EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, test.mode));
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UlmarUpll, TheProgrammingSequenceIsTracedByIndexAndByOffset)
 {
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
@@ -201,7 +201,7 @@ TEST(UlmarUpll, TheProgrammingSequenceIsTracedByIndexAndByOffset)
 
 TEST(UlmarUpll, ALorvikPartClearsItsControlBitBeforeTheLastHandshake)
 {
-    ASSERT_NE(StartRavo(PllBoard(kLorvikId, {{"3120", "0xFF"}})), 0u);
+    ASSERT_NE(PllBoard(kLorvikId, {{"3120", "0xFF"}}).Start(), 0u);
     EXPECT_TRUE(Pll().UpdateUPLL(1));
     EXPECT_EQ(Register(kLorvikControl), 0xFDu);
     const std::vector<std::string> trace = LoggedRegisterTrace();
@@ -211,8 +211,8 @@ TEST(UlmarUpll, ALorvikPartClearsItsControlBitBeforeTheLastHandshake)
 
 TEST(UlmarUpll, AnAcknowledgeThatNeverComesFailsSilently)
 {
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
-    RavoRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
+    RavoBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().UpdateUPLL(1));
     EXPECT_EQ(LoggedRegisterTrace().size(), 14u) << "the sequence goes on";
     EXPECT_TRUE(LogLines("Time out").empty());
@@ -220,7 +220,7 @@ TEST(UlmarUpll, AnAcknowledgeThatNeverComesFailsSilently)
 
 TEST(UlmarUpll, ThePllCannotBeTurnedOff)
 {
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
     EXPECT_FALSE(Pll().TurnOffUPLL());
     EXPECT_EQ(LogLines("CUlmarQVXPLLControl::TurnOffUPLL() - Not Implemented!!!").size(), 1u);
     EXPECT_TRUE(RegisterWrites(kFuncCntl).empty());
@@ -247,7 +247,7 @@ class UlmarUpllDivider : public testing::TestWithParam<DividerCase> {};
 TEST_P(UlmarUpllDivider, SetDCLKFitsTheDividerOrTheVCO)
 {
     const DividerCase& test = GetParam();
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
     EXPECT_TRUE(Pll().SetUPLLVCO(150000));
     EXPECT_TRUE(Pll().SetDCLK(test.dclk, &test.given, test.setVco));
     std::uint32_t dclk = 0;
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UlmarUpll, SetVCLKLogsItsLabelAndAClockOfZeroIsRefused)
 {
-    ASSERT_NE(StartRavo(PllBoard(kDulmoId)), 0u);
+    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
     const UPLL_POST_DIV divider{1, 1, 2, 0, 0};
     EXPECT_TRUE(Pll().SetVCLK(30000, &divider, true));
     EXPECT_EQ(LogLines("SetVCLK  = 30000, VCO = 150000, diven = 1, hilen = 1, lolen = 2").size(),
@@ -313,9 +313,9 @@ class LorvikGating : public testing::TestWithParam<GatingCase> {};
 TEST_P(LorvikGating, SetQVXClockGatingThroughTheExport)
 {
     const GatingCase& test = GetParam();
-    const DeviceHandle handle =
-        StartRavo(PllBoard(kLorvikId, {{std::to_string(kGatingMode), test.mode},
-                                       {std::to_string(kGatingFields), test.fields}}));
+    const DeviceHandle handle = PllBoard(kLorvikId, {{std::to_string(kGatingMode), test.mode},
+                                                     {std::to_string(kGatingFields), test.fields}})
+                                    .Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetQVXClockGating(handle, test.flags), PRAVIK_RESULT_OK);
     EXPECT_EQ(Register(kGatingMode), test.modeAfter);
@@ -337,14 +337,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LorvikGatingFlags, GetReportsTheModeAndTheFieldsThatAreSet)
 {
-    const DeviceHandle handle = StartRavo(PllBoard(kLorvikId, {{std::to_string(kGatingMode), 1}}));
+    const DeviceHandle handle = PllBoard(kLorvikId, {{std::to_string(kGatingMode), 1}}).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetQVXClockGating(handle, 0x10 | 0x8), PRAVIK_RESULT_OK);
     std::uint32_t flags = 0;
     EXPECT_EQ(PRAVIK_QVX_GetQVXClockGating(handle, &flags), PRAVIK_RESULT_OK);
     EXPECT_EQ(flags, 0x2u | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400);
-    RavoDevice().MMRegWrite32(kGatingMode, 2);
-    RavoDevice().MMRegWrite32(kGatingFields, 0x800);
+    RavoBoard::Device().MMRegWrite32(kGatingMode, 2);
+    RavoBoard::Device().MMRegWrite32(kGatingFields, 0x800);
     EXPECT_EQ(PRAVIK_QVX_GetQVXClockGating(handle, &flags), PRAVIK_RESULT_OK);
     EXPECT_EQ(flags, 0x80u) << "mode 10 adds no mode flag";
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pravik/families/shared/ulmar_qvx_control.h"
-#include "tests/families/sorlen/sorlen_fixture.h"
+#include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -13,14 +13,14 @@ constexpr std::uint32_t kStatus = 15791;
 
 CUlmarQVXControl& Control()
 {
-    return dynamic_cast<CUlmarQVXControl&>(*SorlenDevice().GetQVXControl());
+    return dynamic_cast<CUlmarQVXControl&>(*SorlenBoard::Device().GetQVXControl());
 }
 
 TEST(UlmarQVX, StatusBitsOfTheDecoder)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"15791", "0xA"}, {"15780", "0x1234"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     CUlmarQVXControl& control = Control();
     EXPECT_TRUE(control.GetQVXStatus());
     EXPECT_FALSE(control.IsQVXPoweredOff());
@@ -30,7 +30,7 @@ TEST(UlmarQVX, StatusBitsOfTheDecoder)
     EXPECT_TRUE(control.IsDecodeErrorDetected());
     EXPECT_TRUE(control.ClearDecodeError());
     EXPECT_EQ(LogLines(" CGlentQVXControl::ClearDecodeError() QVX_STATUS = 0xa").size(), 1u);
-    EXPECT_EQ(SorlenRegisters().PeekIndex(kStatus), 0x2u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kStatus), 0x2u);
     // Nothing latched: nothing written.
     EXPECT_TRUE(control.ClearDecodeError());
     EXPECT_EQ(RegisterWrites(kStatus), std::vector<std::uint32_t>{0x2});
@@ -39,9 +39,9 @@ TEST(UlmarQVX, StatusBitsOfTheDecoder)
 
 TEST(UlmarQVX, CountsEachLatchedErrorOnceWhileCounting)
 {
-    TamselBoard board = SorlenBoard();
+    SorlenBoard board;
     board.registers = {{"15791", "0x8"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     CUlmarQVXControl& control = Control();
     const std::size_t lines = LogLines("QVX_STATUS").size();
     EXPECT_FALSE(control.CountDecodeError());

@@ -11,7 +11,7 @@
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -31,7 +31,7 @@ const sim::PciLocation kGpu{0, 1, 0, 0};
 // A Kettar board that can enter BACO, with its I/O BAR and a link word in configuration space.
 TamselBoard BacoBoard()
 {
-    TamselBoard board = StandardBoard(kKettarId);
+    TamselBoard board(kKettarId);
     board.registers = {
         {"5375", "0x80000000"}, {"5397", "0x1"}, {"5393", "0x100"}, {"5371", "0x5A"}};
     board.ioBar = true;
@@ -41,7 +41,7 @@ TamselBoard BacoBoard()
 
 CBacoControl& Baco()
 {
-    CBacoControl* control = TamselDevice().GetBacoControl();
+    CBacoControl* control = TamselBoard::Device().GetBacoControl();
     if (control == nullptr) {
         throw std::logic_error("no BACO control");
     }
@@ -55,13 +55,13 @@ std::uint32_t Config(std::uint16_t offset)
 
 TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
 {
-    ASSERT_NE(StartTamsel(BacoBoard()), 0u);
-    TamselRegisters().PortRegisters().Write(kLinkControl, 0x77);
-    TamselRegisters().PokeIndex(7068, 0x1);  // display controller 0 running
+    ASSERT_NE(BacoBoard().Start(), 0u);
+    TamselBoard::Registers().PortRegisters().Write(kLinkControl, 0x77);
+    TamselBoard::Registers().PokeIndex(7068, 0x1);  // display controller 0 running
 
     EXPECT_TRUE(Baco().Enable());
     EXPECT_TRUE(Baco().Status());
-    EXPECT_TRUE(TamselRegisters().ChipPower().Off());
+    EXPECT_TRUE(TamselBoard::Registers().ChipPower().Off());
     EXPECT_TRUE(LogLines("(Error) CKettarBacoControl").empty());
     // Request, handshake, isolation and clock switch; the power-off request last.
     EXPECT_EQ(RegisterWrites(kBacoControl), (std::vector<std::uint32_t>{0x20, 0xA3, 0xA3, 0xAB}));
@@ -69,18 +69,18 @@ TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
         << "display controller 0 stopped";
     EXPECT_EQ(Config(kConfigMarker), 0xDEADBEEFu);
     EXPECT_EQ(Config(0x04) & 0x7, 0x7u) << "I/O, memory and bus master decode";
-    EXPECT_EQ(TamselDevice().MMRegRead32(kBusControl), 0x3F100u)
+    EXPECT_EQ(TamselBoard::Device().MMRegRead32(kBusControl), 0x3F100u)
         << "the bus interface stays powered";
-    EXPECT_EQ(TamselDevice().MMRegRead32(6212), 0u) << "the chip's registers do not answer";
+    EXPECT_EQ(TamselBoard::Device().MMRegRead32(6212), 0u) << "the chip's registers do not answer";
     EXPECT_EQ(TraceLines("PORT_READ port=0xE034 width=4 affinity=0x1 -> data=0xDEADBEEF").size(),
               1u)
         << "the PCIe pair through the I/O ports";
 
-    TamselRegisters().PortRegisters().Write(kLinkControl, 0);  // lost while the chip was off
+    TamselBoard::Registers().PortRegisters().Write(kLinkControl, 0);  // lost while the chip was off
     EXPECT_TRUE(Baco().DisableWithChipInit());
     EXPECT_FALSE(Baco().Status());
-    EXPECT_FALSE(TamselRegisters().ChipPower().Off());
-    EXPECT_EQ(TamselRegisters().PortRegisters().Read(kLinkControl), 0x77u)
+    EXPECT_FALSE(TamselBoard::Registers().ChipPower().Off());
+    EXPECT_EQ(TamselBoard::Registers().PortRegisters().Read(kLinkControl), 0x77u)
         << "the saved link control";
     EXPECT_EQ(Config(kConfigLink), 0x1234u);
     EXPECT_TRUE(LogLines("(Error) CKettarBacoControl").empty());
@@ -88,9 +88,9 @@ TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
 
 TEST(KettarBaco, AnExitFindsABusInterfaceRegisterThatChanged)
 {
-    ASSERT_NE(StartTamsel(BacoBoard()), 0u);
+    ASSERT_NE(BacoBoard().Start(), 0u);
     ASSERT_TRUE(Baco().Enable());
-    TamselRegisters().PokeIndex(5371, 0x5B);
+    TamselBoard::Registers().PokeIndex(5371, 0x5B);
     EXPECT_FALSE(Baco().DisableWithChipInit());
     EXPECT_FALSE(Baco().Status()) << "the chip left BACO all the same";
     EXPECT_EQ(
@@ -127,7 +127,7 @@ TEST_P(KettarBacoEntry, FailsWithItsLine)
     if (fault.board) {
         fault.board(board);
     }
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     if (fault.arm) {
         fault.arm();
     }
@@ -137,7 +137,7 @@ TEST_P(KettarBacoEntry, FailsWithItsLine)
     EXPECT_EQ(LogLines(std::string("(Error) CKettarBacoControl::Enable() - ") + fault.error).size(),
               1u);
     EXPECT_EQ(Baco().Status(), fault.stillOff);
-    EXPECT_EQ(TamselRegisters().ChipPower().Off(), fault.stillOff);
+    EXPECT_EQ(TamselBoard::Registers().ChipPower().Off(), fault.stillOff);
     if (!fault.stillOff) {
         EXPECT_TRUE(RegisterWrites(6212).empty())
             << "no tests of a chip that is off on a live chip";
@@ -152,38 +152,38 @@ void NeverAcknowledged(Handshake& handshake)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, KettarBacoEntry,
-    testing::Values(EntryFault{"DisplayBlockNeverIdles",
-                               {},
-                               [] { NeverAcknowledged(TamselRegisters().DisplayIdle()); },
-                               "Timed out waiting for the display block",
-                               false,
-                               false},
-                    EntryFault{"SpllNeverLocks",
-                               {},
-                               [] { NeverAcknowledged(TamselRegisters().SpllStatus()); },
-                               "Timed out waiting for PLL status",
-                               false,
-                               true},
-                    EntryFault{
-                        "ChipNeverPowersOff",
-                        {},
-                        [] { TamselRegisters().ChipPower().SetFault(Handshake::Fault::kNever); },
-                        "Incorrect BACO_MODE",
-                        false,
-                        false},
-                    EntryFault{"NoIOPorts",
-                               [](TamselBoard& b) { b.ioBar = false; },
-                               {},
-                               "register access through the I/O ports failed while in BACO",
-                               true,
-                               false}),
+    testing::Values(
+        EntryFault{"DisplayBlockNeverIdles",
+                   {},
+                   [] { NeverAcknowledged(TamselBoard::Registers().DisplayIdle()); },
+                   "Timed out waiting for the display block",
+                   false,
+                   false},
+        EntryFault{"SpllNeverLocks",
+                   {},
+                   [] { NeverAcknowledged(TamselBoard::Registers().SpllStatus()); },
+                   "Timed out waiting for PLL status",
+                   false,
+                   true},
+        EntryFault{"ChipNeverPowersOff",
+                   {},
+                   [] { TamselBoard::Registers().ChipPower().SetFault(Handshake::Fault::kNever); },
+                   "Incorrect BACO_MODE",
+                   false,
+                   false},
+        EntryFault{"NoIOPorts",
+                   [](TamselBoard& b) { b.ioBar = false; },
+                   {},
+                   "register access through the I/O ports failed while in BACO",
+                   true,
+                   false}),
     [](const testing::TestParamInfo<EntryFault>& param) { return std::string(param.param.name); });
 
 TEST(KettarBaco, AMarkerThatDoesNotHoldStopsTheEntryBeforeTheDisplayOrClocks)
 {
     TamselBoard board = BacoBoard();
     board.readOnlyConfig = {kConfigMarker};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_FALSE(Baco().Enable());
     EXPECT_EQ(
         LogLines("(Error) CKettarBacoControl::Enable() - bus interface test before entry failed")
@@ -196,9 +196,9 @@ TEST(KettarBaco, AMarkerThatDoesNotHoldStopsTheEntryBeforeTheDisplayOrClocks)
 
 TEST(KettarBaco, AnExitThatTheChipIgnoresFails)
 {
-    ASSERT_NE(StartTamsel(BacoBoard()), 0u);
+    ASSERT_NE(BacoBoard().Start(), 0u);
     ASSERT_TRUE(Baco().Enable());
-    TamselRegisters().ChipPower().SetFault(Handshake::Fault::kStuck);
+    TamselBoard::Registers().ChipPower().SetFault(Handshake::Fault::kStuck);
     EXPECT_FALSE(Baco().Disable());
     EXPECT_EQ(LogLines("(Error) CKettarBacoControl::Disable() - Incorrect BACO_MODE").size(), 1u);
     EXPECT_TRUE(Baco().Status());
@@ -222,10 +222,10 @@ class KettarBacoBoards : public testing::TestWithParam<BoardCase> {};
 TEST_P(KettarBacoBoards, OnlyCapableKettarAndVimbleBoardsKeepTheControl)
 {
     const BoardCase& test = GetParam();
-    TamselBoard board = StandardBoard(test.deviceId);
+    TamselBoard board(test.deviceId);
     board.registers = {{"5375", test.capable}, {"5397", test.strap}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    EXPECT_EQ(TamselDevice().GetBacoControl() != nullptr, test.control);
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_EQ(TamselBoard::Device().GetBacoControl() != nullptr, test.control);
     const bool deleted = test.deviceId != kOrlinId && !test.control;
     EXPECT_EQ(
         LogLines("CTamselGraphicsDevice:: This board does not support BACO. Delete BACO class.")

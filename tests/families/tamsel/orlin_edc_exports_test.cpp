@@ -50,7 +50,7 @@ TamselBoard EdcBoard(nlohmann::json registers = nlohmann::json::object(),
 DeviceHandle StartOrlin(nlohmann::json registers = nlohmann::json::object(),
                         nlohmann::json mc = nlohmann::json::object())
 {
-    return StartTamsel(EdcBoard(std::move(registers), std::move(mc)));
+    return EdcBoard(std::move(registers), std::move(mc)).Start();
 }
 
 std::string TileName(DeviceHandle handle, std::uint32_t tile)
@@ -91,7 +91,7 @@ std::uint64_t Counter(DeviceHandle handle, std::uint32_t tile, std::uint32_t cou
 
 std::uint32_t TileSelect()
 {
-    return TamselRegisters().PeekIndex(kTileSelect);
+    return TamselBoard::Registers().PeekIndex(kTileSelect);
 }
 
 // The export fails with the control's text on the Error stream.
@@ -116,7 +116,7 @@ TEST(OrlinEDCExports, OnlyOrlinDevicesHaveTheControl)
 // The other members count with the Sorlen generation's control over two tiles.
 TEST(OrlinEDCExports, KettarDevicesCountOverTwoTiles)
 {
-    const DeviceHandle kettar = StartTamsel(StandardBoard(kKettarId));
+    const DeviceHandle kettar = TamselBoard(kKettarId).Start();
     ASSERT_NE(kettar, 0u);
     std::uint32_t tiles = kUntouched;
     EXPECT_EQ(PRAVIK_EDC_GetMCTiles(kettar, &tiles), PRAVIK_RESULT_OK);
@@ -127,14 +127,15 @@ TEST(OrlinEDCExports, KettarDevicesCountOverTwoTiles)
 // The Sorlen generation's control packs the injection register as the Orlin one does.
 TEST(OrlinEDCExports, KettarErrorInjectionIsSetOnBothTilesAndReadFromTileZero)
 {
-    TamselBoard board = StandardBoard(kKettarId);
+    TamselBoard board(kKettarId);
     board.block["mc"] = {{"mcd_registers", {{std::to_string(kErrorInjection), 0x80018001u}}}};
-    const DeviceHandle kettar = StartTamsel(board);
+    const DeviceHandle kettar = board.Start();
     ASSERT_NE(kettar, 0u);
     ASSERT_EQ(PRAVIK_MC_SetEDCWriteErrorInjection(kettar, 0, 0x40, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(kettar, 0, 0x7FE0, 0), PRAVIK_RESULT_OK);
     for (std::uint32_t tile = 0; tile < 2; ++tile) {
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(tile, kErrorInjection), 0x07FE0005u) << tile;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(tile, kErrorInjection), 0x07FE0005u)
+            << tile;
     }
     std::uint32_t setting = 0;
     std::uint32_t enable = 0;
@@ -239,8 +240,8 @@ TEST(OrlinEDCExports, AnEventChoiceProgramsTheTilesMonitorAndRestartsIt)
     const DeviceHandle handle = StartOrlin();
     const std::size_t restarts = RegisterWrites(kPerfMonitorControl).size();
     ASSERT_EQ(PRAVIK_EDC_SetEventID(handle, 1, 4, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekMcdRegister(1, kPerfMonitorEvents), Events(1, 25));
-    EXPECT_EQ(TamselRegisters().PeekMcdRegister(0, kPerfMonitorEvents), Events(21, 1));
+    EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(1, kPerfMonitorEvents), Events(1, 25));
+    EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(0, kPerfMonitorEvents), Events(21, 1));
     EXPECT_EQ(CounterName(handle, 1, 4), "RCNT_CH0");
     EXPECT_EQ(Property(handle, 1, 4), 6u);
     EXPECT_EQ(EventId(handle, 1, 4), 0u);
@@ -249,7 +250,7 @@ TEST(OrlinEDCExports, AnEventChoiceProgramsTheTilesMonitorAndRestartsIt)
                          "perf_id = 0"),
                 SizeIs(1));
     ASSERT_EQ(PRAVIK_EDC_SetEventID(handle, 3, 5, 7), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekMcdRegister(3, kPerfMonitorEvents), Events(0, 25));
+    EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(3, kPerfMonitorEvents), Events(0, 25));
     EXPECT_EQ(CounterName(handle, 3, 5), "WEDC_CH1");
     EXPECT_EQ(TileSelect(), kInitialTileSelect);
 
@@ -277,7 +278,7 @@ TEST(OrlinEDCExports, ALatchCarriesOverflowingCountsIntoTheAccumulator)
 {
     const DeviceHandle handle =
         StartOrlin({{"2547", "0x2"}}, {{"mcd_registers", {{"2599", {0, 0, 0x60, 0}}}}});
-    sim::TamselRegisterBlock& sim = TamselRegisters();
+    sim::TamselRegisterBlock& sim = TamselBoard::Registers();
     EXPECT_EQ(Counter(handle, 2, 4), 0u) << "nothing latched yet";
     sim.PokeMcdRegister(2, kPerfCount0, 0xBFFFFFFF);
     sim.PokeMcdRegister(2, kPerfCount1, 5);
@@ -321,7 +322,7 @@ TEST(OrlinEDCExports, ALatchCarriesOverflowingCountsIntoTheAccumulator)
 TEST(OrlinEDCExports, AResetZeroesEveryTileButRestartsTheHardwareOfOne)
 {
     const DeviceHandle handle = StartOrlin();
-    sim::TamselRegisterBlock& sim = TamselRegisters();
+    sim::TamselRegisterBlock& sim = TamselBoard::Registers();
     for (std::uint32_t tile : {0u, 1u, 2u}) {
         sim.PokeMcdRegister(tile, kPerfCount0, 0xC0000000 + tile);
         ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, tile), PRAVIK_RESULT_OK);
@@ -354,7 +355,7 @@ TEST(OrlinEDCExports, QualityCheckAndTrainingWordsOfEachTile)
                                                   {"4", {0, 0, 0xAB12CD34, 0}},
                                                   {"5", {0, 0x00071234, 0, 0}},
                                                   {"8", {0, 0, 0, 42}}}}});
-    sim::TamselRegisterBlock& sim = TamselRegisters();
+    sim::TamselRegisterBlock& sim = TamselBoard::Registers();
     std::uint32_t value = kUntouched;
     ASSERT_EQ(PRAVIK_MC_GetQualityCheckControl(handle, 1, 2, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0xCDu);
@@ -410,7 +411,7 @@ TEST(OrlinEDCExports, QualityCheckCountersOfEachSubChannel)
         {3, 3, 11, 0x5, 0xF0000000},    {6, 4, 11, 0xC, 0x000F0000},
         {5, 4, 11, 0x5, 0x0F000000},    {7, 3, 11, 0x5, 0xF0000000},
     };
-    sim::TamselRegisterBlock& sim = TamselRegisters();
+    sim::TamselRegisterBlock& sim = TamselBoard::Registers();
     for (const SubChannelCase& c : cases) {
         SCOPED_TRACE("sub-channel " + std::to_string(c.subChannel) + ", kind " +
                      std::to_string(c.kind));
@@ -445,7 +446,8 @@ TEST(OrlinEDCExports, ErrorInjectionIsSetOnEveryTileAndReadFromTileZero)
         StartOrlin({}, {{"mcd_registers", {{std::to_string(kErrorInjection), 0x80018001u}}}});
     ASSERT_EQ(PRAVIK_MC_SetEDCWriteErrorInjection(handle, 0, 0x40, 1), PRAVIK_RESULT_OK);
     for (std::uint32_t tile = 0; tile < 4; ++tile) {
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(tile, kErrorInjection), 0x80010005u) << tile;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(tile, kErrorInjection), 0x80010005u)
+            << tile;
     }
     std::uint32_t setting = 0;
     std::uint32_t enable = 0;
@@ -458,12 +460,13 @@ TEST(OrlinEDCExports, ErrorInjectionIsSetOnEveryTileAndReadFromTileZero)
 
     ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(handle, 0, 0x7FE0, 0), PRAVIK_RESULT_OK);
     for (std::uint32_t tile = 0; tile < 4; ++tile) {
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(tile, kErrorInjection), 0x07FE0005u) << tile;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(tile, kErrorInjection), 0x07FE0005u)
+            << tile;
     }
     ASSERT_EQ(PRAVIK_MC_GetEDCReadErrorInjection(handle, 0, &setting, &enable), PRAVIK_RESULT_OK);
     EXPECT_EQ(setting, 0x7FE0u);
     EXPECT_EQ(enable, 0u);
-    TamselRegisters().PokeMcdRegister(1, kErrorInjection, 0);
+    TamselBoard::Registers().PokeMcdRegister(1, kErrorInjection, 0);
     ASSERT_EQ(PRAVIK_MC_GetEDCWriteErrorInjection(handle, 0, &setting, &enable), PRAVIK_RESULT_OK);
     EXPECT_EQ(setting, 0x40u) << "read from tile 0";
     EXPECT_EQ(TileSelect(), kInitialTileSelect);
@@ -475,21 +478,21 @@ TEST(OrlinEDCExports, ErrorInjectionIsSetOnEveryTileAndReadFromTileZero)
 TamselBoard TrainingTimeBoard(std::uint16_t referenceClock)
 {
     TamselBoard board = EdcBoard();
-    board.image = TamselImage(kOrlinId, referenceClock);
+    board.image = TamselBoard::Image(kOrlinId, referenceClock);
     board.block["smc_ram"] = {{"264", 0x2000}, {"8308", 5}};
     return board;
 }
 
 TEST(OrlinEDCExports, TheLongestTrainingInPeriodsOfTheReferenceClock)
 {
-    const DeviceHandle handle = StartTamsel(TrainingTimeBoard(10000));
+    const DeviceHandle handle = TrainingTimeBoard(10000).Start();
     struct {
         std::uint32_t divider;
         std::uint32_t unit;
         std::uint32_t maximum;
     } const cases[] = {{0x1FF, 10, 50}, {0x200, 40, 200}};
     for (const auto& c : cases) {
-        TamselRegisters().PokeIndex(408, c.divider);
+        TamselBoard::Registers().PokeIndex(408, c.divider);
         std::uint32_t maximum = 0;
         std::uint32_t unit = 0;
         ASSERT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &unit), PRAVIK_RESULT_OK);
@@ -498,16 +501,16 @@ TEST(OrlinEDCExports, TheLongestTrainingInPeriodsOfTheReferenceClock)
     }
     EXPECT_THAT(LogLines("MCLK_SWITCH_MAX = 5"), SizeIs(2));
     ASSERT_EQ(PRAVIK_MC_MaxTrainigTimeReset(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().Smc().Memory().Read(0x2074), 5u) << "only reset 1 resets";
+    EXPECT_EQ(TamselBoard::Registers().Smc().Memory().Read(0x2074), 5u) << "only reset 1 resets";
     ASSERT_EQ(PRAVIK_MC_MaxTrainigTimeReset(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().Smc().Memory().Read(0x2074), 0u);
-    EXPECT_EQ(TamselRegisters().Smc().Memory().Read(0x108), 0x2000u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Memory().Read(0x2074), 0u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Memory().Read(0x108), 0x2000u);
 }
 
 TEST(OrlinEDCExports, AReferenceClockBelowItsDividerGivesNoTrainingTime)
 {
-    const DeviceHandle handle = StartTamsel(TrainingTimeBoard(3));
-    TamselRegisters().PokeIndex(408, 0x200);
+    const DeviceHandle handle = TrainingTimeBoard(3).Start();
+    TamselBoard::Registers().PokeIndex(408, 0x200);
     std::uint32_t maximum = kUntouched;
     std::uint32_t unit = kUntouched;
     EXPECT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &unit), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -515,7 +518,7 @@ TEST(OrlinEDCExports, AReferenceClockBelowItsDividerGivesNoTrainingTime)
     EXPECT_EQ(unit, kUntouched);
     EXPECT_THAT(LogLines("COrlinEDCControl::GetMaxTrainigTime() - reference clock 3 too low"),
                 SizeIs(1));
-    TamselRegisters().PokeIndex(408, 0);
+    TamselBoard::Registers().PokeIndex(408, 0);
     ASSERT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &unit), PRAVIK_RESULT_OK);
     EXPECT_EQ(unit, 33333u);
     EXPECT_EQ(maximum, 5 * 33333u);
@@ -526,14 +529,14 @@ TEST(OrlinEDCControl, ItsEndRestoresTheTileSelectAndEndsTheOutlierTests)
 {
     ASSERT_NE(StartOrlin(), 0u);
     {
-        COrlinEDCControl control(&TamselDevice(), 4);
+        COrlinEDCControl control(&TamselBoard::Device(), 4);
         ASSERT_TRUE(control.OutlierInit(1, "ended.txt", 0));
         control.GetMCTrainCount(1);
         ASSERT_EQ(TileSelect(), orlin_mc::TileSelectOf(1));
     }
     EXPECT_EQ(TileSelect(), kInitialTileSelect);
     EXPECT_EQ(LinesOf("ended.txt").size(), 4 * 54u) << "the summary of four MCDs";
-    EXPECT_THROW(COrlinEDCControl(&TamselDevice(), 5), std::invalid_argument);
+    EXPECT_THROW(COrlinEDCControl(&TamselBoard::Device(), 5), std::invalid_argument);
 }
 
 }  // namespace

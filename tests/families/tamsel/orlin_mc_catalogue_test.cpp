@@ -17,26 +17,26 @@ constexpr std::uint32_t kSeqControl = 2597;
 
 DeviceHandle StartMemory(std::uint32_t misc0)
 {
-    return StartTamsel(OrlinMcBoard({{"2688", misc0}, {"2048", 0x12}, {"2088", 0x102}}));
+    return OrlinMcBoard({{"2688", misc0}, {"2048", 0x12}, {"2088", 0x102}}).Start();
 }
 
 void PokeSeqControl()
 {
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        TamselRegisters().PokeMcdRegister(mcd, kSeqControl, 0x500 + mcd);
+        TamselBoard::Registers().PokeMcdRegister(mcd, kSeqControl, 0x500 + mcd);
     }
 }
 
 void ExpectCallerSelection()
 {
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kTileSelect), 0x102u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
 }
 
 TEST(OrlinMcCatalogue, ReadRegReachesATrainingWordOnlyWhereTheTableNamesOne)
 {
     ASSERT_NE(StartMemory(kGddr5Misc0), 0u);
-    TamselRegisters().PokeTrainingWord(1, 1, 0xD1D1);
+    TamselBoard::Registers().PokeTrainingWord(1, 1, 0xD1D1);
     std::uint32_t value = 0;
     ASSERT_TRUE(OrlinMc().ReadReg(0x1, &value));
     EXPECT_EQ(value, 0xD1D1u) << "MC_IO_DEBUG_UP_1 under the caller's MCD 1";
@@ -45,14 +45,14 @@ TEST(OrlinMcCatalogue, ReadRegReachesATrainingWordOnlyWhereTheTableNamesOne)
     EXPECT_EQ(value, 0x501u) << "no MCD is selected for a row with one";
     ExpectCallerSelection();
     ASSERT_TRUE(OrlinMc().WriteReg(0x1, 0xAB));
-    EXPECT_EQ(TamselRegisters().PeekTrainingWord(1, 1), 0xABu);
+    EXPECT_EQ(TamselBoard::Registers().PeekTrainingWord(1, 1), 0xABu);
 }
 
 TEST(OrlinMcCatalogue, OnOtherMemoryTheSameOffsetIsARegister)
 {
     ASSERT_NE(StartMemory(kDdr3Misc0), 0u);
-    TamselRegisters().PokeTrainingWord(1, 1, 0xD1D1);
-    TamselRegisters().PokeIndex(0, 0x5150);
+    TamselBoard::Registers().PokeTrainingWord(1, 1, 0xD1D1);
+    TamselBoard::Registers().PokeIndex(0, 0x5150);
     std::uint32_t value = 0;
     ASSERT_TRUE(OrlinMc().ReadReg(0x1, &value));
     EXPECT_EQ(value, 0x5150u) << "register 0x1 >> 2";
@@ -111,9 +111,9 @@ TEST(OrlinMcCatalogue, WriteRegListWritesReadsBackAndSyncsOnlyAfterAWrite)
     count = 2;
     ASSERT_TRUE(OrlinMc().WriteRegList(offsets, selects, values, &count));
     EXPECT_EQ(count, 2u);
-    EXPECT_EQ(TamselRegisters().PeekMcdRegister(2, kSeqControl), 0x77u);
-    EXPECT_EQ(TamselRegisters().PeekMcdRegister(1, kSeqControl), 0u);
-    EXPECT_EQ(TamselRegisters().PeekTrainingWord(1, 1), 0x88u);
+    EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(2, kSeqControl), 0x77u);
+    EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(1, kSeqControl), 0u);
+    EXPECT_EQ(TamselBoard::Registers().PeekTrainingWord(1, 1), 0x88u);
     EXPECT_EQ(RegisterWrites(2647).size(), 12u) << "one clock sync";
     ExpectCallerSelection();
 }
@@ -122,7 +122,7 @@ TEST(OrlinMcCatalogue, AGroupIsReadInTableOrderUpToTheCapacity)
 {
     ASSERT_NE(StartMemory(kDdr3Misc0), 0u);
     for (std::uint32_t lane = 0; lane < 8; ++lane) {
-        TamselRegisters().PokeTrainingWord(1, 0x120 + lane, 0x40 + lane);
+        TamselBoard::Registers().PokeTrainingWord(1, 0x120 + lane, 0x40 + lane);
     }
     std::uint32_t offsets[8] = {}, selects[8] = {}, values[8] = {};
     std::uint32_t count = 8;
@@ -154,8 +154,8 @@ TEST(OrlinMcCatalogue, WriteRegGroupReachesEachMcdOfTheGroup)
     ASSERT_TRUE(OrlinMc().WriteRegGroup(0x2A4C, 0x3210, offsets, selects, 0, &count));
     EXPECT_EQ(count, 4u);
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(mcd, 0x2A4C / 4), 0x3210u) << mcd;
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(mcd, 0x2A50 / 4), 0u) << mcd;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(mcd, 0x2A4C / 4), 0x3210u) << mcd;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(mcd, 0x2A50 / 4), 0u) << mcd;
         EXPECT_EQ(selects[mcd], mcd << 8);
     }
     EXPECT_TRUE(RegisterWrites(2647).empty()) << "no clock sync";
@@ -166,10 +166,10 @@ TEST(OrlinMcCatalogue, FrameBufferDwordsGoThroughTheWindow)
 {
     ASSERT_NE(StartMemory(kGddr5Misc0), 0u);
     OrlinMc().WriteIndirectReg(0x10000, 0, 0xFEEDu);
-    EXPECT_EQ(TamselRegisters().VideoMemory().Peek(0x10000), 0xFEEDu);
+    EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x10000), 0xFEEDu);
     EXPECT_EQ(RegisterWrites(0).back(), 0x80010000u);
     EXPECT_EQ(RegisterWrites(6).back(), 0u);
-    TamselRegisters().VideoMemory().Poke(0x8000000 + 0x20, 0x1234);  // 128 MB up
+    TamselBoard::Registers().VideoMemory().Poke(0x8000000 + 0x20, 0x1234);  // 128 MB up
     EXPECT_EQ(OrlinMc().ReadIndirectReg(0x8000020, 0), 0x1234u);
     OrlinMc().ReadIndirectReg(0x20, 1);
     EXPECT_EQ(RegisterWrites(6).back(), 2u) << "bits 62:31 of the offset";

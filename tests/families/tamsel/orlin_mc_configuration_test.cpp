@@ -31,12 +31,13 @@ TEST(OrlinMcConfiguration, ItemsReadTheGeometryFields)
 {
     // Banks 2 + 1, rank, rows 10 + 3, columns 8 + 2; channel code 1, fields 1, 2, 3; bank map
     // nibbles 0-4; the type DDR3 of vendor 6.
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0},
-                                        {"2520", 0x9D},
-                                        {"2049", 0x1321},
-                                        {"2519", 0x43210},
-                                        {"2057", 0x12345},
-                                        {"5386", 512}})),
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0},
+                            {"2520", 0x9D},
+                            {"2049", 0x1321},
+                            {"2519", 0x43210},
+                            {"2057", 0x12345},
+                            {"5386", 512}})
+                  .Start(),
               0u);
     const std::vector<std::uint32_t> expected = {
         512,        0,         1u << (1 + 3 + 2 + 1 + 1 + 2),
@@ -66,8 +67,7 @@ class OrlinMcChannelWidth : public testing::TestWithParam<WidthCase> {};
 
 TEST_P(OrlinMcChannelWidth, SixteenBitChannelsWinOverSixtyFourBitOnes)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2520", GetParam().ramConfig}, {"2688", 0x30000000}})),
-              0u);
+    ASSERT_NE(OrlinMcBoard({{"2520", GetParam().ramConfig}, {"2688", 0x30000000}}).Start(), 0u);
     EXPECT_EQ(Config(11), GetParam().width);
     EXPECT_EQ(Config(21), 0x31u) << "GDDR3";
 }
@@ -95,9 +95,9 @@ class OrlinMcSetConfig : public testing::TestWithParam<SetCase> {};
 TEST_P(OrlinMcSetConfig, ChangesOneFieldOrRefusesWithoutAWrite)
 {
     const SetCase& test = GetParam();
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2048", 0xF}, {"2088", 0xF}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2048", 0xF}, {"2088", 0xF}}).Start(), 0u);
     EXPECT_EQ(OrlinMc().SetConfig(test.item, test.value), test.accepted);
-    EXPECT_EQ(TamselRegisters().PeekIndex(test.reg), test.expected);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(test.reg), test.expected);
     if (!test.accepted) {
         EXPECT_TRUE(RegisterWrites(test.reg).empty());
     }
@@ -126,40 +126,41 @@ INSTANTIATE_TEST_SUITE_P(Items, OrlinMcSetConfig,
 
 TEST(OrlinMcConfiguration, ColumnAndBankBitsKeepTheSequencerEqual)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2048", 0xF}, {"2088", 0xF}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2048", 0xF}, {"2088", 0xF}}).Start(), 0u);
     ASSERT_TRUE(OrlinMc().SetConfig(6, 9));
     ASSERT_TRUE(OrlinMc().SetConfig(9, 3));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kRamConfig), 0x41u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kRamConfig), 0x41u);
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        EXPECT_EQ(TamselRegisters().PeekMcdRegister(mcd, 2597), 0x5u) << mcd;
+        EXPECT_EQ(TamselBoard::Registers().PeekMcdRegister(mcd, 2597), 0x5u) << mcd;
     }
 }
 
 TEST(OrlinMcConfiguration, GetChannelSpellsTheRemapEntries)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2049", 0x2000}, {"2050", 0x688}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2049", 0x2000}, {"2050", 0x688}}).Start(), 0u);
     char text[17] = {};
     ASSERT_TRUE(OrlinMc().GetChannel(text));
     EXPECT_STREQ(text, "A0A1B0B1");
-    TamselRegisters().PokeIndex(kRamConfig, 0x100);
+    TamselBoard::Registers().PokeIndex(kRamConfig, 0x100);
     ASSERT_TRUE(OrlinMc().GetChannel(text));
     EXPECT_STREQ(text, "") << "64-bit channels";
 }
 
 TEST(OrlinMcConfiguration, SetChannelProgramsTheMapsAndKeepsVideoMemory)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2048", 0x12}, {"2088", 0x102}, {"2520", 0x100}})), 0u);
-    TamselRegisters().VideoMemory().Poke(0x3FFC, 0xABCD);
+    ASSERT_NE(OrlinMcBoard({{"2048", 0x12}, {"2088", 0x102}, {"2520", 0x100}}).Start(), 0u);
+    TamselBoard::Registers().VideoMemory().Poke(0x3FFC, 0xABCD);
     ASSERT_TRUE(OrlinMc().SetChannel("a0B0c0D0"));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kBankMap), 0x65432u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kChannelMap), 0x2F10u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kBankMap), 0x65432u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kChannelMap), 0x2F10u);
     // Entries 0, 2, 4, 6, then 1, 3, 5, 7.
-    EXPECT_EQ(TamselRegisters().PeekIndex(kChannelRemap), 0xF59D10u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kRamConfig), 0u) << "32-bit channels";
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMemorySize), 1u << (0 + 2 + 2)) << "the geometry's size";
-    EXPECT_EQ(TamselRegisters().VideoMemory().Peek(0x3FFC), 0xABCDu);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kTileSelect), 0x102u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kChannelRemap), 0xF59D10u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kRamConfig), 0u) << "32-bit channels";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMemorySize), 1u << (0 + 2 + 2))
+        << "the geometry's size";
+    EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x3FFC), 0xABCDu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
     char text[17] = {};
     ASSERT_TRUE(OrlinMc().GetChannel(text));
     EXPECT_STREQ(text, "A0B0C0D0");
@@ -167,15 +168,15 @@ TEST(OrlinMcConfiguration, SetChannelProgramsTheMapsAndKeepsVideoMemory)
 
 TEST(OrlinMcConfiguration, SetChannelWithACountOnlySetsTheChannelCode)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2049", 0x321}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2049", 0x321}}).Start(), 0u);
     ASSERT_TRUE(OrlinMc().SetChannel("4"));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kChannelMap), 0x2321u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kChannelMap), 0x2321u);
     EXPECT_TRUE(RegisterWrites(kChannelRemap).empty());
 }
 
 TEST(OrlinMcConfiguration, SetChannelRefusesMalformedTextsBeforeTouchingAnything)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({})), 0u);
+    ASSERT_NE(OrlinMcBoard({}).Start(), 0u);
     const std::size_t windowWrites = RegisterWrites(0).size();
     for (const char* text : {"", "A0A0", "A0B", "E0", "A2", "A0B0C0", "AX"}) {
         EXPECT_FALSE(OrlinMc().SetChannel(text)) << text;
@@ -201,13 +202,14 @@ TEST_P(OrlinMcProbe, FindsTheMemoryThatHoldsItsMarkers)
     const ProbeCase& test = GetParam();
     TamselBoard board = OrlinMcBoard({{"2520", test.ramConfig}, {"2049", test.channelMap}},
                                      {{"vram_mb", test.vramMb}});
-    ASSERT_NE(StartTamsel(board), 0u);
-    TamselRegisters().VideoMemory().Poke(0x10000, 0x600D);
-    TamselRegisters().VideoMemory().Poke(0x100000 - 0x100, 0xBEEF);
+    ASSERT_NE(board.Start(), 0u);
+    TamselBoard::Registers().VideoMemory().Poke(0x10000, 0x600D);
+    TamselBoard::Registers().VideoMemory().Poke(0x100000 - 0x100, 0xBEEF);
     EXPECT_EQ(Config(2), test.expected);
-    EXPECT_EQ(TamselRegisters().VideoMemory().Peek(0x10000), 0x600Du) << "the window is given back";
-    EXPECT_EQ(TamselRegisters().VideoMemory().Peek(0x100000 - 0x100), 0xBEEFu);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0u);
+    EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x10000), 0x600Du)
+        << "the window is given back";
+    EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x100000 - 0x100), 0xBEEFu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/families/tamsel/orlin_mc_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 
 // Simulated Orlin boards for the memory-controller control: the registers the board starts
 // with (by dword index) and the memory controller's own parameters (per-MCD registers, training
@@ -22,7 +22,7 @@ inline constexpr std::uint32_t kDdr3Misc0 = 0xB0000600;   // DDR3 of vendor 6
 inline TamselBoard OrlinMcBoard(nlohmann::json registers,
                                 nlohmann::json mc = nlohmann::json::object())
 {
-    TamselBoard board = StandardBoard(kOrlinId);
+    TamselBoard board(kOrlinId);
     board.registers = std::move(registers);
     board.block["mc"] = std::move(mc);
     return board;
@@ -30,7 +30,7 @@ inline TamselBoard OrlinMcBoard(nlohmann::json registers,
 
 inline COrlinMcControl& OrlinMc()
 {
-    auto* control = dynamic_cast<COrlinMcControl*>(TamselDevice().GetMCControl());
+    auto* control = dynamic_cast<COrlinMcControl*>(TamselBoard::Device().GetMCControl());
     if (control == nullptr) {
         throw std::logic_error("the device has no Orlin memory-controller control");
     }

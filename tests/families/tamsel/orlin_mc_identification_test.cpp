@@ -38,9 +38,10 @@ class OrlinMemoryIdentification : public testing::TestWithParam<MemoryCase> {};
 TEST_P(OrlinMemoryIdentification, TypeVendorAndLatenciesFollowTheModeRegisters)
 {
     const MemoryCase& test = GetParam();
-    ASSERT_NE(StartTamsel(OrlinMcBoard(
-                  {{"2688", test.misc0}, {"2689", 0xABCD0000 | test.mr0}, {"2690", test.mr2}})),
-              0u);
+    ASSERT_NE(
+        OrlinMcBoard({{"2688", test.misc0}, {"2689", 0xABCD0000 | test.mr0}, {"2690", test.mr2}})
+            .Start(),
+        0u);
     const COrlinMcControl::MemoryConfiguration& memory = OrlinMc().Memory();
     EXPECT_STREQ(memory.typeName, test.type);
     EXPECT_STREQ(memory.vendorName, test.vendor);
@@ -81,18 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OrlinMcIdentification, GeometryAndAsicLatenciesComeFromTheControllerUnderAllMcds)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2048", 0x12},
-                                        {"2088", 0x102},
-                                        {"2688", kGddr5Misc0},
-                                        {"2520", 0x6},         // bank bits 4, rank 1
-                                        {"2049", 0x2000},      // channel code 2
-                                        {"2598", 0x4000},      // ASIC burst code 2
-                                        {"2685", 0x10000},     // primary timings
-                                        {"2601", 0x0B000000},  // CAS 11
-                                        {"2716", 0x03000000},
-                                        {"2607", 0x50},  // (5 + 1) / 2
-                                        {"2719", 0xF0},
-                                        {"2648", 0x8}})),  // + 2
+    ASSERT_NE(OrlinMcBoard({{"2048", 0x12},
+                            {"2088", 0x102},
+                            {"2688", kGddr5Misc0},
+                            {"2520", 0x6},         // bank bits 4, rank 1
+                            {"2049", 0x2000},      // channel code 2
+                            {"2598", 0x4000},      // ASIC burst code 2
+                            {"2685", 0x10000},     // primary timings
+                            {"2601", 0x0B000000},  // CAS 11
+                            {"2716", 0x03000000},
+                            {"2607", 0x50},  // (5 + 1) / 2
+                            {"2719", 0xF0},
+                            {"2648", 0x8}})
+                  .Start(),  // + 2
               0u);
     const COrlinMcControl::MemoryConfiguration& memory = OrlinMc().Memory();
     EXPECT_EQ(memory.bankBits, 4u);
@@ -106,18 +108,19 @@ TEST(OrlinMcIdentification, GeometryAndAsicLatenciesComeFromTheControllerUnderAl
               (std::vector<std::uint32_t>{0xF, 0x102, 0x001, 0x102, 0x102, 0x102, 0x204, 0x102,
                                           0x308, 0x102}));
     EXPECT_EQ(RegisterWrites(kMcConfig), (std::vector<std::uint32_t>{0xF, 0x12}));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kTileSelect), 0x102u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
 }
 
 TEST(OrlinMcIdentification, TheLowPowerTimingSetGivesTheLatenciesWhenSelected)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0},
-                                        {"2685", 0},
-                                        {"2601", 0x0B000000},
-                                        {"2716", 0x07000000},
-                                        {"2607", 0x50},
-                                        {"2719", 0x30}})),
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0},
+                            {"2685", 0},
+                            {"2601", 0x0B000000},
+                            {"2716", 0x07000000},
+                            {"2607", 0x50},
+                            {"2719", 0x30}})
+                  .Start(),
               0u);
     EXPECT_EQ(OrlinMc().Memory().asicCasLatency, 7u);
     EXPECT_EQ(OrlinMc().Memory().asicWriteLatency, 2u);
@@ -138,10 +141,11 @@ class OrlinStrobeMode : public testing::TestWithParam<StrobeCase> {};
 TEST_P(OrlinStrobeMode, BitTwentyOneAndTheClockThresholdChooseIt)
 {
     const StrobeCase& test = GetParam();
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0},
-                                        {"2690", test.mr23},
-                                        {"2713", test.threshold << 16},
-                                        {"2714", test.clockCode << 24}})),
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0},
+                            {"2690", test.mr23},
+                            {"2713", test.threshold << 16},
+                            {"2714", test.clockCode << 24}})
+                  .Start(),
               0u);
     EXPECT_EQ(OrlinMc().Memory().strobeMode, test.mode);
     EXPECT_EQ(OrlinMc().Memory().strobeModeRegister, test.modeRegister);
@@ -167,7 +171,7 @@ class OrlinCatalogueChoice : public testing::TestWithParam<CatalogueCase> {};
 TEST_P(OrlinCatalogueChoice, GddrFiveTakesTheLargerTable)
 {
     const CatalogueCase& test = GetParam();
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", test.misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", test.misc0}}).Start(), 0u);
     std::vector<std::uint32_t> offsets(200);
     std::vector<std::uint32_t> selects(200);
     std::uint32_t count = 200;
@@ -187,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, OrlinCatalogueChoice,
 
 TEST(OrlinMcIdentification, CloneKeepsTheDeviceAndWhatTheConstructionRead)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0}}).Start(), 0u);
     const std::size_t writes = RegisterWrites(kTileSelect).size();
     std::unique_ptr<CMcControl> copy = OrlinMc().Clone();
     auto* orlin = dynamic_cast<COrlinMcControl*>(copy.get());
@@ -202,8 +206,8 @@ TEST(OrlinMcIdentification, CloneKeepsTheDeviceAndWhatTheConstructionRead)
 
 TEST(OrlinMcIdentification, EveryTamselChipBuildsTheControl)
 {
-    ASSERT_NE(StartTamsel(StandardBoard(kKettarId)), 0u);
-    EXPECT_NE(dynamic_cast<COrlinMcControl*>(TamselDevice().GetMCControl()), nullptr);
+    ASSERT_NE(TamselBoard(kKettarId).Start(), 0u);
+    EXPECT_NE(dynamic_cast<COrlinMcControl*>(TamselBoard::Device().GetMCControl()), nullptr);
     EXPECT_FALSE(LogLines("== MC control ==").empty());
 }
 

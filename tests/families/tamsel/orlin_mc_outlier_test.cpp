@@ -45,8 +45,9 @@ DeviceHandle StartWithChannels(const std::vector<std::uint32_t>& entries)
     for (std::size_t i = 0; i < entries.size(); ++i) {
         remap |= entries[i] << (3 * i);
     }
-    return StartTamsel(OrlinMcBoard({{std::to_string(kSharedChannelMap), code << 12},
-                                     {std::to_string(kSharedChannelRemap), remap}}));
+    return OrlinMcBoard({{std::to_string(kSharedChannelMap), code << 12},
+                         {std::to_string(kSharedChannelRemap), remap}})
+        .Start();
 }
 
 // The training word whose fields are the phases, each with bits 7:6 set (not part of a phase).
@@ -60,21 +61,22 @@ void SeedPhases(std::uint32_t mcd)
 {
     for (std::uint32_t w = 256; w < 320; ++w) {
         const auto phase = [&](std::uint32_t f) { return (w + f + 7 * mcd) % 64; };
-        TamselRegisters().PokeTrainingWord(mcd, w,
-                                           PhaseWord(phase(0), phase(1), phase(2), phase(3)));
+        TamselBoard::Registers().PokeTrainingWord(
+            mcd, w, PhaseWord(phase(0), phase(1), phase(2), phase(3)));
     }
 }
 
 // Field f of the MCD's training word w set to the phase.
 void SetPhase(std::uint32_t mcd, std::uint32_t w, unsigned f, std::uint32_t phase)
 {
-    const std::uint32_t word = TamselRegisters().PeekTrainingWord(mcd, w);
-    TamselRegisters().PokeTrainingWord(mcd, w, (word & ~(0x3Fu << (8 * f))) | (phase << (8 * f)));
+    const std::uint32_t word = TamselBoard::Registers().PeekTrainingWord(mcd, w);
+    TamselBoard::Registers().PokeTrainingWord(mcd, w,
+                                              (word & ~(0x3Fu << (8 * f))) | (phase << (8 * f)));
 }
 
 std::uint32_t Phase(std::uint32_t mcd, std::uint32_t w, unsigned f)
 {
-    return (TamselRegisters().PeekTrainingWord(mcd, w) >> (8 * f)) & 0x3F;
+    return (TamselBoard::Registers().PeekTrainingWord(mcd, w) >> (8 * f)) & 0x3F;
 }
 
 void Capture(DeviceHandle handle, std::uint32_t id, std::uint32_t runs = 1)
@@ -203,9 +205,10 @@ TEST(OrlinMcOutlier, EachLaneMovesAgainstItsClockReference)
     SetPhase(0, 258, 1, 1);                     // Rx0Dq lane 9 alone, 62 to 1
     SetPhase(0, 314, 2, 1);                     // the reference Tx1Wck lane 2, 62 to 1
     SetPhase(0, 299, 1, Phase(0, 299, 1) + 7);  // Tx0Ck lane 1
-    TamselRegisters().PokeTrainingWord(0, 300, TamselRegisters().PeekTrainingWord(0, 300) ^ 0xC0);
+    TamselBoard::Registers().PokeTrainingWord(
+        0, 300, TamselBoard::Registers().PeekTrainingWord(0, 300) ^ 0xC0);
     for (std::uint32_t w = 256; w < 320; ++w) {
-        TamselRegisters().PokeTrainingWord(2, w, PhaseWord(w % 64, 1, 2, 3));
+        TamselBoard::Registers().PokeTrainingWord(2, w, PhaseWord(w % 64, 1, 2, 3));
     }
     Capture(handle, 5);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);

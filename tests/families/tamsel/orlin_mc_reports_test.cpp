@@ -35,7 +35,7 @@ std::string Console(const std::function<void()>& report)
 
 TEST(OrlinMcReports, HelpPrintsTheOptionsAndTheInternalOnesOnRequest)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({})), 0u);
+    ASSERT_NE(OrlinMcBoard({}).Start(), 0u);
     const std::vector<std::string> lines = ConsoleLines([] { EXPECT_TRUE(OrlinMc().Help(0)); });
     ASSERT_EQ(lines.size(), 49u);
     EXPECT_EQ(lines[0], "MC Functions");
@@ -68,7 +68,7 @@ struct SettingCase {
 TEST(OrlinMcReports, SettingTextsDecodeEachKind)
 {
     // GDDR5 with MR1 bits 1:0 = 2 (drive 44 ohm) and bits 3:2 = 1 (termination 60 ohm).
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0}, {"2689", 0x00060000}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0}, {"2689", 0x00060000}}).Start(), 0u);
     const SettingCase cases[] = {
         {9, 1, 6, "-20mV  "},    {0, 0, 6, "+70mV  "},    {0, 0, 4, "66/44"},
         {0, 0, 5, "060 Ohm   "}, {3, 0, 1, "080 Ohm   "}, {3, 1, 1, "OPEN      "},
@@ -88,8 +88,8 @@ TEST(OrlinMcReports, SettingTextsDecodeEachKind)
 TEST(OrlinMcReports, DramDriveAndTerminationOfDdr3FollowMr1AndTheRank)
 {
     // MR1 bits 9 and 2 (n = 5: 30 ohm, halved by the rank bit), bit 1 (34 ohm).
-    ASSERT_NE(
-        StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0}, {"2689", 0x02060000}, {"2520", 0x4}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0}, {"2689", 0x02060000}, {"2520", 0x4}}).Start(),
+              0u);
     EXPECT_EQ(Console([] { OrlinMc().PrintSettingText(0, 0, 4); }), "034 Ohm   ");
     EXPECT_EQ(Console([] { OrlinMc().PrintSettingText(0, 0, 5); }), "015 Ohm   ");
 }
@@ -97,17 +97,18 @@ TEST(OrlinMcReports, DramDriveAndTerminationOfDdr3FollowMr1AndTheRank)
 TEST(OrlinMcReports, AcParametersOfGddr5)
 {
     // Primary timings; RAS, CAS, MISC, MISC2 2600-2603; MR0 0x0354 (CAS 15, WL 4, WR 7).
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0},
-                                        {"2685", 0x10000},
-                                        {"2689", 0x0354},
-                                        {"2520", 0x1},         // 8 banks
-                                        {"2598", 0x00034000},  // burst code 2, DLL count 3
-                                        {"2600", 0x2A305C05},  // RAS
-                                        {"2601", 0x0B0A0000},  // CAS 11, bits 20:16 = 10
-                                        {"2602", 0x03240010},  // MISC: tRP 8 + 1, tRFC, tWR
-                                        {"2604", 0x00003500},  // tPDIX 3, tCKE 5
-                                        {"2699", 0x0200}},     // MR4 bit 9: no tCRCRL
-                                       {{"mcd_registers", {{"2603", 0x00052300}}}})),  // MISC2
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0},
+                            {"2685", 0x10000},
+                            {"2689", 0x0354},
+                            {"2520", 0x1},         // 8 banks
+                            {"2598", 0x00034000},  // burst code 2, DLL count 3
+                            {"2600", 0x2A305C05},  // RAS
+                            {"2601", 0x0B0A0000},  // CAS 11, bits 20:16 = 10
+                            {"2602", 0x03240010},  // MISC: tRP 8 + 1, tRFC, tWR
+                            {"2604", 0x00003500},  // tPDIX 3, tCKE 5
+                            {"2699", 0x0200}},     // MR4 bit 9: no tCRCRL
+                           {{"mcd_registers", {{"2603", 0x00052300}}}})
+                  .Start(),  // MISC2
               0u);
     const std::vector<std::string> lines =
         ConsoleLines([] { EXPECT_TRUE(OrlinMc().DisplayAcParams(0)); });
@@ -137,7 +138,7 @@ TEST(OrlinMcReports, AcParametersOfGddr5)
 
 TEST(OrlinMcReports, AcParametersOfDdr3HaveNoCrcOrFawLines)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0}}).Start(), 0u);
     const std::vector<std::string> lines =
         ConsoleLines([] { EXPECT_TRUE(OrlinMc().DisplayAcParams(0)); });
     ASSERT_EQ(lines.size(), 17u);
@@ -148,10 +149,11 @@ TEST(OrlinMcReports, AcParametersOfDdr3HaveNoCrcOrFawLines)
 
 TEST(OrlinMcReports, SettingsOfGddr5WithoutStrobeModeShowTheTrainingOffsetsInOneColumn)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard(
-                  {{"2688", kGddr5Misc0}, {"2633", 0x00030300}, {"2677", 0x0}, {"2676", 0x0}},
-                  {{"training_words", {{"1", 0x12030405}, {"9", 0x05070000}}}})),
-              0u);
+    ASSERT_NE(
+        OrlinMcBoard({{"2688", kGddr5Misc0}, {"2633", 0x00030300}, {"2677", 0x0}, {"2676", 0x0}},
+                     {{"training_words", {{"1", 0x12030405}, {"9", 0x05070000}}}})
+            .Start(),
+        0u);
     const std::vector<std::string> lines =
         ConsoleLines([] { EXPECT_TRUE(OrlinMc().DisplaySettings()); });
     ASSERT_GE(lines.size(), 5u);

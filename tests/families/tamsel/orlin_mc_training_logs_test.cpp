@@ -38,8 +38,8 @@ TamselBoard TwoChannelBoard()
 
 void ExpectCallerSelection()
 {
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kTileSelect), 0x102u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
 }
 
 std::string Console(const std::function<void()>& report)
@@ -59,9 +59,9 @@ std::string FileText(const std::string& name)
 
 TEST(OrlinMcTrainingLogs, FaStatusNamesTheChannelsOfEachFailedCheck)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2049", 0x2000}, {"2048", 0x12}, {"2088", 0x102}})), 0u);
-    TamselRegisters().PokeMcdRegister(1, kMiscTiming2, 0x1F0000);
-    TamselRegisters().PokeMcdRegister(0, kSeqControl, 0x200);
+    ASSERT_NE(OrlinMcBoard({{"2049", 0x2000}, {"2048", 0x12}, {"2088", 0x102}}).Start(), 0u);
+    TamselBoard::Registers().PokeMcdRegister(1, kMiscTiming2, 0x1F0000);
+    TamselBoard::Registers().PokeMcdRegister(0, kSeqControl, 0x200);
     bool ok = true;
     const std::string text = Console([&] { ok = OrlinMc().ReportFAStatus(); });
     EXPECT_FALSE(ok);
@@ -76,7 +76,7 @@ TEST(OrlinMcTrainingLogs, FaStatusNamesTheChannelsOfEachFailedCheck)
 
 TEST(OrlinMcTrainingLogs, FaStatusOfOneChannelHasNoColumnsAndPasses)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({})), 0u);
+    ASSERT_NE(OrlinMcBoard({}).Start(), 0u);
     bool ok = false;
     const std::string text = Console([&] { ok = OrlinMc().ReportFAStatus(); });
     EXPECT_TRUE(ok);
@@ -87,7 +87,7 @@ TEST(OrlinMcTrainingLogs, FaStatusOfOneChannelHasNoColumnsAndPasses)
 
 TEST(OrlinMcTrainingLogs, EdcCountersPrintOffsetsClocksTestLogCountsAndChannelCounts)
 {
-    ASSERT_NE(StartTamsel(TwoChannelBoard()), 0u);
+    ASSERT_NE(TwoChannelBoard().Start(), 0u);
     std::string error;
     ASSERT_TRUE(platform::WriteWholeFile("testid.log",
                                          "test 1 Fail here\nsecond Fail \n"
@@ -111,7 +111,7 @@ TEST(OrlinMcTrainingLogs, EdcCountersWithoutATestLogCountNothingAndPrintNoHeader
     TamselBoard board = TwoChannelBoard();
     board.registers["2677"] = 0;
     board.block["mc"]["training_words"]["1"] = {0x12000400, 0, 0, 0};  // odd follows even
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     const std::uint32_t header = 1;
     const std::string text = Console([&] { OrlinMc().ReportEDCCounters(&header); });
     EXPECT_EQ(text, "0x12,0x12,N/A,N/A,-0x0,-0x0,N/A,N/A,0m(0e),0,0,7,9,16\n");
@@ -119,7 +119,7 @@ TEST(OrlinMcTrainingLogs, EdcCountersWithoutATestLogCountNothingAndPrintNoHeader
 
 TEST(OrlinMcTrainingLogs, ChannelOffsetsTable)
 {
-    ASSERT_NE(StartTamsel(TwoChannelBoard()), 0u);
+    ASSERT_NE(TwoChannelBoard().Start(), 0u);
     bool ok = false;
     const std::string text = Console([&] { ok = OrlinMc().ShowChannelOffsets(); });
     EXPECT_TRUE(ok);
@@ -134,10 +134,10 @@ TEST(OrlinMcTrainingLogs, ChannelOffsetsTable)
 
 TEST(OrlinMcTrainingLogs, FrameLogHasFourColumnsOfEveryRow)
 {
-    ASSERT_NE(StartTamsel(TwoChannelBoard()), 0u);
+    ASSERT_NE(TwoChannelBoard().Start(), 0u);
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        TamselRegisters().PokeMcdRegister(mcd, kMiscTiming2, 0x100 * mcd);
-        TamselRegisters().PokeTrainingWord(mcd, 314, 0xA0 + mcd);
+        TamselBoard::Registers().PokeMcdRegister(mcd, kMiscTiming2, 0x100 * mcd);
+        TamselBoard::Registers().PokeTrainingWord(mcd, 314, 0xA0 + mcd);
     }
     ASSERT_TRUE(OrlinMc().LogFrameRegisters());
     const std::vector<std::string> lines = LinesOf("mcframe.log");
@@ -152,9 +152,9 @@ TEST(OrlinMcTrainingLogs, FrameLogHasFourColumnsOfEveryRow)
 
 TEST(OrlinMcTrainingLogs, PhaseLogShowsEachMcdsPhaseWords)
 {
-    ASSERT_NE(StartTamsel(TwoChannelBoard()), 0u);
-    TamselRegisters().PokeTrainingWord(2, 264, 0x11);
-    TamselRegisters().PokeTrainingWord(2, 265, 0x22);
+    ASSERT_NE(TwoChannelBoard().Start(), 0u);
+    TamselBoard::Registers().PokeTrainingWord(2, 264, 0x11);
+    TamselBoard::Registers().PokeTrainingWord(2, 265, 0x22);
     ASSERT_TRUE(OrlinMc().LogPhaseRegisters());
     const std::vector<std::string> lines = LinesOf("mcphase.log");
     ASSERT_EQ(lines.size(), 60u);
@@ -169,7 +169,7 @@ TEST(OrlinMcTrainingLogs, TrainingLogEndsWithTheMicrocodeId)
     TamselBoard board = TwoChannelBoard();
     board.block["mc"]["training_words"]["159"] = 0x00123A5B;
     board.registers["2714"] = 0xCAFE;
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     ASSERT_TRUE(OrlinMc().LogTrainingRegisters());
     const std::string text = FileText("mctrainf.log");
     EXPECT_EQ(text.substr(0, text.find('\n', text.find("INDEX 0x000")) + 1),
@@ -196,7 +196,7 @@ TEST(OrlinMcTrainingLogs, TrainingLogEndsWithTheMicrocodeId)
 
 TEST(OrlinMcTrainingLogs, ALogThatCannotBeWrittenIsAFailure)
 {
-    ASSERT_NE(StartTamsel(TwoChannelBoard()), 0u);
+    ASSERT_NE(TwoChannelBoard().Start(), 0u);
     ASSERT_TRUE(std::filesystem::create_directory("mcphase.log"));
     EXPECT_FALSE(OrlinMc().LogPhaseRegisters());
     EXPECT_FALSE(LogLines("cannot write mcphase.log").empty());

@@ -58,7 +58,7 @@ std::string RunMenu(ScriptedMenu& menu, const std::string& program, bool* result
 
 TEST(OrlinMcTuningMenu, AnOffsetItemGivesOneLineWithAValuePerChannel)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0}, {"2049", 0x2000}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0}, {"2049", 0x2000}}).Start(), 0u);
     const std::string program = ProgramName();
     ScriptedMenu menu{{1, -0x1F}, {}};
     bool result = false;
@@ -87,7 +87,7 @@ struct ItemCase {
 
 TEST(OrlinMcTuningMenu, EachItemsOptionsInOrder)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0}}).Start(), 0u);
     const std::string program = ProgramName();
     const ItemCase cases[] = {
         {{4, 0xC, 3}, {"-mcdlladj=c", "-mcrdqsdly=3", "-mcrdqdly=0"}},
@@ -116,7 +116,7 @@ TEST(OrlinMcTuningMenu, EachItemsOptionsInOrder)
 
 TEST(OrlinMcTuningMenu, AnInvalidItemOrUnreadableInputRunsNothing)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0}}).Start(), 0u);
     const std::string program = ProgramName();
     for (const std::deque<std::int32_t>& input :
          {std::deque<std::int32_t>{9}, std::deque<std::int32_t>{13}, std::deque<std::int32_t>{},
@@ -133,7 +133,7 @@ TEST(OrlinMcTuningMenu, AnInvalidItemOrUnreadableInputRunsNothing)
 
 TEST(OrlinMcTuningMenu, AProgramNameThatIsNoExecutableFileIsRefused)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0}}).Start(), 0u);
     const std::string program = ProgramName();
     std::string error;
     ASSERT_TRUE(platform::WriteWholeFile("plain.txt", "", &error));
@@ -155,21 +155,22 @@ TEST(OrlinMcDramTemperature, PermutedBytesOfEveryMcdInTheLog)
     // Two channels; MCD 0 reports two temperatures (word 11 bit 1): bytes 1 and 2 of 2686 and
     // bytes 0 and 3 of 2687, the identity bit order except byte 2 of D0 (its bits reversed).
     const std::uint32_t identity = 0xFAC688;
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kGddr5Misc0},
-                                        {"2049", 0x1000},
-                                        {"2690", 0xABCD0000},
-                                        {"2686", 0x00102000},
-                                        {"2687", 0x55000030}},
-                                       {{"training_words", {{"11", 0x2}}},
-                                        {"mcd_registers",
-                                         {{"2707", 0x81},  // bytes 1 and 2
-                                          {"2708", 0xC0},  // bytes 0 and 3
-                                          {"2723", identity},
-                                          {"2724", identity},
-                                          {"2725", 0x053977},  // bit k to 7 - k
-                                          {"2726", identity},
-                                          {"2727", identity},
-                                          {"2730", identity}}}})),
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0},
+                            {"2049", 0x1000},
+                            {"2690", 0xABCD0000},
+                            {"2686", 0x00102000},
+                            {"2687", 0x55000030}},
+                           {{"training_words", {{"11", 0x2}}},
+                            {"mcd_registers",
+                             {{"2707", 0x81},  // bytes 1 and 2
+                              {"2708", 0xC0},  // bytes 0 and 3
+                              {"2723", identity},
+                              {"2724", identity},
+                              {"2725", 0x053977},  // bit k to 7 - k
+                              {"2726", identity},
+                              {"2727", identity},
+                              {"2730", identity}}}})
+                  .Start(),
               0u);
     testing::internal::CaptureStdout();
     ASSERT_TRUE(OrlinMc().Gddr5Functions(14, nullptr, nullptr));
@@ -189,7 +190,7 @@ TEST(OrlinMcDramTemperature, PermutedBytesOfEveryMcdInTheLog)
 
 TEST(OrlinMcDramTemperature, OnlyGddr5)
 {
-    ASSERT_NE(StartTamsel(OrlinMcBoard({{"2688", kDdr3Misc0}})), 0u);
+    ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0}}).Start(), 0u);
     const std::size_t traced = TraceLines().size();
     EXPECT_FALSE(OrlinMc().Gddr5Functions(14, nullptr, nullptr));
     EXPECT_EQ(TraceLines().size(), traced);

@@ -20,12 +20,12 @@ DeviceHandle StartAllMcds(nlohmann::json registers = nlohmann::json::object())
     registers["2688"] = kGddr5Misc0;
     registers["2048"] = 0xF;
     registers["2088"] = 0xF;
-    return StartTamsel(OrlinMcBoard(std::move(registers)));
+    return OrlinMcBoard(std::move(registers)).Start();
 }
 
 std::uint32_t TrainingWord(std::uint32_t mcd, std::uint32_t word)
 {
-    return TamselRegisters().PeekTrainingWord(mcd, word);
+    return TamselBoard::Registers().PeekTrainingWord(mcd, word);
 }
 
 void ExpectTrainingWords(const std::vector<std::uint32_t>& words, std::uint32_t value)
@@ -42,7 +42,7 @@ TEST(OrlinMcTuning, SetAdjWritesTheDllAdjustPhasesAndReceiveAdjustThenSyncsTheCl
     ASSERT_NE(StartAllMcds({{"402", 0xFFFFFFE0}, {"2636", 0xF00FFFFF}}), 0u);
     std::uint32_t dll = 0x15, edc = 3, dq = 0xA, rx = 0x6;
     ASSERT_TRUE(OrlinMc().SetAdj(&dll, &edc, &dq, &rx));
-    EXPECT_EQ(TamselRegisters().PeekIndex(402), 0xFFFFFFF5u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(402), 0xFFFFFFF5u);
     ExpectTrainingWords({265, 281}, 0x03030303);
     std::vector<std::uint32_t> rxWords;
     for (std::uint32_t lane = 0; lane < 8; ++lane) {
@@ -50,16 +50,17 @@ TEST(OrlinMcTuning, SetAdjWritesTheDllAdjustPhasesAndReceiveAdjustThenSyncsTheCl
         rxWords.push_back(272 + lane);
     }
     ExpectTrainingWords(rxWords, 0x0A0A0A0A);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2636), 0xF66FFFFFu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2636), 0xF66FFFFFu);
     for (const std::uint32_t reg : {2637u, 2642u, 2643u}) {
-        EXPECT_EQ(TamselRegisters().PeekIndex(reg), 0x06600000u) << reg;
+        EXPECT_EQ(TamselBoard::Registers().PeekIndex(reg), 0x06600000u) << reg;
     }
     std::uint32_t got[4] = {};
     ASSERT_TRUE(OrlinMc().GetAdj(&got[0], &got[1], &got[2], &got[3]));
     EXPECT_EQ((std::vector<std::uint32_t>{got, got + 4}),
               (std::vector<std::uint32_t>{0x15, 3, 0xA, 0x66}));
     EXPECT_EQ(RegisterWrites(kFifoControl).size(), 4u * 3) << "GDDR5: three steps on every MCD";
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMcConfig), 0xFu) << "the sync gives the selection back";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0xFu)
+        << "the sync gives the selection back";
 }
 
 TEST(OrlinMcTuning, SetAdjRefusesAnOutOfRangeValueBeforeWritingAnything)
@@ -78,7 +79,7 @@ TEST(OrlinMcTuning, SetAdjRefusesAnOutOfRangeValueBeforeWritingAnything)
 TEST(OrlinMcTuning, SetWdlyWritesThePhaseWordsAndTheWriteClockDelays)
 {
     ASSERT_NE(StartAllMcds(), 0u);
-    TamselRegisters().PokeTrainingWord(0, 302, 0x12345678);
+    TamselBoard::Registers().PokeTrainingWord(0, 302, 0x12345678);
     std::uint32_t clk = 1, add = 2, cmd = 3, dq = 4, qs = 5, wck = 6, wdq = 7;
     ASSERT_TRUE(OrlinMc().SetWdly(&clk, &add, &cmd, &dq, &qs, &wck, &wdq));
     ExpectTrainingWords({299, 315}, 0x01010101);
@@ -87,7 +88,7 @@ TEST(OrlinMcTuning, SetWdlyWritesThePhaseWordsAndTheWriteClockDelays)
     ExpectTrainingWords({288, 304, 295, 311, 298, 314}, 0x04040404);
     ExpectTrainingWords({296, 312, 297, 313}, 0x05050505);
     EXPECT_EQ(TrainingWord(0, 302), 0x03030202u) << "command half over address half";
-    EXPECT_EQ(TamselRegisters().PeekIndex(2709), 0x67000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2709), 0x67000u);
     std::uint32_t got[7] = {};
     ASSERT_TRUE(OrlinMc().GetWdly(&got[0], &got[1], &got[2], &got[3], &got[4], &got[5], &got[6]));
     EXPECT_EQ((std::vector<std::uint32_t>{got, got + 7}),
@@ -117,7 +118,7 @@ TEST_P(OrlinMcOffsets, SetTRxoffsetWritesMagnitudeAndSignAndReadsBack)
     auto rx = static_cast<std::uint32_t>(test.rxDq);
     ASSERT_TRUE(OrlinMc().SetTRxoffset(&tx, &dbi, &rx));
     EXPECT_EQ(TrainingWord(1, 1), test.word1);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2677), test.pads);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2677), test.pads);
     std::uint32_t got[3] = {};
     ASSERT_TRUE(OrlinMc().GetTRxoffset(&got[0], &got[1], &got[2]));
     EXPECT_EQ(static_cast<std::int32_t>(got[0]), test.txDq);
@@ -158,7 +159,7 @@ TEST(OrlinMcTuning, RetrainingWaitsForEachMcdOfTheChannelsWhenMicrocodeRuns)
     TamselBoard board = OrlinMcBoard(
         {{"2688", kGddr5Misc0}, {"2049", 0x2000}, {"2610", 0x2}},
         {{"training_words", {{"159", 0x123}}}, {"mcd_registers", {{"2696", 0x20000}}}});
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t rx = 1;
     ASSERT_TRUE(OrlinMc().SetTRxoffset(nullptr, nullptr, &rx));
     EXPECT_EQ(RegisterWrites(2610), (std::vector<std::uint32_t>{0x7, 0x3}));
@@ -183,8 +184,9 @@ TEST(OrlinMcTuning, StrengthsAreBoundedPerByteAndLatched)
     EXPECT_TRUE(RegisterWrites(2638).empty());
     std::uint32_t dq = 0x3F3F, qs = 0x0102, add = 0x0A0B, cmd = 0x1111, clk = 0x2021;
     ASSERT_TRUE(OrlinMc().SetStr(&clk, &add, &cmd, &dq, &qs));
-    EXPECT_EQ(TamselRegisters().PeekIndex(2638), 0x00042FFFu);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2711), 0xC082128Bu) << "add before cmd; bits 31:30 kept";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2638), 0x00042FFFu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2711), 0xC082128Bu)
+        << "add before cmd; bits 31:30 kept";
     EXPECT_EQ(RegisterWrites(2644),
               (std::vector<std::uint32_t>{0x00042000, 0x00042FFF, 0x30042FFF, 0x00042FFF}));
     std::uint32_t got[5] = {};
@@ -198,10 +200,10 @@ TEST(OrlinMcTuning, DriveTakesTheFirstGivenValueOfEachPadGroup)
     ASSERT_NE(StartAllMcds(), 0u);
     std::uint32_t add = 5, cmd = 9, qs = 12;
     ASSERT_TRUE(OrlinMc().SetDrv(nullptr, &add, &cmd, nullptr, &qs));
-    EXPECT_EQ(TamselRegisters().PeekIndex(2635), 0x50000u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2641), 0x50000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2635), 0x50000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2641), 0x50000u);
     for (const std::uint32_t reg : {2633u, 2639u, 2634u, 2640u}) {
-        EXPECT_EQ(TamselRegisters().PeekIndex(reg), 0xC0000u) << reg;
+        EXPECT_EQ(TamselBoard::Registers().PeekIndex(reg), 0xC0000u) << reg;
     }
     std::uint32_t clk = 0, dq = 0;
     ASSERT_TRUE(OrlinMc().GetDrv(&clk, nullptr, nullptr, &dq, nullptr));
@@ -228,12 +230,12 @@ TEST(OrlinMcTuning, AutocalSwitchesTheImpedanceCalibrationAndSetsTheFlags)
     ASSERT_NE(StartAllMcds({{"2638", 0x33000000}}), 0u);
     std::uint32_t dq = 0x10, qs = 0;
     ASSERT_TRUE(OrlinMc().SetAutocal(0, 0, 0, &dq, &qs));
-    EXPECT_EQ(TamselRegisters().PeekIndex(2614), 0xE0000000u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2745), 0xE0000000u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2638), 0x10000000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2614), 0xE0000000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2745), 0xE0000000u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2638), 0x10000000u);
     dq = 0;
     ASSERT_TRUE(OrlinMc().SetAutocal(0, 0, 0, &dq, nullptr));
-    EXPECT_EQ(TamselRegisters().PeekIndex(2614), 0u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2614), 0u);
     std::uint32_t neighbours = 0x2;
     EXPECT_FALSE(OrlinMc().SetAutocal(0, 0, 0, &neighbours, nullptr))
         << "bits other than 0 and 4 would reach the strength fields";
@@ -267,9 +269,10 @@ TEST(OrlinMcTuning, SetVrefProgramsTheInternalReferencesAndRefusesUnknownLevels)
     std::uint32_t qsLevel = 60;
     std::int32_t qsOffset = 9;
     ASSERT_TRUE(OrlinMc().SetVref(1, &dqLevel, &dqOffset, &qsLevel, &qsOffset));
-    EXPECT_EQ(TamselRegisters().PeekIndex(2633), 0x10u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2636), 0x19300u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(2743), 0x1111u) << "external clears 20 and 4, 60 % sets";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2633), 0x10u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2636), 0x19300u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(2743), 0x1111u)
+        << "external clears 20 and 4, 60 % sets";
     std::int32_t tooLarge = 16;
     EXPECT_FALSE(OrlinMc().SetVref(0, &dqLevel, &tooLarge, nullptr, nullptr));
     EXPECT_FALSE(OrlinMc().SetVref(0, nullptr, nullptr, nullptr, nullptr));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pravik/board/hardware_voltage_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 // The controls of the board around the GPU: its voltage regulator, its current monitor, and
@@ -41,9 +41,9 @@ nlohmann::json RegulatorOnLine8()
 
 DeviceHandle Start(std::uint16_t deviceId, const nlohmann::json& i2c)
 {
-    TamselBoard board = StandardBoard(deviceId);
+    TamselBoard board(deviceId);
     board.i2c = i2c;
-    return StartTamsel(board);
+    return board.Start();
 }
 
 // The first of the texts missing from the log in this order; empty when all are there.
@@ -86,7 +86,7 @@ TEST_P(TamselCurrentChain, ChoosesTheFirstMonitorThatAnswers)
 
     double amperes = -1.0;
     if (test.amperes == 0.0) {
-        EXPECT_EQ(TamselDevice().GetCurrentControl(), nullptr);
+        EXPECT_EQ(TamselBoard::Device().GetCurrentControl(), nullptr);
         EXPECT_EQ(PRAVIK_VCTF_QueryCurrentControlCapability(handle, 0), PRAVIK_RESULT_FAILED);
         EXPECT_EQ(PRAVIK_VCTF_GetCurrent(handle, &amperes, 0), PRAVIK_RESULT_FAILED);
         EXPECT_EQ(amperes, -1.0);
@@ -156,7 +156,8 @@ TEST_P(TamselVoltageControl, ARegulatorThatAnswersBecomesTheVoltageControl)
                                    "Driver support not detected"}),
               "");
     EXPECT_EQ(LogLines("using HardwareVoltageControl ").size(), test.detected ? 1u : 0u);
-    EXPECT_EQ(dynamic_cast<CHardwareVoltageControl*>(TamselDevice().GetVoltageControl()) != nullptr,
+    EXPECT_EQ(dynamic_cast<CHardwareVoltageControl*>(TamselBoard::Device().GetVoltageControl()) !=
+                  nullptr,
               test.detected);
 }
 
@@ -169,10 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselBoardControls, ClockObservationAndDecoderStatusThroughTheExports)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {
         {"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"439", "0x12345678"}, {"15791", "0xA"}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
 
     EXPECT_EQ(PRAVIK_CLOCK_QueryCapability(handle, 0), PRAVIK_RESULT_OK);

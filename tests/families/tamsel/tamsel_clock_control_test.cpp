@@ -12,12 +12,12 @@
 
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
-#include "tests/device/wattmode_table_fixture.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 namespace pravik::test {
 namespace {
@@ -26,7 +26,7 @@ using Calls = std::vector<std::string>;
 
 CTamselClockControl& TamselClocks()
 {
-    return dynamic_cast<CTamselClockControl&>(*TamselDevice().GetClockControl());
+    return dynamic_cast<CTamselClockControl&>(*TamselBoard::Device().GetClockControl());
 }
 
 struct PllCase {
@@ -48,13 +48,13 @@ class TamselPllClocks : public testing::TestWithParam<PllCase> {};
 // 10 x 8, second post divider 2, output divider 8, from the 100 MHz crystal.
 TEST_P(TamselPllClocks, AreDecodedWhenTheVideoBiosGivesNone)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"384", GetParam().engineControl},
                        {"386", 100u << 14},
                        {"395", GetParam().memoryDividers},
                        {"391", 1u << 13},
                        {"389", 0x200}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 7;
     std::uint32_t memory = 7;
     EXPECT_TRUE(TamselClocks().GetClocks(&engine, &memory, ClockGetFlags{}));
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Registers, TamselPllClocks,
 
 TEST(TamselClockControl, DpmMonitorIdsGoToTheSmc)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"130", 0x801}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t value = 7;
     EXPECT_TRUE(TamselClocks().GetDPMMonitorStatus(5, &value));
     EXPECT_EQ(value, 1u);
@@ -92,7 +92,7 @@ TEST(TamselClockControl, DpmMonitorIdsGoToTheSmc)
         3u);
     // Without a power-state control DPM is off: no restart message.
     EXPECT_FALSE(TamselClocks().SetDPMMonitorControl(0, 0));
-    EXPECT_TRUE(TamselRegisters().Smc().Log().empty());
+    EXPECT_TRUE(TamselBoard::Registers().Smc().Log().empty());
     EXPECT_THROW(TamselClocks().currentSclkDPMStatus(), std::runtime_error);
 
     TamselClocks().DumpRegs("regs.txt");

@@ -10,7 +10,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -23,7 +23,7 @@ constexpr std::uint32_t kNotCapable = 3;
 
 TamselBoard BacoBoard()
 {
-    TamselBoard board = StandardBoard(kKettarId);
+    TamselBoard board(kKettarId);
     board.registers = {
         {"5375", "0x80000000"}, {"5397", "0x1"}, {"5393", "0x100"}, {"5371", "0x5A"}};
     board.ioBar = true;
@@ -33,7 +33,7 @@ TamselBoard BacoBoard()
 
 TEST(TamselControlExports, BacoToggleEntersWaitsASecondAndLeaves)
 {
-    const DeviceHandle handle = StartTamsel(BacoBoard());
+    const DeviceHandle handle = BacoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t state = 0;
     ASSERT_EQ(PRAVIK_BACO_Status(handle, &state), PRAVIK_RESULT_OK);
@@ -44,7 +44,7 @@ TEST(TamselControlExports, BacoToggleEntersWaitsASecondAndLeaves)
     EXPECT_EQ(PRAVIK_BACO_Toggle(handle), PRAVIK_RESULT_OK);
     EXPECT_GE(sim::ActiveMachine()->Clock().Now() - start, sim::VirtualClock::kFrequency)
         << "one second";
-    EXPECT_FALSE(TamselRegisters().ChipPower().Off());
+    EXPECT_FALSE(TamselBoard::Registers().ChipPower().Off());
     ASSERT_EQ(PRAVIK_BACO_Status(handle, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, kNotInBaco);
 }
@@ -54,7 +54,7 @@ TEST(TamselControlExports, BacoToggleLeavesEvenAfterAFailedEntry)
 {
     TamselBoard board = BacoBoard();
     board.readOnlyConfig = {kConfigMarker};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_BACO_Toggle(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CKettarBacoControl::Enable()").size(), 1u);
@@ -63,7 +63,7 @@ TEST(TamselControlExports, BacoToggleLeavesEvenAfterAFailedEntry)
 
 TEST(TamselControlExports, BoardWithoutBacoIsNotCapable)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard(kKettarId));
+    const DeviceHandle handle = TamselBoard(kKettarId).Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t state = 0;
     EXPECT_EQ(PRAVIK_BACO_Status(handle, &state), PRAVIK_RESULT_FAILED);
@@ -73,10 +73,10 @@ TEST(TamselControlExports, BoardWithoutBacoIsNotCapable)
 
 TEST(TamselControlExports, SerialIdFieldsBytesAndIndicesPastThem)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"77", "0x00000001"}, {"78", "0xFFFFFFFF"}};
     board.block = {{"efuses", {{"31", "0x12345678"}, {"32", "0x9ABCDEF0"}}}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_SID_GetNoOfFields(handle, &count), PRAVIK_RESULT_OK);
@@ -102,7 +102,7 @@ TEST(TamselControlExports, SerialIdFieldsBytesAndIndicesPastThem)
 
 TEST(TamselControlExports, ResetBranchesOutsideOneToThreeAreRefused)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard());
+    const DeviceHandle handle = TamselBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 7;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, 2, &count), PRAVIK_RESULT_OK);
@@ -120,11 +120,11 @@ TEST(TamselControlExports, ResetBranchesOutsideOneToThreeAreRefused)
 
 TEST(TamselControlExports, EfuseBitRangesOfAtMostThirtyTwoBits)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {
         {"efuses",
          {{"0", "0xC0000020"}, {"1", "0x87654303"}, {"2", "0x0FEDCBA9"}, {"3", "0xFFFFFF5A"}}}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_ReadEfuseByIndex(handle, 30, 33, &value), PRAVIK_RESULT_OK);
@@ -143,10 +143,10 @@ TEST(TamselControlExports, EfuseBitRangesOfAtMostThirtyTwoBits)
 // 100 MHz, post dividers 4 and 6.
 TEST(TamselControlExports, DecoderClocksFromTheUpll)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}};
     board.block = {{"counter_mhz", 10000}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t vco = 0;
     ASSERT_EQ(PRAVIK_QVX_GetUPLLVCO(handle, &vco), PRAVIK_RESULT_OK);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pravik/frame/pravik.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,9 +24,9 @@ constexpr std::uint32_t kOff = 2;
 // Display controllers 0 and 2 running.
 DeviceHandle StartWithTwoControllers()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"7068", "0x1"}, {"16796", "0x1"}};
-    return StartTamsel(board);
+    return board.Start();
 }
 
 TEST(DCCounterExports, CountsNamesStatesAndReadingsThroughTheFamilyControl)
@@ -66,7 +66,7 @@ TEST(DCCounterExports, CountsNamesStatesAndReadingsThroughTheFamilyControl)
     ASSERT_EQ(PRAVIK_DC_GetSWCounterStatus(handle, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, kOn);
 
-    TamselRegisters().DisplayLatency().Write(7, (18u << 16) | 52);
+    TamselBoard::Registers().DisplayLatency().Write(7, (18u << 16) | 52);
     std::uint32_t value = kUntouched;
     EXPECT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DC_ReadCommonCounter(handle, 1, &value), PRAVIK_RESULT_OK);

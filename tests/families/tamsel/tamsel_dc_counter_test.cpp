@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/device/controls/dc_counter_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -27,13 +27,13 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 
 CDCCounterControl& Counters()
 {
-    return *TamselDevice().GetDCCounterControl();
+    return *TamselBoard::Device().GetDCCounterControl();
 }
 
 // Display controllers 0 and 2 running.
 TamselBoard TwoControllers()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"7068", "0x1"}, {"16796", "0x1"}};
     return board;
 }
@@ -50,7 +50,7 @@ std::string ThrownText(const std::function<void()>& call)
 
 TEST(TamselDCCounters, ControllerIdsArePositionsAmongTheEnabledControllers)
 {
-    ASSERT_NE(StartTamsel(TwoControllers()), 0u);
+    ASSERT_NE(TwoControllers().Start(), 0u);
     EXPECT_EQ(Counters().GetControllerCount(), 2u);
     EXPECT_TRUE(Counters().GetCommonCounterSourceSelSupport());
     EXPECT_TRUE(Counters().SetCommonCounterSource(1));
@@ -63,7 +63,8 @@ TEST(TamselDCCounters, ControllerIdsArePositionsAmongTheEnabledControllers)
     EXPECT_EQ(Counters().GetCounterStatus(0), 0u)
         << "the enable flags are the caller's bookkeeping";
 
-    TamselRegisters().DisplayStatus().Raise(Byte(16624), 0x2);  // controller 2's request underflow
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(16624),
+                                                   0x2);  // controller 2's request underflow
     EXPECT_EQ(Counters().ReadCounter(1, 1), 1u);
     EXPECT_EQ(Counters().ReadCounter(0, 1), 0u);
     EXPECT_EQ(ThrownText([] { Counters().ReadCounter(2, 0); }),
@@ -72,7 +73,7 @@ TEST(TamselDCCounters, ControllerIdsArePositionsAmongTheEnabledControllers)
 
 TEST(TamselDCCounters, WithoutControllersOnlyTheCommonCountersWork)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     EXPECT_EQ(Counters().GetControllerCount(), 0u);
     const std::vector<std::pair<std::function<void()>, const char*>> calls = {
         {[] { Counters().RefreshCounters(0); }, "RefreshCounter() - controller_id"},
@@ -89,16 +90,16 @@ TEST(TamselDCCounters, WithoutControllersOnlyTheCommonCountersWork)
         EXPECT_EQ(ThrownText(call),
                   std::string("CTamselDCCounterControl::") + text + " out of range");
     }
-    TamselRegisters().DisplayStatus().Raise(Byte(kFbcStatus), 0x2);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(kFbcStatus), 0x2);
     EXPECT_EQ(Counters().ReadCommonCounter(3), 1u);
 }
 
 TEST(TamselDCCounters, HardwareModeReadsAndClearsTheStatusBits)
 {
-    ASSERT_NE(StartTamsel(TwoControllers()), 0u);
+    ASSERT_NE(TwoControllers().Start(), 0u);
     EXPECT_EQ(Counters().GetCounterName(0), "Data Underflow Status");
-    TamselRegisters().DisplayStatus().Raise(Byte(6896), 0x3);
-    TamselRegisters().DisplayStatus().Raise(Byte(7178), 0x1);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(6896), 0x3);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(7178), 0x1);
     EXPECT_EQ(Counters().ReadCounter(0, 0), 1u);
     EXPECT_EQ(Counters().ReadCounter(0, 1), 1u);
     EXPECT_EQ(Counters().ReadCounter(0, 2), 0u);
@@ -115,11 +116,11 @@ TEST(TamselDCCounters, HardwareModeReadsAndClearsTheStatusBits)
 
 TEST(TamselDCCounters, SoftwareModeCountsEachRefreshAndKeepsItsCountsAcrossModes)
 {
-    ASSERT_NE(StartTamsel(TwoControllers()), 0u);
+    ASSERT_NE(TwoControllers().Start(), 0u);
     EXPECT_TRUE(Counters().SetSWCounterStatus(true));
     EXPECT_EQ(Counters().GetCounterName(0), "Data Underflow Counter");
     EXPECT_EQ(Counters().GetCommonCounterName(2), "DMIF Underflow Counter");
-    TamselRegisters().DisplayStatus().SetCondition(Byte(16624), 0x1, true);
+    TamselBoard::Registers().DisplayStatus().SetCondition(Byte(16624), 0x1, true);
     for (int refresh = 0; refresh < 3; ++refresh) {
         EXPECT_TRUE(Counters().RefreshCounters(1));
     }
@@ -129,8 +130,8 @@ TEST(TamselDCCounters, SoftwareModeCountsEachRefreshAndKeepsItsCountsAcrossModes
     EXPECT_TRUE(Counters().ResetCounter(1));
     EXPECT_EQ(Counters().ReadCounter(1, 0), 0u);
 
-    TamselRegisters().DisplayStatus().SetCondition(Byte(16624), 0x1, false);
-    TamselRegisters().DisplayStatus().Raise(Byte(16624), 0x1);
+    TamselBoard::Registers().DisplayStatus().SetCondition(Byte(16624), 0x1, false);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(16624), 0x1);
     EXPECT_TRUE(Counters().RefreshCounters(1));
     EXPECT_TRUE(Counters().RefreshCounters(1)) << "the first refresh cleared the bit";
     EXPECT_TRUE(Counters().SetSWCounterStatus(false));
@@ -141,12 +142,12 @@ TEST(TamselDCCounters, SoftwareModeCountsEachRefreshAndKeepsItsCountsAcrossModes
 
 TEST(TamselDCCounters, CommonCountersLatencyPairDmifAndFbc)
 {
-    ASSERT_NE(StartTamsel(TwoControllers()), 0u);
-    TamselRegisters().DisplayLatency().Write(7, (18u << 16) | 52);
+    ASSERT_NE(TwoControllers().Start(), 0u);
+    TamselBoard::Registers().DisplayLatency().Write(7, (18u << 16) | 52);
     EXPECT_EQ(Counters().ReadCommonCounter(0), 18u);
     EXPECT_EQ(Counters().ReadCommonCounter(1), 52u);
-    TamselRegisters().DisplayStatus().Raise(Byte(kCommonControl), kDmifUnderflow);
-    TamselRegisters().DisplayStatus().Raise(Byte(kFbcStatus), 0x1);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(kCommonControl), kDmifUnderflow);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(kFbcStatus), 0x1);
     EXPECT_EQ(Counters().ReadCommonCounter(2), 1u);
     EXPECT_EQ(Counters().ReadCommonCounter(3), 1u);
 
@@ -157,7 +158,7 @@ TEST(TamselDCCounters, CommonCountersLatencyPairDmifAndFbc)
     EXPECT_EQ(Counters().ReadCommonCounter(3), 0u);
 
     EXPECT_TRUE(Counters().SetSWCounterStatus(true));
-    TamselRegisters().DisplayStatus().Raise(Byte(kCommonControl), kDmifUnderflow);
+    TamselBoard::Registers().DisplayStatus().Raise(Byte(kCommonControl), kDmifUnderflow);
     EXPECT_TRUE(Counters().RefreshCommonCounters());
     EXPECT_TRUE(Counters().RefreshCommonCounters());
     EXPECT_EQ(Counters().ReadCommonCounter(2), 1u);
@@ -167,9 +168,9 @@ TEST(TamselDCCounters, CommonCountersLatencyPairDmifAndFbc)
 
 TEST(TamselDCCounters, UrgentRequestsOnlyIsBit17)
 {
-    ASSERT_NE(StartTamsel(TwoControllers()), 0u);
+    ASSERT_NE(TwoControllers().Start(), 0u);
     EXPECT_TRUE(Counters().SetCommonCounterUrgentOnly(true));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kCommonControl), 1u << 17);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kCommonControl), 1u << 17);
     EXPECT_EQ(Counters().GetCommonCounterUrgentOnly(), 1u);
     EXPECT_TRUE(Counters().SetCommonCounterUrgentOnly(false));
     EXPECT_EQ(Counters().GetCommonCounterUrgentOnly(), 0u);

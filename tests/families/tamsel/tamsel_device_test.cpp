@@ -21,7 +21,7 @@
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -32,11 +32,11 @@ constexpr std::uint32_t kScratch = 6219;
 
 TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"420", "0x4"}, {"93", "0x2A00"}, {"1408", "0x10"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
 
-    CTamselGraphicsDevice& device = TamselDevice();
+    CTamselGraphicsDevice& device = TamselBoard::Device();
     EXPECT_EQ(device.GetReferenceClock(), 10000u);
     EXPECT_EQ(device.GetLeakageID(), 0x2Au);
     EXPECT_FLOAT_EQ(device.GetLeakageCurrentValue(), 42.0f);
@@ -45,7 +45,7 @@ TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
     // Bit 2 of 420 is held clear while the device initialises.
     EXPECT_EQ(RegisterWrites(kInitializationRegister), (std::vector<std::uint32_t>{0x0, 0x4}));
 
-    EXPECT_EQ(device.GetROMBaseAddress(), kTamselRomBase);
+    EXPECT_EQ(device.GetROMBaseAddress(), kBoardRomBase);
     EXPECT_EQ(LogLines("Reading ROM = 0xfe080000").size(), 1u);
     EXPECT_EQ(LogLines("ROM = 0x55, 0xaa").size(), 1u);
     EXPECT_EQ(RegisterWrites(1408), (std::vector<std::uint32_t>{0x12, 0x10}));
@@ -66,8 +66,8 @@ TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
 // The controls in the order the device builds them, by their lines in the log.
 TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
-    CTamselGraphicsDevice& device = TamselDevice();
+    ASSERT_NE(TamselBoard().Start(), 0u);
+    CTamselGraphicsDevice& device = TamselBoard::Device();
     EXPECT_NE(dynamic_cast<CTamselSMCControl*>(device.GetSMCControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselThermalControl*>(device.GetThermalControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselDisplayControl*>(device.GetDisplayControl()), nullptr);
@@ -111,10 +111,10 @@ TEST(TamselDevice, InitializeBuildsTheFamilysControlsInTheirOrder)
 
 TEST(TamselDevice, ImageWithoutReferenceClockAssumes100MHz)
 {
-    TamselBoard board = StandardBoard();
-    board.image = TamselImage(kOrlinId, 0);
-    ASSERT_NE(StartTamsel(board), 0u);
-    EXPECT_EQ(TamselDevice().GetReferenceClock(), 10000u);
+    TamselBoard board;
+    board.image = TamselBoard::Image(kOrlinId, 0);
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_EQ(TamselBoard::Device().GetReferenceClock(), 10000u);
     EXPECT_EQ(
         LogLines("cannot obtain reference clock frequency. Assuming XTAL = 100Mhz and this may be "
                  "incorrect.")
@@ -124,12 +124,12 @@ TEST(TamselDevice, ImageWithoutReferenceClockAssumes100MHz)
 
 TEST(TamselDevice, DeviceWithoutVideoBiosIsRefusedAndRegister420Restored)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.image.reset();
     board.registers = {{"420", "0x4"}};
-    EXPECT_EQ(StartTamsel(board), 0u);
+    EXPECT_EQ(board.Start(), 0u);
     EXPECT_EQ(LogLines("Cannot obtain VBIOS ROM image. Device not available.").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kInitializationRegister), 0x4u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kInitializationRegister), 0x4u);
 }
 
 struct ApertureCase {
@@ -150,14 +150,14 @@ class TamselAperture : public ::testing::TestWithParam<ApertureCase> {};
 TEST_P(TamselAperture, TestsTheMirrorAndTheScratchRegister)
 {
     const ApertureCase& test = GetParam();
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = test.block;
     board.configureFlags = test.configureFlags;
     board.registers = {{"420", "0x4"}};
-    EXPECT_EQ(StartTamsel(board) != 0, test.usable);
+    EXPECT_EQ(board.Start() != 0, test.usable);
     EXPECT_FALSE(LogLines(test.warning).empty());
     if (test.usable) {
-        EXPECT_EQ(TamselRegisters().PeekIndex(kInitializationRegister), 0x4u);
+        EXPECT_EQ(TamselBoard::Registers().PeekIndex(kInitializationRegister), 0x4u);
     } else {
         EXPECT_EQ(
             LogLines("register aperture not available (MM/IO mapped), device not available").size(),
@@ -193,23 +193,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselDevice, FailedScratchTestLeavesThePatternInTheRegister)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"6219", "0x1234"}};
     board.block = {{"scratch_misreads", {{"0x55AA55AA", "0x0"}}}};
-    EXPECT_EQ(StartTamsel(board), 0u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0x55AA55AAu);
+    EXPECT_EQ(board.Start(), 0u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x55AA55AAu);
 }
 
 TEST(TamselDevice, MicroSecondDelayWaitsOnTheGPUClockCounter)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
     const std::size_t latches = RegisterWrites(4048).size();
-    TamselDevice().MicroSecondDelay(0);
+    TamselBoard::Device().MicroSecondDelay(0);
     EXPECT_EQ(RegisterWrites(4048).size(), latches + 1);
 
     const std::uint64_t before = clock.Now();
-    TamselDevice().MicroSecondDelay(250);
+    TamselBoard::Device().MicroSecondDelay(250);
     const std::uint64_t waited = (clock.Now() - before) / 10;  // microseconds
     EXPECT_GE(waited, 250u);
     EXPECT_LE(waited, 260u);
@@ -217,14 +217,14 @@ TEST(TamselDevice, MicroSecondDelayWaitsOnTheGPUClockCounter)
 
 TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {{"counter_stopped", true}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     // The board's chips are probed with waits at start-up too.
     const char* stopped =
         "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance";
     const std::size_t before = LogLines(stopped).size();
-    TamselDevice().MicroSecondDelay(10);
+    TamselBoard::Device().MicroSecondDelay(10);
     EXPECT_EQ(LogLines(stopped).size(), before + 1);
 }
 
@@ -232,10 +232,10 @@ TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
 // every later measurement.
 TEST(TamselDevice, ClockMeasurementIsCalibratedByClockZero)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {{"clocks_mhz", {{"0", 50}, {"2", 850}, {"4", 1200}}}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CTamselGraphicsDevice& device = TamselDevice();
+    ASSERT_NE(board.Start(), 0u);
+    CTamselGraphicsDevice& device = TamselBoard::Device();
     std::array<char, CTamselGraphicsDevice::kClockNameSize> name{};
     std::uint32_t value = 0;
 
@@ -254,7 +254,7 @@ TEST(TamselDevice, ClockMeasurementIsCalibratedByClockZero)
     EXPECT_EQ(memory, 4800u);
 
     // A reference that counts nothing keeps the calibration.
-    TamselRegisters().ClockCounters().SetClock(0, 0);
+    TamselBoard::Registers().ClockCounters().SetClock(0, 0);
     ASSERT_TRUE(device.GetClockFromCounter(name.data(), 0, &value));
     EXPECT_EQ(value, 0u);
     ASSERT_TRUE(device.GetClockFromCounter(name.data(), 2, &value));
@@ -269,11 +269,11 @@ TEST(TamselDevice, ClockMeasurementIsCalibratedByClockZero)
 
 TEST(TamselDevice, EnableDisplaysRestartsOnlyWhatDisableDisplaysStopped)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"7068", "0x1"}, {"17564", "0x1"}, {"192", "0x30005"}, {"2091", "0x7"}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CTamselGraphicsDevice& device = TamselDevice();
-    sim::TamselRegisterBlock& registers = TamselRegisters();
+    ASSERT_NE(board.Start(), 0u);
+    CTamselGraphicsDevice& device = TamselBoard::Device();
+    sim::TamselRegisterBlock& registers = TamselBoard::Registers();
 
     device.DisableDisplays();
     EXPECT_EQ(registers.PeekIndex(7068), 0x01000000u);
@@ -293,11 +293,11 @@ TEST(TamselDevice, EnableDisplaysRestartsOnlyWhatDisableDisplaysStopped)
 
 TEST(TamselDevice, RegisterOperationsOfTheFamily)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"399", "0xC0"}, {"8196", "0x80000000"}, {"916", "0x100"}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CTamselGraphicsDevice& device = TamselDevice();
-    sim::TamselRegisterBlock& registers = TamselRegisters();
+    ASSERT_NE(board.Start(), 0u);
+    CTamselGraphicsDevice& device = TamselBoard::Device();
+    sim::TamselRegisterBlock& registers = TamselBoard::Registers();
 
     const std::pair<std::uint32_t, std::uint32_t> revisions[] = {
         {0x00000000, 1}, {0x10000000, 2}, {0x20000000, 3}, {0x30000000, 0xFFFFFFFF}};
@@ -343,9 +343,9 @@ TEST(TamselDevice, RegisterOperationsOfTheFamily)
 
 TEST(TamselDevice, UnpostedChipIsPostedThroughTheVideoBios)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"384", "0x8"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(LogLines("Device not initialized.. calling VANTABIOS command tables").size(), 1u);
     EXPECT_EQ(LogLines("ROMBaseAddress = 0xfe080000").size(), 1u);
 }
@@ -357,7 +357,7 @@ class TamselLines
 TEST_P(TamselLines, UsableLinesDependOnTheChip)
 {
     const auto& [deviceId, usable] = GetParam();
-    const DeviceHandle handle = StartTamsel(StandardBoard(deviceId));
+    const DeviceHandle handle = TamselBoard(deviceId).Start();
     ASSERT_NE(handle, 0u);
     for (std::uint8_t line = 0; line <= 8; ++line) {
         const bool expected = std::find(usable.begin(), usable.end(), line) != usable.end();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pravik/device/controls/display_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -32,10 +32,10 @@ class TamselKeySelectionVector : public testing::TestWithParam<KeyCase> {};
 TEST_P(TamselKeySelectionVector, TwentyOnesInFortyBitsAndNothingAbove)
 {
     const KeyCase& key = GetParam();
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"7265", key.low}, {"7266", key.high}};
-    ASSERT_NE(StartTamsel(board), 0u);
-    CDisplayControl& display = *TamselDevice().GetDisplayControl();
+    ASSERT_NE(board.Start(), 0u);
+    CDisplayControl& display = *TamselBoard::Device().GetDisplayControl();
     std::uint32_t value = 9;
     EXPECT_TRUE(display.DisplayGetStatus(2, &value));
     EXPECT_EQ(value, key.valid);

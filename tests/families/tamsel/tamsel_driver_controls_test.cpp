@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/pravik.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -18,8 +18,8 @@ using testing::SizeIs;
 
 void ExpectNoDriverControls()
 {
-    EXPECT_EQ(TamselDevice().GetWattmodeClockControl(), nullptr);
-    EXPECT_EQ(TamselDevice().GetWattmodeVoltageControl(), nullptr);
+    EXPECT_EQ(TamselBoard::Device().GetWattmodeClockControl(), nullptr);
+    EXPECT_EQ(TamselBoard::Device().GetWattmodeVoltageControl(), nullptr);
     EXPECT_THAT(LogLines("Driver support not detected, this = 0x"), SizeIs(1));
     EXPECT_THAT(LogLines("Using CTamselClockControl."), SizeIs(1));
     EXPECT_THAT(LogLines("CTamselGraphicsDevice - wattmode via DPM supported"), IsEmpty());
@@ -27,7 +27,7 @@ void ExpectNoDriverControls()
 
 TEST(TamselDriverControls, WithoutTheDisplayDriverNoneAreBuilt)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     ExpectNoDriverControls();
 }
 
@@ -35,7 +35,7 @@ TEST(TamselDriverControls, WithoutTheDisplayDriverNoneAreBuilt)
 // table to take it: the driver does not run its power states for the library.
 TEST(TamselDriverControls, DriverTableWithoutADeviceTableBuildsNone)
 {
-    nlohmann::json machine = TamselMachine(StandardBoard());
+    nlohmann::json machine = TamselBoard().Machine();
     machine["display_driver"] = {{"adapters",
                                   {{{"index", 3},
                                     {"bus", 1},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/efuse_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -22,13 +22,13 @@ const std::string kPlain = "\x1b[0m";
 
 CEfuseControl& Efuses()
 {
-    return *TamselDevice().GetEfuseControl();
+    return *TamselBoard::Device().GetEfuseControl();
 }
 
 // Fuse words 0 to 3; plain registers 0x3000 and 0x3001 for the register checks.
 TamselBoard FuseBoard()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {
         {"efuses",
          {{"0", "0xC0000020"}, {"1", "0x87654303"}, {"2", "0x0FEDCBA9"}, {"3", "0xFFFFFF5A"}}}};
@@ -81,7 +81,7 @@ Report CheckFuses(const std::string& content, bool stopAtFirstMismatch, std::uin
 
 TEST(TamselEfuse, BitRangesAcrossFuseWords)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     struct Range {
         std::uint32_t first;
         std::uint32_t last;
@@ -103,7 +103,7 @@ TEST(TamselEfuse, BitRangesAcrossFuseWords)
 
 TEST(TamselEfuse, RegisterChecksReportMismatchesByLineAndTheTotal)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     const Report report = CheckRegisters(
         "# register checks\n"
         "0, 3000, 0, 0, FF00, 12\n"
@@ -123,7 +123,7 @@ TEST(TamselEfuse, RegisterChecksReportMismatchesByLineAndTheTotal)
 
 TEST(TamselEfuse, TheFirstMismatchCanEndTheCheckWithoutATotal)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     const Report report = CheckRegisters(
         "0, 3000, 0, 0, F, 0\n"
         "1, 3001, 1, 3001, F, 1\n",
@@ -137,7 +137,7 @@ TEST(TamselEfuse, TheFirstMismatchCanEndTheCheckWithoutATotal)
 // any register is touched.
 TEST(TamselEfuse, ARegisterFileWithABadLineWritesNothing)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     struct BadFile {
         const char* content;
         std::string report;
@@ -159,7 +159,7 @@ TEST(TamselEfuse, ARegisterFileWithABadLineWritesNothing)
 
 TEST(TamselEfuse, AMissingFileIsReported)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     const std::string notFound = kRed + "ERROR" + kPlain + ": The File is NOT Found!\n";
     CaptureStdout();
     EXPECT_FALSE(Efuses().ReadEfuseByFile("missing.txt", false));
@@ -169,7 +169,7 @@ TEST(TamselEfuse, AMissingFileIsReported)
 
 TEST(TamselEfuse, FuseChecksTakeTheChosenColumn)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     const std::string content =
         "# name, first, last, expected, expected, description\n"
         "BIT5, 5, 0, 1, 0, a single bit\n"
@@ -187,7 +187,7 @@ TEST(TamselEfuse, FuseChecksTakeTheChosenColumn)
 
 TEST(TamselEfuse, AFuseFileEndsAtItsFirstBadLine)
 {
-    ASSERT_NE(StartTamsel(FuseBoard()), 0u);
+    ASSERT_NE(FuseBoard().Start(), 0u);
     const Report report = CheckFuses(
         "BIT5, 5, 0, 0, 0, x\n"
         "BAD, 5a, 0, 1, 1, x\n"

@@ -15,7 +15,7 @@
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -33,7 +33,7 @@ constexpr std::uint32_t kImageBytes = 0x10000;
 // A 64 KB image of the board's device whose product name says where it lies.
 nlohmann::json ImageNamed(const std::string& productName, std::uint16_t deviceId = kBoardId)
 {
-    nlohmann::json image = TamselImage(deviceId);
+    nlohmann::json image = TamselBoard::Image(deviceId);
     image["sizeBlocks"] = 128u;
     image["firmwareInfo"]["defaultEngineClock"] = 50000u;
     image["firmwareInfo"]["defaultMemoryClock"] = 80000u;
@@ -64,10 +64,9 @@ struct Sources {
 
 DeviceHandle StartBoard(const Sources& sources)
 {
-    TamselBoard board;
-    board.deviceId = kBoardId;
+    TamselBoard board(kBoardId);
     board.image = sources.rom;
-    nlohmann::json machine = TamselMachine(board);
+    nlohmann::json machine = board.Machine();
     if (sources.shadow) {
         machine["memory"].push_back({{"name", "shadow"},
                                      {"base", "0xC0000"},
@@ -78,14 +77,7 @@ DeviceHandle StartBoard(const Sources& sources)
     if (sources.method) {
         machine["acpi"] = {{"qxnm", {{{"vbios", *sources.method}}}}};
     }
-    InstallTestMachine(machine);
-    char errorText[256] = {};
-    DeviceHandle handle = 0;
-    if (PRAVIK_Initialize(errorText) != PRAVIK_RESULT_OK ||
-        PRAVIK_GetDevice(0, &handle) != PRAVIK_RESULT_OK) {
-        return 0;
-    }
-    return handle;
+    return StartMachine(machine);
 }
 
 // What PRAVIK_RetrieveVBIOSImage gave: its result, the bytes and the count written.
@@ -237,7 +229,7 @@ class TamselFamilyCodes : public testing::TestWithParam<FamilyCase> {};
 
 TEST_P(TamselFamilyCodes, TheInformationNamesTheDeviceAndItsFamily)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard(GetParam().deviceId));
+    const DeviceHandle handle = TamselBoard(GetParam().deviceId).Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t value = kUntouched;
     EXPECT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_FAMILY, &value), PRAVIK_RESULT_OK);
@@ -264,7 +256,7 @@ TEST(TamselClockExports, TheBaseClockControlAnswersFromTheFirmwareInformation)
     EXPECT_EQ(PRAVIK_DEVICE_LoadAllControls(handle), PRAVIK_RESULT_OK);
     // The device's own clock control, built by Initialize on the video BIOS clock control.
     EXPECT_THAT(LogLines("== Clock Control =="), testing::IsEmpty());
-    EXPECT_NE(dynamic_cast<CTamselClockControl*>(TamselDevice().GetClockControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CTamselClockControl*>(TamselBoard::Device().GetClockControl()), nullptr);
     std::uint32_t mask = kUntouched;
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 0, &mask), PRAVIK_RESULT_OK);
     EXPECT_EQ(mask, 0x007u);

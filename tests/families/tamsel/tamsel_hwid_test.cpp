@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pravik/device/controls/hwid_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,7 +22,7 @@ constexpr std::uint16_t kPashelId = 0x68A0;
 
 CHWIDControl& Hwid()
 {
-    return *TamselDevice().GetHWIDControl();
+    return *TamselBoard::Device().GetHWIDControl();
 }
 
 // Disable masks of one shader engine: 8788 and 8789, OR-ed by the control.
@@ -50,10 +50,10 @@ class TamselHwidCounts : public testing::TestWithParam<ArrayCase> {};
 TEST_P(TamselHwidCounts, EachEngineCountsItsClearBits)
 {
     const ArrayCase& test = GetParam();
-    ASSERT_NE(StartTamsel(StandardBoard(test.deviceId)), 0u);
+    ASSERT_NE(TamselBoard(test.deviceId).Start(), 0u);
     for (std::uint32_t engine = 0; engine < test.engines.size(); ++engine) {
-        TamselRegisters().ShaderEngines().Poke(engine, kMaskA, test.engines[engine].a);
-        TamselRegisters().ShaderEngines().Poke(engine, kMaskB, test.engines[engine].b);
+        TamselBoard::Registers().ShaderEngines().Poke(engine, kMaskA, test.engines[engine].a);
+        TamselBoard::Registers().ShaderEngines().Poke(engine, kMaskB, test.engines[engine].b);
     }
     char text[64] = {};
     EXPECT_TRUE(Hwid().GetShaderConfig(text, sizeof text));
@@ -97,21 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselHwid, TheEngineSelectIsRestoredAfterEachCount)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"8203", "0xFFFFFFFF"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t simds = 0;
     EXPECT_TRUE(Hwid().GetSIMDCount(&simds));
     // Engine index in bits 23:16, bit 30 set, bits 29:24 and 15:8 kept, the rest 0.
     EXPECT_EQ(RegisterWrites(kEngineSelect),
               (std::vector<std::uint32_t>{0x7F00FF00, 0x7F01FF00, 0xFFFFFFFF}));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kEngineSelect), 0xFFFFFFFFu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kEngineSelect), 0xFFFFFFFFu);
 }
 
 // A text that does not fit with its terminator is not written, and the call says so.
 TEST(TamselHwid, ATextThatDoesNotFitIsRefused)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     const std::string shader = "16 Active Shader Quad Pipes";
     const std::string simds = "32 Active SIMDs";
     char text[64];

@@ -11,7 +11,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -50,7 +50,7 @@ std::size_t g_StartUpLines = 0;
 
 void ArmFaults(std::uint32_t line, const nlohmann::json& faults)
 {
-    sim::DisplayI2CLine::Faults& armed = TamselRegisters().I2C().Line(line)->GetFaults();
+    sim::DisplayI2CLine::Faults& armed = TamselBoard::Registers().I2C().Line(line)->GetFaults();
     armed.nakAddress = faults.value("nak_address", false);
     armed.timeout = faults.value("timeout", false);
     armed.hang = faults.value("hang", false);
@@ -63,7 +63,7 @@ void ArmFaults(std::uint32_t line, const nlohmann::json& faults)
 DeviceHandle StartWithChip(const nlohmann::json& i2c,
                            const nlohmann::json& block = nlohmann::json::object())
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.i2c = i2c;
     nlohmann::json faults = nlohmann::json::object();
     for (auto& [line, description] : board.i2c.items()) {
@@ -73,7 +73,7 @@ DeviceHandle StartWithChip(const nlohmann::json& i2c,
         }
     }
     board.block = block;
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     for (const auto& [line, lineFaults] : faults.items()) {
         ArmFaults(static_cast<std::uint32_t>(std::stoul(line)), lineFaults);
     }
@@ -89,12 +89,13 @@ std::vector<std::uint32_t> WritesAfterStart(std::uint32_t index)
 
 sim::RegisterPointerChip& ChipAt(std::uint32_t line, std::uint8_t address)
 {
-    return dynamic_cast<sim::RegisterPointerChip&>(*TamselRegisters().I2C().ChipAt(line, address));
+    return dynamic_cast<sim::RegisterPointerChip&>(
+        *TamselBoard::Registers().I2C().ChipAt(line, address));
 }
 
 CI2CControl& Control()
 {
-    return *TamselDevice().GetI2CControl();
+    return *TamselBoard::Device().GetI2CControl();
 }
 
 std::vector<std::uint32_t> WritesSince(std::uint32_t index, std::size_t before)
@@ -130,8 +131,8 @@ TEST(TamselI2C, WriteReachesTheBoardChipThroughTheGenericEngine)
 
 TEST(TamselI2C, ControlNeedsAReferenceClock)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
-    CTamselGraphicsDevice& device = TamselDevice();
+    ASSERT_NE(TamselBoard().Start(), 0u);
+    CTamselGraphicsDevice& device = TamselBoard::Device();
     device.SetReferenceClock(0);
     try {
         CTamselI2CControl control(&device, {8}, {8});
@@ -362,10 +363,10 @@ TEST(TamselI2C, ClockSettingsReadBackThroughThePrescale)
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 100, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 100u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 250u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kGenericSpeed) >> 16, 250u);
     ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 400, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 403u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 62u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kGenericSpeed) >> 16, 62u);
 
     const std::size_t writes = RegisterWrites(kGenericSpeed).size();
     ASSERT_EQ(PRAVIK_I2C_SetI2CClock(handle, 0, &clock), PRAVIK_RESULT_OK);
@@ -377,30 +378,30 @@ TEST(TamselI2C, ClockSettingsReadBackThroughThePrescale)
 
 TEST(TamselI2C, ClockMultiplierDoublesThePrescale)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"315", "0x10000"}};
-    const DeviceHandle handle = StartTamsel(board);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kGenericSpeed) >> 16, 1000u);
+    const DeviceHandle handle = board.Start();
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kGenericSpeed) >> 16, 1000u);
     EXPECT_EQ(GetI2CClock(handle), 50u);
 }
 
 TEST(TamselI2C, DestructionRestoresThePinSelectionAndLogsTheByteCounts)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"6203", "0x1234"}};
     board.i2c = ChipOnLine("9", "0xE0");
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
     std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
     std::array<std::uint8_t, 4> buffer{};
     std::uint32_t status = 0;
     ASSERT_EQ(DCI2C_SetData(handle, 3, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
     ASSERT_EQ(DCI2C_GetData(handle, 0xE1, 4, buffer.data(), kModeWhole, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x4C4Du);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kPinSelect), 0x4C4Du);
 
     ASSERT_EQ(PRAVIK_Configure(0x20), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x1234u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kPinSelect), 0x1234u);
     // The test's 4 and 3 bytes after the start-up's probes of the regulators and current
     // monitors (4 bytes read, 38 written).
     EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 8").size(), 1u);
@@ -424,9 +425,9 @@ class TamselOEMLines : public ::testing::TestWithParam<OEMTableCase> {};
 TEST_P(TamselOEMLines, ComeFromTheVideoBiosTable)
 {
     const OEMTableCase& test = GetParam();
-    TamselBoard board = StandardBoard();
-    board.image = TamselImageWithOEMTable(kOrlinId, test.table);
-    const DeviceHandle handle = StartTamsel(board);
+    TamselBoard board;
+    board.image = WithOEMTable(TamselBoard::Image(kOrlinId), test.table);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 99;
     ASSERT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(handle, &count), PRAVIK_RESULT_OK);
@@ -465,7 +466,7 @@ TEST(TamselI2C, DCEngineCarriesLineFour)
     const DeviceHandle handle = StartWithChip(ChipOnLine("4", "0xA0"));
     ASSERT_EQ(DCI2C_SetLine(handle, kDCLine), PRAVIK_RESULT_FAILED);  // only on the debug list
     ASSERT_EQ(PRAVIK_I2C_SetLine_Debug(handle, kDCLine), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kPinSelect), 0x4142u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kPinSelect), 0x4142u);
 
     std::uint8_t bytes[] = {0xA0, 0x05, 0x77};
     std::uint32_t status = 99;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/families/ravo/rom_storage_checks.h"
 #include "tests/families/tamsel/orlin_mc_fixture.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/forwarder_cases.h"
+#include "tests/support/rom_storage_checks.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -29,7 +29,7 @@ DeviceHandle StartBoard()
     board.block["ddc_storage"]["2"] = {{"chips", nlohmann::json::array()}};
     board.block["efuses"] = {
         {"0", "0xC0000020"}, {"1", "0x87654303"}, {"2", "0x0FEDCBA9"}, {"3", "0xFFFFFF5A"}};
-    return StartTamsel(board);
+    return board.Start();
 }
 
 const std::vector<EventSource>& SimAndLog()
@@ -165,7 +165,7 @@ TEST(TamselLegacyExports, MemoryControllerNamesReachTheRegisters)
     EXPECT_STREQ(name, "MC_SEQ_MISC0");
 
     ASSERT_EQ(McWriteReg(handle, offset, 0x50000101), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kSeqMisc0), 0x50000101u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kSeqMisc0), 0x50000101u);
     const std::size_t events = TraceLines().size();
     value = 0xCAFE;
     EXPECT_EQ(McGetConfig(handle, 22, &value), PRAVIK_RESULT_FAILED);

@@ -9,7 +9,7 @@
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/registry_store.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -54,11 +54,11 @@ class McUcode : public testing::Test {
 protected:
     void Start(std::uint32_t memoryType = kGddr5, std::uint32_t status = 0)
     {
-        TamselBoard board = StandardBoard();
+        TamselBoard board;
         board.registers = {{"2688", memoryType}, {"2676", status}};
         board.block = {{"counter_mhz", 10000}};
-        ASSERT_NE(StartTamsel(board), 0u);
-        m_control = std::make_unique<CTamselWattmodeControl>(&TamselDevice());
+        ASSERT_NE(board.Start(), 0u);
+        m_control = std::make_unique<CTamselWattmodeControl>(&TamselBoard::Device());
     }
 
     bool Override(const std::string& text)
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(McUcode, ALoadThatNeverCompletesFails)
 {
     Start();
-    TamselRegisters().McUcodeLoad().SetFault(sim::Handshake::Fault::kNever);
+    TamselBoard::Registers().McUcodeLoad().SetFault(sim::Handshake::Fault::kNever);
     EXPECT_FALSE(Override(UcodeText()));
     EXPECT_EQ(RegisterWrites(kSequencerData).size(), 3u);
     EXPECT_EQ(DownloadOverride(), 0u);
@@ -224,7 +224,7 @@ TEST_F(McUcode, TheMicrocodeIsInUseWhenItsMarkerWordIsSet)
     Start();
     EXPECT_FALSE(m_control->MCUcodeInUse());
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        TamselRegisters().PokeTrainingWord(mcd, 0x9F, 0x1);
+        TamselBoard::Registers().PokeTrainingWord(mcd, 0x9F, 0x1);
     }
     EXPECT_TRUE(m_control->MCUcodeInUse());
     EXPECT_EQ(RegisterWrites(kIoDebugIndex), (Words{0x9F, 0x9F}));

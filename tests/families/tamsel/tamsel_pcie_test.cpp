@@ -11,7 +11,7 @@
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,7 +24,7 @@ constexpr std::uint8_t kCapability = 0x50;
 // A Kettar board whose link runs at generation 1 and whose two ends can run at generation 2.
 TamselBoard LinkBoard()
 {
-    TamselBoard board = StandardBoard(kKettarId);
+    TamselBoard board(kKettarId);
     board.gpuCapabilities = {sim::PciExpressCapability(kCapability, 0x12, 1u << 16)};
     board.portCapabilities = {sim::PciExpressCapability(kCapability, 0x12, 1u << 16)};
     board.block = {{"pcie_endpoint", {1, 0, 0}}, {"pcie_upstream", {0, 1, 0}}};
@@ -46,15 +46,15 @@ std::uint32_t LinkSpeed(DeviceHandle handle)
 
 TEST(TamselPcie, TheLinkSpeedChangesBothWaysThroughTheExports)
 {
-    const DeviceHandle handle = StartTamsel(LinkBoard());
+    const DeviceHandle handle = LinkBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(LogLines("== PCIE Control ==").size(), 1u);
     EXPECT_EQ(LinkSpeed(handle), 1u);
 
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, 9, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LinkSpeed(handle), 2u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kGen2Strap), 0x8u);
-    EXPECT_EQ(TamselRegisters().PortRegisters().Read(kSpeedControl), 0xB49u)
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kGen2Strap), 0x8u);
+    EXPECT_EQ(TamselBoard::Registers().PortRegisters().Read(kSpeedControl), 0xB49u)
         << "generation-2 enable, bits 3, 6, 8, 9, the rate bit; initiate clear";
     EXPECT_EQ(TargetSpeed(1, 0), 2u);
     EXPECT_EQ(TargetSpeed(0, 1), 2u);
@@ -63,19 +63,19 @@ TEST(TamselPcie, TheLinkSpeedChangesBothWaysThroughTheExports)
     EXPECT_EQ(LinkSpeed(handle), 1u);
     EXPECT_EQ(TargetSpeed(1, 0), 1u);
     EXPECT_EQ(TargetSpeed(0, 1), 1u);
-    EXPECT_EQ(TamselRegisters().PortRegisters().Changes(), 2u);
+    EXPECT_EQ(TamselBoard::Registers().PortRegisters().Changes(), 2u);
 
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, 9, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(
         LogLines("CSorlenPCIEControl::SetLinkSpeed() - already at requested speed : 1").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PortRegisters().Changes(), 2u);
+    EXPECT_EQ(TamselBoard::Registers().PortRegisters().Changes(), 2u);
 }
 
 TEST(TamselPcie, AStuckPortFailsTheChange)
 {
-    const DeviceHandle handle = StartTamsel(LinkBoard());
+    const DeviceHandle handle = LinkBoard().Start();
     ASSERT_NE(handle, 0u);
-    TamselRegisters().PortRegisters().SetStuck(true);
+    TamselBoard::Registers().PortRegisters().SetStuck(true);
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, 9, 2), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(
         LogLines("CSorlenPCIEControl::SetLinkSpeed - Link speed not GEN2 after change.").size(),

@@ -7,7 +7,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -18,10 +18,10 @@ constexpr std::uint32_t kFanControl = 477;
 
 TEST(TamselPowerExports, OnDieTemperaturesBySensorId)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard());
+    const DeviceHandle handle = TamselBoard().Start();
     ASSERT_NE(handle, 0u);
-    TamselRegisters().Temperatures().Set(0, 45.5);  // the combined sensor, 29
-    TamselRegisters().Temperatures().Set(2, 52.0);  // sensor 31
+    TamselBoard::Registers().Temperatures().Set(0, 45.5);  // the combined sensor, 29
+    TamselBoard::Registers().Temperatures().Set(2, 52.0);  // sensor 31
     double degrees = 0.0;
     EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, 39, &degrees), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(degrees, 45.5);
@@ -42,10 +42,10 @@ TEST(TamselPowerExports, OnDieTemperaturesBySensorId)
 
 TEST(TamselPowerExports, TrackedExtremesAndTheirRestart)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard());
+    const DeviceHandle handle = TamselBoard().Start();
     ASSERT_NE(handle, 0u);
     for (const double celsius : {40.0, 60.5, 35.0}) {
-        TamselRegisters().Temperatures().Set(0, celsius);
+        TamselBoard::Registers().Temperatures().Set(0, celsius);
     }
     EXPECT_EQ(PRAVIK_VCTF_TempMinMaxControl(handle, 1), PRAVIK_RESULT_OK);
     double minimum = 0.0;
@@ -61,7 +61,7 @@ TEST(TamselPowerExports, TrackedExtremesAndTheirRestart)
 
 TEST(TamselPowerExports, DieExtentAndSensorPositions)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard());
+    const DeviceHandle handle = TamselBoard().Start();
     ASSERT_NE(handle, 0u);
     double extent[4] = {};
     EXPECT_EQ(
@@ -74,7 +74,7 @@ TEST(TamselPowerExports, DieExtentAndSensorPositions)
 // Fan mode 2 with its firmware fan table: the exports drive the fan controller and the SMC.
 TamselBoard FanBoard()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {
         {"130", "0x801"}, {"477", "0x5000"}, {"475", "0x1280"}, {"476", "0x28FF"}, {"482", "0x13"}};
     board.block = {{"fan_rpm", 1000}, {"smc_ram", {{"0x110", 0x3000}, {"0x3000", "0x01000000"}}}};
@@ -83,7 +83,7 @@ TamselBoard FanBoard()
 
 TEST(TamselPowerExports, ManualFanControlSpeedAndEdges)
 {
-    const DeviceHandle handle = StartTamsel(FanBoard());
+    const DeviceHandle handle = FanBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, 0), PRAVIK_RESULT_OK);
     std::uint32_t manual = 9;
@@ -93,11 +93,11 @@ TEST(TamselPowerExports, ManualFanControlSpeedAndEdges)
     EXPECT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
     EXPECT_EQ(manual, 0u);
     EXPECT_EQ(RegisterWrites(kFanControl), std::vector<std::uint32_t>{0x4800});
-    ASSERT_FALSE(TamselRegisters().Smc().Log().empty());
-    EXPECT_EQ(TamselRegisters().Smc().Log()[0].message, 0x5Cu) << "firmware fan control off";
+    ASSERT_FALSE(TamselBoard::Registers().Smc().Log().empty());
+    EXPECT_EQ(TamselBoard::Registers().Smc().Log()[0].message, 0x5Cu) << "firmware fan control off";
 
     EXPECT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, 10), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kFanDuty), 0x1233u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kFanDuty), 0x1233u);
     std::uint8_t speed = 0;
     EXPECT_EQ(PRAVIK_VCTF_GetFanSpeed(handle, &speed), PRAVIK_RESULT_OK);
     EXPECT_EQ(speed, 20u);
@@ -107,12 +107,12 @@ TEST(TamselPowerExports, ManualFanControlSpeedAndEdges)
     EXPECT_EQ(edges, 4u);
     EXPECT_EQ(PRAVIK_VCTF_SetFanEdgePerRevolution(handle, 9), PRAVIK_RESULT_FAILED)
         << "a refused setting is a failure";
-    EXPECT_EQ(TamselRegisters().PeekIndex(482), 0x13u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(482), 0x13u);
 }
 
 TEST(TamselPowerExports, WithoutAFanModeTheFanExportsFail)
 {
-    const DeviceHandle handle = StartTamsel(StandardBoard());
+    const DeviceHandle handle = TamselBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t rpm = 7;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
@@ -122,7 +122,7 @@ TEST(TamselPowerExports, WithoutAFanModeTheFanExportsFail)
 
 TamselBoard SmcBoard()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"130", "0x801"}};
     board.block = {{"counter_mhz", 10000}, {"smc_ram", {{"0x100", "0x0002002A"}}}};
     return board;
@@ -130,18 +130,18 @@ TamselBoard SmcBoard()
 
 TEST(TamselPowerExports, SmcMessagesAndTheMicrocodeVersion)
 {
-    const DeviceHandle handle = StartTamsel(SmcBoard());
+    const DeviceHandle handle = SmcBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, nullptr, nullptr), PRAVIK_RESULT_OK);
-    ASSERT_EQ(TamselRegisters().Smc().Log().size(), 1u);
-    EXPECT_EQ(TamselRegisters().Smc().Log()[0].message, 0x5Cu);
+    ASSERT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Log()[0].message, 0x5Cu);
     std::uint32_t argument = 1;
     std::uint32_t response = 7;
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, &argument, &response), PRAVIK_RESULT_FAILED)
         << "this SMC takes no argument";
     EXPECT_EQ(response, 7u);
 
-    TamselRegisters().Smc().SetScript(0x5D, {sim::Mailbox::Answer::kNotOk, {}, {}});
+    TamselBoard::Registers().Smc().SetScript(0x5D, {sim::Mailbox::Answer::kNotOk, {}, {}});
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5D, nullptr, nullptr), PRAVIK_RESULT_FAILED);
 
     char text[16] = {};

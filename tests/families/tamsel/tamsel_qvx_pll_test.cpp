@@ -10,7 +10,7 @@
 
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
 #include "pravik/platform/sim/blocks/handshake.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -30,7 +30,7 @@ const std::string kControlReads = " READ direct offset=0x718 ";
 // A PLL at reference clock 100 MHz; the delays take one counter latch per 100 us.
 TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = registers;
     board.block = {{"counter_mhz", 10000}};
     return board;
@@ -38,19 +38,19 @@ TamselBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
 
 CTamselQVXPLLControl& Pll()
 {
-    return dynamic_cast<CTamselQVXPLLControl&>(*TamselDevice().GetQVXPLLControl());
+    return dynamic_cast<CTamselQVXPLLControl&>(*TamselBoard::Device().GetQVXPLLControl());
 }
 
 std::uint32_t Register(std::uint32_t index)
 {
-    return TamselDevice().MMRegRead32(index);
+    return TamselBoard::Device().MMRegRead32(index);
 }
 
 TEST(TamselUpll, TheModelStartsFromThePllsDividersAndClocksComeFromTheUpllOnly)
 {
     // Feedback divider 0xC0000 (48.0), reference divider 3: VCO 120000; post dividers 4 and 6.
-    ASSERT_NE(
-        StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
+              0u);
     std::uint32_t vco = 0;
     EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, 120000u);
@@ -60,7 +60,7 @@ TEST(TamselUpll, TheModelStartsFromThePllsDividersAndClocksComeFromTheUpllOnly)
     EXPECT_EQ(vclk, 30000u);
     EXPECT_EQ(dclk, 20000u);
 
-    TamselDevice().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
+    TamselBoard::Device().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
     EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
@@ -88,7 +88,7 @@ class TamselUpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(TamselUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
 {
     const SearchCase& test = GetParam();
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselUpll, AClockOfZeroTakesTheOtherAndNoClockAtAllIsRefused)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_FALSE(Pll().SetClocks(0, &vclk, 0, &dclk, 0)) << "no current clocks either";
@@ -131,7 +131,7 @@ TEST(TamselUpll, AClockOfZeroTakesTheOtherAndNoClockAtAllIsRefused)
 
 TEST(TamselUpll, ThePowerUpDefaultGetsTheOneTimeSequenceFirst)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x5"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x5"}}).Start(), 0u);
     EXPECT_TRUE(Pll().UpdateUPLL(1));
     const Values writes = RegisterWrites(kFuncCntl);
     ASSERT_GE(writes.size(), 6u);
@@ -146,8 +146,8 @@ TEST(TamselUpll, ThePowerUpDefaultGetsTheOneTimeSequenceFirst)
 
 TEST(TamselUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGoesOn)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
-    TamselRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    ASSERT_NE(PllBoard().Start(), 0u);
+    TamselBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
     const std::size_t reads = TraceLines(kControlReads).size();
     EXPECT_FALSE(Pll().UpdateUPLL(1));
     EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
@@ -158,14 +158,14 @@ TEST(TamselUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGo
 
 TEST(TamselUpll, SpreadSpectrumOnDuringTheUpdateWaitsForTheFeedbackAcknowledge)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"487", "0x1"}})), 0u);
+    ASSERT_NE(PllBoard({{"487", "0x1"}}).Start(), 0u);
     EXPECT_TRUE(Pll().UpdateUPLL(1));
     EXPECT_EQ(TraceLines(kStatusReads).size(), 1u);
     EXPECT_EQ(Register(kSpreadControl) & 1, 1u);
     EXPECT_EQ(Register(kFuncCntl3) >> 28 & 1, 1u);
     EXPECT_EQ(Register(kFuncCntl) & 0x40, 0u);
 
-    TamselRegisters().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
+    TamselBoard::Registers().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().UpdateUPLL(1));
     EXPECT_EQ(LogLines("ERROR - Time out waiting for UPLL_CLKF_ACK").size(), 1u);
     EXPECT_EQ(Register(kFuncCntl) & 0x40, 0u) << "the sequence clears the request";
@@ -173,21 +173,21 @@ TEST(TamselUpll, SpreadSpectrumOnDuringTheUpdateWaitsForTheFeedbackAcknowledge)
 
 TEST(TamselUpll, WithoutSpreadSpectrumNoFeedbackAcknowledgeIsAwaited)
 {
-    ASSERT_NE(StartTamsel(PllBoard()), 0u);
+    ASSERT_NE(PllBoard().Start(), 0u);
     EXPECT_TRUE(Pll().UpdateUPLL(1));
     EXPECT_TRUE(TraceLines(kStatusReads).empty());
 }
 
 TEST(TamselUpll, TurnOffPutsTheClocksOnBclkAndThePllInBypass)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"455", "0x04200403"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200403"}}).Start(), 0u);
     EXPECT_TRUE(Pll().TurnOffUPLL());
     EXPECT_EQ(Register(kFuncCntl2), 0x02100403u);
     EXPECT_EQ(Register(kFuncCntl), 0x30006u);
     EXPECT_EQ(Register(kFuncCntl3) & 1, 1u);
 
-    TamselRegisters().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    TamselDevice().MMRegWrite32(kFuncCntl, 0x30000);
+    TamselBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
+    TamselBoard::Device().MMRegWrite32(kFuncCntl, 0x30000);
     EXPECT_FALSE(Pll().TurnOffUPLL());
     EXPECT_EQ(
         LogLines("(Error) CTamselQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2")
@@ -199,7 +199,7 @@ TEST(TamselUpll, TurnOffPutsTheClocksOnBclkAndThePllInBypass)
 TEST(TamselUpll, SpreadSpectrumSetAndReadBack)
 {
     // VCO 150000: feedback divider 60.0.
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}}).Start(), 0u);
     EXPECT_TRUE(Pll().QueryUPLLSpreadSpectrum());
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(30, 1.0));
     // CLKS 100000 / (2 * 4 * 30) = 416; CLKV 60 * 0.01 / 416 * 65536 = 94.
@@ -221,7 +221,7 @@ TEST(TamselUpll, SpreadSpectrumSetAndReadBack)
 // the 26 bits of 488.
 TEST(TamselUpll, AStepSizeBeyondItsFieldIsRefused)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0x3FFC000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0x3FFC000"}}).Start(), 0u);
     EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(1000000, 100.0));
     EXPECT_EQ(LogLines("(Error) SetSpreadSpectrum() : depth 100 does not fit the step size").size(),
               1u);
@@ -232,7 +232,7 @@ TEST(TamselUpll, AStepSizeBeyondItsFieldIsRefused)
 
 TEST(TamselUpll, ModulationZeroCountsAsOneAndAClksOfZeroAsOne)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}}).Start(), 0u);
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(0, 1.0));
     const Values zero = {Register(kSpreadControl), Register(kSpreadAmount)};
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1, 1.0));
@@ -243,7 +243,7 @@ TEST(TamselUpll, ModulationZeroCountsAsOneAndAClksOfZeroAsOne)
 
 TEST(TamselUpll, SpreadSpectrumWithoutClksIsNotReadBack)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xF0000"}}).Start(), 0u);
     std::uint32_t modulation = 7;
     double depth = 7;
     EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&modulation, &depth));
@@ -257,12 +257,12 @@ TEST(TamselUpll, SpreadSpectrumWithoutClksIsNotReadBack)
 
 TEST(TamselUpll, SwitchingSpreadSpectrumOnWaitsForTheFeedbackAcknowledge)
 {
-    ASSERT_NE(StartTamsel(PllBoard({{"454", "0x30000"}})), 0u);
+    ASSERT_NE(PllBoard({{"454", "0x30000"}}).Start(), 0u);
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrumStatus(1));
     EXPECT_EQ(Pll().GetUPLLSpreadSpectrumStatus(), 1u);
     EXPECT_EQ(Register(kFuncCntl), 0x30000u);
 
-    TamselRegisters().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
+    TamselBoard::Registers().UpllFeedbackAck().SetFault(Handshake::Fault::kNever);
     EXPECT_FALSE(Pll().SetUPLLSpreadSpectrumStatus(1));
     EXPECT_EQ(Register(kFuncCntl), 0x30040u) << "the request stays set";
     EXPECT_TRUE(Pll().SetUPLLSpreadSpectrumStatus(2));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/reset_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -18,12 +18,12 @@ constexpr std::uint32_t kSoftReset = 8200;
 
 CResetControl& Reset()
 {
-    return *TamselDevice().GetResetControl();
+    return *TamselBoard::Device().GetResetControl();
 }
 
 TEST(TamselReset, TheBranchMaskPulsesTheBlocksBits)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     EXPECT_TRUE(Reset().ResetDevice(kGraphicsEngine, 0xFFF));
     EXPECT_EQ(RegisterWrites(kSoftReset), (std::vector<std::uint32_t>{0x7F6B, 0}));
     EXPECT_EQ(TraceLines(" READ direct offset=0x8020 ").size(), 1u)
@@ -38,7 +38,7 @@ TEST(TamselReset, TheBranchMaskPulsesTheBlocksBits)
 
 TEST(TamselReset, BranchAndStatusNamesOfTheGraphicsEngineOnly)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     EXPECT_TRUE(Reset().IsResetTypeSupported(kGraphicsEngine));
     EXPECT_FALSE(Reset().IsResetTypeSupported(2));
     EXPECT_EQ(Reset().GetControlBranchCount(kGraphicsEngine), 12u);
@@ -60,9 +60,9 @@ TEST(TamselReset, BranchAndStatusNamesOfTheGraphicsEngineOnly)
 
 TEST(TamselReset, StatusItemsAreFieldsOfTheThreeStatusRegisters)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"8196", "0x8000000A"}, {"8197", "0x02000001"}, {"8198", "0x80000000"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     struct Item {
         std::uint32_t index;
         std::uint32_t value;

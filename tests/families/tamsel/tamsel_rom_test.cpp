@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/families/ravo/rom_storage_checks.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
+#include "tests/support/rom_storage_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -14,12 +14,12 @@ namespace {
 
 TEST(TamselRom, TheFlashAndTheDdcEepromAreReachedThroughTheRomControl)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {{"rom_flash", FlashWithBytes()}, {"ddc_storage", EepromOnLine("0")}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(LogLines("== ROM Control ==").size(), 1u);
-    ExerciseFlash(handle, *TamselRegisters().RomStorage().Flash());
+    ExerciseFlash(handle, *TamselBoard::Registers().RomStorage().Flash());
     ASSERT_EQ(PRAVIK_ROM_Select(handle, ROM_SEL_DDCSTORAGE, 0), PRAVIK_RESULT_OK);
     std::vector<std::uint8_t> bytes(256);
     std::uint32_t length = 256;

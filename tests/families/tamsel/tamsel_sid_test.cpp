@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/families/tamsel/tamsel_sid_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -15,12 +15,12 @@ namespace {
 
 CTamselSIDControl& Sid()
 {
-    return dynamic_cast<CTamselSIDControl&>(*TamselDevice().GetSIDControl());
+    return dynamic_cast<CTamselSIDControl&>(*TamselBoard::Device().GetSIDControl());
 }
 
 TamselBoard SidBoard()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"77", "0x00000001"}, {"78", "0xFFFFFFFF"}};
     board.block = {{"efuses", {{"31", "0x12345678"}, {"32", "0x9ABCDEF0"}}}};
     return board;
@@ -28,7 +28,7 @@ TamselBoard SidBoard()
 
 TEST(TamselSid, TheIdComesFromTheRegistersAndTheFuses)
 {
-    ASSERT_NE(StartTamsel(SidBoard()), 0u);
+    ASSERT_NE(SidBoard().Start(), 0u);
     std::uint64_t id = 0;
     EXPECT_TRUE(Sid().ReadSIDFromRegisters(&id));
     EXPECT_EQ(id, 0x0003FFFF00000001u) << "bits 63:50 clear whatever 78 holds";
@@ -39,7 +39,7 @@ TEST(TamselSid, TheIdComesFromTheRegistersAndTheFuses)
 
 TEST(TamselSid, FieldsAndBytesOfBothWords)
 {
-    ASSERT_NE(StartTamsel(SidBoard()), 0u);
+    ASSERT_NE(SidBoard().Start(), 0u);
     ASSERT_TRUE(Sid().ReadSerialID(true));
     EXPECT_EQ(Sid().GetFieldName(0), "LOT");
     EXPECT_EQ(Sid().GetFieldName(10), "CHECKBIT1");

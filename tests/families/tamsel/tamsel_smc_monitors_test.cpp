@@ -9,7 +9,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -25,19 +25,19 @@ class SmcMonitors : public testing::Test {
 protected:
     void SetUp() override
     {
-        TamselBoard board = StandardBoard();
+        TamselBoard board;
         board.registers = {{"130", 0x801}};
         board.block = {{"counter_mhz", 10000}, {"smc_ram", {{"0x124", kHistory}}}};
-        m_handle = StartTamsel(board);
+        m_handle = board.Start();
         ASSERT_NE(m_handle, 0u);
     }
 
-    static sim::IndexedStore& Ram() { return TamselRegisters().Smc().Memory(); }
+    static sim::IndexedStore& Ram() { return TamselBoard::Registers().Smc().Memory(); }
 
     static Words Messages()
     {
         Words messages;
-        for (const auto& message : TamselRegisters().Smc().Log()) {
+        for (const auto& message : TamselBoard::Registers().Smc().Log()) {
             messages.push_back(message.message);
         }
         return messages;
@@ -117,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SmcMonitors, AFailedMessageEndsTheEnableButNotTheBareDisable)
 {
-    TamselRegisters().Smc().SetScript(0x5A, NotOk());
+    TamselBoard::Registers().Smc().SetScript(0x5A, NotOk());
     EXPECT_EQ(PRAVIK_SMC_EnableCACMonitor(m_handle, 0, 0), PRAVIK_RESULT_OK);
-    TamselRegisters().Smc().SetScript(0x53, NotOk());
+    TamselBoard::Registers().Smc().SetScript(0x53, NotOk());
     EXPECT_EQ(PRAVIK_SMC_EnableCACMonitor(m_handle, 1, 0x30), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(Messages(), (Words{0x5A, 0x5A, 0x53}));
     EXPECT_EQ(LogLines("(Error) CTamselSMCControl::enable_cac_monitor() - Failed to enable CAC "
@@ -148,7 +148,7 @@ TEST_F(SmcMonitors, TheTablesOptionLoadsAndDumpsTheCacTable)
 
 TEST_F(SmcMonitors, TheWaitForTheCacEndsWhenItIsUpOrTheStopFileExists)
 {
-    TamselRegisters().PokeIndex(554, 1u << 21);
+    TamselBoard::Registers().PokeIndex(554, 1u << 21);
     EXPECT_EQ(PRAVIK_SMC_EnableCACMonitor(m_handle, 1, 0x10000), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CTamselSMCControl::enable_cac_monitor() - CAC not enabled after "
                        "10000 ms")

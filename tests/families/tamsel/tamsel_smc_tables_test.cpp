@@ -11,7 +11,7 @@
 
 #include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -28,11 +28,11 @@ class SmcTables : public testing::Test {
 protected:
     void SetUp() override
     {
-        TamselBoard board = StandardBoard();
+        TamselBoard board;
         board.registers = {{"130", 0x801}};
         board.block = {{"counter_mhz", 10000},
                        {"smc_ram", {{"0x114", kCacTable}, {"0x128", kDpm2Table}}}};
-        ASSERT_NE(StartTamsel(board), 0u);
+        ASSERT_NE(board.Start(), 0u);
         for (std::uint32_t i = 0; i < 80; ++i) {
             Ram().Write(kCacTable + 4 * i, kUntouched);
             Ram().Write(kDpm2Table + 4 * i, kUntouched);
@@ -41,9 +41,9 @@ protected:
 
     static CTamselSMCControl& Smc()
     {
-        return dynamic_cast<CTamselSMCControl&>(*TamselDevice().GetSMCControl());
+        return dynamic_cast<CTamselSMCControl&>(*TamselBoard::Device().GetSMCControl());
     }
-    static sim::IndexedStore& Ram() { return TamselRegisters().Smc().Memory(); }
+    static sim::IndexedStore& Ram() { return TamselBoard::Registers().Smc().Memory(); }
 
     static Words RamWords(std::uint32_t address, std::size_t count)
     {

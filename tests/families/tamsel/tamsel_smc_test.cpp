@@ -10,7 +10,7 @@
 
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -28,7 +28,7 @@ const std::string kMessageReads = " READ direct offset=0x20C ";
 
 TamselBoard SmcBoard(std::uint32_t control = kRunning)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"130", control}};
     // The delays between polls take one counter latch each.
     board.block = {
@@ -39,7 +39,7 @@ TamselBoard SmcBoard(std::uint32_t control = kRunning)
 
 CTamselSMCControl& Smc()
 {
-    return dynamic_cast<CTamselSMCControl&>(*TamselDevice().GetSMCControl());
+    return dynamic_cast<CTamselSMCControl&>(*TamselBoard::Device().GetSMCControl());
 }
 
 struct MessageCase {
@@ -61,8 +61,8 @@ class TamselSmcMessage : public testing::TestWithParam<MessageCase> {};
 TEST_P(TamselSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
 {
     const MessageCase& test = GetParam();
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
-    TamselRegisters().Smc().SetScript(0x5C, test.script);
+    ASSERT_NE(SmcBoard().Start(), 0u);
+    TamselBoard::Registers().Smc().SetScript(0x5C, test.script);
     const std::size_t reads = TraceLines(kMessageReads).size();
 
     EXPECT_EQ(Smc().send_cmd(0x5C), test.accepted);
@@ -75,8 +75,8 @@ TEST_P(TamselSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
     } else {
         EXPECT_TRUE(LogLines("(Error) CTamselSMCControl").empty());
     }
-    ASSERT_EQ(TamselRegisters().Smc().Log().size(), 1u);
-    EXPECT_EQ(TamselRegisters().Smc().Log()[0].message, 0x5Cu);
+    ASSERT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Log()[0].message, 0x5Cu);
 }
 
 using Answer = Mailbox::Answer;
@@ -96,36 +96,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
 {
-    ASSERT_NE(StartTamsel(SmcBoard(0x1)), 0u);
+    ASSERT_NE(SmcBoard(0x1).Start(), 0u);
     EXPECT_FALSE(Smc().send_cmd(15));
     EXPECT_FALSE(Smc().send_cmd(256));
     EXPECT_EQ(LogLines("CTamselSMCControl::send_cmd() - Invalid SMC command").size(), 2u);
     EXPECT_FALSE(Smc().send_cmd(0x10)) << "bit 11 of the control register is clear";
     EXPECT_EQ(LogLines("CTamselSMCControl::send_cmd() - SMC not running").size(), 1u);
     EXPECT_TRUE(RegisterWrites(kMessageRegister).empty());
-    EXPECT_TRUE(TamselRegisters().Smc().Log().empty());
+    EXPECT_TRUE(TamselBoard::Registers().Smc().Log().empty());
 }
 
 // The old response goes out as 0 with the next message, so an SMC that keeps it until it answers
 // cannot make the next message look answered.
 TEST(TamselSmc, AMessageClearsTheOldResponse)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
-    TamselRegisters().PokeIndex(kMessageRegister, 0xAB0117);
-    TamselRegisters().Smc().SetScript(0x5B, {Answer::kSuccess, 2, {}});
+    ASSERT_NE(SmcBoard().Start(), 0u);
+    TamselBoard::Registers().PokeIndex(kMessageRegister, 0xAB0117);
+    TamselBoard::Registers().Smc().SetScript(0x5B, {Answer::kSuccess, 2, {}});
     EXPECT_TRUE(Smc().send_cmd(0x5B));
     EXPECT_EQ(RegisterWrites(kMessageRegister), std::vector<std::uint32_t>{0xAB005B});
-    EXPECT_EQ(TamselRegisters().PeekIndex(kMessageRegister), 0xAB025Bu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMessageRegister), 0xAB025Bu);
 }
 
 TEST(TamselSmc, SmcRamWordsAndTheVersionInTheHeader)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
+    ASSERT_NE(SmcBoard().Start(), 0u);
     EXPECT_TRUE(Smc().WriteSMCRAM(0x4000, 0x11223344));
     std::uint32_t value = 0;
     EXPECT_TRUE(Smc().ReadSMCRAM(0x4000, &value));
     EXPECT_EQ(value, 0x11223344u);
-    EXPECT_EQ(TamselRegisters().Smc().Memory().Read(0x4000), 0x11223344u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Memory().Read(0x4000), 0x11223344u);
     EXPECT_EQ(RegisterWrites(128).back(), 0x14000u) << "a single access";
 
     std::uint32_t low = 0;
@@ -137,7 +137,7 @@ TEST(TamselSmc, SmcRamWordsAndTheVersionInTheHeader)
 
 TEST(TamselSmc, FirmwareHeaderNeedsRoomForItsThirteenWords)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
+    ASSERT_NE(SmcBoard().Start(), 0u);
     const std::size_t dataReads = TraceLines(" READ direct offset=0x204 ").size();
     std::array<std::uint32_t, 13> header{};
     EXPECT_FALSE(Smc().get_firmware_header(header.data(), 48));
@@ -156,9 +156,9 @@ TEST(TamselSmc, FirmwareHeaderNeedsRoomForItsThirteenWords)
 
 TEST(TamselSmc, DPMStatusFieldsAreSoftRegisterWordsSixToEight)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
+    ASSERT_NE(SmcBoard().Start(), 0u);
     for (std::uint32_t word = 0; word < 41; ++word) {
-        TamselRegisters().Smc().Memory().Write(kSoftRegisters + 4 * word, 0xA000 + word);
+        TamselBoard::Registers().Smc().Memory().Write(kSoftRegisters + 4 * word, 0xA000 + word);
     }
     std::uint32_t value = 0;
     for (std::uint32_t index = 0; index < 3; ++index) {
@@ -173,36 +173,37 @@ TEST(TamselSmc, DPMStatusFieldsAreSoftRegisterWordsSixToEight)
 // The fan table's words are byte-reversed against the data register.
 TEST(TamselSmc, FanTableIsThereWhenItsFirstByteIsOne)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
-    TamselRegisters().Smc().Memory().Write(kFanTable, 0x01000000);
+    ASSERT_NE(SmcBoard().Start(), 0u);
+    TamselBoard::Registers().Smc().Memory().Write(kFanTable, 0x01000000);
     EXPECT_TRUE(Smc().DumpFanTable());
     EXPECT_EQ(LogLines("SMC_FIRMWARE_HEADER.FANTABLE = 16777216").size(), 1u);
-    TamselRegisters().Smc().Memory().Write(kFanTable, 0x00000001);
+    TamselBoard::Registers().Smc().Memory().Write(kFanTable, 0x00000001);
     EXPECT_FALSE(Smc().DumpFanTable());
 }
 
 TEST(TamselSmc, StartSetsTheRunBitsAndStopHaltsAndClearsThem)
 {
-    ASSERT_NE(StartTamsel(SmcBoard(0x10000)), 0u);
+    ASSERT_NE(SmcBoard(0x10000).Start(), 0u);
     EXPECT_FALSE(Smc().IsSMCRunning());
     Smc().StartSMC();
     EXPECT_EQ(RegisterWrites(kSmcControl), (std::vector<std::uint32_t>{0x10001, 0x10801}));
     EXPECT_TRUE(Smc().IsSMCRunning());
 
     Smc().stop();
-    ASSERT_EQ(TamselRegisters().Smc().Log().size(), 1u);
-    EXPECT_EQ(TamselRegisters().Smc().Log()[0].message, 0x10u);
+    ASSERT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u);
+    EXPECT_EQ(TamselBoard::Registers().Smc().Log()[0].message, 0x10u);
     EXPECT_EQ(RegisterWrites(kSmcControl).back(), 0x10000u);
     EXPECT_TRUE(LogLines("Can't halt SMC").empty());
 
     Smc().stop();
-    EXPECT_EQ(TamselRegisters().Smc().Log().size(), 1u) << "a stopped SMC gets no halt message";
+    EXPECT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u)
+        << "a stopped SMC gets no halt message";
 }
 
 TEST(TamselSmc, AHaltTheSmcRefusesIsReportedAndTheRunBitsStillClear)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
-    TamselRegisters().Smc().SetScript(0x10, {Answer::kNotOk, {}, {}});
+    ASSERT_NE(SmcBoard().Start(), 0u);
+    TamselBoard::Registers().Smc().SetScript(0x10, {Answer::kNotOk, {}, {}});
     Smc().stop();
     EXPECT_EQ(LogLines("(Error) CTamselSMCControl::stop() - Can't halt SMC ").size(), 1u);
     EXPECT_FALSE(Smc().IsSMCRunning());
@@ -210,9 +211,9 @@ TEST(TamselSmc, AHaltTheSmcRefusesIsReportedAndTheRunBitsStillClear)
 
 TEST(TamselSmc, CacIsEnabledWhileBit21Of554IsClear)
 {
-    ASSERT_NE(StartTamsel(SmcBoard()), 0u);
+    ASSERT_NE(SmcBoard().Start(), 0u);
     EXPECT_TRUE(Smc().IsCACSMCEnabled());
-    TamselRegisters().PokeIndex(554, 1u << 21);
+    TamselBoard::Registers().PokeIndex(554, 1u << 21);
     EXPECT_FALSE(Smc().IsCACSMCEnabled());
 }
 

@@ -11,7 +11,7 @@
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/powerstate/jostra_firmware.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/external_programs.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -95,8 +95,8 @@ class SmcUcodeOverride : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(StartTamsel(StandardBoard()), 0u);
-        m_control = std::make_unique<CTamselWattmodeControl>(&TamselDevice());
+        ASSERT_NE(TamselBoard().Start(), 0u);
+        m_control = std::make_unique<CTamselWattmodeControl>(&TamselBoard::Device());
         m_builtIn = OrlinDescriptors();
     }
 

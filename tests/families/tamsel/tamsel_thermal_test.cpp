@@ -8,7 +8,7 @@
 
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -20,20 +20,20 @@ constexpr std::uint32_t kFanTable = 0x3000;
 
 CTamselThermalControl& Thermal()
 {
-    return dynamic_cast<CTamselThermalControl&>(*TamselDevice().GetThermalControl());
+    return dynamic_cast<CTamselThermalControl&>(*TamselBoard::Device().GetThermalControl());
 }
 
 // The combined reading is sensor 0 of the block, sensors 30 to 34 its sensors 1 to 5.
 TEST(TamselThermal, OnDieReadingsAreHalfDegreesInTenBitsTwosComplement)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     struct Reading {
         double celsius;
         const char* raw;
     };
     for (const Reading reading :
          {Reading{2.5, "5"}, Reading{45.5, "5b"}, Reading{-0.5, "3ff"}, Reading{-1.0, "3fe"}}) {
-        TamselRegisters().Temperatures().Set(0, reading.celsius);
+        TamselBoard::Registers().Temperatures().Set(0, reading.celsius);
         EXPECT_DOUBLE_EQ(Thermal().GetThermalSensorReading(29), reading.celsius);
         EXPECT_EQ(
             LogLines(
@@ -46,12 +46,12 @@ TEST(TamselThermal, OnDieReadingsAreHalfDegreesInTenBitsTwosComplement)
 
 TEST(TamselThermal, SingleSensorsCarryTheTrimOf459)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"459", 0x3F6 << 4}};  // -10 counts
-    ASSERT_NE(StartTamsel(board), 0u);
-    TamselRegisters().Temperatures().Set(2, 45.0);  // sensor 31, register 473
+    ASSERT_NE(board.Start(), 0u);
+    TamselBoard::Registers().Temperatures().Set(2, 45.0);  // sensor 31, register 473
     EXPECT_DOUBLE_EQ(Thermal().GetThermalSensorReading(31), 45.0);
-    EXPECT_EQ(TamselRegisters().PeekIndex(473), 0u) << "the reading is no storage";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(473), 0u) << "the reading is no storage";
     EXPECT_EQ(LogLines("CTamselThermalControl::GetThermalSensorReading : raw_adc  = 64").size(),
               1u);
     EXPECT_EQ(LogLines("CTamselThermalControl::GetThermalSensorReading : toffset = 3f6").size(),
@@ -83,7 +83,7 @@ class TamselThermalSensors : public testing::TestWithParam<ChipCase> {};
 TEST_P(TamselThermalSensors, EachChipServesItsSensors)
 {
     const ChipCase& test = GetParam();
-    ASSERT_NE(StartTamsel(StandardBoard(test.deviceId)), 0u);
+    ASSERT_NE(TamselBoard(test.deviceId).Start(), 0u);
     EXPECT_EQ(Thermal().GetThermalSensorCount(), test.sensorCount);
     for (std::uint32_t sensor = 28; sensor <= 38; ++sensor) {
         EXPECT_EQ(Thermal().QueryThermalSensor(sensor), sensor >= 29 && sensor <= test.lastSensor)
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TamselThermal, TheCaptureKeepsTheExtremesUntilItIsRestarted)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     ASSERT_TRUE(Thermal().IsTempMinMaxSupported());
     for (const double celsius : {40.0, 60.5, 35.0}) {
-        TamselRegisters().Temperatures().Set(0, celsius);
+        TamselBoard::Registers().Temperatures().Set(0, celsius);
     }
     EXPECT_DOUBLE_EQ(Thermal().GetTempMax(), 60.5);
     EXPECT_DOUBLE_EQ(Thermal().GetTempMin(), 30.0) << "the temperature at start";
@@ -114,62 +114,62 @@ TEST(TamselThermal, TheCaptureKeepsTheExtremesUntilItIsRestarted)
 
 TEST(TamselThermal, RpmFromTheTachometerPeriodInXclkCycles)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"408", 1 << 9}, {"477", 2 << 11}};  // XCLK the reference clock / 4
     board.block = {{"xclk_mhz", 25}, {"fan_rpm", 1000}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Thermal().GetXCLK(), 2500u);
     ASSERT_TRUE(Thermal().IsFanControlSupported());
-    EXPECT_EQ(TamselDevice().MMRegRead32(483), 1500000u);
+    EXPECT_EQ(TamselBoard::Device().MMRegRead32(483), 1500000u);
     EXPECT_EQ(Thermal().GetRPMs(), 1000u);
     EXPECT_EQ(LogLines("CTamselThermalControl() - CG core clock (XCLK) = 2500").size(), 1u);
 
-    TamselRegisters().Fan().SetRpm(0);
+    TamselBoard::Registers().Fan().SetRpm(0);
     EXPECT_EQ(Thermal().GetRPMs(), 0u) << "a stopped fan";
 }
 
 TEST(TamselThermal, WithoutAFanModeThereIsNoFanControl)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.block = {{"fan_rpm", 1000}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_FALSE(Thermal().IsFanControlSupported());
     EXPECT_EQ(Thermal().GetRPMs(), 0u);
 }
 
 TEST(TamselThermal, DutyInPercentOfTheFullScaleRoundedUp)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"475", 0x1280}, {"476", 0x28FF}};  // duty 128, full 255, floor 40
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_EQ(Thermal().GetFanSpeedSetting(), 51u);
 
     EXPECT_TRUE(Thermal().SetFanSpeedSetting(10));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kFanDuty), 0x1233u) << "25 raised to 0.2 of 255";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kFanDuty), 0x1233u) << "25 raised to 0.2 of 255";
     EXPECT_TRUE(Thermal().SetFanSpeedSetting(200));
-    EXPECT_EQ(TamselRegisters().PeekIndex(kFanDuty), 0x12FFu) << "above 100 percent is full";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kFanDuty), 0x12FFu) << "above 100 percent is full";
     EXPECT_EQ(Thermal().GetFanSpeedSetting(), 100u);
 }
 
 TEST(TamselThermal, EdgesPerRevolutionOneToEight)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"482", "0x13"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     std::uint32_t edges = 0;
     EXPECT_TRUE(Thermal().GetFanEdgePerRevolution(&edges));
     EXPECT_EQ(edges, 4u);
     EXPECT_TRUE(Thermal().SetFanEdgePerRevolution(8));
-    EXPECT_EQ(TamselRegisters().PeekIndex(482), 0x17u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(482), 0x17u);
     EXPECT_FALSE(Thermal().SetFanEdgePerRevolution(0));
     EXPECT_FALSE(Thermal().SetFanEdgePerRevolution(9));
-    EXPECT_EQ(TamselRegisters().PeekIndex(482), 0x17u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(482), 0x17u);
 }
 
 // A running SMC whose firmware header names a fan table.
 TamselBoard FirmwareFanBoard()
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"130", "0x801"}, {"477", "0x5000"}};  // fan mode 2 and bit 14
     board.block = {{"smc_ram", {{"0x110", kFanTable}, {"0x3000", "0x01000000"}}}};
     return board;
@@ -177,7 +177,7 @@ TamselBoard FirmwareFanBoard()
 
 TEST(TamselThermal, ManualModeSwitchesTheFirmwareOffAndRestoresTheSavedMode)
 {
-    ASSERT_NE(StartTamsel(FirmwareFanBoard()), 0u);
+    ASSERT_NE(FirmwareFanBoard().Start(), 0u);
     ASSERT_TRUE(Thermal().IsFirmwareFanControlSupported());
     EXPECT_TRUE(Thermal().SetManualRPMControl(true));
     EXPECT_TRUE(Thermal().SetManualRPMControl(true));
@@ -187,7 +187,7 @@ TEST(TamselThermal, ManualModeSwitchesTheFirmwareOffAndRestoresTheSavedMode)
     EXPECT_EQ(RegisterWrites(kFanControl), (std::vector<std::uint32_t>{0x4800, 0x5000}));
     EXPECT_FALSE(Thermal().GetManualRPMControl());
 
-    const auto& log = TamselRegisters().Smc().Log();
+    const auto& log = TamselBoard::Registers().Smc().Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].message, 0x5Cu);
     EXPECT_EQ(log[1].message, 0x5Bu);
@@ -199,30 +199,30 @@ TEST(TamselThermal, ManualModeSwitchesTheFirmwareOffAndRestoresTheSavedMode)
 
 TEST(TamselThermal, AFirmwareThatRefusesStillGetsTheModeChanged)
 {
-    ASSERT_NE(StartTamsel(FirmwareFanBoard()), 0u);
-    TamselRegisters().Smc().SetScript(0x5C, {sim::Mailbox::Answer::kNotOk, {}, {}});
+    ASSERT_NE(FirmwareFanBoard().Start(), 0u);
+    TamselBoard::Registers().Smc().SetScript(0x5C, {sim::Mailbox::Answer::kNotOk, {}, {}});
     EXPECT_TRUE(Thermal().SetManualRPMControl(true));
     EXPECT_EQ(LogLines("CTamselThermalControl()::SetManualRPMControl() - disabling firmware fan "
                        "control failed")
                   .size(),
               1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kFanControl), 0x4800u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kFanControl), 0x4800u);
 }
 
 TEST(TamselThermal, WithoutAFanTableTheFirmwareIsLeftAlone)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.registers = {{"130", "0x801"}, {"477", "0x5000"}};
-    ASSERT_NE(StartTamsel(board), 0u);
+    ASSERT_NE(board.Start(), 0u);
     EXPECT_FALSE(Thermal().IsFirmwareFanControlSupported());
     EXPECT_TRUE(Thermal().SetManualRPMControl(true));
-    EXPECT_TRUE(TamselRegisters().Smc().Log().empty());
-    EXPECT_EQ(TamselRegisters().PeekIndex(kFanControl), 0x4800u);
+    EXPECT_TRUE(TamselBoard::Registers().Smc().Log().empty());
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kFanControl), 0x4800u);
 }
 
 TEST(TamselThermal, SensorPositionsOnTheDie)
 {
-    ASSERT_NE(StartTamsel(StandardBoard()), 0u);
+    ASSERT_NE(TamselBoard().Start(), 0u);
     ASSERT_TRUE(Thermal().QueryChipDimension());
     double values[4] = {};
     EXPECT_TRUE(Thermal().GetChipDimension(&values[0], &values[1], &values[2], &values[3]));

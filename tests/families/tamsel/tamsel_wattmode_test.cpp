@@ -24,7 +24,7 @@
 #include "pravik/powerstate/jostra_firmware.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/static_memory_pool_manager.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -63,7 +63,7 @@ std::vector<std::uint8_t> OrlinTableBytes()
 
 TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     // Firmware information of the size the power-state manager takes its limits from.
     const std::vector<std::uint8_t> firmware =
         sim::FirmwareInfoTable({.defaultMemoryClock = 70000, .referenceClock = 10000},
@@ -81,7 +81,7 @@ TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
 
 DeviceHandle StartBoard(const TamselBoard& board)
 {
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
     return handle;
 }
@@ -89,7 +89,7 @@ DeviceHandle StartBoard(const TamselBoard& board)
 Words SmcMessages()
 {
     Words messages;
-    for (const auto& message : TamselRegisters().Smc().Log()) {
+    for (const auto& message : TamselBoard::Registers().Smc().Log()) {
         messages.push_back(message.message);
     }
     return messages;
@@ -119,7 +119,7 @@ const Lines kManagerCalls = {"ZYM_EnableDynamicStateManagement : result = 1",
 
 CTamselWattmodeControl& Control()
 {
-    return dynamic_cast<CTamselWattmodeControl&>(*TamselDevice().GetWattmodeControl());
+    return dynamic_cast<CTamselWattmodeControl&>(*TamselBoard::Device().GetWattmodeControl());
 }
 
 TEST(TamselWattmode, TheDeviceBuildsTheControlAndStartsWithoutErrors)
@@ -131,7 +131,8 @@ TEST(TamselWattmode, TheDeviceBuildsTheControlAndStartsWithoutErrors)
     for (const std::string& line : LogLines("(Error)")) {
         EXPECT_EQ(line.find("Wattmode"), std::string::npos) << line;
     }
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0u) << "no mode is recorded at the start";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0u)
+        << "no mode is recorded at the start";
 }
 
 // From the boot entry: dynamic state management first, the change, the bus report (lanes of
@@ -142,7 +143,7 @@ TEST(TamselWattmode, AModeFromTheBootModeRunsTheManagerAndIsStored)
     const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", "0x00120000"}}));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10001), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0x00120000u | kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x00120000u | kStored | 1);
     EXPECT_EQ(Sequence(kManagerCalls),
               (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
                      "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
@@ -160,7 +161,7 @@ TEST(TamselWattmode, AModeFromTheBootModeRunsTheManagerAndIsStored)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("ZYM_EnableDynamicStateManagement").size(), 1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0x00120000u | kStored | 2);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x00120000u | kStored | 2);
 }
 
 // The boot mode from the boot mode: enable, change to itself, disable with entry 0, and the
@@ -177,10 +178,10 @@ TEST(TamselWattmode, TheBootModeFromItselfLeavesDynamicStateManagementAndRestore
                      "Disable DPM : ZYM_DisableDynamicStateManagement = 1",
                      "max PCIE link width = 8", "ZYM_GetPCIeLaneWidth() target lanes = "}));
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 0, to = 0").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored);
-    EXPECT_EQ(TamselRegisters().PeekIndex(414), 0x2222u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(418), 0x145u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(399), 0x01u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(414), 0x2222u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(418), 0x145u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(399), 0x01u);
     EXPECT_EQ(SmcMessages(), Words{});
 }
 
@@ -191,7 +192,7 @@ TEST(TamselWattmode, TheVideoDecoderEntryTakesItsClocks)
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("QVX state detected.. attempting to set QVX clocks").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | kQvxEntry);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | kQvxEntry);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("QVX state detected as current state.. putting UPLL into sleep").size(), 1u);
 }
@@ -209,7 +210,7 @@ TEST(TamselWattmode, AModePastTheTableIsRefusedAndThePoolNotSaved)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_TRUE(Pool().Save());
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kEntries), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 1);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from").size(), 1u);
     EXPECT_FALSE(Pool().Save());
 }
@@ -225,7 +226,7 @@ TEST(TamselWattmode, AStaleStoredModeIsRefused)
                   .size(),
               1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState"), Lines{});
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 7);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 7);
 }
 
 // A mode an earlier process stored: its pool cannot be restored here, so the manager starts
@@ -241,7 +242,7 @@ TEST(TamselWattmode, AModeOfAnEarlierProcessStartsTheManagerAfresh)
               1u);
     EXPECT_EQ(LogLines("InitializeHardwareManager() - WM_Initialize() = 1").size(), 1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 2);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 2);
 }
 
 // The bus report is only a report: without the port above the GPU the mode is still set,
@@ -257,7 +258,7 @@ TEST(TamselWattmode, AMissingPortEndsOnlyTheBusReport)
                        "port of bridge in internal device list")
                   .size(),
               1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 1);
     EXPECT_EQ(SmcMessages(), Words{0x13});
 }
 
@@ -284,7 +285,7 @@ TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("~CSorlenWattmodeControl"), Lines{});
     EXPECT_EQ(LogLines("CStaticMemoryPoolManager"), Lines{});
-    EXPECT_EQ(TamselRegisters().PeekIndex(kScratch), 0u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0u);
 }
 
 // The Orlin back end of the manager on the board (the registry key not set): GDDR5, the voltage,
@@ -312,11 +313,11 @@ DeviceHandle StartOrlinBoard(nlohmann::json registers = nlohmann::json::object()
          {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
           "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
           "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
-    const DeviceHandle handle = StartTamsel(board);
+    const DeviceHandle handle = board.Start();
     if (handle == 0) {
         return 0;
     }
-    sim::TamselRegisterBlock& gpu = TamselRegisters();
+    sim::TamselRegisterBlock& gpu = TamselBoard::Registers();
     auto& sequencer = gpu.AddBlock<sim::CommandAcknowledge>(
         gpu, sim::CommandAcknowledge::Layout{0xA9A * 4, 0xFF, 8});
     sequencer.SetChanges(5, {{.offset = 0xA7D * 4, .clear = 1u << 16}});
@@ -329,7 +330,7 @@ TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
 {
     const DeviceHandle handle = StartOrlinBoard();
     ASSERT_NE(handle, 0u);
-    sim::TamselRegisterBlock& gpu = TamselRegisters();
+    sim::TamselRegisterBlock& gpu = TamselBoard::Registers();
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(gpu.PeekIndex(kScratch), kStored | 1);
     EXPECT_EQ(Sequence(kManagerCalls),
@@ -350,7 +351,7 @@ TEST(TamselWattmode, AFailedChangeIsNotStoredThoughTheDisableSucceeds)
 {
     const DeviceHandle handle = StartOrlinBoard({{"6219", kStored}});
     ASSERT_NE(handle, 0u);
-    TamselRegisters().Smc().SetScript(32, {sim::Mailbox::Answer::kNotOk, std::nullopt, {}});
+    TamselBoard::Registers().Smc().SetScript(32, {sim::Mailbox::Answer::kNotOk, std::nullopt, {}});
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : result = 1"), Lines{});
     EXPECT_EQ(LogLines("Disable DPM : ZYM_DisableDynamicStateManagement = 1").size(), 1u);
@@ -374,7 +375,7 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes)
 // started.
 TEST(TamselWattmode, TheDriverTakesTheModeWhereItRunsThePowerStates)
 {
-    nlohmann::json machine = TamselMachine(PowerStateBoard());
+    nlohmann::json machine = PowerStateBoard().Machine();
     machine["display_driver"] = {
         {"adapters",
          {{{"index", 3},
@@ -397,18 +398,19 @@ TEST(TamselWattmode, TheRlcMicrocodeIsLoadedAndReadBack)
     ASSERT_NE(StartBoard(PowerStateBoard({{"12361", "0x180002"}, {"448", "0x55"}})), 0u);
     ASSERT_TRUE(Control().LoadRLCMicroCode(false));
     for (std::uint32_t i : {0u, 1u, kRlcWords - 1}) {
-        EXPECT_EQ(TamselRegisters().RlcRam().Read(i), CSorlenWattmodeControl::RLCImageWord(i));
+        EXPECT_EQ(TamselBoard::Registers().RlcRam().Read(i),
+                  CSorlenWattmodeControl::RLCImageWord(i));
     }
     EXPECT_EQ(RegisterWrites(4044).size(), kRlcWords);
     EXPECT_EQ(RegisterWrites(12361), (Words{0x0, 0x180000}));
-    EXPECT_EQ(TamselRegisters().PeekIndex(4032), 1u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(4032), 1u);
     EXPECT_EQ(LogLines("CG_RLC_GFX_STATUS = 0x55").size(), 1u);
 
     // Running, the RLC only gets its clock bits unless forced.
-    TamselRegisters().PokeIndex(12361, 0x2);
+    TamselBoard::Registers().PokeIndex(12361, 0x2);
     ASSERT_TRUE(Control().LoadRLCMicroCode(false));
     EXPECT_EQ(RegisterWrites(4044).size(), kRlcWords);
-    EXPECT_EQ(TamselRegisters().PeekIndex(12361), 0x180002u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(12361), 0x180002u);
     ASSERT_TRUE(Control().LoadRLCMicroCode(true));
     EXPECT_EQ(RegisterWrites(4044).size(), 2 * kRlcWords);
 }
@@ -420,7 +422,7 @@ TEST(TamselWattmode, AnRlcWordReadBackWrongStopsTheLoad)
     ASSERT_NE(StartBoard(board), 0u);
     EXPECT_FALSE(Control().LoadRLCMicroCode(true));
     EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
-    EXPECT_EQ(TamselRegisters().PeekIndex(4032), 0u) << "the RLC stays stopped";
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(4032), 0u) << "the RLC stays stopped";
 }
 
 // The overrides reach the device's control through the exports.
@@ -460,7 +462,7 @@ TEST_P(TamselMcUcodeThreshold, TheOverrideLoadsAndPatchesByTheHighestMemoryClock
     const DeviceHandle handle = StartBoard(PowerStateBoard({{"2688", 0x50000000}}));
     ASSERT_NE(handle, 0u);
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-        TamselRegisters().PokeTrainingWord(mcd, 0x55, 0x123456FF);
+        TamselBoard::Registers().PokeTrainingWord(mcd, 0x55, 0x123456FF);
     }
     const std::size_t pairsBefore = RegisterWrites(kIoDebugData).size();
     WriteFile("mcucode.h",

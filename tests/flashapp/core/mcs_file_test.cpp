@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "flashapp/core/mcs_file.h"
-#include "tests/flashapp/core/reader_fixture.h"
+#include "tests/support/reader_fixture.h"
 
 namespace {
 

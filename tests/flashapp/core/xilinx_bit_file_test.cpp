@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flashapp/core/xilinx_bit_file.h"
-#include "tests/flashapp/core/reader_fixture.h"
+#include "tests/support/reader_fixture.h"
 
 namespace {
 

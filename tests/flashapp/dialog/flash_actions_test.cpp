@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "flashapp/flash_progress_dialog.h"
-#include "tests/flashapp/dialog/dialog_fixture.h"
+#include "tests/flashapp/support/dialog_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

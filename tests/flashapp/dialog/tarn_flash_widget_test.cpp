@@ -5,7 +5,7 @@
 #include <QStackedWidget>
 
 #include "flashapp/tarn_flash_app.h"
-#include "tests/flashapp/dialog/dialog_fixture.h"
+#include "tests/flashapp/support/dialog_fixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "flashapp/flash_progress_dialog.h"
 #include "flashapp/tarn_flash_widget.h"
 #include "pravik/platform/sim/state_file.h"
-#include "tests/flashapp/dialog/dialog_fixture.h"
 #include "tests/flashapp/road/road_fixture.h"
+#include "tests/flashapp/support/dialog_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

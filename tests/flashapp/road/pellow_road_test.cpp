@@ -4,8 +4,8 @@
 
 #include "flashapp/app/pravik_exports.h"
 #include "flashapp/core/pellow_flash.h"
-#include "tests/flashapp/core/reader_fixture.h"
 #include "tests/flashapp/road/road_fixture.h"
+#include "tests/support/reader_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {

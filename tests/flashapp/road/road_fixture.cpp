@@ -4,7 +4,7 @@
 
 #include "pravik/platform/clock.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/tamsel/tamsel_fixture.h"
+#include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -18,11 +18,11 @@ nlohmann::json BoardOnLine8(const nlohmann::json& options)
 
 void FlashRoadTest::Install(bool traced, const nlohmann::json& boardOptions)
 {
-    TamselBoard board = StandardBoard();
+    TamselBoard board;
     board.i2c = BoardOnLine8(boardOptions);
     if (traced) {
-        InstallTestMachine(TamselMachine(board));
-    } else if (!sim::InstallMachine(sim::Machine::FromJson(TamselMachine(board)))) {
+        InstallTestMachine(board.Machine());
+    } else if (!sim::InstallMachine(sim::Machine::FromJson(board.Machine()))) {
         throw std::logic_error("a platform back end was already chosen");
     }
 }
@@ -35,7 +35,7 @@ std::uint64_t FlashRoadTest::SimMilliseconds()
 sim::SyncBoard& FlashRoadTest::Board()
 {
     auto* board = dynamic_cast<sim::SyncBoard*>(
-        TamselRegisters().I2C().ChipAt(kBoardLineCode, sim::FlashBridge::kAddress));
+        TamselBoard::Registers().I2C().ChipAt(kBoardLineCode, sim::FlashBridge::kAddress));
     if (board == nullptr) {
         throw std::logic_error("no synchronisation board on the board's line");
     }

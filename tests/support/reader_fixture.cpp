@@ -1,4 +1,4 @@
-#include "tests/flashapp/core/reader_fixture.h"
+#include "tests/support/reader_fixture.h"
 
 #include <cstdlib>
 #include <fstream>

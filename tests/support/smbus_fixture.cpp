@@ -1,4 +1,4 @@
-#include "tests/board/smbus/smbus_fixture.h"
+#include "tests/support/smbus_fixture.h"
 
 #include <stdexcept>
 

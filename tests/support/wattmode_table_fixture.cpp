@@ -1,4 +1,4 @@
-#include "tests/device/wattmode_table_fixture.h"
+#include "tests/support/wattmode_table_fixture.h"
 
 #include <fstream>
 #include <sstream>
@@ -6,8 +6,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_locators.h"
-#include "tests/device/controls/vbios_control_fixture.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
 

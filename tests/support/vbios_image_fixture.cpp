@@ -1,4 +1,4 @@
-#include "tests/device/vbios_image_fixture.h"
+#include "tests/support/vbios_image_fixture.h"
 
 #include <fstream>
 #include <iterator>

@@ -16,8 +16,8 @@
 
 #include "flashapp/tarn_flash_widget.h"
 #include "flashapp/user_prompts.h"
-#include "tests/flashapp/core/reader_fixture.h"
 #include "tests/flashapp/seam/fake_pravik.h"
+#include "tests/support/reader_fixture.h"
 
 namespace pravik::test {
 

@@ -1,4 +1,4 @@
-#include "tests/frame/power_state_table_fixture.h"
+#include "tests/support/power_state_table_fixture.h"
 
 #include <fstream>
 

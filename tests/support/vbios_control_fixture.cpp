@@ -1,10 +1,10 @@
-#include "tests/device/controls/vbios_control_fixture.h"
+#include "tests/support/vbios_control_fixture.h"
 
 #include <sstream>
 
 #include "pravik/device/vbios_image_layout.h"
-#include "tests/device/vbios_image_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_image_fixture.h"
 
 namespace pravik::test {
 

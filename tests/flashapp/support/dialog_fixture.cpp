@@ -1,4 +1,4 @@
-#include "tests/flashapp/dialog/dialog_fixture.h"
+#include "tests/flashapp/support/dialog_fixture.h"
 
 #include <QApplication>
 #include <QMetaObject>
