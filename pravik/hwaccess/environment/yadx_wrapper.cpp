@@ -61,6 +61,11 @@ std::ostream& Debug()
 
 CYadxWrapper::CYadxWrapper()
 {
+    if (!platform::DisplayModulesPresent()) {
+        Debug() << "CYadxWrapper::CYadxWrapper() - no display library on this system, not loaded."
+                << std::endl;
+        return;
+    }
     m_hModule = platform::LoadModule(display::kLibraryPrimary);
     if (m_hModule == platform::kNoModule) {
         m_hModule = platform::LoadModule(display::kLibrarySecondary);
