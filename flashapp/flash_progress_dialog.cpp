@@ -32,8 +32,13 @@ void FlashProgressDialog::SetPercent(std::uint32_t percent)
     bar->setValue(static_cast<int>(percent));
 }
 
+// Esc: a dialog with a Cancel button cancels as the button does; the dialog itself stays until
+// the worker ends.
 void FlashProgressDialog::reject()
 {
+    if (cancel != nullptr) {
+        cancel->click();
+    }
 }
 
 void FlashProgressDialog::closeEvent(QCloseEvent* event)

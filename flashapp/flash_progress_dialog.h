@@ -9,8 +9,8 @@ class QProgressBar;
 class QPushButton;
 
 // The modal dialog shown while a worker reads or writes the flash: a label, a percentage bar
-// and, for plain reads, a Cancel button. It has no close button and ignores Esc and close
-// requests, so nothing but Cancel can take it away while the worker runs.
+// and, for plain reads, a Cancel button, which Esc presses too. It has no close button and
+// ignores close requests, so nothing takes it away while the worker runs.
 class FlashProgressDialog : public QDialog {
 public:
     // Without a cancel text the dialog has no Cancel button.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextCursor>
@@ -11,6 +12,7 @@
 #include "flashapp/core/mcs_file.h"
 #include "flashapp/core/pellow_flash.h"
 #include "flashapp/core/xilinx_bit_file.h"
+#include "flashapp/user_prompts.h"
 
 namespace {
 
@@ -73,6 +75,20 @@ void CTarnFlashWidget::showEvent(QShowEvent* event)
     ui->groupBoxSPIFlashInfo->setEnabled(detected);
     ui->stackedWidget->setCurrentIndex(0);
     alreadyShown = true;
+    if (flash->InitializationFailed()) {
+        // Asked once the dialog is on screen, so the box stands over it.
+        QMetaObject::invokeMethod(this, &CTarnFlashWidget::ShowInitializationFailure,
+                                  Qt::QueuedConnection);
+    }
+}
+
+void CTarnFlashWidget::ShowInitializationFailure()
+{
+    const QString reason = QString::fromStdString(flash->GetInitializationError());
+    prompts.Message(
+        this, UserPrompts::Icon::Critical, "Pravik initialization failed",
+        QString("%1\n\nThe library's log, TOOL.LOG in the working directory, says more.")
+            .arg(reason.isEmpty() ? "The library gave no reason." : reason));
 }
 
 void CTarnFlashWidget::ShowFlashInformation(bool detected)
@@ -107,6 +123,9 @@ void CTarnFlashWidget::op_cancelled()
 void CTarnFlashWidget::AppendLog(const QString& text)
 {
     logText += text;
+    if (!text.isEmpty() && !text.endsWith('\n')) {
+        logText += '\n';
+    }
 }
 
 void CTarnFlashWidget::AppendFlashLog()

@@ -52,9 +52,12 @@ private:
 
     // First show
     void ShowFlashInformation(bool detected);
+    // The library's reason, in a box and (through the driver's log) in the log pane.
+    void ShowInitializationFailure();
 
     // Actions on a loaded image
     bool BitstreamReady() const;
+    bool BitstreamFitsUserArea();
     bool SelectBlocks(const QString& caption);
     void FlashBlocks();
     bool SelectedBlocksFitFlash();
@@ -94,7 +97,7 @@ private:
     void ShowFileName(const QString& name, const QString& path);
     void ClearFileName();
 
-    // Log
+    // Log: one message to a line; a message without its line break gets one.
     void AppendLog(const QString& text);
     void AppendFlashLog();
     // Shows the whole log, scrolled to its newest line.

@@ -39,6 +39,11 @@ constexpr const char* kFlashFailed = "Flash operation failed!";
 constexpr const char* kMismatch = "Mismatch found in ROM content or errors occurred.";
 constexpr const char* kReadCancelled = "Flash read operation cancelled";
 
+QString ByteCount(std::uint32_t count)
+{
+    return QString(count == 1 ? "%1 byte" : "%1 bytes").arg(count);
+}
+
 // While a worker runs, the open and the flash controls take no clicks, so no second worker can
 // start on the same flash.
 class ControlsLock {
@@ -70,7 +75,8 @@ void CTarnFlashWidget::on_pushButtonWriteToFlash_clicked()
         FlashBlocks();
         return;
     }
-    if (!BitstreamReady() || !prompts.Confirm(this, "Flash bitstream data from .BIT", kConfirmText)) {
+    if (!BitstreamReady() || !BitstreamFitsUserArea() ||
+        !prompts.Confirm(this, "Flash bitstream data from .BIT", kConfirmText)) {
         return;
     }
     if (WriteAndVerify("Flahsing .BIT file", bitFile->GetBitstream(), flash->GetUserOffset(),
@@ -114,9 +120,28 @@ bool CTarnFlashWidget::BitstreamReady() const
     return imageBuffer != nullptr && imageSize <= kLargestBitImage && bitstreamLoaded != 0;
 }
 
+// Refused before the question, so the user is never asked to write what cannot be written.
+bool CTarnFlashWidget::BitstreamFitsUserArea()
+{
+    const std::uint32_t room = flash->BytesFrom(flash->GetUserOffset());
+    const std::uint32_t length = bitFile->GetBitstreamLength();
+    if (length <= room) {
+        return true;
+    }
+    const QString text = QString(
+                             "The bitstream (%1) does not fit the flash's user area (%2): it is "
+                             "%3 too long. Nothing was written.")
+                             .arg(ByteCount(length), ByteCount(room), ByteCount(length - room));
+    ReportFailure(text);
+    prompts.Message(this, Icon::Critical, kFlashTitle, text);
+    return false;
+}
+
 bool CTarnFlashWidget::SelectBlocks(const QString& caption)
 {
-    QDialog dialog;
+    QDialog dialog(this);
+    dialog.setWindowTitle("Select data blocks");
+    dialog.setModal(true);
     auto* layout = new QVBoxLayout(&dialog);
     auto* captionRow = new QHBoxLayout();
     captionRow->addWidget(new QLabel(caption, &dialog));

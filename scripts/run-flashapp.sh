@@ -2,15 +2,25 @@
 # Sets up, builds and runs TarnFlashApp on the simulated demo machine (machines/demo.json): a
 # Tamsel-family GPU whose display I2C line 8 carries the synchronisation board, whose flash
 # keeps its content in ~/.cache/pravik/demo-sync-board.state (delete it to start erased).
-# Without a display the program runs on Qt's offscreen platform. The build goes to
-# build/release, or to PRAVIK_BUILD_DIR; arguments go to the program.
+# The program needs a display. Without one the script says how to run it under a virtual
+# display and stops; it runs on Qt's offscreen platform (no window, and the program never ends
+# by itself) only when QT_QPA_PLATFORM=offscreen asks for it. The build goes to build/release,
+# or to PRAVIK_BUILD_DIR; arguments go to the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-app=$("$root/scripts/build-flashapp.sh")
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    cat >&2 <<'TEXT'
+run-flashapp.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Run the utility under a virtual display (xvfb-run is installed by scripts/setup.sh):
+    xvfb-run -a -s "-screen 0 1024x768x24" ./scripts/run-flashapp.sh
+./scripts/screenshot-flashapp.sh drives it under one and saves a picture of the dialog.
+To run it without any window (it then never ends by itself):
+    QT_QPA_PLATFORM=offscreen ./scripts/run-flashapp.sh
+TEXT
+    exit 2
 fi
+
+app=$("$root/scripts/build-flashapp.sh")
 export PRAVIK_MACHINE="$root/machines/demo.json"
 exec "$app" "$@"

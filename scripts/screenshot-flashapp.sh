@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Runs TarnFlashApp on the simulated demo machine under Xvfb, writes a generated .BIT
 # bitstream to the board and verifies it through the dialog (keyboard and mouse driven with
-# xdotool), then saves the window as docs/tarnflashapp.png. The build goes to build/release, or
-# to PRAVIK_BUILD_DIR. The demo's flash starts erased in a cache directory of the run's own, so
+# xdotool), then saves the window as build/tarnflashapp.png; with --docs it refreshes the
+# README's picture, docs/tarnflashapp.png, instead. The build goes to build/release, or to
+# PRAVIK_BUILD_DIR. The demo's flash starts erased in a cache directory of the run's own, so
 # the user's demo flash is left as it was.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+case "${1:-}" in
+"") picture="$root/build/tarnflashapp.png" ;;
+--docs) picture="$root/docs/tarnflashapp.png" ;;
+*)
+    echo "usage: $0 [--docs]" >&2
+    exit 2
+    ;;
+esac
 
 app=$("$root/scripts/build-flashapp.sh")
 
@@ -79,8 +89,7 @@ sleep 1
 xwd -silent -id "$main" -out "$work/main.xwd"
 xwd -silent -id "$box" -out "$work/box.xwd"
 eval "$(xdotool getwindowgeometry --shell "$box")"
-mkdir -p "$root/docs"
-convert "xwd:$work/main.xwd" "xwd:$work/box.xwd" -geometry "+${X}+${Y}" -composite \
-    "$root/docs/tarnflashapp.png"
+mkdir -p "$(dirname "$picture")"
+convert "xwd:$work/main.xwd" "xwd:$work/box.xwd" -geometry "+${X}+${Y}" -composite "$picture"
 answer "Verify ROM content" Return
-echo "saved $root/docs/tarnflashapp.png"
+echo "saved $picture"

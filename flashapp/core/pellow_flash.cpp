@@ -56,7 +56,11 @@ bool CPellowFlash::Detect()
 {
     std::array<char, 256> errorText{};
     if (pravik.InitializePravik(errorText.data()) != PRAVIK_RESULT_OK) {
-        log << "Pravik initialization failed";
+        errorText.back() = '\0';
+        initializeError = errorText.data();
+        initializeFailed = true;
+        log << "Pravik initialization failed" << (initializeError.empty() ? "" : ": ")
+            << initializeError << "\n";
         return false;
     }
     for (DeviceHandle device = pravik.EnumerateDevices(); device != 0;
@@ -65,7 +69,7 @@ bool CPellowFlash::Detect()
             return true;
         }
     }
-    log << "supported GPU not found";
+    log << "supported GPU not found\n";
     handle = 0;
     return false;
 }
@@ -87,7 +91,7 @@ bool CPellowFlash::AcceptDevice(DeviceHandle device)
 
     std::uint8_t status = 0;
     if (!ReadStatus(&status)) {
-        log << "Failed to read SPI flash status register";
+        log << "Failed to read SPI flash status register\n";
         return false;
     }
     densityCode = (status >> 2) & 0x0Fu;
@@ -169,7 +173,7 @@ bool CPellowFlash::SPIWriteToBuffer(std::uint32_t buffer, std::uint32_t offset,
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t chunk = std::min(chunkSize, count - done);
         if (!WriteDataPort(source + done, chunk)) {
-            log << "SPIWriteToBuffer(), error occurred while writing data bytes to SPI buffer";
+            log << "SPIWriteToBuffer(), error occurred while writing data bytes to SPI buffer\n";
             return false;
         }
         done += chunk;
@@ -213,14 +217,14 @@ bool CPellowFlash::SPIPollReady(std::uint32_t timeoutMs)
     for (;;) {
         std::uint8_t status = 0;
         if (!ReadStatus(&status)) {
-            log << "SPIPollReady(), error reading SPI status register";
+            log << "SPIPollReady(), error reading SPI status register\n";
             return false;
         }
         if ((status & kStatusReady) != 0) {
             return true;
         }
         if (clock() - start >= timeoutMs) {
-            log << "SPIPollReady(), timeout occurred";
+            log << "SPIPollReady(), timeout occurred\n";
             return false;
         }
     }
@@ -249,7 +253,7 @@ bool CPellowFlash::ReadFlashToBuffer(std::uint8_t* destination, std::uint32_t ad
     if ((address & InPageMask()) != 0) {
         done = std::min(count, pageSize - (address & InPageMask()));
         if (!ReadFlash(destination, address, done)) {
-            log << "\nError while reading first page";
+            log << "Error while reading first page\n";
             return false;
         }
         address = (address & ~InPageMask()) + PageStride();
@@ -257,7 +261,7 @@ bool CPellowFlash::ReadFlashToBuffer(std::uint8_t* destination, std::uint32_t ad
     while (done < count) {
         const std::uint32_t chunk = std::min(count - done, pageSize);
         if (!ReadFlash(destination + done, address, chunk)) {
-            log << "\nError while reading a page at address = 0x" << std::hex << address;
+            log << "Error while reading a page at address = 0x" << std::hex << address << "\n";
             return false;
         }
         done += chunk;
@@ -270,20 +274,20 @@ bool CPellowFlash::ReadFlashToBuffer(std::uint8_t* destination, std::uint32_t ad
 bool CPellowFlash::ReadFlashPages(std::uint8_t* destination, std::uint32_t address,
                                   std::uint32_t count, std::atomic<std::uint32_t>& percent)
 {
-    return RunPaged(address, count, percent, "\nRead Flash in bitstream using pages aborted",
-                    [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done,
-                        std::uint32_t chunk) {
-                        if (!SPIPageToBuffer(0, page)) {
-                            log << "\nError while reading a page at address = 0x" << std::hex << page;
-                            return false;
-                        }
-                        if (!SPIReadFromBuffer(0, inPage, destination + done, chunk)) {
-                            log << "\nError while reading from buffer at address = 0x" << std::hex
-                                << page;
-                            return false;
-                        }
-                        return true;
-                    });
+    return RunPaged(
+        address, count, percent, "Read Flash in bitstream using pages aborted\n",
+        [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done, std::uint32_t chunk) {
+            if (!SPIPageToBuffer(0, page)) {
+                log << "Error while reading a page at address = 0x" << std::hex << page << "\n";
+                return false;
+            }
+            if (!SPIReadFromBuffer(0, inPage, destination + done, chunk)) {
+                log << "Error while reading from buffer at address = 0x" << std::hex << page
+                    << "\n";
+                return false;
+            }
+            return true;
+        });
 }
 
 // A pass that fills only part of a page first brings the page into buffer 1, so the page's
@@ -291,24 +295,23 @@ bool CPellowFlash::ReadFlashPages(std::uint8_t* destination, std::uint32_t addre
 bool CPellowFlash::WriteFlashPages(const std::uint8_t* source, std::uint32_t address,
                                    std::uint32_t count, std::atomic<std::uint32_t>& percent)
 {
-    return RunPaged(address, count, percent, "\nWrite Flash in bitstream using pages aborted",
-                    [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done,
-                        std::uint32_t chunk) {
-                        if (chunk < pageSize && !SPIPageToBuffer(0, page)) {
-                            log << "\nError while reading a page at address = 0x" << std::hex << page;
-                            return false;
-                        }
-                        if (!SPIWriteToBuffer(0, inPage, source + done, chunk)) {
-                            log << "\nError while write to buffer at address = 0x" << std::hex << page;
-                            return false;
-                        }
-                        if (!SPIBufferToPage(0, page)) {
-                            log << "\nError while writing to a page at address = 0x" << std::hex
-                                << page;
-                            return false;
-                        }
-                        return true;
-                    });
+    return RunPaged(
+        address, count, percent, "Write Flash in bitstream using pages aborted\n",
+        [&](std::uint32_t page, std::uint32_t inPage, std::uint32_t done, std::uint32_t chunk) {
+            if (chunk < pageSize && !SPIPageToBuffer(0, page)) {
+                log << "Error while reading a page at address = 0x" << std::hex << page << "\n";
+                return false;
+            }
+            if (!SPIWriteToBuffer(0, inPage, source + done, chunk)) {
+                log << "Error while write to buffer at address = 0x" << std::hex << page << "\n";
+                return false;
+            }
+            if (!SPIBufferToPage(0, page)) {
+                log << "Error while writing to a page at address = 0x" << std::hex << page << "\n";
+                return false;
+            }
+            return true;
+        });
 }
 
 // Moves the range page by page through buffer 1: each pass covers the rest of one page, sets
@@ -377,12 +380,12 @@ bool CPellowFlash::ReadDataPort(DeviceHandle device, std::uint8_t* destination,
         std::uint32_t status = 0;
         if (pravik.DCI2C_SetData(device, select.size(), select.data(), kModeNoStop, &status) !=
             PRAVIK_RESULT_OK) {
-            log << texts.select;
+            log << texts.select << '\n';
             return false;
         }
         if (pravik.DCI2C_GetData(device, kBridgeRead, chunk, destination + done, kModeStartStop,
                                  &status) != PRAVIK_RESULT_OK) {
-            log << texts.read;
+            log << texts.read << '\n';
             return false;
         }
         done += chunk;
@@ -393,7 +396,7 @@ bool CPellowFlash::ReadDataPort(DeviceHandle device, std::uint8_t* destination,
 bool CPellowFlash::ReadAnswerByte(DeviceHandle device, std::uint8_t* value)
 {
     return ReadDataPort(device, value, 1,
-                        {"failed to send command to read SPI data\n", "failed to read SPI data\n"});
+                        {"failed to send command to read SPI data", "failed to read SPI data"});
 }
 
 bool CPellowFlash::StartCommand(std::uint8_t opcode, std::uint32_t address,
@@ -404,11 +407,11 @@ bool CPellowFlash::StartCommand(std::uint8_t opcode, std::uint32_t address,
     }
     SelectLine(handle);
     if (!WriteRegister(handle, kCommandRegister, opcode)) {
-        log << texts.command;
+        log << texts.command << '\n';
         return false;
     }
     if (!SetSPIAddress(address)) {
-        log << texts.address;
+        log << texts.address << '\n';
         return false;
     }
     return true;
@@ -428,11 +431,11 @@ bool CPellowFlash::RunPageCommand(std::uint8_t opcode, std::uint32_t pageAddress
         return false;
     }
     if (!WriteRegister(handle, kDataPort, kStartByte)) {
-        log << texts.command;
+        log << texts.command << '\n';
         return false;
     }
     if (!SPIPollReady(kPollTimeoutMs)) {
-        log << texts.poll;
+        log << texts.poll << '\n';
         return false;
     }
     return true;
@@ -443,16 +446,24 @@ std::uint32_t CPellowFlash::PageStride() const
     return pageSize == 256 ? 256 : 512;
 }
 
+// Counted in the flash's own bytes: an address between the end of a page and the next page
+// holds none.
+std::uint32_t CPellowFlash::BytesFrom(std::uint32_t address) const
+{
+    const std::uint32_t inPage = address & InPageMask();
+    const std::uint64_t start = std::uint64_t{address / PageStride()} * pageSize + inPage;
+    const std::uint64_t size = std::uint64_t{pageCount} * pageSize;
+    return inPage < pageSize && start < size ? static_cast<std::uint32_t>(size - start) : 0;
+}
+
 // Page addresses past the last page would reach the start of the flash: such a range is
 // refused whole.
 bool CPellowFlash::RangeFitsFlash(std::uint32_t address, std::uint32_t count)
 {
-    const std::uint32_t inPage = address & InPageMask();
-    const std::uint64_t start = std::uint64_t{address / PageStride()} * pageSize + inPage;
-    if (inPage < pageSize && start + count <= std::uint64_t{pageCount} * pageSize) {
+    if (count <= BytesFrom(address)) {
         return true;
     }
-    log << "\nFlash range at address = 0x" << std::hex << address << ", length = " << std::dec
+    log << "Flash range at address = 0x" << std::hex << address << ", length = " << std::dec
         << count << " passes the end of the flash\n";
     return false;
 }

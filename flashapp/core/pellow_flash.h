@@ -27,6 +27,9 @@ public:
     CPellowFlash& operator=(const CPellowFlash&) = delete;
 
     bool Detect();
+    // After a Detect that failed because the library did not start: the library's reason.
+    bool InitializationFailed() const { return initializeFailed; }
+    const std::string& GetInitializationError() const { return initializeError; }
     bool ReadID(DeviceHandle device, std::uint32_t index, std::uint32_t* value);
     bool ReadStatus(std::uint8_t* status);
     std::uint32_t GetFlashSizeCode();
@@ -41,6 +44,8 @@ public:
     bool SPIBufferToPage(std::uint32_t buffer, std::uint32_t pageAddress);
     bool SPIPollReady(std::uint32_t timeoutMs);
     std::uint32_t ToFlashAddress(std::uint32_t offset);
+    // The bytes from the flash address to the end of the flash; 0 past the end.
+    std::uint32_t BytesFrom(std::uint32_t address) const;
     // False, with a log line, for a range of flash addresses that does not lie inside the
     // flash; the paged transfers refuse such a range whole.
     bool RangeFitsFlash(std::uint32_t address, std::uint32_t count);
@@ -52,6 +57,7 @@ public:
     bool WriteFlashPages(const std::uint8_t* source, std::uint32_t address, std::uint32_t count,
                          std::atomic<std::uint32_t>& percent);
 
+    // One message to a line, each ending in a line break.
     std::string GetLog() const { return log.str(); }
     void ClearLog() { log.str(std::string()); }
 
@@ -110,4 +116,6 @@ private:
     std::uint32_t userOffset = 0;
     std::uint32_t pageCount = 0;
     std::uint32_t line = 8;
+    bool initializeFailed = false;
+    std::string initializeError;
 };

@@ -101,6 +101,8 @@ try {
         if (tool.GetDeviceCount() == 0) {
             tool.EnumerateDevices();
             if (tool.GetDeviceCount() == 0) {
+                CToolLog::Instance()->Error
+                    << "PRAVIK_Initialize() - no supported graphics device found" << std::endl;
                 throw CToolException("No valid devices found!");
             }
             tool.SetActiveDevice(tool.GetDevice(0));

@@ -57,7 +57,8 @@ PRAVIK_API ExportResult PRAVIK_QueryRegistryPath(DeviceHandle handle, char* buff
 PRAVIK_API ExportResult PRAVIK_GetBoardID(DeviceHandle handle, char* boardId);
 PRAVIK_API ExportResult PRAVIK_GetASICType(DeviceHandle handle, char* asicType);
 PRAVIK_API ExportResult PRAVIK_GetProductName(DeviceHandle handle, char* productName);
-/* The device's identification text: ids and location, then "(<board>-<ASIC type>)", or
+/* The device's identification text: ids and location, then "(<board>-<ASIC type>)" when its
+   video BIOS image gives a board name that starts with B or C (nothing for another name), or
    "No VBIOS" for a device without an image. */
 PRAVIK_API ExportResult PRAVIK_GetDeviceIDString(DeviceHandle handle, char* buffer,
                                                  uint32_t size);

@@ -6,6 +6,7 @@
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
+#include "pravik/platform/service_control.h"
 
 namespace {
 
@@ -34,6 +35,12 @@ CHWService* LoadToolsService()
 
 void LoadSMDriver(CToolLog& log)
 {
+    if (!pravik::platform::ServiceManagerPresent()) {
+        log.Debug
+            << "CHWService::Instance() - no service manager on this system, SM driver not loaded."
+            << std::endl;
+        return;
+    }
     log.Debug << "CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = " << std::dec
               << static_cast<int>(SMDriverDisabled()) << std::endl;
     if (SMDriverDisabled()) {

@@ -84,6 +84,8 @@ public:
 class ServiceOps {
 public:
     virtual ~ServiceOps() = default;
+    // Whether the system has a service manager that loads kernel drivers at all.
+    virtual bool Present() { return true; }
     virtual OsVersion Version() = 0;
     virtual std::string ExecutableDirectory() = 0;
     virtual bool OpenManager(std::uint32_t* error) = 0;
@@ -102,6 +104,8 @@ public:
 class ModuleOps {
 public:
     virtual ~ModuleOps() = default;
+    // Whether the system can have the display driver's modules at all.
+    virtual bool Present() { return true; }
     // Whether the module loads; false with *error set when it does not.
     virtual bool Load(const std::string& name, std::uint32_t* error) = 0;
     // The entry of a loaded module, null when it has none.

@@ -67,6 +67,11 @@ bool IsAbsolute(const std::string& name)
 
 }  // namespace
 
+bool DisplayModulesPresent()
+{
+    return ActiveBackend().Modules().Present();
+}
+
 ModuleHandle LoadModule(const std::string& absoluteName)
 {
     if (!IsAbsolute(absoluteName)) {

@@ -18,6 +18,9 @@ constexpr std::uint32_t kErrorModuleNotFound = 126;
 constexpr std::uint32_t kErrorProcedureNotFound = 127;
 constexpr std::uint32_t kErrorInvalidName = 123;
 
+// False where the display driver's modules cannot exist (the Linux host): loading them is not
+// even attempted there.
+bool DisplayModulesPresent();
 // kNoModule with LastError set when the module is absent; a name that is not absolute is
 // refused with kErrorInvalidName, so no module is ever taken from the working directory.
 ModuleHandle LoadModule(const std::string& absoluteName);

@@ -84,6 +84,11 @@ bool OnService(ServiceHandle service, Operation operation)
 
 }  // namespace
 
+bool ServiceManagerPresent()
+{
+    return Services().Present();
+}
+
 OsVersion GetOsVersion()
 {
     return Services().Version();

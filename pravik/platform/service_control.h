@@ -9,6 +9,10 @@
 // it fails and nothing is ever installed or loaded.
 namespace pravik::platform {
 
+// False where no service manager exists (the Linux host): loading a kernel driver is not even
+// attempted there.
+bool ServiceManagerPresent();
+
 struct OsVersion {
     std::uint32_t major = 0;
     std::uint32_t minor = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,16 +280,37 @@ TEST(GetDeviceIDString, ADeviceWithoutAnImageSaysSoAndTheTextIsCutToTheBuffer)
     EXPECT_EQ(none.bytes, Buffer(8).bytes);
 }
 
-TEST(GetDeviceIDString, ABoardNameExtendsTheText)
+// A device with its image: only a board name that starts with B or C names the board.
+struct BoardNameCase {
+    const char* name;
+    const char* boardId;
+    const char* added;
+};
+
+void PrintTo(const BoardNameCase& board, std::ostream* out)
 {
-    ASSERT_EQ(PRAVIK_OverrideBoardID("c20501"), PRAVIK_RESULT_OK);
+    *out << board.name;
+}
+
+class GetDeviceIDStringOfAnImage : public testing::TestWithParam<BoardNameCase> {};
+
+TEST_P(GetDeviceIDStringOfAnImage, TheBoardNameExtendsTheTextWhenValid)
+{
+    ASSERT_EQ(PRAVIK_OverrideBoardID(GetParam().boardId), PRAVIK_RESULT_OK);
     StartWithImageFile();
     const std::string identity = DeviceAt().GetDeviceIDString();
     Buffer text(256);
     EXPECT_EQ(PRAVIK_GetDeviceIDString(HandleAt(), text.bytes.data(), 256), PRAVIK_RESULT_OK);
-    EXPECT_EQ(text.Text(), identity + "(C20501-SIMGPU-XT)");
+    EXPECT_EQ(text.Text(), identity + GetParam().added);
     EXPECT_THAT(text.Text(), Not(EndsWith("No VBIOS")));
 }
+
+INSTANTIATE_TEST_SUITE_P(BoardNames, GetDeviceIDStringOfAnImage,
+                         testing::Values(BoardNameCase{"Valid", "c20501", "(C20501-SIMGPU-XT)"},
+                                         BoardNameCase{"NeitherBNorC", "x20501", ""}),
+                         [](const testing::TestParamInfo<BoardNameCase>& test) {
+                             return std::string(test.param.name);
+                         });
 
 TEST(GetDeviceInitializationStatus, WithoutAWarningOfTheImageTheStatusIsZero)
 {

@@ -183,6 +183,9 @@ TEST(Discovery, NoSupportedDeviceFailsWithoutWalkingTwice)
                 ElementsAre("(Debug) Enumerate Devices() - device already has been enumerated, "
                             "skipping this step.."));
     EXPECT_THAT(LogLinesWith("No valid devices"), testing::SizeIs(2));
+    EXPECT_THAT(LogLinesWith("(Error) PRAVIK_Initialize() - no supported graphics device found"),
+                testing::SizeIs(2))
+        << "the outcome is an Error line";
     EXPECT_EQ(DeviceCount(), 0u);
     EXPECT_EQ(CTool::Instance().GetActiveDevice(), nullptr)
         << "the failed device made itself active before it was deleted";

@@ -57,6 +57,11 @@ void BindEntry(platform::ModuleHandle module, const char* name, Function& entry,
 
 CYadxWrapper::CYadxWrapper()
 {
+    if (!platform::DisplayModulesPresent()) {
+        Debug() << "CYadxWrapper::CYadxWrapper() - no display library on this system, not loaded."
+                << std::endl;
+        return;
+    }
     m_hModule = platform::LoadModule(display::kLibraryPrimary);
     if (m_hModule == platform::kNoModule) {
         m_hModule = platform::LoadModule(display::kLibrarySecondary);

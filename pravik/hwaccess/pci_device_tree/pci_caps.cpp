@@ -13,6 +13,9 @@ constexpr std::uint32_t kCapabilityListBit = 1u << 20;  // status register bit 4
 constexpr std::uint16_t kCapabilityPointerRegister = 0x34;
 constexpr std::uint8_t kCapabilityPointerMask = 0xFC;  // the low two bits are reserved
 constexpr std::uint8_t kFirstCapabilityOffset = 0x40;
+// A header that reads all ones is no capability: the function went away, or its space past the
+// standard header is closed to this user (Linux shows only 64 bytes to users other than root).
+constexpr std::uint8_t kUnreadableId = 0xFF;
 // 192 bytes of capability space hold at most 48 entries; a longer list is a cycle.
 constexpr int kMaxCapabilityEntries = 48;
 
@@ -51,7 +54,7 @@ void CPCICaps::Search()
         }
         const std::uint32_t header = m_pDevice->ReadConfig32(pointer);
         const std::uint8_t id = static_cast<std::uint8_t>(header);
-        if (id == 0) {
+        if (id == 0 || id == kUnreadableId) {
             return;
         }
         if (pointer < kFirstCapabilityOffset) {

@@ -69,6 +69,7 @@ public:
 // library tells apart, so its version choices take their present-day branch.
 class HostServices : public ServiceOps {
 public:
+    bool Present() override { return false; }
     OsVersion Version() override { return {10, 0}; }
     std::string ExecutableDirectory() override
     {
@@ -110,6 +111,7 @@ private:
 // Linux has no display driver of the maker: no module of it loads and no escape reaches it.
 class HostModules : public ModuleOps {
 public:
+    bool Present() override { return false; }
     bool Load(const std::string&, std::uint32_t* error) override
     {
         *error = kErrorModuleNotFound;

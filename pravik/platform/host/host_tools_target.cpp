@@ -20,6 +20,8 @@ namespace pravik::platform::host {
 namespace {
 
 constexpr const char* kPorts = "/dev/port";
+// What sysfs shows of a function's configuration space to a user other than root.
+constexpr std::uint16_t kUserConfigBytes = 64;
 
 std::string MsrPath()
 {
@@ -161,8 +163,9 @@ bool HostToolsTarget::FunctionPresent(const tools::ConfigAddress& where)
 
 // An absent function (one sysfs does not list, so no file is opened for it), or a register past
 // the end of the function's space, reads all ones as on the bus; a register the file holds but
-// does not give this user is denied.
-std::uint32_t HostToolsTarget::ReadConfig(const tools::ConfigAddress& where, unsigned width, std::uint32_t* value)
+// does not give this user is denied, the space past 64 bytes with one line for all functions.
+std::uint32_t HostToolsTarget::ReadConfig(const tools::ConfigAddress& where, unsigned width,
+                                          std::uint32_t* value)
 {
     *value = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1u;
     if (!FunctionPresent(where)) {
@@ -184,8 +187,13 @@ std::uint32_t HostToolsTarget::ReadConfig(const tools::ConfigAddress& where, uns
     if (count >= 0 && fstat(descriptor, &status) == 0 && where.reg >= status.st_size) {
         return kErrorSuccess;
     }
-    HostFiles::Instance().LogOnce("cannot read register " + std::to_string(where.reg) + " of " + path + " : " +
-                                  (count < 0 ? std::strerror(errno) : "not open to this user"));
+    if (count >= 0 && where.reg >= kUserConfigBytes) {
+        HostFiles::Instance().LogOnce("configuration space past 64 bytes needs root");
+    } else {
+        HostFiles::Instance().LogOnce("cannot read register " + std::to_string(where.reg) + " of " +
+                                      path + " : " +
+                                      (count < 0 ? std::strerror(errno) : "not open to this user"));
+    }
     return kErrorAccessDenied;
 }
 

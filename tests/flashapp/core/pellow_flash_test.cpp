@@ -90,14 +90,18 @@ TEST(PellowFlashDetect, FailsWithoutDevicesOrBoard)
     FakePravik empty;
     CPellowFlash lonely(FakePravik::Imports());
     EXPECT_FALSE(lonely.Detect());
-    EXPECT_EQ(lonely.GetLog(), "Pravik initialization failed");
+    EXPECT_EQ(lonely.GetLog(), "Pravik initialization failed: No valid devices found!\n");
+    EXPECT_TRUE(lonely.InitializationFailed());
+    EXPECT_EQ(lonely.GetInitializationError(), "No valid devices found!");
 
     FakePravik noBoard;
     noBoard.AddDevice();
     CPellowFlash unanswered(FakePravik::Imports());
     EXPECT_FALSE(unanswered.Detect());
-    EXPECT_EQ(unanswered.GetLog(), "failed to set SPI command register to 0x9f\n"
-                                   "failed to read SPI status\nsupported GPU not found");
+    EXPECT_EQ(unanswered.GetLog(),
+              "failed to set SPI command register to 0x9f\n"
+              "failed to read SPI status\nsupported GPU not found\n");
+    EXPECT_FALSE(unanswered.InitializationFailed());
     noBoard.ClearCalls();
     Bytes bytes(4);
     EXPECT_FALSE(unanswered.ReadFlash(bytes.data(), 0, 4)) << "no handle is kept";
@@ -125,15 +129,16 @@ TEST(PellowFlashDetect, SkipsEveryDeviceThatIsNotTheSupportedFlash)
 
     CPellowFlash flash(FakePravik::Imports(), [&pravik] { return pravik.Milliseconds(); });
     ASSERT_TRUE(flash.Detect());
-    EXPECT_EQ(flash.GetLog(), "failed to set SPI command register to 0x9f\n"
-                              "failed to read SPI status\n"
-                              "SPI_STATUS incorrect = 20\n"
-                              "Current I2C clock speed = 50\n"
-                              "SPI flash device returned unexpected status, ISF mem size code = 0x5\n"
-                              "Current I2C clock speed = 50\n"
-                              "failed to read SPI data\n"
-                              "Failed to read SPI flash status register"
-                              "Current I2C clock speed = 50\n");
+    EXPECT_EQ(flash.GetLog(),
+              "failed to set SPI command register to 0x9f\n"
+              "failed to read SPI status\n"
+              "SPI_STATUS incorrect = 20\n"
+              "Current I2C clock speed = 50\n"
+              "SPI flash device returned unexpected status, ISF mem size code = 0x5\n"
+              "Current I2C clock speed = 50\n"
+              "failed to read SPI data\n"
+              "Failed to read SPI flash status register\n"
+              "Current I2C clock speed = 50\n");
     EXPECT_EQ(flash.GetPageSize(), 256u);
 
     good.flash.LoadPage(3, Bytes{0x77});
@@ -283,7 +288,7 @@ TEST_F(DetectedFlashTest, AbortStopsAtTheNextPage)
     });
     const Bytes image = Pattern(4 * 264, 9);
     EXPECT_FALSE(flash.WriteFlashPages(image.data(), kUserOffset, image.size(), percent));
-    EXPECT_EQ(flash.GetLog(), "\nWrite Flash in bitstream using pages aborted");
+    EXPECT_EQ(flash.GetLog(), "Write Flash in bitstream using pages aborted\n");
     EXPECT_EQ(percent, 50u);
     EXPECT_EQ(FlashBytes(1025, 0, 264), Bytes(image.begin() + 264, image.begin() + 528));
     EXPECT_EQ(FlashBytes(1026, 0, 1), Bytes{0xFF});
@@ -296,7 +301,7 @@ TEST_F(DetectedFlashTest, AbortStopsAtTheNextPage)
     });
     Bytes read(image.size(), 0);
     EXPECT_FALSE(flash.ReadFlashPages(read.data(), kUserOffset, read.size(), percent));
-    EXPECT_EQ(flash.GetLog(), "\nRead Flash in bitstream using pages aborted");
+    EXPECT_EQ(flash.GetLog(), "Read Flash in bitstream using pages aborted\n");
     EXPECT_EQ(percent, 25u);
 }
 
@@ -315,6 +320,8 @@ struct RangeCase {
     std::uint32_t address;
     std::uint32_t count;
     bool fits;
+    // The flash's bytes from the address to its end.
+    std::uint32_t room;
 };
 
 class FlashRangeTest : public PellowFlashTest, public testing::WithParamInterface<RangeCase> {
@@ -334,9 +341,10 @@ TEST_P(FlashRangeTest, PagedTransfersRefuseRangesPastTheEnd)
     EXPECT_EQ(wrote, range.fits);
     EXPECT_EQ(read, range.fits);
     EXPECT_EQ(dumped, range.fits);
+    EXPECT_EQ(flash.BytesFrom(range.address), range.room);
     if (!range.fits) {
         std::ostringstream line;
-        line << "\nFlash range at address = 0x" << std::hex << range.address
+        line << "Flash range at address = 0x" << std::hex << range.address
              << ", length = " << std::dec << range.count << " passes the end of the flash\n";
         EXPECT_EQ(flash.GetLog(), line.str() + line.str() + line.str());
         EXPECT_TRUE(pravik.Calls().empty());
@@ -346,14 +354,14 @@ TEST_P(FlashRangeTest, PagedTransfersRefuseRangesPastTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, FlashRangeTest,
-    testing::Values(RangeCase{"UserAreaExactly", false, 0x80000, 1024 * 264, true},
-                    RangeCase{"OneByteTooLong", false, 0x80000, 1024 * 264 + 1, false},
-                    RangeCase{"LastPageEnd", false, 2047u << 9 | 200, 64, true},
-                    RangeCase{"LastPagePlusOne", false, 2047u << 9 | 200, 65, false},
-                    RangeCase{"ByteAddressPastPage", false, 0x80000 | 300, 1, false},
-                    RangeCase{"PageNumberPastEnd", false, 2048u << 9, 1, false},
-                    RangeCase{"BinaryUserOffsetIsTheEnd", true, 0x80000, 1, false},
-                    RangeCase{"BinaryLastPage", true, 0x7FF00, 256, true}),
+    testing::Values(RangeCase{"UserAreaExactly", false, 0x80000, 1024 * 264, true, 1024 * 264},
+                    RangeCase{"OneByteTooLong", false, 0x80000, 1024 * 264 + 1, false, 1024 * 264},
+                    RangeCase{"LastPageEnd", false, 2047u << 9 | 200, 64, true, 64},
+                    RangeCase{"LastPagePlusOne", false, 2047u << 9 | 200, 65, false, 64},
+                    RangeCase{"ByteAddressPastPage", false, 0x80000 | 300, 1, false, 0},
+                    RangeCase{"PageNumberPastEnd", false, 2048u << 9, 1, false, 0},
+                    RangeCase{"BinaryUserOffsetIsTheEnd", true, 0x80000, 1, false, 0},
+                    RangeCase{"BinaryLastPage", true, 0x7FF00, 256, true, 256}),
     [](const testing::TestParamInfo<RangeCase>& test) { return std::string(test.param.name); });
 
 TEST_F(DetectedFlashTest, WholeFlashDebugReadStartsMidPageAndReportsProgress)
@@ -393,9 +401,10 @@ TEST_F(SlowFlashTest, ReadyAfter100MillisecondsIsATimeOut)
 {
     const Bytes page = Pattern(264, 1);
     EXPECT_FALSE(flash.WriteFlashPages(page.data(), kUserOffset, page.size(), percent));
-    EXPECT_EQ(flash.GetLog(), "SPIPollReady(), timeout occurred"
-                              "SPIBufferToPage(), timeout occurred while polling for SPI ready"
-                              "\nError while writing to a page at address = 0x80000");
+    EXPECT_EQ(flash.GetLog(),
+              "SPIPollReady(), timeout occurred\n"
+              "SPIBufferToPage(), timeout occurred while polling for SPI ready\n"
+              "Error while writing to a page at address = 0x80000\n");
 }
 
 // Each failing transfer ends its operation with the line that names the step.
@@ -472,45 +481,49 @@ bool DebugRead(CPellowFlash& flash, DeviceHandle)
 INSTANTIATE_TEST_SUITE_P(
     Steps, TransferFailureTest,
     testing::Values(
-        TransferFailure{"ReadFlashCommand", ReadEight, 0, "ReadFlash(), error while writing to address"},
-        TransferFailure{"ReadFlashAddress", ReadEight, 2, "ReadFlash(), error while writing SPI address"},
-        TransferFailure{"ReadFlashSelect", ReadEight, 4,
-                        "ReadFlash(), error occurred while trying to prepared for data byte read"},
+        TransferFailure{"ReadFlashCommand", ReadEight, 0,
+                        "ReadFlash(), error while writing to address\n"},
+        TransferFailure{"ReadFlashAddress", ReadEight, 2,
+                        "ReadFlash(), error while writing SPI address\n"},
+        TransferFailure{
+            "ReadFlashSelect", ReadEight, 4,
+            "ReadFlash(), error occurred while trying to prepared for data byte read\n"},
         TransferFailure{"ReadFlashData", ReadEight, 5,
-                        "ReadFlash(), error occurred while reading flash data bytes from device"},
+                        "ReadFlash(), error occurred while reading flash data bytes from device\n"},
         TransferFailure{"WriteBufferCommand", WriteBufferEight, 0,
-                        "SPIWriteToBuffer(), error occurred while writing to SPI device"},
+                        "SPIWriteToBuffer(), error occurred while writing to SPI device\n"},
         TransferFailure{"WriteBufferAddress", WriteBufferEight, 3,
-                        "SPIWriteToBuffer(), error occurred while writing SPI address"},
-        TransferFailure{"WriteBufferData", WriteBufferEight, 4,
-                        "SPIWriteToBuffer(), error occurred while writing data bytes to SPI buffer"},
+                        "SPIWriteToBuffer(), error occurred while writing SPI address\n"},
+        TransferFailure{
+            "WriteBufferData", WriteBufferEight, 4,
+            "SPIWriteToBuffer(), error occurred while writing data bytes to SPI buffer\n"},
         TransferFailure{"ReadBufferCommand", ReadBufferEight, 0,
-                        "SPIReadFromBuffer(), error occurred while writing to SPI device"},
+                        "SPIReadFromBuffer(), error occurred while writing to SPI device\n"},
         TransferFailure{"ReadBufferAddress", ReadBufferEight, 1,
-                        "SPIReadFromBuffer(), error occurred while writing SPI address"},
+                        "SPIReadFromBuffer(), error occurred while writing SPI address\n"},
         TransferFailure{"ReadBufferSelect", ReadBufferEight, 4,
-                        "SPIReadFromBuffer(), error occurred while writing to SPI data address"},
+                        "SPIReadFromBuffer(), error occurred while writing to SPI data address\n"},
         TransferFailure{"ReadBufferData", ReadBufferEight, 5,
-                        "SPIReadFromBuffer(), error occurred while reading data bytes"},
+                        "SPIReadFromBuffer(), error occurred while reading data bytes\n"},
         TransferFailure{"PageToBufferCommand", PageToBuffer, 0,
-                        "SPIPageToBuffer(), error occurred while writing to SPI device"},
+                        "SPIPageToBuffer(), error occurred while writing to SPI device\n"},
         TransferFailure{"PageToBufferAddress", PageToBuffer, 1,
-                        "SPIPageToBuffer(), error occurred while writing SPI address"},
+                        "SPIPageToBuffer(), error occurred while writing SPI address\n"},
         TransferFailure{"PageToBufferStart", PageToBuffer, 4,
-                        "SPIPageToBuffer(), error occurred while writing to SPI device"},
+                        "SPIPageToBuffer(), error occurred while writing to SPI device\n"},
         TransferFailure{"PageToBufferPoll", PageToBuffer, 6,
                         "failed to send command to read SPI data\n"
-                        "SPIPollReady(), error reading SPI status register"
-                        "SPIPageToBuffer(), timeout occurred while polling for SPI ready"},
+                        "SPIPollReady(), error reading SPI status register\n"
+                        "SPIPageToBuffer(), timeout occurred while polling for SPI ready\n"},
         TransferFailure{"BufferToPageCommand", BufferToPage, 0,
-                        "SPIBufferToPage(), error occurred while writing to SPI device"},
+                        "SPIBufferToPage(), error occurred while writing to SPI device\n"},
         TransferFailure{"BufferToPageAddress", BufferToPage, 3,
-                        "SPIBufferToPage(), error occurred while writing SPI address"},
+                        "SPIBufferToPage(), error occurred while writing SPI address\n"},
         TransferFailure{"BufferToPageStart", BufferToPage, 4,
-                        "SPIBufferToPage(), error occurred while writing to SPI device"},
+                        "SPIBufferToPage(), error occurred while writing to SPI device\n"},
         TransferFailure{"BufferToPagePollCommand", BufferToPage, 5,
-                        "SPIPollReady(), error reading SPI status register"
-                        "SPIBufferToPage(), timeout occurred while polling for SPI ready"},
+                        "SPIPollReady(), error reading SPI status register\n"
+                        "SPIBufferToPage(), timeout occurred while polling for SPI ready\n"},
         TransferFailure{"IdCommand", ReadId, 0, "failed to set SPI command register to 0x9f\n"},
         TransferFailure{"IdIndex", ReadId, 1, "failed to set byte offset\n"},
         TransferFailure{"IdSelect", ReadId, 2, "failed to send command to read SPI data\n"},
@@ -518,25 +531,28 @@ INSTANTIATE_TEST_SUITE_P(
         TransferFailure{"StatusCommand", ReadStatus, 0, ""},
         TransferFailure{"StatusData", ReadStatus, 2, "failed to read SPI data\n"},
         TransferFailure{"PagedReadTransfer", PagedRead, 0,
-                        "SPIPageToBuffer(), error occurred while writing to SPI device"
-                        "\nError while reading a page at address = 0x80000"},
+                        "SPIPageToBuffer(), error occurred while writing to SPI device\n"
+                        "Error while reading a page at address = 0x80000\n"},
         TransferFailure{"PagedReadBuffer", PagedRead, 8,
-                        "SPIReadFromBuffer(), error occurred while writing to SPI device"
-                        "\nError while reading from buffer at address = 0x80000"},
+                        "SPIReadFromBuffer(), error occurred while writing to SPI device\n"
+                        "Error while reading from buffer at address = 0x80000\n"},
         TransferFailure{"PagedWritePartialTransfer", PagedWrite, 0,
-                        "SPIPageToBuffer(), error occurred while writing to SPI device"
-                        "\nError while reading a page at address = 0x80200"},
+                        "SPIPageToBuffer(), error occurred while writing to SPI device\n"
+                        "Error while reading a page at address = 0x80200\n"},
         TransferFailure{"PagedWriteBuffer", PagedWrite, 8,
-                        "SPIWriteToBuffer(), error occurred while writing to SPI device"
-                        "\nError while write to buffer at address = 0x80200"},
+                        "SPIWriteToBuffer(), error occurred while writing to SPI device\n"
+                        "Error while write to buffer at address = 0x80200\n"},
         TransferFailure{"PagedWritePage", PagedWrite, 14,
-                        "SPIBufferToPage(), error occurred while writing to SPI device"
-                        "\nError while writing to a page at address = 0x80200"},
-        TransferFailure{"DebugReadFirstPage", DebugRead, 0,
-                        "ReadFlash(), error while writing to address\nError while reading first page"},
+                        "SPIBufferToPage(), error occurred while writing to SPI device\n"
+                        "Error while writing to a page at address = 0x80200\n"},
+        TransferFailure{
+            "DebugReadFirstPage", DebugRead, 0,
+            "ReadFlash(), error while writing to address\nError while reading first page\n"},
         TransferFailure{"DebugReadNextPage", DebugRead, 6,
-                        "ReadFlash(), error while writing to address"
-                        "\nError while reading a page at address = 0x80200"}),
-    [](const testing::TestParamInfo<TransferFailure>& test) { return std::string(test.param.name); });
+                        "ReadFlash(), error while writing to address\n"
+                        "Error while reading a page at address = 0x80200\n"}),
+    [](const testing::TestParamInfo<TransferFailure>& test) {
+        return std::string(test.param.name);
+    });
 
 }  // namespace

@@ -169,18 +169,36 @@ TEST_F(FlashActionsTest, BitFileOverOneMegabyteIsNeitherWrittenNorVerified)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// A bitstream longer than the 1024 user pages would wrap onto page 0: it is refused.
-TEST_F(FlashActionsTest, BitstreamLongerThanTheUserAreaIsRefused)
+// A bitstream longer than the 1024 user pages would wrap onto page 0: it is refused before
+// the question, with the bytes it is too long, and nothing reaches the board.
+TEST_F(FlashActionsTest, BitstreamLongerThanTheUserAreaIsRefusedBeforeTheQuestion)
 {
     OpenFile("long.bit", BitFileWithBitstream(kUserArea + 1, 5));
+    pravik.ClearCalls();
     Click("pushButtonWriteToFlash");
-    EXPECT_TRUE(
-        Log().endsWith("\nFlash range at address = 0x80000, length = 270337 passes the end of "
-                       "the flash\nError occurred while writing to flash!!!\n"))
-        << Log().toStdString();
-    EXPECT_EQ(LastMessage().text, "Flash operation failed!");
+    const QString text =
+        "The bitstream (270337 bytes) does not fit the flash's user area "
+        "(270336 bytes): it is 1 byte too long. Nothing was written.";
+    EXPECT_TRUE(prompts.confirmTitles.empty());
+    EXPECT_EQ(LastMessage().icon, Icon::Critical);
+    EXPECT_EQ(LastMessage().title, "Flash bitstream data");
+    EXPECT_EQ(LastMessage().text, text);
+    EXPECT_TRUE(Log().endsWith(text + "\n")) << Log().toStdString();
+    EXPECT_TRUE(pravik.Calls().empty()) << "nothing sent to the board";
     EXPECT_EQ(board->Contents(0, 1), Bytes{0xFF});
     EXPECT_EQ(board->Contents(kUserOffset, 1), Bytes{0xFF});
+}
+
+// With 256-byte pages the user area's address is the flash's end: no bitstream fits.
+TEST_F(FlashWidgetTest, BinaryPagesLeaveNoRoomForABitstream)
+{
+    ShowWidget({.binaryPages = true});
+    OpenFile("design.bit", BitFileWithBitstream(700, 7));
+    Click("pushButtonWriteToFlash");
+    EXPECT_TRUE(prompts.confirmTitles.empty());
+    EXPECT_EQ(LastMessage().text,
+              "The bitstream (700 bytes) does not fit the flash's user area "
+              "(0 bytes): it is 700 bytes too long. Nothing was written.");
 }
 
 TEST_F(FlashActionsTest, WorkerFailureFailsTheAction)
@@ -207,7 +225,9 @@ TEST_F(FlashActionsTest, WritesTheSelectedMcsBlocks)
     }
     const std::string text = McsText({{0x10000, 300}, {0x18000, 100}, {0x20000, 300}});
     OpenFile("blocks.mcs", Bytes(text.begin(), text.end()));
-    prompts.runDialog = [](QDialog& dialog) {
+    prompts.runDialog = [this](QDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), widget.get()) << "the chooser stands over the dialog";
+        EXPECT_TRUE(dialog.isModal());
         const auto boxes = dialog.findChildren<QCheckBox*>();
         EXPECT_EQ(boxes.size(), 3);
         EXPECT_EQ(boxes[1]->text(), "Block 1, Offset = 0x2e860, Length = 100");
@@ -321,6 +341,33 @@ TEST_F(FlashActionsTest, CancelDuringTheSecondOfThreeBlocksStopsTheVerification)
     }
 }
 
+// Esc in a read's progress dialog is its Cancel button; the log gives each message a line.
+TEST_F(FlashActionsTest, EscapeCancelsAReadAsCancelDoes)
+{
+    OpenFile("design.bit", BitFileWithBitstream(2000, 7));
+    Click("pushButtonWriteToFlash");
+    ASSERT_EQ(LastMessage().text, "Flash operation completed successfully.");
+    WorkerGate gate;
+    gate.Hold(*board, "DataFlash 0x53 address 0x080200 data 0");
+    bool stayed = false;
+    OnceHeld(widget.get(), gate, {[&] {
+                 FlashProgressDialog* dialog = ProgressDialog(widget.get());
+                 ASSERT_NE(dialog, nullptr);
+                 QTest::keyClick(dialog, Qt::Key_Escape);
+                 stayed = dialog->isVisible();
+             }});
+    Click("pushButtonReadFromFlash");
+    EXPECT_TRUE(stayed) << "the dialog stays until the worker stops";
+    EXPECT_TRUE(
+        Log().endsWith("Read Flash in bitstream using pages aborted\n"
+                       "Flash read operation cancelled\n"))
+        << Log().toStdString();
+    EXPECT_EQ(LastMessage().text, "Flash read operation cancelled");
+    for (const std::string& line : gate.seen) {
+        EXPECT_EQ(line.find("address 0x080400"), std::string::npos) << "third page read: " << line;
+    }
+}
+
 // While a worker runs, its dialog cannot be closed or escaped and no action can be clicked.
 TEST_F(FlashActionsTest, ProgressDialogStaysWhileTheWorkerRuns)
 {
@@ -398,7 +445,7 @@ TEST_F(FlashActionsTest, DumpToAFileThatCannotBeOpenedIsLogged)
 {
     prompts.saveNames.push_back(QString());
     Invoke("on_pushButtonFlashToFile_clicked");
-    EXPECT_TRUE(Log().endsWith("Cannot open file  for writing")) << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("Cannot open file  for writing\n")) << Log().toStdString();
 }
 
 TEST_F(FlashActionsTest, RealBitstreamsThatFitAreWrittenAndTheOthersRefused)
@@ -415,8 +462,11 @@ TEST_F(FlashActionsTest, RealBitstreamsThatFitAreWrittenAndTheOthersRefused)
         prompts.openNames.push_back(file);
         Click("pushButtonOpen");
         Click("pushButtonWriteToFlash");
-        EXPECT_EQ(LastMessage().text, fits ? "Flash operation completed successfully." : "Flash operation failed!")
-            << file;
+        if (fits) {
+            EXPECT_EQ(LastMessage().text, "Flash operation completed successfully.") << file;
+        } else {
+            EXPECT_TRUE(LastMessage().text.endsWith("too long. Nothing was written.")) << file;
+        }
     }
     EXPECT_EQ(board->Contents(0, 1), Bytes{0xFF}) << "nothing wrapped onto page 0";
 }

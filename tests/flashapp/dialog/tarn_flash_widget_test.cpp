@@ -45,12 +45,38 @@ TEST_F(FlashWidgetTest, WithoutABoardTheFlashIsUnknownAndItsGroupDisabled)
     EXPECT_EQ(LabelText("labelSPIUserOffsetValue"), "N/A");
     EXPECT_EQ(LabelText("labelSPIPageCountValue"), "N/A");
     EXPECT_FALSE(Find<QGroupBox>("groupBoxSPIFlashInfo")->isEnabled());
-    EXPECT_TRUE(Log().endsWith("supported GPU not found"));
+    EXPECT_TRUE(Log().endsWith("supported GPU not found\n")) << Log().toStdString();
+    EXPECT_TRUE(prompts.messages.empty()) << "the library started";
 
     OpenFile("blocks.mcs", Bytes{});
     OpenFile("image.bit", BitFileWithBitstream(64, 1));
     EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash"));
     EXPECT_FALSE(ButtonEnabled("pushButtonReadFromFlash"));
+}
+
+// A library that does not start says why: in a box over the shown dialog and in the log.
+TEST(FlashWidgetStart, ALibraryThatDoesNotStartSaysWhy)
+{
+    for (const auto& [reason, shown] :
+         {std::pair{"No valid devices found!", "No valid devices found!"},
+          {"", "The library gave no reason."}}) {
+        pravik::test::FakePravik noDevice;
+        noDevice.initializeError = reason;
+        pravik::test::FakePrompts prompts;
+        CTarnFlashWidget widget(pravik::test::FakePravik::Imports(), prompts);
+        widget.show();
+        EXPECT_TRUE(prompts.messages.empty()) << "asked once the dialog is shown";
+        QApplication::processEvents();
+        ASSERT_EQ(prompts.messages.size(), 1u) << reason;
+        EXPECT_EQ(prompts.messages[0].icon, Icon::Critical);
+        EXPECT_EQ(prompts.messages[0].title, "Pravik initialization failed");
+        EXPECT_EQ(prompts.messages[0].text,
+                  QString(shown) +
+                      "\n\nThe library's log, TOOL.LOG in the working directory, says more.");
+        EXPECT_EQ(widget.findChild<QTextBrowser*>("textBrowser")->toPlainText(),
+                  QString("Pravik initialization failed%1%2\n").arg(*reason ? ": " : "", reason));
+        EXPECT_EQ(widget.findChild<QLabel*>("labelSPIFlashSizeValue")->text(), "unknown");
+    }
 }
 
 TEST_F(FlashWidgetTest, SizeCodeOtherThan4KeepsTheActionsDisabled)
@@ -185,7 +211,8 @@ TEST_F(FlashWidgetTest, BitFileThatFailsToParseLogsTheReaderAndDisablesTheAction
     Bytes broken = BitFileWithBitstream(64, 2);
     broken[2 + 9] = 0x05;
     OpenFile("broken.bit", broken);
-    EXPECT_TRUE(Log().endsWith("Field 2 length unexpected, expected = 1, got = 1281")) << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("Field 2 length unexpected, expected = 1, got = 1281\n"))
+        << Log().toStdString();
     EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash"));
     EXPECT_EQ(LabelText("labelFullPathNameContent"), "")
         << "nothing names the file no longer loaded";

@@ -49,7 +49,7 @@ std::uint32_t FakePravik::ClockOf(DeviceHandle device) const
 ExportResult FakePravik::InitializePravik(char* errorText)
 {
     if (current->devices.empty()) {
-        std::strcpy(errorText, "No valid devices found!");
+        std::snprintf(errorText, 255, "%s", current->initializeError.c_str());
         return PRAVIK_RESULT_FAILED;
     }
     current->cursor = 0;

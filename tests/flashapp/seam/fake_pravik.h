@@ -45,6 +45,9 @@ public:
     const std::vector<std::string>& Calls() const { return calls; }
     void ClearCalls() { calls.clear(); }
 
+    // The text InitializePravik gives when there is no device.
+    std::string initializeError = "No valid devices found!";
+
 private:
     struct Device {
         DeviceHandle handle;

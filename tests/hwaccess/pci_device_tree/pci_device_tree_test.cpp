@@ -212,6 +212,20 @@ TEST(PciDeviceTree, ExpressAndPowerCapabilitiesReadAndWriteTheirRegisters)
     EXPECT_EQ(pravik::CPCIPMCaps(node).GetPowerState(), 3u);
 }
 
+// Linux shows a user other than root 64 bytes of a function: the rest reads all ones, and the
+// capability walk ends there without taking it for a broken list.
+TEST(PciDeviceTree, CapabilityThatReadsAllOnesEndsTheListQuietly)
+{
+    PciFunctionBuilder function = Function(1, 0, 0);
+    function.Capabilities({PciCapability{0x10, 0x50, {}, {}}})
+        .Dword(0x50, 0xFFFFFFFF)
+        .Dword(0xFC, 0xFFFFFFFF);
+    InstallMachine({HostBridgeFunction(0x1022, 0x1450), function});
+    CPCIDevice device(1, 0, 0);
+    EXPECT_THROW(pravik::CPCIECaps caps(&device), std::range_error);
+    EXPECT_THAT(LogLinesWith("CPCICaps"), IsEmpty());
+}
+
 struct CapabilityListCase {
     const char* name;
     std::vector<PciCapability> list;
