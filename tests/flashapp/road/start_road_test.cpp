@@ -16,7 +16,7 @@
 
 #include "flashapp/app/pravik_exports.h"
 #include "flashapp/tarn_flash_widget.h"
-#include "tests/flashapp/dialog/dialog_fixture.h"
+#include "tests/flashapp/support/dialog_fixture.h"
 #include "tests/support/external_programs.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
