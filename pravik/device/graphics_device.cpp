@@ -33,6 +33,7 @@
 #include "pravik/device/controls/vtmm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
@@ -137,8 +138,27 @@ bool CGraphicsDevice::BeginControlCreation(const ControlCreation& creation, bool
 void CGraphicsDevice::ReportControlCreationError(const ControlCreation& creation,
                                                  const std::exception& error)
 {
-    (CToolLog::Instance()->*creation.errorStream) << creation.errorText << error.what()
-                                                   << std::endl;
+    (CToolLog::Instance()->*creation.errorStream)
+        << creation.errorText << error.what() << std::endl;
+}
+
+void CGraphicsDevice::LogBuildFailure(const char* text)
+{
+    if (text != nullptr) {
+        Debug() << text << std::endl;
+    }
+}
+
+void CGraphicsDevice::RunConstructionOrder(const std::function<void()>& steps,
+                                           const char* fatalText)
+{
+    try {
+        steps();
+    } catch (const std::exception& error) {
+        Debug() << error.what() << std::endl;
+    } catch (...) {
+        Debug() << fatalText << std::endl;
+    }
 }
 
 CClockControl* CGraphicsDevice::GetClockControl()

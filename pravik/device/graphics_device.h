@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "pravik/device/device.h"
@@ -99,6 +100,15 @@ public:
     };
 
     static constexpr std::uint32_t kFrameBufferWindowSize = 0x8000000;
+
+    // What a family assumes when the video BIOS image gives no reference clock: the clock, the
+    // crystal named in the Error line ("27Mhz") and the start of the Debug line that reports
+    // the clock taken.
+    struct ReferenceClockDefault {
+        std::uint32_t clock;
+        const char* crystalText;
+        const char* linePrefix;
+    };
 
     CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint64_t registerAperture,
                     std::uint64_t memoryAperture, std::uint16_t ioBase);
@@ -268,11 +278,10 @@ public:
     static constexpr std::uint16_t kPCICommandDecodeBits = 0x7;
     static constexpr std::uint32_t kPCIROMBarRegister = 0x30;
     // Reads 64 KB of the expansion ROM into the image, the family having switched its ROM on:
-    // the ROM BAR is placed beside the register BAR (its address into romBase) and enabled, the
-    // image read and validated with the flags; a failed read gives readFailure as an Error line.
-    // The caller gives the BAR and the family's switches their values back.
-    bool ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure,
-                                std::uint32_t& romBase);
+    // the ROM BAR is placed beside the register BAR (its address kept as the ROM base) and enabled,
+    // the image read and validated with the flags; a failed read gives readFailure as an Error
+    // line. The caller gives the BAR and the family's switches their values back.
+    bool ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure);
     // Reads the image on the first call only; then answers whether a valid image is there.
     virtual bool IsROMImageAvailable();
     // The two numbers of the image's ISR record.
@@ -297,6 +306,8 @@ public:
 
     // Dword index of the scratch register that records the ASIC initialisation; 0 for none.
     std::uint32_t GetStatusScratchRegister() const { return m_StatusScratchRegister; }
+    // Where the last read through the ROM BAR placed the expansion ROM; 0 before one.
+    std::uint32_t GetROMBaseAddress() const { return m_ROMBaseAddress; }
     bool IsROMReadFromFile() const { return m_bROMReadFromFile; }
     bool IsApertureMapped() const { return m_bApertureMapped; }
     // The mapped address of the register window (pravik::platform::Read32 reads it), 0 when
@@ -336,6 +347,51 @@ protected:
         return slot.get();
     }
 
+    // One control of a family's construction order: slot = make(). A std::exception empties the
+    // slot and leaves its what() on the Debug stream; any other exception empties the slot and
+    // goes on to the caller.
+    template <class Control, class Make>
+    void BuildControl(std::unique_ptr<Control>& slot, Make make)
+    {
+        try {
+            slot = make();
+        } catch (const std::exception& error) {
+            slot.reset();
+            LogBuildFailure(error.what());
+        } catch (...) {
+            slot.reset();
+            throw;
+        }
+    }
+    // The same where every exception empties the slot and leaves failureText on the Debug
+    // stream (no line when null).
+    template <class Control, class Make>
+    void BuildControl(std::unique_ptr<Control>& slot, Make make, const char* failureText)
+    {
+        try {
+            slot = make();
+        } catch (...) {
+            slot.reset();
+            LogBuildFailure(failureText);
+        }
+    }
+    // BuildControl of a control class built from the device alone.
+    template <class Built, class Control>
+    void BuildControlOf(std::unique_ptr<Control>& slot)
+    {
+        BuildControl(slot, [this] { return std::make_unique<Built>(this); });
+    }
+    // Runs a family's construction order: a std::exception that escapes it leaves its what() on
+    // the Debug stream, any other exception fatalText; the steps after it are skipped.
+    void RunConstructionOrder(const std::function<void()>& steps, const char* fatalText);
+
+    // The reference clock of the image's firmware information (10 kHz units); none without an
+    // image or that table.
+    std::optional<std::uint32_t> ReferenceClockOfImage();
+    // Keeps clock as the reference clock, the default with its Error line for 0; then the Debug
+    // line "Reference Clock = " with the clock kept.
+    void TakeReferenceClock(std::uint32_t clock, const ReferenceClockDefault& fallback);
+
     // Keeps the family's power-state table when its Initialize imports the video BIOS table,
     // and adds the table's VDDCs to the device's VDDC list; false (no table kept) otherwise.
     bool StoreWattmodeTable(std::unique_ptr<CWattmodeTable> table);
@@ -358,6 +414,7 @@ protected:
     std::uint32_t m_RegisterWindowSize = kDefaultRegisterWindowSize;
     std::uint32_t m_FrameBufferWindowSize = kFrameBufferWindowSize;
     std::uint32_t m_StatusScratchRegister = 0;
+    std::uint32_t m_ROMBaseAddress = 0;
     bool m_bROMImageReadAttempted = false;
     bool m_bROMImageValid = false;
     bool m_bROMReadFromFile = false;
@@ -404,8 +461,9 @@ protected:
 private:
     // True when the getter is to build its control now (logs the banner and sets the mark).
     bool BeginControlCreation(const ControlCreation& creation, bool stored);
-    void ReportControlCreationError(const ControlCreation& creation,
-                                    const std::exception& error);
+    void ReportControlCreationError(const ControlCreation& creation, const std::exception& error);
+    // A Debug line of the text; none for null.
+    static void LogBuildFailure(const char* text);
     bool RegisterDirectlyReachable(std::uint32_t offset) const;
     // Checks the frame-buffer range, maps it, moves one unit with moveUnit(mapped address,
     // byte position) for every whole unit and unmaps it; false with caller's log lines.

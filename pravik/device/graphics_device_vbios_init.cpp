@@ -49,19 +49,36 @@ bool CGraphicsDevice::ReadImageAndReferenceClock()
         log->Error << "cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
+    std::uint32_t clock = GetReferenceClock();
     if (IsROMImageAvailable()) {
-        if (const auto clock = FirmwareInfoField(*this, vbios::kFirmwareReferenceClock, 2)) {
-            SetReferenceClock(*clock);
-        }
+        clock = FirmwareInfoField(*this, vbios::kFirmwareReferenceClock, 2).value_or(clock);
     }
-    if (GetReferenceClock() == 0) {
-        log->Error << "cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this "
-                      "may be incorrect."
-                   << std::endl;
-        SetReferenceClock(kDefaultReferenceClock);
-    }
-    log->Debug << "Reference Clock = " << std::dec << GetReferenceClock() << std::endl;
+    TakeReferenceClock(clock, {kDefaultReferenceClock, "27Mhz", ""});
     return true;
+}
+
+std::optional<std::uint32_t> CGraphicsDevice::ReferenceClockOfImage()
+{
+    const std::uint8_t* image = GetVBIOSImage();
+    const std::uint8_t* info =
+        image == nullptr ? nullptr : VANTABIOS_GetFirmwareInfo(image, GetROMSize());
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    return vbios::Word(info + vbios::kFirmwareReferenceClock);
+}
+
+void CGraphicsDevice::TakeReferenceClock(std::uint32_t clock, const ReferenceClockDefault& fallback)
+{
+    if (clock == 0) {
+        CToolLog::Instance()->Error
+            << "cannot obtain reference clock frequency. Assuming XTAL = " << fallback.crystalText
+            << " and this may be incorrect." << std::endl;
+        clock = fallback.clock;
+    }
+    SetReferenceClock(clock);
+    CToolLog::Instance()->Debug << fallback.linePrefix << "Reference Clock = " << std::dec
+                                << GetReferenceClock() << std::endl;
 }
 
 bool CGraphicsDevice::PostVBIOS()

@@ -298,10 +298,10 @@ bool CGraphicsDevice::ReadVBIOSFromROM(std::uint32_t /*flags*/)
     return false;
 }
 
-bool CGraphicsDevice::ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure,
-                                             std::uint32_t& romBase)
+bool CGraphicsDevice::ReadVBIOSThroughROMBar(std::uint32_t flags, const char* readFailure)
 {
-    romBase = (ReadPCIReg32(kPCIRegisterBar) ^ kROMPlacementBit) & kROMWindowBits;
+    m_ROMBaseAddress = (ReadPCIReg32(kPCIRegisterBar) ^ kROMPlacementBit) & kROMWindowBits;
+    const std::uint32_t romBase = m_ROMBaseAddress;
     WritePCIReg32(kPCIROMBarRegister, romBase | kROMBarEnable);
     Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommandRegister) << std::endl;
     Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIROMBarRegister) << std::endl;

@@ -6,8 +6,6 @@
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_voltage_control.h"
 #include "pravik/device/family_start.h"
-#include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/families/mekko/mekko_i2c_control.h"
 #include "pravik/frame/base/device_access.h"
 #include "pravik/frame/base/device_registry.h"
@@ -71,18 +69,7 @@ bool CMekkoGraphicsDevice::InitializeDevice()
         Error() << "cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
-    std::uint32_t clock = 0;
-    if (const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize())) {
-        clock = vbios::Word(info + vbios::kFirmwareReferenceClock);
-    }
-    if (clock == 0) {
-        Error() << "cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this may "
-                   "be incorrect."
-                << std::endl;
-        clock = kFallbackReferenceClock;
-    }
-    SetReferenceClock(clock);
-    Debug() << "Reference Clock = " << std::dec << GetReferenceClock() << std::endl;
+    TakeReferenceClock(ReferenceClockOfImage().value_or(0), {kFallbackReferenceClock, "27Mhz", ""});
     m_pI2CControl = std::make_unique<CMekkoI2CControl>(this);
     m_pClockControl = std::make_unique<CVANTABIOSClockControl>(this);
     m_pVoltageControl = std::make_unique<CVANTABIOSVoltageControl>(this);
@@ -110,8 +97,7 @@ bool CMekkoGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
     WritePLLReg32(1, 1);
     WritePLLReg32(0, pll0 | kRomClockEnable);
     const bool result = ReadVBIOSThroughROMBar(
-        flags, "CSorlenGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!",
-        m_ROMBaseAddress);
+        flags, "CSorlenGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!");
     WritePLLReg32(1, pll1);
     WritePLLReg32(0, pll0);
     WritePCIReg32(kPCIROMBarRegister, romBar);

@@ -33,13 +33,10 @@ public:
     virtual std::uint32_t ReadMCReg32(std::uint32_t index);
     virtual void WriteMCReg32(std::uint32_t index, std::uint32_t value);
 
-    std::uint32_t GetROMBaseAddress() const { return m_ROMBaseAddress; }
-
 private:
     std::uint32_t Reg(std::uint32_t index) { return ReadMMReg32(index * 4); }
     void SetReg(std::uint32_t index, std::uint32_t value) { WriteMMReg32(index * 4, value); }
     bool InitializeDevice();
 
     CDisplayPause m_DisplayPause;
-    std::uint32_t m_ROMBaseAddress = 0;
 };

@@ -18,8 +18,6 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
-#include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/ravo/cendo_sid_control.h"
 #include "pravik/families/ravo/dulmo_sid_control.h"
@@ -104,17 +102,12 @@ constexpr std::uint32_t kLorvikMemoryCounter = 8;
 constexpr std::uint32_t kDisplayHoldRegister = 2051;
 constexpr std::uint32_t kDisplayHoldBit = 0x1;
 
-// One construction: a std::exception leaves the slot empty and its text on the Debug stream.
-template <class Control, class Make>
-void BuildRow(std::unique_ptr<Control>& slot, Make make)
-{
-    try {
-        slot = make();
-    } catch (const std::exception& error) {
-        slot.reset();
-        Debug() << error.what() << std::endl;
-    }
-}
+constexpr GenerationDeviceLayout kRavoLayout = {"CRavoGraphicsDevice",
+                                                CRavoGraphicsDevice::kScratchRegister, false};
+
+// 27 MHz, in 10 kHz units.
+constexpr CGraphicsDevice::ReferenceClockDefault kReferenceClockDefault = {
+    kFallbackReferenceClock, "27Mhz", "CRavoGraphicsDevice:: "};
 
 void LogNotAvailable(const char* operation)
 {
@@ -128,10 +121,9 @@ CRavoGraphicsDevice::CRavoGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerApertureHigh,
                                          std::uint32_t memoryApertureLow,
                                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+    : CRavoGenerationDevice(kRavoLayout, bus, devfn, registerApertureLow, registerApertureHigh,
                             memoryApertureLow, memoryApertureHigh, ioBase)
 {
-    m_StatusScratchRegister = kScratchRegister;
 }
 
 CRavoGraphicsDevice::~CRavoGraphicsDevice()
@@ -142,8 +134,6 @@ CRavoGraphicsDevice::~CRavoGraphicsDevice()
     if (m_bSaved491) {
         MMRegWrite32(kFinishRegister, m_Saved491);
     }
-    m_pWattmodeControl.reset();
-    m_pWattmodeTable.reset();
 }
 
 bool CRavoGraphicsDevice::IsLorvikPart()
@@ -186,18 +176,13 @@ bool CRavoGraphicsDevice::Initialize()
         Error() << "Cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
-    ReadReferenceClock();
+    TakeReferenceClock(ReferenceClockOfImage().value_or(0), kReferenceClockDefault);
     PostASICIfNeeded();
     m_ChipValue = (std::uint64_t{MMRegRead32(kChipValueHigh) & kChipValueHighBits} << 32) |
                   MMRegRead32(kChipValueLow);
-    try {
-        BuildControls();
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    } catch (...) {
-        Debug() << "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
-                << std::endl;
-    }
+    RunConstructionOrder(
+        [this] { BuildControls(); },
+        "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!");
     m_DisplayPause.Clear();
     Debug() << "ASICSerialID = 0x" << pravik::Hex(m_ChipValue, 16) << std::endl;
     m_Saved491 = MMRegRead32(kFinishRegister);
@@ -209,68 +194,48 @@ bool CRavoGraphicsDevice::Initialize()
     return true;
 }
 
-void CRavoGraphicsDevice::ReadReferenceClock()
-{
-    std::uint32_t clock = 0;
-    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
-        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
-        if (info != nullptr) {
-            clock = vbios::Word(info + vbios::kFirmwareReferenceClock);
-        }
-    }
-    if (clock == 0) {
-        Error() << "cannot obtain reference clock frequency. Assuming XTAL = 27Mhz and this may "
-                   "be incorrect."
-                << std::endl;
-        clock = kFallbackReferenceClock;
-    }
-    SetReferenceClock(clock);
-    Debug() << "CRavoGraphicsDevice:: Reference Clock = " << std::dec << GetReferenceClock()
-            << std::endl;
-}
-
 // The construction order; a row whose control class is not in the library yet builds nothing.
 void CRavoGraphicsDevice::BuildControls()
 {
     if (pravik::IsHalvoDevice(this)) {
-        BuildRow(m_pI2CControl, [this] { return std::make_unique<CRavoI2CControl>(this); });
+        BuildControlOf<CRavoI2CControl>(m_pI2CControl);
     } else {
-        BuildRow(m_pI2CControl,
-                 [this] { return std::make_unique<CUlmarI2CControl>(this, UlmarI2CLines()); });
+        BuildControl(m_pI2CControl,
+                     [this] { return std::make_unique<CUlmarI2CControl>(this, UlmarI2CLines()); });
     }
     BuildClockControls();
     BuildVoltageControl();
     BuildVIDVoltageControl();
     Debug() << "Thermal Control" << std::endl;
-    BuildRow(m_pThermalControl, [this] { return std::make_unique<CI2CThermalControl>(this); });
+    BuildControlOf<CI2CThermalControl>(m_pThermalControl);
     BuildCurrentControl();
     Debug() << "MC Control" << std::endl;
-    BuildRow(m_pMCControl, [this] { return std::make_unique<CRavoMcControl>(this); });
+    BuildControlOf<CRavoMcControl>(m_pMCControl);
     Debug() << "ROM Control" << std::endl;
-    BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
+    BuildControlOf<CRavoRomControl>(m_pRomControl);
     Debug() << "PCIE control" << std::endl;
     if (pravik::IsHalvoDevice(this)) {
-        BuildRow(m_pPCIEControl, [this] { return std::make_unique<CPCIEControlRavo>(this); });
+        BuildControlOf<CPCIEControlRavo>(m_pPCIEControl);
     } else if (!IsLorvikPart()) {
-        BuildRow(m_pPCIEControl, [this] { return std::make_unique<CPCIEControlUlmar>(this); });
+        BuildControlOf<CPCIEControlUlmar>(m_pPCIEControl);
     }
-    BuildRow(m_pDisplayControl, [this] { return std::make_unique<CRavoDisplayControl>(this); });
+    BuildControlOf<CRavoDisplayControl>(m_pDisplayControl);
     Debug() << "UPLL Control" << std::endl;
     if (!pravik::IsHalvoDevice(this)) {
-        BuildRow(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
+        BuildControl(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
             if (IsLorvikPart()) {
                 return std::make_unique<CLorvikQVXPLLControl>(this);
             }
             return std::make_unique<CUlmarQVXPLLControl>(this);
         });
-        BuildRow(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
+        BuildControlOf<CUlmarQVXControl>(m_pQVXControl);
     }
     Debug() << "UPLL_CONTROL = " << std::dec
             << reinterpret_cast<std::uintptr_t>(m_pQVXControl.get()) << std::endl;
     Debug() << "CRavoGraphicsDevice:: instantiating CVIPControl member" << std::endl;
-    BuildRow(m_pVIPControl, [this] { return std::make_unique<CVIPControlRavo>(this); });
+    BuildControlOf<CVIPControlRavo>(m_pVIPControl);
     Debug() << "CRavoGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
-    BuildRow(m_pDCCounterControl, [this] { return std::make_unique<CRavoDCCounterControl>(this); });
+    BuildControlOf<CRavoDCCounterControl>(m_pDCCounterControl);
     BuildSIDControl();
 }
 
@@ -299,24 +264,20 @@ void CRavoGraphicsDevice::BuildClockControls()
     Debug() << "CRavoGraphicsDevice:: Ravo Device Detected." << std::endl;
     Debug() << "CRavoGraphicsDevice:: Driver support not detected, this = "
             << static_cast<const void*>(this) << std::endl;
-    try {
-        m_pClockControl = std::make_unique<CRavoClockControl>(this);
-    } catch (const std::exception& error) {
-        m_pClockControl.reset();
-        Debug() << error.what() << std::endl;
+    BuildControlOf<CRavoClockControl>(m_pClockControl);
+    if (m_pClockControl == nullptr) {
         return;
     }
-    try {
-        m_pWattmodeControl = std::make_unique<CRavoWattmodeControl>(this);
-    } catch (...) {
-        m_pWattmodeControl.reset();
-    }
+    // A power-state control that throws is left out silently.
+    BuildControl(
+        m_pWattmodeControl, [this] { return std::make_unique<CRavoWattmodeControl>(this); },
+        nullptr);
 }
 
 void CRavoGraphicsDevice::BuildUlmarClockControls()
 {
     const bool dpm = (MMRegRead32(kPowerManagement) & kDpmEnabled) != 0;
-    try {
+    BuildControl(m_pClockControl, [this, dpm]() -> std::unique_ptr<CClockControl> {
         std::unique_ptr<CClockControl> hardware;
         if (IsLorvikPart()) {
             Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - pHWClockControl = new "
@@ -332,19 +293,17 @@ void CRavoGraphicsDevice::BuildUlmarClockControls()
         if (dpm && pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
             Debug() << "CRavoGraphicsDevice::CRavoGraphicsDevice - wattmode via dpm supported"
                     << std::endl;
-            m_pClockControl = std::make_unique<CWattmodeClockControl>(this);
-        } else {
-            Debug() << "CRavoGraphicsDevice:: Driver support not detected, this = "
-                    << static_cast<const void*>(this) << std::endl;
-            Debug() << "CRavoGraphicsDevice:: Using CUlmarClockControl." << std::endl;
-            m_pClockControl = std::move(hardware);
+            return std::make_unique<CWattmodeClockControl>(this);
         }
-    } catch (const std::exception& error) {
-        m_pClockControl.reset();
-        Debug() << error.what() << std::endl;
+        Debug() << "CRavoGraphicsDevice:: Driver support not detected, this = "
+                << static_cast<const void*>(this) << std::endl;
+        Debug() << "CRavoGraphicsDevice:: Using CUlmarClockControl." << std::endl;
+        return hardware;
+    });
+    if (m_pClockControl == nullptr) {
         return;
     }
-    BuildRow(m_pWattmodeControl, [this] { return std::make_unique<CUlmarWattmodeControl>(this); });
+    BuildControlOf<CUlmarWattmodeControl>(m_pWattmodeControl);
     if (m_pWattmodeControl != nullptr) {
         Debug() << "CRavoGraphicsDevice:: Using CUlmarWattmodeControl." << std::endl;
     }
@@ -353,28 +312,29 @@ void CRavoGraphicsDevice::BuildUlmarClockControls()
 void CRavoGraphicsDevice::BuildVoltageControl()
 {
     Debug() << "Voltage Control" << std::endl;
-    try {
+    BuildControl(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto hardware = std::make_unique<CHardwareVoltageControl>(this);
         if (hardware->Detect()) {
-            m_pVoltageControl = std::move(hardware);
             Debug() << "CRavoGraphicsDevice:: using HardwareVoltageControl " << std::endl;
-        } else if (dynamic_cast<CWattmodeClockControl*>(GetClockControl()) != nullptr) {
+            return hardware;
+        }
+        if (dynamic_cast<CWattmodeClockControl*>(GetClockControl()) != nullptr) {
             hardware.reset();
             Debug() << "CRavoGraphicsDevice:: using WattmodeVoltageControl " << std::endl;
-            m_pVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
-        } else if (pravik::IsHalvoDevice(this)) {
+            return std::make_unique<CWattmodeVoltageControl>(this);
+        }
+        std::unique_ptr<CVoltageControl> chip;
+        if (pravik::IsHalvoDevice(this)) {
             hardware.reset();
-            m_pVoltageControl = std::make_unique<CVANTABIOSVoltageControl>(this);
+            chip = std::make_unique<CVANTABIOSVoltageControl>(this);
             Debug() << "CRavoGraphicsDevice:: using VANTABIOSVoltageControl " << std::endl;
         } else if (pravik::IsFaskoDevice(this)) {
             hardware.reset();
-            m_pVoltageControl = std::make_unique<CUlmarVoltageControl>(this);
+            chip = std::make_unique<CUlmarVoltageControl>(this);
             Debug() << "CRavoGraphicsDevice:: using UlmarVoltageControl " << std::endl;
         }
-    } catch (const std::exception& error) {
-        m_pVoltageControl.reset();
-        Debug() << error.what() << std::endl;
-    }
+        return chip;
+    });
     Debug() << (m_pVoltageControl != nullptr
                     ? "CRavoGraphicsDevice:: VoltageControl Detected "
                     : "CRavoGraphicsDevice:: VoltageControl not available ")
@@ -384,7 +344,7 @@ void CRavoGraphicsDevice::BuildVoltageControl()
 // Usable when the image describes a VDDC on GPIO VID pins.
 void CRavoGraphicsDevice::BuildVIDVoltageControl()
 {
-    BuildRow(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+    BuildControl(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto control = std::make_unique<CVANTABIOSVIDVoltageControl>(this);
         if (!control->VDDCSupported) {
             Debug() << "CRavoGraphicsDevice:: VID Voltage Control not supported " << std::endl;
@@ -400,20 +360,21 @@ void CRavoGraphicsDevice::BuildCurrentControl()
     Debug() << "Current Control" << std::endl;
     if (pravik::IsFaskoDevice(this) && !pravik::IsFaskoAltDevice(this)) {
         Debug() << "CRavoGraphicsDevice:: Quabb detected in non-Duomar configuration " << std::endl;
-        BuildRow(m_pCurrentControl,
-                 [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); });
+        BuildControl(m_pCurrentControl, [this] {
+            return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line);
+        });
         Debug() << "CRavoGraphicsDevice:: using CADS1112CurrentControl " << std::endl;
         return;
     }
     Debug() << "CRavoGraphicsDevice:: non-Quabb or duomar configuration " << std::endl;
-    BuildRow(m_pCurrentControl, [this] { return std::make_unique<CI2CCurrentControl>(this); });
+    BuildControlOf<CI2CCurrentControl>(m_pCurrentControl);
     Debug() << "CRavoGraphicsDevice:: using CI2CCurrentControl " << std::endl;
 }
 
 void CRavoGraphicsDevice::BuildSIDControl()
 {
     Debug() << "CRavoGraphicsDevice:: instantiating CSIDControl member" << std::endl;
-    BuildRow(m_pSIDControl, [this]() -> std::unique_ptr<CSIDControl> {
+    BuildControl(m_pSIDControl, [this]() -> std::unique_ptr<CSIDControl> {
         if (pravik::IsCendoDevice(this) || pravik::IsEmrikDevice(this)) {
             return std::make_unique<CCendoSIDControl>(this);
         }
@@ -425,11 +386,6 @@ void CRavoGraphicsDevice::BuildSIDControl()
         }
         return std::make_unique<CSIDControl>(this);
     });
-}
-
-bool CRavoGraphicsDevice::TestRegAperture()
-{
-    return TestMirrorAndScratch(*this, kScratchRegister, "CRavoGraphicsDevice");
 }
 
 bool CRavoGraphicsDevice::PostASICIfNeeded()
@@ -470,8 +426,7 @@ bool CRavoGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
     MMRegWrite32(kRomControlRegister, romControl | kRomControlEnable);
     MMRegWrite32(kGpioEnable, gpioEnable | kGpioRomBit);
     const bool result = ReadVBIOSThroughROMBar(
-        flags, "CRavoGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!",
-        m_ROMBaseAddress);
+        flags, "CRavoGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!");
     MMRegWrite32(kGpioEnable, gpioEnable);
     MMRegWrite32(kRomControlRegister, romControl);
     WritePCIReg32(kPCIROMBarRegister, romBar);
@@ -528,24 +483,8 @@ bool CRavoGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
     return true;
 }
 
-bool CRavoGraphicsDevice::IsRealTimeClockSupported()
+std::unique_ptr<CWattmodeTable> CRavoGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return true;
-}
-
-CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
-{
-    if (m_bWattmodeTableBuilt) {
-        return m_pWattmodeTable.get();
-    }
-    m_bWattmodeTableBuilt = true;
-    Debug() << "== Wattmode Table ==" << std::endl;
-    const std::uint8_t* image = GetVBIOSImage();
-    if (image == nullptr) {
-        Error() << "CRavoGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
-                << std::endl;
-        return nullptr;
-    }
     Debug() << "CRavoGraphicsDevice::GetWattmodeTable() - building wattmode table" << std::endl;
     try {
         std::unique_ptr<CWattmodeTable> table =
@@ -557,15 +496,14 @@ CWattmodeTable* CRavoGraphicsDevice::GetWattmodeTable()
                     << std::endl;
             return nullptr;
         }
-        m_pWattmodeTable = std::move(table);
-        m_pWattmodeTable->GetVDDCList(GetVDDCList());
+        table->GetVDDCList(GetVDDCList());
+        return table;
     } catch (const std::exception&) {
-        m_pWattmodeTable.reset();
         GetVDDCList().clear();
         Error() << "CRavoGraphicsDevice::GetWattmodeTable() - failed to  construct wattmode table"
                 << std::endl;
+        return nullptr;
     }
-    return m_pWattmodeTable.get();
 }
 
 bool CRavoGraphicsDevice::IsLaterRavoChip()

@@ -29,15 +29,11 @@ public:
     bool PostASICIfNeeded() override;
     // Busy-waits on the chip's 64-bit timer, which runs at the reference clock.
     void MicroSecondDelay(std::uint32_t microseconds) override;
-    bool TestRegAperture() override;
     bool Initialize() override;
-    // Built on the first call, never again.
-    CWattmodeTable* GetWattmodeTable() override;
     // Reads 64 KB through the expansion-ROM BAR, placed beside the register BAR.
     bool ReadVBIOSFromROM(std::uint32_t flags) override;
     void DisableDisplays() override;
     void EnableDisplays() override;
-    bool IsRealTimeClockSupported() override;
     // The measured engine clock and memory clock in MHz.
     bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                               std::uint32_t unused) override;
@@ -51,12 +47,13 @@ public:
     virtual std::uint32_t ReadMCReg32(std::uint32_t reg);
     virtual void WriteMCReg32(std::uint32_t reg, std::uint32_t value);
 
-    std::uint32_t GetROMBaseAddress() const { return m_ROMBaseAddress; }
+protected:
+    // The Lorvik parts' own table, else the common one with the VID voltage control.
+    std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;
 
 private:
     bool IsLorvikPart();
     bool MapRegisters();
-    void ReadReferenceClock();
     void BuildControls();
     std::vector<std::uint32_t> UlmarI2CLines();
     void BuildClockControls();
@@ -68,11 +65,9 @@ private:
     std::uint32_t MeasureClock(std::uint32_t counter);
     std::uint64_t ReadTimer();
 
-    bool m_bWattmodeTableBuilt = false;
     bool m_bSaved8014 = false;
     std::uint32_t m_Saved8014 = 0;
     bool m_bSaved491 = false;
     std::uint32_t m_Saved491 = 0;
     CDisplayPause m_DisplayPause;
-    std::uint32_t m_ROMBaseAddress = 0;
 };

@@ -136,7 +136,7 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
 }
 
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
-                      const ExpansionROMAccess& access, std::uint32_t& romBase)
+                      const ExpansionROMAccess& access)
 {
     const std::uint16_t command = device.ReadPCIReg16(CGraphicsDevice::kPCICommandRegister);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister,
@@ -145,21 +145,21 @@ bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
     const std::uint32_t romControl = device.MMRegRead32(kRomControlRegister);
     device.MMRegWrite32(kRomControlRegister,
                         (romControl & ~access.romControlClear) | access.romControlSet);
-    const bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure, romBase);
+    const bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure);
     device.MMRegWrite32(kRomControlRegister, romControl);
     device.WritePCIReg32(CGraphicsDevice::kPCIROMBarRegister, romBar);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister, command);
     return result;
 }
 
-bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase)
+bool PostIfNotPosted(CGraphicsDevice& device)
 {
     if ((device.MMRegRead32(kSpllControl) & kNotPostedBit) == 0) {
         return true;
     }
     std::ostream& debug = CToolLog::Instance()->Debug;
     debug << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
-    debug << "ROMBaseAddress = 0x" << std::hex << romBase << std::endl;
+    debug << "ROMBaseAddress = 0x" << std::hex << device.GetROMBaseAddress() << std::endl;
     return device.PostVBIOS();
 }
 

@@ -35,14 +35,14 @@ struct ExpansionROMAccess {
     const char* readFailure;
 };
 
-// Reads the device's image through the ROM BAR (CGraphicsDevice::ReadVBIOSThroughROMBar, the
-// ROM's address into romBase) with dword 1408 switched as the access says; false when the read
+// Reads the device's image through the ROM BAR (CGraphicsDevice::ReadVBIOSThroughROMBar, which
+// keeps the ROM's address) with dword 1408 switched as the access says; false when the read
 // or the validation fails. Dword 1408, the ROM BAR and the PCI command register get their values
 // back in every case.
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
-                      const ExpansionROMAccess& access, std::uint32_t& romBase);
+                      const ExpansionROMAccess& access);
 // Posts the ASIC through the video BIOS when dword 384 bit 3 says it is not posted.
-bool PostIfNotPosted(CGraphicsDevice& device, std::uint32_t romBase);
+bool PostIfNotPosted(CGraphicsDevice& device);
 
 // The memory clock the MPLL's registers make (10 kHz units): its feedback (dword 395) over the
 // post dividers and the output divider (dword 391 bit 13), from the crystal (dword 389 bits 15:8

@@ -1,9 +1,7 @@
 #include "pravik/families/sorlen/sorlen_graphics_device.h"
 
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,21 +9,16 @@
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
 #include "pravik/device/controls/board_id_control.h"
-#include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
-#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
-#include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/ravo_display_control.h"
 #include "pravik/families/shared/ravo_rom_control.h"
-#include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/sorlen_voltage_control.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
@@ -43,9 +36,7 @@
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -55,13 +46,6 @@ namespace {
 const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::Sorlen, pravik::CreateFamilyDevice<CSorlenGraphicsDevice>);
 
-constexpr std::uint32_t kLeakageRegister = 93;
-constexpr unsigned kLeakageShift = 8;
-constexpr std::uint32_t kLeakageMask = 0x3F;
-constexpr std::uint32_t kVIDRegister = 414;
-constexpr std::uint32_t kVIDOffsetRegister = 399;
-constexpr unsigned kVIDOffsetShift = 6;
-constexpr std::uint32_t kVIDOffsetMask = 0x3;
 constexpr std::uint32_t kStatusNumerator = 410;
 constexpr std::uint32_t kStatusDenominator = 436;
 constexpr std::uint32_t kStatusValid = 1u << 16;
@@ -74,12 +58,15 @@ constexpr std::uint32_t kHemroRomControlClear = (1u << 1) | (1u << 24) | (1u << 
 constexpr std::uint32_t kHemroRomControlSet = 1u << 26;
 constexpr const char* kRomReadFailure =
     "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!";
-constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {0, kRomControlEnable, kRomReadFailure};
 constexpr pravik::sorlen::ExpansionROMAccess kHemroRomAccess = {
     kHemroRomControlClear, kHemroRomControlSet, kRomReadFailure};
 
-constexpr std::uint32_t kEngineClockId = 2;
-constexpr std::uint32_t kMemoryClockId = 4;
+// The scratch register gets its value back also when a pattern fails: it holds the power-state
+// mode and the initialisation mark.
+constexpr SorlenGenerationLayout kSorlenLayout = {
+    {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true},
+    {0, kRomControlEnable, kRomReadFailure},
+    "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"};
 
 // Displays.
 constexpr std::uint32_t kCrtc1Control = 6176;
@@ -91,7 +78,6 @@ constexpr std::uint32_t kVgaBits = 0x30000;
 constexpr std::uint32_t kDisplayHoldRegister = 2416;
 constexpr std::uint32_t kDisplayHold = 0x1;
 
-constexpr std::uint32_t kFallbackReferenceClock = 10000;
 constexpr std::uint16_t kSorlenVoltageDevice = 0x9442;
 // MC tiles of the error-detection counters.
 constexpr std::uint32_t kJostraTiles = 4;
@@ -104,24 +90,6 @@ constexpr const char kI2CCurrentBoardCode[] = "B39A";
 // The last status value computed, shared by every Sorlen device.
 double g_dLastDeviceStatusValue = 0.0;
 
-[[noreturn]] void ThrowNotSupported(const char* operation)
-{
-    throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
-}
-
-// One step of the construction order: a std::exception leaves the slot empty and its what()
-// on the Debug stream.
-template <class Control, class Make>
-void BuildStep(std::unique_ptr<Control>& slot, Make make)
-{
-    try {
-        slot = make();
-    } catch (const std::exception& error) {
-        slot.reset();
-        Debug() << error.what() << std::endl;
-    }
-}
-
 }  // namespace
 
 CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
@@ -129,16 +97,9 @@ CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CSorlenGenerationDevice(kSorlenLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                              memoryApertureLow, memoryApertureHigh, ioBase)
 {
-    m_StatusScratchRegister = kScratchRegister;
-}
-
-CSorlenGraphicsDevice::~CSorlenGraphicsDevice()
-{
-    m_pWattmodeControl.reset();
-    m_pWattmodeTable.reset();
 }
 
 bool CSorlenGraphicsDevice::Initialize()
@@ -162,23 +123,11 @@ bool CSorlenGraphicsDevice::Initialize()
 // Everything of an initialisation with its logger settings in force.
 bool CSorlenGraphicsDevice::InitializeDevice()
 {
-    if (!DetectRegisterAperture()) {
-        CToolLog::Instance()->Error
-            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+    if (!OpenDevice(false)) {
         return false;
     }
-    IsDuomarSecondary();
-    m_bULPSEnabled = pravik::toolroot::Environment()->isULPSEnabled(this);
-    if (m_bULPSEnabled) {
-        Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
-        return false;
-    }
-    if (!ReadROM(kROMSourceAll, kValidateAll)) {
-        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
-                                    << std::endl;
-        return false;
-    }
-    ReadReferenceClock();
+    // Without a firmware information table the clock stays as it is.
+    ReadReferenceClock(GetReferenceClock());
     PostASICIfNeeded();
     std::string boardName;
     std::string asicType;
@@ -187,33 +136,11 @@ bool CSorlenGraphicsDevice::InitializeDevice()
         asicType = boardId->GetASICType();
     }
     ChooseI2CLines(asicType);
-    try {
-        BuildControls(boardName);
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    } catch (...) {
-        Debug() << "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
-                << std::endl;
-    }
+    RunConstructionOrder(
+        [&] { BuildControls(boardName); },
+        "CRavoGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!");
     FinishInitialization();
     return true;
-}
-
-void CSorlenGraphicsDevice::ReadReferenceClock()
-{
-    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
-        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
-        if (info != nullptr) {
-            SetReferenceClock(vbios::Word(info + vbios::kFirmwareReferenceClock));
-        }
-    }
-    if (GetReferenceClock() == 0) {
-        CToolLog::Instance()->Error << "cannot obtain reference clock frequency. Assuming XTAL = "
-                                       "100Mhz and this may be incorrect."
-                                    << std::endl;
-        SetReferenceClock(kFallbackReferenceClock);
-    }
-    Debug() << std::dec << "Reference Clock = " << GetReferenceClock() << std::endl;
 }
 
 void CSorlenGraphicsDevice::ChooseI2CLines(const std::string& asicType)
@@ -231,27 +158,23 @@ void CSorlenGraphicsDevice::ChooseI2CLines(const std::string& asicType)
 // The steps of the construction order; the kinds no step builds stay empty.
 void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
 {
-    BuildStep(m_pI2CControl,
-              [this] { return std::make_unique<CUlmarI2CControl>(this, m_CandidateLines); });
+    BuildControl(m_pI2CControl,
+                 [this] { return std::make_unique<CUlmarI2CControl>(this, m_CandidateLines); });
     Debug() << "== Preparing Clock Control ==" << std::endl;
-    BuildStep(m_pClockControl, [this] { return std::make_unique<CSorlenClockControl>(this); });
+    BuildControlOf<CSorlenClockControl>(m_pClockControl);
     BuildPowerStateControls();
     Debug() << "== Preparing Clock Observation Control ==" << std::endl;
     if (pravik::IsIlvarDevice(this)) {
-        BuildStep(m_pClockObservationControl,
-                  [this] { return std::make_unique<CFennicClockObservationControl>(this); });
+        BuildControlOf<CFennicClockObservationControl>(m_pClockObservationControl);
     }
     BuildVoltageControls();
     Debug() << "== Thermal Control ==" << std::endl;
-    try {
-        m_pThermalControl = std::make_unique<CSorlenThermalControl>(this);
-    } catch (...) {
-        m_pThermalControl.reset();
-        Debug() << "Fatal error in thermal control" << std::endl;
-    }
+    BuildControl(
+        m_pThermalControl, [this] { return std::make_unique<CSorlenThermalControl>(this); },
+        "Fatal error in thermal control");
     BuildCurrentControl(boardName);
     Debug() << "== MC control ==" << std::endl;
-    BuildStep(m_pMCControl, [this]() -> std::unique_ptr<CMcControl> {
+    BuildControl(m_pMCControl, [this]() -> std::unique_ptr<CMcControl> {
         if (pravik::IsJostraDevice(this)) {
             return std::make_unique<CSorlenMcControl>(this);
         }
@@ -261,29 +184,26 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
         return std::make_unique<CBelgoMcControl>(this);
     });
     Debug() << "== ROM Control ==" << std::endl;
-    BuildStep(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
+    BuildControlOf<CRavoRomControl>(m_pRomControl);
     Debug() << "== PCIE Control ==" << std::endl;
-    BuildStep(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });
+    BuildControlOf<CSorlenPCIEControl>(m_pPCIEControl);
     Debug() << "== Display Control ==" << std::endl;
-    BuildStep(m_pDisplayControl, [this] { return std::make_unique<CRavoDisplayControl>(this); });
+    BuildControlOf<CRavoDisplayControl>(m_pDisplayControl);
     Debug() << "== UPLL Control ==" << std::endl;
-    BuildStep(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
+    BuildControl(m_pQVXPLLControl, [this]() -> std::unique_ptr<CQVXPLLControl> {
         if (pravik::IsIlvarDevice(this)) {
             return std::make_unique<CFennicQVXPLLControl>(this);
         }
         return std::make_unique<CSorlenQVXPLLControl>(this);
     });
-    BuildStep(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
+    BuildControlOf<CUlmarQVXControl>(m_pQVXControl);
     Debug() << "== Reset Control ==" << std::endl;
-    BuildStep(m_pResetControl, [this] { return std::make_unique<CSorlenResetControl>(this); });
-    Debug() << "CSorlenGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
-    BuildStep(m_pDCCounterControl,
-              [this] { return std::make_unique<CSorlenDCCounterControl>(this); });
-    Debug() << "CSorlenGraphicsDevice:: instantiating CSIDControl member" << std::endl;
-    BuildStep(m_pSIDControl, [this] { return std::make_unique<CSorlenSIDControl>(this); });
-    Debug() << "CSorlenGraphicsDevice:: instantiating CEDCControl member" << std::endl;
+    BuildControlOf<CSorlenResetControl>(m_pResetControl);
+    BuildMember<CSorlenDCCounterControl>("CDCCounterControl", m_pDCCounterControl);
+    BuildMember<CSorlenSIDControl>("CSIDControl", m_pSIDControl);
+    AnnounceMember("CEDCControl");
     if (pravik::IsJostraDevice(this) || pravik::IsIlvarDevice(this)) {
-        BuildStep(m_pEDCControl, [this] {
+        BuildControl(m_pEDCControl, [this] {
             return std::make_unique<CSorlenEDCControl>(
                 this, pravik::IsJostraDevice(this) ? kJostraTiles : kIlvarTiles);
         });
@@ -294,15 +214,14 @@ void CSorlenGraphicsDevice::BuildControls(const std::string& boardName)
 }
 
 // The power-state control is the family's; where the display driver runs the power states,
-// the clock and voltage controls through the driver join it.
+// the clock and voltage controls through the driver join it. A power-state control that throws
+// is left out silently.
 void CSorlenGraphicsDevice::BuildPowerStateControls()
 {
     const auto buildWattmodeControl = [this] {
-        try {
-            m_pWattmodeControl = std::make_unique<CSorlenWattmodeControl>(this);
-        } catch (...) {
-            m_pWattmodeControl.reset();
-        }
+        BuildControl(
+            m_pWattmodeControl, [this] { return std::make_unique<CSorlenWattmodeControl>(this); },
+            nullptr);
     };
     try {
         if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
@@ -325,89 +244,71 @@ void CSorlenGraphicsDevice::BuildPowerStateControls()
     }
 }
 
+// The board's regulator when it answers, else on one device id the chip's own VID pins; then
+// the VID pins the video BIOS describes.
 void CSorlenGraphicsDevice::BuildVoltageControls()
 {
     Debug() << "== Preparing Voltage Control ==" << std::endl;
-    try {
+    BuildControl(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto hardware = std::make_unique<CHardwareVoltageControl>(this);
         if (hardware->Detect()) {
-            m_pVoltageControl = std::move(hardware);
             Debug() << "using HardwareVoltageControl " << std::endl;
-        } else {
-            hardware.reset();
-            GetClockControl();
-            if (GetDeviceID() == kSorlenVoltageDevice) {
-                m_pVoltageControl = std::make_unique<CSorlenVoltageControl>(this);
-                Debug() << "using SorlenVoltageControl " << std::endl;
-            }
+            return hardware;
         }
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    }
+        hardware.reset();
+        GetClockControl();
+        if (GetDeviceID() != kSorlenVoltageDevice) {
+            return nullptr;
+        }
+        auto sorlen = std::make_unique<CSorlenVoltageControl>(this);
+        Debug() << "using SorlenVoltageControl " << std::endl;
+        return sorlen;
+    });
     Debug() << (m_pVoltageControl != nullptr ? "VoltageControl Detected "
                                              : "VoltageControl not available ")
             << std::endl;
-
-    try {
+    BuildControl(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto vid = std::make_unique<CVANTABIOSVIDVoltageControl>(this);
-        if (vid->VDDCSupported) {
-            m_pVIDVoltageControl = std::move(vid);
-            Debug() << "using VANTABIOSVIDVoltageControl " << std::endl;
-        } else {
+        if (!vid->VDDCSupported) {
             Debug() << "VID Voltage Control not supported " << std::endl;
+            return nullptr;
         }
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    }
+        Debug() << "using VANTABIOSVIDVoltageControl " << std::endl;
+        return vid;
+    });
 }
 
-// Ilvar boards but those of one board code try the regulator's telemetry first.
+// A std::exception leaves its text, any other exception "Fatal error in current control".
 void CSorlenGraphicsDevice::BuildCurrentControl(const std::string& boardName)
 {
     Debug() << "== Current Control ==" << std::endl;
-    try {
-        if (pravik::IsIlvarDevice(this) && boardName.compare(0, 4, kI2CCurrentBoardCode) != 0) {
-            auto telemetry = std::make_unique<CSTL6788ACurrentControl>(this);
-            if (telemetry->IsSupported()) {
-                m_pCurrentControl = std::move(telemetry);
-                Debug() << "CSorlenGraphicsDevice:: using CSTL6788ACurrentControl " << std::endl;
-                return;
-            }
-        }
-        auto i2c = std::make_unique<CI2CCurrentControl>(this);
-        if (i2c->IsSupported()) {
-            m_pCurrentControl = std::move(i2c);
-            Debug() << "CSorlenGraphicsDevice:: using CI2CCurrentControl " << std::endl;
-        }
-    } catch (const std::exception& error) {
-        m_pCurrentControl.reset();
-        Debug() << error.what() << std::endl;
-    } catch (...) {
-        m_pCurrentControl.reset();
-        Debug() << "Fatal error in current control" << std::endl;
-    }
+    BuildControl(
+        m_pCurrentControl,
+        [&] {
+            std::unique_ptr<CCurrentControl> control;
+            BuildControl(control, [&] { return SupportedCurrentControl(boardName); });
+            return control;
+        },
+        "Fatal error in current control");
 }
 
-void CSorlenGraphicsDevice::BuildI2CFlashControl()
+// Ilvar boards but those of one board code try the regulator's telemetry first.
+std::unique_ptr<CCurrentControl> CSorlenGraphicsDevice::SupportedCurrentControl(
+    const std::string& boardName)
 {
-    Debug() << "CSorlenGraphicsDevice:: instantiating CGenericI2CFlashControl member" << std::endl;
-    if (m_pI2CControl == nullptr) {
-        Debug() << "CSorlenGraphicsDevice:: error instantiating CGenericI2CFlashControl since "
-                   "pI2CControl = NULL!"
-                << std::endl;
-        return;
+    if (pravik::IsIlvarDevice(this) && boardName.compare(0, 4, kI2CCurrentBoardCode) != 0) {
+        auto telemetry = std::make_unique<CSTL6788ACurrentControl>(this);
+        if (telemetry->IsSupported()) {
+            Debug() << "CSorlenGraphicsDevice:: using CSTL6788ACurrentControl " << std::endl;
+            return telemetry;
+        }
     }
-    BuildStep(m_pI2CFlashControl,
-              [this] { return std::make_unique<CGenericI2CFlashControl>(this); });
-    Debug() << "m_pGenericI2CFlashControl = " << static_cast<const void*>(m_pI2CFlashControl.get())
-            << std::endl;
-}
-
-void CSorlenGraphicsDevice::BuildSMCControl()
-{
-    Debug() << "CSorlenGraphicsDevice:: instantiating CSMCControl member" << std::endl;
-    BuildStep(m_pSMCControl, [this] { return std::make_unique<CTamselSMCControl>(this); });
-    Debug() << "m_pSMCControl = " << static_cast<const void*>(m_pSMCControl.get()) << std::endl;
+    auto i2c = std::make_unique<CI2CCurrentControl>(this);
+    if (!i2c->IsSupported()) {
+        return nullptr;
+    }
+    Debug() << "CSorlenGraphicsDevice:: using CI2CCurrentControl " << std::endl;
+    return i2c;
 }
 
 void CSorlenGraphicsDevice::FinishInitialization()
@@ -416,88 +317,26 @@ void CSorlenGraphicsDevice::FinishInitialization()
     m_bCrtc2Disabled = false;
     m_bVgaDisabled = false;
     m_uSavedVgaBits = 0;
-    const std::uint32_t leakage = (MMRegRead32(kLeakageRegister) >> kLeakageShift) & kLeakageMask;
-    m_LeakageID = leakage;
-}
-
-bool CSorlenGraphicsDevice::TestRegAperture()
-{
-    // The scratch register holds the power-state mode and the initialisation mark: it gets its
-    // value back also when a pattern fails.
-    return TestMirrorAndScratch(*this, kScratchRegister, "CSorlenGraphicsDevice", true);
+    ReadLeakageID();
 }
 
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(
-        *this, flags, pravik::IsHemroDevice(this) ? kHemroRomAccess : kRomAccess, m_ROMBaseAddress);
+    if (pravik::IsHemroDevice(this)) {
+        return pravik::sorlen::ReadExpansionROM(*this, flags, kHemroRomAccess);
+    }
+    return CSorlenGenerationDevice::ReadVBIOSFromROM(flags);
 }
 
-bool CSorlenGraphicsDevice::PostASICIfNeeded()
+std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::PostIfNotPosted(*this, m_ROMBaseAddress);
-}
-
-CWattmodeTable* CSorlenGraphicsDevice::GetWattmodeTable()
-{
-    if (m_bWattmodeTableBuilt) {
-        return m_pWattmodeTable.get();
-    }
-    m_bWattmodeTableBuilt = true;
-    Debug() << "== Wattmode Table ==" << std::endl;
-    std::ostream& error = CToolLog::Instance()->Error;
-    const std::uint8_t* image = GetVBIOSImage();
-    if (image == nullptr) {
-        error << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
-              << std::endl;
-        return nullptr;
-    }
     if (VANTABIOS_GetWattmodeInfo(image, GetROMSize()) == nullptr) {
-        error << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table"
-              << std::endl;
+        CToolLog::Instance()->Error
+            << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table"
+            << std::endl;
         return nullptr;
     }
-    m_pWattmodeTable = pravik::sorlen::BuildWattmodeTable(*this, image, "CSorlenGraphicsDevice");
-    return m_pWattmodeTable.get();
-}
-
-void CSorlenGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
-{
-    if (!pravik::sorlen::WaitOnTimestamp(*this, microseconds)) {
-        CToolLog::Instance()->Error
-            << "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"
-            << std::endl;
-    }
-}
-
-bool CSorlenGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
-                                                std::uint32_t* value)
-{
-    if (clockId >= kClockCount) {
-        return false;
-    }
-    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
-    *value = pravik::sorlen::MeasureClockCounter(*this, clockId);
-    return true;
-}
-
-bool CSorlenGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
-                                                 std::uint32_t* memoryClock,
-                                                 std::uint32_t /*unused*/)
-{
-    *engineClock = pravik::sorlen::MeasureClockCounter(*this, kEngineClockId);
-    *memoryClock = 2 * pravik::sorlen::MeasureClockCounter(*this, kMemoryClockId);
-    return true;
-}
-
-bool CSorlenGraphicsDevice::IsRealTimeClockSupported()
-{
-    return true;
-}
-
-bool CSorlenGraphicsDevice::IsLaterRavoChip()
-{
-    return true;
+    return CSorlenGenerationDevice::BuildWattmodeTable(image);
 }
 
 void CSorlenGraphicsDevice::DisableDisplays()
@@ -539,18 +378,6 @@ void CSorlenGraphicsDevice::EnableDisplays()
     restart(kCrtc2Control, m_bCrtc2Disabled);
 }
 
-std::uint32_t CSorlenGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
-{
-    std::uint32_t adjusted = reg;
-    if (reg == kVIDRegister) {
-        adjusted = reg + ((MMRegRead32(kVIDOffsetRegister) >> kVIDOffsetShift) & kVIDOffsetMask);
-    }
-    Debug() << "CSorlenGraphicsDevice::GetAdjustedVIDRegOffset : org offset = 0x"
-            << pravik::Hex(reg, 8) << ", adjusted offset = 0x" << pravik::Hex(adjusted, 8)
-            << std::endl;
-    return adjusted;
-}
-
 bool CSorlenGraphicsDevice::GetDeviceStatusValue(double* value)
 {
     const std::uint32_t denominator = MMRegRead32(kStatusDenominator) & kStatusField;
@@ -560,24 +387,4 @@ bool CSorlenGraphicsDevice::GetDeviceStatusValue(double* value)
     }
     *value = g_dLastDeviceStatusValue;
     return true;
-}
-
-std::uint32_t CSorlenGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
-{
-    ThrowNotSupported("ReadPLLReg32");
-}
-
-void CSorlenGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
-{
-    ThrowNotSupported("WritePLLReg32");
-}
-
-std::uint32_t CSorlenGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
-{
-    ThrowNotSupported("ReadMCReg32");
-}
-
-void CSorlenGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
-{
-    ThrowNotSupported("WriteMCReg32");
 }

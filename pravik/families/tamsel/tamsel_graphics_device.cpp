@@ -1,10 +1,7 @@
 #include "pravik/families/tamsel/tamsel_graphics_device.h"
 
-#include <cstring>
 #include <exception>
 #include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "pravik/board/current_sensors/ads1112_current_control.h"
@@ -12,19 +9,13 @@
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
-#include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
-#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
-#include "pravik/device/vbios_image_layout.h"
-#include "pravik/device/vbios_locators.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/ravo_rom_control.h"
 #include "pravik/families/shared/sorlen_device_services.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
@@ -44,7 +35,6 @@
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/base/tool_log.h"
@@ -59,25 +49,17 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 constexpr std::uint32_t kInitializationRegister = 420;
 constexpr std::uint32_t kInitializationBit = 1u << 2;
 constexpr unsigned kInitializationShift = 2;
-constexpr std::uint32_t kLeakageRegister = 93;
-constexpr unsigned kLeakageShift = 8;
-constexpr std::uint32_t kLeakageMask = 0x3F;
 constexpr std::uint32_t kRevisionRegister = 76;
 constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr std::uint32_t kOtherMcTiles = 2;
 constexpr unsigned kRevisionShift = 28;
-constexpr std::uint32_t kVIDRegister = 414;
-constexpr std::uint32_t kVIDOffsetRegister = 399;
-constexpr unsigned kVIDOffsetShift = 6;
-constexpr std::uint32_t kVIDOffsetMask = 0x3;
 
 // The expansion ROM is read with bit 1 of dword 1408 set.
-constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
-    0, 1u << 1,
-    "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
-
-constexpr std::uint32_t kEngineClockId = 2;
-constexpr std::uint32_t kMemoryClockId = 4;
+constexpr SorlenGenerationLayout kTamselLayout = {
+    {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false},
+    {0, 1u << 1,
+     "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
+    "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"};
 
 // Displays.
 constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};
@@ -87,67 +69,22 @@ constexpr std::uint32_t kLineBufferRegister = 192;
 constexpr std::uint32_t kLineBufferBits = 0x30000;
 constexpr std::uint32_t kDisplayHoldRegister = 2091;
 
-constexpr std::uint32_t kFallbackReferenceClock = 10000;
-
 // The line of the board's ADS1112 current converter.
 constexpr std::uint32_t kADS1112Line = 9;
 
 // The clock calibration against the 100 MHz PCIe reference, shared by all devices.
 double g_ClockCalibration = 1.0;
 
-[[noreturn]] void ThrowNotSupported(const char* operation)
-{
-    throw std::runtime_error(std::string(operation) + "() not supported on Sorlen device");
-}
-
-// Runs one construction row; a std::exception leaves its what() on the Debug stream.
-template <class Body>
-void GuardedRow(Body&& body)
-{
-    try {
-        body();
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    }
-}
-
-// A row whose every exception leaves the slot null and the text on the Debug stream.
-template <class Control, class Make>
-void GuardedRowCatchingAll(std::unique_ptr<Control>& slot, Make make, const char* text)
-{
-    try {
-        slot = make();
-    } catch (...) {
-        slot.reset();
-        Debug() << text << std::endl;
-    }
-}
-
-// A row that builds the control; a std::exception leaves the slot null.
-template <class Control, class Make>
-void BuildRow(std::unique_ptr<Control>& slot, Make make)
-{
-    GuardedRow([&] {
-        try {
-            slot = make();
-        } catch (...) {
-            slot.reset();
-            throw;
-        }
-    });
-}
-
-// Keeps the built candidate in the slot when it answers IsSupported, with its line.
+// The built candidate when it answers IsSupported, with its line; else null.
 template <class Make>
-bool TakeIfSupported(std::unique_ptr<CCurrentControl>& slot, Make make, const char* line)
+std::unique_ptr<CCurrentControl> IfSupported(Make make, const char* line)
 {
     std::unique_ptr<CCurrentControl> candidate = make();
     if (!candidate->IsSupported()) {
-        return false;
+        return nullptr;
     }
-    slot = std::move(candidate);
     Debug() << line << std::endl;
-    return true;
+    return candidate;
 }
 
 }  // namespace
@@ -157,16 +94,9 @@ CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CSorlenGenerationDevice(kTamselLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                              memoryApertureLow, memoryApertureHigh, ioBase)
 {
-    m_StatusScratchRegister = kScratchRegister;
-}
-
-CTamselGraphicsDevice::~CTamselGraphicsDevice()
-{
-    m_pWattmodeControl.reset();
-    m_pWattmodeTable.reset();
 }
 
 bool CTamselGraphicsDevice::Initialize()
@@ -191,55 +121,16 @@ bool CTamselGraphicsDevice::Initialize()
 // initialisation in force. A refused device keeps register 420 as it was found too.
 bool CTamselGraphicsDevice::InitializeDevice()
 {
-    if (!DetectRegisterAperture()) {
-        CToolLog::Instance()->Error
-            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+    if (!OpenDevice(pravik::GetConfigurationFlags().allowULPSDevices)) {
         return false;
     }
-    IsDuomarSecondary();
-    m_bULPSEnabled = pravik::toolroot::Environment()->isULPSEnabled(this);
-    if (m_bULPSEnabled) {
-        Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
-        if (!pravik::GetConfigurationFlags().allowULPSDevices) {
-            return false;
-        }
-    }
-    if (!ReadROM(kROMSourceAll, kValidateAll)) {
-        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
-                                    << std::endl;
-        return false;
-    }
-    ReadReferenceClock();
+    ReadReferenceClock(0);
     PostASICIfNeeded();
-    try {
-        BuildControls();
-    } catch (const std::exception& error) {
-        Debug() << error.what() << std::endl;
-    } catch (...) {
-        Debug() << "CTamselGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
-                << std::endl;
-    }
+    RunConstructionOrder(
+        [this] { BuildControls(); },
+        "CTamselGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!");
     FinishInitialization();
     return true;
-}
-
-void CTamselGraphicsDevice::ReadReferenceClock()
-{
-    std::uint32_t clock = 0;
-    if (IsROMImageAvailable() && GetVBIOSImage() != nullptr) {
-        const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(GetVBIOSImage(), GetROMSize());
-        if (info != nullptr) {
-            clock = vbios::Word(info + vbios::kFirmwareReferenceClock);
-        }
-    }
-    if (clock == 0) {
-        CToolLog::Instance()->Error << "cannot obtain reference clock frequency. Assuming XTAL = "
-                                       "100Mhz and this may be incorrect."
-                                    << std::endl;
-        clock = kFallbackReferenceClock;
-    }
-    SetReferenceClock(clock);
-    Debug() << std::dec << "Reference Clock = " << clock << std::endl;
 }
 
 // The rows of the construction order whose control classes exist.
@@ -249,37 +140,32 @@ void CTamselGraphicsDevice::BuildControls()
     BuildBacoControl();
     BuildWattmodeControl();
     Debug() << "== Preparing Clock Observation Control ==" << std::endl;
-    BuildRow(m_pClockObservationControl,
-             [this] { return std::make_unique<CFennicClockObservationControl>(this); });
+    BuildControlOf<CFennicClockObservationControl>(m_pClockObservationControl);
     BuildVoltageControls();
     BuildClockControl();
     BuildDriverControls();
     BuildSMCControl();
     Debug() << "== Thermal Control ==" << std::endl;
-    GuardedRowCatchingAll(
+    BuildControl(
         m_pThermalControl, [this] { return std::make_unique<CTamselThermalControl>(this); },
         "Fatal error in thermal control");
     BuildCurrentControl();
     Debug() << "== MC control ==" << std::endl;
-    BuildRow(m_pMCControl, [this] { return std::make_unique<COrlinMcControl>(this); });
+    BuildControlOf<COrlinMcControl>(m_pMCControl);
     Debug() << "== ROM Control ==" << std::endl;
-    BuildRow(m_pRomControl, [this] { return std::make_unique<CRavoRomControl>(this); });
+    BuildControlOf<CRavoRomControl>(m_pRomControl);
     Debug() << "== PCIE Control ==" << std::endl;
-    BuildRow(m_pPCIEControl, [this] { return std::make_unique<CSorlenPCIEControl>(this); });
+    BuildControlOf<CSorlenPCIEControl>(m_pPCIEControl);
     Debug() << "== Display Control ==" << std::endl;
-    BuildRow(m_pDisplayControl, [this] { return std::make_unique<CTamselDisplayControl>(this); });
+    BuildControlOf<CTamselDisplayControl>(m_pDisplayControl);
     Debug() << "== UPLL Control ==" << std::endl;
-    BuildRow(m_pQVXPLLControl, [this] { return std::make_unique<CTamselQVXPLLControl>(this); });
-    BuildRow(m_pQVXControl, [this] { return std::make_unique<CUlmarQVXControl>(this); });
-    BuildRow(m_pResetControl, [this] { return std::make_unique<CTamselResetControl>(this); });
-    Debug() << "CTamselGraphicsDevice:: instantiating CDCCounterControl member" << std::endl;
-    BuildRow(m_pDCCounterControl,
-             [this] { return std::make_unique<CTamselDCCounterControl>(this); });
-    Debug() << "CTamselGraphicsDevice:: instantiating CSIDControl member" << std::endl;
-    BuildRow(m_pSIDControl, [this] { return std::make_unique<CTamselSIDControl>(this); });
-    Debug() << "CTamselGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
-    BuildRow(m_pEfuseControl, [this] { return std::make_unique<CTamselEfuseControl>(this); });
-    BuildRow(m_pHWIDControl, [this] { return std::make_unique<CTamselHWIDControl>(this); });
+    BuildControlOf<CTamselQVXPLLControl>(m_pQVXPLLControl);
+    BuildControlOf<CUlmarQVXControl>(m_pQVXControl);
+    BuildControlOf<CTamselResetControl>(m_pResetControl);
+    BuildMember<CTamselDCCounterControl>("CDCCounterControl", m_pDCCounterControl);
+    BuildMember<CTamselSIDControl>("CSIDControl", m_pSIDControl);
+    BuildMember<CTamselEfuseControl>("CEfuseControl", m_pEfuseControl);
+    BuildControlOf<CTamselHWIDControl>(m_pHWIDControl);
     BuildEDCControl();
     BuildI2CFlashControl();
 }
@@ -287,8 +173,8 @@ void CTamselGraphicsDevice::BuildControls()
 // Orlin's own EDC counters over four tiles; the Sorlen generation's over two on the other members.
 void CTamselGraphicsDevice::BuildEDCControl()
 {
-    Debug() << "CTamselGraphicsDevice:: instantiating CEDCControl member" << std::endl;
-    BuildRow(m_pEDCControl, [this]() -> std::unique_ptr<CEDCControl> {
+    AnnounceMember("CEDCControl");
+    BuildControl(m_pEDCControl, [this]() -> std::unique_ptr<CEDCControl> {
         std::unique_ptr<CEDCControl> control;
         if (pravik::IsOrlinDevice(this)) {
             control = std::make_unique<COrlinEDCControl>(this, kOrlinMcTiles);
@@ -307,62 +193,39 @@ void CTamselGraphicsDevice::BuildEDCControl()
 void CTamselGraphicsDevice::BuildBacoControl()
 {
     Debug() << "== Preparing Clock Control ==" << std::endl;
-    Debug() << "CTamselGraphicsDevice:: instantiating CBacoControl member" << std::endl;
-    GuardedRow([&] {
-        try {
-            if (pravik::IsKettarDevice(this) || pravik::IsVimbleDevice(this)) {
-                m_pBacoControl = std::make_unique<CKettarBacoControl>(this);
-                if (!m_pBacoControl->Capable()) {
-                    Debug() << "CTamselGraphicsDevice:: This board does not support BACO. Delete "
-                               "BACO class."
-                            << std::endl;
-                    m_pBacoControl.reset();
-                }
+    AnnounceMember("CBacoControl");
+    BuildControl(m_pBacoControl, [this] {
+        std::unique_ptr<CBacoControl> control;
+        if (pravik::IsKettarDevice(this) || pravik::IsVimbleDevice(this)) {
+            control = std::make_unique<CKettarBacoControl>(this);
+            if (!control->Capable()) {
+                Debug() << "CTamselGraphicsDevice:: This board does not support BACO. Delete "
+                           "BACO class."
+                        << std::endl;
+                control.reset();
             }
-        } catch (...) {
-            m_pBacoControl.reset();
-            throw;
         }
-        Debug() << "CBacoControl = " << static_cast<const void*>(m_pBacoControl.get()) << std::endl;
+        Debug() << "CBacoControl = " << static_cast<const void*>(control.get()) << std::endl;
+        return control;
     });
 }
 
+// A power-state control that throws is left out silently.
 void CTamselGraphicsDevice::BuildWattmodeControl()
 {
-    m_pWattmodeControl.reset();
-    try {
-        m_pWattmodeControl = std::make_unique<CTamselWattmodeControl>(this);
-    } catch (...) {
-        m_pWattmodeControl.reset();
-    }
+    BuildControl(
+        m_pWattmodeControl, [this] { return std::make_unique<CTamselWattmodeControl>(this); },
+        nullptr);
     if (m_pWattmodeControl != nullptr) {
         Debug() << "Using CSorlenWattmodeControl." << std::endl;
     }
-}
-
-CWattmodeTable* CTamselGraphicsDevice::GetWattmodeTable()
-{
-    if (m_bWattmodeTableTried) {
-        return m_pWattmodeTable.get();
-    }
-    m_bWattmodeTableTried = true;
-    Debug() << "== Wattmode Table ==" << std::endl;
-    const std::uint8_t* image = GetVBIOSImage();
-    if (image == nullptr) {
-        CToolLog::Instance()->Error
-            << "CTamselGraphicsDevice::GetWattmodeTable() - cannot determine valid ROM image"
-            << std::endl;
-        return nullptr;
-    }
-    m_pWattmodeTable = pravik::sorlen::BuildWattmodeTable(*this, image, "CTamselGraphicsDevice");
-    return m_pWattmodeTable.get();
 }
 
 // The board's voltage regulator when it answers, then the VID pins the video BIOS describes.
 void CTamselGraphicsDevice::BuildVoltageControls()
 {
     Debug() << "== Preparing Voltage Control ==" << std::endl;
-    BuildRow(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+    BuildControl(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto hardware = std::make_unique<CHardwareVoltageControl>(this);
         if (!hardware->Detect()) {
             return nullptr;
@@ -373,7 +236,7 @@ void CTamselGraphicsDevice::BuildVoltageControls()
     Debug() << (m_pVoltageControl != nullptr ? "VoltageControl Detected "
                                              : "VoltageControl not available ")
             << std::endl;
-    BuildRow(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
+    BuildControl(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
         auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
         if (!vid->VDDCSupported) {
             Debug() << "VID Voltage Control not supported " << std::endl;
@@ -384,56 +247,55 @@ void CTamselGraphicsDevice::BuildVoltageControls()
     });
 }
 
-// The regulator's own telemetry where the chip has one, else the ADS1112 on line 9, else a
-// regulator found on any line.
+// Every exception leaves "Fatal error in current control".
 void CTamselGraphicsDevice::BuildCurrentControl()
 {
     Debug() << "== Current Control ==" << std::endl;
-    try {
-        GuardedRow([this] {
-            try {
-                TryChipCurrentControls();
-            } catch (...) {
-                m_pCurrentControl.reset();
-                throw;
-            }
+    BuildControl(
+        m_pCurrentControl, [this] { return SupportedCurrentControl(); },
+        "Fatal error in current control");
+}
+
+// The regulator's own telemetry where the chip has one, else the ADS1112 on line 9, else a
+// regulator found on any line; the first two in rows of their own.
+std::unique_ptr<CCurrentControl> CTamselGraphicsDevice::SupportedCurrentControl()
+{
+    std::unique_ptr<CCurrentControl> control;
+    BuildControl(control, [this] { return ChipCurrentControl(); });
+    if (control == nullptr) {
+        BuildControl(control, [this] {
+            return IfSupported(
+                [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); },
+                "CTamselGraphicsDevice:: using CADS1112CurrentControl ");
         });
-        if (m_pCurrentControl == nullptr) {
-            GuardedRow([this] {
-                TakeIfSupported(
-                    m_pCurrentControl,
-                    [this] { return std::make_unique<CADS1112CurrentControl>(this, kADS1112Line); },
-                    "CTamselGraphicsDevice:: using CADS1112CurrentControl ");
-            });
-        }
-        if (m_pCurrentControl == nullptr &&
-            !TakeIfSupported(
-                m_pCurrentControl, [this] { return std::make_unique<CI2CCurrentControl>(this); },
-                "CTamselGraphicsDevice:: using CI2CCurrentControl ")) {
+    }
+    if (control == nullptr) {
+        control = IfSupported([this] { return std::make_unique<CI2CCurrentControl>(this); },
+                              "CTamselGraphicsDevice:: using CI2CCurrentControl ");
+        if (control == nullptr) {
             Debug() << "CTamselGraphicsDevice:: Current Control not supported " << std::endl;
         }
-    } catch (...) {
-        m_pCurrentControl.reset();
-        Debug() << "Fatal error in current control" << std::endl;
     }
+    return control;
 }
 
 // Pashel's STL6788A telemetry or a regulator on its lines; Orlin's CHL8214.
-void CTamselGraphicsDevice::TryChipCurrentControls()
+std::unique_ptr<CCurrentControl> CTamselGraphicsDevice::ChipCurrentControl()
 {
-    const auto regulatorOnLines = [this] { return std::make_unique<CI2CCurrentControl>(this); };
-    if (pravik::IsPashelDevice(this) &&
-        !TakeIfSupported(
-            m_pCurrentControl, [this] { return std::make_unique<CSTL6788ACurrentControl>(this); },
-            "CTamselGraphicsDevice:: using CSTL6788ACurrentControl ")) {
-        TakeIfSupported(m_pCurrentControl, regulatorOnLines,
-                        "CTamselGraphicsDevice:: using CI2CCurrentControl ");
+    if (pravik::IsPashelDevice(this)) {
+        if (auto telemetry =
+                IfSupported([this] { return std::make_unique<CSTL6788ACurrentControl>(this); },
+                            "CTamselGraphicsDevice:: using CSTL6788ACurrentControl ")) {
+            return telemetry;
+        }
+        return IfSupported([this] { return std::make_unique<CI2CCurrentControl>(this); },
+                           "CTamselGraphicsDevice:: using CI2CCurrentControl ");
     }
     if (pravik::IsOrlinDevice(this)) {
-        TakeIfSupported(
-            m_pCurrentControl, [this] { return std::make_unique<CCHIL8214CurrentControl>(this); },
-            "CTamselGraphicsDevice:: using CCHIL8214CurrentControl ");
+        return IfSupported([this] { return std::make_unique<CCHIL8214CurrentControl>(this); },
+                           "CTamselGraphicsDevice:: using CCHIL8214CurrentControl ");
     }
+    return nullptr;
 }
 
 void CTamselGraphicsDevice::BuildClockControl()
@@ -467,16 +329,6 @@ void CTamselGraphicsDevice::BuildDriverControls()
     }
 }
 
-void CTamselGraphicsDevice::BuildSMCControl()
-{
-    Debug() << "CTamselGraphicsDevice:: instantiating CSMCControl member" << std::endl;
-    BuildRow(m_pSMCControl, [this] {
-        auto control = std::make_unique<CTamselSMCControl>(this);
-        Debug() << "m_pSMCControl = " << static_cast<const void*>(control.get()) << std::endl;
-        return control;
-    });
-}
-
 void CTamselGraphicsDevice::BuildI2CControl()
 {
     const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
@@ -486,31 +338,14 @@ void CTamselGraphicsDevice::BuildI2CControl()
     } else if (pravik::IsKettarDevice(this)) {
         lines = {8, 9, 6};
     }
-    GuardedRow([&] { m_pI2CControl = std::make_unique<CTamselI2CControl>(this, lines, allLines); });
-}
-
-void CTamselGraphicsDevice::BuildI2CFlashControl()
-{
-    Debug() << "CTamselGraphicsDevice:: instantiating CGenericI2CFlashControl member" << std::endl;
-    GuardedRow([&] {
-        if (m_pI2CControl == nullptr) {
-            Debug() << "CTamselGraphicsDevice:: error instantiating CGenericI2CFlashControl since "
-                       "pI2CControl = NULL!"
-                    << std::endl;
-            return;
-        }
-        m_pI2CFlashControl = std::make_unique<CGenericI2CFlashControl>(this);
-        Debug() << "m_pGenericI2CFlashControl = "
-                << static_cast<const void*>(m_pI2CFlashControl.get()) << std::endl;
-    });
+    BuildControl(m_pI2CControl,
+                 [&] { return std::make_unique<CTamselI2CControl>(this, lines, allLines); });
 }
 
 void CTamselGraphicsDevice::FinishInitialization()
 {
     m_DisplayState = DisplayDisableState{};
-    const std::uint32_t leakage = (MMRegRead32(kLeakageRegister) >> kLeakageShift) & kLeakageMask;
-    m_LeakageID = leakage;
-    m_LeakageCurrentValue = static_cast<float>(leakage);
+    m_LeakageCurrentValue = static_cast<float>(ReadLeakageID());
 }
 
 void CTamselGraphicsDevice::EnterInitialization()
@@ -525,70 +360,6 @@ void CTamselGraphicsDevice::LeaveInitialization()
     const std::uint32_t value = MMRegRead32(kInitializationRegister);
     MMRegWrite32(kInitializationRegister,
                  (value & ~kInitializationBit) | (m_SavedBit << kInitializationShift));
-}
-
-bool CTamselGraphicsDevice::TestRegAperture()
-{
-    return TestMirrorAndScratch(*this, kScratchRegister, "CTamselGraphicsDevice");
-}
-
-bool CTamselGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
-{
-    return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, m_ROMBaseAddress);
-}
-
-bool CTamselGraphicsDevice::PostASICIfNeeded()
-{
-    return pravik::sorlen::PostIfNotPosted(*this, m_ROMBaseAddress);
-}
-
-void CTamselGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
-{
-    if (!pravik::sorlen::WaitOnTimestamp(*this, microseconds)) {
-        CToolLog::Instance()->Error
-            << "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"
-            << std::endl;
-    }
-}
-
-std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
-{
-    const std::uint32_t scaled = pravik::sorlen::MeasureClockCounter(*this, clockId);
-    // A clock 0 that counts nothing keeps the calibration it had.
-    if (clockId == 0 && scaled != 0) {
-        g_ClockCalibration = 100.0 / scaled;
-    }
-    return static_cast<std::uint32_t>(scaled * g_ClockCalibration);
-}
-
-bool CTamselGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
-                                                std::uint32_t* value)
-{
-    if (clockId >= kClockCount) {
-        return false;
-    }
-    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
-    *value = MeasureClock(clockId);
-    return true;
-}
-
-bool CTamselGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
-                                                 std::uint32_t* memoryClock,
-                                                 std::uint32_t /*unused*/)
-{
-    *engineClock = MeasureClock(kEngineClockId);
-    *memoryClock = 2 * MeasureClock(kMemoryClockId);
-    return true;
-}
-
-bool CTamselGraphicsDevice::IsRealTimeClockSupported()
-{
-    return true;
-}
-
-bool CTamselGraphicsDevice::IsLaterRavoChip()
-{
-    return true;
 }
 
 void CTamselGraphicsDevice::DisableDisplays()
@@ -633,34 +404,12 @@ std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()
     return revision == 3 ? 0xFFFFFFFFu : revision + 1;
 }
 
-std::uint32_t CTamselGraphicsDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
+std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    std::uint32_t adjusted = reg;
-    if (reg == kVIDRegister) {
-        adjusted = reg + ((MMRegRead32(kVIDOffsetRegister) >> kVIDOffsetShift) & kVIDOffsetMask);
+    const std::uint32_t scaled = pravik::sorlen::MeasureClockCounter(*this, clockId);
+    // A clock 0 that counts nothing keeps the calibration it had.
+    if (clockId == 0 && scaled != 0) {
+        g_ClockCalibration = 100.0 / scaled;
     }
-    Debug() << "CTamselGraphicsDevice::GetAdjustedVIDRegOffset : org offset = 0x"
-            << pravik::Hex(reg, 8) << ", adjusted offset = 0x" << pravik::Hex(adjusted, 8)
-            << std::endl;
-    return adjusted;
-}
-
-std::uint32_t CTamselGraphicsDevice::ReadPLLReg32(std::uint32_t /*reg*/)
-{
-    ThrowNotSupported("ReadPLLReg32");
-}
-
-void CTamselGraphicsDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
-{
-    ThrowNotSupported("WritePLLReg32");
-}
-
-std::uint32_t CTamselGraphicsDevice::ReadMCReg32(std::uint32_t /*reg*/)
-{
-    ThrowNotSupported("ReadMCReg32");
-}
-
-void CTamselGraphicsDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
-{
-    ThrowNotSupported("WriteMCReg32");
+    return static_cast<std::uint32_t>(scaled * g_ClockCalibration);
 }
