@@ -1,13 +1,14 @@
 // The Ravo memory controller's configuration: sizes, geometry bits, address maps and memory
 // type, the measured memory size, the channel map, the clock sync and the DLL reset.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
 
-#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_mc_registers.h"
+#include "pravik/families/shared/mc_control_fields.h"
 
 using namespace ravo_mc;
 using pravik::mc::Bits;
@@ -15,74 +16,9 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kMemorySizeShift = 20;
-constexpr std::uint32_t kMemorySizes[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
-
-// A configuration item that is a field of a register, plus a bias (value = field + bias), and
-// the second register field that some of them also set.
-struct FieldItem {
-    std::uint32_t item;
-    std::uint32_t index;
-    unsigned high;
-    unsigned low;
-    std::uint32_t bias;
-    std::uint32_t maximum;
-    bool settable;
-    std::uint32_t alsoIndex;
-    unsigned alsoHigh;
-    unsigned alsoLow;
-};
-
-const FieldItem kFieldItems[] = {
-    {6, kRamConfig, 6, 5, 8, 10, true, kSeqControl, 1, 0},
-    {7, kRamConfig, 4, 2, 10, 14, true, 0, 0, 0},
-    {8, kChannelMap, 13, 12, 0, 3, true, 0, 0, 0},
-    {9, kRamConfig, 0, 0, 2, 3, true, kSeqControl, 2, 2},
-    {10, kRamConfig, 1, 1, 0, 1, true, 0, 0, 0},
-    {12, kChannelMap, 3, 0, 8, 23, true, 0, 0, 0},
-    {13, kChannelMap, 7, 4, 8, 23, true, 0, 0, 0},
-    {14, kChannelMap, 11, 8, 8, 23, true, 0, 0, 0},
-    {15, kBankMap, 3, 0, 8, 23, true, 0, 0, 0},
-    {16, kBankMap, 7, 4, 8, 23, true, 0, 0, 0},
-    {17, kBankMap, 11, 8, 8, 23, true, 0, 0, 0},
-    {19, kBankMap, 15, 12, 8, 23, true, 0, 0, 0},
-    {20, kMisc1, 11, 8, 0, 15, false, 0, 0, 0},
-};
-
-const FieldItem* FindFieldItem(std::uint32_t item)
-{
-    for (const FieldItem& field : kFieldItems) {
-        if (field.item == item) {
-            return &field;
-        }
-    }
-    return nullptr;
-}
-
 constexpr std::uint32_t kMemorySizeItem = 1;
-constexpr std::uint32_t kMeasuredSizeItem = 2;
-constexpr std::uint32_t kComputedSizeItem = 3;
-constexpr std::uint32_t kFrameBufferStartItem = 4;
-constexpr std::uint32_t kFrameBufferEndItem = 5;
 constexpr std::uint32_t kChannelBitsItem = 8;
 constexpr std::uint32_t kChannelWidthItem = 11;
-constexpr std::uint32_t kMemoryTypeItem = 21;
-
-// The memory type codes of MC_MISC_0 bits 31:28 and the values the configuration gives them.
-std::uint32_t MemoryType(std::uint32_t code)
-{
-    switch (code) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-        return code;
-    case 3:
-        return 0x31;
-    default:
-        return 0;
-    }
-}
 
 // The size probe.
 constexpr std::uint32_t kBusControlHold = 0x00030000;
@@ -171,85 +107,12 @@ bool ParseSingleChannels(const char* text, std::size_t length, bool halvo,
 
 }  // namespace
 
-bool CRavoMcControl::SetCheckedField(std::uint32_t index, unsigned high, unsigned low,
-                                     std::uint32_t field)
-{
-    Write(index, WithBits(Read(index), high, low, field));
-    Read(index);
-    return true;
-}
-
-bool CRavoMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
-{
-    if (value == nullptr) {
-        return false;
-    }
-    if (const FieldItem* field = FindFieldItem(item)) {
-        *value = Bits(Read(field->index), field->high, field->low) + field->bias;
-        return true;
-    }
-    switch (item) {
-    case kMemorySizeItem:
-        *value = Bits(Read(kMemorySize), 31, kMemorySizeShift);
-        return true;
-    case kMeasuredSizeItem:
-        *value = MeasuredSizeMb();
-        return true;
-    case kComputedSizeItem:
-        *value = ComputedSizeMb();
-        return true;
-    case kFrameBufferStartItem:
-        *value = Read(kFrameBufferLocation) << 24;
-        return true;
-    case kFrameBufferEndItem:
-        *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
-        return true;
-    case kChannelWidthItem:
-        *value = 32 * (Bits(Read(kRamConfig), 7, 7) + 1);
-        return true;
-    case kMemoryTypeItem:
-        *value = MemoryType(Bits(Read(kMisc0), 31, 28));
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CRavoMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
-{
-    if (const FieldItem* field = FindFieldItem(item)) {
-        if (!field->settable || value < field->bias || value > field->maximum) {
-            return false;
-        }
-        SetCheckedField(field->index, field->high, field->low, value - field->bias);
-        if (field->alsoIndex != 0) {
-            SetCheckedField(field->alsoIndex, field->alsoHigh, field->alsoLow, value - field->bias);
-        }
-        return true;
-    }
-    if (item == kMemorySizeItem) {
-        for (const std::uint32_t size : kMemorySizes) {
-            if (size == value) {
-                Write(kMemorySize, value << kMemorySizeShift);
-                Read(kMemorySize);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (item == kChannelWidthItem && IsOneOf(value, {32, 64})) {
-        return SetCheckedField(kRamConfig, 7, 7, value / 32 - 1);
-    }
-    return false;
-}
-
 // Rows, columns, rank, channels, banks and the width, each a power of two of the size in MB.
-std::uint32_t CRavoMcControl::ComputedSizeMb()
+std::uint32_t CRavoMcControl::GeometrySizeMb()
 {
     const std::uint32_t ramConfig = Read(kRamConfig);
-    const std::uint32_t width = !IsHalvo() && Bits(ramConfig, 10, 10) != 0
-                                    ? 1
-                                    : Bits(ramConfig, 7, 7) + 2;
+    const std::uint32_t width =
+        !IsHalvo() && Bits(ramConfig, 10, 10) != 0 ? 1 : Bits(ramConfig, 7, 7) + 2;
     const std::uint32_t shift = Bits(ramConfig, 4, 2) + Bits(ramConfig, 6, 5) +
                                 Bits(ramConfig, 1, 1) + Bits(Read(kChannelMap), 13, 12) +
                                 Bits(ramConfig, 0, 0) + width;
@@ -304,7 +167,7 @@ std::uint32_t CRavoMcControl::MeasuredSizeMb()
     Write(kDisplay2Control, savedDisplay2 & ~kDisplayHold);
 
     const std::uint32_t base = (savedLocation & 0xFFFFFFC0) << 24;
-    const bool twoGb = ComputedSizeMb() > 1024;
+    const bool twoGb = GeometrySizeMb() > 1024;
     Write(kFrameBufferLocation,
           (base >> 24) * kLocationStep + ((twoGb ? kTwoGbTop : kOneGbTop) << 16));
     Write(kClientFrameBufferBase, base >> 8);
@@ -332,8 +195,8 @@ bool CRavoMcControl::GetChannel(char* text)
     for (std::uint32_t i = 0; i < channels; ++i) {
         const std::uint32_t field = Bits(remap, 3 * i + 2, 3 * i);
         if (wide) {
-            *out++ = static_cast<char>('A' + (halvo ? Bits(field, 2, 1) + 4 * Bits(field, 0, 0)
-                                                    : field));
+            *out++ = static_cast<char>('A' +
+                                       (halvo ? Bits(field, 2, 1) + 4 * Bits(field, 0, 0) : field));
         } else {
             *out++ = static_cast<char>('A' + (halvo ? Bits(field, 2, 1) : field));
             *out++ = static_cast<char>('0' + (halvo ? Bits(field, 0, 0) : 0));
@@ -388,7 +251,7 @@ bool CRavoMcControl::ProgramChannelMap(std::uint32_t (&entries)[8], std::uint32_
         ++channelBits;
     }
     if (!SetConfig(kChannelBitsItem, channelBits) || !SetConfig(kChannelWidthItem, width) ||
-        !SetConfig(kMemorySizeItem, ComputedSizeMb())) {
+        !SetConfig(kMemorySizeItem, GeometrySizeMb())) {
         return false;
     }
     std::uint32_t remap = 0;

@@ -2,10 +2,10 @@
 // offset, the list and group operations and the frame-buffer dword access.
 #include <iterator>
 
-#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_mc_registers.h"
+#include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/frame/base/text_copy.h"
 
 using namespace ravo_mc;
@@ -335,9 +335,10 @@ bool CRavoMcControl::ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets,
     if (values == nullptr && count != nullptr && *count != 0) {
         return false;
     }
-    return AccessRegGroup(offset, offsets, count, [&](const RavoMcRegister& row, std::uint32_t slot) {
-        values[slot] = Read(row.offset / 4);
-    });
+    return AccessRegGroup(offset, offsets, count,
+                          [&](const RavoMcRegister& row, std::uint32_t slot) {
+                              values[slot] = Read(row.offset / 4);
+                          });
 }
 
 bool CRavoMcControl::WriteRegGroup(std::uint32_t offset, std::uint32_t value,

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "pravik/device/controls/mc_control_fields.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_control_fields.h"
 
 using namespace sorlen_mc;
 
@@ -14,106 +14,23 @@ namespace {
 
 constexpr std::uint32_t kMaximumChannels = 8;
 constexpr std::uint32_t kSyncMicroseconds = 1000;
-constexpr std::uint32_t kSizesMb[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
 // The window's 31 address bits reach 2048 MB.
 constexpr unsigned kMostWindowMegabyteBits = 11;
-
-// A configuration item that is one field of a register: the value is the field plus a bias,
-// within [minimum, maximum]; some items keep a second register's field equal.
-struct FieldItem {
-    std::uint32_t firstItem;
-    std::uint32_t lastItem;
-    std::uint32_t reg;
-    unsigned low;
-    unsigned width;
-    std::uint32_t bias;
-    std::uint32_t minimum;
-    std::uint32_t maximum;
-    std::uint32_t companionReg;
-    unsigned companionLow;
-};
-
-// Items whose fields follow one another (channel and bank address-bit positions) take the
-// field of their place in the run.
-constexpr FieldItem kFieldItems[] = {
-    {6, 6, kArbRamConfig, 6, 2, 8, 8, 10, kSequencerControl, 0},
-    {7, 7, kArbRamConfig, 3, 3, 10, 10, 14, 0, 0},
-    {9, 9, kArbRamConfig, 0, 2, 2, 2, 4, kSequencerControl, 2},
-    {10, 10, kArbRamConfig, 2, 1, 0, 0, 1, 0, 0},
-    {12, 14, kSharedChannelMap, 0, 4, 8, 8, 11, 0, 0},
-    {15, 19, kArbBankMap, 0, 4, 8, 8, 23, 0, 0},
-};
-
-const FieldItem* FindFieldItem(std::uint32_t item)
-{
-    for (const FieldItem& field : kFieldItems) {
-        if (item >= field.firstItem && item <= field.lastItem) {
-            return &field;
-        }
-    }
-    return nullptr;
-}
-
-// Bits of a channel's width in the geometry: 1 for 16-bit, 3 for 64-bit, else 2.
-std::uint32_t WidthCode(std::uint32_t ramConfig)
-{
-    return Bits(ramConfig, 11, 11) != 0 ? 1 : (Bits(ramConfig, 8, 8) != 0 ? 3 : 2);
-}
-
-std::uint32_t MemoryTypeCode(std::uint32_t misc0)
-{
-    switch (Bits(misc0, 31, 28)) {
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-        return Bits(misc0, 31, 28);
-    case 3:
-        return Bits(misc0, 27, 27) != 0 ? 48 : 49;
-    default:
-        return 0;
-    }
-}
 
 }  // namespace
 
 CSorlenFamilyMcControl::CSorlenFamilyMcControl(CGraphicsDevice* device,
-                                               const McRegisterTable& table)
-    : CMcControl(device), m_table(table)
+                                               const McRegisterTable& table, const McLayout& layout)
+    : CMcFieldControl(device, layout), m_table(table)
 {
 }
 
-std::uint32_t CSorlenFamilyMcControl::Read(std::uint32_t reg) const
+void CSorlenFamilyMcControl::AfterTimingChange()
 {
-    return m_pDevice->MMRegRead32(reg);
-}
-
-void CSorlenFamilyMcControl::Write(std::uint32_t reg, std::uint32_t value) const
-{
-    m_pDevice->MMRegWrite32(reg, value);
-}
-
-void CSorlenFamilyMcControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
-                                        std::uint32_t field) const
-{
-    Write(reg, WithBits(Read(reg), high, low, field));
-}
-
-std::uint32_t CSorlenFamilyMcControl::ReadIoDebug(std::uint32_t index) const
-{
-    Write(kIoDebugIndex, index);
-    return Read(kIoDebugData);
-}
-
-void CSorlenFamilyMcControl::WriteIoDebug(std::uint32_t index, std::uint32_t value) const
-{
-    Write(kIoDebugIndex, index);
-    Write(kIoDebugData, value);
-}
-
-void CSorlenFamilyMcControl::Delay(std::uint32_t microseconds) const
-{
-    m_pDevice->MicroSecondDelay(microseconds);
+    SyncMclkYclk();
+    Wait(kSyncMicroseconds);
+    ResetAsicDll();
+    Wait(kSyncMicroseconds);
 }
 
 bool CSorlenFamilyMcControl::GetChannel(char* text)
@@ -200,115 +117,6 @@ bool CSorlenFamilyMcControl::SetChannelPairs(const char* text, std::size_t lengt
     Read(kSharedChannelRemap);
     std::uint32_t size = 0;
     return SetConfig(11, 32) && GetConfig(3, &size) && SetConfig(1, size);
-}
-
-bool CSorlenFamilyMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* lowOhm,
-                                       std::uint32_t* highOhm)
-{
-    return pravik::mc::DecodeImpedanceCode(code, lowOhm, highOhm);
-}
-
-bool CSorlenFamilyMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* lowOhm,
-                                        std::uint32_t* highOhm)
-{
-    return DecodeDrv(code, lowOhm, highOhm);
-}
-
-std::uint32_t CSorlenFamilyMcControl::GeometrySizeMb() const
-{
-    const std::uint32_t ramConfig = Read(kArbRamConfig);
-    const std::uint32_t bits = Bits(ramConfig, 1, 0) + Bits(ramConfig, 5, 3) +
-                               Bits(ramConfig, 7, 6) + Bits(ramConfig, 2, 2) +
-                               Bits(Read(kSharedChannelMap), 13, 12) + WidthCode(ramConfig);
-    return 1u << bits;
-}
-
-bool CSorlenFamilyMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
-{
-    if (value == nullptr) {
-        return false;
-    }
-    if (const FieldItem* field = FindFieldItem(item)) {
-        const unsigned low = field->low + field->width * (item - field->firstItem);
-        *value = Bits(Read(field->reg), low + field->width - 1, low) + field->bias;
-        return true;
-    }
-    const std::uint32_t ramConfig = Read(kArbRamConfig);
-    switch (item) {
-    case 1:
-        *value = Read(kMemorySize) >> 20;
-        return true;
-    case 2:
-        *value = 0;
-        return true;
-    case 3:
-        *value = GeometrySizeMb();
-        return true;
-    case 4:
-        *value = Read(kFrameBufferLocation) << 24;
-        return true;
-    case 5:
-        *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
-        return true;
-    case 8:
-        *value = 1u << Bits(Read(kSharedChannelMap), 13, 12);
-        return true;
-    case 11:
-        *value = Bits(ramConfig, 11, 11) != 0 ? 16 : (Bits(ramConfig, 8, 8) != 0 ? 64 : 32);
-        return true;
-    case 20:
-        *value = Bits(Read(kSeqMisc0), 11, 8);
-        return true;
-    case 21:
-        *value = MemoryTypeCode(Read(kSeqMisc0));
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CSorlenFamilyMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
-{
-    const auto writeField = [this](std::uint32_t reg, unsigned high, unsigned low,
-                                   std::uint32_t field) {
-        WriteField(reg, high, low, field);
-        Read(reg);
-    };
-    if (const FieldItem* field = FindFieldItem(item)) {
-        if (value < field->minimum || value > field->maximum) {
-            return false;
-        }
-        const unsigned low = field->low + field->width * (item - field->firstItem);
-        writeField(field->reg, low + field->width - 1, low, value - field->bias);
-        if (field->companionReg != 0) {
-            writeField(field->companionReg, field->companionLow + field->width - 1,
-                       field->companionLow, value - field->bias);
-        }
-        return true;
-    }
-    switch (item) {
-    case 1:
-        if (std::find(std::begin(kSizesMb), std::end(kSizesMb), value) == std::end(kSizesMb)) {
-            return false;
-        }
-        Write(kMemorySize, value << 20);
-        Read(kMemorySize);
-        return true;
-    case 8:
-        if (value > 3) {
-            return false;
-        }
-        writeField(kSharedChannelMap, 13, 12, value);
-        return true;
-    case 11:
-        if (value != 32 && value != 64) {
-            return false;
-        }
-        writeField(kArbRamConfig, 8, 8, value / 32 - 1);
-        return true;
-    default:
-        return false;
-    }
 }
 
 const McRegisterEntry* CSorlenFamilyMcControl::FindRow(std::uint32_t offset) const
@@ -435,10 +243,7 @@ bool CSorlenFamilyMcControl::WriteRegList(const std::uint32_t* offsets, const st
             WriteRow(row, values[at]);
         });
     if (*count > 0) {
-        SyncMclkYclk();
-        Delay(kSyncMicroseconds);
-        ResetAsicDll();
-        Delay(kSyncMicroseconds);
+        AfterTimingChange();
     }
     return whole;
 }
@@ -556,12 +361,8 @@ std::uint32_t CSorlenFamilyMcControl::ProbeMemorySize()
     Write(kMcConfig, kAllChannels);
     std::uint32_t result = 0;
     if (FrameBufferTestBlockHolds(FrameBuffer())) {
-        const std::uint32_t ramConfig = Read(kArbRamConfig);
-        const std::uint32_t bits = WidthCode(ramConfig) + Bits(Read(kSharedChannelMap), 13, 12) +
-                                   Bits(ramConfig, 2, 2) + Bits(ramConfig, 1, 0) +
-                                   Bits(ramConfig, 7, 6) + Bits(ramConfig, 5, 3);
-        result = AnsweringMegabytes(FrameBuffer(),
-                                    std::uint64_t{1} << std::min(bits, kMostWindowMegabyteBits));
+        result = AnsweringMegabytes(
+            FrameBuffer(), std::uint64_t{1} << std::min(GeometryBits(), kMostWindowMegabyteBits));
     }
     Write(kMcConfig, saved);
     return result;

@@ -3,27 +3,25 @@
 #include <cstdint>
 #include <functional>
 
-#include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_field_control.h"
 #include "pravik/families/sorlen/sorlen_mc_registers.h"
 
 // What the memory-controller controls of the Sorlen family share: the channel map, the
-// configuration items, the driver and termination decoding, the register operations over the
-// control's register table, and the frame-buffer window with the memory-size probe. Registers
-// are reached by dword index through the device; fields are changed by read-modify-write.
-class CSorlenFamilyMcControl : public CMcControl {
+// configuration items, the register operations over the control's register table, the
+// frame-buffer window with the memory-size probe, and the retraining after a change of the
+// pads' timing. Registers are reached by dword index through the device; fields are changed by
+// read-modify-write.
+class CSorlenFamilyMcControl : public CMcFieldControl {
 public:
-    CSorlenFamilyMcControl(CGraphicsDevice* device, const sorlen_mc::McRegisterTable& table);
+    CSorlenFamilyMcControl(CGraphicsDevice* device, const sorlen_mc::McRegisterTable& table,
+                           const McLayout& layout);
 
     // Two characters a logical channel ('A'-'D' and the half); empty for 64-bit channels. The
     // text needs 17 characters.
     bool GetChannel(char* text) override;
     // A channel count ("1", "2", "4", "8") or pairs of a channel letter and a half ("A0B1").
     bool SetChannel(const char* text) override;
-    // Ohms of the low and high nibble of a code; a nibble of 0 gives all ones (open).
-    bool DecodeDrv(std::uint32_t code, std::uint32_t* lowOhm, std::uint32_t* highOhm) override;
-    bool DecodeTerm(std::uint32_t code, std::uint32_t* lowOhm, std::uint32_t* highOhm) override;
-
     bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
     bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
     bool RegOffToName(std::uint32_t offset, std::uint32_t instance, std::uint32_t flag,
@@ -44,26 +42,16 @@ public:
     bool RegOffToGroupName(std::uint32_t offset, std::int32_t flag, char* name) override;
     bool RegGroupNameToOff(const char* name, std::uint32_t* offset, std::uint32_t flag) override;
 
-    bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
-    bool SetConfig(std::uint32_t item, std::uint32_t value) override;
-
     // The frame buffer's dword at the byte offset (the low word; the high one is not used).
     std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
     std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
                                    std::uint32_t value) override;
-    // The megabytes of memory that answer; 0 when the test block does not read back.
-    std::uint32_t RunMcSequence() override { return ProbeMemorySize(); }
-    std::uint32_t ProbeMemorySize();
+    // 0 when the test block does not read back.
+    std::uint32_t ProbeMemorySize() override;
 
 protected:
-    std::uint32_t Read(std::uint32_t reg) const;
-    void Write(std::uint32_t reg, std::uint32_t value) const;
-    void WriteField(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
-    std::uint32_t ReadIoDebug(std::uint32_t index) const;
-    void WriteIoDebug(std::uint32_t index, std::uint32_t value) const;
-    void Delay(std::uint32_t microseconds) const;
-    // The size in MB that the geometry gives (configuration item 3).
-    std::uint32_t GeometrySizeMb() const;
+    // Clock synchronisation and DLL reset.
+    void AfterTimingChange() override;
     FrameBufferAccess FrameBuffer();
     // The memory type from MC_SEQ_MISC0 ("MEM" when unknown); a controller that knows no DDR3
     // takes type 3 for GDDR3.

@@ -13,32 +13,22 @@ constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
 
 }  // namespace
 
-// A save that fails makes commands 3 to 5 fail before MC_ARB_DEBUG changes.
 bool CSorlenMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t*)
 {
-    switch (command) {
-    case 1:
-        return SaveFrameBuffer();
-    case 2:
-        return RestoreFrameBuffer();
-    case 3:
-    case 4:
-    case 5:
-        if (!SaveFrameBuffer()) {
-            return false;
-        }
-        Write(kArbDebug, command == 5 ? kAllOnes : 0);
-        RestoreFrameBuffer();
-        return true;
-    case 6:
-        if (value == nullptr) {
-            return false;
-        }
-        *value = Read(kArbDebug) != kAllOnes ? 1 : 0;
-        return true;
-    default:
+    if (const std::optional<bool> result = RunSaveFunction(command)) {
+        return *result;
+    }
+    if (command != 6 || value == nullptr) {
         return false;
     }
+    *value = Read(kArbDebug) != kAllOnes ? 1 : 0;
+    return true;
+}
+
+// Commands 3 and 4 clear MC_ARB_DEBUG, 5 sets it to all ones.
+void CSorlenMcControl::ChangeArbiterDebug(std::uint32_t command)
+{
+    Write(kArbDebug, command == 5 ? kAllOnes : 0);
 }
 
 bool CSorlenMcControl::SaveFrameBuffer()

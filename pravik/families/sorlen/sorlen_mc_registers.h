@@ -4,9 +4,10 @@
 #include <span>
 
 #include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mc_field_control.h"
 
-// Registers (dword indices) of the memory controllers of the Sorlen family, and their register
-// tables: the rows a user may name.
+// Registers (dword indices) of the memory controllers of the Sorlen family, their register
+// tables (the rows a user may name) and their pad layouts.
 namespace sorlen_mc {
 
 inline constexpr std::uint32_t kFrameBufferIndex = 0;
@@ -75,11 +76,8 @@ inline constexpr std::uint32_t kIoWckTxPhaseD0 = 0x129;
 inline constexpr std::uint32_t kIoEdcTxPhaseD0 = 0x12A;
 inline constexpr std::uint32_t kIoCkTxPhaseD0 = 0x12B;
 inline constexpr std::uint32_t kIoAddrLTxPhaseD0 = 0x12C;
-inline constexpr std::uint32_t kIoAddrHTxPhaseD0 = 0x12D;
 inline constexpr std::uint32_t kIoAcmdTxPhaseD0 = 0x12E;
-inline constexpr std::uint32_t kIoCmdTxPhaseD0 = 0x12F;
 inline constexpr std::uint32_t kIoD1 = 0x10;
-inline constexpr std::uint32_t kLanes = 8;
 
 // One row of a register table: the register's offset (bytes for "MMREG", the IO-debug index
 // for "MCIODEBUGIND"), its group (0 none) and its name.
@@ -99,6 +97,11 @@ struct McRegisterTable {
 extern const McRegisterTable kSorlenTable;
 extern const McRegisterTable kFennicTable;
 extern const McRegisterTable kBelgoTable;
+
+// The pads of the Jostra and Kelmo parts, of the Ilvar parts and of the Hemro and Gorlo parts.
+const McLayout& JostraLayout();
+const McLayout& FennicLayout();
+const McLayout& BelgoLayout();
 
 inline constexpr char kIoDebugSpace[] = "MCIODEBUGIND";
 inline constexpr char kMmSpace[] = "MMREG";

@@ -4,29 +4,19 @@
 #include <cstring>
 #include <iterator>
 
-#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_help_text.h"
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
 using namespace sorlen_mc;
 
 namespace {
 
-// The lines after the shared head and delays.
-const char* const kHelp[] = {
+// The driver options after the shared head and delays.
+const char* const kDriverHelp[] = {
     "  -mcdrv=<p>        Set driver impedance for all but clock",
     "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
     "  -mcdrvdq=<p>      Set driver impedance for data and strobe",
-    "  -mcstr=<nnpp>     Set buffer strength or offset for all but clock",
-    "  -mcstrclk=<nnpp>  Set buffer strength or offset for clock",
-    "  -mcstrcmd=<nnpp>  Set buffer strength or offset for command and address",
-    "  -mcstrdq=<nnpp>   Set buffer strength or offset for data",
-    "  -mcstrqs=<nnpp>   Set buffer strength or offset for strobe",
-    "  -mcterm=<p>       Set termination for data and strobe",
-    "  -mcac             Display memory AC timing",
-    "  -mcvrefext        Use external VREF",
-    "  -mcvrefintdq=<val,off> Use internal strobe VREF, val=50|70, off=0x0-0xf",
-    "  -mcvrefintqs=<val,off> Use internal data VREF, val=50|60|70, off=0x0-0xf",
 };
 
 constexpr char kOpen[] = "OPEN      ";
@@ -127,7 +117,9 @@ void CSorlenMcControl::PrintHelpWith(std::span<const char* const> delays)
     PrintMcHelpLines(pravik::mc::kMcCommonHelpLines);
     PrintMcHelpLines(kMcHelpDelays);
     PrintMcHelpLines(delays);
-    PrintMcHelpLines(kHelp);
+    PrintMcHelpLines(kDriverHelp);
+    PrintMcHelpLines(kMcHelpStrengths);
+    PrintMcHelpLines(kMcHelpVref);
 }
 
 bool CSorlenMcControl::Help(std::uint32_t)

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_field_control.h"
 #include "pravik/families/shared/test_tool_log.h"
 #include "pravik/platform/programs.h"
 
@@ -28,10 +28,12 @@ struct McRegisterEntry {
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
 // latencies, strobe mode) under the all-MCD selection and gives the caller's selection back;
-// the pad and timing operations work under whatever selection is in force. A null pointer
-// leaves its value out; a setter refuses an out-of-range value before it writes anything.
-// Operations that change the MCD selection give MC_CONFIG and the tile select back at their end.
-class COrlinMcControl : public CMcControl {
+// the pad and timing operations (the layout in orlin_mc_control.cpp: GetAdj takes DLL adjust,
+// EDC and DQ receive phases and receive adjust; GetWdly the write clock and TX DQ delays too;
+// strengths hold N in bits 11:6 and P in bits 5:0, set as N in bits 15:8 and P in bits 7:0)
+// work under whatever selection is in force. Operations that change the MCD selection give
+// MC_CONFIG and the tile select back at their end.
+class COrlinMcControl : public CMcFieldControl {
 public:
     explicit COrlinMcControl(CGraphicsDevice* device);
     COrlinMcControl(const COrlinMcControl& other);
@@ -39,45 +41,6 @@ public:
     std::unique_ptr<CMcControl> Clone() override;
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
-    // DLL adjust, EDC and DQ receive phases, receive adjust.
-    bool GetAdj(std::uint32_t* dllAdj, std::uint32_t* edcRxPhase, std::uint32_t* dqRxPhase,
-                std::uint32_t* rxAdj) override;
-    bool SetAdj(std::uint32_t* dllAdj, std::uint32_t* edcRxPhase, std::uint32_t* dqRxPhase,
-                std::uint32_t* rxAdj) override;
-    bool GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
-    bool SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
-    // Signed offsets (two's complement) of TX DQ, TX DBI and RX DQ; TX DBI is kNoDbiOffset
-    // when the pads hold none.
-    bool GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::uint32_t* rxDq) override;
-    bool SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::uint32_t* rxDq) override;
-    // The clock, address and command values are always given; dq and qs switch the impedance
-    // calibration and set the strength registers' calibration flags.
-    bool GetAutocal(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                    std::uint32_t* qs) override;
-    bool SetAutocal(std::uint32_t clk, std::uint32_t add, std::uint32_t cmd, std::uint32_t* dq,
-                    std::uint32_t* qs) override;
-    bool GetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool SetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool GetDrvdc(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                  std::uint32_t* qs) override;
-    bool SetDrvdc(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                  std::uint32_t* qs) override;
-    bool GetDrv(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                std::uint32_t* qs) override;
-    bool SetDrv(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                std::uint32_t* qs) override;
-    // Strengths: N in bits 11:6, P in bits 5:0 read; N in bits 15:8, P in bits 7:0 set.
-    bool GetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                std::uint32_t* qs) override;
-    bool SetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
-                std::uint32_t* qs) override;
-    bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    // Ohms of the low and high nibble of a code; a nibble of 0 gives all ones.
-    bool DecodeDrv(std::uint32_t code, std::uint32_t* firstOhm, std::uint32_t* secondOhm) override;
-    bool DecodeTerm(std::uint32_t code, std::uint32_t* firstOhm, std::uint32_t* secondOhm) override;
 
     bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
     bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
@@ -100,33 +63,29 @@ public:
     bool RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal, char* name) override;
     bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
                            std::uint32_t includeInternal) override;
-    bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
-    bool SetConfig(std::uint32_t item, std::uint32_t value) override;
     // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
     // window); the write answers 0.
     std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
     std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
                                    std::uint32_t value) override;
-    // The usable memory in MB, 0 when the test window fails.
-    std::uint32_t RunMcSequence() override { return ProbeMemorySize(); }
     bool SyncMclkYclk() override;
     bool ResetAsicDll() override;
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
     bool DisplayAcParams(std::uint32_t option) override;
-    bool SetVref(std::uint32_t external, std::uint32_t* dqLevel, std::int32_t* dqOffset,
-                 std::uint32_t* qsLevel, std::int32_t* qsOffset) override;
     bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
     // Commands 6-9 take the offsets in text: 32-bit signed integers, the count (the channel
     // count) first.
     bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
     void SetDisplayHold(std::uint32_t enable) override;
 
-    static constexpr std::uint32_t kNoDbiOffset = 0xFFEEDDCC;
+    // TX DBI reads as this when the pads hold no offset.
+    static constexpr std::uint32_t kNoDbiOffset = kOffsetDisabled;
 
     std::uint32_t ReadFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh);
     void WriteFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh, std::uint32_t value);
-    std::uint32_t ProbeMemorySize();
+    // The usable memory in MB, 0 when the test window fails.
+    std::uint32_t ProbeMemorySize() override;
     void RetrainMemory();
     // 1, 2, 4 or 8.
     std::uint32_t GetChannelCount();
@@ -205,19 +164,18 @@ public:
     };
     const MemoryConfiguration& Memory() const { return m_memory; }
 
+protected:
+    void AfterTimingChange() override;
+    void AfterOffsetChange() override;
+    bool SaveFrameBuffer() override;
+    bool RestoreFrameBuffer() override;
+    void ChangeArbiterDebug(std::uint32_t command) override;
+
 private:
     void ReadMemoryConfiguration();
     void DecodeMemoryVendor(std::uint8_t code);
     void DecodeModeRegisters(std::uint32_t mr0, std::uint32_t mr2);
     bool IsType(const char* name) const;
-    std::uint32_t ReadTrainingWord(std::uint32_t index);
-    void WriteTrainingWord(std::uint32_t index, std::uint32_t value);
-    // Each phase word holds one 4-bit phase per byte.
-    void WritePhaseWords(std::initializer_list<std::uint32_t> words, std::uint32_t phase);
-    void WriteField(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field);
-    void WriteFields(std::initializer_list<std::uint32_t> registers, unsigned high, unsigned low,
-                     std::uint32_t field);
-    void LatchPadStrength();
     void SettleAfterTuning();
     void SaveSelection();
     void RestoreSelection();
@@ -249,9 +207,6 @@ private:
     bool SwitchReplayOff();
     bool SetChannelOffsets(std::uint32_t mode, const char* values);
     void SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value);
-    bool SaveFrameBuffer();
-    bool RestoreFrameBuffer();
-    bool SetScrambling(std::uint32_t* extra, std::uint32_t set, std::uint32_t clear);
     void SetDisplayActive(bool active);
     bool RunMemoryPatternTest(std::uint32_t mode, std::uint32_t passes);
 
@@ -275,7 +230,6 @@ private:
     // The configuration.
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
-    std::uint32_t GeometrySizeMb();
     bool SetChannelMap(std::vector<std::uint32_t> entries);
     FrameBufferAccess FrameBuffer();
 

@@ -96,19 +96,12 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
 }
 
 bool COrlinMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
-                                    std::uint32_t* extra)
+                                    std::uint32_t* /*extra*/)
 {
+    if (const std::optional<bool> result = RunSaveFunction(command)) {
+        return *result;
+    }
     switch (command) {
-    case 1:
-        return SaveFrameBuffer();
-    case 2:
-        return RestoreFrameBuffer();
-    case 3:
-        return SetScrambling(extra, 0x5, 0);
-    case 4:
-        return SetScrambling(extra, 0x1, 0x4);
-    case 5:
-        return SetScrambling(extra, 0, 0x1);
     case 6:
         if (value == nullptr) {
             return false;
@@ -211,20 +204,18 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
         }
         return cleared | (magnitude << low) | (sign << signBit);
     };
-    const auto markOwnOffsets = [this] {
-        WriteTrainingWord(kOffsetWord, ReadTrainingWord(kOffsetWord) | 1);
-    };
+    const auto markOwnOffsets = [this] { WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | 1); };
     switch (mode) {
     case 0:
     case 2: {
         const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
         const unsigned low = mode == 0 ? 24 : 16;
         const unsigned signBit = mode == 0 ? 10 : 2;
-        std::uint32_t updated = place(ReadTrainingWord(word), low, signBit, -1, 0xFF);
+        std::uint32_t updated = place(ReadIoDebug(word), low, signBit, -1, 0xFF);
         if (!odd) {
             updated |= 1;
         }
-        WriteTrainingWord(word, updated);
+        WriteIoDebug(word, updated);
         break;
     }
     case 1: {
@@ -275,15 +266,17 @@ bool COrlinMcControl::RestoreFrameBuffer()
     return whole;
 }
 
-// Scrambling changes only when the frame buffer's start was saved, so that it can be given back.
-bool COrlinMcControl::SetScrambling(std::uint32_t* extra, std::uint32_t set, std::uint32_t clear)
+// Scrambling: command 3 turns it on, 4 on without the address, 5 off.
+void COrlinMcControl::ChangeArbiterDebug(std::uint32_t command)
 {
-    if (!MiscFunctions(1, nullptr, extra)) {
-        return false;
-    }
-    m_pDevice->MMRegWrite32(kArbDebug, (m_pDevice->MMRegRead32(kArbDebug) & ~clear) | set);
-    MiscFunctions(2, nullptr, extra);
-    return true;
+    struct Change {
+        std::uint32_t set;
+        std::uint32_t clear;
+    };
+    static constexpr Change kChanges[] = {{0x5, 0}, {0x1, 0x4}, {0, 0x1}};
+    const Change& change = kChanges[command - 3];
+    m_pDevice->MMRegWrite32(kArbDebug,
+                            (m_pDevice->MMRegRead32(kArbDebug) & ~change.clear) | change.set);
 }
 
 void COrlinMcControl::SetDisplayHold(std::uint32_t enable)

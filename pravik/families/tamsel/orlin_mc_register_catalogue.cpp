@@ -362,7 +362,7 @@ const McRegisterEntry* COrlinMcControl::FindVisibleRow(std::uint32_t offset,
 
 std::uint32_t COrlinMcControl::ReadRow(const McRegisterEntry& row)
 {
-    return IsRegister(row) ? m_pDevice->MMRegRead32(row.offset >> 2) : ReadTrainingWord(row.offset);
+    return IsRegister(row) ? m_pDevice->MMRegRead32(row.offset >> 2) : ReadIoDebug(row.offset);
 }
 
 void COrlinMcControl::WriteRow(const McRegisterEntry& row, std::uint32_t value)
@@ -370,7 +370,7 @@ void COrlinMcControl::WriteRow(const McRegisterEntry& row, std::uint32_t value)
     if (IsRegister(row)) {
         m_pDevice->MMRegWrite32(row.offset >> 2, value);
     } else {
-        WriteTrainingWord(row.offset, value);
+        WriteIoDebug(row.offset, value);
     }
 }
 
@@ -379,7 +379,7 @@ bool COrlinMcControl::ReadReg(std::uint32_t offset, std::uint32_t* value)
 {
     const McRegisterEntry* row = FindRow(offset);
     const std::uint32_t read = row != nullptr && !IsRegister(*row)
-                                   ? ReadTrainingWord(offset)
+                                   ? ReadIoDebug(offset)
                                    : m_pDevice->MMRegRead32(offset >> 2);
     if (value != nullptr) {
         *value = read;
@@ -391,7 +391,7 @@ bool COrlinMcControl::WriteReg(std::uint32_t offset, std::uint32_t value)
 {
     const McRegisterEntry* row = FindRow(offset);
     if (row != nullptr && !IsRegister(*row)) {
-        WriteTrainingWord(offset, value);
+        WriteIoDebug(offset, value);
     } else {
         m_pDevice->MMRegWrite32(offset >> 2, value);
     }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/device/controls/mc_control_fields.h"
+#include "pravik/families/shared/mc_control_fields.h"
 
 // Registers (dword indices) and training words of the Orlin memory controller, and the field
 // arithmetic its control uses.
@@ -16,7 +16,6 @@ inline constexpr std::uint32_t kGuiStatus = 916;
 inline constexpr std::uint32_t kMcConfig = 2048;
 inline constexpr std::uint32_t kSharedChannelMap = 2049;
 inline constexpr std::uint32_t kSharedChannelRemap = 2050;
-inline constexpr std::uint32_t kAddressBase = 2057;
 inline constexpr std::uint32_t kTileSelect = 2088;
 inline constexpr std::uint32_t kDisplayHold = 2091;
 inline constexpr std::uint32_t kArbBankMap = 2519;
@@ -32,13 +31,9 @@ inline constexpr std::uint32_t kTxControlDphy0D0 = 2633;
 inline constexpr std::uint32_t kTxControlDphy1D0 = 2634;
 inline constexpr std::uint32_t kTxControlAphyD0 = 2635;
 inline constexpr std::uint32_t kRxControlDphy0D0 = 2636;
-inline constexpr std::uint32_t kRxControlDphy1D0 = 2637;
 inline constexpr std::uint32_t kDphyStrengthD0 = 2638;
 inline constexpr std::uint32_t kTxControlDphy0D1 = 2639;
 inline constexpr std::uint32_t kTxControlDphy1D1 = 2640;
-inline constexpr std::uint32_t kTxControlAphyD1 = 2641;
-inline constexpr std::uint32_t kRxControlDphy0D1 = 2642;
-inline constexpr std::uint32_t kRxControlDphy1D1 = 2643;
 inline constexpr std::uint32_t kDphyStrengthD1 = 2644;
 inline constexpr std::uint32_t kSeqFifoControl = 2647;
 inline constexpr std::uint32_t kWriteLatencyExtra = 2648;

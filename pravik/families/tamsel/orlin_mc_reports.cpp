@@ -6,8 +6,8 @@
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
-#include "pravik/device/controls/mc_help_text.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_help_text.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
@@ -17,8 +17,9 @@ using pravik::mc::Printf;
 
 namespace {
 
-// The lines after the shared head and delays.
-const char* const kHelpLines[] = {
+// The delay and driver options after the shared head and delays, the termination options after
+// the strengths, and the options after the VREF ones.
+const char* const kDriverHelpLines[] = {
     "  -mcwdlywck=<0-f>  Set WCK delay",
     "  -mcwdlywdq=<0-f>  Set TX DQ delay",
     "  -mcdrv=<p>        Set driver impedance for all but clock",
@@ -26,18 +27,14 @@ const char* const kHelpLines[] = {
     "  -mcdrvdq=<p>      Set driver impedance for data",
     "  -mcdrvclk=<p>     Set driver impedance for clock",
     "  -mcdrvqs=<p>      Set driver impedance for strobe",
-    "  -mcstr=<nnpp>     Set buffer strength or offset for all but clock",
-    "  -mcstrclk=<nnpp>  Set buffer strength or offset for clock",
-    "  -mcstrcmd=<nnpp>  Set buffer strength or offset for command and address",
-    "  -mcstrdq=<nnpp>   Set buffer strength or offset for data",
-    "  -mcstrqs=<nnpp>   Set buffer strength or offset for strobe",
-    "  -mcterm=<p>       Set termination for data and strobe",
+};
+
+const char* const kTerminationHelpLines[] = {
     "  -mctermdq=<p>     Set termination for data",
     "  -mctermqs=<p>     Set termination for strobe",
-    "  -mcac             Display memory AC timing",
-    "  -mcvrefext        Use external VREF",
-    "  -mcvrefintdq=<val,off> Use internal strobe VREF, val=50|70, off=0x0-0xf",
-    "  -mcvrefintqs=<val,off> Use internal data VREF, val=50|60|70, off=0x0-0xf",
+};
+
+const char* const kFrameBufferHelpLines[] = {
     "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
     "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
     "  -mcautocal=<val>  val=on|off",
@@ -97,7 +94,11 @@ bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
     PrintMcHelpLines(kMcCommonHelpLines);
     PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kHelpLines);
+    PrintMcHelpLines(kDriverHelpLines);
+    PrintMcHelpLines(kMcHelpStrengths);
+    PrintMcHelpLines(kTerminationHelpLines);
+    PrintMcHelpLines(kMcHelpVref);
+    PrintMcHelpLines(kFrameBufferHelpLines);
     if (showInternal != 0) {
         PrintMcHelpLines(kInternalHelpLines);
     }
@@ -409,8 +410,8 @@ void COrlinMcControl::PrintTrainingOffsets()
 {
     constexpr std::uint32_t kOddOffsetWord = 9;
     constexpr std::uint32_t kWcdrrtWord = 224;
-    const auto word1 = [this] { return ReadTrainingWord(kOffsetWord); };
-    const auto word9 = [this] { return ReadTrainingWord(kOddOffsetWord); };
+    const auto word1 = [this] { return ReadIoDebug(kOffsetWord); };
+    const auto word9 = [this] { return ReadIoDebug(kOddOffsetWord); };
     Printf("  TRAINING OFFSET:  TX DQ0=");
     std::string s = SignedHex(Bits(word1(), 31, 24), Bits(word1(), 10, 10) != 0);
     Printf("%s DQ1=", s.c_str());
@@ -426,7 +427,7 @@ void COrlinMcControl::PrintTrainingOffsets()
     } else {
         Printf("%s%02x", Sign(Bits(pads1, 1, 1) != 0), Bits(pads1, 7, 2));
     }
-    Printf("\n       WCDRRT=0x%x;  RX DQ0=", Bits(ReadTrainingWord(kWcdrrtWord), 2, 0));
+    Printf("\n       WCDRRT=0x%x;  RX DQ0=", Bits(ReadIoDebug(kWcdrrtWord), 2, 0));
     s = SignedHex(Bits(word1(), 23, 16), Bits(word1(), 2, 2) != 0);
     Printf("%s DQ1=", s.c_str());
     if (Bits(word1(), 0, 0) != 0) {
@@ -446,7 +447,7 @@ void COrlinMcControl::PrintTrainingOffsets()
 void COrlinMcControl::PrintDelays(bool offsetsOnly)
 {
     constexpr std::uint32_t kReadModeWord = 233;
-    const auto low = [this](std::uint32_t word) { return Bits(ReadTrainingWord(word), 7, 0); };
+    const auto low = [this](std::uint32_t word) { return Bits(ReadIoDebug(word), 7, 0); };
     Printf("\n  WRITE DLY:   ");
     if (offsetsOnly) {
         const auto gray = [&](std::uint32_t word) {
@@ -469,10 +470,10 @@ void COrlinMcControl::PrintDelays(bool offsetsOnly)
     }
     Printf("   0x%02x      0x%02x      0x%02x", low(299), low(300), low(303));
     Printf("\n  READ  DLY:   0x%02x      ", low(256));
-    switch (Bits(ReadTrainingWord(kReadModeWord), 5, 4)) {
+    switch (Bits(ReadIoDebug(kReadModeWord), 5, 4)) {
     case 0:
         Printf("0x%01x/0x%01x", Bits(m_pDevice->MMRegRead32(kRxControlDphy0D0), 23, 20),
-               Bits(ReadTrainingWord(265), 3, 0));
+               Bits(ReadIoDebug(265), 3, 0));
         break;
     case 1:
         Printf("0x%02x", low(265));
@@ -537,7 +538,7 @@ void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
     PrintSettingText(0, 0, 5);
     if (gddr5) {
         const std::uint32_t k = Bits(m2, 25, 24);
-        const std::uint32_t h = Bits(ReadTrainingWord(11), 1, 1) + 1;
+        const std::uint32_t h = Bits(ReadIoDebug(11), 1, 1) + 1;
         if (k == 0) {
             Printf("OFF       ");
         } else if (k == 3) {

@@ -164,9 +164,9 @@ void COrlinMcControl::SelectReportMcd(std::uint32_t mcd)
 
 COrlinMcControl::ChannelOffsets COrlinMcControl::ReadChannelOffsets()
 {
-    const std::uint32_t even = ReadTrainingWord(kOffsetWord);
+    const std::uint32_t even = ReadIoDebug(kOffsetWord);
     const bool ownOdd = Bits(even, 0, 0) != 0;
-    const std::uint32_t odd = ownOdd ? ReadTrainingWord(kOddOffsetWord) : even;
+    const std::uint32_t odd = ownOdd ? ReadIoDebug(kOddOffsetWord) : even;
     const std::uint32_t pads1 = m_pDevice->MMRegRead32(kPadControlD1);
     const std::uint32_t pads0 = m_pDevice->MMRegRead32(kPadControlD0);
     ChannelOffsets offsets;
@@ -335,8 +335,8 @@ bool COrlinMcControl::LogFrameRegisters()
     }
     row("TRAINING FLAG            ",
         [&] { return Bits(m_pDevice->MMRegRead32(kSeqMisc0), 23, 16); });
-    row("WCK_D0 training          ", [&] { return ReadTrainingWord(kWckTxPhaseD0); });
-    row("WCK_D1 training          ", [&] { return ReadTrainingWord(kWckTxPhaseD1); });
+    row("WCK_D0 training          ", [&] { return ReadIoDebug(kWckTxPhaseD0); });
+    row("WCK_D1 training          ", [&] { return ReadIoDebug(kWckTxPhaseD1); });
     RestoreSelection();
     return WriteLog("mcframe.log", text);
 }
@@ -349,8 +349,7 @@ bool COrlinMcControl::LogPhaseRegisters()
         SelectReportMcd(m);
         Appendf(text, "=========================PHASE = MCD%u\n", m);
         for (const WordLine& line : kPhaseLines) {
-            AppendWordLine(text, line,
-                           [this](std::uint32_t word) { return ReadTrainingWord(word); });
+            AppendWordLine(text, line, [this](std::uint32_t word) { return ReadIoDebug(word); });
         }
     }
     RestoreSelection();
@@ -365,8 +364,7 @@ bool COrlinMcControl::LogTrainingRegisters()
         SelectReportMcd(m);
         Appendf(text, "=========================TRAIN MISC = MCD%u\n", m);
         for (const WordLine& line : kTrainingWordLines) {
-            AppendWordLine(text, line,
-                           [this](std::uint32_t word) { return ReadTrainingWord(word); });
+            AppendWordLine(text, line, [this](std::uint32_t word) { return ReadIoDebug(word); });
         }
         for (const WordLine& line : kTrainingRegisterLines) {
             AppendWordLine(text, line,
@@ -374,7 +372,7 @@ bool COrlinMcControl::LogTrainingRegisters()
         }
     }
     RestoreSelection();
-    const std::uint32_t id = ReadTrainingWord(kMicrocodeWord);
+    const std::uint32_t id = ReadIoDebug(kMicrocodeWord);
     text += "================ Ucode ID =========\n";
     Appendf(text, "Family ID        =        0x%x\n", (id >> 12) & 0xFF0);
     Appendf(text, "Major revision ID=         %0.2f\n",

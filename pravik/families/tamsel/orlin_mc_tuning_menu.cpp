@@ -241,7 +241,7 @@ bool COrlinMcControl::LogDRAMTemperature()
     MiscFunctions(1, nullptr, nullptr);
     Gddr5Functions(1, nullptr, nullptr);
     MiscFunctions(2, nullptr, nullptr);
-    const bool two = Bits(ReadTrainingWord(kDualTemperatureWord), 1, 1) != 0;
+    const bool two = Bits(ReadIoDebug(kDualTemperatureWord), 1, 1) != 0;
     SaveSelection();
     std::string text = "Channel      DRAM temp ('C)\n";
     WriteField(kMcDisplayClient, 0, 0, 0);

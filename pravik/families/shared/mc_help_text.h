@@ -3,7 +3,30 @@
 #include <cstdio>
 #include <span>
 
-#include "pravik/device/controls/mc_control_fields.h"
+namespace pravik::mc {
+
+// The first lines of the families' help texts: the heading and the configuration, register,
+// clock and size options.
+inline constexpr const char* kMcCommonHelpLines[] = {
+    "MC Functions",
+    " ",
+    "<options>:",
+    "  -mccfg            Display memory configuration information",
+    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
+    "  -mccolbit=<val>   Set column configuration to <val>",
+    "  -mcrowbit=<val>   Set row configuration to <val>",
+    "  -mcrank=<val>     Set rank configuration to <val>",
+    "  -mcbank=<val>     Set bank configuration to <val>",
+    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
+    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
+    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
+    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
+    "  -mcsetting        Display MC settings",
+    "  -mcclksync        Sync MC clock",
+    "  -mcadllrst        Reset ASIC DLL",
+};
+
+}  // namespace pravik::mc
 
 // The read and write delay options the GDDR memory controllers' help texts share after the
 // common lines of every family's tool (kMcCommonHelpLines).
@@ -19,6 +42,24 @@ inline constexpr const char* kMcHelpDelays[] = {
     "  -mcwdlycmd=<0-f>  Set write delay for command",
     "  -mcwdlydq=<0-f>   Set write delay for data",
     "  -mcwdlyqs=<0-f>   Set write delay for strobe",
+};
+
+// The strength and termination options of the GDDR memory controllers with a data PHY.
+inline constexpr const char* kMcHelpStrengths[] = {
+    "  -mcstr=<nnpp>     Set buffer strength or offset for all but clock",
+    "  -mcstrclk=<nnpp>  Set buffer strength or offset for clock",
+    "  -mcstrcmd=<nnpp>  Set buffer strength or offset for command and address",
+    "  -mcstrdq=<nnpp>   Set buffer strength or offset for data",
+    "  -mcstrqs=<nnpp>   Set buffer strength or offset for strobe",
+    "  -mcterm=<p>       Set termination for data and strobe",
+};
+
+// Their AC timing and VREF options.
+inline constexpr const char* kMcHelpVref[] = {
+    "  -mcac             Display memory AC timing",
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefintdq=<val,off> Use internal strobe VREF, val=50|70, off=0x0-0xf",
+    "  -mcvrefintqs=<val,off> Use internal data VREF, val=50|60|70, off=0x0-0xf",
 };
 
 // The size, delay, calibration and pad options the DDR memory controllers' help texts share.

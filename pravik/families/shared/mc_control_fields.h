@@ -108,25 +108,4 @@ inline void Printf(const char* format, ...)
     va_end(arguments);
 }
 
-// The first lines of the families' help texts: the heading and the configuration, register,
-// clock and size options.
-inline constexpr const char* kMcCommonHelpLines[] = {
-    "MC Functions",
-    " ",
-    "<options>:",
-    "  -mccfg            Display memory configuration information",
-    "  -mcchannel=<ch>   Set memory channel configuration to <ch>",
-    "  -mccolbit=<val>   Set column configuration to <val>",
-    "  -mcrowbit=<val>   Set row configuration to <val>",
-    "  -mcrank=<val>     Set rank configuration to <val>",
-    "  -mcbank=<val>     Set bank configuration to <val>",
-    "  -mcreg=<off,val>  Write a value 'val' to register at offset 'off'",
-    "  -mcregb=<off,val> Broadcast 'val' to register group at offset 'off'",
-    "  -mcregdump=fn     Dump MC registers to a file 'fn' or to the display",
-    "  -mcregload=<fn>   Load MC registers from a file 'fn'",
-    "  -mcsetting        Display MC settings",
-    "  -mcclksync        Sync MC clock",
-    "  -mcadllrst        Reset ASIC DLL",
-};
-
 }  // namespace pravik::mc

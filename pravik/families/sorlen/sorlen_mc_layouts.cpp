@@ -1,0 +1,87 @@
+// The pad layouts of the Sorlen family's memory controllers: the Jostra and Ilvar PHYs and the
+// Hemro and Gorlo pad registers.
+#include "pravik/families/shared/mc_pad_layout.h"
+#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/sorlen/sorlen_mc_registers.h"
+
+namespace sorlen_mc {
+
+namespace {
+
+// The clock phase goes to the low half only; the data value also to the WCK and EDC words, the
+// strobe value to the DBI words. Strength bytes above the second are not checked, nor are the
+// calibration values, which need data or strobe.
+constexpr std::uint32_t kDataTxWords[] = {kIoWckTxPhaseD0, kIoWckTxPhaseD0 + kIoD1, kIoEdcTxPhaseD0,
+                                          kIoEdcTxPhaseD0 + kIoD1};
+constexpr std::uint32_t kStrobeTxWords[] = {kIoDbiTxPhaseD0, kIoDbiTxPhaseD0 + kIoD1};
+constexpr std::uint32_t kCalibrationAllowed[] = {0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF};
+constexpr std::uint32_t kJostraImpedance[] = {kImpedanceControl};
+constexpr std::uint32_t kIlvarImpedance[] = {kImpedanceControl, kImpedanceControl1};
+constexpr std::uint32_t kVrefTransmit[] = {kTxDphy0D0, kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
+
+constexpr McPhyVariant kJostraPhy = {
+    .edcRxPhase = kIoEdcRxPhaseD0,
+    .clockTxSpread = 0x101,
+    .dataTxWords = kDataTxWords,
+    .strobeTxWords = kStrobeTxWords,
+    .writeClockDelays = false,
+    .strengthAllowed = 0xFFFF3F3F,
+    .calibrationAllowed = kCalibrationAllowed,
+    .impedance = kJostraImpedance,
+    .vrefTransmit = kVrefTransmit,
+};
+
+// The Ilvar PHY adds the write clock delays and the second impedance-control register.
+constexpr McPhyVariant IlvarPhy()
+{
+    McPhyVariant variant = kJostraPhy;
+    variant.writeClockDelays = true;
+    variant.impedance = kIlvarImpedance;
+    return variant;
+}
+
+// The memory size in bits 31:20, one of these; the Jostra and Ilvar parts have 16-bit channels
+// and tell DDR3 from GDDR3 by MC_SEQ_MISC0 bit 27, the Hemro and Gorlo parts neither.
+constexpr std::uint32_t kSizesMb[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
+constexpr McMemorySize kMemorySizeMb = {kMemorySize, 20, kSizesMb};
+
+constexpr std::uint32_t kNextCopy[] = {1};
+
+constexpr McPadRegisters kBelgoPads = {
+    .sequencer = {0xA46, 0xA4E, 0xA48, 0xA4A, 0xA4C},
+    .io = {0xA5A, 0xA62, 0xA5C, 0xA5E, 0xA60},
+    .readAdjust = {0xA52, 0xA54, 0xA56},
+    .writeControl = 0xA58,
+    .writeData = 0xA64,
+    .writeStrobe = 0xA66,
+    .sequencerCopies = kNextCopy,
+    .ioCopies = kNextCopy,
+    .impedance = kImpedanceControl,
+    .strobeFirst = false,
+    .strengthInOneWrite = false,
+};
+
+}  // namespace
+
+const McLayout& JostraLayout()
+{
+    static const CMcPhyLayout layout(
+        kJostraPhy, pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kSeqMisc0, 0, 27}));
+    return layout.Layout();
+}
+
+const McLayout& FennicLayout()
+{
+    static const CMcPhyLayout layout(
+        IlvarPhy(), pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kSeqMisc0, 0, 27}));
+    return layout.Layout();
+}
+
+const McLayout& BelgoLayout()
+{
+    static const CMcPadLayout layout(
+        kBelgoPads, pravik::mc::ArbConfiguration(false, kMemorySizeMb, {kSeqMisc0}));
+    return layout.Layout();
+}
+
+}  // namespace sorlen_mc
