@@ -45,7 +45,7 @@ CMekkoGraphicsDevice& Device()
 
 sim::MekkoRegisterBlock& Registers()
 {
-    return *sim::FindMekkoRegisters(*sim::ActiveMachine(), kRavoRegisterBar);
+    return *sim::FindModel<sim::MekkoRegisterBlock>(*sim::ActiveMachine(), kRavoRegisterBar);
 }
 
 TEST(MekkoDevice, DeviceDetectionBuildsItWithItsThreeControls)

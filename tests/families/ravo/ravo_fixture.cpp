@@ -121,7 +121,7 @@ CRavoGraphicsDevice& RavoDevice()
 sim::RavoRegisterBlock& RavoRegisters()
 {
     sim::RavoRegisterBlock* block =
-        sim::FindRavoRegisters(*sim::ActiveMachine(), kRavoRegisterBar);
+        sim::FindModel<sim::RavoRegisterBlock>(*sim::ActiveMachine(), kRavoRegisterBar);
     if (block == nullptr) {
         throw std::logic_error("no Ravo register block");
     }

@@ -26,7 +26,7 @@ CSorlenGraphicsDevice& SorlenDevice()
 sim::SorlenRegisterBlock& SorlenRegisters()
 {
     sim::SorlenRegisterBlock* block =
-        sim::FindSorlenRegisters(*sim::ActiveMachine(), kTamselRegisterBar);
+        sim::FindModel<sim::SorlenRegisterBlock>(*sim::ActiveMachine(), kTamselRegisterBar);
     if (block == nullptr) {
         throw std::logic_error("no Sorlen register block");
     }

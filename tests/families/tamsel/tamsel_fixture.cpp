@@ -133,7 +133,7 @@ CTamselGraphicsDevice& TamselDevice()
 sim::TamselRegisterBlock& TamselRegisters()
 {
     sim::TamselRegisterBlock* block =
-        sim::FindTamselRegisters(*sim::ActiveMachine(), kTamselRegisterBar);
+        sim::FindModel<sim::TamselRegisterBlock>(*sim::ActiveMachine(), kTamselRegisterBar);
     if (block == nullptr) {
         throw std::logic_error("no Tamsel register block");
     }
