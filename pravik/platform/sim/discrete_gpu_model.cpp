@@ -1,6 +1,5 @@
 #include "pravik/platform/sim/discrete_gpu_model.h"
 
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>

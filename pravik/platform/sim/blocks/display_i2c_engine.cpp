@@ -18,13 +18,20 @@ constexpr unsigned kCountShift = 16;
 constexpr unsigned kLineShift = 8;
 constexpr std::uint32_t kLineMask = 0x7;
 constexpr std::uint32_t kPinSelectMask = 0x7F7F;
-// Pin pairs of the lines; line 7 has none.
+// Pin pairs of the lines, first pin << 8 | second pin; line 7 has none.
 const std::map<std::uint32_t, std::uint32_t> kLineOfPins = {
     {0x0001, 1}, {0x0203, 2}, {0x0405, 3}, {0x4142, 4},
     {0x4849, 5}, {0x4A4B, 6}, {0x2829, 8}, {0x4C4D, 9},
 };
 // A register read over the bus takes about a microsecond.
 constexpr std::uint64_t kStatusReadTicks = VirtualClock::kFrequency / 1'000'000;
+
+// The line code whose pin pair a pin select holds, 0 for none.
+std::uint32_t LineOfPinSelect(std::uint32_t pinSelect)
+{
+    const auto found = kLineOfPins.find(pinSelect & kPinSelectMask);
+    return found == kLineOfPins.end() ? 0 : found->second;
+}
 
 }  // namespace
 
@@ -35,12 +42,6 @@ DisplayI2CEngine::DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine
     Claim(layout.control * 4);
     Claim(layout.status * 4);
     Claim(layout.fifo * 4);
-}
-
-std::uint32_t DisplayI2CEngine::LineOfPinSelect(std::uint32_t pinSelect)
-{
-    const auto found = kLineOfPins.find(pinSelect & kPinSelectMask);
-    return found == kLineOfPins.end() ? 0 : found->second;
 }
 
 std::uint32_t DisplayI2CEngine::SelectedLine() const

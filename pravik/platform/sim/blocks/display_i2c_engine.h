@@ -46,9 +46,6 @@ public:
     // A time-out on the line also reports done.
     void SetTimeoutWithDone(bool on) { m_timeoutWithDone = on; }
 
-    // The line code whose pin pair (first pin << 8 | second pin) a pin select holds, 0 for none.
-    static std::uint32_t LineOfPinSelect(std::uint32_t pinSelect);
-
 private:
     struct Shape {
         std::uint32_t code;
