@@ -29,7 +29,7 @@ class Trace;
 // that serves its offset, an overlay before the others, and the registers no block serves read
 // back what was written. A family's model is its constructor, which adds its blocks; they take
 // their parameters from Params(). When it starts, the model refuses a parameter nothing took
-// and two blocks that claim one offset, unless one of them is an overlay; a block added later
+// and two blocks that claim one offset, unless just one of them is an overlay; a block added later
 // (by a test) is refused the same way.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),

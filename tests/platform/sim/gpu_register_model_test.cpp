@@ -125,7 +125,7 @@ TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
 }
 
 // Two blocks that claim one offset: the model refuses them, when it starts or as the second is
-// added after, unless one of them is an overlay, which answers whatever the order.
+// added after, unless just one of them is an overlay, which answers whatever the order.
 TEST(GpuRegisterModel, BlocksThatClaimOneOffsetAreRefusedUnlessOneIsAnOverlay)
 {
     struct Case {

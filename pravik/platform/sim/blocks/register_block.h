@@ -11,7 +11,7 @@ namespace pravik::sim {
 // GPU's register space. A block claims the offsets it serves when it is built; the GPU model
 // sends a dword access to the block that serves its offset, whichever path it came by (the BAR
 // directly or an index/data pair), and writes the trace line itself. The model refuses two
-// blocks that claim one offset unless one of them is an overlay: a block asked before the
+// blocks that claim one offset unless just one of them is an overlay: a block asked before the
 // others, which may serve more than it claims (a chip that is off answers for every register).
 class RegisterBlock {
 public:
