@@ -65,6 +65,11 @@ const std::set<std::string> kSimulatedMachineSelectors = {"pravik/platform/backe
 
 const std::set<std::string> kSystemHeadersOfThePlatform = {"unistd.h", "fcntl.h", "dlfcn.h"};
 
+// The folders of the simulated machine that hold no family's model: its core parts and the
+// blocks the family models share. Every other folder is a family's simulated GPU.
+const std::set<std::string> kSimulatedMachineCore = {"acpi",      "blocks", "display", "i2c",
+                                                     "low_level", "smbus",  "spi",     "vbios"};
+
 struct Include {
     std::string header;
     bool quoted = false;
@@ -204,6 +209,33 @@ std::optional<std::string> SimulatedMachineProblem(const std::string& path,
     return "only the platform's back-end selection names the simulated machine";
 }
 
+// The family folder of the simulated machine a path lies in ("tamsel"), if any.
+std::optional<std::string> SimulatedFamilyOf(const std::string& path)
+{
+    const std::string sim = "pravik/platform/sim/";
+    const std::size_t slash = path.find('/', sim.size());
+    if (!StartsWith(path, sim) || slash == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string folder = path.substr(sim.size(), slash - sim.size());
+    return kSimulatedMachineCore.count(folder) != 0 ? std::nullopt
+                                                    : std::optional<std::string>(folder);
+}
+
+// A family's simulated GPU is built from the sim core and the shared blocks; nothing else in
+// the simulated machine includes it.
+std::optional<std::string> SimulatedFamilyProblem(const std::string& path,
+                                                  const std::string& header)
+{
+    const std::optional<std::string> included = SimulatedFamilyOf(header);
+    const std::optional<std::string> including = SimulatedFamilyOf(path);
+    if (!included || !StartsWith(path, "pravik/platform/sim/") || including == included) {
+        return std::nullopt;
+    }
+    return including ? "a simulated family model includes only the sim core and the blocks"
+                     : "the sim core and the blocks include no simulated family model";
+}
+
 bool IsSystemHeaderOfThePlatform(const std::string& header)
 {
     return kSystemHeadersOfThePlatform.count(header) != 0 || StartsWith(header, "sys/");
@@ -258,6 +290,7 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
             note(source, include, LayeringProblem(source.path, include.header));
             note(source, include, FamilyOrderProblem(source.path, include.header));
             note(source, include, SimulatedMachineProblem(source.path, include.header));
+            note(source, include, SimulatedFamilyProblem(source.path, include.header));
             note(source, include, CLibraryProblem(source.path, include));
             note(source, include, ProgramProblem(source.path, include.header));
         }
@@ -340,6 +373,40 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
             "pravik/powerstate/ includes its own directory and its host header only",
             "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not "
             "include each other (regdb, board)"));
+}
+
+// The simulated machine's rule on a planted tree: a family model reaches another only by way of
+// the blocks.
+TEST(Structure, PlantedSimulatedFamilyIncludesAreNamed)
+{
+    const fs::path root = fs::current_path() / "planted_sim";
+    const auto plant = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    plant("pravik/platform/sim/sorlen/bad.cpp",
+          "#include \"pravik/platform/sim/sorlen/sorlen_register_block.h\"\n"
+          "#include \"pravik/platform/sim/blocks/mailbox.h\"\n"
+          "#include \"pravik/platform/sim/machine.h\"\n"
+          "#include \"pravik/platform/sim/tamsel/tamsel_register_block.h\"\n");
+    plant("pravik/platform/sim/blocks/bad.cpp",
+          "#include \"pravik/platform/sim/i2c/i2c_bus.h\"\n"
+          "#include \"pravik/platform/sim/ravo/ravo_register_block.h\"\n");
+    plant("pravik/platform/sim/bad.cpp",
+          "#include \"pravik/platform/sim/mekko/mekko_register_block.h\"\n");
+
+    EXPECT_THAT(
+        Problems(ReadSources(root, {"pravik"})),
+        testing::UnorderedElementsAre(
+            "pravik/platform/sim/sorlen/bad.cpp:4 includes "
+            "pravik/platform/sim/tamsel/tamsel_register_block.h: a simulated family model "
+            "includes only the sim core and the blocks",
+            "pravik/platform/sim/blocks/bad.cpp:2 includes "
+            "pravik/platform/sim/ravo/ravo_register_block.h: the sim core and the blocks include "
+            "no simulated family model",
+            "pravik/platform/sim/bad.cpp:1 includes "
+            "pravik/platform/sim/mekko/mekko_register_block.h: "
+            "the sim core and the blocks include no simulated family model"));
 }
 
 }  // namespace

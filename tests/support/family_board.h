@@ -16,18 +16,6 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/sim_machine.h"
 
-namespace pravik::sim {
-
-// The model of type T of the memory range (a BAR) that holds the address, or null.
-template <typename T>
-T* FindModel(Machine& machine, std::uint64_t address)
-{
-    Region* region = machine.Memory().Find(address, 4);
-    return region == nullptr ? nullptr : dynamic_cast<T*>(region->model.get());
-}
-
-}  // namespace pravik::sim
-
 // Simulated boards with one GPU of a family at 1:0.0 behind a root port: its register BAR
 // served by the family's register model, its expansion ROM holding a built video BIOS image.
 // The sim trace and TOOL.LOG are read with the helpers of sim_machine.h.

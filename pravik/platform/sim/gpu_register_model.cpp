@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/i2c/bit_banged_i2c.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
@@ -22,13 +21,14 @@ constexpr std::uint64_t kRegisterSpaceSize = std::uint64_t{1} << 32;
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint64_t kNanosecondsPerTick = 1'000'000'000 / VirtualClock::kFrequency;
 
-std::unique_ptr<RegisterFileModel> MakeRegisterSpace(const ModelSetup& setup)
+std::unique_ptr<RegisterFileModel> MakeRegisterSpace(const ModelSetup& setup, ModelParams& params)
 {
-    nlohmann::json params = nlohmann::json::object();
-    if (setup.params.contains("dwords")) {
-        params["dwords"] = setup.params["dwords"];
+    nlohmann::json own = nlohmann::json::object();
+    if (const nlohmann::json* dwords = params.Take("dwords")) {
+        own["dwords"] = *dwords;
     }
-    return std::make_unique<RegisterFileModel>(ModelSetup{setup.machine, params, kRegisterSpaceSize, setup.where});
+    return std::make_unique<RegisterFileModel>(
+        ModelSetup{setup.machine, own, kRegisterSpaceSize, setup.where});
 }
 
 std::uint64_t AllOnes(unsigned width)
@@ -60,15 +60,55 @@ GpioPads::Layout PadsLayout(const nlohmann::json& description, const std::string
 }  // namespace
 
 GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
-    : name(setup.where), trace(setup.machine.GetTrace())
+    : name(setup.where),
+      trace(setup.machine.GetTrace()),
+      m_params(std::in_place, setup.params, setup.where + ".params")
 {
-    const std::string where = setup.where + ".params";
-    CheckObject(setup.params, where, {"dwords", "memory_decode", "i2c", "gpio"});
-    registers = MakeRegisterSpace(setup);
-    memoryDecode = BoolOr(setup.params, "memory_decode", where, true);
-    lines = std::make_unique<DisplayI2CLines>(setup.machine, name, ObjectOr(setup.params, "i2c", where), where + ".i2c");
-    if (setup.params.contains("gpio")) {
-        AddGpioPads(setup.machine, setup.params["gpio"], where + ".gpio");
+    ModelParams& params = Params();
+    registers = MakeRegisterSpace(setup, params);
+    memoryDecode = params.Bool("memory_decode", true);
+    lines = std::make_unique<DisplayI2CLines>(setup.machine, name, params.Object("i2c"),
+                                              params.Field("i2c"));
+    if (const nlohmann::json* description = params.Take("gpio")) {
+        AddGpioPads(setup.machine, *description, params.Field("gpio"));
+    }
+}
+
+void GpuRegisterModel::Start()
+{
+    Params().RefuseUntaken();
+    m_params.reset();
+    for (const Blocks* kind : {&m_overlays, &blocks}) {
+        for (std::size_t i = 1; i < kind->size(); ++i) {
+            RefuseSharedOffsets(*kind, i, *(*kind)[i]);
+        }
+    }
+    m_started = true;
+}
+
+void GpuRegisterModel::Adopt(std::unique_ptr<RegisterBlock> block, Blocks& kind)
+{
+    if (m_started) {
+        RefuseSharedOffsets(kind, kind.size(), *block);
+    }
+    kind.push_back(std::move(block));
+}
+
+void GpuRegisterModel::RefuseSharedOffsets(const Blocks& kind, std::size_t count,
+                                           const RegisterBlock& block) const
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const std::optional<std::uint32_t> shared = kind[i]->SharedOffset(block)) {
+            throw MachineError(name + ": " +
+                               platform::TraceText()
+                                   .Word(kind[i]->Name())
+                                   .Word("and")
+                                   .Word(block.Name())
+                                   .Word("both serve")
+                                   .Hex("offset", *shared)
+                                   .Dec("dword", *shared / 4)
+                                   .Text());
+        }
     }
 }
 
@@ -114,7 +154,8 @@ void GpuRegisterModel::Write(std::uint64_t offset, unsigned width, std::uint64_t
         return;
     }
     if (IsDwordAccess(offset, width)) {
-        WriteRegister(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value), "direct");
+        WriteRegister(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value),
+                      "direct");
         return;
     }
     registers->Write(offset, width, value);
@@ -145,9 +186,11 @@ RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset) const
     if (offset % 4 != 0) {
         return nullptr;
     }
-    for (const auto& block : blocks) {
-        if (block->Serves(offset)) {
-            return block.get();
+    for (const Blocks* kind : {&m_overlays, &blocks}) {
+        for (const auto& block : *kind) {
+            if (block->Serves(offset)) {
+                return block.get();
+            }
         }
     }
     return nullptr;
@@ -163,17 +206,24 @@ void GpuRegisterModel::Poke(std::uint32_t offset, std::uint32_t value)
     registers->Write(offset, 4, value);
 }
 
-void GpuRegisterModel::Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value)
+void GpuRegisterModel::Note(const char* access, const char* path, std::uint32_t offset,
+                            std::uint32_t value)
 {
     if (trace.Enabled()) {
-        trace.Append(platform::TraceText().Word("gpu").Word(name).Word(access).Word(path).Hex("offset", offset).Hex("value", value).Text());
+        trace.Append(platform::TraceText()
+                         .Word("gpu")
+                         .Word(name)
+                         .Word(access)
+                         .Word(path)
+                         .Hex("offset", offset)
+                         .Hex("value", value)
+                         .Text());
     }
 }
 
 GpuRegisterModel* FindGpuRegisters(Machine& machine, std::uint64_t address)
 {
-    Region* region = machine.Memory().Find(address, 4);
-    return region == nullptr ? nullptr : dynamic_cast<GpuRegisterModel*>(region->model.get());
+    return FindModel<GpuRegisterModel>(machine, address);
 }
 
 }  // namespace pravik::sim

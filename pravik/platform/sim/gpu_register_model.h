@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/model.h"
+#include "pravik/platform/sim/model_params.h"
 #include "pravik/platform/sim/register_file_model.h"
 #include "pravik/platform/sim/register_space.h"
 
@@ -23,9 +25,12 @@ class Trace;
 // Every register access leaves a trace line that names its path: "direct" through the BAR,
 // "mm_pair" through the BAR's pair, or the path of another pair ("io_pair").
 //
-// A simulated GPU is a list of register blocks: a dword access on any path goes to the first
-// block that serves its offset, and the registers no block serves read back what was written.
-// A family's model is its constructor, which adds its blocks.
+// A simulated GPU is a set of register blocks: a dword access on any path goes to the block
+// that serves its offset, an overlay before the others, and the registers no block serves read
+// back what was written. A family's model is its constructor, which adds its blocks; they take
+// their parameters from Params(). When it starts, the model refuses a parameter nothing took
+// and two blocks that claim one offset, unless just one of them is an overlay; a block added later
+// (by a test) is refused the same way.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
@@ -44,20 +49,29 @@ public:
     std::uint32_t ReadRegister(std::uint32_t offset, const char* path) final;
     void WriteRegister(std::uint32_t offset, std::uint32_t value, const char* path) final;
 
-    // Adds a block behind the ones added before.
     template <typename Block, typename... Arguments>
     Block& AddBlock(Arguments&&... arguments)
     {
-        auto block = std::make_unique<Block>(std::forward<Arguments>(arguments)...);
-        Block& added = *block;
-        blocks.push_back(std::move(block));
-        return added;
+        return Add<Block>(false, std::forward<Arguments>(arguments)...);
     }
+    // A block asked before the others, which may serve their offsets.
+    template <typename Block, typename... Arguments>
+    Block& AddOverlay(Arguments&&... arguments)
+    {
+        return Add<Block>(true, std::forward<Arguments>(arguments)...);
+    }
+
+    // The parameters, while the model is built.
+    ModelParams& Params() { return m_params.value(); }
+    void Start() override;
 
     // The plain registers, without a trace line and without the blocks: for tests, and for
     // blocks that keep registers there.
     std::uint32_t Peek(std::uint32_t offset) final;
     void Poke(std::uint32_t offset, std::uint32_t value) final;
+    // The same by dword index.
+    std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
+    void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
 
     void SetMemoryDecode(bool on) { memoryDecode = on; }
     DisplayI2CLines& I2C() { return *lines; }
@@ -65,6 +79,20 @@ public:
     GpioPads* Gpio() { return gpio; }
 
 private:
+    using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
+
+    template <typename Block, typename... Arguments>
+    Block& Add(bool overlay, Arguments&&... arguments)
+    {
+        auto block = std::make_unique<Block>(std::forward<Arguments>(arguments)...);
+        Block& added = *block;
+        Adopt(std::move(block), overlay ? m_overlays : blocks);
+        return added;
+    }
+    void Adopt(std::unique_ptr<RegisterBlock> block, Blocks& kind);
+    // Throws MachineError when the block claims an offset one of the first count of kind claims.
+    void RefuseSharedOffsets(const Blocks& kind, std::size_t count,
+                             const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
     RegisterBlock* BlockFor(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
@@ -73,9 +101,12 @@ private:
     Trace& trace;
     std::unique_ptr<RegisterFileModel> registers;
     std::unique_ptr<DisplayI2CLines> lines;
-    std::vector<std::unique_ptr<RegisterBlock>> blocks;
+    Blocks blocks;
     bool memoryDecode = true;
     GpioPads* gpio = nullptr;
+    Blocks m_overlays;
+    std::optional<ModelParams> m_params;
+    bool m_started = false;
 };
 
 // The GPU register model of the BAR that holds the address, or null.

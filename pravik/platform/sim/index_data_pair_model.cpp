@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
@@ -32,7 +31,8 @@ IndexDataPairModel::Params IndexDataPairModel::ParamsOf(const ModelSetup& setup)
     Params params;
     params.target = NumberAt(setup.params["target"], where + ".target", kU64);
     const std::uint64_t last = std::min(setup.size - 4, kLastDword);
-    params.layout.index = static_cast<std::uint32_t>(NumberOr(setup.params, "index", where, last, 0));
+    params.layout.index =
+        static_cast<std::uint32_t>(NumberOr(setup.params, "index", where, last, 0));
     params.layout.data = static_cast<std::uint32_t>(NumberOr(setup.params, "data", where, last, 4));
     params.path = TextOr(setup.params, "path", where, "io_pair");
     params.mirror = BoolOr(setup.params, "mirror", where, false);
@@ -42,7 +42,8 @@ IndexDataPairModel::Params IndexDataPairModel::ParamsOf(const ModelSetup& setup)
     return params;
 }
 
-IndexDataPairModel::TargetSpace::TargetSpace(Machine& owner, std::uint64_t target, std::string pathName)
+IndexDataPairModel::TargetSpace::TargetSpace(Machine& owner, std::uint64_t target,
+                                             std::string pathName)
     : machine(owner), address(target), path(std::move(pathName))
 {
 }
@@ -50,8 +51,7 @@ IndexDataPairModel::TargetSpace::TargetSpace(Machine& owner, std::uint64_t targe
 RegisterSpace* IndexDataPairModel::TargetSpace::Target()
 {
     if (space == nullptr) {
-        Region* region = machine.Memory().Find(address, 4);
-        space = region == nullptr ? nullptr : dynamic_cast<RegisterSpace*>(region->model.get());
+        space = FindModel<RegisterSpace>(machine, address);
     }
     return space;
 }
@@ -69,7 +69,10 @@ void IndexDataPairModel::TargetSpace::Write(std::uint32_t offset, std::uint32_t 
     }
 }
 
-IndexDataPairModel::IndexDataPairModel(const ModelSetup& setup) : IndexDataPairModel(setup.machine, ParamsOf(setup)) {}
+IndexDataPairModel::IndexDataPairModel(const ModelSetup& setup)
+    : IndexDataPairModel(setup.machine, ParamsOf(setup))
+{
+}
 
 IndexDataPairModel::IndexDataPairModel(Machine& machine, const Params& params)
     : target(machine, params.target, params.path), pair(params.layout), mirror(params.mirror)

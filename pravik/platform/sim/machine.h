@@ -88,4 +88,12 @@ private:
     std::recursive_mutex m_lock;
 };
 
+// The model of type T of the memory range (a BAR) that holds the address, or null.
+template <typename T>
+T* FindModel(Machine& machine, std::uint64_t address)
+{
+    Region* region = machine.Memory().Find(address, 4);
+    return region == nullptr ? nullptr : dynamic_cast<T*>(region->model.get());
+}
+
 }  // namespace pravik::sim

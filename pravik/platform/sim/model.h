@@ -20,6 +20,9 @@ public:
     // Bulk access; by default one byte access after the other.
     virtual void ReadBytes(std::uint64_t offset, std::span<std::uint8_t> out);
     virtual void WriteBytes(std::uint64_t offset, std::span<const std::uint8_t> in);
+    // Once the machine has built the model, before anything reaches it: the last checks of its
+    // setup, which throw MachineError.
+    virtual void Start() {}
 };
 
 // What a model is built from: the machine it lives in, its parameters from the machine file and

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/address_space.h"
+#include "pravik/platform/sim/blocks/constant_register.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/machine.h"
@@ -52,7 +54,10 @@ TEST(GpuRegisterModel, MemoryDecodeOffLeavesOnlyTheIOPair)
 // accesses so far, a write is recorded.
 class CountingBlock : public pravik::sim::RegisterBlock {
 public:
-    bool Serves(std::uint32_t offset) const override { return offset == 0x100 || offset == 0x20000; }
+    bool Serves(std::uint32_t offset) const override
+    {
+        return offset == 0x100 || offset == 0x20000;
+    }
     std::uint32_t Read(std::uint32_t) override { return ++accesses; }
     void Write(std::uint32_t offset, std::uint32_t value) override
     {
@@ -74,12 +79,16 @@ TEST(GpuRegisterModel, BlocksServeTheirRegistersOnEveryPathWithOneTraceLineEach)
     gpu.Write(0x100, 0xA);
     gpu.WriteByMmPair(0x20000, 0xB);
     gpu.WriteByIoPair(0x100, 0xC);
-    EXPECT_EQ(block.writes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x100, 0xA}, {0x20000, 0xB}, {0x100, 0xC}}));
+    EXPECT_EQ(block.writes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                                {0x100, 0xA}, {0x20000, 0xB}, {0x100, 0xC}}));
     EXPECT_EQ(block.accesses, 6u);
-    EXPECT_EQ(pravik::test::TraceLines(" offset=0x100 ").size() + pravik::test::TraceLines(" offset=0x20000 ").size(), 6u);
-    for (const char* line : {"READ direct offset=0x100 value=0x1", "READ mm_pair offset=0x100 value=0x2",
-                             "READ io_pair offset=0x20000 value=0x3", "WRITE direct offset=0x100 value=0xA",
-                             "WRITE mm_pair offset=0x20000 value=0xB", "WRITE io_pair offset=0x100 value=0xC"}) {
+    EXPECT_EQ(pravik::test::TraceLines(" offset=0x100 ").size() +
+                  pravik::test::TraceLines(" offset=0x20000 ").size(),
+              6u);
+    for (const char* line :
+         {"READ direct offset=0x100 value=0x1", "READ mm_pair offset=0x100 value=0x2",
+          "READ io_pair offset=0x20000 value=0x3", "WRITE direct offset=0x100 value=0xA",
+          "WRITE mm_pair offset=0x20000 value=0xB", "WRITE io_pair offset=0x100 value=0xC"}) {
         EXPECT_EQ(pravik::test::TraceLines(line).size(), 1u) << line;
     }
 
@@ -100,7 +109,8 @@ TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
         {{{"i2c", {{"0", nlohmann::json::object()}}}}, "line codes are 1 to 9"},
         {{{"i2c", {{"2", {{"chips", {{{"chip", "sensor"}, {"address", "0x98"}}}}}}}}},
          "pci[0].bars[0].params.i2c.2.chips[0].chip: unknown chip \"sensor\""},
-        {{{"i2c", {{"2", {{"chips", {{{"chip", "eeprom_24cxx"}, {"address", "0xA0"}, {"size", 300}}}}}}}}},
+        {{{"i2c",
+           {{"2", {{"chips", {{{"chip", "eeprom_24cxx"}, {"address", "0xA0"}, {"size", 300}}}}}}}}},
          "EEPROM geometry"},
         {{{"i2c", {{"2", {{"faults", {{"nak", true}}}}}}}}, "unknown field \"nak\""},
     };
@@ -111,6 +121,60 @@ TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
         } catch (const MachineError& refused) {
             EXPECT_THAT(refused.what(), testing::HasSubstr(error)) << params.dump();
         }
+    }
+}
+
+// Two blocks that claim one offset: the model refuses them, when it starts or as the second is
+// added after, unless just one of them is an overlay, which answers whatever the order.
+TEST(GpuRegisterModel, BlocksThatClaimOneOffsetAreRefusedUnlessOneIsAnOverlay)
+{
+    struct Case {
+        bool firstOverlay;
+        bool secondOverlay;
+        bool refused;
+        std::uint32_t answer;
+    };
+    const Case cases[] = {{false, false, true, 0},
+                          {true, true, true, 0},
+                          {true, false, false, 1},
+                          {false, true, false, 2}};
+    const std::string refusal =
+        "gpu: ConstantRegister and ConstantRegister both serve offset=0x108 dword=66";
+    auto machine = Machine::FromJson(nlohmann::json::object());
+    const nlohmann::json params = nlohmann::json::object();
+    for (const Case& c : cases) {
+        const auto add = [](pravik::sim::GpuRegisterModel& gpu, bool overlay, std::uint32_t value) {
+            if (overlay) {
+                gpu.AddOverlay<pravik::sim::ConstantRegister>(0x108, value);
+            } else {
+                gpu.AddBlock<pravik::sim::ConstantRegister>(0x108, value);
+            }
+        };
+        pravik::sim::GpuRegisterModel atStart({*machine, params, 0x10000, "gpu"});
+        add(atStart, c.firstOverlay, 1);
+        atStart.AddBlock<pravik::sim::ConstantRegister>(0x10C, 3);
+        add(atStart, c.secondOverlay, 2);
+        pravik::sim::GpuRegisterModel started({*machine, params, 0x10000, "gpu"});
+        started.Start();
+        add(started, c.firstOverlay, 1);
+        if (c.refused) {
+            for (const auto& refuse :
+                 {std::function<void()>([&] { atStart.Start(); }),
+                  std::function<void()>([&] { add(started, c.secondOverlay, 2); })}) {
+                try {
+                    refuse();
+                    ADD_FAILURE() << c.firstOverlay << c.secondOverlay;
+                } catch (const MachineError& error) {
+                    EXPECT_EQ(error.what(), refusal);
+                }
+            }
+            continue;
+        }
+        atStart.Start();
+        add(started, c.secondOverlay, 2);
+        EXPECT_EQ(atStart.Read(0x108, 4), c.answer);
+        EXPECT_EQ(started.Read(0x108, 4), c.answer);
+        EXPECT_EQ(atStart.Read(0x10C, 4), 3u);
     }
 }
 

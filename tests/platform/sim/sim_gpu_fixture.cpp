@@ -6,7 +6,7 @@
 
 namespace pravik::test {
 
-nlohmann::json SimGpu::Description(const nlohmann::json& params)
+nlohmann::json SimGpu::Description(const nlohmann::json& params, const char* model)
 {
     return {{"pci",
              {{{"bus", 1},
@@ -14,10 +14,18 @@ nlohmann::json SimGpu::Description(const nlohmann::json& params)
                {"device_id", "0x0FE0"},
                {"class_code", "0x030000"},
                {"bars",
-                {{{"index", 2}, {"kind", "mem32"}, {"address", kBar}, {"size", "0x10000"},
-                  {"model", "gpu_registers"}, {"params", params}},
-                 {{"index", 4}, {"kind", "io"}, {"address", kIoBar}, {"size", "0x100"},
-                  {"model", "index_data_pair"}, {"params", {{"target", kBar}}}}}}}}}};
+                {{{"index", 2},
+                  {"kind", "mem32"},
+                  {"address", kBar},
+                  {"size", "0x10000"},
+                  {"model", model},
+                  {"params", params}},
+                 {{"index", 4},
+                  {"kind", "io"},
+                  {"address", kIoBar},
+                  {"size", "0x100"},
+                  {"model", "index_data_pair"},
+                  {"params", {{"target", kBar}}}}}}}}}};
 }
 
 SimGpu::SimGpu(const nlohmann::json& params)

@@ -21,7 +21,8 @@ public:
     explicit SimGpu(const nlohmann::json& params = nlohmann::json::object());
 
     // The machine's description, with params for the register BAR's model.
-    static nlohmann::json Description(const nlohmann::json& params);
+    static nlohmann::json Description(const nlohmann::json& params,
+                                      const char* model = "gpu_registers");
 
     sim::GpuRegisterModel& Model() { return *model; }
     sim::VirtualClock& Clock() { return machine->Clock(); }

@@ -11,6 +11,7 @@ Baco::Baco(RegisterStore& store, VirtualClock& clock, const Layout& layout,
              Handshake::Layout{layout.control, layout.powerOffBit, layout.control, layout.modeBit},
              delay)
 {
+    Claim(layout.control);
 }
 
 bool Baco::Powered(std::uint32_t offset) const
@@ -22,7 +23,7 @@ bool Baco::Powered(std::uint32_t offset) const
 
 bool Baco::Serves(std::uint32_t offset) const
 {
-    return offset == m_layout.control || (Off() && !Powered(offset));
+    return RegisterBlock::Serves(offset) || (Off() && !Powered(offset));
 }
 
 std::uint32_t Baco::Read(std::uint32_t offset)

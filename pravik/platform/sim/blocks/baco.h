@@ -15,7 +15,8 @@ class VirtualClock;
 // delay (reads of the control register and virtual time), and the mode bit of the control
 // register reads set while it is off; clearing the request bit powers it on again. While the
 // chip is off, every register outside the ranges that stay powered (the bus interface) reads 0
-// and drops writes. The control register's other bits are plain.
+// and drops writes. The control register's other bits are plain. It is an overlay
+// (GpuRegisterModel::AddOverlay): it claims its control register and answers for the others.
 //
 // Fault knobs, those of a handshake: late, never (the chip does not power off) and stuck (the
 // mode bit reads set and the chip stays off whatever is requested).

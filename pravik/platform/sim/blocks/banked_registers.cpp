@@ -25,14 +25,11 @@ BankedRegisters::BankedRegisters(std::function<std::uint32_t()> select, const La
 {
     if (layout.copies == 0 || layout.copies > kMaximumCopies || layout.count == 0 ||
         layout.first % 4 != 0) {
-        throw std::invalid_argument("banked registers: 1 to 32 copies of a dword-aligned set without its select register");
+        throw std::invalid_argument(
+            "banked registers: 1 to 32 copies of a dword-aligned set without its select register");
     }
     m_values.assign(std::size_t{layout.copies} * layout.count, 0);
-}
-
-bool BankedRegisters::Serves(std::uint32_t offset) const
-{
-    return offset >= m_layout.first && (offset - m_layout.first) / 4 < m_layout.count;
+    Claim(layout.first, layout.first + 4 * (layout.count - 1));
 }
 
 std::uint32_t BankedRegisters::FieldOf(std::uint32_t select, const Field& field)

@@ -38,7 +38,6 @@ public:
     // The select value is what the function answers at each access.
     BankedRegisters(std::function<std::uint32_t()> select, const Layout& layout);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -8,14 +8,11 @@ namespace pravik::sim {
 ClockSynthesizer::ClockSynthesizer(const Layout& layout, const Range& range)
     : m_layout(layout), m_range(range), m_clock(range.boot)
 {
+    Claim(layout.request);
+    Claim(layout.reached);
     if (range.step == 0 || range.minimum > range.maximum) {
         throw std::invalid_argument("a clock synthesizer needs a step and a range");
     }
-}
-
-bool ClockSynthesizer::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.request || offset == m_layout.reached;
 }
 
 std::uint32_t ClockSynthesizer::Read(std::uint32_t offset)

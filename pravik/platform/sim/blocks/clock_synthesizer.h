@@ -31,7 +31,6 @@ public:
     // Throws std::invalid_argument for a step of 0 or an empty range.
     ClockSynthesizer(const Layout& layout, const Range& range);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

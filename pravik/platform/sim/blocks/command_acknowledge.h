@@ -31,6 +31,7 @@ public:
     CommandAcknowledge(RegisterStore& store, const Layout& layout)
         : m_store(store), m_layout(layout)
     {
+        Claim(layout.offset);
     }
 
     void SetChanges(std::uint32_t command, std::vector<BitChange> changes)
@@ -41,7 +42,6 @@ public:
     // The commands taken, in order.
     const std::vector<std::uint32_t>& Commands() const { return m_commands; }
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_layout.offset; }
     std::uint32_t Read(std::uint32_t offset) override { return m_store.Peek(offset); }
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -10,14 +10,12 @@ namespace pravik::sim {
 // writes are dropped.
 class ConstantRegister : public RegisterBlock {
 public:
-    ConstantRegister(std::uint32_t offset, std::uint32_t value) : m_offset(offset), m_value(value) {}
+    ConstantRegister(std::uint32_t offset, std::uint32_t value) : m_value(value) { Claim(offset); }
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_offset; }
     std::uint32_t Read(std::uint32_t) override { return m_value; }
     void Write(std::uint32_t, std::uint32_t) override {}
 
 private:
-    std::uint32_t m_offset;
     std::uint32_t m_value;
 };
 

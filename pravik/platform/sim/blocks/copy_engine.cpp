@@ -8,12 +8,10 @@ CopyEngine::CopyEngine(RegisterStore& store, const Layout& layout, FrameBufferWi
                        AddressMap map)
     : m_store(store), m_layout(layout), m_memory(memory), m_map(std::move(map))
 {
-}
-
-bool CopyEngine::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.source || offset == m_layout.destination ||
-           offset == m_layout.command || offset == m_layout.status;
+    Claim(layout.source);
+    Claim(layout.destination);
+    Claim(layout.command);
+    Claim(layout.status);
 }
 
 std::uint32_t CopyEngine::Read(std::uint32_t offset)

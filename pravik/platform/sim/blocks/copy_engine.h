@@ -31,7 +31,6 @@ public:
     CopyEngine(RegisterStore& store, const Layout& layout, FrameBufferWindow& memory,
                AddressMap map);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

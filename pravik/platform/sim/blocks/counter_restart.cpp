@@ -7,18 +7,14 @@ namespace pravik::sim {
 
 CounterRestart::CounterRestart(RegisterStore& store, std::uint32_t control, RegisterBlock& counts,
                                std::vector<std::uint32_t> countOffsets)
-    : m_store(store), m_control(control), m_counts(counts), m_countOffsets(std::move(countOffsets))
+    : m_store(store), m_counts(counts), m_countOffsets(std::move(countOffsets))
 {
+    Claim(control);
     for (std::uint32_t offset : m_countOffsets) {
         if (!m_counts.Serves(offset)) {
             throw std::invalid_argument("counter restart: a count its block does not serve");
         }
     }
-}
-
-bool CounterRestart::Serves(std::uint32_t offset) const
-{
-    return offset == m_control;
 }
 
 std::uint32_t CounterRestart::Read(std::uint32_t offset)

@@ -16,13 +16,11 @@ public:
     CounterRestart(RegisterStore& store, std::uint32_t control, RegisterBlock& counts,
                    std::vector<std::uint32_t> countOffsets);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
 private:
     RegisterStore& m_store;
-    std::uint32_t m_control;
     RegisterBlock& m_counts;
     std::vector<std::uint32_t> m_countOffsets;
 };

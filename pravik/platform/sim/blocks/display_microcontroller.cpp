@@ -17,14 +17,12 @@ constexpr std::uint32_t kAutoIncrementBit = 1u << 20;
 DisplayMicrocontroller::DisplayMicrocontroller(RegisterStore& store, const Layout& layout)
     : m_store(store), m_layout(layout)
 {
+    Claim(layout.control);
+    Claim(layout.status);
+    Claim(layout.externalData);
+    Claim(layout.internalData);
+    Claim(layout.commandPending);
     m_store.Poke(m_layout.control, kResetBit);
-}
-
-bool DisplayMicrocontroller::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.control || offset == m_layout.status ||
-           offset == m_layout.externalData || offset == m_layout.internalData ||
-           offset == m_layout.commandPending;
 }
 
 std::uint32_t DisplayMicrocontroller::Read(std::uint32_t offset)

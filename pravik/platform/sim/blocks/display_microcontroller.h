@@ -51,7 +51,6 @@ public:
     std::uint32_t ExternalWrites() const { return m_externalWrites; }
     const std::vector<Command>& Commands() const { return m_commands; }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

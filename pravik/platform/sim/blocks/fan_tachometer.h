@@ -12,18 +12,17 @@ namespace pravik::sim {
 class FanTachometer : public RegisterBlock {
 public:
     FanTachometer(std::uint32_t period, std::uint64_t countingHz, std::uint32_t rpm)
-        : m_period(period), m_countingHz(countingHz), m_rpm(rpm)
+        : m_countingHz(countingHz), m_rpm(rpm)
     {
+        Claim(period);
     }
 
     void SetRpm(std::uint32_t rpm) { m_rpm = rpm; }
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_period; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t, std::uint32_t) override {}
 
 private:
-    std::uint32_t m_period;  // byte offset
     std::uint64_t m_countingHz;
     std::uint32_t m_rpm;
 };

@@ -15,6 +15,7 @@ FrameBufferWindow::FrameBufferWindow(RegisterStore& store, std::uint32_t upperIn
                                      std::uint64_t size)
     : m_store(store), m_upperIndex(upperIndex), m_size(size)
 {
+    Claim(kMemoryBit, 0xFFFFFFFC);
     if (size < kMinimumSize || (size & (size - 1)) != 0) {
         throw std::invalid_argument(
             "frame buffer window: the memory size is no power of two of at least 1 MB");

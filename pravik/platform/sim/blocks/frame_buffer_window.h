@@ -21,7 +21,6 @@ public:
     // Throws std::invalid_argument for a size that is no power of two of at least 1 MB.
     FrameBufferWindow(RegisterStore& store, std::uint32_t upperIndex, std::uint64_t size);
 
-    bool Serves(std::uint32_t offset) const override { return (offset & kMemoryBit) != 0; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

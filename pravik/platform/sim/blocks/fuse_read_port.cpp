@@ -7,11 +7,9 @@ namespace pravik::sim {
 FuseReadPort::FuseReadPort(RegisterStore& store, Layout layout, std::vector<std::uint32_t> words)
     : m_store(store), m_layout(std::move(layout)), m_words(std::move(words))
 {
-}
-
-bool FuseReadPort::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.control || offset == m_layout.status || offset == m_layout.data;
+    Claim(m_layout.control);
+    Claim(m_layout.status);
+    Claim(m_layout.data);
 }
 
 std::uint32_t FuseReadPort::Read(std::uint32_t offset)

@@ -34,7 +34,6 @@ public:
 
     void SetNever(bool never) { m_never = never; }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -5,8 +5,9 @@
 namespace pravik::sim {
 
 GpioLoopback::GpioLoopback(RegisterStore& store, std::uint32_t input, std::vector<Pin> pins)
-    : m_store(store), m_input(input), m_pins(std::move(pins))
+    : m_store(store), m_pins(std::move(pins))
 {
+    Claim(input);
 }
 
 std::uint32_t GpioLoopback::Read(std::uint32_t)

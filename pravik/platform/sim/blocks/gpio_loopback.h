@@ -20,13 +20,11 @@ public:
 
     GpioLoopback(RegisterStore& store, std::uint32_t input, std::vector<Pin> pins);
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_input; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t, std::uint32_t) override {}
 
 private:
     RegisterStore& m_store;
-    std::uint32_t m_input;
     std::vector<Pin> m_pins;
 };
 

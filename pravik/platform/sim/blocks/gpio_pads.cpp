@@ -4,7 +4,14 @@
 
 namespace pravik::sim {
 
-GpioPads::GpioPads(const Layout& layout, VirtualClock& clock) : m_layout(layout), m_clock(clock) {}
+GpioPads::GpioPads(const Layout& layout, VirtualClock& clock) : m_layout(layout), m_clock(clock)
+{
+    Claim(layout.output);
+    Claim(layout.input);
+    if (layout.enable != kNoEnable) {
+        Claim(layout.enable);
+    }
+}
 
 std::uint32_t GpioPads::Driven() const
 {
@@ -19,12 +26,6 @@ std::uint32_t GpioPads::Levels() const
         levels = (levels & ~device->PulledLow()) | device->DrivenHigh();
     }
     return levels;
-}
-
-bool GpioPads::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.output || offset == m_layout.input ||
-           (m_layout.enable != kNoEnable && offset == m_layout.enable);
 }
 
 std::uint32_t GpioPads::Read(std::uint32_t offset)

@@ -63,7 +63,6 @@ public:
     // The pin levels now.
     std::uint32_t Levels() const;
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

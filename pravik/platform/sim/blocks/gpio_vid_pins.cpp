@@ -8,12 +8,9 @@ namespace pravik::sim {
 GpioVidPins::GpioVidPins(RegisterStore& store, Layout layout)
     : m_store(store), m_layout(std::move(layout))
 {
-}
-
-bool GpioVidPins::Serves(std::uint32_t offset) const
-{
-    const std::vector<std::uint32_t>& pins = m_layout.pinRegisters;
-    return std::find(pins.begin(), pins.end(), offset) != pins.end();
+    for (const std::uint32_t pin : m_layout.pinRegisters) {
+        Claim(pin);
+    }
 }
 
 std::uint32_t GpioVidPins::Read(std::uint32_t)

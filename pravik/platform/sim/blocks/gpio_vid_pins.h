@@ -21,7 +21,6 @@ public:
 
     GpioVidPins(RegisterStore& store, Layout layout);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t, std::uint32_t) override {}
 

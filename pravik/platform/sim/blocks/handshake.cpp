@@ -4,20 +4,18 @@
 
 namespace pravik::sim {
 
-Handshake::Handshake(RegisterStore& store, VirtualClock& clock, const Layout& layout, const Delay& delay)
+Handshake::Handshake(RegisterStore& store, VirtualClock& clock, const Layout& layout,
+                     const Delay& delay)
     : m_store(store), m_clock(clock), m_layout(layout), m_delay(delay)
 {
+    Claim(layout.request);
+    Claim(layout.acknowledge);
 }
 
 void Handshake::SetFault(Fault fault, const Delay& late)
 {
     m_fault = fault;
     m_late = late;
-}
-
-bool Handshake::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.request || offset == m_layout.acknowledge;
 }
 
 bool Handshake::Acknowledging() const

@@ -27,7 +27,7 @@ struct HandshakeDelay {
 class Handshake : public RegisterBlock {
 public:
     struct Layout {
-        std::uint32_t request;         // byte offsets
+        std::uint32_t request;  // byte offsets
         std::uint32_t requestBit;
         std::uint32_t acknowledge;
         std::uint32_t acknowledgeBit;
@@ -50,7 +50,6 @@ public:
         return offset == m_layout.acknowledge ? m_layout.acknowledgeBit : 0;
     }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

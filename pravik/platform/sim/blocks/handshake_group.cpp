@@ -5,17 +5,8 @@ namespace pravik::sim {
 Handshake& HandshakeGroup::Add(const Handshake::Layout& layout, const Handshake::Delay& delay)
 {
     m_handshakes.push_back(std::make_unique<Handshake>(m_store, m_clock, layout, delay));
+    ClaimAll(*m_handshakes.back());
     return *m_handshakes.back();
-}
-
-bool HandshakeGroup::Serves(std::uint32_t offset) const
-{
-    for (const auto& handshake : m_handshakes) {
-        if (handshake->Serves(offset)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::uint32_t HandshakeGroup::Read(std::uint32_t offset)

@@ -23,7 +23,6 @@ public:
     // A handshake of the group, kept for its fault knobs.
     Handshake& Add(const Handshake::Layout& layout, const Handshake::Delay& delay);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -4,16 +4,15 @@
 
 namespace pravik::sim {
 
-IndexDataPair::IndexDataPair(const Layout& layout) : m_layout(layout) {}
+IndexDataPair::IndexDataPair(const Layout& layout) : m_layout(layout)
+{
+    Claim(layout.index);
+    Claim(layout.data);
+}
 
 void IndexDataPair::AddSpace(std::uint32_t select, IndexedSpace& space)
 {
     m_spaces[select] = &space;
-}
-
-bool IndexDataPair::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.index || offset == m_layout.data;
 }
 
 IndexedSpace* IndexDataPair::Selected() const

@@ -18,7 +18,7 @@ namespace pravik::sim {
 class IndexDataPair : public RegisterBlock {
 public:
     struct Layout {
-        std::uint32_t index;                     // byte offsets of the two registers
+        std::uint32_t index;  // byte offsets of the two registers
         std::uint32_t data;
         std::uint32_t addressMask = 0xFFFFFFFF;  // index bits that address the space
         std::uint32_t selectMask = 0;            // index bits that choose the space
@@ -32,7 +32,6 @@ public:
     // not own it.
     void AddSpace(std::uint32_t select, IndexedSpace& space);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

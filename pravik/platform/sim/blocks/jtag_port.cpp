@@ -4,18 +4,18 @@
 
 namespace pravik::sim {
 
-JtagPort::JtagPort(const Layout& layout) : m_layout(layout) {}
+JtagPort::JtagPort(const Layout& layout) : m_layout(layout)
+{
+    Claim(layout.commandFirst);
+    Claim(layout.commandSecond);
+    Claim(layout.data);
+    Claim(layout.control);
+}
 
 void JtagPort::ScriptReplies(std::vector<std::uint32_t> replies, std::uint32_t fill)
 {
     m_replies = std::move(replies);
     m_fill = fill;
-}
-
-bool JtagPort::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.commandFirst || offset == m_layout.commandSecond ||
-           offset == m_layout.data || offset == m_layout.control;
 }
 
 std::uint32_t JtagPort::Read(std::uint32_t offset)

@@ -45,7 +45,6 @@ public:
     // Commands sent in the current sequence.
     std::uint32_t CommandsSent() const { return m_sent; }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

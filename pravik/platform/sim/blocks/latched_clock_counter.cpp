@@ -10,15 +10,13 @@ constexpr std::uint64_t kTicksPerMicrosecond = VirtualClock::kFrequency / 1'000'
 
 }  // namespace
 
-LatchedClockCounter::LatchedClockCounter(const Layout& layout, VirtualClock& clock, std::uint32_t megahertz,
-                                         bool stopped)
+LatchedClockCounter::LatchedClockCounter(const Layout& layout, VirtualClock& clock,
+                                         std::uint32_t megahertz, bool stopped)
     : m_layout(layout), m_clock(clock), m_megahertz(megahertz), m_stopped(stopped)
 {
-}
-
-bool LatchedClockCounter::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.low || offset == m_layout.high || offset == m_layout.latch;
+    Claim(layout.low);
+    Claim(layout.high);
+    Claim(layout.latch);
 }
 
 std::uint32_t LatchedClockCounter::Read(std::uint32_t offset)

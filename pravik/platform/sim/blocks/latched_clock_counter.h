@@ -15,14 +15,14 @@ class VirtualClock;
 class LatchedClockCounter : public RegisterBlock {
 public:
     struct Layout {
-        std::uint32_t low;    // byte offsets
+        std::uint32_t low;  // byte offsets
         std::uint32_t high;
         std::uint32_t latch;  // reads 0
     };
 
-    LatchedClockCounter(const Layout& layout, VirtualClock& clock, std::uint32_t megahertz, bool stopped);
+    LatchedClockCounter(const Layout& layout, VirtualClock& clock, std::uint32_t megahertz,
+                        bool stopped);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

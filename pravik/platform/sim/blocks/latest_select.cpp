@@ -17,19 +17,12 @@ std::uint32_t FieldOf(std::uint32_t value, const BankedRegisters::Field& field)
 LatestSelect::LatestSelect(RegisterStore& store, std::vector<Encoding> encodings)
     : m_store(store), m_encodings(std::move(encodings))
 {
+    for (const Encoding& encoding : m_encodings) {
+        Claim(encoding.offset);
+    }
     if (m_encodings.empty()) {
         throw std::invalid_argument("latest select: no select register");
     }
-}
-
-bool LatestSelect::Serves(std::uint32_t offset) const
-{
-    for (const Encoding& encoding : m_encodings) {
-        if (encoding.offset == offset) {
-            return true;
-        }
-    }
-    return false;
 }
 
 std::uint32_t LatestSelect::Read(std::uint32_t offset)

@@ -26,7 +26,6 @@ public:
 
     LatestSelect(RegisterStore& store, std::vector<Encoding> encodings);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

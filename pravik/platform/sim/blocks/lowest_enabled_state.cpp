@@ -7,6 +7,7 @@ namespace pravik::sim {
 LowestEnabledState::LowestEnabledState(RegisterStore& store, Layout layout)
     : m_store(store), m_layout(std::move(layout))
 {
+    Claim(m_layout.status);
 }
 
 std::uint32_t LowestEnabledState::Read(std::uint32_t offset)

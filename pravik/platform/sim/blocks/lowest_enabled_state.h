@@ -17,14 +17,13 @@ public:
     struct Layout {
         std::uint32_t status;  // byte offset
         unsigned fieldShift;
-        std::uint32_t fieldMask;  // unshifted
+        std::uint32_t fieldMask;            // unshifted
         std::vector<std::uint32_t> states;  // byte offsets of the control registers, state 0 first
         std::uint32_t enableBit;
     };
 
     LowestEnabledState(RegisterStore& store, Layout layout);
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_layout.status; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -7,9 +7,16 @@ namespace pravik::sim {
 
 Mailbox::Mailbox(RegisterStore& store, Layout layout) : m_store(store), m_layout(std::move(layout))
 {
+    Claim(m_layout.message);
+    Claim(m_layout.response);
+    if (m_layout.memoryWindow.has_value() && m_layout.memoryWindow->size >= 4) {
+        Claim(m_layout.memoryWindow->first,
+              m_layout.memoryWindow->first + m_layout.memoryWindow->size - 4);
+    }
     if (m_layout.memoryPair.has_value()) {
         m_memoryPair.emplace(*m_layout.memoryPair);
         m_memoryPair->AddSpace(0, m_memory);
+        ClaimAll(*m_memoryPair);
     }
 }
 
@@ -19,18 +26,13 @@ bool Mailbox::InWindow(std::uint32_t offset) const
            offset - m_layout.memoryWindow->first < m_layout.memoryWindow->size;
 }
 
-bool Mailbox::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.message || offset == m_layout.response || InWindow(offset) ||
-           (m_memoryPair.has_value() && m_memoryPair->Serves(offset));
-}
-
 std::uint32_t Mailbox::Read(std::uint32_t offset)
 {
     if (InWindow(offset)) {
         return m_memory.Read(offset - m_layout.memoryWindow->first);
     }
-    if (offset == m_layout.response && m_pending.has_value() && m_pending->polls++ >= m_layout.polls) {
+    if (offset == m_layout.response && m_pending.has_value() &&
+        m_pending->polls++ >= m_layout.polls) {
         Reply(*std::exchange(m_pending, std::nullopt));
     }
     if (offset == m_layout.message || offset == m_layout.response) {

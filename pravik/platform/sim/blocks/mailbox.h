@@ -57,13 +57,13 @@ public:
     };
 
     struct Layout {
-        std::uint32_t message;                 // byte offsets
+        std::uint32_t message;  // byte offsets
         std::vector<std::uint32_t> arguments;
         std::uint32_t response;
-        std::uint32_t polls = 0;               // reads of the response register before the answer
-        std::uint32_t ok = 1;                  // response of a success
-        std::uint32_t notOk = 0xFF;            // response of a "not OK"
-        bool messageClearsResponse = true;     // writing the message sets the response to 0
+        std::uint32_t polls = 0;            // reads of the response register before the answer
+        std::uint32_t ok = 1;               // response of a success
+        std::uint32_t notOk = 0xFF;         // response of a "not OK"
+        bool messageClearsResponse = true;  // writing the message sets the response to 0
         std::optional<IndexDataPair::Layout> memoryPair{};
         std::optional<Window> memoryWindow{};
         std::uint32_t messageBits = 0xFFFFFFFF;   // of the message register
@@ -88,7 +88,6 @@ public:
     const std::vector<Message>& Log() const { return m_log; }
     IndexedStore& Memory() { return m_memory; }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -6,8 +6,9 @@ namespace pravik::sim {
 
 MisreadingRegister::MisreadingRegister(RegisterStore& store, std::uint32_t offset,
                                        std::map<std::uint32_t, std::uint32_t> misreads)
-    : m_store(store), m_offset(offset), m_misreads(std::move(misreads))
+    : m_store(store), m_misreads(std::move(misreads))
 {
+    Claim(offset);
 }
 
 std::uint32_t MisreadingRegister::Read(std::uint32_t offset)

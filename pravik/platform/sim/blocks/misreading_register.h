@@ -13,15 +13,14 @@ namespace pravik::sim {
 class MisreadingRegister : public RegisterBlock {
 public:
     // misreads: {value written: value read back}.
-    MisreadingRegister(RegisterStore& store, std::uint32_t offset, std::map<std::uint32_t, std::uint32_t> misreads);
+    MisreadingRegister(RegisterStore& store, std::uint32_t offset,
+                       std::map<std::uint32_t, std::uint32_t> misreads);
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_offset; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override { m_store.Poke(offset, value); }
 
 private:
     RegisterStore& m_store;
-    std::uint32_t m_offset;
     std::map<std::uint32_t, std::uint32_t> m_misreads;
 };
 

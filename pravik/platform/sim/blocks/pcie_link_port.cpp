@@ -29,7 +29,7 @@ std::uint16_t PciExpressOffset(const PciFunction& function)
 
 }  // namespace
 
-PcieLinkPort::PcieLinkPort(Machine& machine, const Layout& layout,
+PcieLinkPort::PcieLinkPort(Machine& machine, const std::optional<Layout>& layout,
                            std::optional<PciLocation> endpoint, std::optional<PciLocation> upstream)
     : m_machine(machine), m_layout(layout), m_endpoint(endpoint), m_upstream(upstream)
 {
@@ -66,24 +66,29 @@ std::uint32_t PcieLinkPort::TargetSpeed(const std::optional<PciLocation>& end)
     return offset == 0 ? 0 : function->Read(offset + kLinkControl2, 2) & kSpeedMask;
 }
 
+bool PcieLinkPort::IsSpeedControl(std::uint32_t address) const
+{
+    return m_layout.has_value() && address == m_layout->speedControl;
+}
+
 std::uint32_t PcieLinkPort::Read(std::uint32_t address)
 {
     const std::uint32_t value = IndexedStore::Read(address);
-    const std::uint32_t speed = address == m_layout.speedControl ? CurrentSpeed(m_endpoint) : 0;
+    const std::uint32_t speed = IsSpeedControl(address) ? CurrentSpeed(m_endpoint) : 0;
     if (speed == 0) {
         return value;
     }
-    return (value & ~m_layout.currentRateGen2) | (speed == 2 ? m_layout.currentRateGen2 : 0);
+    return (value & ~m_layout->currentRateGen2) | (speed == 2 ? m_layout->currentRateGen2 : 0);
 }
 
 void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
 {
-    if (address != m_layout.speedControl || (value & m_layout.initiate) == 0) {
+    if (!IsSpeedControl(address) || (value & m_layout->initiate) == 0) {
         IndexedStore::Write(address, value);
         return;
     }
     ++m_changes;
-    std::uint32_t speed = (value & m_layout.gen2Enable) != 0 ? 2 : 1;
+    std::uint32_t speed = (value & m_layout->gen2Enable) != 0 ? 2 : 1;
     for (const std::uint32_t target : {TargetSpeed(m_endpoint), TargetSpeed(m_upstream)}) {
         if (target != 0 && target < speed) {
             speed = target;
@@ -95,8 +100,8 @@ void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
     }
     ReportSpeed(m_endpoint, speed);
     ReportSpeed(m_upstream, speed);
-    IndexedStore::Write(address, (value & ~(m_layout.initiate | m_layout.currentRateGen2)) |
-                                     (speed == 2 ? m_layout.currentRateGen2 : 0));
+    IndexedStore::Write(address, (value & ~(m_layout->initiate | m_layout->currentRateGen2)) |
+                                     (speed == 2 ? m_layout->currentRateGen2 : 0));
 }
 
 }  // namespace pravik::sim

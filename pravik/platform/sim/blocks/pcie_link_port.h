@@ -19,7 +19,8 @@ class Machine;
 // (their PCI Express capabilities) becomes the new one. A change beyond the Link Capabilities
 // maximum speed of either end, or any change while the port is stuck, never completes: the
 // initiate bit stays set. The rate bit reads the endpoint's current speed when the endpoint has
-// a capability. The other registers are plain.
+// a capability. The other registers are plain, and all of them on a port without a speed
+// control.
 class PcieLinkPort : public IndexedStore {
 public:
     struct Layout {
@@ -30,8 +31,8 @@ public:
     };
 
     // The ends are the GPU's function and the port above it; either may be absent.
-    PcieLinkPort(Machine& machine, const Layout& layout, std::optional<PciLocation> endpoint,
-                 std::optional<PciLocation> upstream);
+    PcieLinkPort(Machine& machine, const std::optional<Layout>& layout,
+                 std::optional<PciLocation> endpoint, std::optional<PciLocation> upstream);
 
     void SetStuck(bool stuck) { m_stuck = stuck; }
     // Speed changes started so far.
@@ -41,6 +42,7 @@ public:
     void Write(std::uint32_t address, std::uint32_t value) override;
 
 private:
+    bool IsSpeedControl(std::uint32_t address) const;
     // Whether the end allows the speed; an end without a PCI Express capability does not limit.
     bool Allows(const std::optional<PciLocation>& end, std::uint32_t speed);
     void ReportSpeed(const std::optional<PciLocation>& end, std::uint32_t speed);
@@ -50,7 +52,7 @@ private:
     std::uint32_t TargetSpeed(const std::optional<PciLocation>& end);
 
     Machine& m_machine;
-    Layout m_layout;
+    std::optional<Layout> m_layout;
     std::optional<PciLocation> m_endpoint;
     std::optional<PciLocation> m_upstream;
     bool m_stuck = false;

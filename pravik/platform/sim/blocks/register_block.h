@@ -1,19 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace pravik::sim {
 
 // Registers of a simulated GPU that behave: a set of 32-bit registers by byte offset in the
-// GPU's register space. The GPU model asks its blocks in the order they were added whether
-// they serve a dword-aligned offset; the first that does answers the access, whichever path
-// it came by (the BAR directly or an index/data pair), and the model writes its trace line.
+// GPU's register space. A block claims the offsets it serves when it is built; the GPU model
+// sends a dword access to the block that serves its offset, whichever path it came by (the BAR
+// directly or an index/data pair), and writes the trace line itself. The model refuses two
+// blocks that claim one offset unless just one of them is an overlay: a block asked before the
+// others, which may serve more than it claims (a chip that is off answers for every register).
 class RegisterBlock {
 public:
+    // Byte offsets of dwords, first to last, both included.
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+
     virtual ~RegisterBlock() = default;
-    virtual bool Serves(std::uint32_t offset) const = 0;
+    // Whether the block answers an access to the offset now: by default, whether it claimed it.
+    virtual bool Serves(std::uint32_t offset) const;
     virtual std::uint32_t Read(std::uint32_t offset) = 0;
     virtual void Write(std::uint32_t offset, std::uint32_t value) = 0;
+
+    const std::vector<Run>& Claims() const { return m_claims; }
+    // The lowest offset both blocks claim, none when they share none.
+    std::optional<std::uint32_t> SharedOffset(const RegisterBlock& other) const;
+    // The block's class name, for errors.
+    std::string Name() const;
+
+protected:
+    void Claim(std::uint32_t offset) { Claim(offset, offset); }
+    void Claim(std::uint32_t first, std::uint32_t last);
+    void ClaimAll(const RegisterBlock& other);
+
+private:
+    std::vector<Run> m_claims;
 };
 
 // The GPU's plain registers, which read back what was written, without trace lines: where a

@@ -8,6 +8,7 @@ RestartingCounters::RestartingCounters(RegisterBlock& registers, std::uint32_t c
                                        std::vector<std::uint32_t> counters)
     : m_registers(registers), m_control(control), m_counters(std::move(counters))
 {
+    ClaimAll(registers);
 }
 
 void RestartingCounters::Write(std::uint32_t offset, std::uint32_t value)

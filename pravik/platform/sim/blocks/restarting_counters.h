@@ -16,7 +16,6 @@ public:
     RestartingCounters(RegisterBlock& registers, std::uint32_t control,
                        std::vector<std::uint32_t> counters);
 
-    bool Serves(std::uint32_t offset) const override { return m_registers.Serves(offset); }
     std::uint32_t Read(std::uint32_t offset) override { return m_registers.Read(offset); }
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

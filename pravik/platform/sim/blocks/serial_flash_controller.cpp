@@ -32,19 +32,20 @@ SerialFlashController::SerialFlashController(const Layout& layout, SpiFlash& fla
                                              VirtualClock& clock)
     : m_layout(layout), m_flash(flash), m_clock(clock), m_words(layout.dataWords)
 {
+    Claim(layout.control);
+    Claim(layout.status);
+    Claim(layout.command);
+    Claim(layout.readIndex);
+    Claim(layout.readData);
+    if (layout.dataWords > 0) {
+        Claim(layout.data, layout.data + 4 * (layout.dataWords - 1));
+    }
     m_flash.Drive(Pad(kPads.chipSelect));
 }
 
 bool SerialFlashController::InData(std::uint32_t offset) const
 {
     return offset >= m_layout.data && offset < m_layout.data + 4 * m_layout.dataWords;
-}
-
-bool SerialFlashController::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.control || offset == m_layout.status ||
-           offset == m_layout.command || offset == m_layout.readIndex ||
-           offset == m_layout.readData || InData(offset);
 }
 
 std::uint32_t SerialFlashController::Read(std::uint32_t offset)

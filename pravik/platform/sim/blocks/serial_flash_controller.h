@@ -34,7 +34,6 @@ public:
 
     SerialFlashController(const Layout& layout, SpiFlash& flash, VirtualClock& clock);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

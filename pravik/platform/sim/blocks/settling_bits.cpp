@@ -8,6 +8,7 @@ SettlingBits::SettlingBits(RegisterStore& store, VirtualClock& clock, const Layo
                            const HandshakeDelay& delay)
     : m_store(store), m_clock(clock), m_layout(layout), m_delay(delay), m_since(clock.Now())
 {
+    Claim(layout.offset);
 }
 
 std::uint32_t SettlingBits::Read(std::uint32_t offset)

@@ -31,7 +31,6 @@ public:
     // Reads that found the bits busy so far.
     std::uint32_t BusyReads() const { return m_busyReads; }
 
-    bool Serves(std::uint32_t offset) const override { return offset == m_layout.offset; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

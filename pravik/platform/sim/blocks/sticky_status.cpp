@@ -8,6 +8,7 @@ StickyStatus::StickyStatus(RegisterStore& store, const std::vector<Register>& re
     : m_store(store)
 {
     for (const Register& entry : registers) {
+        Claim(entry.offset);
         State& state = m_registers[entry.offset];
         state.clears = entry.clears;
         for (const Clear& clear : entry.clears) {

@@ -34,7 +34,6 @@ public:
     // A condition that keeps the status bits set while it lasts.
     void SetCondition(std::uint32_t offset, std::uint32_t bits, bool on);
 
-    bool Serves(std::uint32_t offset) const override { return m_registers.count(offset) != 0; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

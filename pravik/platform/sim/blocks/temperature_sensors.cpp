@@ -18,6 +18,14 @@ std::uint32_t FieldMask(unsigned bits)
 TemperatureSensors::TemperatureSensors(RegisterStore& store, Layout layout, double celsius)
     : m_store(store), m_layout(std::move(layout)), m_celsius(m_layout.sensors.size(), celsius)
 {
+    for (const Sensor& sensor : m_layout.sensors) {
+        Claim(sensor.reading.offset);
+    }
+    if (m_layout.capture.has_value()) {
+        Claim(m_layout.capture->restart);
+        Claim(m_layout.capture->highest.offset);
+        Claim(m_layout.capture->lowest.offset);
+    }
     Restart();
 }
 
@@ -42,17 +50,6 @@ void TemperatureSensors::Restart()
     if (m_layout.capture.has_value()) {
         m_lowest = m_highest = m_celsius.at(m_layout.capture->sensor);
     }
-}
-
-bool TemperatureSensors::Serves(std::uint32_t offset) const
-{
-    const bool reading =
-        std::any_of(m_layout.sensors.begin(), m_layout.sensors.end(),
-                    [offset](const Sensor& sensor) { return sensor.reading.offset == offset; });
-    const auto& capture = m_layout.capture;
-    return reading || (capture.has_value() &&
-                       (offset == capture->restart || offset == capture->highest.offset ||
-                        offset == capture->lowest.offset));
 }
 
 std::int64_t TemperatureSensors::Counts(double celsius) const

@@ -50,7 +50,6 @@ public:
     void SetAll(double celsius);
     double Temperature(std::size_t sensor) const { return m_celsius.at(sensor); }
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

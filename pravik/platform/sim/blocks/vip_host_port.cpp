@@ -15,11 +15,9 @@ constexpr unsigned kChannelShift = 14;
 VipHostPort::VipHostPort(const Layout& layout, RegisterStore& plain)
     : m_layout(layout), m_plain(plain)
 {
-}
-
-bool VipHostPort::Serves(std::uint32_t offset) const
-{
-    return offset == m_layout.control || offset == m_layout.status || offset == m_layout.data;
+    Claim(layout.control);
+    Claim(layout.status);
+    Claim(layout.data);
 }
 
 std::uint32_t VipHostPort::Channel() const

@@ -29,7 +29,6 @@ public:
 
     VipHostPort(const Layout& layout, RegisterStore& plain);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -41,11 +41,10 @@ constexpr std::uint32_t kRelease = 1u << 8;
 MekkoI2CEngine::MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode)
     : m_machine(machine), m_plain(plain), m_lineOfCode(std::move(lineOfCode))
 {
-}
-
-bool MekkoI2CEngine::Serves(std::uint32_t offset) const
-{
-    return offset == kStatus || offset == kReset || offset == kData || offset == kRequest;
+    Claim(kStatus);
+    Claim(kReset);
+    Claim(kData);
+    Claim(kRequest);
 }
 
 std::uint32_t MekkoI2CEngine::Read(std::uint32_t offset)
@@ -133,9 +132,8 @@ void MekkoI2CEngine::Run()
     const std::uint32_t code = ((control >> kPinShift) & 0x3) + 1;
     m_received.clear();
     m_readPosition = 0;
-    const DisplayI2CLine::Status answer =
-        Transfer(start ? m_lineOfCode(code) : m_openLine, start, receive,
-                 receive ? field : field + 1);
+    const DisplayI2CLine::Status answer = Transfer(start ? m_lineOfCode(code) : m_openLine, start,
+                                                   receive, receive ? field : field + 1);
     m_sent.clear();
     switch (answer) {
     case DisplayI2CLine::Status::kAck:

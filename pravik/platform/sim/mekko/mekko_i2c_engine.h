@@ -28,7 +28,6 @@ public:
 
     MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -1,8 +1,6 @@
 #include "pravik/platform/sim/mekko/mekko_register_block.h"
 
-#include "pravik/platform/sim/address_space.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
-#include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/mekko/mekko_i2c_engine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -28,12 +26,6 @@ MekkoRegisterBlock::MekkoRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddBlock<IndexDataPair>(kMcPair).AddSpace(0, m_mcRegisters);
     AddBlock<MekkoI2CEngine>(setup.machine, *this,
                              [this](std::uint32_t code) { return I2C().Line(code); });
-}
-
-MekkoRegisterBlock* FindMekkoRegisters(Machine& machine, std::uint64_t address)
-{
-    Region* region = machine.Memory().Find(address, 4);
-    return region == nullptr ? nullptr : dynamic_cast<MekkoRegisterBlock*>(region->model.get());
 }
 
 }  // namespace pravik::sim

@@ -15,8 +15,6 @@ class MekkoRegisterBlock : public GpuRegisterModel {
 public:
     explicit MekkoRegisterBlock(const ModelSetup& setup);
 
-    std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
-    void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
     IndexedStore& PllRegisters() { return m_pllRegisters; }
     IndexedStore& McRegisters() { return m_mcRegisters; }
 
@@ -24,8 +22,5 @@ private:
     IndexedStore m_pllRegisters;
     IndexedStore m_mcRegisters;
 };
-
-// The Mekko register block of the BAR that holds the address, or null.
-MekkoRegisterBlock* FindMekkoRegisters(Machine& machine, std::uint64_t address);
 
 }  // namespace pravik::sim

@@ -1,6 +1,5 @@
 #include "pravik/platform/sim/tamsel/tamsel_register_block.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,18 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/platform/sim/address_space.h"
-#include "pravik/platform/sim/blocks/constant_register.h"
+#include "pravik/platform/sim/blocks/counter_restart.h"
 #include "pravik/platform/sim/blocks/handshake_group.h"
-#include "pravik/platform/sim/blocks/index_data_pair.h"
-#include "pravik/platform/sim/blocks/latched_clock_counter.h"
-#include "pravik/platform/sim/blocks/misreading_register.h"
-#include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
-#include "pravik/platform/sim/sorlen/sorlen_register_block.h"
 
 namespace pravik::sim {
 
@@ -28,16 +21,6 @@ namespace {
 const ModelRegistration<TamselRegisterBlock> kRegistration("tamsel_registers");
 
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
-constexpr std::uint32_t kPinSelectMask = 0x7F7F;
-constexpr std::uint32_t kDcLineShift = 8;
-constexpr std::uint32_t kDcLineMask = 0x7;
-
-const char* const kOwnParams[] = {"config_mirror", "counter_mhz",      "counter_stopped",
-                                  "clocks_mhz",    "scratch_misreads", "engine_timeout_done",
-                                  "smc_ram",       "efuses",           "temperature_c",
-                                  "fan_rpm",       "xclk_mhz",         "mc",
-                                  "rom_flash",     "ddc_storage",      "pcie_endpoint",
-                                  "pcie_upstream", "rlc_misreads"};
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -50,12 +33,6 @@ constexpr std::uint32_t kBacoPowerOff = 1u << 3;
 constexpr std::uint32_t kBacoMode = 1u << 6;
 const std::vector<Baco::Range> kPoweredInBaco = {{Byte(0), Byte(15) + 3},
                                                  {Byte(5344), Byte(5407) + 3}};
-const IndexDataPair::Layout kPciePair = {Byte(12), Byte(13)};
-// The RLC microcode RAM: the address moves on after every data access.
-const IndexDataPair::Layout kRlcPair = {Byte(4043), Byte(4044), 0x3FF, 0, 1, 0};
-const IndexDataPair::Layout kPortPair = {Byte(14), Byte(15)};
-
-const SmcRegisters kSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
 
 // Request and acknowledge bits; each acknowledge shows on the first read after its request.
 const Handshake::Layout kUpllControl = {Byte(454), 1u << 3, Byte(454), 0xC0000000};
@@ -76,12 +53,6 @@ const TemperatureSensors::Capture kTemperatureCapture = {
     0, Byte(463), 1u << 9, {Byte(465), 16, 11}, {Byte(465), 0, 11}};
 constexpr std::uint32_t kTachometerPeriod = 483;
 
-// Display controllers' status registers (underflow, scaler, DIG) and the common counters'.
-const std::uint32_t kUnderflowStatus[] = {6896, 7664, 16624, 17392, 18160, 18928};
-const std::uint32_t kScalerStatus[] = {6994, 7762, 16722, 17490, 18258, 19026};
-const std::uint32_t kDigStatus[] = {7178, 7946, 16906, 17674, 18442, 19210};
-constexpr std::uint32_t kCommonCounterControl = 759;
-constexpr std::uint32_t kFbcStatus = 5872;
 const IndexDataPair::Layout kLatencyPair = {Byte(786), Byte(787)};
 
 // Efuses: fuse word w at index 512 + w of the pair 64/65.
@@ -113,95 +84,50 @@ BankedRegisters::Layout McdLayout(std::uint32_t first, std::uint32_t count)
     return {0, first, count, kMcdCount, LatestSelect::kCopy, LatestSelect::kWrittenCopies};
 }
 
-const LatchedClockCounter::Layout kGpuClockCounter = {4046 * 4, 4047 * 4, 4048 * 4};
-
+constexpr std::uint32_t kScratch = 6219;
 const DisplayI2CEngineLayout kGenericLayout = {
-    "GENERIC", 6196, 0x2, 6198, 6201, 0xF, 6202, 16, 0x10, 0x400, 0x40,
+    "GENERIC", 6196, 0x2, 6198, 6201, 0xF, 6202, 16, 0x10, 0x400, 0x40, 6203,
 };
 const DisplayI2CEngineLayout kDcLayout = {
-    "DC", 6169, 0, 6172, 6191, 0xFF, 6195, 256, 0x4, 0x1000, 0x20,
+    "DC", 6169, 0, 6172, 6191, 0xFF, 6195, 256, 0x4, 0x1000, 0x20, 0,
 };
 
-// Pin pairs of the lines, (first pin << 8) | second pin; line 7 has none.
-const std::map<std::uint32_t, std::uint32_t> kLineOfPins = {
-    {0x0001, 1}, {0x0203, 2}, {0x0405, 3}, {0x4142, 4},
-    {0x4849, 5}, {0x4A4B, 6}, {0x2829, 8}, {0x4C4D, 9},
-};
+// Display controllers' status registers (underflow, scaler, DIG) and the common counters'.
+const std::uint32_t kUnderflowStatus[] = {6896, 7664, 16624, 17392, 18160, 18928};
+const std::uint32_t kScalerStatus[] = {6994, 7762, 16722, 17490, 18258, 19026};
+const std::uint32_t kDigStatus[] = {7178, 7946, 16906, 17674, 18442, 19210};
+constexpr std::uint32_t kCommonCounterControl = 759;
+constexpr std::uint32_t kFbcStatus = 5872;
 
-// The parameters the register file itself takes.
-nlohmann::json RegisterFileParams(const nlohmann::json& params)
+std::vector<StickyStatus::Register> DisplayStatusRegisters()
 {
-    nlohmann::json own = params.is_object() ? params : nlohmann::json::object();
-    for (const char* key : kOwnParams) {
-        own.erase(key);
+    std::vector<StickyStatus::Register> status =
+        DisplayUnderflowStatus(kUnderflowStatus, kScalerStatus);
+    for (const std::uint32_t dig : kDigStatus) {
+        status.push_back({Byte(dig), {{0x1, 1u << 8}}});
     }
-    return own;
+    status.push_back({Byte(kCommonCounterControl), {{1u << 28, 1u << 28}}});
+    status.push_back({Byte(kFbcStatus), {{0x3, 1u << 16}}});
+    return status;
 }
 
 }  // namespace
 
-// The blocks in the order of the parameters that they take, so that the first bad parameter is
-// the one named.
 TamselRegisterBlock::TamselRegisterBlock(const ModelSetup& setup)
-    : GpuRegisterModel(
-          ModelSetup{setup.machine, RegisterFileParams(setup.params), setup.size, setup.where}),
-      m_efuses(kFirstFuseIndex, kFuseWords)
+    : DiscreteGpuModel(setup), m_efuses(kFirstFuseIndex, kFuseWords)
 {
-    const std::string where = setup.where + ".params";
-    // First, so that a chip that is off answers nothing else.
-    AddPowerAndPairs(setup.machine, setup.params, where);
-    AddBlock<ConstantRegister>(
-        kConfigMirror * 4,
-        static_cast<std::uint32_t>(NumberOr(setup.params, "config_mirror", where, kU32, kU32)));
-    AddBlock<LatchedClockCounter>(
-        kGpuClockCounter, setup.machine.Clock(),
-        static_cast<std::uint32_t>(NumberOr(setup.params, "counter_mhz", where, 10000, 100)),
-        BoolOr(setup.params, "counter_stopped", where, false));
-    m_clockCounters = &AddBlock<TamselClockCounterBlock>(NumberMap(
-        ObjectOr(setup.params, "clocks_mhz", where), where + ".clocks_mhz", 0xFF));
-    const auto lineOfCode = [this](std::uint32_t code) { return I2C().Line(code); };
-    m_generic = &AddBlock<DisplayI2CEngine>(
-        kGenericLayout, setup.machine, *this,
-        [this] { return LineOfPinSelect(PeekIndex(kPinSelect)); }, lineOfCode);
-    m_dc = &AddBlock<DisplayI2CEngine>(
-        kDcLayout, setup.machine, *this,
-        [this] { return (m_dc->Control() >> kDcLineShift) & kDcLineMask; }, lineOfCode);
-    AddBlock<MisreadingRegister>(
-        *this, kScratch * 4,
-        NumberMap(ObjectOr(setup.params, "scratch_misreads", where), where + ".scratch_misreads", kU32));
-    SetEngineTimeoutWithDone(BoolOr(setup.params, "engine_timeout_done", where, false));
-    AddSmc(setup.params, where);
-    m_rlcRam = std::make_unique<MisreadingStore>(
-        NumberMap(ObjectOr(setup.params, "rlc_misreads", where), where + ".rlc_misreads", 0x3FF));
-    AddBlock<IndexDataPair>(kRlcPair).AddSpace(0, *m_rlcRam);
-    AddHandshakes(setup.machine);
-    AddThermalBlock(setup.params, where);
-    AddDisplayStatus();
-    AddEfusesAndShaderEngines(setup.params, where);
-    AddMemoryController(ObjectOr(setup.params, "mc", where), where + ".mc");
-    m_romStorage = std::make_unique<RomStorageBlocks>(*this, setup.machine, setup.params, where);
-}
-
-void TamselRegisterBlock::AddPowerAndPairs(Machine& machine, const nlohmann::json& params,
-                                           const std::string& where)
-{
-    m_baco = &AddBlock<Baco>(
-        *this, machine.Clock(),
+    // Before the common blocks' overlays, so that a chip that is off answers nothing else.
+    m_baco = &AddOverlay<Baco>(
+        *this, setup.machine.Clock(),
         Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco}, kFirstRead);
-    AddBlock<IndexDataPair>(kPciePair).AddSpace(0, m_pcieRegisters);
-    m_portRegisters = std::make_unique<PcieLinkPort>(machine, SorlenRegisterBlock::kPortLinkSpeed,
-                                                     PciLocationOr(params, "pcie_endpoint", where),
-                                                     PciLocationOr(params, "pcie_upstream", where));
-    AddBlock<IndexDataPair>(kPortPair).AddSpace(0, *m_portRegisters);
-}
-
-void TamselRegisterBlock::AddSmc(const nlohmann::json& params, const std::string& where)
-{
-    m_smc = &AddBlock<Mailbox>(*this, SmcMailboxLayout(kSmc));
-    for (const auto& [address, value] :
-         NumberMap(ObjectOr(params, "smc_ram", where), where + ".smc_ram", 0xFFFF)) {
-        m_smc->Memory().Write(address & ~3u, value);
-    }
+    AddDiscreteGpuCommonBlocks(
+        setup.machine,
+        SorlenCommonLayout(kScratch, {kGenericLayout, kDcLayout, DisplayStatusRegisters(), {}}));
+    AddHandshakes(setup.machine);
+    AddThermalBlock();
+    AddBlock<IndexDataPair>(kLatencyPair).AddSpace(0, m_displayLatency);
+    AddEfusesAndShaderEngines();
+    AddMemoryController();
 }
 
 void TamselRegisterBlock::AddHandshakes(Machine& machine)
@@ -214,50 +140,35 @@ void TamselRegisterBlock::AddHandshakes(Machine& machine)
     m_mcUcodeLoad = &group.Add(kMcUcodeLoad, kFirstRead);
 }
 
-void TamselRegisterBlock::AddThermalBlock(const nlohmann::json& params, const std::string& where)
+void TamselRegisterBlock::AddThermalBlock()
 {
+    ModelParams& params = Params();
     TemperatureSensors::Layout layout{
         kHalfDegree, {{{Byte(kCombinedTemperature), 16, 10}, std::nullopt}}, kTemperatureCapture};
     for (const std::uint32_t sensor : kSensorRegisters) {
         layout.sensors.push_back({{Byte(sensor), 0, 10}, kTrim});
     }
-    m_temperatures = &AddBlock<TemperatureSensors>(*this, std::move(layout),
-                                                   RealOr(params, "temperature_c", where, 30.0));
-    const std::uint64_t xclkHz = NumberOr(params, "xclk_mhz", where, 10000, 100) * 1'000'000;
-    m_fan = &AddBlock<FanTachometer>(
-        Byte(kTachometerPeriod), xclkHz,
-        static_cast<std::uint32_t>(NumberOr(params, "fan_rpm", where, 100000, 0)));
+    m_temperatures =
+        &AddBlock<TemperatureSensors>(*this, std::move(layout), params.Real("temperature_c", 30.0));
+    const std::uint64_t xclkHz = params.Number("xclk_mhz", 10000, 100) * 1'000'000;
+    m_fan =
+        &AddBlock<FanTachometer>(Byte(kTachometerPeriod), xclkHz,
+                                 static_cast<std::uint32_t>(params.Number("fan_rpm", 100000, 0)));
 }
 
-void TamselRegisterBlock::AddDisplayStatus()
+void TamselRegisterBlock::AddEfusesAndShaderEngines()
 {
-    const StickyStatus::Clear bit0 = {0x1, 1u << 8};
-    std::vector<StickyStatus::Register> statusRegisters;
-    for (std::size_t controller = 0; controller < std::size(kUnderflowStatus); ++controller) {
-        statusRegisters.push_back({Byte(kUnderflowStatus[controller]), {bit0, {0x2, 1u << 9}}});
-        statusRegisters.push_back({Byte(kScalerStatus[controller]), {bit0}});
-        statusRegisters.push_back({Byte(kDigStatus[controller]), {bit0}});
-    }
-    statusRegisters.push_back({Byte(kCommonCounterControl), {{1u << 28, 1u << 28}}});
-    statusRegisters.push_back({Byte(kFbcStatus), {{0x3, 1u << 16}}});
-    m_displayStatus = &AddBlock<StickyStatus>(*this, statusRegisters);
-    AddBlock<IndexDataPair>(kLatencyPair).AddSpace(0, m_displayLatency);
-}
-
-void TamselRegisterBlock::AddEfusesAndShaderEngines(const nlohmann::json& params,
-                                                    const std::string& where)
-{
-    for (const auto& [word, value] :
-         NumberMap(ObjectOr(params, "efuses", where), where + ".efuses", kFuseWords - 1)) {
+    for (const auto& [word, value] : Params().Numbers("efuses", kFuseWords - 1)) {
         m_efuses.Program(word, value);
     }
     AddBlock<IndexDataPair>(kEfusePair).AddSpace(0, m_efuses);
     m_shaderEngines = &AddBlock<BankedRegisters>(*this, kShaderEngineMasks);
 }
 
-void TamselRegisterBlock::AddMemoryController(const nlohmann::json& params,
-                                              const std::string& where)
+void TamselRegisterBlock::AddMemoryController()
 {
+    const nlohmann::json& params = Params().Object("mc");
+    const std::string where = Params().Field("mc");
     CheckObject(params, where, {"vram_mb", "mcd_registers", "training_words"});
     m_mcdSelect = &AddBlock<LatestSelect>(*this, kMcdSelects);
     const auto selection = [this] { return m_mcdSelect->Selection(); };
@@ -333,24 +244,6 @@ void TamselRegisterBlock::PokeTrainingWord(std::uint32_t mcd, std::uint32_t word
                                            std::uint32_t value)
 {
     m_trainingWords->Poke(mcd, Byte(word), value);
-}
-
-void TamselRegisterBlock::SetEngineTimeoutWithDone(bool on)
-{
-    m_generic->SetTimeoutWithDone(on);
-    m_dc->SetTimeoutWithDone(on);
-}
-
-std::uint32_t TamselRegisterBlock::LineOfPinSelect(std::uint32_t pinSelect)
-{
-    const auto found = kLineOfPins.find(pinSelect & kPinSelectMask);
-    return found == kLineOfPins.end() ? 0 : found->second;
-}
-
-TamselRegisterBlock* FindTamselRegisters(Machine& machine, std::uint64_t address)
-{
-    Region* region = machine.Memory().Find(address, 4);
-    return region == nullptr ? nullptr : dynamic_cast<TamselRegisterBlock*>(region->model.get());
 }
 
 }  // namespace pravik::sim

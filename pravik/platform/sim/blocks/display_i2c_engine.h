@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "pravik/platform/sim/blocks/i2c_engine_fifo.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
-#include "pravik/platform/sim/tamsel/i2c_engine_fifo.h"
 
 namespace pravik::sim {
 
+class DisplayI2CLines;
 class Machine;
 
 // Where one display I2C engine keeps its registers (dword indices) and status bits.
@@ -24,31 +24,24 @@ struct DisplayI2CEngineLayout {
     std::uint32_t doneBit;
     std::uint32_t nakBit;
     std::uint32_t timeoutBit;
+    std::uint32_t pinSelect;  // holds the line's pin pair; 0: the line is in bits 10:8 of control
 };
 
 // A register-programmed I2C transaction engine with a byte FIFO. On go it runs the transaction
-// of its transaction register on the display I2C line the block selects: with START, FIFO
+// of its transaction register on the display I2C line its layout selects: with START, FIFO
 // byte 0 is the address byte and the rest are data (a read fills FIFO 1 onwards); without
 // START all FIFO bytes are data that continue the transaction a STOP-less one left open. The
 // status then reads done, done and NAK, the engine's time-out (with done when the block says
 // so), or nothing at all when the line hangs. A status read costs a microsecond of virtual
 // time, so a poll loop with a time limit ends. The engine serves its control, status and FIFO
-// registers; the transaction register and the line selection are plain registers.
+// registers; the transaction register and the pin select are plain registers.
 class DisplayI2CEngine : public RegisterBlock {
 public:
-    // The line code the next transaction goes to.
-    using SelectedLine = std::function<std::uint32_t()>;
-    // The line of a code, null for none.
-    using LineOfCode = std::function<DisplayI2CLine*(std::uint32_t code)>;
-
     DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine, RegisterStore& plain,
-                     SelectedLine selectedLine, LineOfCode lineOfCode);
+                     DisplayI2CLines& lines);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
-
-    std::uint32_t Control() const { return m_control; }
 
     // A time-out on the line also reports done.
     void SetTimeoutWithDone(bool on) { m_timeoutWithDone = on; }
@@ -64,6 +57,8 @@ private:
 
     void Go();
     void Reset();
+    // The line code the next transaction goes to.
+    std::uint32_t SelectedLine() const;
     std::uint32_t Transaction() const { return m_plain.Peek(m_layout.transaction * 4); }
     Shape ShapeOfTransaction() const;
     // The line's answer to the transaction; kAck when all of it went through.
@@ -74,8 +69,7 @@ private:
     DisplayI2CEngineLayout m_layout;
     Machine& m_machine;
     RegisterStore& m_plain;
-    SelectedLine m_selectedLine;
-    LineOfCode m_lineOfCode;
+    DisplayI2CLines& m_lines;
     I2CEngineFifo m_fifo;
     std::uint32_t m_control = 0;
     std::uint32_t m_status = 0;

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tamsel/i2c_engine_fifo.h"
+#include "pravik/platform/sim/blocks/i2c_engine_fifo.h"
 
 #include <algorithm>
 

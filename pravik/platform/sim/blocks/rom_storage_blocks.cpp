@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/ravo/rom_storage_blocks.h"
+#include "pravik/platform/sim/blocks/rom_storage_blocks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,24 +28,24 @@ constexpr std::uint64_t kDdcAccessTicks = 10;
 
 }  // namespace
 
-RomStorageBlocks::RomStorageBlocks(GpuRegisterModel& model, Machine& machine,
-                                   const nlohmann::json& params, const std::string& where)
+RomStorageBlocks::RomStorageBlocks(GpuRegisterModel& model, Machine& machine)
 {
-    if (params.contains("rom_flash")) {
-        const std::string field = where + ".rom_flash";
-        if (params["rom_flash"].is_object() && params["rom_flash"].contains("pads")) {
+    ModelParams& params = model.Params();
+    if (const nlohmann::json* flash = params.Take("rom_flash")) {
+        const std::string field = params.Field("rom_flash");
+        if (flash->is_object() && flash->contains("pads")) {
             throw MachineError(field + ".pads: the ROM controller chooses the flash's pads");
         }
-        m_flash = SpiFlash::FromDescription(params["rom_flash"], field, machine.Clock(),
-                                            machine.GetTrace(), "rom");
+        m_flash =
+            SpiFlash::FromDescription(*flash, field, machine.Clock(), machine.GetTrace(), "rom");
         m_controller =
             &model.AddBlock<SerialFlashController>(kRomController, *m_flash, machine.Clock());
     }
-    for (const auto& [key, line] : ObjectOr(params, "ddc_storage", where).items()) {
-        const std::string field = where + ".ddc_storage." + key;
+    for (const auto& [key, line] : params.Object("ddc_storage").items()) {
+        const std::string field = params.Field("ddc_storage") + "." + key;
         const auto index = static_cast<std::uint32_t>(NumberAt(key, field, kDdcLines - 1));
         const std::uint32_t data = kFirstDdcData + kDdcStride * index;
-        GpioPads& pads = model.AddBlock<GpioPads>(
+        GpioPads& pads = model.AddOverlay<GpioPads>(
             GpioPads::Layout{Byte(data), Byte(data + 2), 0, kDdcAccessTicks, Byte(data + 1)},
             machine.Clock());
         nlohmann::json bus = line;

@@ -1,7 +1,8 @@
-#include "pravik/platform/sim/tamsel/display_i2c_engine.h"
+#include "pravik/platform/sim/blocks/display_i2c_engine.h"
 
-#include <utility>
+#include <map>
 
+#include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/trace_text.h"
 
@@ -14,27 +15,41 @@ constexpr std::uint32_t kReadBit = 0x1u;
 constexpr std::uint32_t kStartBit = 0x1000u;
 constexpr std::uint32_t kStopBit = 0x2000u;
 constexpr unsigned kCountShift = 16;
+constexpr unsigned kLineShift = 8;
+constexpr std::uint32_t kLineMask = 0x7;
+constexpr std::uint32_t kPinSelectMask = 0x7F7F;
+// Pin pairs of the lines, first pin << 8 | second pin; line 7 has none.
+const std::map<std::uint32_t, std::uint32_t> kLineOfPins = {
+    {0x0001, 1}, {0x0203, 2}, {0x0405, 3}, {0x4142, 4},
+    {0x4849, 5}, {0x4A4B, 6}, {0x2829, 8}, {0x4C4D, 9},
+};
 // A register read over the bus takes about a microsecond.
 constexpr std::uint64_t kStatusReadTicks = VirtualClock::kFrequency / 1'000'000;
+
+// The line code whose pin pair a pin select holds, 0 for none.
+std::uint32_t LineOfPinSelect(std::uint32_t pinSelect)
+{
+    const auto found = kLineOfPins.find(pinSelect & kPinSelectMask);
+    return found == kLineOfPins.end() ? 0 : found->second;
+}
 
 }  // namespace
 
 DisplayI2CEngine::DisplayI2CEngine(const DisplayI2CEngineLayout& layout, Machine& machine,
-                                   RegisterStore& plain, SelectedLine selectedLine,
-                                   LineOfCode lineOfCode)
-    : m_layout(layout),
-      m_machine(machine),
-      m_plain(plain),
-      m_selectedLine(std::move(selectedLine)),
-      m_lineOfCode(std::move(lineOfCode)),
-      m_fifo(layout.fifoSize)
+                                   RegisterStore& plain, DisplayI2CLines& lines)
+    : m_layout(layout), m_machine(machine), m_plain(plain), m_lines(lines), m_fifo(layout.fifoSize)
 {
+    Claim(layout.control * 4);
+    Claim(layout.status * 4);
+    Claim(layout.fifo * 4);
 }
 
-bool DisplayI2CEngine::Serves(std::uint32_t offset) const
+std::uint32_t DisplayI2CEngine::SelectedLine() const
 {
-    const std::uint32_t index = offset / 4;
-    return index == m_layout.control || index == m_layout.status || index == m_layout.fifo;
+    if (m_layout.pinSelect == 0) {
+        return (m_control >> kLineShift) & kLineMask;
+    }
+    return LineOfPinSelect(m_plain.Peek(m_layout.pinSelect * 4));
 }
 
 std::uint32_t DisplayI2CEngine::Read(std::uint32_t offset)
@@ -80,7 +95,7 @@ void DisplayI2CEngine::Reset()
 DisplayI2CEngine::Shape DisplayI2CEngine::ShapeOfTransaction() const
 {
     const std::uint32_t transaction = Transaction();
-    return Shape{m_selectedLine(), ((transaction >> kCountShift) & m_layout.countMask) + 1,
+    return Shape{SelectedLine(), ((transaction >> kCountShift) & m_layout.countMask) + 1,
                  (transaction & kReadBit) != 0, (transaction & kStartBit) != 0,
                  (transaction & kStopBit) != 0};
 }
@@ -89,7 +104,7 @@ void DisplayI2CEngine::Go()
 {
     const Shape shape = ShapeOfTransaction();
     DisplayI2CLine* line =
-        shape.start || m_openLine == nullptr ? m_lineOfCode(shape.code) : m_openLine;
+        shape.start || m_openLine == nullptr ? m_lines.Line(shape.code) : m_openLine;
     // The address byte's read bit should say what the transaction does.
     const bool mismatch = shape.start && ((m_fifo.At(0) & 1u) != 0) != shape.read;
     m_status = StatusOf(Run(shape, line));
