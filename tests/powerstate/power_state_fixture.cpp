@@ -4,9 +4,8 @@
 #include <memory>
 
 #include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/tool_root.h"
-#include "pravik/powerstate/device_host.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/device_host.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/zym_modules.h"
 
 namespace pravik::test {
@@ -50,7 +49,7 @@ void PowerStateDevice::StartDevice(const TestGpu& gpu)
     RegisterPowerStateIds();
     StartWithGpu(gpu);
     powerstate::InstallDeviceHost();
-    toolroot::SetActiveDevice(&DeviceAt());
+    powerstate::BindDevice(m_host, &DeviceAt());
 }
 
 void PowerStateDevice::TearDown()
@@ -72,7 +71,9 @@ WM_Instance* PowerStateDevice::TakeInstance()
     if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
         return nullptr;
     }
-    return static_cast<WM_Instance*>(block);
+    auto* instance = static_cast<WM_Instance*>(block);
+    powerstate::BindDevice(instance->hostContext, &Device());
+    return instance;
 }
 
 }  // namespace pravik::test

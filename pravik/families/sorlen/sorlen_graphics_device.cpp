@@ -146,7 +146,6 @@ bool CSorlenGraphicsDevice::Initialize()
     if (m_bInitialized) {
         return true;
     }
-    pravik::toolroot::SetActiveDevice(this);
     bool usable = false;
     {
         CInitializationLogScope logScope("CSorlenGraphicsDevice() : ");
