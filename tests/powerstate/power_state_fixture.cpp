@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "pravik/frame/base/device_registry.h"
 #include "pravik/powerstate/host/device_host.h"
@@ -46,8 +47,17 @@ void PowerStateDevice::StartDevice(std::uint16_t deviceId, const nlohmann::json&
 
 void PowerStateDevice::StartDevice(const TestGpu& gpu)
 {
+    StartDevices({gpu});
+}
+
+void PowerStateDevice::StartDevices(const std::vector<TestGpu>& gpus)
+{
     RegisterPowerStateIds();
-    StartWithGpu(gpu);
+    std::vector<nlohmann::json> functions;
+    for (const TestGpu& gpu : gpus) {
+        functions.push_back(TestGpuFunction(gpu));
+    }
+    StartWithGpus(functions);
     powerstate::InstallDeviceHost();
     powerstate::BindDevice(m_host, &DeviceAt());
 }
@@ -58,21 +68,21 @@ void PowerStateDevice::TearDown()
     KIVO_SetHost(nullptr);
 }
 
-CPowerStateTestDevice& PowerStateDevice::Device()
+CPowerStateTestDevice& PowerStateDevice::Device(std::uint32_t index)
 {
-    return dynamic_cast<CPowerStateTestDevice&>(DeviceAt());
+    return dynamic_cast<CPowerStateTestDevice&>(DeviceAt(index));
 }
 
-WM_Instance* PowerStateDevice::TakeInstance()
+WM_Instance* PowerStateDevice::TakeInstance(std::uint32_t index)
 {
     CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(Device().GetBusNumber(), Device().GetDevFn());
+        CStaticMemoryPoolManager::Instance(Device(index).GetBusNumber(), Device(index).GetDevFn());
     void* block = nullptr;
     if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
         return nullptr;
     }
     auto* instance = static_cast<WM_Instance*>(block);
-    powerstate::BindDevice(instance->hostContext, &Device());
+    powerstate::BindDevice(instance->hostContext, &Device(index));
     return instance;
 }
 

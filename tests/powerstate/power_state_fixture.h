@@ -67,12 +67,14 @@ protected:
                      const nlohmann::json& gpuParams = nlohmann::json::object());
     // The GPU as described (its id, capability list, ...).
     void StartDevice(const TestGpu& gpu);
-    CPowerStateTestDevice& Device();
-    // A host context naming the device, for calls of the host functions.
+    // Devices of the GPUs, in the order given.
+    void StartDevices(const std::vector<TestGpu>& gpus);
+    CPowerStateTestDevice& Device(std::uint32_t index = 0);
+    // A host context naming the first device, for calls of the host functions.
     KIVO_Context* Host() { return &m_host; }
     // A fresh instance record from the device's pool bound to the device, as the family
     // controls take it.
-    WM_Instance* TakeInstance();
+    WM_Instance* TakeInstance(std::uint32_t index = 0);
 
 private:
     KIVO_Context m_host{};

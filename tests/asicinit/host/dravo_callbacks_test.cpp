@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pravik/asicinit/host/dravo_callbacks.h"
 #include "pravik/frame/base/registry_store.h"
+#include "pravik/frame/pravik_register.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/asicinit/nexil_device_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -45,8 +48,8 @@ protected:
         return request;
     }
 
-    pravik::asicinit::CDravoClient client{StartedBoard()};
-    const std::uint32_t handle = client.Handle();
+    pravik::asicinit::CDravoClient m_client{StartedBoard()};
+    const std::uint32_t m_handle = m_client.Handle();
     DRAVO_CallbackTable table{};
 };
 
@@ -55,7 +58,7 @@ TEST_F(DravoCallbacks, ThreeBytesMoveAsAWordAndAByte)
     std::uint8_t bytes[3] = {};
     const std::size_t before = TraceLines("gantrel").size();
     DRAVO_PciConfigRequest request = Request(bytes, 0x10, 3);
-    ASSERT_EQ(table.getOwnPciConfigData(handle, &request), 0u);
+    ASSERT_EQ(table.getOwnPciConfigData(m_handle, &request), 0u);
     EXPECT_EQ(request.transferred, 3u);
     const std::vector<std::string> reads = TraceLines("gantrel");
     ASSERT_THAT(reads, SizeIs(before + 2));
@@ -70,10 +73,10 @@ TEST_F(DravoCallbacks, ThreeBytesMoveAsAWordAndAByte)
             "0x10, size = 3"));
     const std::uint8_t written[3] = {0x11, 0x22, 0x33};
     DRAVO_PciConfigRequest write = Request(const_cast<std::uint8_t*>(written), 0x40, 3);
-    ASSERT_EQ(table.setPciConfigData(handle, &write), 0u);
+    ASSERT_EQ(table.setPciConfigData(m_handle, &write), 0u);
     std::uint32_t back = 0;
     DRAVO_PciConfigRequest read = Request(&back, 0x40, 4);
-    ASSERT_EQ(table.getPciConfigData(handle, &read), 0u);
+    ASSERT_EQ(table.getPciConfigData(m_handle, &read), 0u);
     EXPECT_EQ(back & 0xFFFFFF, 0x332211u);
 }
 
@@ -82,14 +85,14 @@ TEST_F(DravoCallbacks, RequestsAreChecked)
     std::uint8_t bytes[260] = {};
     DRAVO_PciConfigRequest tooLong = Request(bytes, 0, 257);
     const std::size_t before = TraceLines("gantrel").size();
-    EXPECT_EQ(table.getPciConfigData(handle, &tooLong), 2u);
+    EXPECT_EQ(table.getPciConfigData(m_handle, &tooLong), 2u);
     EXPECT_EQ(TraceLines("gantrel").size(), before) << "the device is not touched";
     DRAVO_PciConfigRequest empty = Request(bytes, 0, 0);
-    EXPECT_EQ(table.getPciConfigData(handle, &empty), 2u);
+    EXPECT_EQ(table.getPciConfigData(m_handle, &empty), 2u);
     DRAVO_PciConfigRequest noBuffer = Request(nullptr, 0, 4);
-    EXPECT_EQ(table.setPciConfigData(handle, &noBuffer), 2u);
+    EXPECT_EQ(table.setPciConfigData(m_handle, &noBuffer), 2u);
     DRAVO_PciConfigRequest absent = Request(bytes, 0, 4, 5, 0x18);
-    EXPECT_EQ(table.getPciConfigData(handle, &absent), 1u);
+    EXPECT_EQ(table.getPciConfigData(m_handle, &absent), 1u);
     EXPECT_THAT(LogLines("there's no valid PCI device at"),
                 ElementsAre("(Debug) DRAVO_GetPciConfigData - there's no valid PCI device at  BN = "
                             "0x5, DN = 0x18"));
@@ -99,16 +102,16 @@ TEST_F(DravoCallbacks, TheImageIsCopiedInsideItsBounds)
 {
     std::uint8_t bytes[4] = {};
     DRAVO_RomRequest rom{DRAVO_ROM_REQUEST_SIZE, 0, bytes, 0, 7};
-    EXPECT_EQ(table.readRomImage(handle, &rom), 0u);
+    EXPECT_EQ(table.readRomImage(m_handle, &rom), 0u);
     EXPECT_EQ(rom.copied, 0u) << "length 0";
     rom.length = 2;
-    EXPECT_EQ(table.readRomImage(handle, &rom), 0u);
+    EXPECT_EQ(table.readRomImage(m_handle, &rom), 0u);
     EXPECT_THAT(bytes, ElementsAre(0x55, 0xAA, 0, 0));
     rom.offset = 0x1FFFF;
-    EXPECT_EQ(table.readRomImage(handle, &rom), 1u) << "past the 128 KB image";
+    EXPECT_EQ(table.readRomImage(m_handle, &rom), 1u) << "past the 128 KB image";
     rom.size = 60;
-    EXPECT_EQ(table.readRomImage(handle, &rom), 2u);
-    EXPECT_EQ(table.readRomImage(handle, nullptr), 1u);
+    EXPECT_EQ(table.readRomImage(m_handle, &rom), 2u);
+    EXPECT_EQ(table.readRomImage(m_handle, nullptr), 1u);
 }
 
 TEST_F(DravoCallbacks, AnOptionWithoutAnEntryTakesItsDefaultAndIsRemembered)
@@ -122,7 +125,7 @@ TEST_F(DravoCallbacks, AnOptionWithoutAnEntryTakesItsDefaultAndIsRemembered)
                                2,
                                4,
                                0x10000};
-    EXPECT_EQ(table.getRegistryKey(handle, &option), 0u);
+    EXPECT_EQ(table.getRegistryKey(m_handle, &option), 0u);
     EXPECT_EQ(value, 2u);
     std::ostringstream dump;
     GetRegistryStore(1)->WriteEntries(dump);
@@ -147,24 +150,24 @@ TEST_F(DravoCallbacks, PollingStopsAfter101Calls)
     EXPECT_EQ(DRAVO_PollCondition(never, nullptr), 118u);
     EXPECT_EQ(g_calls, 101u);
     DRAVO_WaitRequest wait{DRAVO_WAIT_REQUEST_SIZE, 2, never, &g_calls, 0, 2};
-    EXPECT_EQ(table.waitFor(handle, &wait), 2u) << "neither mode bit 0 nor 2";
+    EXPECT_EQ(table.waitFor(m_handle, &wait), 2u) << "neither mode bit 0 nor 2";
     wait.mode = 15;
     wait.argument = nullptr;
-    EXPECT_EQ(table.waitFor(handle, &wait), 2u) << "mode bit 1 without an argument";
+    EXPECT_EQ(table.waitFor(m_handle, &wait), 2u) << "mode bit 1 without an argument";
     wait.mode = 5;
-    EXPECT_EQ(table.waitFor(handle, &wait), 118u);
+    EXPECT_EQ(table.waitFor(m_handle, &wait), 118u);
 }
 
 TEST_F(DravoCallbacks, MemoryIsTheClientsUntilItEnds)
 {
     DRAVO_MemoryRequest huge{DRAVO_MEMORY_REQUEST_SIZE, 1, 2, 64u << 20, nullptr, 0x10000};
-    EXPECT_EQ(table.allocateMemory(handle, &huge), 1u) << "a failure is reported";
+    EXPECT_EQ(table.allocateMemory(m_handle, &huge), 1u) << "a failure is reported";
     EXPECT_EQ(huge.block, nullptr);
     std::uint32_t ended = 0;
     {
         const pravik::asicinit::CDravoClient run(&DeviceAt(0));
         ended = run.Handle();
-        EXPECT_NE(ended, handle);
+        EXPECT_NE(ended, m_handle);
         DRAVO_MemoryRequest memory{DRAVO_MEMORY_REQUEST_SIZE, 1, 0, 64, nullptr, 0x10000};
         ASSERT_EQ(table.allocateMemory(ended, &memory), 0u);
         ASSERT_NE(memory.block, nullptr);
@@ -176,13 +179,25 @@ TEST_F(DravoCallbacks, MemoryIsTheClientsUntilItEnds)
     EXPECT_EQ(table.allocateMemory(0, &late), 1u) << "no client has handle 0";
 }
 
+// What escapes a callback stays on the C++ side: an Error line and the table's failure, 1.
+TEST_F(DravoCallbacks, AnExceptionInACallbackGivesItsLineAndFailure)
+{
+    DRAVO_DeferredRequest call{DRAVO_DEFERRED_REQUEST_SIZE, 0,
+                               [](void*) { throw std::runtime_error("deferred call failed"); },
+                               nullptr};
+    EXPECT_EQ(table.executeCallback(m_handle, &call), 1u);
+    EXPECT_THAT(LogLines("PRAVIK_ERROR"),
+                ElementsAre("(Error) PRAVIK_ERROR : DRAVO_ExecuteCallback() : deferred call "
+                            "failed"));
+}
+
 TEST_F(DravoCallbacks, StubsWarnAndAnswerTheirValue)
 {
-    EXPECT_EQ(table.querySystemInfo(handle, nullptr), 1u);
-    EXPECT_EQ(table.owqObtain(handle, nullptr), 1u);
-    EXPECT_EQ(table.interlockedCompareExchange(handle, nullptr), 0u);
-    EXPECT_EQ(table.miniportCapEnabled(handle, nullptr), 0u);
-    EXPECT_EQ(table.queryHost(handle, nullptr), 1u);
+    EXPECT_EQ(table.querySystemInfo(m_handle, nullptr), 1u);
+    EXPECT_EQ(table.owqObtain(m_handle, nullptr), 1u);
+    EXPECT_EQ(table.interlockedCompareExchange(m_handle, nullptr), 0u);
+    EXPECT_EQ(table.miniportCapEnabled(m_handle, nullptr), 0u);
+    EXPECT_EQ(table.queryHost(m_handle, nullptr), 1u);
     EXPECT_THAT(LogLines("not implemented"),
                 ElementsAre("(Warning) DRAVO_QuerySystemInfo() - not implemented",
                             "(Warning) Nexil_OWQObtain() - not implemented",
@@ -194,6 +209,58 @@ TEST_F(DravoCallbacks, StubsWarnAndAnswerTheirValue)
     EXPECT_EQ(table.setRegistryKey, nullptr);
     EXPECT_EQ(table.unusedA0, nullptr);
     EXPECT_EQ(table.clientHandle, 0u);
+}
+
+// The board's ASIC and a device of the test family on bus 2, a client each: every call
+// reaches the device of its own handle, whichever device the last export made active.
+TEST(DravoClients, EachHandleReachesItsOwnDeviceWhicheverDeviceIsActive)
+{
+    std::vector<nlohmann::json> functions = NexilBoardMachine(NexilBoardScript());
+    TestGpu second;
+    second.bus = 2;
+    functions.push_back(TestGpuFunction(second));
+    StartWithGpus(functions);
+    const pravik::asicinit::CDravoClient clients[] = {pravik::asicinit::CDravoClient(&DeviceAt(0)),
+                                                      pravik::asicinit::CDravoClient(&DeviceAt(1))};
+    DRAVO_CallbackTable table{};
+    DRAVO_FillCallbackTable(&table);
+    const auto exportOn = [](std::uint32_t index) {
+        std::uint32_t value = 0;
+        ASSERT_EQ(PRAVIK_MMRegRead32(HandleAt(index), 0x60, &value), PRAVIK_RESULT_OK);
+    };
+    const auto ids = [&](const pravik::asicinit::CDravoClient& client) {
+        std::uint32_t id = 0;
+        DRAVO_PciConfigRequest request{
+            DRAVO_PCI_REQUEST_SIZE, DRAVO_ADAPTER_OWN, &id, 0, 0, 0, 4, 0};
+        EXPECT_EQ(table.getOwnPciConfigData(client.Handle(), &request), 0u);
+        return id;
+    };
+    pravik::sim::VbiosImageBuilder builder;
+    builder.SetCommandTableSource(1, "MOVE reg[0x60], ps[0]\nEND");
+    const std::vector<std::uint8_t> image = builder.Build();
+    const auto runTable = [&](const pravik::asicinit::CDravoClient& client, std::uint32_t value) {
+        std::uint32_t parameters[1] = {value};
+        EXPECT_EQ(
+            table.runCommandTable(client.Handle(), image.data(),
+                                  static_cast<std::uint32_t>(image.size()), 1, parameters, 1, 0),
+            0u);
+    };
+
+    exportOn(1);
+    EXPECT_EQ(ids(clients[0]), std::uint32_t{kSetAAsic} << 16 | 0x1002);
+    runTable(clients[0], 0xA);
+    exportOn(0);
+    EXPECT_EQ(ids(clients[1]), std::uint32_t{kRegisterTestId} << 16 | 0x1002);
+    runTable(clients[1], 0xB);
+    EXPECT_EQ(GpuOn(1).Peek(0x60 * 4), 0xAu);
+    EXPECT_EQ(GpuOn(2).Peek(0x60 * 4), 0xBu);
+
+    std::uint8_t bytes[2] = {};
+    DRAVO_RomRequest rom{DRAVO_ROM_REQUEST_SIZE, 2, bytes, 0, 0};
+    EXPECT_EQ(table.readRomImage(clients[1].Handle(), &rom), 1u) << "the second device has none";
+    exportOn(1);
+    EXPECT_EQ(table.readRomImage(clients[0].Handle(), &rom), 0u);
+    EXPECT_THAT(bytes, ElementsAre(0x55, 0xAA));
 }
 
 }  // namespace

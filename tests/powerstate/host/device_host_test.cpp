@@ -24,37 +24,37 @@ protected:
     {
         StartWithGpu();
         pravik::powerstate::InstallDeviceHost();
-        pravik::powerstate::BindDevice(host, &DeviceAt());
+        pravik::powerstate::BindDevice(m_host, &DeviceAt());
     }
     void TearDown() override { KIVO_SetHost(nullptr); }
 
-    KIVO_Context host{};
+    KIVO_Context m_host{};
 };
 
 TEST_F(PowerStateHost, RegistersReachTheContextsDeviceAndWritesLogTheByteAddress)
 {
     GpuOn().Poke(0x7C4, 0xCAFE0001);
-    EXPECT_EQ(KIVO_ReadRegister(&host, 0x1F1), 0xCAFE0001u);
-    KIVO_WriteRegister(&host, 0x1F0, 0x12);
+    EXPECT_EQ(KIVO_ReadRegister(&m_host, 0x1F1), 0xCAFE0001u);
+    KIVO_WriteRegister(&m_host, 0x1F0, 0x12);
     EXPECT_EQ(GpuOn().Peek(0x7C0), 0x12u);
     EXPECT_THAT(TraceLines("offset=0x7C0"),
                 ElementsAre(EndsWith("WRITE direct offset=0x7C0 value=0x12")));
     EXPECT_THAT(LogLines("KIVO_WriteRegister"),
                 ElementsAre("(Debug) KIVO_WriteRegister [0x000007C0] = 0x00000012"));
 
-    KIVO_Delay(&host, 25000);
+    KIVO_Delay(&m_host, 25000);
     EXPECT_THAT(LogLines("KIVO_Delay"), ElementsAre("(Debug) KIVO_Delay - 25000 msec"));
 }
 
 TEST_F(PowerStateHost, WithoutADeviceNothingIsReachedAndEachCallbackSaysSo)
 {
-    pravik::powerstate::BindDevice(host, nullptr);
+    pravik::powerstate::BindDevice(m_host, nullptr);
     const std::size_t traced = TraceLines("gpu ").size();
-    EXPECT_EQ(KIVO_ReadRegister(&host, 0x10), 0u);
-    KIVO_WriteRegister(&host, 0x10, 1);
-    EXPECT_EQ(KIVO_IOReadRegister(&host, 0x10), 0u);
-    KIVO_IOWriteRegister(&host, 0x10, 1);
-    KIVO_Delay(&host, 10);
+    EXPECT_EQ(KIVO_ReadRegister(&m_host, 0x10), 0u);
+    KIVO_WriteRegister(&m_host, 0x10, 1);
+    EXPECT_EQ(KIVO_IOReadRegister(&m_host, 0x10), 0u);
+    KIVO_IOWriteRegister(&m_host, 0x10, 1);
+    KIVO_Delay(&m_host, 10);
     EXPECT_EQ(TraceLines("gpu ").size(), traced);
     EXPECT_THAT(
         LogLines("Cannot find active device"),
@@ -68,8 +68,8 @@ TEST_F(PowerStateHost, WithoutADeviceNothingIsReachedAndEachCallbackSaysSo)
 TEST_F(PowerStateHost, PortOffsetsPastSixteenBitsAreRefusedNotWrapped)
 {
     const std::size_t traced = TraceLines("io_pair").size();
-    EXPECT_EQ(KIVO_IOReadRegister(&host, 0x10004), 0u);
-    KIVO_IOWriteRegister(&host, 0x10004, 7);
+    EXPECT_EQ(KIVO_IOReadRegister(&m_host, 0x10004), 0u);
+    KIVO_IOWriteRegister(&m_host, 0x10004, 7);
     EXPECT_EQ(TraceLines("io_pair").size(), traced);
     EXPECT_THAT(
         LogLines("out of range"),
