@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "pravik/powerstate/kivo_config.h"
+#include "pravik/powerstate/host/kivo_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "pravik/frame/base/tool_log.h"
-#include "pravik/powerstate/pool_save_file.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/pool_save_file.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 
 namespace {
 

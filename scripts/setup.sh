@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev
           libbenchmark-dev libboost-dev nlohmann-json3-dev qt6-base-dev pkgconf srecord xvfb
           x11-utils x11-apps xdotool imagemagick)
 missing=()

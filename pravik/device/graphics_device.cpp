@@ -1,6 +1,6 @@
 #include "pravik/device/graphics_device.h"
 
-#include "pravik/asicinit/nexil_control.h"
+#include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/clock_control.h"

@@ -5,7 +5,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
 
 namespace {
 
@@ -21,13 +20,12 @@ std::uint32_t Unimplemented(const char* name, unsigned bits = 0)
 
 CGraphicsDevice* CHwServDiag::CheckDevice()
 {
-    CGraphicsDevice* device = pravik::toolroot::ActiveDevice();
-    if (device == nullptr) {
+    if (m_device == nullptr) {
         CToolLog::Instance()->Error << "CheckDevice() - CTool::Instance().GetActiveDevice() is "
                                        "still NULL. Cannot execute VANTABIOS commands correctly."
                                     << std::endl;
     }
-    return device;
+    return m_device;
 }
 
 void CHwServDiag::DelayMilliseconds(std::uint32_t count)
@@ -125,10 +123,4 @@ std::uint32_t CHwServDiag::ReadPLL32(std::uint32_t /*index*/)
 void CHwServDiag::WritePLL32(std::uint32_t /*index*/, std::uint32_t /*value*/)
 {
     Unimplemented("WritePLL32");
-}
-
-CCommandTableHardware& ActiveDeviceHardware()
-{
-    static CHwServDiag callbacks;
-    return callbacks;
 }

@@ -4,11 +4,13 @@
 
 class CGraphicsDevice;
 
-// The command-table interpreter's hardware callbacks on the tool root's active device:
-// memory-mapped registers and delays. Configuration, system I/O, frame-buffer,
-// memory-controller and PLL accesses are not provided; they log and read 0.
+// The command-table interpreter's hardware callbacks on one device: memory-mapped registers
+// and delays. Configuration, system I/O, frame-buffer, memory-controller and PLL accesses are
+// not provided; they log and read 0. Without a device every access logs and reads 0.
 class CHwServDiag final : public CCommandTableHardware {
 public:
+    explicit CHwServDiag(CGraphicsDevice* device) : m_device(device) {}
+
     void DelayMilliseconds(std::uint32_t count) override;
     void DelayMicroseconds(std::uint32_t count) override;
     std::uint32_t ReadRegister(std::uint32_t index) override;
@@ -27,8 +29,7 @@ public:
     void WritePLL32(std::uint32_t index, std::uint32_t value) override;
 
 private:
-    static CGraphicsDevice* CheckDevice();
-};
+    CGraphicsDevice* CheckDevice();
 
-// The process-wide callbacks that RunCommandTable uses by default.
-CCommandTableHardware& ActiveDeviceHardware();
+    CGraphicsDevice* m_device;
+};

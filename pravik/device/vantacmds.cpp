@@ -5,7 +5,6 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
 
 namespace {
 
@@ -82,7 +81,6 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
                                 << std::endl;
     device->WritePCIReg32(kCommandRegister, saved | kIOMemoryAndBusMaster);
     const CommandRegisterRestore restore(device, saved);
-    pravik::toolroot::SetActiveDevice(device);
     const std::uint8_t* image = device->GetVBIOSImage();
     if (image == nullptr) {
         CToolLog::Instance()->Error << "VANTABIOS_ExecCMD(), cannot find valid VBIOS ROM image "
@@ -92,7 +90,7 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
     }
     context.image = image;
     context.imageSize = device->GetROMSize();
-    const std::uint32_t result = RunCommandTable(context, tableIndex);
+    const std::uint32_t result = RunCommandTable(context, tableIndex, device);
     CToolLog::Instance()->Debug << "VANTABIOS_ExecCMD(), tblIndex = " << std::dec
                                 << unsigned{tableIndex} << ", result = 0x" << std::hex << result
                                 << std::endl;

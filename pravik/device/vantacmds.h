@@ -6,9 +6,9 @@
 
 class CGraphicsDevice;
 
-// Runs command table tableIndex of the device's image on the device, which becomes the active
-// device. The PCI command register gets I/O, memory and bus-master decode for the run and its
-// old value back afterwards. True when the table ran to its end (or is absent).
+// Runs command table tableIndex of the device's image on the device. The PCI command register gets
+// I/O, memory and bus-master decode for the run and its old value back afterwards. True when the
+// table ran to its end (or is absent).
 bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
                        std::uint8_t tableIndex);
 

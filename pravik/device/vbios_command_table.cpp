@@ -3,9 +3,11 @@
 #include "pravik/device/hwserv_diag.h"
 #include "pravik/device/vbios_interpreter.h"
 
-std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex)
+std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex,
+                              CGraphicsDevice* device)
 {
-    return RunCommandTable(context, tableIndex, ActiveDeviceHardware());
+    CHwServDiag hardware(device);
+    return RunCommandTable(context, tableIndex, hardware);
 }
 
 std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex,

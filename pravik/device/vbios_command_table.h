@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CCommandTableHardware;
+class CGraphicsDevice;
 
 // What a caller hands the command-table interpreter. The interpreter reads and writes the
 // caller's parameter block and reads the image; it keeps neither.
@@ -29,9 +30,10 @@ enum CommandTableResult : std::uint32_t {
     kCommandTableTooDeep = 139,
 };
 
-// Runs command table tableIndex of the context's image on the active device. An absent
-// table runs nothing and succeeds.
-std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex);
+// Runs command table tableIndex of the context's image on the device (CHwServDiag); without a
+// device its accesses log and read 0. An absent table runs nothing and succeeds.
+std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex,
+                              CGraphicsDevice* device);
 
 // The same on the given hardware.
 std::uint32_t RunCommandTable(CommandTableContext& context, std::uint8_t tableIndex,

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/asicinit/nexil_control.h"
+#include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/device_id_predicates.h"

@@ -4,27 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "pravik/frame/base/callback_barrier.h"
 #include "pravik/frame/base/hex_field.h"
 #include "pravik/frame/base/settings.h"
 #include "pravik/frame/tool.h"
 
 namespace pravik {
-
-namespace {
-
-// What the exception being handled says.
-std::string HandledExceptionText()
-{
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
-}  // namespace
 
 std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failure) noexcept
 {
@@ -105,7 +90,7 @@ CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName)
         return nullptr;
     }
     tool.SetActiveDevice(device);
-    return tool.GetActiveDevice();
+    return device;
 }
 
 }  // namespace pravik

@@ -11,7 +11,7 @@
 
 #include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 class CGraphicsDevice;
 

@@ -4,14 +4,14 @@
 #include <exception>
 #include <limits>
 
-#include "pravik/asicinit/nexil_control.h"
+#include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
+#include "pravik/frame/base/text_copy.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/tool.h"
-#include "pravik/frame/base/tool_log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_CAPTURE_H
 #define PRAVIK_FRAME_PRAVIK_CAPTURE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Results: 0 success; 1 the engine refused, or a command or item it does not know; 3 the NULL
    handle, an unknown one or a device without the engine (which leaves "Register capture not

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_CLOCK_H
 #define PRAVIK_FRAME_PRAVIK_CLOCK_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Clocks are in units of 10 kHz (10000 is 100 MHz). A device without a clock control (or
    clock-observation control) gives 3, except the engine and memory clock pair and the

@@ -3,7 +3,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_CONTROLS_H
 #define PRAVIK_FRAME_PRAVIK_CONTROLS_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Display. Status items 0 and 1 as the control has them, item 2 as 1 or 0; another item
    returns 1. The six stutter-mode and pipe exports do no work and return 1. A device without

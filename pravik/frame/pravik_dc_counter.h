@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_DC_COUNTER_H
 #define PRAVIK_FRAME_PRAVIK_DC_COUNTER_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Counters of each display controller and common counters shared by all of them, as the
    device's family defines them. Controllers, counters and common counters are numbered from 0

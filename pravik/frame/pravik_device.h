@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_DEVICE_H
 #define PRAVIK_FRAME_PRAVIK_DEVICE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Builds every control of the device that its family has, in a fixed order; 1 when a control
    getter failed with an error (its line on the Error stream), which ends the order there. */

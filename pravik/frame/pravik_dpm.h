@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_DPM_H
 #define PRAVIK_FRAME_PRAVIK_DPM_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Components: 0x80 the engine clock (the power-state control's domain 0), 0x81 the LCLK of the
    GNB DPM control, 0x82 to 0x89 the power-state control's domains 0 to 7. An unknown

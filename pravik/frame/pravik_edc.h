@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_EDC_H
 #define PRAVIK_FRAME_PRAVIK_EDC_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Every export goes to the device's EDC control and returns 3 when the device has none. A
    channel, sub-channel (s is half s mod 2 of channel s / 2), tile, counter or field the control

@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_GNB_VOLTAGE_H
 #define PRAVIK_FRAME_PRAVIK_GNB_VOLTAGE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Every export goes to the device's hardware voltage control: 3 without one (or, where stated,
    when it lacks the feature), 1 when the control refuses; only the APU families' controls

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_I2C_H
 #define PRAVIK_FRAME_PRAVIK_I2C_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Display I2C lines. Line numbers 0 to 8 select the control's line codes 1, 2, 3, 4, 8, 5, 6,
    7, 9; any other number selects nothing (result 1). Transfer modes: 0 START, bytes, STOP;

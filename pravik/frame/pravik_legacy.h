@@ -4,7 +4,9 @@
 #ifndef PRAVIK_FRAME_PRAVIK_LEGACY_H
 #define PRAVIK_FRAME_PRAVIK_LEGACY_H
 
-#include "pravik/frame/pravik.h"
+#include <stdbool.h>
+
+#include "pravik/frame/pravik_types.h"
 
 /* Legacy voltage flags (only the low 12 bits count), one rail each: 0x20 VDDC, 0x40 MVDDC,
    0x80 MVDDQ, 0x100 VDDCI, 0x200 VDDNB. Any other value, a combination included, returns 1. */

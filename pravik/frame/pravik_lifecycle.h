@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_LIFECYCLE_H
 #define PRAVIK_FRAME_PRAVIK_LIFECYCLE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Life cycle and devices. A device handle is a non-zero token of the library, issued when a
    device enters the device list and never issued again: after PRAVIK_DeInitialize with flag

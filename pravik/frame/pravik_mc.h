@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_MC_H
 #define PRAVIK_FRAME_PRAVIK_MC_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Every export goes to the device's memory-controller control and returns 0 when its operation
    succeeds, 1 when it fails or the device has no such control; what the fields, items and

@@ -3,7 +3,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_PM_H
 #define PRAVIK_FRAME_PRAVIK_PM_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Blocks are numbered 0 to 15 in the clock-gating and the power-gating tables, power numbers 0
    to 18; larger numbers return 1 and reach nothing. The two name exports hand out the address

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_REGDB_H
 #define PRAVIK_FRAME_PRAVIK_REGDB_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Register expressions of the device's register database, of the form
    SPACE:REGISTER(instance).FIELD[high:low]=value with every part but the register optional.

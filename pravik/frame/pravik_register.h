@@ -3,7 +3,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_REGISTER_H
 #define PRAVIK_FRAME_PRAVIK_REGISTER_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Registers, configuration space, frame buffer and indirect spaces. Configuration space by
    location: device 0 to 31, function 0 to 7, bus 0 to 255 and registers whose access ends

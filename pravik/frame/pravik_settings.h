@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_SETTINGS_H
 #define PRAVIK_FRAME_PRAVIK_SETTINGS_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Process-wide settings. Set them before PRAVIK_Initialize; the log directory only takes
    effect when set before the first call that logs. String arguments are copied; NULL is

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_SMBUS_H
 #define PRAVIK_FRAME_PRAVIK_SMBUS_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Raw transfers on the southbridge's SMBus host controller bus (0 or 1); addresses are 8-bit
    address bytes (the transfer sets the read bit itself); blocks move count bytes (0 to 255)

@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_SMC_H
 #define PRAVIK_FRAME_PRAVIK_SMC_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Every export returns 3 when the device has no SMC control, 1 when the control refuses.
    enable is on only as 1. Monitor flags: bits 1 to 17 reach the control, the others are

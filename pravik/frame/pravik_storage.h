@@ -5,7 +5,7 @@
 
 #include <stdbool.h>
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* ROM storage. PRAVIK_ROM_Select clears the control's selection and sets it again when the
    storage is found: selector 1 the video BIOS flash (index 0), 2 an EEPROM at 0xA0 on a DDC

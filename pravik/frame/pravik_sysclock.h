@@ -3,7 +3,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_SYSCLOCK_H
 #define PRAVIK_FRAME_PRAVIK_SYSCLOCK_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* System clock sources: 0 CPU reference, 1 ZebG reference, 2 SRC reference, 3 CPU interface,
    4 graphics PCIe reference, 5 graphics PCIe interface, 6 southbridge PCIe reference,

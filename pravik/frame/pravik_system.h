@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_SYSTEM_H
 #define PRAVIK_FRAME_PRAVIK_SYSTEM_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* 1 for a bus end above 256. */
 PRAVIK_API ExportResult PRAVIK_SetPCIBusEnd(uint32_t busEnd);

@@ -3,7 +3,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_THERMAL_H
 #define PRAVIK_FRAME_PRAVIK_THERMAL_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Temperatures are degrees Celsius. Sensor ids of these exports are translated to the thermal
    control's: 0 to 27 stay, 39 to 44 become 29 to 34, 45 becomes 37, 46 35, 47 36, 48 38, 49 39,

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_VBIOS_H
 #define PRAVIK_FRAME_PRAVIK_VBIOS_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Video BIOS image. The dump writes the device's first 64 KB as raw bytes (the buffer even
    when no valid image was read) to fileName; an empty fileName dumps to vanta<device id>.bin

@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_VIDEO_H
 #define PRAVIK_FRAME_PRAVIK_VIDEO_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* The PLL exports come in pairs, QVX for the decoder's PLL and QVN for the encoder's; clocks are
    in 10 kHz. They return 0 when the PLL's operation succeeds, 1 when it fails or the device has

@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_VOLTAGE_H
 #define PRAVIK_FRAME_PRAVIK_VOLTAGE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Rails: 0 VDDC, 1 VDDCI, 2 MVDDC, 3 MVDDQ, 4 VDDNB. Methods: 0 automatic, 1 the board's
    hardware voltage control, 2 the video BIOS VID voltage control, 3 the display driver's

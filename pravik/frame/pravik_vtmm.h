@@ -2,7 +2,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_VTMM_H
 #define PRAVIK_FRAME_PRAVIK_VTMM_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* The chip answers at address byte 0x40 on the line set first; line numbers are those of the
    display I2C exports (0 to 8), any other number selects no line and every later access

@@ -5,7 +5,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_WATTMODE_H
 #define PRAVIK_FRAME_PRAVIK_WATTMODE_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* The exports that ask the power-state control return 1 when the device has none, and so do
    those of the power-state table. A mode is an index into the table's modes. */

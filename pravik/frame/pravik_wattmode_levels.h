@@ -4,7 +4,7 @@
 #ifndef PRAVIK_FRAME_PRAVIK_WATTMODE_LEVELS_H
 #define PRAVIK_FRAME_PRAVIK_WATTMODE_LEVELS_H
 
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 /* Programs the device to a level of a state of its power-state table: engine and memory
    clocks, VDDC (and VDDCI when the level has one and the VID control serves it), on an APU

@@ -16,7 +16,7 @@
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 
 using pravik::Hex;
 
@@ -361,9 +361,8 @@ void CTool::DropLastDevice(bool mayPark)
 
 void CTool::DeleteDevice(std::unique_ptr<CGraphicsDevice> device)
 {
-    if (m_pActiveDevice == device.get()) {
-        m_pActiveDevice = nullptr;
-    }
+    CGraphicsDevice* deleted = device.get();
+    m_activeDevice.compare_exchange_strong(deleted, nullptr);
 }
 
 // Nothing refers to a parked device but its place in the list of parked devices.
@@ -451,11 +450,6 @@ namespace pravik::toolroot {
 CEnvironment* Environment()
 {
     return CTool::Instance().GetEnvironment();
-}
-
-CGraphicsDevice* ActiveDevice()
-{
-    return CTool::Instance().GetActiveDevice();
 }
 
 void SetActiveDevice(CGraphicsDevice* device)

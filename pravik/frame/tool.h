@@ -1,11 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "pravik/frame/base/byte_swap.h"
-#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_types.h"
 
 class CDeviceAccess;
 class CEnvironment;
@@ -13,6 +14,8 @@ class CGraphicsDevice;
 
 // The library's root: finds the graphics devices on the PCI bus, owns one device object per
 // supported device, hands out the handles that name them and remembers the active device.
+// The exports may come from one thread after another: the active device is handed over
+// between them without a lock.
 //
 // A handle is a token of this object, never an address: a non-zero 32-bit value issued when a
 // device enters the device list and never issued again, so a handle kept past the device's
@@ -25,8 +28,14 @@ public:
     CTool(const CTool&) = delete;
     CTool& operator=(const CTool&) = delete;
 
-    void SetActiveDevice(CGraphicsDevice* device) { m_pActiveDevice = device; }
-    CGraphicsDevice* GetActiveDevice() const { return m_pActiveDevice; }
+    void SetActiveDevice(CGraphicsDevice* device)
+    {
+        m_activeDevice.store(device, std::memory_order_release);
+    }
+    CGraphicsDevice* GetActiveDevice() const
+    {
+        return m_activeDevice.load(std::memory_order_acquire);
+    }
     CEnvironment* GetEnvironment() const { return m_pEnvironment.get(); }
     std::uint32_t GetDeviceCount() const { return static_cast<std::uint32_t>(m_Devices.size()); }
     // Number of display-class functions (function 0) the last PCI walk saw.
@@ -69,7 +78,7 @@ private:
     // Devices refused while the display driver keeps them in the ultra-low-power state; they
     // are released when the next enumeration empties the list.
     std::vector<std::unique_ptr<CGraphicsDevice>> m_ULPSEnabledDevices;
-    CGraphicsDevice* m_pActiveDevice = nullptr;
+    std::atomic<CGraphicsDevice*> m_activeDevice = nullptr;
     std::unique_ptr<CEnvironment> m_pEnvironment;
     std::unique_ptr<CDeviceAccess> m_pSystemAccess;
     std::uint32_t m_nVGADeviceCount = 0;

@@ -197,9 +197,9 @@ WM_Result KIVO_ExecuteBiosCmdTable(KIVO_Context* context, uint32_t tableIndex, v
     return KIVO_FORWARD(executeBiosCmdTable, WM_Result_Failed, context, tableIndex, parameters);
 }
 
-WM_Result KIVO_LookupDataTableOffset(uint32_t tableIndex, uint32_t* offset)
+WM_Result KIVO_LookupDataTableOffset(KIVO_Context* context, uint32_t tableIndex, uint32_t* offset)
 {
-    return KIVO_FORWARD(lookupDataTableOffset, WM_Result_Failed, tableIndex, offset);
+    return KIVO_FORWARD(lookupDataTableOffset, WM_Result_Failed, context, tableIndex, offset);
 }
 
 WM_Result KIVO_RetrieveBiosDataTable(KIVO_Context* context, uint32_t tableIndex, void** table)

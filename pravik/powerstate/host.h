@@ -1,8 +1,8 @@
 /* The host functions of the power-state library: the only way the library reaches the
  * device, the registry, the video BIOS, memory and the log. The library calls the KIVO_
  * functions; they forward to one installed table of host functions, which the C++ binding
- * fills over the tool root's active device (device_host.h) and a test may replace to record
- * calls or inject failures. */
+ * fills over the device each instance's host context names (host/device_host.h) and a test
+ * may replace to record calls or inject failures. */
 #ifndef PRAVIK_POWERSTATE_HOST_H
 #define PRAVIK_POWERSTATE_HOST_H
 
@@ -31,7 +31,8 @@ typedef struct KIVO_DisplayEntry {
 } KIVO_DisplayEntry;
 
 /* The host words of a library instance. The library owns the record (inside its instance)
- * and the front end writes the scan-line and interface fields; the host writes vblankTime. */
+ * and the front end writes the scan-line and interface fields; the host writes vblankTime and
+ * device, which the library passes along untouched. */
 typedef struct KIVO_Context {
     uint32_t displayControllerCount;
     uint32_t displayCount;
@@ -47,7 +48,9 @@ typedef struct KIVO_Context {
     uint32_t vblankCheckOverride;
     uint32_t hpcInterface;
     /* Further host words; nothing reads or writes them. */
-    uint32_t hostWords[47];
+    uint32_t hostWords[45];
+    /* The host's device of the instance (the binding's graphics device), or null. */
+    void* device;
 } KIVO_Context;
 
 /* What the host tells the library of its device at start-up. */
@@ -152,7 +155,8 @@ typedef struct KIVO_HostFunctions {
 
     /* Video BIOS tables. */
     WM_Result (*executeBiosCmdTable)(KIVO_Context* context, uint32_t tableIndex, void* parameters);
-    WM_Result (*lookupDataTableOffset)(uint32_t tableIndex, uint32_t* offset);
+    WM_Result (*lookupDataTableOffset)(KIVO_Context* context, uint32_t tableIndex,
+                                       uint32_t* offset);
     WM_Result (*retrieveBiosDataTable)(KIVO_Context* context, uint32_t tableIndex, void** table);
 
     /* I2C, PCI configuration and PCI Express, clocks. */
@@ -250,7 +254,7 @@ int KIVO_IsControllerIndexActive(KIVO_Context* context, uint32_t index);
 
 /* The parameter block holds KIVO_BIOS_PARAMETER_BYTES bytes. */
 WM_Result KIVO_ExecuteBiosCmdTable(KIVO_Context* context, uint32_t tableIndex, void* parameters);
-WM_Result KIVO_LookupDataTableOffset(uint32_t tableIndex, uint32_t* offset);
+WM_Result KIVO_LookupDataTableOffset(KIVO_Context* context, uint32_t tableIndex, uint32_t* offset);
 /* A private copy from the device's pool, holding at least the table's structure size (its
  * first u16) and its 4-byte header; the caller returns it with KIVO_ReleaseMemory. */
 WM_Result KIVO_RetrieveBiosDataTable(KIVO_Context* context, uint32_t tableIndex, void** table);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/asicinit/dravo_callbacks.h"
+#include "pravik/asicinit/host/dravo_callbacks.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_device.h"
 #include "tests/asicinit/nexil_device_fixture.h"

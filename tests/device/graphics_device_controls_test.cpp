@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "pravik/asicinit/nexil_control.h"
+#include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/vtmm_control.h"

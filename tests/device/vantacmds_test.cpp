@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "pravik/device/vantacmds.h"
-#include "pravik/frame/tool.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/vbios_image_fixture.h"
 
@@ -63,7 +62,6 @@ TEST_P(ExecCMDResult, ResultCodeAndCommandRegister)
     EXPECT_NE(writes[0].find("data=0x100007"), std::string::npos) << writes[0];
     EXPECT_NE(writes[1].find("data=0x100002"), std::string::npos) << writes[1];
     EXPECT_EQ(device.ReadPCIReg32(4), pravik::test::kInitialCommand);
-    EXPECT_EQ(CTool::Instance().GetActiveDevice(), &device);
 }
 
 INSTANTIATE_TEST_SUITE_P(

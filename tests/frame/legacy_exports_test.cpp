@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_root.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/tool.h"
 #include "tests/support/forwarder_cases.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scripted_memory_controls.h"
@@ -179,11 +179,11 @@ TEST(LegacyExports, MicroSecondDelayLeavesTheActiveDeviceAlone)
     std::uint32_t id = 0;
     ASSERT_EQ(PRAVIK_GetDeviceInfo(HandleAt(1), PRAVIK_DEVICE_INFO_DEVICE_ID, &id),
               PRAVIK_RESULT_OK);
-    const CGraphicsDevice* active = pravik::toolroot::ActiveDevice();
+    const CGraphicsDevice* active = CTool::Instance().GetActiveDevice();
     MicroSecondDelay(HandleAt(0), 10);
     MicroSecondDelay(0, 10);
     MicroSecondDelay(0x1234, 10);
-    EXPECT_EQ(pravik::toolroot::ActiveDevice(), active);
+    EXPECT_EQ(CTool::Instance().GetActiveDevice(), active);
 }
 
 TEST(LegacyExports, FixedValueExportsTouchNothing)

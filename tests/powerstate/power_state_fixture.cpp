@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/tool_root.h"
-#include "pravik/powerstate/device_host.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/device_host.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/zym_modules.h"
 
 namespace pravik::test {
@@ -47,10 +47,19 @@ void PowerStateDevice::StartDevice(std::uint16_t deviceId, const nlohmann::json&
 
 void PowerStateDevice::StartDevice(const TestGpu& gpu)
 {
+    StartDevices({gpu});
+}
+
+void PowerStateDevice::StartDevices(const std::vector<TestGpu>& gpus)
+{
     RegisterPowerStateIds();
-    StartWithGpu(gpu);
+    std::vector<nlohmann::json> functions;
+    for (const TestGpu& gpu : gpus) {
+        functions.push_back(TestGpuFunction(gpu));
+    }
+    StartWithGpus(functions);
     powerstate::InstallDeviceHost();
-    toolroot::SetActiveDevice(&DeviceAt());
+    powerstate::BindDevice(m_host, &DeviceAt());
 }
 
 void PowerStateDevice::TearDown()
@@ -59,20 +68,22 @@ void PowerStateDevice::TearDown()
     KIVO_SetHost(nullptr);
 }
 
-CPowerStateTestDevice& PowerStateDevice::Device()
+CPowerStateTestDevice& PowerStateDevice::Device(std::uint32_t index)
 {
-    return dynamic_cast<CPowerStateTestDevice&>(DeviceAt());
+    return dynamic_cast<CPowerStateTestDevice&>(DeviceAt(index));
 }
 
-WM_Instance* PowerStateDevice::TakeInstance()
+WM_Instance* PowerStateDevice::TakeInstance(std::uint32_t index)
 {
     CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(Device().GetBusNumber(), Device().GetDevFn());
+        CStaticMemoryPoolManager::Instance(Device(index).GetBusNumber(), Device(index).GetDevFn());
     void* block = nullptr;
     if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
         return nullptr;
     }
-    return static_cast<WM_Instance*>(block);
+    auto* instance = static_cast<WM_Instance*>(block);
+    powerstate::BindDevice(instance->hostContext, &Device(index));
+    return instance;
 }
 
 }  // namespace pravik::test

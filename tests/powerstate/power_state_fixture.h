@@ -11,8 +11,7 @@
 #include "tests/support/graphics_test_family.h"
 
 // Simulated devices of the power-state tests: devices of the test family under the PCI ids of
-// the chips the library tells apart, made the tool root's active device, with the library's
-// host over them.
+// the chips the library tells apart, with the library's host over them.
 namespace pravik::test {
 
 // Device ids of the ASIC codes the tests use (vendor 0x1002).
@@ -58,7 +57,7 @@ public:
     CTestWattmodeTable& AddWattmodeTable();
 };
 
-// One simulated device of the given id made the active device, the library's host over it.
+// One simulated device of the given id, the library's host over it.
 class PowerStateDevice : public testing::Test {
 protected:
     void TearDown() override;
@@ -68,9 +67,17 @@ protected:
                      const nlohmann::json& gpuParams = nlohmann::json::object());
     // The GPU as described (its id, capability list, ...).
     void StartDevice(const TestGpu& gpu);
-    CPowerStateTestDevice& Device();
-    // A fresh instance record from the device's pool, as the family controls take it.
-    WM_Instance* TakeInstance();
+    // Devices of the GPUs, in the order given.
+    void StartDevices(const std::vector<TestGpu>& gpus);
+    CPowerStateTestDevice& Device(std::uint32_t index = 0);
+    // A host context naming the first device, for calls of the host functions.
+    KIVO_Context* Host() { return &m_host; }
+    // A fresh instance record from the device's pool bound to the device, as the family
+    // controls take it.
+    WM_Instance* TakeInstance(std::uint32_t index = 0);
+
+private:
+    KIVO_Context m_host{};
 };
 
 }  // namespace pravik::test

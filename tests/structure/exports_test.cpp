@@ -19,11 +19,15 @@
 namespace {
 
 using pravik::test::ListedExports;
+using testing::Contains;
 using testing::IsEmpty;
+using testing::Not;
 
 using Names = std::set<std::string>;
 
 const std::filesystem::path kFrame = std::filesystem::path(PRAVIK_SOURCE_DIR) / "pravik/frame";
+// The header of the types and macros every export shares.
+const char* const kTypesHeader = "pravik_types.h";
 
 // The names in names that are not in others.
 std::vector<std::string> Without(const Names& names, const Names& others)
@@ -102,7 +106,7 @@ std::vector<std::string> DataIn(const std::filesystem::path& file)
     return names;
 }
 
-// pravik.h and the family headers pravik_<family>.h.
+// pravik.h, pravik_types.h and the family headers pravik_<family>.h.
 std::vector<std::filesystem::path> PublicHeaders()
 {
     static const std::regex kPublic(R"(pravik(_\w+)?\.h)");
@@ -125,14 +129,15 @@ TEST(Exports, TheListNamesEachExportOnce)
 TEST(Exports, TheSharedLibraryExportsExactlyTheListedNames)
 {
     Names exported;
-    for (const std::string& line :
-         OutputLines(std::string(PRAVIK_NM) + " -D --defined-only --extern-only " + PRAVIK_LIBRARY_FILE)) {
+    for (const std::string& line : OutputLines(
+             std::string(PRAVIK_NM) + " -D --defined-only --extern-only " + PRAVIK_LIBRARY_FILE)) {
         std::istringstream fields(line);
         std::string address, type, name;
         fields >> address >> type >> name;
         exported.insert(name);
     }
-    EXPECT_THAT(Without(exported, Listed()), IsEmpty()) << "exported, not in " << pravik::test::ExportMapFile();
+    EXPECT_THAT(Without(exported, Listed()), IsEmpty())
+        << "exported, not in " << pravik::test::ExportMapFile();
     EXPECT_THAT(Without(Listed(), exported), IsEmpty()) << "listed, not exported";
 }
 
@@ -141,7 +146,8 @@ TEST(Exports, TheSharedLibraryExportsExactlyTheListedNames)
 TEST(Exports, TheCoreMarksOnlyTheListedNamesForExport)
 {
     Names marked;
-    for (const std::string& line : OutputLines(std::string(PRAVIK_READELF) + " -sW " + PRAVIK_CORE_ARCHIVE)) {
+    for (const std::string& line :
+         OutputLines(std::string(PRAVIK_READELF) + " -sW " + PRAVIK_CORE_ARCHIVE)) {
         std::istringstream fields(line);
         std::string number, value, size, type, binding, visibility, section, name;
         fields >> number >> value >> size >> type >> binding >> visibility >> section >> name;
@@ -167,7 +173,8 @@ TEST(Exports, EachListedNameIsDeclaredInExactlyOnePublicHeader)
     Names declared;
     for (const auto& [name, headers] : declaredIn) {
         declared.insert(name);
-        EXPECT_EQ(headers.size(), 1u) << name << " is declared in " << testing::PrintToString(headers);
+        EXPECT_EQ(headers.size(), 1u)
+            << name << " is declared in " << testing::PrintToString(headers);
     }
     EXPECT_THAT(Without(declared, Listed()), IsEmpty()) << "declared, not listed";
     EXPECT_THAT(Without(Listed(), declared), IsEmpty()) << "listed, not declared";
@@ -208,7 +215,7 @@ TEST(Exports, EachFamilySourceDefinesItsHeaderBehindTheBarrier)
     for (const std::filesystem::path& header : PublicHeaders()) {
         std::smatch family;
         const std::string file = header.filename().string();
-        if (!std::regex_match(file, family, kFamilyHeader)) {
+        if (!std::regex_match(file, family, kFamilyHeader) || file == kTypesHeader) {
             continue;
         }
         const std::filesystem::path source = kFrame / (family[1].str() + "_exports.cpp");
@@ -218,7 +225,8 @@ TEST(Exports, EachFamilySourceDefinesItsHeaderBehindTheBarrier)
         const Names declared(declaredList.begin(), declaredList.end());
         const Names defined(definedList.begin(), definedList.end());
         EXPECT_FALSE(declared.empty()) << file;
-        EXPECT_THAT(Without(declared, defined), IsEmpty()) << "declared in " << file << ", not defined";
+        EXPECT_THAT(Without(declared, defined), IsEmpty())
+            << "declared in " << file << ", not defined";
         EXPECT_THAT(Without(defined, declared), IsEmpty()) << "defined, not declared in " << file;
         EXPECT_EQ(DefinitionsBehindTheBarrier(source), definedList.size())
             << source.filename() << ": not every export is behind the barrier";
@@ -230,7 +238,26 @@ TEST(Exports, EachFamilySourceDefinesItsHeaderBehindTheBarrier)
             sources.insert(name);
         }
     }
-    EXPECT_THAT(Without(sources, pairedSources), IsEmpty()) << "export sources without a family header";
+    EXPECT_THAT(Without(sources, pairedSources), IsEmpty())
+        << "export sources without a family header";
+}
+
+// Each family header stands on the shared types alone; pravik.h includes them all.
+TEST(Exports, FamilyHeadersIncludeTheSharedTypesAndNotTheUmbrella)
+{
+    const std::string types = std::string("#include \"pravik/frame/") + kTypesHeader + "\"";
+    const std::string umbrella = "#include \"pravik/frame/pravik.h\"";
+    const std::vector<std::string> umbrellaLines = LinesOf(kFrame / "pravik.h");
+    for (const std::filesystem::path& header : PublicHeaders()) {
+        const std::string file = header.filename().string();
+        if (file == "pravik.h" || file == kTypesHeader) {
+            continue;
+        }
+        const std::vector<std::string> lines = LinesOf(header);
+        EXPECT_THAT(lines, Contains(types)) << file;
+        EXPECT_THAT(lines, Not(Contains(umbrella))) << file;
+        EXPECT_THAT(umbrellaLines, Contains("#include \"pravik/frame/" + file + "\"")) << file;
+    }
 }
 
 // The interface's names by kind, from tests/structure/data/exported_interface.txt.

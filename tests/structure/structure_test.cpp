@@ -31,12 +31,12 @@ const std::map<std::string, int> kLayers = {
 const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
     // The base getters of a device build the controls of the register database and of the
     // ASIC-initialisation binding when the family has none of its own.
-    {"pravik/device/graphics_device.cpp", "pravik/asicinit/nexil_control.h"},
+    {"pravik/device/graphics_device.cpp", "pravik/asicinit/host/nexil_control.h"},
     {"pravik/device/graphics_device.cpp", "pravik/regdb/reg_capture_control.h"},
     {"pravik/device/graphics_device.cpp", "pravik/regdb/ro_capture_control.h"},
     // The power-state host tells a device's family and revision from its ASIC code, which
     // the register database's identification table gives.
-    {"pravik/powerstate/device_host_init_info.cpp", "pravik/regdb/sm_asic_detect.h"},
+    {"pravik/powerstate/host/device_host_init_info.cpp", "pravik/regdb/sm_asic_detect.h"},
     // The environment finds the display driver's registry key of the device it is asked about
     // by the device's PCI ids and location.
     {"pravik/hwaccess/environment/environment_registry_queries.cpp",
@@ -241,14 +241,35 @@ bool IsSystemHeaderOfThePlatform(const std::string& header)
     return kSystemHeadersOfThePlatform.count(header) != 0 || StartsWith(header, "sys/");
 }
 
-// The C-style libraries include their own directory and system headers only.
+// The C-style libraries and the folder of their C++ binding.
+const char* const kCLibraries[] = {"pravik/powerstate/", "pravik/asicinit/"};
+const char* const kBindingFolder = "host/";
+
+// The C-style libraries' C sources include their own C headers (not their binding's) and
+// system headers only.
 std::optional<std::string> CLibraryProblem(const std::string& path, const Include& include)
 {
-    for (const char* library : {"pravik/powerstate/", "pravik/asicinit/"}) {
+    for (const std::string library : kCLibraries) {
+        const std::string binding = library + kBindingFolder;
         if (StartsWith(path, library) && path.ends_with(".c") && include.quoted &&
-            !StartsWith(include.header, library)) {
-            return std::string("a C-style source of ") + library +
+            (!StartsWith(include.header, library) || StartsWith(include.header, binding))) {
+            return "a C-style source of " + library +
                    " includes its own directory and its host header only";
+        }
+    }
+    return std::nullopt;
+}
+
+// A C-style library keeps its C outside host/ and its C++ binding in host/.
+std::optional<std::string> CLibraryPlacementProblem(const std::string& path)
+{
+    for (const std::string library : kCLibraries) {
+        const bool inBinding = StartsWith(path, library + kBindingFolder);
+        if (StartsWith(path, library) && path.ends_with(".cpp") && !inBinding) {
+            return "the C++ binding of " + library + " lives in its " + kBindingFolder;
+        }
+        if (inBinding && path.ends_with(".c")) {
+            return "the C of " + library + " lives outside its " + kBindingFolder;
         }
     }
     return std::nullopt;
@@ -278,6 +299,9 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
     };
     for (const SourceFile& source : sources) {
         const bool platform = StartsWith(source.path, "pravik/platform/");
+        if (const std::optional<std::string> rule = CLibraryPlacementProblem(source.path)) {
+            problems.push_back(source.path + ": " + *rule);
+        }
         for (const Include& include : source.includes) {
             if (!include.quoted) {
                 note(source, include,
@@ -337,7 +361,9 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
           "#include \"pravik/board/chip.h\"\n#include \"pravik/frame/base/tool_log.h\"\n");
     plant("pravik/powerstate/bad.c",
           "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include "
-          "<stdint.h>\n");
+          "<stdint.h>\n#include \"pravik/powerstate/host/device_host.h\"\n");
+    plant("pravik/powerstate/bad.cpp", "");
+    plant("pravik/asicinit/host/bad.c", "");
     plant("pravik/families/sorlen/bad.cpp",
           "#include \"pravik/families/shared/a.h\"\n#include \"pravik/families/ravo/b.h\"\n"
           "#include \"pravik/families/tamsel/c.h\"\n");
@@ -369,8 +395,12 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
             "pravik/hwaccess/bad.cpp:2 calls getenv: the environment is read through the platform",
             "pravik/platform/bad.cpp:1 includes pravik/device/device.h: the platform includes only "
             "itself and the frame's base",
+            "pravik/asicinit/host/bad.c: the C of pravik/asicinit/ lives outside its host/",
             "pravik/powerstate/bad.c:2 includes pravik/device/device.h: a C-style source of "
             "pravik/powerstate/ includes its own directory and its host header only",
+            "pravik/powerstate/bad.c:4 includes pravik/powerstate/host/device_host.h: a C-style "
+            "source of pravik/powerstate/ includes its own directory and its host header only",
+            "pravik/powerstate/bad.cpp: the C++ binding of pravik/powerstate/ lives in its host/",
             "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not "
             "include each other (regdb, board)"));
 }
@@ -407,6 +437,82 @@ TEST(Structure, PlantedSimulatedFamilyIncludesAreNamed)
             "pravik/platform/sim/bad.cpp:1 includes "
             "pravik/platform/sim/mekko/mekko_register_block.h: "
             "the sim core and the blocks include no simulated family model"));
+}
+
+// Who reaches the tool root's active device: the exports (the frame, not its base), the
+// graphics device's initialisation, and the base's declaration of it. Every library instance
+// and control below the exports carries its own device.
+bool MayReachTheActiveDevice(const std::string& path)
+{
+    static const std::set<std::string> kOthers = {"pravik/device/graphics_device.cpp",
+                                                  "pravik/frame/base/tool_root.h"};
+    return (StartsWith(path, "pravik/frame/") && !StartsWith(path, "pravik/frame/base/")) ||
+           kOthers.count(path) != 0;
+}
+
+// Each line outside those sources that sets or reads the active device (texts and line
+// comments aside).
+std::vector<std::string> ActiveDeviceProblems(const fs::path& root,
+                                              const std::vector<SourceFile>& sources)
+{
+    static const std::regex use(R"(\b(Set|Get)?ActiveDevice\s*\()");
+    static const std::regex text(R"("([^"\\]|\\.)*")");
+    std::vector<std::string> problems;
+    for (const SourceFile& source : sources) {
+        if (MayReachTheActiveDevice(source.path)) {
+            continue;
+        }
+        std::ifstream file(root / source.path);
+        std::string line;
+        for (int number = 1; std::getline(file, line); ++number) {
+            if (line.find("ActiveDevice") == std::string::npos) {
+                continue;
+            }
+            const std::string code = std::regex_replace(line.substr(0, line.find("//")), text, "");
+            if (std::regex_search(code, use)) {
+                problems.push_back(source.path + ":" + std::to_string(number) +
+                                   " reaches the tool root's active device: only the exports "
+                                   "and the graphics device's initialisation do");
+            }
+        }
+    }
+    return problems;
+}
+
+TEST(Structure, OnlyTheExportsAndTheGraphicsDeviceReachTheActiveDevice)
+{
+    EXPECT_THAT(
+        ActiveDeviceProblems(PRAVIK_SOURCE_DIR, LibraryAndProgramSources(PRAVIK_SOURCE_DIR)),
+        testing::IsEmpty());
+}
+
+TEST(Structure, PlantedActiveDeviceUsesAreNamed)
+{
+    const fs::path root = fs::current_path() / "planted_active_device";
+    const auto plant = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    plant("pravik/powerstate/host/bad.cpp",
+          "// ActiveDevice() in a comment\nauto* d = pravik::toolroot::ActiveDevice ();\n");
+    plant("pravik/device/bad.cpp",
+          "Log(\"GetActiveDevice() is NULL\");\ntool.SetActiveDevice(this);  // again\n");
+    plant("pravik/frame/base/bad.cpp", "toolroot::SetActiveDevice(nullptr);\n");
+    plant("pravik/frame/lifecycle.cpp", "tool.SetActiveDevice(tool.GetDevice(0));\n");
+    plant("pravik/device/graphics_device.cpp", "pravik::toolroot::SetActiveDevice(this);\n");
+    plant("flashapp/bad.cpp", "CTool::Instance().GetActiveDevice();\nActivateDevice(h);\n");
+
+    EXPECT_THAT(
+        ActiveDeviceProblems(root, ReadSources(root, {"pravik", "flashapp"})),
+        testing::UnorderedElementsAre(
+            "flashapp/bad.cpp:1 reaches the tool root's active device: only the exports and the "
+            "graphics device's initialisation do",
+            "pravik/device/bad.cpp:2 reaches the tool root's active device: only the exports and "
+            "the graphics device's initialisation do",
+            "pravik/frame/base/bad.cpp:1 reaches the tool root's active device: only the exports "
+            "and the graphics device's initialisation do",
+            "pravik/powerstate/host/bad.cpp:2 reaches the tool root's active device: only the "
+            "exports and the graphics device's initialisation do"));
 }
 
 }  // namespace

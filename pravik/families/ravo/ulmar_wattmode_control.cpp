@@ -13,7 +13,7 @@
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/frame/base/log_streams.h"
 #include "pravik/frame/base/text_copy.h"
-#include "pravik/powerstate/device_host.h"
+#include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -122,8 +122,9 @@ bool CUlmarWattmodeControl::InitializeHardwareManager()
         LoadRLCMicroCode();
     }
     if (!m_bInitialized) {
-        // The manager reaches the device through the host over the active device.
+        // The manager reaches the device through the host over the device its instance names.
         pravik::powerstate::InstallDeviceHost();
+        pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
         const std::uint32_t result = WM_Initialize(m_pInstance.get(), 0);
         Debug() << "CUlmarWattmodeControl::InitializeHardwareManager() - WM_Initialize() = "
                 << result << std::endl;

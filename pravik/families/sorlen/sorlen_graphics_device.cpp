@@ -107,7 +107,6 @@ bool CSorlenGraphicsDevice::Initialize()
     if (m_bInitialized) {
         return true;
     }
-    pravik::toolroot::SetActiveDevice(this);
     bool usable = false;
     {
         CInitializationLogScope logScope("CSorlenGraphicsDevice() : ");

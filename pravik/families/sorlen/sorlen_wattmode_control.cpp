@@ -12,8 +12,8 @@
 #include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/powerstate/device_host.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/device_host.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -192,14 +192,15 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
                 << std::endl;
         return false;
     }
-    // The manager, started or taken back, reaches the device through the host over the active
-    // device.
+    // The manager, started or taken back, reaches the device through the host over the device
+    // its instance names.
     pravik::powerstate::InstallDeviceHost();
     // A mode other than the boot mode: an earlier process's manager is still in charge.
     std::uint32_t mode = 0;
     if (GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
         if (pool->Restore()) {
             m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
+            pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
             m_bInitialized = true;
             return true;
         }
@@ -218,6 +219,7 @@ bool CSorlenWattmodeControl::StartManager(CStaticMemoryPoolManager* pool)
     }
     m_pInstance = static_cast<WM_Instance*>(block);
     *m_pInstance = WM_Instance{};
+    pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
     const std::uint32_t result = WM_Initialize(m_pInstance, 0);
     Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
             << std::endl;

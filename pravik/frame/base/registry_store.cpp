@@ -24,12 +24,12 @@ bool outputEnabled[2] = {false, false};
 // Warning lines about one input file; after a few lines further ones are only counted.
 class InputReport {
 public:
-    explicit InputReport(const std::string& file) : fileName(file) {}
+    explicit InputReport(const std::string& file) : m_fileName(file) {}
 
     ~InputReport()
     {
-        if (reported > kMaxReportedLines) {
-            Line() << (reported - kMaxReportedLines) << " further malformed lines not reported"
+        if (m_reported > kMaxReportedLines) {
+            Line() << (m_reported - kMaxReportedLines) << " further malformed lines not reported"
                    << std::endl;
         }
     }
@@ -39,7 +39,7 @@ public:
 
     void LineProblem(std::size_t lineNumber, const char* problem)
     {
-        if (++reported <= kMaxReportedLines) {
+        if (++m_reported <= kMaxReportedLines) {
             Line() << "line " << std::dec << lineNumber << ": " << problem << std::endl;
         }
     }
@@ -53,12 +53,12 @@ public:
 private:
     std::ostream& Line()
     {
-        return CToolLog::Instance()->Warning << "CRegistryStore::ReadEntries() - " << fileName
+        return CToolLog::Instance()->Warning << "CRegistryStore::ReadEntries() - " << m_fileName
                                              << " ";
     }
 
-    const std::string& fileName;
-    std::size_t reported = 0;
+    const std::string& m_fileName;
+    std::size_t m_reported = 0;
 };
 
 std::vector<std::string_view> SplitTokens(std::string_view line, std::size_t wanted)
@@ -213,10 +213,10 @@ std::string ReadFileStart(const std::string& fileName, std::size_t limit)
 }  // namespace
 
 CRegistryStore::CRegistryStore(std::uint32_t storeKind, const char* inputFileName)
-    : kind(storeKind), fileName(CutFileName(inputFileName))
+    : m_kind(storeKind), m_fileName(CutFileName(inputFileName))
 {
-    if (pravik::platform::IsRegularFile(fileName)) {
-        ReadText(ReadFileStart(fileName, kMaxInputBytes + 1));
+    if (pravik::platform::IsRegularFile(m_fileName)) {
+        ReadText(ReadFileStart(m_fileName, kMaxInputBytes + 1));
     }
 }
 
@@ -232,7 +232,7 @@ void CRegistryStore::ReadEntries(std::istream& input)
 
 void CRegistryStore::ReadText(std::string text)
 {
-    InputReport report(fileName);
+    InputReport report(m_fileName);
     if (text.size() > kMaxInputBytes) {
         report.TooLarge();
         text.resize(kMaxInputBytes);
@@ -249,7 +249,7 @@ void CRegistryStore::ReadText(std::string text)
             line.remove_suffix(1);
         }
         if (std::optional<ParsedLine> parsed = ParseLine(line, lineNumber, report)) {
-            entries[parsed->name] = RegistryEntry{parsed->value, false, 0};
+            m_entries[parsed->name] = RegistryEntry{parsed->value, false, 0};
         }
         start = end + 1;
     }
@@ -258,7 +258,8 @@ void CRegistryStore::ReadText(std::string text)
 bool CRegistryStore::ReadValue(const char* name, std::uint32_t* value, std::uint32_t defaultValue)
 {
     try {
-        const auto [position, added] = entries.try_emplace(name, RegistryEntry{defaultValue, false, 0});
+        const auto [position, added] =
+            m_entries.try_emplace(name, RegistryEntry{defaultValue, false, 0});
         const RegistryEntry& entry = position->second;
         *value = entry.hasOverride ? entry.overrideValue : entry.value;
         return true;
@@ -270,7 +271,7 @@ bool CRegistryStore::ReadValue(const char* name, std::uint32_t* value, std::uint
 bool CRegistryStore::WriteValue(const char* name, std::uint32_t value)
 {
     try {
-        entries[name].value = value;
+        m_entries[name].value = value;
         return true;
     } catch (...) {
         return false;
@@ -280,8 +281,8 @@ bool CRegistryStore::WriteValue(const char* name, std::uint32_t value)
 bool CRegistryStore::SetOverride(const char* name, std::uint32_t value)
 {
     try {
-        const auto position = entries.find(name);
-        if (position != entries.end()) {
+        const auto position = m_entries.find(name);
+        if (position != m_entries.end()) {
             position->second.hasOverride = true;
             position->second.overrideValue = value;
         }
@@ -293,24 +294,24 @@ bool CRegistryStore::SetOverride(const char* name, std::uint32_t value)
 
 void CRegistryStore::SetOutputFile(const char* outputFileName)
 {
-    fileName = CutFileName(outputFileName);
+    m_fileName = CutFileName(outputFileName);
 }
 
 void CRegistryStore::WriteEntries(std::ostream& output) const
 {
-    for (const auto& [name, entry] : entries) {
-        output << name << " = " << FormatValue(kind, entry.value) << '\n';
+    for (const auto& [name, entry] : m_entries) {
+        output << name << " = " << FormatValue(m_kind, entry.value) << '\n';
     }
 }
 
 void CRegistryStore::DumpToFile() const
 {
-    if (!IsRegistryOutputEnabled(kind)) {
+    if (!IsRegistryOutputEnabled(m_kind)) {
         return;
     }
     std::ostringstream output;
     WriteEntries(output);
-    pravik::platform::WriteWholeFile(fileName, output.str(), nullptr);
+    pravik::platform::WriteWholeFile(m_fileName, output.str(), nullptr);
 }
 
 namespace {

@@ -37,15 +37,15 @@ public:
     void ReadEntries(std::istream& input);
     void WriteEntries(std::ostream& output) const;
 
-    const std::string& FileName() const { return fileName; }
+    const std::string& FileName() const { return m_fileName; }
 
 private:
     // Reads the entries of at most kMaxInputBytes of text; longer text is cut with a Warning.
     void ReadText(std::string text);
 
-    std::map<std::string, RegistryEntry> entries;
-    std::uint32_t kind;
-    std::string fileName;
+    std::map<std::string, RegistryEntry> m_entries;
+    std::uint32_t m_kind;
+    std::string m_fileName;
 };
 
 // 0: the power-state library's store ("wmreg.dat"); any other value: the ASIC-init library's

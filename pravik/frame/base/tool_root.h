@@ -12,8 +12,9 @@ namespace pravik::toolroot {
 
 // The process's environment object (display driver, ACPI and timing services).
 CEnvironment* Environment();
-// The device the current export works on, or null.
-CGraphicsDevice* ActiveDevice();
+// Makes the device the one the current export works on. Only the exports and the graphics
+// device's initialisation set it; nothing below the exports reads it: each library instance
+// and control carries its own device.
 void SetActiveDevice(CGraphicsDevice* device);
 // Number of display-class functions (function 0) the last PCI walk saw.
 std::uint32_t VGADeviceCount();

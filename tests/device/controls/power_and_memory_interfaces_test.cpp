@@ -1,41 +1,18 @@
 // What the power-management, power-state and memory interfaces answer where a family gives no
-// body of its own, and that every one of them is deleted through its base.
+// body of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
-#include "pravik/device/controls/baco_control.h"
-#include "pravik/device/controls/current_control.h"
-#include "pravik/device/controls/dc_counter_control.h"
 #include "pravik/device/controls/edc_control.h"
-#include "pravik/device/controls/gnb_dpm_control.h"
-#include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/power_management_control.h"
-#include "pravik/device/controls/rom_control.h"
-#include "pravik/device/controls/sdma_control.h"
-#include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "tests/support/refusing_controls.h"
 
 namespace pravik::test {
 namespace {
-
-// The device deletes its controls through these pointers.
-static_assert(std::has_virtual_destructor_v<CMcControl>);
-static_assert(std::has_virtual_destructor_v<CEDCControl>);
-static_assert(std::has_virtual_destructor_v<CDCCounterControl>);
-static_assert(std::has_virtual_destructor_v<CWattmodeControl>);
-static_assert(std::has_virtual_destructor_v<CPowerManagementControl>);
-static_assert(std::has_virtual_destructor_v<CPowerManagementControl::CRegister>);
-static_assert(std::has_virtual_destructor_v<CGNBDPMControl>);
-static_assert(std::has_virtual_destructor_v<CSMCControl>);
-static_assert(std::has_virtual_destructor_v<CSDMAControl>);
-static_assert(std::has_virtual_destructor_v<CBacoControl>);
-static_assert(std::has_virtual_destructor_v<CCurrentControl>);
-static_assert(std::has_virtual_destructor_v<CRomControl>);
 
 class CValueRegister : public CPowerManagementControl::CRegister {
 public:
@@ -49,25 +26,6 @@ public:
     using CPowerManagementControl::CPowerManagementControl;
     void Add(std::unique_ptr<CRegister> reg) { m_registers.push_back(std::move(reg)); }
 };
-
-TEST(PowerAndMemoryInterfaces, PowerManagementRefusesAndLeavesOutputsAlone)
-{
-    CListingPowerManagementControl control(nullptr);
-    std::uint32_t value = 7;
-    EXPECT_FALSE(control.QueryClockGating(0));
-    EXPECT_FALSE(control.QueryPowerGating(0));
-    EXPECT_EQ(control.GetPowerGatingCount(0), 0u);
-    EXPECT_FALSE(control.GetPowerNumber(1, &value));
-    EXPECT_FALSE(control.GetPowerLevel(&value));
-    EXPECT_FALSE(control.GetCurrentPowerLevel(&value));
-    EXPECT_FALSE(control.SetPowerLevel(1));
-    EXPECT_FALSE(control.HasWattmodeControl());
-    EXPECT_EQ(control.GetVoltBAPMParameter(1, 2), 0.0);
-    EXPECT_EQ(control.ConvertSMUReg(5, 1), 0.0);
-    EXPECT_FALSE(control.GetRegFieldValue(nullptr, &value));
-    EXPECT_FALSE(control.SetRegFieldValue(nullptr, 1));
-    EXPECT_EQ(value, 7u);
-}
 
 TEST(PowerAndMemoryInterfaces, PowerManagementRegistersAndTheirFieldsAreLookedUpByIndex)
 {

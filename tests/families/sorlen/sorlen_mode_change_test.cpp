@@ -17,7 +17,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/blocks/handshake.h"
-#include "pravik/powerstate/static_memory_pool_manager.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/mode_change_support.h"
 #include "tests/support/sim_machine.h"

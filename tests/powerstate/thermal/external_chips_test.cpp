@@ -165,6 +165,27 @@ TEST_F(ExternalChips, Lm63ProgramsItsRangeReadsTemperatureAndTachometerAndDrives
     EXPECT_THAT(TraceLines("i2c "), testing::Each(HasSubstr("line=8")));
 }
 
+// A transfer that throws in the host is a failed transfer to the library, which goes on.
+TEST_F(ExternalChips, ATransferThatThrowsFailsItsCallAndTheDriverGoesOn)
+{
+    Start(kGlentId, WM_ThermalController_LM63,
+          {{"chip", "lm63"}, {"temperature", 61.5}, {"fan_rpm", 2700}});
+    auto& chip = ChipOnLine<sim::Lm63Sensor>();
+    for (const auto thrown :
+         {GraphicsFamilyScript::Thrown::StdException, GraphicsFamilyScript::Thrown::Other}) {
+        FamilyScript().controlsThrow = thrown;
+        EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), WM_Result_Failed);
+    }
+    EXPECT_THAT(LogLines("PRAVIK_ERROR : KIVO_"),
+                ElementsAre("(Error) PRAVIK_ERROR : KIVO_ExecuteI2C() : CSimI2CControl::SetData() "
+                            "- scripted failure",
+                            "(Error) PRAVIK_ERROR : KIVO_ExecuteI2C() : unknown exception"));
+    FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Nothing;
+    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), WM_Result_OK);
+    EXPECT_EQ(chip.Register(sim::Lm63Sensor::kPwmValue), 23);
+    EXPECT_EQ(Temperature(), 61500u);
+}
+
 TEST_F(ExternalChips, AChipThatDoesNotAnswerFailsItsReadsWithTheNack)
 {
     Start(kGlentId, WM_ThermalController_LM64, {{"chip", "register_pointer"}});

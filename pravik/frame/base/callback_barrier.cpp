@@ -1,0 +1,30 @@
+#include "pravik/frame/base/callback_barrier.h"
+
+#include <exception>
+
+#include "pravik/frame/base/tool_log.h"
+
+namespace pravik {
+
+std::string HandledExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void ReportCallbackException(const char* callback) noexcept
+{
+    try {
+        CToolLog::Instance()->Error << "PRAVIK_ERROR : " << callback
+                                    << "() : " << HandledExceptionText() << std::endl;
+    } catch (...) {
+        // Out of memory or no log: the callback still returns its failure.
+    }
+}
+
+}  // namespace pravik
