@@ -103,10 +103,13 @@ std::vector<SourceFile> ReadSources(const fs::path& root,
             std::ifstream file(entry.path());
             std::string text;
             for (int number = 1; std::getline(file, text); ++number) {
+                // The expressions only on lines that can match: most lines hold neither.
                 std::smatch match;
-                if (std::regex_search(text, match, includeLine)) {
+                if (text.find("include") != std::string::npos &&
+                    std::regex_search(text, match, includeLine)) {
                     source.includes.push_back({match[2].str(), match[1].str() == "\"", number});
-                } else if (std::regex_search(text, getenvCall) &&
+                } else if (text.find("getenv") != std::string::npos &&
+                           std::regex_search(text, getenvCall) &&
                            text.find("//") > text.find("getenv")) {
                     source.getenvLines.push_back(number);
                 }
