@@ -7,11 +7,11 @@
 #include "pravik/asicinit/nexil_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
+#include "pravik/frame/base/text_copy.h"
+#include "pravik/frame/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/base/text_copy.h"
 #include "pravik/frame/tool.h"
-#include "pravik/frame/base/tool_log.h"
 
 namespace {
 
@@ -176,6 +176,7 @@ try {
         CToolLog::Instance()->Debug << std::dec
                                     << "PRAVIK_FindDevice(), cannot find a device at : bn = " << bus
                                     << ", dn = " << device << ", fn = " << function << std::endl;
+        *handle = 0;
         return PRAVIK_RESULT_FAILED;
     }
     *handle = tool.GetDeviceHandle(index);
@@ -183,8 +184,7 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind,
-                                                uint32_t* value)
+PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind, uint32_t* value)
 try {
     if (!pravik::PointersSet("PRAVIK_DEVICE_GetStatus", {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;

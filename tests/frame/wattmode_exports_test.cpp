@@ -21,8 +21,8 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/frame/power_state_table_fixture.h"
-#include "tests/support/hex_bytes.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
 
@@ -170,6 +170,8 @@ TEST(WattmodeExports, DpmInformationKinds)
     std::uint32_t value = kUntouched;
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 1, 0, &value), PRAVIK_RESULT_FAILED)
         << "the base SMC control has no DPM information";
+    EXPECT_EQ(value, 0u) << "kind 1 writes whether it has";
+    value = kUntouched;
     for (std::uint32_t kind = 4; kind <= 7; ++kind) {
         EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, kind, 0, &value), PRAVIK_RESULT_FAILED);
     }
