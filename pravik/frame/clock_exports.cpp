@@ -149,6 +149,12 @@ StatusAnswer AnswerStatusKind(std::uint32_t kind, std::uint8_t status)
     }
 }
 
+// A clock of 0 is what a control answers when none of its ways of reading gave one.
+constexpr bool IsClock(std::uint32_t clock)
+{
+    return clock != 0;
+}
+
 template <class Body>
 ExportResult WithClockControl(DeviceHandle handle, const char* exportName, ExportResult noControl,
                               Body&& body)
@@ -229,7 +235,7 @@ try {
                                 }
                                 *engineClock = engine;
                                 *memoryClock = memory;
-                                return PRAVIK_RESULT_OK;
+                                return ResultOf(IsClock(engine) || IsClock(memory));
                             });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -295,7 +301,7 @@ try {
                                return PRAVIK_RESULT_FAILED;
                            }
                            *clock = value;
-                           return PRAVIK_RESULT_OK;
+                           return ResultOf(IsClock(value));
                        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

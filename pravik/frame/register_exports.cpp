@@ -10,6 +10,7 @@
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
+#include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
@@ -304,7 +305,16 @@ try {
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    device->MicroSecondDelay(microseconds);
+    // A wait of more than a millisecond sleeps its whole milliseconds instead of spinning on
+    // the device's counter; the device counts the rest.
+    constexpr std::uint32_t kMicrosecondsPerMillisecond = 1000;
+    if (microseconds > kMicrosecondsPerMillisecond) {
+        CTool::Instance().GetEnvironment()->Sleep(microseconds / kMicrosecondsPerMillisecond);
+        microseconds %= kMicrosecondsPerMillisecond;
+    }
+    if (microseconds != 0) {
+        device->MicroSecondDelay(microseconds);
+    }
     return PRAVIK_RESULT_OK;
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -106,6 +106,7 @@ TEST_F(ScriptedClockExports, ClockIdsReachTheOperationsOfTheirClock)
         "DPREFCLK", "REFCLK", "MAINPLLCLK", "DEEPSLEEPSCLK", "SHALLOWSLEEPSCLK",
         "CLOCK15"};
     Clock().status = 0x02;
+    Clock().clock = 5000;  // a clock read as 0 fails
     for (std::uint32_t id = 0; id < clocks.size(); ++id) {
         FamilyScript().controlCalls.clear();
         const std::string clock = clocks[id];

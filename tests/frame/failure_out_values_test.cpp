@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "pravik/frame/pravik.h"
 #include "tests/support/graphics_test_family.h"
@@ -167,5 +170,33 @@ INSTANTIATE_TEST_SUITE_P(Exports, FailedExport, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FailureCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The demo machine's Tamsel device has neither clocks in its video BIOS nor a post divider in
+// its engine PLL: no way of reading gives the engine clock, and the exports say so.
+TEST(ClocksNoMethodGave, FailTheExports)
+{
+    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
+    const DeviceHandle handle = EnumerateDevices();
+    std::uint32_t engine = kCallersWord;
+    std::uint32_t memory = kCallersWord;
+    EXPECT_EQ(PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(engine, 0u);
+    EXPECT_EQ(memory, 0u);
+    for (const std::uint32_t id : {0u, 1u}) {
+        std::uint32_t clock = kCallersWord;
+        EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, id, &clock), PRAVIK_RESULT_FAILED) << id;
+        EXPECT_EQ(clock, 0u) << id;
+    }
+    EXPECT_EQ(LogLines("calculation EngClock from vco failed").size(), 3u);
+    std::uint32_t reference = 0;
+    EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 11, &reference), PRAVIK_RESULT_OK);
+    EXPECT_EQ(reference, 10000u);
+    char lastError[256] = "kept";
+    EXPECT_EQ(PRAVIK_GetLastErrorMessage(lastError, sizeof lastError), PRAVIK_RESULT_FAILED)
+        << "a clock read sets no last error";
+}
 
 }  // namespace
