@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,8 +17,25 @@
 
 namespace {
 
-constexpr const char* kRawFile = "wattmode_raw_fuzz.bin";
-constexpr const char* kTextFile = "wattmode_raw_fuzz.txt";
+// The two files the table is dumped to and read from, in a directory of the program's own
+// that goes when it ends.
+struct WorkFiles {
+    std::filesystem::path directory;
+    std::string raw;
+    std::string text;
+};
+
+WorkFiles& Files()
+{
+    static WorkFiles files;
+    return files;
+}
+
+void RemoveWorkDirectory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Files().directory, ignored);
+}
 
 std::vector<std::uint8_t> GoodTable()
 {
@@ -49,7 +67,7 @@ void Require(bool condition)
 // Whether the text dump's clock blocks are numbered 0, 1, 2 ... in turn.
 bool DumpNumbersEveryRecord()
 {
-    std::ifstream file(kTextFile);
+    std::ifstream file(Files().text);
     std::string line;
     std::uint32_t next = 0;
     while (std::getline(file, line)) {
@@ -122,17 +140,24 @@ void EditEverything(CWattmodeTable& table)
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     CToolLog::Instance()->SetVerbosity(0);
+    std::string directory =
+        (std::filesystem::temp_directory_path() / "wattmode_raw_fuzz-XXXXXX").string();
+    if (mkdtemp(directory.data()) == nullptr) {
+        std::abort();
+    }
+    Files() = {directory, directory + "/table.bin", directory + "/table.txt"};
+    std::atexit(RemoveWorkDirectory);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(kRawFile, std::ios::binary | std::ios::trunc)
+    std::ofstream(Files().raw, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const std::vector<std::uint8_t> good = GoodTable();
     CWattmodeTable table(nullptr);
     Require(table.ImportWattmodeTable(good.data()));
-    if (!table.OverrideWMTableFromBinFile(kRawFile, 0)) {
+    if (!table.OverrideWMTableFromBinFile(Files().raw.c_str(), 0)) {
         Require(Copy(table) == good);
         return 0;
     }
@@ -141,14 +166,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadEverything(table);
 
     const std::vector<std::uint8_t> edited = Copy(table);
-    Require(table.DumpWMTableForOverride(kTextFile));
-    Require(table.OverrideWMTable(kTextFile));
+    Require(table.DumpWMTableForOverride(Files().text.c_str()));
+    Require(table.OverrideWMTable(Files().text.c_str()));
     // The n-th block is record n - 1: a dump that skips a record no state uses reads back
     // into other records.
     Require(!DumpNumbersEveryRecord() || Copy(table) == edited);
     const std::vector<std::uint8_t> overridden = Copy(table);
-    Require(table.DumpWMTableToBinFile(kRawFile));
-    Require(table.OverrideWMTableFromBinFile(kRawFile, 0));
+    Require(table.DumpWMTableToBinFile(Files().raw.c_str()));
+    Require(table.OverrideWMTableFromBinFile(Files().raw.c_str(), 0));
     Require(Copy(table) == overridden);
 
     std::vector<std::uint8_t> records(16 * 256, 0x5A);

@@ -33,24 +33,24 @@ struct ClockOperations {
     std::uint32_t (CClockControl::*status)();
 };
 
-#define PRAVIK_CLOCK_ID(DOMAIN, STATUS)                                                           \
-    ClockOperations                                                                               \
-    {                                                                                             \
+#define PRAVIK_CLOCK_ID(DOMAIN, STATUS)                                                          \
+    ClockOperations                                                                              \
+    {                                                                                            \
         &CClockControl::Query##DOMAIN, &CClockControl::Set##DOMAIN, &CClockControl::Get##DOMAIN, \
-            &CClockControl::Get##DOMAIN##Divider, &CClockControl::Set##DOMAIN##Divider, STATUS    \
+            &CClockControl::Get##DOMAIN##Divider, &CClockControl::Set##DOMAIN##Divider, STATUS   \
     }
 #define PRAVIK_CLOCK_ID_WITH_STATUS(DOMAIN) \
     PRAVIK_CLOCK_ID(DOMAIN, &CClockControl::Get##DOMAIN##Status)
 
 // The clocks by id; the ids do not follow the order of the control's operations.
 constexpr std::array<ClockOperations, 16> kClockIds = {
-    PRAVIK_CLOCK_ID_WITH_STATUS(SCLK),     PRAVIK_CLOCK_ID_WITH_STATUS(MCLK),
-    PRAVIK_CLOCK_ID_WITH_STATUS(LCLK),     PRAVIK_CLOCK_ID_WITH_STATUS(NCLK),
-    PRAVIK_CLOCK_ID_WITH_STATUS(DCLK),     PRAVIK_CLOCK_ID_WITH_STATUS(VCLK),
-    PRAVIK_CLOCK_ID_WITH_STATUS(ECLK),     PRAVIK_CLOCK_ID_WITH_STATUS(ACLK),
-    PRAVIK_CLOCK_ID_WITH_STATUS(SAMCLK),   PRAVIK_CLOCK_ID_WITH_STATUS(DISPCLK),
-    PRAVIK_CLOCK_ID_WITH_STATUS(DPREFCLK), PRAVIK_CLOCK_ID(REFCLK, nullptr),
-    PRAVIK_CLOCK_ID(MAINPLLCLK, nullptr),  PRAVIK_CLOCK_ID(DEEPSLEEPSCLK, nullptr),
+    PRAVIK_CLOCK_ID_WITH_STATUS(SCLK),          PRAVIK_CLOCK_ID_WITH_STATUS(MCLK),
+    PRAVIK_CLOCK_ID_WITH_STATUS(LCLK),          PRAVIK_CLOCK_ID_WITH_STATUS(NCLK),
+    PRAVIK_CLOCK_ID_WITH_STATUS(DCLK),          PRAVIK_CLOCK_ID_WITH_STATUS(VCLK),
+    PRAVIK_CLOCK_ID_WITH_STATUS(ECLK),          PRAVIK_CLOCK_ID_WITH_STATUS(ACLK),
+    PRAVIK_CLOCK_ID_WITH_STATUS(SAMCLK),        PRAVIK_CLOCK_ID_WITH_STATUS(DISPCLK),
+    PRAVIK_CLOCK_ID_WITH_STATUS(DPREFCLK),      PRAVIK_CLOCK_ID(REFCLK, nullptr),
+    PRAVIK_CLOCK_ID(MAINPLLCLK, nullptr),       PRAVIK_CLOCK_ID(DEEPSLEEPSCLK, nullptr),
     PRAVIK_CLOCK_ID(SHALLOWSLEEPSCLK, nullptr), PRAVIK_CLOCK_ID(CLOCK15, nullptr),
 };
 
@@ -102,9 +102,14 @@ struct CapabilityBit {
 };
 
 constexpr CapabilityBit kCapabilityBits[] = {
-    {0x01, PRAVIK_CLOCK_CAP_READ}, {0x02, PRAVIK_CLOCK_CAP_SET}, {0x03, PRAVIK_CLOCK_CAP_ACCESS},
-    {0x04, 0x020},                 {0x08, 0x040},                {0x20, 0x080},
-    {0x40, 0x100},                 {0x80, 0x200},
+    {0x01, PRAVIK_CLOCK_CAP_READ},
+    {0x02, PRAVIK_CLOCK_CAP_SET},
+    {0x03, PRAVIK_CLOCK_CAP_ACCESS},
+    {0x04, 0x020},
+    {0x08, 0x040},
+    {0x20, 0x080},
+    {0x40, 0x100},
+    {0x80, 0x200},
 };
 
 std::uint32_t ExportedCapabilities(std::uint8_t controlBits)
@@ -144,6 +149,12 @@ StatusAnswer AnswerStatusKind(std::uint32_t kind, std::uint8_t status)
     }
 }
 
+// A clock of 0 is what a control answers when none of its ways of reading gave one.
+constexpr bool IsClock(std::uint32_t clock)
+{
+    return clock != 0;
+}
+
 template <class Body>
 ExportResult WithClockControl(DeviceHandle handle, const char* exportName, ExportResult noControl,
                               Body&& body)
@@ -157,12 +168,11 @@ template <class Body>
 ExportResult WithClockId(DeviceHandle handle, const char* exportName, std::uint32_t clockId,
                          Body&& body)
 {
-    return WithClockControl(handle, exportName, PRAVIK_RESULT_NOT_SUPPORTED,
-                            [&](CClockControl& control) {
-                                const ClockOperations* clock = ClockOf(clockId);
-                                return clock != nullptr ? body(control, *clock)
-                                                        : PRAVIK_RESULT_NOT_SUPPORTED;
-                            });
+    return WithClockControl(
+        handle, exportName, PRAVIK_RESULT_NOT_SUPPORTED, [&](CClockControl& control) {
+            const ClockOperations* clock = ClockOf(clockId);
+            return clock != nullptr ? body(control, *clock) : PRAVIK_RESULT_NOT_SUPPORTED;
+        });
 }
 
 template <class Body>
@@ -225,7 +235,7 @@ try {
                                 }
                                 *engineClock = engine;
                                 *memoryClock = memory;
-                                return PRAVIK_RESULT_OK;
+                                return ResultOf(IsClock(engine) || IsClock(memory));
                             });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -266,8 +276,8 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_CLOCK_SetClock(DeviceHandle handle, uint32_t clockId,
-                                              uint32_t clock, uint32_t flags)
+PRAVIK_API ExportResult PRAVIK_CLOCK_SetClock(DeviceHandle handle, uint32_t clockId, uint32_t clock,
+                                              uint32_t flags)
 try {
     return WithClockId(handle, "PRAVIK_CLOCK_SetClock", clockId,
                        [&](CClockControl& control, const ClockOperations& operations) {
@@ -291,7 +301,7 @@ try {
                                return PRAVIK_RESULT_FAILED;
                            }
                            *clock = value;
-                           return PRAVIK_RESULT_OK;
+                           return ResultOf(IsClock(value));
                        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -303,19 +313,19 @@ try {
                              {{"dividerCode", dividerCode}, {"divider", divider}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    return WithClockId(handle, "PRAVIK_CLOCK_GetClockDivider", clockId,
-                       [&](CClockControl& control, const ClockOperations& operations) {
-                           std::uint32_t code = 0;
-                           double value = 0.0;
-                           // A divider that is not a number is passed on as read.
-                           if (!(control.*operations.getDivider)(&code, &value) ||
-                               value > kHighestDivider) {
-                               return PRAVIK_RESULT_FAILED;
-                           }
-                           *dividerCode = code;
-                           *divider = value;
-                           return PRAVIK_RESULT_OK;
-                       });
+    return WithClockId(
+        handle, "PRAVIK_CLOCK_GetClockDivider", clockId,
+        [&](CClockControl& control, const ClockOperations& operations) {
+            std::uint32_t code = 0;
+            double value = 0.0;
+            // A divider that is not a number is passed on as read.
+            if (!(control.*operations.getDivider)(&code, &value) || value > kHighestDivider) {
+                return PRAVIK_RESULT_FAILED;
+            }
+            *dividerCode = code;
+            *divider = value;
+            return PRAVIK_RESULT_OK;
+        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -325,11 +335,11 @@ try {
     if (!DividerInRange("PRAVIK_CLOCK_SetClockDivider", divider)) {
         return PRAVIK_RESULT_FAILED;
     }
-    return WithClockId(handle, "PRAVIK_CLOCK_SetClockDivider", clockId,
-                       [&](CClockControl& control, const ClockOperations& operations) {
-                           return ResultOf((control.*operations.setDivider)(divider,
-                                                                            UseNearest(flags)));
-                       });
+    return WithClockId(
+        handle, "PRAVIK_CLOCK_SetClockDivider", clockId,
+        [&](CClockControl& control, const ClockOperations& operations) {
+            return ResultOf((control.*operations.setDivider)(divider, UseNearest(flags)));
+        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -339,18 +349,19 @@ try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetClockStatus", {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    return WithClockId(handle, "PRAVIK_CLOCK_GetClockStatus", clockId,
-                       [&](CClockControl& control, const ClockOperations& operations) {
-                           if (operations.status == nullptr) {
-                               return PRAVIK_RESULT_NOT_SUPPORTED;
-                           }
-                           const StatusAnswer answer = AnswerStatusKind(
-                               kind, static_cast<std::uint8_t>((control.*operations.status)()));
-                           if (answer.result == PRAVIK_RESULT_OK) {
-                               *value = answer.value;
-                           }
-                           return answer.result;
-                       });
+    // With a clock control the value is 0 before the id is looked at.
+    return WithClockControl(handle, "PRAVIK_CLOCK_GetClockStatus", PRAVIK_RESULT_NOT_SUPPORTED,
+                            [&](CClockControl& control) {
+                                *value = 0;
+                                const ClockOperations* clock = ClockOf(clockId);
+                                if (clock == nullptr || clock->status == nullptr) {
+                                    return PRAVIK_RESULT_NOT_SUPPORTED;
+                                }
+                                const StatusAnswer answer = AnswerStatusKind(
+                                    kind, static_cast<std::uint8_t>((control.*clock->status)()));
+                                *value = answer.value;
+                                return answer.result;
+                            });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -365,9 +376,8 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_CLOCK_GetClockInfo(DeviceHandle handle, uint32_t item,
-                                                  double* value, uint32_t argument1,
-                                                  uint32_t argument2)
+PRAVIK_API ExportResult PRAVIK_CLOCK_GetClockInfo(DeviceHandle handle, uint32_t item, double* value,
+                                                  uint32_t argument1, uint32_t argument2)
 try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetClockInfo", {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;
@@ -389,14 +399,13 @@ try {
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_CLOCK_SetCGPerfMonitorControl(DeviceHandle handle,
-                                                             uint32_t argument1,
-                                                             uint32_t argument2)
+                                                             uint32_t argument1, uint32_t argument2)
 try {
-    return WithClockControl(handle, "PRAVIK_CLOCK_SetCGPerfMonitorControl", PRAVIK_RESULT_FAILED,
-                            [&](CClockControl& control) {
-                                return ResultOf(
-                                    control.SetCGPerfMonitorControl(argument1, argument2));
-                            });
+    return WithClockControl(
+        handle, "PRAVIK_CLOCK_SetCGPerfMonitorControl", PRAVIK_RESULT_FAILED,
+        [&](CClockControl& control) {
+            return ResultOf(control.SetCGPerfMonitorControl(argument1, argument2));
+        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -408,38 +417,34 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_CLOCK_QueryCapability(DeviceHandle handle, uint32_t capability)
 try {
-    return WithObservationControl(handle, "PRAVIK_CLOCK_QueryCapability",
-                                  [&](CClockObservationControl& control) {
-                                      switch (capability) {
-                                      case 0:
-                                      case 1:
-                                          return PRAVIK_RESULT_OK;
-                                      case 2:
-                                          return control.QueryCapability()
-                                                     ? PRAVIK_RESULT_OK
-                                                     : PRAVIK_RESULT_NOT_SUPPORTED;
-                                      default:
-                                          return PRAVIK_RESULT_FAILED;
-                                      }
-                                  });
+    return WithObservationControl(
+        handle, "PRAVIK_CLOCK_QueryCapability", [&](CClockObservationControl& control) {
+            switch (capability) {
+            case 0:
+            case 1:
+                return PRAVIK_RESULT_OK;
+            case 2:
+                return control.QueryCapability() ? PRAVIK_RESULT_OK : PRAVIK_RESULT_NOT_SUPPORTED;
+            default:
+                return PRAVIK_RESULT_FAILED;
+            }
+        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_CLOCK_SetCGClockOutputPinControl(DeviceHandle handle, uint32_t pin,
                                                                 uint32_t clock)
 try {
-    return WithObservationControl(handle, "PRAVIK_CLOCK_SetCGClockOutputPinControl",
-                                  [&](CClockObservationControl& control) {
-                                      return ResultOf(pin <= kLastOutputPin &&
-                                                      control.SetCGClockOutputPinControl(pin,
-                                                                                         clock));
-                                  });
+    return WithObservationControl(
+        handle, "PRAVIK_CLOCK_SetCGClockOutputPinControl", [&](CClockObservationControl& control) {
+            return ResultOf(pin <= kLastOutputPin &&
+                            control.SetCGClockOutputPinControl(pin, clock));
+        });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_CLOCK_GetCGOutputClockDescription(DeviceHandle handle,
-                                                                 uint32_t pin, uint32_t clock,
-                                                                 char* description)
+PRAVIK_API ExportResult PRAVIK_CLOCK_GetCGOutputClockDescription(DeviceHandle handle, uint32_t pin,
+                                                                 uint32_t clock, char* description)
 try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetCGOutputClockDescription",
                              {{"description", description}})) {
@@ -465,8 +470,7 @@ try {
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_CLOCK_GetRealTimeClockInfo(DeviceHandle handle, uint32_t* firstClock,
-                                                          uint32_t* secondClock,
-                                                          uint32_t argument)
+                                                          uint32_t* secondClock, uint32_t argument)
 try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetRealTimeClockInfo",
                              {{"firstClock", firstClock}, {"secondClock", secondClock}})) {

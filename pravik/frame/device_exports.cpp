@@ -219,6 +219,7 @@ try {
         if (item < 1 || item > kDeviceInfo.size()) {
             return PRAVIK_RESULT_FAILED;
         }
+        *value = 0;  // what a read that throws leaves
         *value = kDeviceInfo[item - 1](*device);
         return PRAVIK_RESULT_OK;
     });

@@ -128,11 +128,13 @@ Status DomainStatus(CWattmodeControl* control, std::uint32_t domain, std::uint32
         return {PRAVIK_RESULT_OK,
                 flag(control != nullptr && control->IsForcedDPMState(domain) == 0)};
     case 10: {
+        // What the operation writes reaches the caller, also when it fails.
         std::uint32_t value = 0;
-        if (control == nullptr || !control->GetDPMDomainState(domain, &value)) {
+        if (control == nullptr) {
             return {PRAVIK_RESULT_NOT_SUPPORTED, 0};
         }
-        return {PRAVIK_RESULT_OK, value};
+        const bool read = control->GetDPMDomainState(domain, &value);
+        return {read ? PRAVIK_RESULT_OK : PRAVIK_RESULT_NOT_SUPPORTED, value};
     }
     default:
         return {
@@ -282,6 +284,7 @@ try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetDPMStatus", {{"status", status}})) {
         return PRAVIK_RESULT_FAILED;
     }
+    *status = 0;
     return WithDeviceHandled(
         handle, "PRAVIK_CLOCK_GetDPMStatus",
         "PRAVIK_CLOCK_GetDPMStatus() : ", [&](CGraphicsDevice& device) {
@@ -298,9 +301,7 @@ try {
             } else {
                 return Refused("PRAVIK_CLOCK_GetDPMStatus() : dpm component id = ", component);
             }
-            if (answer.result == PRAVIK_RESULT_OK) {
-                *status = answer.value;
-            }
+            *status = answer.value;
             return answer.result;
         });
 }

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr std::uint32_t kLastAddressByte = 0xFF;
-constexpr I2CResult kStatusBits = kI2CResultNak | kI2CResultTimeout | kI2CResultSoftwareTimeout |
-                                  kI2CResultNoLine;
+constexpr I2CResult kStatusBits =
+    kI2CResultNak | kI2CResultTimeout | kI2CResultSoftwareTimeout | kI2CResultNoLine;
 
 std::optional<I2CTransferMode> TransferMode(std::uint32_t mode)
 {
@@ -84,8 +84,12 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     CI2CControl* control = GetI2CControlForHandle(handle, "PRAVIK_I2C_SetData");
+    if (control == nullptr) {
+        return PRAVIK_RESULT_FAILED;
+    }
     const std::optional<I2CTransferMode> flag = TransferMode(mode);
-    if (control == nullptr || !flag) {
+    if (!flag) {
+        *status = 1;
         return PRAVIK_RESULT_FAILED;
     }
     return RunTransfer(
@@ -176,6 +180,7 @@ try {
     if (control == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
+    *line = pravik::kNoI2CLine;
     std::uint32_t code = 0;
     if (!control->GetOEMI2CLine(index, &code)) {
         return PRAVIK_RESULT_FAILED;

@@ -24,12 +24,18 @@ constexpr std::uint8_t kHighestCurrentSource = 3;
 std::optional<std::uint32_t> RailOfLegacyFlag(std::uint32_t legacyFlags)
 {
     switch (legacyFlags & 0xFFFu) {
-    case PRAVIK_LEGACY_VOLTAGE_VDDC: return 0;
-    case PRAVIK_LEGACY_VOLTAGE_VDDCI: return 1;
-    case PRAVIK_LEGACY_VOLTAGE_MVDDC: return 2;
-    case PRAVIK_LEGACY_VOLTAGE_MVDDQ: return 3;
-    case PRAVIK_LEGACY_VOLTAGE_VDDNB: return 4;
-    default: return std::nullopt;
+    case PRAVIK_LEGACY_VOLTAGE_VDDC:
+        return 0;
+    case PRAVIK_LEGACY_VOLTAGE_VDDCI:
+        return 1;
+    case PRAVIK_LEGACY_VOLTAGE_MVDDC:
+        return 2;
+    case PRAVIK_LEGACY_VOLTAGE_MVDDQ:
+        return 3;
+    case PRAVIK_LEGACY_VOLTAGE_VDDNB:
+        return 4;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -120,34 +126,30 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API uint8_t GetFanSpeed(DeviceHandle handle)
 try {
-    return ValueOrZero<std::uint8_t>([&](std::uint8_t* speed) {
-        return PRAVIK_VCTF_GetFanSpeed(handle, speed);
-    });
+    return ValueOrZero<std::uint8_t>(
+        [&](std::uint8_t* speed) { return PRAVIK_VCTF_GetFanSpeed(handle, speed); });
 }
 PRAVIK_EXPORT_BARRIER(0)
 
 PRAVIK_API uint32_t GetRPMs(DeviceHandle handle)
 try {
-    return ValueOrZero<std::uint32_t>([&](std::uint32_t* rpm) {
-        return PRAVIK_VCTF_GetFanRPM(handle, rpm);
-    });
+    return ValueOrZero<std::uint32_t>(
+        [&](std::uint32_t* rpm) { return PRAVIK_VCTF_GetFanRPM(handle, rpm); });
 }
 PRAVIK_EXPORT_BARRIER(0)
 
 PRAVIK_API double GetCurrent(DeviceHandle handle, uint8_t source)
 try {
     const std::uint32_t passed = source <= kHighestCurrentSource ? source : 0u;
-    return ValueOrZero<double>([&](double* amperes) {
-        return PRAVIK_VCTF_GetCurrent(handle, amperes, passed);
-    });
+    return ValueOrZero<double>(
+        [&](double* amperes) { return PRAVIK_VCTF_GetCurrent(handle, amperes, passed); });
 }
 PRAVIK_EXPORT_BARRIER(0)
 
 PRAVIK_API double GetRemoteTemperature(DeviceHandle handle)
 try {
-    return ValueOrZero<double>([&](double* degrees) {
-        return PRAVIK_VCTF_GetRemoteTemperature(handle, degrees);
-    });
+    return ValueOrZero<double>(
+        [&](double* degrees) { return PRAVIK_VCTF_GetRemoteTemperature(handle, degrees); });
 }
 PRAVIK_EXPORT_BARRIER(0)
 
@@ -161,9 +163,8 @@ PRAVIK_EXPORT_BARRIER(0)
 
 PRAVIK_API uint32_t MMRegRead32(DeviceHandle handle, uint32_t index)
 try {
-    return ValueOrZero<std::uint32_t>([&](std::uint32_t* value) {
-        return PRAVIK_MMRegRead32(handle, index, value);
-    });
+    return ValueOrZero<std::uint32_t>(
+        [&](std::uint32_t* value) { return PRAVIK_MMRegRead32(handle, index, value); });
 }
 PRAVIK_EXPORT_BARRIER(0)
 
@@ -193,9 +194,7 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API void MicroSecondDelay(DeviceHandle handle, uint32_t microseconds)
 try {
-    if (CGraphicsDevice* device = CTool::Instance().FindDeviceByHandle(handle)) {
-        device->MicroSecondDelay(microseconds);
-    }
+    PRAVIK_MicroSecondDelay(handle, microseconds);
 }
 PRAVIK_EXPORT_BARRIER(pravik::kNoResult)
 
@@ -471,8 +470,7 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult SetCGClockOuputPinControl(DeviceHandle handle, uint32_t pin,
-                                                  uint32_t clock)
+PRAVIK_API ExportResult SetCGClockOuputPinControl(DeviceHandle handle, uint32_t pin, uint32_t clock)
 try {
     return PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, pin, clock);
 }

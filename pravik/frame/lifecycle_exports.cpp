@@ -178,6 +178,7 @@ try {
         CToolLog::Instance()->Debug << std::dec
                                     << "PRAVIK_FindDevice(), cannot find a device at : bn = " << bus
                                     << ", dn = " << device << ", fn = " << function << std::endl;
+        *handle = 0;
         return PRAVIK_RESULT_FAILED;
     }
     *handle = tool.GetDeviceHandle(index);
@@ -185,8 +186,7 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind,
-                                                uint32_t* value)
+PRAVIK_API ExportResult PRAVIK_DEVICE_GetStatus(DeviceHandle handle, uint32_t kind, uint32_t* value)
 try {
     if (!pravik::PointersSet("PRAVIK_DEVICE_GetStatus", {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;

@@ -12,8 +12,8 @@ PRAVIK_API ExportResult PRAVIK_GetULPSEnabledList(uint32_t* indices, uint32_t* c
 /* 1 for a location outside bus 0 to 255, device 0 to 31, function 0 to 7. */
 PRAVIK_API ExportResult PRAVIK_EnableULPS(uint32_t bus, uint32_t device, uint32_t function,
                                           uint32_t value);
-/* kind 1 processor, 2 motherboard, 3 operating system, 4 display mode (0 for another kind,
-   buffer untouched); size 0 returns 1. */
+/* kind 1 processor, 2 motherboard, 3 operating system, 4 display mode; another kind is
+   refused with 1, the buffer untouched; size 0 returns 1. */
 PRAVIK_API ExportResult PRAVIK_SYSTEM_GetInfo(uint32_t kind, char* buffer, uint32_t size);
 
 #endif /* PRAVIK_FRAME_PRAVIK_SYSTEM_H */

@@ -31,11 +31,14 @@ typedef uint32_t DeviceHandle;
    line, which would start the log before its directory is set), except the memory-controller
    fields a NULL leaves out (pravik_mc.h). A PCI location, register or
    address outside its range is refused the same way, with a line naming it, and touches
-   nothing. An export that fails
-   writes none of its out-values; only PRAVIK_Initialize's error text, the counts of the two
-   list exports, the lengths done of the ROM exports, the entries done of the memory-controller
-   register lists and the BACO state are written with result 1. Data buffers (I2C and
-   frame-buffer reads, register lists) may hold part of a transfer that failed. */
+   nothing. An export that fails writes its failure value where it has one (a value 0, handle
+   0, line 255, all ones from a failed configuration read, the reading it refused) and
+   otherwise none of its out-values; PRAVIK_Initialize's error text, the counts of the two list
+   exports, the lengths done of the ROM exports, the entries done of the memory-controller
+   register lists and the BACO state are also written with result 1. Data buffers (I2C and
+   frame-buffer reads, register lists) may hold part of a transfer that failed.
+   Device exports are for one caller thread at a time: they share the active device and the
+   devices' state. The log alone is safe when threads meet, each line written whole. */
 typedef uint32_t ExportResult;
 #define PRAVIK_RESULT_OK 0u
 #define PRAVIK_RESULT_FAILED 1u

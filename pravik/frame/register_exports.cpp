@@ -10,6 +10,7 @@
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
+#include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
@@ -57,7 +58,8 @@ ExportResult AccessConfiguration(const char* exportName, std::uint32_t bus, std:
                            static_cast<std::uint8_t>(device), static_cast<std::uint8_t>(function)));
 }
 
-// The same for a read, whose value reaches the caller only when it succeeded.
+// The same for a read. Once the location is taken, the caller gets what the service left in
+// its out-value, also after a failed read (all ones from a failed access).
 template <class Value, class Read>
 ExportResult ReadConfiguration(const char* exportName, std::uint32_t bus, std::uint32_t device,
                                std::uint32_t function, std::uint16_t reg, Value* value, Read read)
@@ -65,14 +67,13 @@ ExportResult ReadConfiguration(const char* exportName, std::uint32_t bus, std::u
     if (!pravik::PointersSet(exportName, {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    Value local = 0;
-    const ExportResult result = AccessConfiguration<Value>(
-        exportName, bus, device, function, reg,
-        [&](auto& service, auto b, auto d, auto f) { return read(service, b, d, f, &local); });
-    if (result == PRAVIK_RESULT_OK) {
-        *value = local;
-    }
-    return result;
+    return AccessConfiguration<Value>(exportName, bus, device, function, reg,
+                                      [&](auto& service, auto b, auto d, auto f) {
+                                          Value local = 0;
+                                          const bool succeeded = read(service, b, d, f, &local);
+                                          *value = local;
+                                          return succeeded;
+                                      });
 }
 
 std::optional<std::uint32_t> AccessSize(std::uint32_t code)
@@ -184,8 +185,8 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg32(uint32_t bus, uint32_t device,
-                                                   uint32_t function, uint16_t reg, uint32_t value)
+PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg32(uint32_t bus, uint32_t device, uint32_t function,
+                                                   uint16_t reg, uint32_t value)
 try {
     return AccessConfiguration<uint32_t>("PRAVIK_WritePCIConfigReg32", bus, device, function, reg,
                                          [&](auto& service, auto b, auto d, auto f) {
@@ -194,8 +195,8 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg16(uint32_t bus, uint32_t device,
-                                                   uint32_t function, uint16_t reg, uint32_t value)
+PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg16(uint32_t bus, uint32_t device, uint32_t function,
+                                                   uint16_t reg, uint32_t value)
 try {
     return AccessConfiguration<uint16_t>("PRAVIK_WritePCIConfigReg16", bus, device, function, reg,
                                          [&](auto& service, auto b, auto d, auto f) {
@@ -205,8 +206,8 @@ try {
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
-PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg8(uint32_t bus, uint32_t device,
-                                                  uint32_t function, uint16_t reg, uint32_t value)
+PRAVIK_API ExportResult PRAVIK_WritePCIConfigReg8(uint32_t bus, uint32_t device, uint32_t function,
+                                                  uint16_t reg, uint32_t value)
 try {
     return AccessConfiguration<uint8_t>("PRAVIK_WritePCIConfigReg8", bus, device, function, reg,
                                         [&](auto& service, auto b, auto d, auto f) {
@@ -277,21 +278,23 @@ try {
     }
     return DeviceExport(handle, "PRAVIK_GPU_MemRead", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
-        return ResultOf(size && device.MemRead(Offset(offsetLow, offsetHigh), buffer, count, *size));
+        return ResultOf(size &&
+                        device.MemRead(Offset(offsetLow, offsetHigh), buffer, count, *size));
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_GPU_MemWrite(DeviceHandle handle, uint32_t offsetLow,
-                                            uint32_t offsetHigh, const void* buffer,
-                                            uint32_t count, uint32_t accessCode)
+                                            uint32_t offsetHigh, const void* buffer, uint32_t count,
+                                            uint32_t accessCode)
 try {
     if (!pravik::PointersSet("PRAVIK_GPU_MemWrite", {{"buffer", buffer}})) {
         return PRAVIK_RESULT_FAILED;
     }
     return DeviceExport(handle, "PRAVIK_GPU_MemWrite", [&](CGraphicsDevice& device) {
         const std::optional<std::uint32_t> size = AccessSize(accessCode);
-        return ResultOf(size && device.MemWrite(Offset(offsetLow, offsetHigh), buffer, count, *size));
+        return ResultOf(size &&
+                        device.MemWrite(Offset(offsetLow, offsetHigh), buffer, count, *size));
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -302,7 +305,16 @@ try {
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    device->MicroSecondDelay(microseconds);
+    // A wait of more than a millisecond sleeps its whole milliseconds instead of spinning on
+    // the device's counter; the device counts the rest.
+    constexpr std::uint32_t kMicrosecondsPerMillisecond = 1000;
+    if (microseconds > kMicrosecondsPerMillisecond) {
+        CTool::Instance().GetEnvironment()->Sleep(microseconds / kMicrosecondsPerMillisecond);
+        microseconds %= kMicrosecondsPerMillisecond;
+    }
+    if (microseconds != 0) {
+        device->MicroSecondDelay(microseconds);
+    }
     return PRAVIK_RESULT_OK;
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -316,8 +328,10 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_SMUINDWrite32(DeviceHandle handle, uint32_t reg, uint32_t value)
 try {
-    return IndirectWrite(handle, "PRAVIK_SMUINDWrite32", "PRAVIK_SMUINDWrite32 : ",
-                         [&](CGraphicsDevice& device) { device.SMUINDConfigRegWrite32(reg, value); });
+    return IndirectWrite(handle, "PRAVIK_SMUINDWrite32",
+                         "PRAVIK_SMUINDWrite32 : ", [&](CGraphicsDevice& device) {
+                             device.SMUINDConfigRegWrite32(reg, value);
+                         });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -365,8 +379,8 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_BIOSService(DeviceHandle handle, uint32_t request)
 try {
-    return GuardedDeviceExport(handle, "PRAVIK_BIOSService", "RequestBIOSService : ",
-                               [&](CGraphicsDevice& device) {
+    return GuardedDeviceExport(handle, "PRAVIK_BIOSService",
+                               "RequestBIOSService : ", [&](CGraphicsDevice& device) {
                                    return ResultOf(device.SMU_BIOS_ServiceRequest(request, 0));
                                });
 }
@@ -374,8 +388,8 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_DRIVERService(DeviceHandle handle, uint32_t request)
 try {
-    return GuardedDeviceExport(handle, "PRAVIK_DRIVERService", "RequestDRIVERService : ",
-                               [&](CGraphicsDevice& device) {
+    return GuardedDeviceExport(handle, "PRAVIK_DRIVERService",
+                               "RequestDRIVERService : ", [&](CGraphicsDevice& device) {
                                    return ResultOf(device.DriverServiceRequest(request));
                                });
 }
@@ -408,7 +422,8 @@ try {
     if (!pravik::PointersSet("PRAVIK_GetHWInfo", {{"value", value}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    const std::string text = "PRAVIK_GetHWInfo() - id = " + std::to_string(id) + ", unexpected error : ";
+    const std::string text =
+        "PRAVIK_GetHWInfo() - id = " + std::to_string(id) + ", unexpected error : ";
     return GuardedDeviceExport(handle, "PRAVIK_GetHWInfo", text, [&](CGraphicsDevice& device) {
         CHWIDControl* control = device.GetHWIDControl();
         std::uint32_t read = 0;

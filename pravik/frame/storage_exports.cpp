@@ -310,15 +310,9 @@ try {
                              {{"leakageId", leakageId}, {"leakageCurrent", leakageCurrent}})) {
         return PRAVIK_RESULT_FAILED;
     }
+    // Each read writes its value, also the 0 it refuses; a refused id leaves the current.
     return WithHWIDControl(handle, "PRAVIK_GetLeakageID", [&](CHWIDControl& control) {
-        std::uint32_t id = 0;
-        float current = 0.0f;
-        if (!control.GetLeakageID(&id) || !control.GetLeakageCurrentValue(&current)) {
-            return false;
-        }
-        *leakageId = id;
-        *leakageCurrent = current;
-        return true;
+        return control.GetLeakageID(leakageId) && control.GetLeakageCurrentValue(leakageCurrent);
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

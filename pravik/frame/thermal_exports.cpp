@@ -506,10 +506,15 @@ try {
     if (!pravik::PointersSet("PRAVIK_VCTF_GetFanRPM", {{"rpm", rpm}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    return WithFan(handle, "PRAVIK_VCTF_GetFanRPM", [&](CThermalControl& control) {
-        *rpm = control.GetRPMs();
-        return true;
-    });
+    return WithThermal(handle, "PRAVIK_VCTF_GetFanRPM", PRAVIK_RESULT_FAILED,
+                       [&](CThermalControl& control) {
+                           *rpm = 0;
+                           if (!control.IsFanControlSupported()) {
+                               return PRAVIK_RESULT_FAILED;
+                           }
+                           *rpm = control.GetRPMs();
+                           return PRAVIK_RESULT_OK;
+                       });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
@@ -552,13 +557,11 @@ try {
     if (!pravik::PointersSet("PRAVIK_VCTF_GetCurrent", {{"amperes", amperes}})) {
         return PRAVIK_RESULT_FAILED;
     }
+    *amperes = 0.0;
     return WithCurrent(handle, "PRAVIK_VCTF_GetCurrent", [&](CCurrentControl& control) {
-        const double read = control.GetCurrent(source <= kLastCurrentSource ? source : 0);
-        if (!(read > 0.0)) {
-            return PRAVIK_RESULT_FAILED;
-        }
-        *amperes = read;
-        return PRAVIK_RESULT_OK;
+        // A reading of 0.0 or below, or no number, fails and stays in amperes.
+        *amperes = control.GetCurrent(source <= kLastCurrentSource ? source : 0);
+        return ResultOf(*amperes > 0.0);
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

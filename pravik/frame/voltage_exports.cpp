@@ -450,6 +450,7 @@ try {
     }
     constexpr std::uint32_t kReadAndWrite = 3;
     const VoltageControls controls = FetchControls(*device);
+    *capabilities = 0;
     const auto serves = [&](const MethodEntry& entry) {
         CVoltageControl* control = controls.*entry.control;
         if (control == nullptr) {
@@ -485,6 +486,7 @@ try {
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
+    *volts = 0.0;  // a failed read leaves this
     return pravik::HandleKindD("Cannot get voltage - ", [&] {
         const std::optional<Reading> reading = ReadVoltage(*device, rail, method);
         if (!reading) {

@@ -105,15 +105,13 @@ ExportResult SMCDpmInfo(CSMCControl& control, std::uint32_t kind, std::uint32_t 
         &CSMCControl::GetDpmLevelValue2, &CSMCControl::GetDpmLevelValue3};
     constexpr std::uint32_t kFirstLevelKind = 4;
     switch (kind) {
-    case 1:
-        if (!control.IsDpmInfoAvailable()) {
-            return PRAVIK_RESULT_FAILED;
-        }
-        *value = 1;
-        return PRAVIK_RESULT_OK;
+    case 1: {
+        const bool available = control.IsDpmInfoAvailable();
+        *value = available ? 1 : 0;
+        return ResultOf(available);
+    }
     case 2:
-        return ResultOf(
-            ReadWord(value, [&](std::uint32_t* out) { return control.GetDpmLevelCount(out); }));
+        return ResultOf(control.GetDpmLevelCount(value));
     default:
         break;
     }
@@ -121,8 +119,7 @@ ExportResult SMCDpmInfo(CSMCControl& control, std::uint32_t kind, std::uint32_t 
         return PRAVIK_RESULT_NOT_SUPPORTED;
     }
     const LevelRead read = kLevelReads[kind - kFirstLevelKind];
-    return ResultOf(
-        ReadWord(value, [&](std::uint32_t* out) { return (control.*read)(index, out); }));
+    return ResultOf((control.*read)(index, value));
 }
 
 }  // namespace

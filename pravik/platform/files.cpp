@@ -1,6 +1,8 @@
 #include "pravik/platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -60,15 +63,16 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
                    FileIdentity* identity, std::string* error, ReadingChecks checks = {},
                    int* openError = nullptr)
 {
-    const int descriptor =
-        open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (checks.refuseLinks ? O_NOFOLLOW : 0));
+    const int descriptor = open(
+        path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (checks.refuseLinks ? O_NOFOLLOW : 0));
     const int openErrno = descriptor < 0 ? errno : 0;
     if (openError != nullptr) {
         *openError = openErrno;
     }
     if (descriptor < 0) {
-        Keep(error, checks.refuseLinks && openErrno == ELOOP ? Failure(path, "is a link")
-                                                             : Failure(path, "cannot open", openErrno));
+        Keep(error, checks.refuseLinks && openErrno == ELOOP
+                        ? Failure(path, "is a link")
+                        : Failure(path, "cannot open", openErrno));
         return -1;
     }
     struct stat status {};
@@ -83,7 +87,8 @@ int OpenForReading(const std::string& path, std::uint64_t maxSize, std::uint64_t
         Keep(error, Failure(path, ("larger than " + std::to_string(maxSize) + " bytes").c_str()));
     } else {
         *size = static_cast<std::uint64_t>(status.st_size);
-        *identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+        *identity = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
         return descriptor;
     }
     close(descriptor);
@@ -129,16 +134,64 @@ bool WriteAll(int descriptor, const void* data, std::size_t size)
     return true;
 }
 
+// The directory part of a path with its trailing '/'; empty for a name alone.
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+constexpr std::string_view kTemporaryStart = ".pravik-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
 // A name in the target's directory that no other writer of this or another process picks,
-// short enough for any target name.
+// short enough for any target name: ".pravik-<pid>-<n>.tmp".
 std::string TemporaryName(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = path.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return directory + ".pravik-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-           ".tmp";
+    return DirectoryOf(path) + std::string(kTemporaryStart) + std::to_string(getpid()) + "-" +
+           std::to_string(counter++) + std::string(kTemporaryEnd);
+}
+
+// The writer's process id of a temporary name; 0 for another name.
+pid_t WriterOfTemporary(std::string_view name)
+{
+    if (!name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd)) {
+        return 0;
+    }
+    const char* digits = name.data() + kTemporaryStart.size();
+    pid_t pid = 0;
+    const auto [end, failure] = std::from_chars(digits, name.data() + name.size(), pid);
+    return failure == std::errc{} && *end == '-' ? pid : 0;
+}
+
+bool ProcessIsGone(pid_t pid)
+{
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that writers killed part-way left in the directory.
+void RemoveTemporariesOfEndedWriters(const std::string& directory)
+{
+    DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t writer = WriterOfTemporary(entry->d_name);
+        if (writer > 0 && writer != getpid() && ProcessIsGone(writer)) {
+            unlinkat(dirfd(listing), entry->d_name, 0);
+        }
+    }
+    closedir(listing);
+}
+
+// A file without a name in the directory, which a killed writer cannot leave behind; -1 where
+// the file system has none.
+int OpenUnnamedFile(const std::string& directory, mode_t mode)
+{
+    return open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                mode);
 }
 
 template <class Content>
@@ -217,7 +270,8 @@ std::size_t InputFile::Read(std::span<char> out)
     }
     // The file ends at the size it had when opened, unless it has grown: the read that would
     // find the end is left out once that size is in.
-    const std::uint64_t expected = m_size > m_position ? m_size - m_position : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t expected =
+        m_size > m_position ? m_size - m_position : std::numeric_limits<std::uint64_t>::max();
     const std::size_t count = ReadFully(m_descriptor, out, &m_failed, expected);
     m_position += count;
     return count;
@@ -388,10 +442,16 @@ bool ReplacementFile::Open(const std::string& target, std::string* error, Access
         return false;
     }
     m_path = target;
-    m_temporary = TemporaryName(target);
+    const std::string directory = DirectoryOf(target);
+    RemoveTemporariesOfEndedWriters(directory);
     const bool ownerOnly = access == Access::kOwnerOnly;
-    m_descriptor = open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        ownerOnly ? 0600 : 0666);
+    const mode_t mode = ownerOnly ? 0600 : 0666;
+    m_descriptor = OpenUnnamedFile(directory, mode);
+    if (m_descriptor < 0) {
+        m_temporary = TemporaryName(target);
+        m_descriptor =
+            open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    }
     if (m_descriptor < 0) {
         Keep(error, Failure(target, "cannot create a file beside it", errno));
         return false;
@@ -432,6 +492,10 @@ bool ReplacementFile::Commit(std::string* error)
         m_failed = true;
         m_failure = errno;
     }
+    if (!m_failed && m_temporary.empty() && !NameUnnamedFile()) {
+        m_failed = true;
+        m_failure = errno;
+    }
     const int closed = close(m_descriptor);
     m_descriptor = -1;
     if (!m_failed && closed != 0) {
@@ -449,6 +513,18 @@ bool ReplacementFile::Commit(std::string* error)
         return false;
     }
     m_temporary.clear();
+    return true;
+}
+
+// Links the unnamed file into the directory under a temporary name, for the rename.
+bool ReplacementFile::NameUnnamedFile()
+{
+    const std::string name = TemporaryName(m_path);
+    const std::string self = "/proc/self/fd/" + std::to_string(m_descriptor);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        return false;
+    }
+    m_temporary = name;
     return true;
 }
 
@@ -586,6 +662,11 @@ std::string UserCacheDirectory()
         return WithSlash(*home) + ".cache/";
     }
     return std::string();
+}
+
+void WriteToStandardError(std::string_view text)
+{
+    WriteAll(STDERR_FILENO, text.data(), text.size());
 }
 
 std::optional<std::string> Environment(const char* name)

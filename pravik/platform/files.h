@@ -107,10 +107,12 @@ private:
 };
 
 // A file's new content, written to a temporary file beside it and renamed over it by
-// Commit, so the path holds the old content or the new, never a part. A link at the path is
-// replaced, not followed; a directory there is refused. A regular file keeps its permissions;
-// new files get mode 0666 less the umask. Dropped without Commit, the temporary file goes and
-// the path is left as it was.
+// Commit, so the path holds the old content or the new, never a part. The temporary file has
+// no name until Commit where the file system allows (a writer killed part-way leaves nothing);
+// elsewhere it is ".pravik-<pid>-<n>.tmp", and Open removes those of writers that have ended. A
+// link at the path is replaced, not followed; a directory there is refused. A regular file keeps
+// its permissions; new files get mode 0666 less the umask. Dropped without Commit, the temporary
+// file goes and the path is left as it was.
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -131,6 +133,7 @@ public:
     bool Commit(std::string* error);
 
 private:
+    bool NameUnnamedFile();
     void Discard();
 
     std::string m_path;
@@ -202,6 +205,9 @@ std::string WorkingDirectory();
 // The user's cache directory ($XDG_CACHE_HOME, else $HOME/.cache), with a trailing '/'; empty
 // when neither is set.
 std::string UserCacheDirectory();
+
+// Writes text to the process's standard error stream, as one write where it can.
+void WriteToStandardError(std::string_view text);
 
 // The value of an environment variable; nothing when unset.
 std::optional<std::string> Environment(const char* name);

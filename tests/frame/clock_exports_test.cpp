@@ -101,10 +101,12 @@ TEST_F(ScriptedClockExports, ClockIdsReachTheOperationsOfTheirClock)
 {
     const DeviceHandle handle = Start();
     const std::array<const char*, 16> clocks = {
-        "SCLK", "MCLK",    "LCLK",     "NCLK",   "DCLK",       "VCLK",
-        "ECLK", "ACLK",    "SAMCLK",   "DISPCLK", "DPREFCLK",  "REFCLK",
-        "MAINPLLCLK", "DEEPSLEEPSCLK", "SHALLOWSLEEPSCLK", "CLOCK15"};
+        "SCLK",     "MCLK",   "LCLK",       "NCLK",          "DCLK",
+        "VCLK",     "ECLK",   "ACLK",       "SAMCLK",        "DISPCLK",
+        "DPREFCLK", "REFCLK", "MAINPLLCLK", "DEEPSLEEPSCLK", "SHALLOWSLEEPSCLK",
+        "CLOCK15"};
     Clock().status = 0x02;
+    Clock().clock = 5000;  // a clock read as 0 fails
     for (std::uint32_t id = 0; id < clocks.size(); ++id) {
         FamilyScript().controlCalls.clear();
         const std::string clock = clocks[id];
@@ -152,7 +154,7 @@ TEST_F(ScriptedClockExports, IdsPastTheTableAreNotSupportedAndAskNothing)
         EXPECT_EQ(PRAVIK_CLOCK_GetClockStatus(handle, id, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     }
     EXPECT_THAT(Calls(), IsEmpty());
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, 0u) << "the status export writes 0 before it looks at the id";
     EXPECT_EQ(code, kUntouched);
     EXPECT_EQ(divider, 7.0);
 }
@@ -166,9 +168,8 @@ TEST_F(ScriptedClockExports, CapabilityBitsAreTranslatedToTheExportedMask)
 {
     const DeviceHandle handle = Start();
     const std::vector<CapabilityCase> cases = {
-        {0xAF, 0x2E7}, {0x10, 0x000}, {0x02, 0x006}, {0x01, 0x005}, {0x00, 0x000},
-        {0x04, 0x020}, {0x08, 0x040}, {0x20, 0x080}, {0x40, 0x100}, {0x80, 0x200},
-        {0xFF, 0x3E7}, {0x1AF, 0x2E7},
+        {0xAF, 0x2E7}, {0x10, 0x000}, {0x02, 0x006}, {0x01, 0x005}, {0x00, 0x000}, {0x04, 0x020},
+        {0x08, 0x040}, {0x20, 0x080}, {0x40, 0x100}, {0x80, 0x200}, {0xFF, 0x3E7}, {0x1AF, 0x2E7},
     };
     for (const CapabilityCase& c : cases) {
         Clock().capabilities = c.controlBits;
@@ -189,11 +190,11 @@ TEST_F(ScriptedClockExports, StatusKindsAreAnsweredFromTheStatusBits)
 {
     const DeviceHandle handle = Start();
     const std::vector<StatusCase> cases = {
-        {0x03, 0, PRAVIK_RESULT_OK, 0},         {0x02, 0, PRAVIK_RESULT_OK, 1},
-        {0x1C, 0, PRAVIK_RESULT_FAILED, kUntouched}, {0x04, 1, PRAVIK_RESULT_OK, 1},
-        {0x1B, 1, PRAVIK_RESULT_OK, 0},         {0x08, 2, PRAVIK_RESULT_OK, 0},
-        {0x17, 2, PRAVIK_RESULT_OK, 1},         {0x10, 3, PRAVIK_RESULT_OK, 1},
-        {0x0F, 3, PRAVIK_RESULT_OK, 0},         {0x1F, 4, PRAVIK_RESULT_NOT_SUPPORTED, kUntouched},
+        {0x03, 0, PRAVIK_RESULT_OK, 0},     {0x02, 0, PRAVIK_RESULT_OK, 1},
+        {0x1C, 0, PRAVIK_RESULT_FAILED, 0}, {0x04, 1, PRAVIK_RESULT_OK, 1},
+        {0x1B, 1, PRAVIK_RESULT_OK, 0},     {0x08, 2, PRAVIK_RESULT_OK, 0},
+        {0x17, 2, PRAVIK_RESULT_OK, 1},     {0x10, 3, PRAVIK_RESULT_OK, 1},
+        {0x0F, 3, PRAVIK_RESULT_OK, 0},     {0x1F, 4, PRAVIK_RESULT_NOT_SUPPORTED, 0},
     };
     for (const StatusCase& c : cases) {
         Clock().status = c.status;
@@ -225,7 +226,8 @@ TEST_F(ScriptedClockExports, ADividerAbove512IsAFailureAndOnlyValidDividersAreSe
     EXPECT_TRUE(std::isnan(divider));
 
     FamilyScript().controlCalls.clear();
-    for (const double refused : {std::nan(""), -0.5, 512.5, std::numeric_limits<double>::infinity()}) {
+    for (const double refused :
+         {std::nan(""), -0.5, 512.5, std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, 0, refused, 0), PRAVIK_RESULT_FAILED)
             << refused;
     }
@@ -255,9 +257,9 @@ TEST_F(ScriptedClockExports, ClockInformationIsReadOnlyForItemsTheControlKnows)
     value = -1.0;
     EXPECT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, 15, &value, 7, 8), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(value, -1.0);
-    EXPECT_THAT(Calls(), ElementsAre("QueryClockInfo(15)", "QueryClockInfo(15)",
-                                     "GetClockInfo(15, 7, 8)", "QueryClockInfo(16)",
-                                     "QueryClockInfo(15)", "GetClockInfo(15, 7, 8)"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("QueryClockInfo(15)", "QueryClockInfo(15)", "GetClockInfo(15, 7, 8)",
+                            "QueryClockInfo(16)", "QueryClockInfo(15)", "GetClockInfo(15, 7, 8)"));
 }
 
 TEST_F(ScriptedClockExports, ThePerformanceMonitorIsSetButItsStatusNeverRead)
@@ -268,7 +270,8 @@ TEST_F(ScriptedClockExports, ThePerformanceMonitorIsSetButItsStatusNeverRead)
     EXPECT_EQ(PRAVIK_CLOCK_SetCGPerfMonitorControl(handle, 5, 6), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetCGPerfMonitorStatus(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetCGPerfMonitorStatus(0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("SetCGPerfMonitorControl(3, 4)", "SetCGPerfMonitorControl(5, 6)"));
+    EXPECT_THAT(Calls(),
+                ElementsAre("SetCGPerfMonitorControl(3, 4)", "SetCGPerfMonitorControl(5, 6)"));
 }
 
 // What each clock export answers on a device without the control it needs.
@@ -327,11 +330,13 @@ TEST(ClockExports, ClockObservationCapabilitiesPinsAndDescriptions)
     observation.description = "engine PLL output / 4";
     char description[300];
     std::memset(description, 'x', sizeof description);
-    EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 2, 7, description), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 2, 7, description),
+              PRAVIK_RESULT_OK);
     EXPECT_STREQ(description, "engine PLL output / 4");
     EXPECT_EQ(description[22], 'x') << "nothing is written past the terminator";
     observation.description = std::string(290, 'd');
-    EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 2, 7, description), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 2, 7, description),
+              PRAVIK_RESULT_OK);
     EXPECT_EQ(std::strlen(description), 255u) << "cut at the documented 256 bytes";
     EXPECT_EQ(description[256], 'x');
     EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 5, 7, description),
@@ -341,11 +346,11 @@ TEST(ClockExports, ClockObservationCapabilitiesPinsAndDescriptions)
     EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 2, 7, description),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(description[0], 'x');
-    EXPECT_THAT(Calls(), ElementsAre("QueryCapability()", "QueryCapability()",
-                                     "SetCGClockOutputPinControl(4, 9)",
-                                     "GetCGOutputClockDescription(2, 7)",
-                                     "GetCGOutputClockDescription(2, 7)",
-                                     "GetCGOutputClockDescription(2, 7)"));
+    EXPECT_THAT(
+        Calls(),
+        ElementsAre("QueryCapability()", "QueryCapability()", "SetCGClockOutputPinControl(4, 9)",
+                    "GetCGOutputClockDescription(2, 7)", "GetCGOutputClockDescription(2, 7)",
+                    "GetCGOutputClockDescription(2, 7)"));
 }
 
 // A control that throws: an Error line and result 1, never an exception across the C interface.
@@ -382,9 +387,11 @@ protected:
         pravik::sim::VbiosImageBuilder builder;
         builder.SetPciIds(0x1002, kRegisterTestId)
             .SetFirmwareInfo(firmware)
-            .SetClockTables({kEngineRequest, kEngineRequest + 1, kMemoryRequest, kMemoryRequest + 1});
+            .SetClockTables(
+                {kEngineRequest, kEngineRequest + 1, kMemoryRequest, kMemoryRequest + 1});
         const std::vector<std::uint8_t> image = builder.Build();
-        WriteFile(vbios::DefaultImageFileName(kRegisterTestId), std::string(image.begin(), image.end()));
+        WriteFile(vbios::DefaultImageFileName(kRegisterTestId),
+                  std::string(image.begin(), image.end()));
         FamilyScript().readImage = true;
         StartWithGpu();
         using pravik::sim::ClockSynthesizer;
@@ -418,9 +425,9 @@ TEST_F(VbiosClockExports, ClocksAreSetThroughTheTablesWithTheFlagWordsMemoryBits
     EXPECT_EQ(engineClock, 61200u);
     EXPECT_EQ(memoryClock, 91000u);
 
-    EXPECT_EQ(PRAVIK_CLOCK_SetClocks(handle, 1, &engineReached, 1, &memoryReached,
-                                     PRAVIK_CLOCK_RESTORE),
-              PRAVIK_RESULT_OK);
+    EXPECT_EQ(
+        PRAVIK_CLOCK_SetClocks(handle, 1, &engineReached, 1, &memoryReached, PRAVIK_CLOCK_RESTORE),
+        PRAVIK_RESULT_OK);
     EXPECT_EQ(engine->Clock(), 60000u) << "the firmware's default";
     EXPECT_EQ(memory->Clock(), 90000u);
     EXPECT_EQ(PRAVIK_CLOCK_GetDefaultClocks(handle, &engineClock, &memoryClock), PRAVIK_RESULT_OK);
@@ -451,7 +458,7 @@ TEST_F(VbiosClockExports, TheBaseAnswersOfTheClocksById)
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 2, &clock), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetClockStatus(handle, 0, 0, &clock), PRAVIK_RESULT_FAILED)
         << "the base status says neither done nor busy";
-    EXPECT_EQ(clock, kUntouched);
+    EXPECT_EQ(clock, 0u);
 }
 
 }  // namespace

@@ -146,23 +146,25 @@ TEST(Discovery, LogsEachFunctionInDiscoveryOrder)
 
     std::vector<std::string> discovery;
     for (const std::string& line : LogLines()) {
-        if (line.find("CTool") != std::string::npos || line.find("Enumerate") != std::string::npos ||
+        if (line.find("CTool") != std::string::npos ||
+            line.find("Enumerate") != std::string::npos ||
             line.find("Construct") != std::string::npos) {
             discovery.push_back(line);
         }
     }
-    EXPECT_THAT(discovery,
-                ElementsAre("(Debug) CTool()::CTool() - complete.", "(Debug) Enumerate Devices()",
-                            "(Debug) CTool::EnumerateDevices() - VGA compatible device detected, bn "
-                            "= 1, dn = 0, VGA devices so far = 1",
-                            "(Debug) CTool::EnumerateDevices() Zeb device, bn = 1, dn = 0, Device "
-                            "ID = 0ff0",
-                            "(Debug) CTool::DetectDevice() - (0x01,0x00,0x00) 0x0ff0",
-                            "(Debug) CTool::DetectDevice : RegBase = 0x00000000f0010000",
-                            "(Debug) CTool::DetectDevice : MemBase = 0x00000000c1000000",
-                            "(Debug) CTool::DetectDevice : IoBase = 0x0000000000000000",
-                            "(Debug) Construct Device Object",
-                            "(Debug) CTool::EnumerateDevices() - complete"));
+    EXPECT_THAT(
+        discovery,
+        ElementsAre("(Debug) CTool()::CTool() - complete.", "(Debug) Enumerate Devices()",
+                    "(Debug) CTool::EnumerateDevices() - VGA compatible device detected, bn "
+                    "= 1, dn = 0, VGA devices so far = 1",
+                    "(Debug) CTool::EnumerateDevices() Zeb device, bn = 1, dn = 0, Device "
+                    "ID = 0ff0",
+                    "(Debug) CTool::DetectDevice() - (0x01,0x00,0x00) 0x0ff0",
+                    "(Debug) CTool::DetectDevice : RegBase = 0x00000000f0010000",
+                    "(Debug) CTool::DetectDevice : MemBase = 0x00000000c1000000",
+                    "(Debug) CTool::DetectDevice : IoBase = 0x0000000000000000",
+                    "(Debug) Construct Device Object",
+                    "(Debug) CTool::EnumerateDevices() - complete"));
 }
 
 TEST(Discovery, NoSupportedDeviceFailsWithoutWalkingTwice)
@@ -195,8 +197,8 @@ TEST(Discovery, NoSupportedDeviceFailsWithoutWalkingTwice)
 // exception ends the enumeration; the device before it stays.
 TEST(Discovery, DeviceWhoseInitialisationThrowsNeverGetsAHandle)
 {
-    InstallMachine(BehindBridges({MakerDisplay(1, kWorkingId), MakerDisplay(2, kThrowingId),
-                                  MakerDisplay(3, kWorkingId)}));
+    InstallMachine(BehindBridges(
+        {MakerDisplay(1, kWorkingId), MakerDisplay(2, kThrowingId), MakerDisplay(3, kWorkingId)}));
     char error[255] = {};
     EXPECT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_FAILED);
     EXPECT_STREQ(error, "test device initialisation threw");
@@ -277,7 +279,7 @@ TEST(Discovery, FindDeviceReturnsListedHandleOrDetectsTheFunction)
 
     found = 42;
     EXPECT_EQ(PRAVIK_FindDevice(9, 3, 2, &found), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(found, 42u) << "a failed search writes no handle";
+    EXPECT_EQ(found, 0u) << "a failed search writes handle 0";
     EXPECT_THAT(LogLinesWith("cannot find a device"),
                 ElementsAre("(Debug) PRAVIK_FindDevice(), cannot find a device at : bn = 9, dn = "
                             "3, fn = 2"));
@@ -407,36 +409,44 @@ struct ApertureCase {
 TEST(Discovery, ApertureDecodeFollowsTheBarLayout)
 {
     PciFunctionBuilder quirk(1, 5, 0);
-    quirk.Ids(0x1002, kWorkingId).ClassCode(0x030000).Header(0)
+    quirk.Ids(0x1002, kWorkingId)
+        .ClassCode(0x030000)
+        .Header(0)
         .Bar(0, "mem32", 0xC0000000, 0x1000000)
         .Bar(2, "mem32", 0xF0000000, 0x10000)
         .Bar(5, "mem32", 0xE0000000, 0x10000);
     PciFunctionBuilder atBar5(2, 0, 0);
-    atBar5.Ids(0x1002, kWorkingId).ClassCode(0x030000).Header(0)
+    atBar5.Ids(0x1002, kWorkingId)
+        .ClassCode(0x030000)
+        .Header(0)
         .Bar(0, "mem32", 0xC1000000, 0x1000000)
         .Bar(1, "io", 0x3000, 0x100)
         .Bar(2, "mem32", 0xF1000000, 0x10000)
         .Bar(5, "mem32", 0xE1000000, 0x10000);
     PciFunctionBuilder wide(3, 0, 0);
-    wide.Ids(0x1002, kWorkingId).ClassCode(0x030000).Header(0)
+    wide.Ids(0x1002, kWorkingId)
+        .ClassCode(0x030000)
+        .Header(0)
         .Bar(0, "mem64", 0x2000000000, 0x10000000)
         .Bar(2, "mem64", 0x123450000, 0x10000)
         .Bar(4, "io", 0x4000, 0x100);
     const std::vector<ApertureCase> cases = {
-        {"bus 1 devfn 0x28 never reads 0x24", quirk,
+        {"bus 1 devfn 0x28 never reads 0x24",
+         quirk,
          {"RegBase = 0x00000000f0000000", "MemBase = 0x00000000c0000000",
           "IoBase = 0x0000000000000000"}},
-        {"register BAR at 0x24, I/O at 0x14", atBar5,
+        {"register BAR at 0x24, I/O at 0x14",
+         atBar5,
          {"RegBase = 0x00000000e1000000", "MemBase = 0x00000000c1000000",
           "IoBase = 0x0000000000003000"}},
-        {"64-bit BARs, I/O at 0x20", wide,
+        {"64-bit BARs, I/O at 0x20",
+         wide,
          {"RegBase = 0x0000000123450000", "MemBase = 0x0000002000000000",
           "IoBase = 0x0000000000004000"}},
     };
-    std::vector<PciFunctionBuilder> functions{HostBridgeFunction(0x1022, 0x1450),
-                                              PciBridgeFunction(0, 1, 1, 1),
-                                              PciBridgeFunction(0, 2, 2, 2),
-                                              PciBridgeFunction(0, 3, 3, 3)};
+    std::vector<PciFunctionBuilder> functions{
+        HostBridgeFunction(0x1022, 0x1450), PciBridgeFunction(0, 1, 1, 1),
+        PciBridgeFunction(0, 2, 2, 2), PciBridgeFunction(0, 3, 3, 3)};
     for (const ApertureCase& c : cases) {
         functions.push_back(c.function);
     }
@@ -458,9 +468,8 @@ CGraphicsDevice* CreateTestDevice(std::uint8_t bus, std::uint8_t devfn, std::uin
                                   std::uint32_t regHigh, std::uint32_t memLow,
                                   std::uint32_t memHigh, std::uint16_t io)
 {
-    return pravik::CreateFamilyDevice<pravik::test::CTestGraphicsDevice>(bus, devfn, regLow,
-                                                                         regHigh, memLow, memHigh,
-                                                                         io);
+    return pravik::CreateFamilyDevice<pravik::test::CTestGraphicsDevice>(
+        bus, devfn, regLow, regHigh, memLow, memHigh, io);
 }
 
 TEST(Discovery, APUHostBridgeAddsAGNBOnlyDeviceLast)

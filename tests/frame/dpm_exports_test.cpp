@@ -52,11 +52,11 @@ TEST(DPMExports, ComponentsReachTheirDomains)
     }
     EXPECT_THAT(Calls(), ElementsAre("GetCurrentDPMState(0)", "GetCurrentDPMState(0)",
                                      "GetCurrentDPMState(1)", "GetCurrentDPMState(7)"));
-    status = kUntouched;
     for (const std::uint32_t component : {0x7Fu, 0x8Au}) {
+        status = kUntouched;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, component, 1, &status), PRAVIK_RESULT_FAILED);
+        EXPECT_EQ(status, 0u) << "written 0 first";
     }
-    EXPECT_EQ(status, kUntouched);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetDPMStatus() : dpm component id = 138"), 1u);
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x81, 0, &status), PRAVIK_RESULT_NOT_SUPPORTED)
         << "0x81 is the GNB DPM control's, which the device lacks";
@@ -75,9 +75,8 @@ TEST(DPMExports, TheDomainStatusTable)
     script.forceAnswer = 0;
     script.mode = 77;  // the domain's value
     const DeviceHandle handle = Start(script);
-    const StatusCase cases[] = {
-        {0, 0, 2}, {1, 0, 4},   {4, 0, 5},          {7, 0, 1},          {8, 0, 1},
-        {9, 0, 1}, {10, 0, 77}, {2, 1, kUntouched}, {5, 1, kUntouched}, {11, 1, kUntouched}};
+    const StatusCase cases[] = {{0, 0, 2}, {1, 0, 4},   {4, 0, 5}, {7, 0, 1}, {8, 0, 1},
+                                {9, 0, 1}, {10, 0, 77}, {2, 1, 0}, {5, 1, 0}, {11, 1, 0}};
     for (const StatusCase& c : cases) {
         std::uint32_t status = kUntouched;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x84, c.controlId, &status), c.result)
@@ -89,7 +88,7 @@ TEST(DPMExports, TheDomainStatusTable)
     PowerScript().wattmode->forceAnswer = 2;
     PowerScript().wattmode->succeeds = false;
     for (const StatusCase& c : {StatusCase{0, 0, 0}, StatusCase{7, 0, 0}, StatusCase{8, 0, 0},
-                                StatusCase{9, 0, 0}, StatusCase{10, 3, kUntouched}}) {
+                                StatusCase{9, 0, 0}, StatusCase{10, 3, 77}}) {
         std::uint32_t status = kUntouched;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x80, c.controlId, &status), c.result)
             << "control " << c.controlId;
@@ -126,7 +125,7 @@ TEST(DPMExports, TheLCLKStatusTable)
     gnb.bifState = 6;
     gnb.mode = 2;
     const DeviceHandle handle = Start(std::nullopt, gnb);
-    const StatusCase cases[] = {{0, 0, 2}, {1, 0, 3}, {2, 0, 6}, {3, 0, 1}, {4, 1, kUntouched}};
+    const StatusCase cases[] = {{0, 0, 2}, {1, 0, 3}, {2, 0, 6}, {3, 0, 1}, {4, 1, 0}};
     for (const StatusCase& c : cases) {
         std::uint32_t status = kUntouched;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x81, c.controlId, &status), c.result)
@@ -134,8 +133,7 @@ TEST(DPMExports, TheLCLKStatusTable)
         EXPECT_EQ(status, c.status) << "control " << c.controlId;
     }
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetDPMStatus() : unsupported LCLK DPM control id = 4"), 1u);
-    for (const StatusCase& c :
-         {StatusCase{1, 0, 0}, StatusCase{0, 1, kUntouched}, StatusCase{3, 1, kUntouched}}) {
+    for (const StatusCase& c : {StatusCase{1, 0, 0}, StatusCase{0, 1, 0}, StatusCase{3, 1, 0}}) {
         PowerScript().gnbDpm->mode = c.controlId;
         std::uint32_t status = kUntouched;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x81, 3, &status), c.result) << c.controlId;

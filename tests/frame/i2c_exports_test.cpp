@@ -68,7 +68,8 @@ TEST(I2CExports, FlashUtilitySequenceReachesTheBoardOnLineEight)
     std::array<std::uint8_t, 2> read{};
     status = kUntouched;
     EXPECT_EQ(DCI2C_SetData(handle, 2, select.data(), kModeNoStop, &status), PRAVIK_RESULT_OK);
-    EXPECT_EQ(DCI2C_GetData(handle, kBoard | 1, 2, read.data(), kModeStartStop, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(DCI2C_GetData(handle, kBoard | 1, 2, read.data(), kModeStartStop, &status),
+              PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u);
     EXPECT_EQ(read[0], 0x5A);
 
@@ -88,9 +89,9 @@ TEST(I2CExports, LineNumbersMapToTheControlsLineCodes)
 {
     FamilyScript().i2cLines = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     StartWithGpu();
-    const std::vector<LineCase> cases = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {4, 0, 8},
-                                         {5, 0, 5}, {6, 0, 6}, {7, 0, 7}, {8, 0, 9}, {9, 1, 9},
-                                         {2, 0, 3}, {255, 1, 3}};
+    const std::vector<LineCase> cases = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4},
+                                         {4, 0, 8}, {5, 0, 5}, {6, 0, 6}, {7, 0, 7},
+                                         {8, 0, 9}, {9, 1, 9}, {2, 0, 3}, {255, 1, 3}};
     for (const LineCase& c : cases) {
         EXPECT_EQ(PRAVIK_I2C_SetLine(HandleAt(), c.line), c.result) << "line " << c.line;
         EXPECT_EQ(Engine().SelectedLine(), c.selected) << "line " << c.line;
@@ -132,11 +133,13 @@ TEST_P(FailedTransfer, ReturnsOneAndLeavesTheStatusWordAlone)
     ASSERT_EQ(PRAVIK_I2C_SetLine(HandleAt(), 8), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 3> write = {GetParam().address, 0x31, 0x5A};
     std::uint32_t status = kUntouched;
-    EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 3, write.data(), kModeStartStop, &status), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 3, write.data(), kModeStartStop, &status),
+              PRAVIK_RESULT_FAILED);
     EXPECT_EQ(status, kUntouched);
     if (GetParam().readFails) {
         std::array<std::uint8_t, 1> read{};
-        EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), GetParam().address | 1u, 1, read.data(), kModeStartStop, &status),
+        EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), GetParam().address | 1u, 1, read.data(),
+                                     kModeStartStop, &status),
                   PRAVIK_RESULT_FAILED);
         EXPECT_EQ(status, kUntouched);
     }
@@ -145,11 +148,12 @@ TEST_P(FailedTransfer, ReturnsOneAndLeavesTheStatusWordAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedTransfer,
-    testing::Values(FailureCase{"AbsentChip", nlohmann::json::object(), 0xE2, "S E2- P", true},
-                    FailureCase{"NakOnTheAddress", {{"nak_address", true}}, kBoard, "S E0- P", true},
-                    FailureCase{"NakOnTheSecondByte", {{"nak_byte", 1}}, kBoard, "S E0+ 31+ 5A- P", false},
-                    FailureCase{"EngineTimeOut", {{"timeout", true}}, kBoard, "S timeout P", true},
-                    FailureCase{"BusHangs", {{"hang", true}}, kBoard, "S hang P", true}),
+    testing::Values(
+        FailureCase{"AbsentChip", nlohmann::json::object(), 0xE2, "S E2- P", true},
+        FailureCase{"NakOnTheAddress", {{"nak_address", true}}, kBoard, "S E0- P", true},
+        FailureCase{"NakOnTheSecondByte", {{"nak_byte", 1}}, kBoard, "S E0+ 31+ 5A- P", false},
+        FailureCase{"EngineTimeOut", {{"timeout", true}}, kBoard, "S timeout P", true},
+        FailureCase{"BusHangs", {{"hang", true}}, kBoard, "S hang P", true}),
     [](const testing::TestParamInfo<FailureCase>& failure) { return failure.param.name; });
 
 TEST(I2CExports, SuccessPassesOnlyTheFourStatusBits)
@@ -159,7 +163,8 @@ TEST(I2CExports, SuccessPassesOnlyTheFourStatusBits)
     ASSERT_EQ(PRAVIK_I2C_SetLine(HandleAt(), 8), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 2> write = {kBoard, 0x31};
     std::uint32_t status = kUntouched;
-    EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, write.data(), kModeStartStop, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, write.data(), kModeStartStop, &status),
+              PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 8u);
 }
 
@@ -168,10 +173,11 @@ TEST(I2CExports, UnknownModeIsRefused)
     StartWithBoard();
     std::array<std::uint8_t, 2> bytes = {kBoard, 0x31};
     std::uint32_t status = kUntouched;
-    EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), kBoard | 1, 1, bytes.data(), 3, &status), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), kBoard | 1, 1, bytes.data(), 3, &status),
+              PRAVIK_RESULT_FAILED);
     EXPECT_EQ(status, kUntouched);
     EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, bytes.data(), 3, &status), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(status, kUntouched);
+    EXPECT_EQ(status, 1u) << "the write names its refused mode";
     EXPECT_TRUE(TraceLines("i2c ").empty());
 }
 
@@ -183,7 +189,7 @@ TEST(I2CExports, BoardMakersLinesAreTranslatedBack)
     EXPECT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(HandleAt(), &count), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 3u);
     const std::vector<std::pair<ExportResult, std::uint32_t>> expected = {
-        {0, 4}, {0, 8}, {0, 255}, {1, kUntouched}};
+        {0, 4}, {0, 8}, {0, 255}, {1, 255}};
     for (std::uint32_t index = 0; index < expected.size(); ++index) {
         std::uint32_t line = kUntouched;
         EXPECT_EQ(PRAVIK_I2C_GetOEMI2CLine(HandleAt(), index, &line), expected[index].first);

@@ -294,14 +294,14 @@ TEST_F(StorageExports, RompointerReadWithoutAnImageGivesOne)
     EXPECT_FALSE(std::filesystem::exists("rom.bin"));
 }
 
-// A leakage id of 0 fails the export, and neither value is written.
-TEST_F(StorageExports, LeakageIdOfZeroWritesNothing)
+// A leakage id of 0 fails the export: the id 0 is written, the current is not.
+TEST_F(StorageExports, LeakageIdOfZeroLeavesTheCurrent)
 {
     const DeviceHandle handle = Start(nlohmann::json::object());
     std::uint32_t id = 0xCAFE;
     float current = -1.0f;
     EXPECT_EQ(PRAVIK_GetLeakageID(handle, &id, &current), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(id, 0xCAFEu);
+    EXPECT_EQ(id, 0u);
     EXPECT_EQ(current, -1.0f);
 }
 

@@ -24,7 +24,7 @@ constexpr std::uint32_t kOperatingSystem = 3;
 constexpr std::uint32_t kDisplayMode = 4;
 
 const nlohmann::json kWorkstation = {
-    {"processors", {"AMD Ryzen 9 7950X 16-Core Processor", "AMD Ryzen 9 7950X 16-Core Processor"}},
+    {"processors", {"Orlo Q9 7950 16-Core Processor", "Orlo Q9 7950 16-Core Processor"}},
     {"memory", {{"size_mb", 65536}, {"parts", {"F5-6000J3038F16G", "F5-6000J3038F16G"}}}},
     {"board", {{"maker", "ASUSTeK COMPUTER INC."}, {"name", "ProArt X670E-CREATOR WIFI"}}},
     {"os", "Microsoft Windows 11 Pro"},
@@ -50,7 +50,7 @@ TEST(SystemExports, KindsOneToFourAnswerFromTheMachinesSystemFacts)
 {
     InstallTestMachine({{"system", kWorkstation}});
     EXPECT_EQ(Info(kProcessor),
-              "AMD Ryzen 9 7950X 16-Core Processor; AMD Ryzen 9 7950X 16-Core Processor")
+              "Orlo Q9 7950 16-Core Processor; Orlo Q9 7950 16-Core Processor")
         << "one record per processor package";
     EXPECT_EQ(Info(kMotherboard), "ASUSTeK COMPUTER INC. ProArt X670E-CREATOR WIFI");
     EXPECT_EQ(Info(kOperatingSystem), "Microsoft Windows 11 Pro");

@@ -129,12 +129,24 @@ TEST_F(VoltageExports, AutomaticReadNamesTheControlThatReadTheVoltage)
     const DeviceHandle handle = Start();
     const std::vector<AutomaticReadCase> cases = {
         {"hardware", 0.9, true, PRAVIK_RESULT_OK, kHardware, {"hardware GetVDDC()"}},
-        {"VID after a hardware 0.0", 0.0, true, PRAVIK_RESULT_OK, kVID,
+        {"VID after a hardware 0.0",
+         0.0,
+         true,
+         PRAVIK_RESULT_OK,
+         kVID,
          {"hardware GetVDDC()", "VID GetVDDC()"}},
-        {"a reading that is no number counts", std::nan(""), true, PRAVIK_RESULT_OK, kHardware,
+        {"a reading that is no number counts",
+         std::nan(""),
+         true,
+         PRAVIK_RESULT_OK,
+         kHardware,
          {"hardware GetVDDC()"}},
-        {"a rail the control does not serve is not read", 0.0, false, PRAVIK_RESULT_FAILED,
-         kUntouched, {"hardware GetVDDC()"}},
+        {"a rail the control does not serve is not read",
+         0.0,
+         false,
+         PRAVIK_RESULT_FAILED,
+         kUntouched,
+         {"hardware GetVDDC()"}},
     };
     for (const AutomaticReadCase& c : cases) {
         FamilyScript().hardwareVoltage->volts[0] = c.hardware;
@@ -144,7 +156,7 @@ TEST_F(VoltageExports, AutomaticReadNamesTheControlThatReadTheVoltage)
         std::uint32_t used = kUntouched;
         EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), c.result) << c.name;
         EXPECT_EQ(used, c.used) << c.name;
-        EXPECT_EQ(c.result == PRAVIK_RESULT_OK, volts != kUntouchedVolts) << c.name;
+        EXPECT_EQ(c.result == PRAVIK_RESULT_OK, volts != 0.0) << c.name << ": a failure leaves 0.0";
         EXPECT_EQ(Calls(), c.calls) << c.name;
     }
 }
@@ -162,8 +174,9 @@ TEST_F(VoltageExports, EachRailReachesItsOperations)
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, rail, kHardware, &used), PRAVIK_RESULT_OK);
         const std::string name = rails[rail];
         const std::string flags = rail == 4 ? "0" : "";
-        EXPECT_THAT(Calls(), ElementsAre("hardware Get" + name + "(" + flags + ")",
-                                         "hardware Set" + name + (rail == 4 ? "(1.1, 1)" : "(1.1)")));
+        EXPECT_THAT(Calls(),
+                    ElementsAre("hardware Get" + name + "(" + flags + ")",
+                                "hardware Set" + name + (rail == 4 ? "(1.1, 1)" : "(1.1)")));
         EXPECT_EQ(used, kHardware);
     }
     FamilyScript().controlCalls.clear();
@@ -172,7 +185,7 @@ TEST_F(VoltageExports, EachRailReachesItsOperations)
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 5, kHardware, &used), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, 5, kAuto, &used), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(Calls(), IsEmpty());
-    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(volts, 0.0);
     EXPECT_EQ(used, kUntouched);
 }
 
@@ -202,7 +215,7 @@ TEST_F(VoltageExports, AReadByMethodNamesWhatWasMissingOrFailed)
         EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 2, c.method, &used), PRAVIK_RESULT_FAILED);
         EXPECT_THAT(NewLines(), ElementsAre(c.line));
         EXPECT_EQ(Calls().size(), c.withControl ? 1u : 0u) << c.line;
-        EXPECT_EQ(volts, kUntouchedVolts) << c.line;
+        EXPECT_EQ(volts, 0.0) << c.line;
         EXPECT_EQ(used, kUntouched) << c.line;
     }
 }
@@ -317,7 +330,7 @@ TEST_F(VoltageExports, ThrowingControlsGiveOneWithTheirHandlersLines)
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list, &value, 0, kAuto), PRAVIK_RESULT_FAILED);
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Other;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(volts, 0.0);
     EXPECT_EQ(value, kUntouched);
     EXPECT_THAT(LogLines(" - scripted failure"),
                 ElementsAre("(Warning) Cannot get voltage - hardware GetVDDC() - scripted failure",
@@ -349,7 +362,7 @@ TEST_F(VoltageExports, QueryVoltageCapFindsTheControlThatServesTheRail)
             << method;
     }
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 5, kAuto, &caps), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(caps, kUntouched);
+    EXPECT_EQ(caps, 0u);
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 4, kHardware, &caps), PRAVIK_RESULT_OK);
     EXPECT_THAT(NewLines(), ElementsAre("(Debug) Trying to get voltage via HW method",
                                         "(Debug) Trying to get voltage via HW method",
@@ -365,9 +378,11 @@ TEST_F(VoltageExports, ControlCapabilitiesAreTheRailsAndFurtherFlagsOfOneControl
     FamilyScript().hardwareVoltage->furtherCapabilities = {false, true, false, false};
     const DeviceHandle handle = Start();
     const std::array<ExportResult, 9> expected = {
-        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK, PRAVIK_RESULT_NOT_SUPPORTED,
-        PRAVIK_RESULT_OK, PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,
-        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_FAILED};
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,
+        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_NOT_SUPPORTED,
+        PRAVIK_RESULT_FAILED};
     for (std::uint32_t capability = 0; capability < expected.size(); ++capability) {
         EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, capability),
                   expected[capability])
@@ -420,12 +435,20 @@ TEST_F(VoltageExports, WithoutAHardwareControlTheCurrentControlAnswersItsTypes)
         (*FamilyScript().currentDeviceTypes)[flag] = true;
     }
     const DeviceHandle handle = Start();
-    const std::array<ExportResult, 14> expected = {
-        PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_OK,     PRAVIK_RESULT_NOT_SUPPORTED,
-        PRAVIK_RESULT_OK,            PRAVIK_RESULT_FAILED, PRAVIK_RESULT_NOT_SUPPORTED,
-        PRAVIK_RESULT_OK,            PRAVIK_RESULT_NOT_SUPPORTED, PRAVIK_RESULT_FAILED,
-        PRAVIK_RESULT_FAILED,        PRAVIK_RESULT_FAILED, PRAVIK_RESULT_OK,
-        PRAVIK_RESULT_FAILED,        PRAVIK_RESULT_FAILED};
+    const std::array<ExportResult, 14> expected = {PRAVIK_RESULT_NOT_SUPPORTED,
+                                                   PRAVIK_RESULT_OK,
+                                                   PRAVIK_RESULT_NOT_SUPPORTED,
+                                                   PRAVIK_RESULT_OK,
+                                                   PRAVIK_RESULT_FAILED,
+                                                   PRAVIK_RESULT_NOT_SUPPORTED,
+                                                   PRAVIK_RESULT_OK,
+                                                   PRAVIK_RESULT_NOT_SUPPORTED,
+                                                   PRAVIK_RESULT_FAILED,
+                                                   PRAVIK_RESULT_FAILED,
+                                                   PRAVIK_RESULT_FAILED,
+                                                   PRAVIK_RESULT_OK,
+                                                   PRAVIK_RESULT_FAILED,
+                                                   PRAVIK_RESULT_FAILED};
     for (std::uint32_t type = 0; type < expected.size(); ++type) {
         EXPECT_EQ(PRAVIK_VCTF_DetectVoltageControlDevice(handle, type), expected[type]) << type;
     }
@@ -511,7 +534,8 @@ TEST_F(VoltageExports, AListByMethodNamesWhatWasMissingOrRefused)
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, 9), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(count, kUntouched);
-    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 1, kDriver), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 1, kDriver),
+              PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 1u);
     EXPECT_THAT(
         NewLines(),
@@ -588,8 +612,8 @@ TEST_F(VoltageExports, ABaseDeviceServesNoRail)
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, sizeof text, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "mvdd.csv"), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(volts, kUntouchedVolts);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(volts, 0.0);
+    EXPECT_EQ(value, 0u) << "the capabilities are set to 0";
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(0, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
 }
 

@@ -170,6 +170,8 @@ TEST(WattmodeExports, DpmInformationKinds)
     std::uint32_t value = kUntouched;
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 1, 0, &value), PRAVIK_RESULT_FAILED)
         << "the base SMC control has no DPM information";
+    EXPECT_EQ(value, 0u) << "kind 1 writes whether it has";
+    value = kUntouched;
     for (std::uint32_t kind = 4; kind <= 7; ++kind) {
         EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, kind, 0, &value), PRAVIK_RESULT_FAILED);
     }

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +142,51 @@ TEST(Files, ReplacementLeavesTheOldContentUntilCommittedAndKeepsPermissions)
     EXPECT_EQ(fs::status("dump.bin").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_THAT(LeftOvers(), testing::IsEmpty());
+}
+
+// A child that has written part of a replacement and waits to be killed; its pid once it has.
+pid_t WriterKilledPartWay()
+{
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        ReplacementFile file;
+        const bool opened = file.Open("dump.bin", nullptr) && file.Write(std::string(4096, 'x'));
+        const char answer = opened ? '1' : '0';
+        (void)!write(ready[1], &answer, 1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char answer = '0';
+    const bool wrote = read(ready[0], &answer, 1) == 1 && answer == '1';
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return wrote ? child : -1;
+}
+
+TEST(Files, AWriterKilledPartWayLeavesNothingBehind)
+{
+    Put("dump.bin", "old");
+    const pid_t writer = WriterKilledPartWay();
+    ASSERT_GT(writer, 0);
+    EXPECT_THAT(LeftOvers(), testing::IsEmpty());
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile("dump.bin", kNoSizeLimit, &content, nullptr));
+    EXPECT_EQ(content, "old");
+
+    // A temporary file of the ended writer, as a file system without unnamed files keeps it,
+    // goes with the next replacement; one of a running process stays.
+    const std::string stale = ".pravik-" + std::to_string(writer) + "-0.tmp";
+    const std::string running = ".pravik-" + std::to_string(getppid()) + "-0.tmp";
+    Put(stale, std::string(4096, 'x'));
+    Put(running, "in use");
+    ASSERT_TRUE(WriteWholeFile("dump.bin", "new", nullptr));
+    EXPECT_THAT(LeftOvers(), testing::ElementsAre(running));
 }
 
 TEST(Files, LinksAreReplacedOrRefusedNeverFollowed)

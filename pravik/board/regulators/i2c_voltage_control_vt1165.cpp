@@ -130,17 +130,21 @@ bool CI2CVoltageControlVT1165::SetVolt(double volts)
         }
         return true;
     }
+    const auto failedAt = [](std::uint32_t index) {
+        Debug() << "CI2CVoltageControlVT1165::SetVolt() - Fail to set voltage for SVID index = "
+                << index << std::endl;
+        return false;
+    };
     const std::optional<std::uint8_t> code = StepCode(volts, 0.0);
     if (!code) {
+        // The conversion is the first register's, so its index is named.
         Debug() << "CI2CVoltageControlVT1165::SetSVIDVolt() - Failed to convert voltage = " << volts
                 << " into SVID code." << std::endl;
-        return false;
+        return failedAt(0);
     }
     for (std::uint32_t index = 0; index < kSVIDRegisters; ++index) {
         if (!SetSVIDVolt(index, *code)) {
-            Debug() << "CI2CVoltageControlVT1165::SetVolt() - Fail to set voltage for SVID index = "
-                    << index << std::endl;
-            return false;
+            return failedAt(index);
         }
     }
     return true;

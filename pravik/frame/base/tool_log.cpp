@@ -1,8 +1,10 @@
 #include "pravik/frame/base/tool_log.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <unordered_map>
 
 namespace pravik {
 
@@ -39,7 +41,8 @@ LogTimestamp LogTimestampAt(std::chrono::system_clock::time_point moment)
 std::string FormatLogTimestamp(std::uint32_t seconds, std::uint32_t microseconds)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "[%03u:%03u] ", seconds % 1000u, (microseconds / 1000u) % 1000u);
+    std::snprintf(text, sizeof text, "[%03u:%03u] ", seconds % 1000u,
+                  (microseconds / 1000u) % 1000u);
     return text;
 }
 
@@ -65,19 +68,54 @@ CToolLogBuf::CToolLogBuf(const std::string& streamName, const std::string& direc
 
 CToolLogBuf::~CToolLogBuf() = default;
 
+// Called with the file lock held. The first log file of the process that cannot be opened is
+// named on the standard error stream; the logger stays quiet after that.
 void CToolLogBuf::OpenFile()
 {
-    file.Open(path, nullptr);
+    static std::atomic<bool> reported{false};
+    std::string error;
+    if (!file.Open(path, &error) && !reported.exchange(true)) {
+        pravik::platform::WriteToStandardError("pravik: log file not written: " + error + "\n");
+    }
 }
 
-void CToolLogBuf::ReopenFile()
+namespace {
+
+// Set once the thread's lines are destroyed, at its end: what it logs after that (objects torn
+// down at the process end) goes to the stream's own late line.
+thread_local bool t_linesGone = false;
+
+struct ThreadLines {
+    ThreadLines() = default;
+    ThreadLines(const ThreadLines&) = delete;
+    ThreadLines& operator=(const ThreadLines&) = delete;
+    ~ThreadLines() { t_linesGone = true; }
+
+    std::unordered_map<const CToolLogBuf*, std::string> lines;
+    // The last line asked for, at hand, since every character asks.
+    const CToolLogBuf* lastOwner = nullptr;
+    std::string* lastLine = nullptr;
+};
+
+thread_local ThreadLines t_lines;
+
+}  // namespace
+
+// The calling thread's line of this stream.
+std::string& CToolLogBuf::Line()
 {
-    file.Close();
-    OpenFile();
+    if (t_linesGone) {
+        return m_lateLine;
+    }
+    if (t_lines.lastOwner != this) {
+        t_lines.lastLine = &t_lines.lines[this];
+        t_lines.lastOwner = this;
+    }
+    return *t_lines.lastLine;
 }
 
 // The whole line in one write, so lines of the five streams never interleave.
-void CToolLogBuf::WriteLine()
+void CToolLogBuf::WriteLine(const std::string& line)
 {
     std::string text;
     if (timestamp) {
@@ -87,7 +125,15 @@ void CToolLogBuf::WriteLine()
         text = pravik::FormatLogTimestamp(seconds, microseconds);
     }
     text.append("(").append(name).append(") ").append(prefix).append(line).push_back('\n');
+    const std::lock_guard<std::mutex> lock(m_fileMutex);
+    if (!file.IsOpen()) {
+        OpenFile();
+    }
     file.Append(text);
+    if (reopenEachLine) {
+        file.Close();
+        OpenFile();
+    }
 }
 
 CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
@@ -98,9 +144,7 @@ CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
     if (!enabled) {
         return c;
     }
-    if (!file.IsOpen()) {
-        OpenFile();
-    }
+    std::string& line = Line();
     if (c != '\n') {
         line.push_back(traits_type::to_char_type(c));
         return c;
@@ -108,10 +152,7 @@ CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
     if (line.empty()) {
         return c;
     }
-    WriteLine();
-    if (reopenEachLine) {
-        ReopenFile();
-    }
+    WriteLine(line);
     line.clear();
     return c;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -43,7 +44,9 @@ struct LogSettings {
 };
 
 // Collects the characters of one stream into a line and appends the whole line to TOOL.LOG.
-// No put area is set, so every character reaches overflow.
+// No put area is set, so every character reaches overflow. Each thread collects its own line;
+// only opening the file and appending a line are serialised, so lines of threads that log at
+// once stay whole. A file that cannot be opened is named once on the standard error stream.
 class CToolLogBuf : public std::basic_streambuf<char> {
 public:
     CToolLogBuf(const std::string& name, const std::string& directory);
@@ -56,17 +59,18 @@ public:
     void SetPrefix(const std::string& text) { prefix = text; }
     void SetTimestamp(bool on) { timestamp = on; }
     void SetReopenEachLine(bool on) { reopenEachLine = on; }
-    void ReopenFile();
 
 protected:
     int_type overflow(int_type c) override;
 
 private:
     void OpenFile();
-    void WriteLine();
+    std::string& Line();
+    void WriteLine(const std::string& line);
 
     std::string name;
-    std::string line;
+    std::string m_lateLine;
+    std::mutex m_fileMutex;
     std::string prefix;
     std::string path;
     pravik::platform::AppendFile file;

@@ -138,6 +138,9 @@ TEST(Vt1165Driver, ASVIDRequestBelowTheCodesSaysSo)
     EXPECT_THAT(LogLines("into SVID code."),
                 ElementsAre("(Debug) CI2CVoltageControlVT1165::SetSVIDVolt() - Failed to convert "
                             "voltage = 0.449 into SVID code."));
+    EXPECT_THAT(LogLines("for SVID index"),
+                ElementsAre("(Debug) CI2CVoltageControlVT1165::SetVolt() - Fail to set voltage for "
+                            "SVID index = 0"));
 }
 
 TEST(Vt1165Driver, ListsOneHundredTwentyEightCodes)

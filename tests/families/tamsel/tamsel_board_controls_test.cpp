@@ -89,7 +89,7 @@ TEST_P(TamselCurrentChain, ChoosesTheFirstMonitorThatAnswers)
         EXPECT_EQ(TamselBoard::Device().GetCurrentControl(), nullptr);
         EXPECT_EQ(PRAVIK_VCTF_QueryCurrentControlCapability(handle, 0), PRAVIK_RESULT_FAILED);
         EXPECT_EQ(PRAVIK_VCTF_GetCurrent(handle, &amperes, 0), PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(amperes, -1.0);
+        EXPECT_EQ(amperes, 0.0);
     } else {
         EXPECT_EQ(LogLines(kNoCurrentControl).size(), 0u);
         EXPECT_EQ(PRAVIK_VCTF_QueryCurrentControlCapability(handle, 0), PRAVIK_RESULT_OK);

@@ -116,7 +116,7 @@ TEST(TamselPowerExports, WithoutAFanModeTheFanExportsFail)
     ASSERT_NE(handle, 0u);
     std::uint32_t rpm = 7;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(rpm, 7u);
+    EXPECT_EQ(rpm, 0u) << "a thermal control without a fan gives 0";
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, 0), PRAVIK_RESULT_FAILED);
 }
 

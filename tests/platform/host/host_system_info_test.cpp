@@ -20,16 +20,16 @@ using testing::IsEmpty;
 std::string Cpu(int processor, int package, const std::string& model)
 {
     return "processor\t: " + std::to_string(processor) +
-           "\nvendor_id\t: AuthenticAMD\nmodel name\t: " + model +
+           "\nvendor_id\t: ExampleVendor\nmodel name\t: " + model +
            "\nphysical id\t: " + std::to_string(package) + "\ncore id\t\t: 0\n\n";
 }
 
 TEST(HostSystemInfo, ProcessorsAreNamedOncePerPhysicalPackage)
 {
     EXPECT_THAT(
-        host::ProcessorNamesFromCpuinfo(Cpu(0, 0, "AMD EPYC 9654") + Cpu(1, 0, "AMD EPYC 9654") +
-                                        Cpu(2, 1, "AMD EPYC 9554") + Cpu(3, 1, "AMD EPYC 9554")),
-        ElementsAre("AMD EPYC 9654", "AMD EPYC 9554"));
+        host::ProcessorNamesFromCpuinfo(Cpu(0, 0, "Tarnwick T9 6400") + Cpu(1, 0, "Tarnwick T9 6400") +
+                                        Cpu(2, 1, "Tarnwick T9 5400") + Cpu(3, 1, "Tarnwick T9 5400")),
+        ElementsAre("Tarnwick T9 6400", "Tarnwick T9 5400"));
     EXPECT_THAT(host::ProcessorNamesFromCpuinfo(Cpu(0, 1, "second") + Cpu(1, 0, "first")),
                 ElementsAre("second", "first"))
         << "in the order the file lists the packages";
@@ -86,7 +86,7 @@ TEST(HostSystemInfo, ReadsEachFactFromItsFileBelowTheRoot)
                                   "sys/class/graphics/fb1", "sys/class/graphics/fbcon"}) {
         std::filesystem::create_directories(root / directory);
     }
-    pravik::test::WriteFile(root / "proc/cpuinfo", Cpu(0, 0, "AMD Ryzen 7 7700X 8-Core Processor"));
+    pravik::test::WriteFile(root / "proc/cpuinfo", Cpu(0, 0, "Orlo Q7 7700 8-Core Processor"));
     pravik::test::WriteFile(root / "proc/meminfo", "MemTotal:       32768000 kB\n");
     pravik::test::WriteFile(root / "etc/os-release",
                             "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
@@ -100,7 +100,7 @@ TEST(HostSystemInfo, ReadsEachFactFromItsFileBelowTheRoot)
     pravik::test::WriteFile(root / "sys/class/graphics/fb0/virtual_size", "2560,1440\n");
 
     const pravik::platform::SystemInfo info = host::HostSystemInfo(root.string()).Read();
-    EXPECT_THAT(info.processors, ElementsAre("AMD Ryzen 7 7700X 8-Core Processor"));
+    EXPECT_THAT(info.processors, ElementsAre("Orlo Q7 7700 8-Core Processor"));
     EXPECT_EQ(info.memoryBytes, std::uint64_t{32768000} << 10);
     EXPECT_THAT(info.memoryParts, IsEmpty());
     EXPECT_EQ(info.boardMaker, "Micro-Star International Co., Ltd.");
