@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"

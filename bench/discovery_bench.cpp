@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"

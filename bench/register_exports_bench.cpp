@@ -8,7 +8,7 @@
 #include <string>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/mapped_memory.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/platform/acpi_tables.h"

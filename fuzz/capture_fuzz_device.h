@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace capturefuzz {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "tests/asicinit/nexil_host_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/pool_save_file.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "pravik/device/command_table_hardware.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {

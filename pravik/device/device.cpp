@@ -3,9 +3,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/os_factory.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/os_factory.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

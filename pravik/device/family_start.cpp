@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/mapped_memory.h"
 
 namespace {

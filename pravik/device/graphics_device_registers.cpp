@@ -1,9 +1,9 @@
 // The register access paths of a graphics device and the choice between them.
 #include "pravik/device/graphics_device.h"
 
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/platform/mapped_memory.h"

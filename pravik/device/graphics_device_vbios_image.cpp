@@ -6,8 +6,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

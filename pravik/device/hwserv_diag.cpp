@@ -3,8 +3,8 @@
 #include <string>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

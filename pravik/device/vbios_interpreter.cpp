@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pravik/device/command_table_hardware.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 static_assert(kVBIOSImageBufferSize == CDevice::kVBIOSImageSize);
 

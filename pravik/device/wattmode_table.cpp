@@ -8,7 +8,7 @@
 
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 using namespace wattmode;
 

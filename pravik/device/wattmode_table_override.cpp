@@ -8,7 +8,7 @@
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/files.h"
 
 using namespace wattmode;

@@ -6,8 +6,8 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 using namespace wattmode;
 

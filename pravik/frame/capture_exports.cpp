@@ -3,9 +3,9 @@
 #include <string>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/regdb/reg_capture_control.h"

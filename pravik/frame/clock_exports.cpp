@@ -11,7 +11,7 @@
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/clock_observation_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_clock.h"
 

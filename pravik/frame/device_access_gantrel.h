@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/frame/base/device_access.h"
+#include "pravik/base/device_access.h"
 
 // The device access object over the hardware service: every operation takes the service at
 // the call and forwards to its MMIO, IO, PCI or memory access object.

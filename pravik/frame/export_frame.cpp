@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "pravik/frame/base/callback_barrier.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/callback_barrier.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/tool.h"
 
 namespace pravik {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik_types.h"
 
 class CGraphicsDevice;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/frame/base/os_factory.h"
+#include "pravik/base/os_factory.h"
 
 // The library's one factory: access objects over the hardware service and the environment.
 class CGantrelFactory : public COSDepFactory {

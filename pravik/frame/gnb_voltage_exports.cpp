@@ -6,8 +6,8 @@
 
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_gnb_voltage.h"
 

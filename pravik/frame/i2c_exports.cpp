@@ -6,8 +6,8 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/i2c_line_codes.h"
 #include "pravik/frame/pravik.h"

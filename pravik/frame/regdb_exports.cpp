@@ -5,7 +5,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

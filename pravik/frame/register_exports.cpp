@@ -6,7 +6,7 @@
 
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
+#include "pravik/base/hex_field.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "pravik/frame/export_frame.h"
-#include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/hw_service.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "pravik/board/smbus/smbus.h"
 #include "pravik/board/smbus/smbus_manager.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

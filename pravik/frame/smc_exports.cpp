@@ -6,7 +6,7 @@
 
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_smc.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pravik/frame/base/byte_swap.h"
+#include "pravik/base/byte_swap.h"
 #include "pravik/frame/pravik_types.h"
 
 class CDeviceAccess;

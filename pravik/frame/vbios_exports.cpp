@@ -7,9 +7,9 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

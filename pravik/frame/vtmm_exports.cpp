@@ -3,7 +3,7 @@
 
 #include "pravik/device/controls/vtmm_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/i2c_line_codes.h"
 #include "pravik/frame/pravik.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
 #include "pravik/platform/service_control.h"

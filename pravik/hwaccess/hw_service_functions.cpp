@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/io.h"
 #include "pravik/hwaccess/mmio.h"

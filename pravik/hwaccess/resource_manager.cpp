@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/resource_locker_win.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_namespace.h"
 #include "pravik/platform/acpi_os_services.h"
 #include "pravik/platform/acpi_table_reader.h"
@@ -104,7 +104,7 @@ AcpiStatus ReadFirmwareTables(std::uint32_t maxTables, std::vector<AcpiTable>* t
     const bool usable = pravik::platform::AcpiTableReader(ReadThroughOsLayer)
                             .ReadListedTables(*root, maxTables, tables, &problems);
     for (const std::string& problem : problems) {
-        CToolLog::Instance()->Error << "AcpiInitializeTables() - " << problem << std::endl;
+        pravik::platform::ReportProblem("AcpiInitializeTables() - " + problem);
     }
     return usable ? kAcpiOk : kAcpiBadTable;
 }
@@ -118,8 +118,8 @@ AcpiStatus LoadNamespace(KitState& kit)
     }
     for (const AcpiMethodDefinition& definition : pravik::platform::ActiveBackend().Acpi().Methods()) {
         if (!kit.names.AddMethod(definition)) {
-            CToolLog::Instance()->Error << "AcpiLoadTables() - method " << definition.path
-                                        << " has no valid path name" << std::endl;
+            pravik::platform::ReportProblem("AcpiLoadTables() - method " + definition.path +
+                                            " has no valid path name");
         }
     }
     return kAcpiOk;

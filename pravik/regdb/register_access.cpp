@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/field_bits.h"
 #include "pravik/regdb/regrw_direct.h"
 #include "pravik/regdb/regrw_indirect.h"

@@ -7,7 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/register_access.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "tests/asicinit/nexil_host_fixture.h"
 #include "tests/support/sim_machine.h"

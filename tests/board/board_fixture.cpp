@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 
 namespace pravik::test {

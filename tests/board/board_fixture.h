@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "tests/support/vbios_control_fixture.h"

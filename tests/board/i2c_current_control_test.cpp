@@ -8,7 +8,7 @@
 
 #include "pravik/board/i2c_current_control.h"
 #include "pravik/device/controls/voltage_control.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 #include "tests/board/board_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/platform/sim/pci_config_builder.h"

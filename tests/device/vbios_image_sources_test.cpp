@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/vbios_image_fixture.h"

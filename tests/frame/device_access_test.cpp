@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/os_factory.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/os_factory.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/platform/mapped_memory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "tests/support/discovery_fixture.h"

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik.h"
-#include "tests/frame/log_file.h"
+#include "tests/support/log_file.h"
 
 namespace {
 

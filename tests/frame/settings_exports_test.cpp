@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik.h"
-#include "tests/frame/child_process.h"
-#include "tests/frame/log_file.h"
+#include "tests/support/child_process.h"
+#include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/hw_service_functions.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/hw_service_functions.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"

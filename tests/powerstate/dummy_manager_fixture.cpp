@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/powerstate/wattmode.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wattmode.h"

@@ -1,6 +1,6 @@
 #include "tests/powerstate/jostra_fixture.h"
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/host.h"

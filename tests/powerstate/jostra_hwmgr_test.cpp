@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/powerstate/jostra_clockgating.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/zym_modules.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/powerstate/processwmtables.h"

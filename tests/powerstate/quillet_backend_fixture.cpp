@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"

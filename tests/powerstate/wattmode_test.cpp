@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/wattmode.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/register_access.h"
 #include "pravik/regdb/tovrel/tovrel_wrapper.h"
 #include "tests/regdb/test_regrw.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Layers of the library, lowest first; a layer includes its own and lower layers only.
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"frame/base", 1}, {"hwaccess", 2}, {"device", 3},   {"regdb", 4},
+    {"platform", 0}, {"base", 1}, {"hwaccess", 2}, {"device", 3},   {"regdb", 4},
     {"board", 4},    {"powerstate", 4}, {"asicinit", 4}, {"families", 5}, {"frame", 6},
 };
 
@@ -132,16 +132,13 @@ bool StartsWith(const std::string& text, const std::string& start)
     return text.compare(0, start.size(), start) == 0;
 }
 
-// The layer a path of the library lies in ("frame/base", "families", ...), if any.
+// The layer a path of the library lies in ("base", "families", ...), if any.
 std::optional<std::string> LayerOf(const std::string& path)
 {
     if (!StartsWith(path, "pravik/")) {
         return std::nullopt;
     }
     const std::string rest = path.substr(7);
-    if (StartsWith(rest, "frame/base/")) {
-        return "frame/base";
-    }
     const std::string top = rest.substr(0, rest.find('/'));
     return kLayers.count(top) != 0 ? std::optional<std::string>(top) : std::nullopt;
 }
@@ -160,9 +157,7 @@ std::optional<std::string> LayeringProblem(const std::string& path, const std::s
         return std::nullopt;
     }
     if (*from == "platform") {
-        return *to == "frame/base" ? std::nullopt
-                                   : std::optional<std::string>(
-                                         "the platform includes only itself and the frame's base");
+        return "the platform includes only itself: it reports through its results and texts";
     }
     if (kLayers.at(*to) > kLayers.at(*from)) {
         return "a layer includes only lower layers (" + *from + " is below " + *to + ")";
@@ -357,11 +352,12 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
     };
     plant("pravik/device/bad.cpp", "#include \"pravik/frame/tool.h\"\n#include <unistd.h>\n");
     plant("pravik/platform/bad.cpp",
-          "#include \"pravik/device/device.h\"\n#include <sys/mman.h>\n");
+          "#include \"pravik/device/device.h\"\n#include <sys/mman.h>\n"
+          "#include \"pravik/base/tool_log.h\"\n");
     plant("pravik/hwaccess/bad.cpp",
           "#include \"pravik/platform/sim/machine.h\"\nint x = getenv(\"A\") != 0;\n");
     plant("pravik/regdb/bad.cpp",
-          "#include \"pravik/board/chip.h\"\n#include \"pravik/frame/base/tool_log.h\"\n");
+          "#include \"pravik/board/chip.h\"\n#include \"pravik/base/tool_log.h\"\n");
     plant("pravik/powerstate/bad.c",
           "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include "
           "<stdint.h>\n#include \"pravik/powerstate/host/device_host.h\"\n");
@@ -397,7 +393,9 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
             "back-end selection names the simulated machine",
             "pravik/hwaccess/bad.cpp:2 calls getenv: the environment is read through the platform",
             "pravik/platform/bad.cpp:1 includes pravik/device/device.h: the platform includes only "
-            "itself and the frame's base",
+            "itself: it reports through its results and texts",
+            "pravik/platform/bad.cpp:3 includes pravik/base/tool_log.h: the platform includes only "
+            "itself: it reports through its results and texts",
             "pravik/asicinit/host/bad.c: the C of pravik/asicinit/ lives outside its host/",
             "pravik/powerstate/bad.c:2 includes pravik/device/device.h: a C-style source of "
             "pravik/powerstate/ includes its own directory and its host header only",
@@ -442,14 +440,14 @@ TEST(Structure, PlantedSimulatedFamilyIncludesAreNamed)
             "the sim core and the blocks include no simulated family model"));
 }
 
-// Who reaches the tool root's active device: the exports (the frame, not its base), the
+// Who reaches the tool root's active device: the exports (the frame), the
 // graphics device's initialisation, and the base's declaration of it. Every library instance
 // and control below the exports carries its own device.
 bool MayReachTheActiveDevice(const std::string& path)
 {
     static const std::set<std::string> kOthers = {"pravik/device/graphics_device.cpp",
-                                                  "pravik/frame/base/tool_root.h"};
-    return (StartsWith(path, "pravik/frame/") && !StartsWith(path, "pravik/frame/base/")) ||
+                                                  "pravik/base/tool_root.h"};
+    return StartsWith(path, "pravik/frame/") ||
            kOthers.count(path) != 0;
 }
 
@@ -500,7 +498,7 @@ TEST(Structure, PlantedActiveDeviceUsesAreNamed)
           "// ActiveDevice() in a comment\nauto* d = pravik::toolroot::ActiveDevice ();\n");
     plant("pravik/device/bad.cpp",
           "Log(\"GetActiveDevice() is NULL\");\ntool.SetActiveDevice(this);  // again\n");
-    plant("pravik/frame/base/bad.cpp", "toolroot::SetActiveDevice(nullptr);\n");
+    plant("pravik/base/bad.cpp", "toolroot::SetActiveDevice(nullptr);\n");
     plant("pravik/frame/lifecycle.cpp", "tool.SetActiveDevice(tool.GetDevice(0));\n");
     plant("pravik/device/graphics_device.cpp", "pravik::toolroot::SetActiveDevice(this);\n");
     plant("flashapp/bad.cpp", "CTool::Instance().GetActiveDevice();\nActivateDevice(h);\n");
@@ -512,7 +510,7 @@ TEST(Structure, PlantedActiveDeviceUsesAreNamed)
             "graphics device's initialisation do",
             "pravik/device/bad.cpp:2 reaches the tool root's active device: only the exports and "
             "the graphics device's initialisation do",
-            "pravik/frame/base/bad.cpp:1 reaches the tool root's active device: only the exports "
+            "pravik/base/bad.cpp:1 reaches the tool root's active device: only the exports "
             "and the graphics device's initialisation do",
             "pravik/powerstate/host/bad.cpp:2 reaches the tool root's active device: only the "
             "exports and the graphics device's initialisation do"));

@@ -5,8 +5,8 @@
 
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/tool_exception.h"
-#include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/sim_backend.h"
 

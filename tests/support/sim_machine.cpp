@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace pravik::test {

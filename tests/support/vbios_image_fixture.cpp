@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/device_access.h"
+#include "pravik/base/device_access.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "tests/support/sim_machine.h"

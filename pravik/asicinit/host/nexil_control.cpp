@@ -5,7 +5,7 @@
 
 #include "pravik/asicinit/host/nexil_binding.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 CI2CVoltageControl::CI2CVoltageControl(CI2CControl* i2c, std::uint32_t line, std::uint8_t address,
                                        std::uint8_t reg)

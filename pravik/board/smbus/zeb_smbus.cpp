@@ -5,8 +5,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 
 namespace {

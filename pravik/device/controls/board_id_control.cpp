@@ -6,7 +6,7 @@
 
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

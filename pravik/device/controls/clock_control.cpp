@@ -2,7 +2,7 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

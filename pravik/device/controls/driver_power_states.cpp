@@ -2,8 +2,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/driver_id_info.h"
 #include "pravik/hwaccess/environment/environment.h"
 

@@ -2,8 +2,8 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

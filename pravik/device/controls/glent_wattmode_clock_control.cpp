@@ -5,8 +5,8 @@
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

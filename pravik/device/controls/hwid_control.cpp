@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

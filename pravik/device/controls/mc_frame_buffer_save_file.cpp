@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_save.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control)

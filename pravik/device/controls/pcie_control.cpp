@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/platform/clock.h"
 
 #pragma GCC visibility push(default)

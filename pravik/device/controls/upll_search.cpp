@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace pravik::upll {
 namespace {

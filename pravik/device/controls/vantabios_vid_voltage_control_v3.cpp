@@ -9,8 +9,8 @@
 #include "pravik/device/controls/vantabios_voltage_objects.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

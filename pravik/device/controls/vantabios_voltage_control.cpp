@@ -8,7 +8,7 @@
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 namespace vbios_voltage {
 

@@ -8,9 +8,9 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 

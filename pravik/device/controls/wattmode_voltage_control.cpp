@@ -7,8 +7,8 @@
 #include "pravik/device/controls/generic_voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 

@@ -6,7 +6,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {

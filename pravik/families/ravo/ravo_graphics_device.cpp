@@ -39,12 +39,12 @@
 #include "pravik/families/shared/ravo_rom_control.h"
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

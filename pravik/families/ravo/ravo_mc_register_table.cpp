@@ -6,7 +6,7 @@
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_mc_registers.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 
 using namespace ravo_mc;
 

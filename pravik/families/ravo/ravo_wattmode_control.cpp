@@ -5,7 +5,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power_state_change.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

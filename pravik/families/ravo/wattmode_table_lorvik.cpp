@@ -4,8 +4,8 @@
 #include <new>
 
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 using namespace wattmode;
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace control_files {
 

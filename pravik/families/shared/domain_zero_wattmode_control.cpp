@@ -2,8 +2,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/text_copy.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_pm_caps.h"

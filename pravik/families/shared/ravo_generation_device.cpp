@@ -5,7 +5,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

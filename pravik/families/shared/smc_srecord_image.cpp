@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

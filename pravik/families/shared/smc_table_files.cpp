@@ -4,7 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "pravik/frame/base/byte_swap.h"
+#include "pravik/base/byte_swap.h"
 
 namespace smc_tables {
 

@@ -5,8 +5,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/device_access.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/device_access.h"
+#include "pravik/base/tool_log.h"
 
 namespace pravik::sorlen {
 

@@ -10,9 +10,9 @@
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

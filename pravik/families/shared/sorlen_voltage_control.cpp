@@ -5,7 +5,7 @@
 #include "pravik/board/current_sensors/ads1112.h"
 #include "pravik/board/regulators/vid_volt_jostra.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/byte_swap.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/byte_swap.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

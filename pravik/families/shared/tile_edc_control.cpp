@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

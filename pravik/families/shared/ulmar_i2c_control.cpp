@@ -5,8 +5,8 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

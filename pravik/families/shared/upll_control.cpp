@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 

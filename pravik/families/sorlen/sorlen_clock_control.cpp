@@ -8,7 +8,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

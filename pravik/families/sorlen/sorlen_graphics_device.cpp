@@ -35,10 +35,10 @@
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
-#include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 using namespace sorlen_mc;
 

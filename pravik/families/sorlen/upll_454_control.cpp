@@ -4,7 +4,7 @@
 
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 
 using namespace pravik::upll;
 

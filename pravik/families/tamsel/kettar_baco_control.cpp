@@ -6,9 +6,9 @@
 #include <span>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 

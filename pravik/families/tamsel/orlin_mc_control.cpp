@@ -7,7 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_phy_layout.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 using namespace orlin_mc;
 

@@ -9,7 +9,7 @@
 #include "pravik/families/shared/test_tool_log.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 using namespace orlin_mc;

@@ -9,8 +9,8 @@
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

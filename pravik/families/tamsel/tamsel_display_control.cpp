@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/frame/base/device_registry.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/acpi/acpi_bios_registry.h"
 #include "pravik/hwaccess/acpi/hwio.h"
 #include "pravik/platform/acpi_os_services.h"

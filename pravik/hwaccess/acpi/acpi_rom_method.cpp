@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/acpi_kit.h"
 #include "pravik/platform/acpi_os_services.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/hwaccess/mmio.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/acpi/acpi_bios_registry.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/hwaccess/mmio.h"

@@ -1,6 +1,6 @@
 #include "pravik/hwaccess/environment/environment.h"
 
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/hwaccess/environment/driver_id_info.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/byte_fields.h"
 

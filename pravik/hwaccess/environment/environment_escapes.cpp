@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <vector>
 
-#include "pravik/frame/base/log_streams.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/byte_fields.h"
 #include "pravik/platform/service_control.h"

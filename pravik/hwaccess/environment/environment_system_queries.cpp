@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/system_info.h"
 

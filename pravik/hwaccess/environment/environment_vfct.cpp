@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/acpi_tables.h"
 #include "pravik/platform/acpi_vfct.h"

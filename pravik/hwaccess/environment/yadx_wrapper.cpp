@@ -4,9 +4,9 @@
 #include <cstring>
 #include <span>
 
-#include "pravik/frame/base/log_streams.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/byte_fields.h"
 

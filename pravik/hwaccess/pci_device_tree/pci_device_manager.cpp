@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/base/hex_field.h"
-#include "pravik/frame/base/settings.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager_pravik.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"

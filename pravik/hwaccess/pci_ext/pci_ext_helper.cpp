@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/byte_fields.h"
 
 namespace {

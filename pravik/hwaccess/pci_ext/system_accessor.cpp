@@ -1,6 +1,6 @@
 #include "pravik/hwaccess/pci_ext/system_accessor.h"
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/tools/cpuid_win.h"
 #include "pravik/hwaccess/tools/io_win.h"
 #include "pravik/hwaccess/tools/memory_win.h"

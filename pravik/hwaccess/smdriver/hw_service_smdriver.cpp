@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/hwaccess/smdriver/io_smdriver.h"

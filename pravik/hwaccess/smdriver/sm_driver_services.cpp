@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/clock.h"
 #include "pravik/platform/low_level_protocol.h"
 

@@ -1,6 +1,6 @@
 #include "pravik/hwaccess/smdriver/smdriver_search.h"
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 bool RefuseMemorySearch()
 {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/hwaccess/tools/io_win.h"

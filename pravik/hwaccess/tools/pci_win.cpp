@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 PCI_win::PCI_win(bool withExtendedHelper)
 {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/byte_fields.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/byte_fields.h"
 
@@ -38,15 +38,14 @@ std::vector<AcpiTable> HostAcpi::Tables()
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            CToolLog::Instance()->Error << "HostAcpi - cannot open " << file.string() << " : " << std::strerror(errno)
-                                        << std::endl;
+            ReportProblem("HostAcpi - cannot open " + file.string() + " : " + std::strerror(errno));
             continue;
         }
         const std::uintmax_t size = std::filesystem::file_size(file, error);
         std::vector<std::uint8_t> bytes(error || size > kMaxAcpiTableLength ? 0 : size);
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!in || !WholeTable(bytes)) {
-            CToolLog::Instance()->Error << "HostAcpi - " << file.string() << " holds no whole ACPI table" << std::endl;
+            ReportProblem("HostAcpi - " + file.string() + " holds no whole ACPI table");
             continue;
         }
         tables.push_back(AcpiTable{std::string(bytes.begin(), bytes.begin() + 4), std::move(bytes)});

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/platform_errors.h"
 
 namespace pravik::platform::host {
@@ -35,7 +35,7 @@ void HostFiles::LogOnce(const std::string& text)
             return;
         }
     }
-    CToolLog::Instance()->Error << "HostToolsDriver - " << text << std::endl;
+    ReportProblem("HostToolsDriver - " + text);
 }
 
 std::uint32_t HostFiles::RefuseWrite(const std::string& path)

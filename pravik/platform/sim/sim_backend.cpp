@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/display_protocol.h"
 #include "pravik/platform/low_level_protocol.h"
 #include "pravik/platform/mapped_memory.h"
@@ -283,7 +283,8 @@ std::unique_ptr<platform::Backend> MakeBackendFromFile(const std::string& path)
     try {
         return MakeBackend(Machine::FromFile(path));
     } catch (const MachineError& error) {
-        CToolLog::Instance()->Error << "sim::Machine - cannot use the machine file : " << error.what() << std::endl;
+        platform::ReportProblem("sim::Machine - cannot use the machine file : " +
+                                std::string(error.what()));
     }
     return MakeBackend(MachineWithoutDrivers());
 }

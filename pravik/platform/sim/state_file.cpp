@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 
@@ -117,8 +117,7 @@ void StateFile::Save(std::span<const std::uint8_t> content)
 {
     std::string error;
     if (!Write(content, &error)) {
-        CToolLog::Instance()->Error << "sim::StateFile - cannot save the chip's content : " << error
-                                    << std::endl;
+        platform::ReportProblem("sim::StateFile - cannot save the chip's content : " + error);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <iomanip>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/callback_barrier.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/callback_barrier.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
 namespace pravik::powerstate {

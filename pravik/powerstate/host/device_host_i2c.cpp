@@ -6,7 +6,7 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/wattmode.h"
 

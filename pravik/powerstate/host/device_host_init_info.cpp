@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/regdb/sm_asic_detect.h"
 

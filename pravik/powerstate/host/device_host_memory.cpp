@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 

@@ -3,7 +3,7 @@
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"

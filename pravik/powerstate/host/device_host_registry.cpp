@@ -5,8 +5,8 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/host/kivo_config.h"

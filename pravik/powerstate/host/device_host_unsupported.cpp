@@ -1,6 +1,6 @@
 // Services this host does not carry out for the library: each logs and answers its fixed
 // result.
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
 namespace pravik::powerstate::host {

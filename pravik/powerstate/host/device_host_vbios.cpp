@@ -9,7 +9,7 @@
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/wattmode.h"
 

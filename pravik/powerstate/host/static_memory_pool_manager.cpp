@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 using pravik::powerstate::PoolRecord;

@@ -17,8 +17,8 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/regdb/reg_capture_control.h"
 

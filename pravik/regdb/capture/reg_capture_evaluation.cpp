@@ -1,7 +1,7 @@
 // Feature evaluation: the values of a replayed sample in the golden items, and its DPM level.
 #include <algorithm>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/field_bits.h"
 #include "pravik/regdb/reg_capture_control.h"
 

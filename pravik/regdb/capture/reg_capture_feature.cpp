@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 CRegCaptureFeature::CRegCaptureFeature(std::string name, std::uint32_t type,
                                        std::uint32_t dpmLevels)

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/reg_capture_control.h"
 

@@ -1,7 +1,7 @@
 // The capture input file: the one-time and periodic items of a capture.
 #include <algorithm>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/reg_capture_control.h"
 

@@ -1,7 +1,7 @@
 // The capture log: its fixed part written when a capture starts, and the log read back.
 #include <iomanip>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 bool CRegCaptureControl::WriteLogRecord(const std::vector<std::uint8_t>& record)

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/capture/capture_text_output.h"
 #include "pravik/regdb/reg_capture_control.h"
 

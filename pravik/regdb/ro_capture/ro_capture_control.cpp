@@ -1,7 +1,7 @@
 // The ROS types of a ring-oscillator capture: their configurations and enable counts.
 #include "pravik/regdb/ro_capture_control.h"
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace {
 

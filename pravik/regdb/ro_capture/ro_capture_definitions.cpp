@@ -1,7 +1,7 @@
 // The definition files of a ring-oscillator capture: the ROS types and the RO instances.
 #include <boost/lexical_cast.hpp>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/ro_capture_control.h"
 

@@ -10,7 +10,7 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/ro_capture_control.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iomanip>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/ro_capture/ro_tile_layout.h"
 #include "pravik/regdb/ro_capture_control.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 #include "pravik/regdb/sm_asic_detect.h"
 #include "pravik/regdb/tovrel/chip_file_table.h"

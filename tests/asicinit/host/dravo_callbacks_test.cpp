@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pravik/asicinit/host/dravo_callbacks.h"
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik_register.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/asicinit/nexil_device_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pravik/families/ravo/lorvik_clock_control.h"
-#include "pravik/frame/base/hex_field.h"
+#include "pravik/base/hex_field.h"
 #include "pravik/platform/sim/ravo/lorvik_northbridge.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/ravo/ravo_board.h"

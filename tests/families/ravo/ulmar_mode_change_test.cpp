@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/ravo/ravo_board.h"
 #include "tests/support/mode_change_support.h"

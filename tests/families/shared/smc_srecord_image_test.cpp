@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pravik/families/shared/smc_srecord_image.h"
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {

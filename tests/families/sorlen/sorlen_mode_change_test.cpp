@@ -12,8 +12,8 @@
 
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
-#include "pravik/frame/base/registry_store.h"
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/blocks/handshake.h"

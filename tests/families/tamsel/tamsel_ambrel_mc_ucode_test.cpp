@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"

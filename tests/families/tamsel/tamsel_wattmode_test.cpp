@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"

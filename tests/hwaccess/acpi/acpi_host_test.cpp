@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/acpi/acpi_rom_method.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/platform/acpi_tables.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/frame/base/tool_root.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 #include "pravik/platform/display_protocol.h"
 #include "pravik/platform/modules.h"

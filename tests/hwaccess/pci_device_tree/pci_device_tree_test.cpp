@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 #include "pravik/frame/tool.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/driver_channel.h"
 #include "pravik/platform/host/pci_resources.h"
 #include "pravik/platform/platform_errors.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/host/host_tools_target.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/tools_protocol.h"

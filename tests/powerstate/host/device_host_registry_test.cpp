@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/powerstate/host.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik_register.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"

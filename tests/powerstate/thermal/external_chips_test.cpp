@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/i2c/adt7473_monitor.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/i2c/emc2103_fan_controller.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/regdb/tovrel/tovrel_manager.h"
 #include "pravik/regdb/tovrel/tovrel_wrapper.h"
 #include "tests/regdb/tovrel/tovrel_files.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/sim/machine.h"
 
@@ -32,7 +32,7 @@ std::vector<platform::AcpiTable> SimAcpi::Tables()
     });
     reader.ReadListedTables(*root, platform::kMaxListedAcpiTables, &tables, &problems);
     for (const std::string& problem : problems) {
-        CToolLog::Instance()->Error << "sim::Machine - ACPI " << problem << std::endl;
+        platform::ReportProblem("sim::Machine - ACPI " + problem);
     }
     return tables;
 }

@@ -1,4 +1,4 @@
-#include "pravik/frame/base/text_copy.h"
+#include "pravik/base/text_copy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "pravik/frame/base/settings.h"
+#include "pravik/base/settings.h"
 
 std::string g_LastErrorMessage;
 std::uint16_t g_EndOfBusNo = 256;

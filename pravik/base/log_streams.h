@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 // The log's streams for one line, each in decimal whatever an earlier line left set.
 inline std::ostream& Debug()

@@ -1,4 +1,4 @@
-#include "tests/frame/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

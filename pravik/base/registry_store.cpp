@@ -1,4 +1,4 @@
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pravik/frame/base/device_registry.h"
+#include "pravik/base/device_registry.h"
 
 #include <array>
 

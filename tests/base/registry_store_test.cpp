@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/registry_store.h"
+#include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik.h"
-#include "tests/frame/log_file.h"
+#include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/base/tool_log.h"
-#include "tests/frame/child_process.h"
-#include "tests/frame/log_file.h"
+#include "pravik/base/tool_log.h"
+#include "tests/support/child_process.h"
+#include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

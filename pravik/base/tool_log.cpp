@@ -1,10 +1,12 @@
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <unordered_map>
+
+#include "pravik/platform/problems.h"
 
 namespace pravik {
 
@@ -98,6 +100,15 @@ struct ThreadLines {
 };
 
 thread_local ThreadLines t_lines;
+
+// What the platform meets outside a call that returns its text is an Error line.
+void LogPlatformProblem(const std::string& text)
+{
+    CToolLog::Instance()->Error << text << std::endl;
+}
+
+const bool kPlatformProblemsLogged =
+    (pravik::platform::SetProblemSink(&LogPlatformProblem), true);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "tests/frame/log_file.h"
+#include "tests/support/log_file.h"
 
 #include <regex>
 #include <sstream>

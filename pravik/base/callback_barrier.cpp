@@ -1,8 +1,8 @@
-#include "pravik/frame/base/callback_barrier.h"
+#include "pravik/base/callback_barrier.h"
 
 #include <exception>
 
-#include "pravik/frame/base/tool_log.h"
+#include "pravik/base/tool_log.h"
 
 namespace pravik {
 
