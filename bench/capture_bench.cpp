@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"

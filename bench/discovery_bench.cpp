@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/device_registry.h"
 #include "pravik/base/settings.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"

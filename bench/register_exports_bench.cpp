@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/device_registry.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/mapped_memory.h"

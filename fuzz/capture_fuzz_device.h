@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/sim/sim_backend.h"
 
 namespace capturefuzz {

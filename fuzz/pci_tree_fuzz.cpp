@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/device_registry.h"
 #include "pravik/base/settings.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"

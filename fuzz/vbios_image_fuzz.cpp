@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

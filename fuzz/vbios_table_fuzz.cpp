@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/command_table_hardware.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

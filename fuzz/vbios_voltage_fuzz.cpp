@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
@@ -26,7 +27,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {

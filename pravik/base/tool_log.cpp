@@ -107,8 +107,7 @@ void LogPlatformProblem(const std::string& text)
     CToolLog::Instance()->Error << text << std::endl;
 }
 
-const bool kPlatformProblemsLogged =
-    (pravik::platform::SetProblemSink(&LogPlatformProblem), true);
+const bool kPlatformProblemsLogged = (pravik::platform::SetProblemSink(&LogPlatformProblem), true);
 
 }  // namespace
 

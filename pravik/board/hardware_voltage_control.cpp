@@ -1,7 +1,7 @@
 #include "pravik/board/hardware_voltage_control.h"
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/regulators/i2c_voltage_control_belgo_mvddc.h"
 #include "pravik/board/regulators/i2c_voltage_control_belgo_vddc.h"
@@ -26,8 +28,6 @@
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

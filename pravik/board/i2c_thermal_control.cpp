@@ -4,10 +4,10 @@
 #include <array>
 #include <ostream>
 
-#include "pravik/device/controls/i2c_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/i2c_control.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

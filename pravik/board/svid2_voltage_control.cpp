@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/board/board_codes.h"
 #include "pravik/board/regulators/i2c_voltage_control_ad527x.h"
 #include "pravik/board/regulators/i2c_voltage_control_ltc2635.h"
@@ -11,8 +13,6 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

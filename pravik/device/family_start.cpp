@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 #include "pravik/device/graphics_device.h"
 
 #include "pravik/asicinit/host/nexil_control.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/clock_control.h"
@@ -33,10 +37,6 @@
 #include "pravik/device/controls/vtmm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/regdb/reg_capture_control.h"
 #include "pravik/regdb/ro_capture_control.h"
 

@@ -1,10 +1,10 @@
 // Frame-buffer access of a graphics device through a temporary mapping of the memory aperture.
 #include <cstring>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/mapped_memory.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <numeric>
 #include <sstream>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_image_layout.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
 #include "pravik/platform/files.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

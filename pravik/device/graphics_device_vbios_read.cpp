@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "pravik/device/acpi_rom_source.h"
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_image_layout.h"
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/acpi_rom_source.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/files.h"
 

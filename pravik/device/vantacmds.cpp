@@ -3,8 +3,8 @@
 #include <array>
 #include <span>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/device/command_table_hardware.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/command_table_hardware.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/device.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/base/tool_log.h"
 
 static_assert(kVBIOSImageBufferSize == CDevice::kVBIOSImageSize);
 

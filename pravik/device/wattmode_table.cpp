@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/base/log_streams.h"
 
 using namespace wattmode;
 

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/base/tool_log.h"
 
 using namespace wattmode;
 

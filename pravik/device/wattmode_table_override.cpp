@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/base/log_streams.h"
 #include "pravik/platform/files.h"
 
 using namespace wattmode;

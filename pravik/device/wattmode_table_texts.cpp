@@ -7,10 +7,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/base/tool_log.h"
 
 using namespace wattmode;
 

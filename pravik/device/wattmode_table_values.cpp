@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 using namespace wattmode;
 

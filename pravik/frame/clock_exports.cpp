@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "pravik/base/text_copy.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/clock_observation_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_clock.h"
 

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "pravik/base/hex_field.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/display_control.h"
 #include "pravik/device/controls/pcie_control.h"
@@ -13,10 +17,6 @@
 #include "pravik/device/controls/vip_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/hex_field.h"
-#include "pravik/base/settings.h"
-#include "pravik/base/text_copy.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/hwaccess/environment/environment.h"

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/base/text_copy.h"
 #include "pravik/device/controls/dc_counter_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

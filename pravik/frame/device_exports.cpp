@@ -5,13 +5,13 @@
 #include <string>
 
 #include "pravik/asicinit/host/nexil_control.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_device.h"
 #include "pravik/frame/tool.h"

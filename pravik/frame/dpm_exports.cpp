@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/frame/dpm_component.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_dpm.h"

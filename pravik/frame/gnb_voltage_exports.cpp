@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/controls/voltage_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/voltage_control.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_gnb_voltage.h"
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "pravik/device/controls/i2c_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/settings.h"
+#include "pravik/device/controls/i2c_control.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/i2c_line_codes.h"
 #include "pravik/frame/pravik.h"

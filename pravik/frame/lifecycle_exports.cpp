@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "pravik/asicinit/host/nexil_control.h"
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/tool_exception.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/tool_exception.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"

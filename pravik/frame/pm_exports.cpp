@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "pravik/device/controls/power_management_control.h"
-#include "pravik/device/device_id_predicates.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/power_management_control.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/base/text_copy.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/base/text_copy.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

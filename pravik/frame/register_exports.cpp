@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "pravik/base/hex_field.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/hex_field.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/frame/export_frame.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/frame/export_frame.h"
 #include "pravik/hwaccess/hw_service.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "pravik/board/smbus/smbus.h"
-#include "pravik/board/smbus/smbus_manager.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/board/smbus/smbus.h"
+#include "pravik/board/smbus/smbus_manager.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "pravik/base/text_copy.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_smc.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/board/clock_chips/clock_chip.h"
 #include "pravik/board/clock_chips/ics_programmable.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

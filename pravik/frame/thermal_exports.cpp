@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/text_copy.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/thermal_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/text_copy.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_thermal.h"
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pravik/device/device_id_predicates.h"
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/tool_exception.h"
 #include "pravik/base/device_access.h"
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
@@ -13,6 +10,9 @@
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/tool_exception.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"

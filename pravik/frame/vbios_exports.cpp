@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_image_layout.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_voltage.h"
 

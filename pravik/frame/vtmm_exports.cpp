@@ -1,9 +1,9 @@
 // Exports of the VTMM measurement chip on a display I2C line.
 #include <cstdint>
 
+#include "pravik/base/settings.h"
 #include "pravik/device/controls/vtmm_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/settings.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/i2c_line_codes.h"
 #include "pravik/frame/pravik.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/hex_field.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/hex_field.h"
-#include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/frame/dpm_component.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_wattmode.h"

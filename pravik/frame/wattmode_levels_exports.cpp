@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
@@ -13,8 +15,6 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik_voltage.h"
 #include "pravik/frame/pravik_wattmode_levels.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_namespace.h"
 #include "pravik/platform/acpi_os_services.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/acpi_tables.h"
 #include "pravik/platform/backend.h"
 #include "pravik/platform/mapped_memory.h"
+#include "pravik/platform/problems.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/regdb/regrw_cfg.h"
 #include "pravik/regdb/regrw_io.h"
 #include "pravik/regdb/regrw_mm.h"

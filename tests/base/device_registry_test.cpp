@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pravik/base/device_registry.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/tool_exception.h"
-#include "pravik/base/device_registry.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"

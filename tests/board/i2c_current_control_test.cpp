@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "pravik/base/settings.h"
 #include "pravik/board/i2c_current_control.h"
 #include "pravik/device/controls/voltage_control.h"
-#include "pravik/base/settings.h"
 #include "tests/board/board_fixture.h"
 #include "tests/support/sim_machine.h"
 

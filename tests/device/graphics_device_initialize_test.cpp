@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/board_id_control.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/board_id_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "tests/support/graphics_test_family.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"

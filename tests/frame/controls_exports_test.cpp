@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "pravik/base/device_registry.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/display_control.h"
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/vip_control.h"
-#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/virtual_clock.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/tool_exception.h"
 #include "pravik/base/settings.h"
+#include "pravik/device/tool_exception.h"
 #include "pravik/frame/export_frame.h"
 #include "tests/support/discovery_fixture.h"
 

@@ -49,8 +49,7 @@ CEnvironment& Environment()
 TEST(SystemExports, KindsOneToFourAnswerFromTheMachinesSystemFacts)
 {
     InstallTestMachine({{"system", kWorkstation}});
-    EXPECT_EQ(Info(kProcessor),
-              "Orlo Q9 7950 16-Core Processor; Orlo Q9 7950 16-Core Processor")
+    EXPECT_EQ(Info(kProcessor), "Orlo Q9 7950 16-Core Processor; Orlo Q9 7950 16-Core Processor")
         << "one record per processor package";
     EXPECT_EQ(Info(kMotherboard), "ASUSTeK COMPUTER INC. ProArt X670E-CREATOR WIFI");
     EXPECT_EQ(Info(kOperatingSystem), "Microsoft Windows 11 Pro");

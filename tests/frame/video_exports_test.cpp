@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "pravik/base/device_registry.h"
 #include "pravik/device/controls/qvn_control.h"
 #include "pravik/device/controls/qvx_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
-#include "pravik/base/device_registry.h"
 #include "pravik/frame/pravik.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "pravik/base/device_registry.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/hwid_control.h"
@@ -16,8 +18,6 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/regdb/reg_capture_control.h"
 #include "pravik/regdb/ro_capture_control.h"

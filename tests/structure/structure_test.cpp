@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Layers of the library, lowest first; a layer includes its own and lower layers only.
 const std::map<std::string, int> kLayers = {
-    {"platform", 0}, {"base", 1}, {"hwaccess", 2}, {"device", 3},   {"regdb", 4},
+    {"platform", 0}, {"base", 1},       {"hwaccess", 2}, {"device", 3},   {"regdb", 4},
     {"board", 4},    {"powerstate", 4}, {"asicinit", 4}, {"families", 5}, {"frame", 6},
 };
 
@@ -447,8 +447,7 @@ bool MayReachTheActiveDevice(const std::string& path)
 {
     static const std::set<std::string> kOthers = {"pravik/device/graphics_device.cpp",
                                                   "pravik/base/tool_root.h"};
-    return StartsWith(path, "pravik/frame/") ||
-           kOthers.count(path) != 0;
+    return StartsWith(path, "pravik/frame/") || kOthers.count(path) != 0;
 }
 
 // Each line outside those sources that sets or reads the active device (texts and line

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "pravik/device/controls/baco_control.h"
-#include "pravik/device/tool_exception.h"
 #include "pravik/base/device_registry.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/baco_control.h"
+#include "pravik/device/tool_exception.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/sim_backend.h"
 

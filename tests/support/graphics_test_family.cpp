@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "pravik/base/device_registry.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/clock_observation_control.h"
@@ -35,10 +39,6 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/frame/tool.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"

@@ -8,14 +8,14 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_command_table.h"
 #include "pravik/base/callback_barrier.h"
 #include "pravik/base/device_access.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_command_table.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "pravik/asicinit/host/nexil_binding.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <ostream>
 
-#include "pravik/board/smbus/smbus.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/board/smbus/smbus.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/board/clock_chips/northbridge_registers.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 

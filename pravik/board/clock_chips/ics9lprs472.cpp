@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "pravik/board/smbus/smbus.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/board/smbus/smbus.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 
 CRegulatorCurrentControl::CRegulatorCurrentControl(CGraphicsDevice* device)
     : CCurrentControl(device), m_pI2C(device->GetI2CControl())

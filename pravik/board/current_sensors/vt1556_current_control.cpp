@@ -3,8 +3,8 @@
 #include <array>
 #include <ostream>
 
-#include "pravik/device/controls/i2c_control.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/controls/i2c_control.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/generic_voltage_control.h"
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/base/log_streams.h"
 
 // One row of a regulator's code table: the code the chip takes or gives, and its volts.
 struct VIDEntry {

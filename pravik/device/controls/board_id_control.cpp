@@ -4,9 +4,9 @@
 #include <charconv>
 #include <optional>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "pravik/device/controls/clock_control.h"
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "pravik/device/controls/driver_power_states.h"
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/hwaccess/environment/driver_id_info.h"
 #include "pravik/hwaccess/environment/environment.h"
 

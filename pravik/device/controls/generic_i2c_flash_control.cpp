@@ -1,9 +1,9 @@
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 
-#include "pravik/device/controls/i2c_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/i2c_control.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
 
 namespace {

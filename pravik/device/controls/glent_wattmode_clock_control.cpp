@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

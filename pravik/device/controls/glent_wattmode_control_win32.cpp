@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/device/controls/wattmode_clock_control.h"
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/controls/wattmode_clock_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <optional>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/platform/files.h"
 
 bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control)

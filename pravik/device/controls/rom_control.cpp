@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/text_copy.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/clock.h"
 
 #pragma GCC visibility push(default)

@@ -1,8 +1,8 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

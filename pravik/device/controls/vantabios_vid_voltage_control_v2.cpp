@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_image_layout.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/vbios_image_layout.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <type_traits>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/vantabios_voltage_objects.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <array>
 #include <stdexcept>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/environment/yadx_wrapper.h"
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <ostream>
 
+#include "pravik/base/device_access.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/device/controls/vantabios_voltage_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/mekko/mekko_i2c_control.h"
-#include "pravik/base/device_access.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

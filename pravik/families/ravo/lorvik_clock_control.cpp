@@ -4,9 +4,9 @@
 #include <ostream>
 #include <utility>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {

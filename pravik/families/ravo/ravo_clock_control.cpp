@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/controls/wattmode_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
 
 namespace {

@@ -7,6 +7,12 @@
 #include <ostream>
 #include <vector>
 
+#include "pravik/base/device_access.h"
+#include "pravik/base/device_registry.h"
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
@@ -39,12 +45,6 @@
 #include "pravik/families/shared/ravo_rom_control.h"
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
-#include "pravik/base/device_access.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/hex_field.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

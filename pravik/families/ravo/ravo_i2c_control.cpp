@@ -5,8 +5,8 @@
 #include <ostream>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

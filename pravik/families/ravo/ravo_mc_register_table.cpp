@@ -2,11 +2,11 @@
 // offset, the list and group operations and the frame-buffer dword access.
 #include <iterator>
 
+#include "pravik/base/text_copy.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_mc_registers.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/base/text_copy.h"
 
 using namespace ravo_mc;
 

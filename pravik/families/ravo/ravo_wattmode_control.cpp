@@ -1,11 +1,11 @@
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power_state_change.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/controls/wattmode_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/controls/wattmode_control.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "pravik/families/ravo/ulmar_voltage_control.h"
 
+#include "pravik/base/log_streams.h"
 #include "pravik/board/current_sensors/ads1112.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/vid_volt_fasko.h"
 #include "pravik/families/shared/sorlen_voltage_control.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

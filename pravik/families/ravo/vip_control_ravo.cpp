@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "pravik/device/controls/clock_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/clock_control.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "pravik/device/wattmode_table_layout.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/clock.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "pravik/families/shared/domain_zero_wattmode_control.h"
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_pm_caps.h"

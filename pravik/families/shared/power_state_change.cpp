@@ -3,9 +3,9 @@
 #include <exception>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/log_streams.h"
 
 namespace {
 

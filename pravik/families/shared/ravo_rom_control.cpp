@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

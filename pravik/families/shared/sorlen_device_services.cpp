@@ -3,10 +3,10 @@
 #include <exception>
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/device_access.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 
 namespace pravik::sorlen {
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/base/hex_field.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/board/current_sensors/ads1112.h"
 #include "pravik/board/regulators/vid_volt_jostra.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

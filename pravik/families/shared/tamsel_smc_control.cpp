@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/byte_swap.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

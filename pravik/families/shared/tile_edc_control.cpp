@@ -4,8 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <iterator>
 #include <ostream>
 
-#include "pravik/device/device_id_predicates.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

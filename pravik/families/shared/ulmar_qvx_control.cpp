@@ -1,7 +1,7 @@
 #include "pravik/families/shared/ulmar_qvx_control.h"
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

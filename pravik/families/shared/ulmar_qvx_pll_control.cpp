@@ -3,10 +3,10 @@
 #include <limits>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/upll_search.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
 
 using namespace pravik::upll;
 

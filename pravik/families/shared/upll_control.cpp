@@ -4,9 +4,9 @@
 #include <optional>
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

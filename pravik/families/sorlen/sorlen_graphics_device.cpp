@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
@@ -35,10 +39,6 @@
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/families/sorlen/sorlen_thermal_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 using namespace sorlen_mc;
 

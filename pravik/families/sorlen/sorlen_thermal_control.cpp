@@ -3,9 +3,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <sstream>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/text_copy.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"

@@ -5,10 +5,10 @@
 #include <ostream>
 #include <span>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_phy_layout.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/base/tool_log.h"
 
 using namespace orlin_mc;
 

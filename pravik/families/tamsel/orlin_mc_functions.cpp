@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 using namespace orlin_mc;

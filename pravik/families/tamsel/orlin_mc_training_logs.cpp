@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/test_tool_log.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 
 using namespace orlin_mc;

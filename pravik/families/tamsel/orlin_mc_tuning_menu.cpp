@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/programs.h"
 

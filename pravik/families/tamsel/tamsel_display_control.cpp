@@ -4,8 +4,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 

@@ -4,6 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/base/settings.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
@@ -34,11 +39,6 @@
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/base/device_registry.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

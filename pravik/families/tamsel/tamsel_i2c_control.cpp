@@ -5,11 +5,11 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/platform/clock.h"
 
 namespace {

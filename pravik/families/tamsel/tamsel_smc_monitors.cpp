@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

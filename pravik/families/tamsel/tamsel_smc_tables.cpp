@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
-#include "pravik/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

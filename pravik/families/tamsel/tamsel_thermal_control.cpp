@@ -6,11 +6,11 @@
 #include <ostream>
 #include <tuple>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 
 namespace {
 

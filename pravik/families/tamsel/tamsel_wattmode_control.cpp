@@ -7,6 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
+#include "pravik/base/registry_store.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/device_id_predicates.h"
@@ -14,9 +17,6 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/power_state_change.h"
-#include "pravik/base/log_streams.h"
-#include "pravik/base/registry_store.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"

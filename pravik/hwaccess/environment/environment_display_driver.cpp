@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/byte_fields.h"
 

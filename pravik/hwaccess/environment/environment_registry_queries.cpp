@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/environment/driver_registry_key.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/platform_errors.h"

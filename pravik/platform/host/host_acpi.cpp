@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_table_reader.h"
 #include "pravik/platform/byte_fields.h"
+#include "pravik/platform/problems.h"
 
 namespace pravik::platform::host {
 

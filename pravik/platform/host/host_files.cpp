@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pravik/platform/problems.h"
 #include "pravik/platform/platform_errors.h"
+#include "pravik/platform/problems.h"
 
 namespace pravik::platform::host {
 

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/platform/problems.h"
 #include "pravik/platform/display_protocol.h"
 #include "pravik/platform/low_level_protocol.h"
 #include "pravik/platform/mapped_memory.h"
 #include "pravik/platform/platform_errors.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/tools_protocol.h"

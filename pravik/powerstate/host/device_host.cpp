@@ -2,9 +2,9 @@
 
 #include <iomanip>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/callback_barrier.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
 namespace pravik::powerstate {

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/wattmode.h"
 

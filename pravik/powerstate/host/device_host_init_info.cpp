@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/regdb/sm_asic_detect.h"
 

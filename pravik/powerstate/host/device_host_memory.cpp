@@ -2,8 +2,8 @@
 // instance's whole state lies in the pool's buffer.
 #include <cstring>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 

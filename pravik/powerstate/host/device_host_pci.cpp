@@ -1,9 +1,9 @@
 // The host's PCI configuration space of the GPU and its upstream bridge, PCI Express link
 // capabilities and width, and the video-decoder clocks.
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include "pravik/device/device_id_predicates.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/host/kivo_config.h"

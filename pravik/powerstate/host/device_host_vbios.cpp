@@ -5,11 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/wattmode.h"
 

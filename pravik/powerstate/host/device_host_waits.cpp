@@ -1,6 +1,6 @@
 // The host's waits: on a register of the instance's device and on its memory controller.
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
 namespace pravik::powerstate::host {

@@ -10,6 +10,8 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/tokenizer.hpp>
 
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/mc_control.h"
@@ -17,8 +19,6 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/regdb/reg_capture_control.h"
 

@@ -4,6 +4,8 @@
 #include <exception>
 #include <limits>
 
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/pcie_control.h"
@@ -11,8 +13,6 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/regdb/reg_capture_control.h"
 

@@ -4,13 +4,13 @@
 #include <exception>
 #include <sstream>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/thermal_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/regdb/ro_capture_control.h"
 
 namespace {

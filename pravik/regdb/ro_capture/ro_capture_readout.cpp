@@ -4,8 +4,8 @@
 #include <exception>
 #include <iomanip>
 
-#include "pravik/device/graphics_device.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/regdb/ro_capture/ro_tile_layout.h"
 #include "pravik/regdb/ro_capture_control.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/platform/sim/i2c/eeprom_24cxx.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/glent_wattmode_control_win32.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/display_protocol.h"
 #include "tests/device/controls/driver_controls_fixture.h"

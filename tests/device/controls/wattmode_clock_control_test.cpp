@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/display_protocol.h"
 #include "pravik/platform/sim/sim_backend.h"

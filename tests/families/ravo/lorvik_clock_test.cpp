@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/families/ravo/lorvik_clock_control.h"
 #include "pravik/base/hex_field.h"
+#include "pravik/families/ravo/lorvik_clock_control.h"
 #include "pravik/platform/sim/ravo/lorvik_northbridge.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/ravo/ravo_board.h"

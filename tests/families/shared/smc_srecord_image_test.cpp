@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/smc_srecord_image.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/families/shared/smc_srecord_image.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {

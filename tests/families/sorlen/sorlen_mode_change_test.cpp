@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/qvx_pll_control.h"
-#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/settings.h"
+#include "pravik/device/controls/qvx_pll_control.h"
+#include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/blocks/handshake.h"

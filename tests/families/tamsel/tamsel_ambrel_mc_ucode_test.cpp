@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/base/device_registry.h"
+#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"

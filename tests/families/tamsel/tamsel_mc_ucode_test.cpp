@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/base/registry_store.h"
+#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"

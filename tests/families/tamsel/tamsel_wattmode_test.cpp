@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/base/registry_store.h"
+#include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"

@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"

@@ -26,10 +26,10 @@ std::string Cpu(int processor, int package, const std::string& model)
 
 TEST(HostSystemInfo, ProcessorsAreNamedOncePerPhysicalPackage)
 {
-    EXPECT_THAT(
-        host::ProcessorNamesFromCpuinfo(Cpu(0, 0, "Tarnwick T9 6400") + Cpu(1, 0, "Tarnwick T9 6400") +
-                                        Cpu(2, 1, "Tarnwick T9 5400") + Cpu(3, 1, "Tarnwick T9 5400")),
-        ElementsAre("Tarnwick T9 6400", "Tarnwick T9 5400"));
+    EXPECT_THAT(host::ProcessorNamesFromCpuinfo(
+                    Cpu(0, 0, "Tarnwick T9 6400") + Cpu(1, 0, "Tarnwick T9 6400") +
+                    Cpu(2, 1, "Tarnwick T9 5400") + Cpu(3, 1, "Tarnwick T9 5400")),
+                ElementsAre("Tarnwick T9 6400", "Tarnwick T9 5400"));
     EXPECT_THAT(host::ProcessorNamesFromCpuinfo(Cpu(0, 1, "second") + Cpu(1, 0, "first")),
                 ElementsAre("second", "first"))
         << "in the order the file lists the packages";

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "pravik/platform/problems.h"
 #include "pravik/platform/acpi_table_reader.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/sim/machine.h"
 
 namespace pravik::sim {
