@@ -60,15 +60,15 @@ GpioPads::Layout PadsLayout(const nlohmann::json& description, const std::string
 }  // namespace
 
 GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
-    : name(setup.where),
-      trace(setup.machine.GetTrace()),
+    : m_name(setup.where),
+      m_trace(setup.machine.GetTrace()),
       m_params(std::in_place, setup.params, setup.where + ".params")
 {
     ModelParams& params = Params();
-    registers = MakeRegisterSpace(setup, params);
-    memoryDecode = params.Bool("memory_decode", true);
-    lines = std::make_unique<DisplayI2CLines>(setup.machine, name, params.Object("i2c"),
-                                              params.Field("i2c"));
+    m_registers = MakeRegisterSpace(setup, params);
+    m_memoryDecode = params.Bool("memory_decode", true);
+    m_lines = std::make_unique<DisplayI2CLines>(setup.machine, m_name, params.Object("i2c"),
+                                                params.Field("i2c"));
     if (const nlohmann::json* description = params.Take("gpio")) {
         AddGpioPads(setup.machine, *description, params.Field("gpio"));
     }
@@ -78,7 +78,7 @@ void GpuRegisterModel::Start()
 {
     Params().RefuseUntaken();
     m_params.reset();
-    for (const Blocks* kind : {&m_overlays, &blocks}) {
+    for (const Blocks* kind : {&m_overlays, &m_blocks}) {
         for (std::size_t i = 1; i < kind->size(); ++i) {
             RefuseSharedOffsets(*kind, i, *(*kind)[i]);
         }
@@ -99,7 +99,7 @@ void GpuRegisterModel::RefuseSharedOffsets(const Blocks& kind, std::size_t count
 {
     for (std::size_t i = 0; i < count; ++i) {
         if (const std::optional<std::uint32_t> shared = kind[i]->SharedOffset(block)) {
-            throw MachineError(name + ": " +
+            throw MachineError(m_name + ": " +
                                platform::TraceText()
                                    .Word(kind[i]->Name())
                                    .Word("and")
@@ -117,20 +117,20 @@ void GpuRegisterModel::AddGpioPads(Machine& machine, const nlohmann::json& descr
 {
     CheckObject(description, where,
                 {"output", "input", "inverted", "access_ns", "spi_flash", "i2c"});
-    gpio = &AddBlock<GpioPads>(PadsLayout(description, where), machine.Clock());
+    m_gpio = &AddBlock<GpioPads>(PadsLayout(description, where), machine.Clock());
     if (description.contains("spi_flash")) {
-        gpio->Attach(SpiFlash::FromDescription(description["spi_flash"], where + ".spi_flash",
-                                               machine.Clock(), machine.GetTrace(), name));
+        m_gpio->Attach(SpiFlash::FromDescription(description["spi_flash"], where + ".spi_flash",
+                                                 machine.Clock(), machine.GetTrace(), m_name));
     }
     if (description.contains("i2c")) {
-        gpio->Attach(
-            BitBangedI2C::FromDescription(machine, description["i2c"], where + ".i2c", name));
+        m_gpio->Attach(
+            BitBangedI2C::FromDescription(machine, description["i2c"], where + ".i2c", m_name));
     }
 }
 
 std::uint64_t GpuRegisterModel::Read(std::uint64_t offset, unsigned width)
 {
-    if (!memoryDecode) {
+    if (!m_memoryDecode) {
         return AllOnes(width);
     }
     if (offset == kDataOffset && width == 4) {
@@ -139,14 +139,14 @@ std::uint64_t GpuRegisterModel::Read(std::uint64_t offset, unsigned width)
     if (IsDwordAccess(offset, width)) {
         return ReadRegister(static_cast<std::uint32_t>(offset), "direct");
     }
-    const std::uint64_t value = registers->Read(offset, width);
+    const std::uint64_t value = m_registers->Read(offset, width);
     Note("READ", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
     return value;
 }
 
 void GpuRegisterModel::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 {
-    if (!memoryDecode) {
+    if (!m_memoryDecode) {
         return;
     }
     if (offset == kDataOffset && width == 4) {
@@ -158,7 +158,7 @@ void GpuRegisterModel::Write(std::uint64_t offset, unsigned width, std::uint64_t
                       "direct");
         return;
     }
-    registers->Write(offset, width, value);
+    m_registers->Write(offset, width, value);
     Note("WRITE", "direct", static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(value));
 }
 
@@ -186,7 +186,7 @@ RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset) const
     if (offset % 4 != 0) {
         return nullptr;
     }
-    for (const Blocks* kind : {&m_overlays, &blocks}) {
+    for (const Blocks* kind : {&m_overlays, &m_blocks}) {
         for (const auto& block : *kind) {
             if (block->Serves(offset)) {
                 return block.get();
@@ -198,26 +198,26 @@ RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset) const
 
 std::uint32_t GpuRegisterModel::Peek(std::uint32_t offset)
 {
-    return static_cast<std::uint32_t>(registers->Read(offset, 4));
+    return static_cast<std::uint32_t>(m_registers->Read(offset, 4));
 }
 
 void GpuRegisterModel::Poke(std::uint32_t offset, std::uint32_t value)
 {
-    registers->Write(offset, 4, value);
+    m_registers->Write(offset, 4, value);
 }
 
 void GpuRegisterModel::Note(const char* access, const char* path, std::uint32_t offset,
                             std::uint32_t value)
 {
-    if (trace.Enabled()) {
-        trace.Append(platform::TraceText()
-                         .Word("gpu")
-                         .Word(name)
-                         .Word(access)
-                         .Word(path)
-                         .Hex("offset", offset)
-                         .Hex("value", value)
-                         .Text());
+    if (m_trace.Enabled()) {
+        m_trace.Append(platform::TraceText()
+                           .Word("gpu")
+                           .Word(m_name)
+                           .Word(access)
+                           .Word(path)
+                           .Hex("offset", offset)
+                           .Hex("value", value)
+                           .Text());
     }
 }
 

@@ -73,10 +73,10 @@ public:
     std::uint32_t PeekIndex(std::uint32_t index) { return Peek(index * 4); }
     void PokeIndex(std::uint32_t index, std::uint32_t value) { Poke(index * 4, value); }
 
-    void SetMemoryDecode(bool on) { memoryDecode = on; }
-    DisplayI2CLines& I2C() { return *lines; }
+    void SetMemoryDecode(bool on) { m_memoryDecode = on; }
+    DisplayI2CLines& I2C() { return *m_lines; }
     // The general-purpose pads, or null without them.
-    GpioPads* Gpio() { return gpio; }
+    GpioPads* Gpio() { return m_gpio; }
 
 private:
     using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
@@ -86,7 +86,7 @@ private:
     {
         auto block = std::make_unique<Block>(std::forward<Arguments>(arguments)...);
         Block& added = *block;
-        Adopt(std::move(block), overlay ? m_overlays : blocks);
+        Adopt(std::move(block), overlay ? m_overlays : m_blocks);
         return added;
     }
     void Adopt(std::unique_ptr<RegisterBlock> block, Blocks& kind);
@@ -97,13 +97,13 @@ private:
     RegisterBlock* BlockFor(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
-    std::string name;
-    Trace& trace;
-    std::unique_ptr<RegisterFileModel> registers;
-    std::unique_ptr<DisplayI2CLines> lines;
-    Blocks blocks;
-    bool memoryDecode = true;
-    GpioPads* gpio = nullptr;
+    std::string m_name;
+    Trace& m_trace;
+    std::unique_ptr<RegisterFileModel> m_registers;
+    std::unique_ptr<DisplayI2CLines> m_lines;
+    Blocks m_blocks;
+    bool m_memoryDecode = true;
+    GpioPads* m_gpio = nullptr;
     Blocks m_overlays;
     std::optional<ModelParams> m_params;
     bool m_started = false;

@@ -27,36 +27,36 @@ constexpr std::uint32_t kAddressBytes = 3;
 }  // namespace
 
 DataFlash::DataFlash(const Config& flashConfig, Clock flashClock)
-    : config(flashConfig),
-      clock(std::move(flashClock)),
-      pageSize(flashConfig.binaryPages ? 256u : 264u),
-      memory(static_cast<std::size_t>(kPageCount) * pageSize, 0xFF),
-      buffers{std::vector<std::uint8_t>(pageSize, kBufferFill),
-              std::vector<std::uint8_t>(pageSize, kBufferFill)}
+    : m_config(flashConfig),
+      m_clock(std::move(flashClock)),
+      m_pageSize(flashConfig.binaryPages ? 256u : 264u),
+      m_memory(static_cast<std::size_t>(kPageCount) * m_pageSize, 0xFF),
+      m_buffers{std::vector<std::uint8_t>(m_pageSize, kBufferFill),
+                std::vector<std::uint8_t>(m_pageSize, kBufferFill)}
 {
 }
 
 void DataFlash::Select()
 {
-    selected = true;
-    bytesIn = 0;
+    m_selected = true;
+    m_bytesIn = 0;
 }
 
 std::uint8_t DataFlash::Transfer(std::uint8_t mosi)
 {
-    if (!selected) {
+    if (!m_selected) {
         return 0xFF;
     }
-    const std::uint32_t index = bytesIn++;
+    const std::uint32_t index = m_bytesIn++;
     if (index == 0) {
         Begin(mosi);
         return 0xFF;
     }
-    if (ignored) {
+    if (m_ignored) {
         return 0xFF;
     }
-    if (TakesAddress(opcode) && index <= kAddressBytes) {
-        address = ((address << 8) | mosi) & 0xFFFFFFu;
+    if (TakesAddress(m_opcode) && index <= kAddressBytes) {
+        m_address = ((m_address << 8) | mosi) & 0xFFFFFFu;
         if (index == kAddressBytes) {
             AddressComplete();
         }
@@ -67,15 +67,15 @@ std::uint8_t DataFlash::Transfer(std::uint8_t mosi)
 
 void DataFlash::Deselect()
 {
-    if (!selected) {
+    if (!m_selected) {
         return;
     }
-    selected = false;
-    if (bytesIn == 0 || (TakesAddress(opcode) && bytesIn <= kAddressBytes)) {
+    m_selected = false;
+    if (m_bytesIn == 0 || (TakesAddress(m_opcode) && m_bytesIn <= kAddressBytes)) {
         return;
     }
     Trace();
-    if (!ignored) {
+    if (!m_ignored) {
         Execute();
     }
 }
@@ -83,87 +83,87 @@ void DataFlash::Deselect()
 std::uint8_t DataFlash::Status() const
 {
     const std::uint8_t ready = Busy() ? 0x00 : 0x80;
-    return static_cast<std::uint8_t>(ready | ((config.densityCode & 0x0Fu) << 2) |
-                                     (config.binaryPages ? 0x01u : 0x00u));
+    return static_cast<std::uint8_t>(ready | ((m_config.densityCode & 0x0Fu) << 2) |
+                                     (m_config.binaryPages ? 0x01u : 0x00u));
 }
 
 bool DataFlash::Busy() const
 {
-    return clock() < readyAt;
+    return m_clock() < m_readyAt;
 }
 
 std::span<const std::uint8_t> DataFlash::Page(std::uint32_t page) const
 {
-    return std::span<const std::uint8_t>(memory).subspan(
-        static_cast<std::size_t>(page % kPageCount) * pageSize, pageSize);
+    return std::span<const std::uint8_t>(m_memory).subspan(
+        static_cast<std::size_t>(page % kPageCount) * m_pageSize, m_pageSize);
 }
 
 std::span<const std::uint8_t> DataFlash::Buffer(std::uint32_t buffer) const
 {
-    return buffers[buffer & 1u];
+    return m_buffers[buffer & 1u];
 }
 
 void DataFlash::LoadPage(std::uint32_t page, std::span<const std::uint8_t> bytes)
 {
-    const std::size_t count = std::min<std::size_t>(bytes.size(), pageSize);
+    const std::size_t count = std::min<std::size_t>(bytes.size(), m_pageSize);
     std::copy_n(bytes.begin(), count, Cells(page % kPageCount).begin());
     ContentChanged();
 }
 
 void DataFlash::LoadContent(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() != memory.size()) {
+    if (bytes.size() != m_memory.size()) {
         throw std::invalid_argument("DataFlash content of " + std::to_string(bytes.size()) +
-                                    " bytes, the array has " + std::to_string(memory.size()));
+                                    " bytes, the array has " + std::to_string(m_memory.size()));
     }
-    std::copy(bytes.begin(), bytes.end(), memory.begin());
+    std::copy(bytes.begin(), bytes.end(), m_memory.begin());
 }
 
 void DataFlash::FailProgramOfPage(std::uint32_t page)
 {
-    failingPages.insert(page % kPageCount);
+    m_failingPages.insert(page % kPageCount);
 }
 
 void DataFlash::FlipBitOnRead(std::uint32_t page, std::uint32_t byte, std::uint8_t mask)
 {
-    flippedBits[(page % kPageCount) * pageSize + byte % pageSize] = mask;
+    m_flippedBits[(page % kPageCount) * m_pageSize + byte % m_pageSize] = mask;
 }
 
 void DataFlash::Begin(std::uint8_t command)
 {
-    opcode = command;
-    ignored = Busy() && command != kStatusRead;
-    address = 0;
-    position = 0;
+    m_opcode = command;
+    m_ignored = Busy() && command != kStatusRead;
+    m_address = 0;
+    m_position = 0;
 }
 
 void DataFlash::AddressComplete()
 {
-    position = opcode == kContinuousRead ? PageOf(address) * pageSize + ByteOf(address)
-                                         : ByteOf(address);
+    m_position = m_opcode == kContinuousRead ? PageOf(m_address) * m_pageSize + ByteOf(m_address)
+                                             : ByteOf(m_address);
 }
 
 std::uint8_t DataFlash::DataByte(std::uint8_t mosi)
 {
-    switch (opcode) {
+    switch (m_opcode) {
     case kContinuousRead: {
-        const std::uint8_t value = ArrayByte(position);
-        position = static_cast<std::uint32_t>((position + 1u) % memory.size());
+        const std::uint8_t value = ArrayByte(m_position);
+        m_position = static_cast<std::uint32_t>((m_position + 1u) % m_memory.size());
         return value;
     }
     case kBuffer1Read:
     case kBuffer2Read: {
-        const std::uint8_t value = buffers[BufferOf(opcode)][position];
-        position = (position + 1u) % pageSize;
+        const std::uint8_t value = m_buffers[BufferOf(m_opcode)][m_position];
+        m_position = (m_position + 1u) % m_pageSize;
         return value;
     }
     case kBuffer1Write:
     case kBuffer2Write:
-        buffers[BufferOf(opcode)][position] = mosi;
-        position = (position + 1u) % pageSize;
+        m_buffers[BufferOf(m_opcode)][m_position] = mosi;
+        m_position = (m_position + 1u) % m_pageSize;
         return 0xFF;
     case kIdentify:
-        return position < config.id.size() ? config.id[position++] : 0x00;
+        return m_position < m_config.id.size() ? m_config.id[m_position++] : 0x00;
     case kStatusRead:
         return Status();
     default:
@@ -173,22 +173,22 @@ std::uint8_t DataFlash::DataByte(std::uint8_t mosi)
 
 void DataFlash::Execute()
 {
-    const std::uint32_t page = PageOf(address);
-    switch (opcode) {
+    const std::uint32_t page = PageOf(m_address);
+    switch (m_opcode) {
     case kPageToBuffer1:
     case kPageToBuffer2:
-        TransferPage(BufferOf(opcode), page);
+        TransferPage(BufferOf(m_opcode), page);
         break;
     case kBuffer1ToPageErase:
     case kBuffer2ToPageErase:
-        ProgramPage(BufferOf(opcode), page, true);
+        ProgramPage(BufferOf(m_opcode), page, true);
         break;
     case kBuffer1ToPage:
     case kBuffer2ToPage:
-        ProgramPage(BufferOf(opcode), page, false);
+        ProgramPage(BufferOf(m_opcode), page, false);
         break;
     case kPageErase:
-        BusyFor(config.eraseTime);
+        BusyFor(m_config.eraseTime);
         ErasePage(page);
         break;
     default:
@@ -198,24 +198,24 @@ void DataFlash::Execute()
 
 void DataFlash::TransferPage(std::uint32_t buffer, std::uint32_t page)
 {
-    for (std::uint32_t byte = 0; byte < pageSize; ++byte) {
-        buffers[buffer][byte] = ArrayByte(page * pageSize + byte);
+    for (std::uint32_t byte = 0; byte < m_pageSize; ++byte) {
+        m_buffers[buffer][byte] = ArrayByte(page * m_pageSize + byte);
     }
-    BusyFor(config.transferTime);
+    BusyFor(m_config.transferTime);
 }
 
 // Programming clears bits only; the built-in erase sets the page's bits first.
 void DataFlash::ProgramPage(std::uint32_t buffer, std::uint32_t page, bool erase)
 {
-    BusyFor(erase ? config.eraseTime + config.programTime : config.programTime);
-    if (failingPages.contains(page)) {
+    BusyFor(erase ? m_config.eraseTime + m_config.programTime : m_config.programTime);
+    if (m_failingPages.contains(page)) {
         return;
     }
     const std::span<std::uint8_t> cells = Cells(page);
     bool changed = false;
-    for (std::uint32_t byte = 0; byte < pageSize; ++byte) {
+    for (std::uint32_t byte = 0; byte < m_pageSize; ++byte) {
         const auto programmed =
-            static_cast<std::uint8_t>((erase ? 0xFF : cells[byte]) & buffers[buffer][byte]);
+            static_cast<std::uint8_t>((erase ? 0xFF : cells[byte]) & m_buffers[buffer][byte]);
         changed = changed || programmed != cells[byte];
         cells[byte] = programmed;
     }
@@ -236,52 +236,53 @@ void DataFlash::ErasePage(std::uint32_t page)
 
 std::span<std::uint8_t> DataFlash::Cells(std::uint32_t page)
 {
-    return std::span<std::uint8_t>(memory).subspan(static_cast<std::size_t>(page) * pageSize,
-                                                   pageSize);
+    return std::span<std::uint8_t>(m_memory).subspan(static_cast<std::size_t>(page) * m_pageSize,
+                                                     m_pageSize);
 }
 
 void DataFlash::ContentChanged() const
 {
-    if (contentSink) {
-        contentSink(memory);
+    if (m_contentSink) {
+        m_contentSink(m_memory);
     }
 }
 
 void DataFlash::BusyFor(std::chrono::microseconds time)
 {
-    readyAt = config.neverReady ? std::chrono::microseconds::max() : clock() + time;
+    m_readyAt = m_config.neverReady ? std::chrono::microseconds::max() : m_clock() + time;
 }
 
 void DataFlash::Trace() const
 {
-    if (!trace) {
+    if (!m_trace) {
         return;
     }
     char line[96];
-    if (TakesAddress(opcode)) {
-        std::snprintf(line, sizeof line, "DataFlash 0x%02X address 0x%06X data %u%s", opcode,
-                      address, bytesIn - 1 - kAddressBytes, ignored ? " ignored, busy" : "");
+    if (TakesAddress(m_opcode)) {
+        std::snprintf(line, sizeof line, "DataFlash 0x%02X address 0x%06X data %u%s", m_opcode,
+                      m_address, m_bytesIn - 1 - kAddressBytes, m_ignored ? " ignored, busy" : "");
     } else {
-        std::snprintf(line, sizeof line, "DataFlash 0x%02X data %u%s", opcode, bytesIn - 1,
-                      ignored ? " ignored, busy" : "");
+        std::snprintf(line, sizeof line, "DataFlash 0x%02X data %u%s", m_opcode, m_bytesIn - 1,
+                      m_ignored ? " ignored, busy" : "");
     }
-    trace(line);
+    m_trace(line);
 }
 
 std::uint32_t DataFlash::PageOf(std::uint32_t flashAddress) const
 {
-    return (config.binaryPages ? flashAddress >> 8 : flashAddress >> 9) % kPageCount;
+    return (m_config.binaryPages ? flashAddress >> 8 : flashAddress >> 9) % kPageCount;
 }
 
 std::uint32_t DataFlash::ByteOf(std::uint32_t flashAddress) const
 {
-    return (config.binaryPages ? flashAddress & 0xFFu : flashAddress & 0x1FFu) % pageSize;
+    return (m_config.binaryPages ? flashAddress & 0xFFu : flashAddress & 0x1FFu) % m_pageSize;
 }
 
 std::uint8_t DataFlash::ArrayByte(std::uint32_t offset) const
 {
-    const auto flip = flippedBits.find(offset);
-    return static_cast<std::uint8_t>(memory[offset] ^ (flip == flippedBits.end() ? 0 : flip->second));
+    const auto flip = m_flippedBits.find(offset);
+    return static_cast<std::uint8_t>(m_memory[offset] ^
+                                     (flip == m_flippedBits.end() ? 0 : flip->second));
 }
 
 bool DataFlash::TakesAddress(std::uint8_t command)

@@ -44,7 +44,7 @@ public:
     std::uint8_t Transfer(std::uint8_t mosi);
     void Deselect();
 
-    std::uint32_t PageSize() const { return pageSize; }
+    std::uint32_t PageSize() const { return m_pageSize; }
     std::uint8_t Status() const;
     bool Busy() const;
     std::span<const std::uint8_t> Page(std::uint32_t page) const;
@@ -53,16 +53,16 @@ public:
     void LoadPage(std::uint32_t page, std::span<const std::uint8_t> bytes);
     // The whole array, page after page; LoadContent replaces it with bytes of its size (throws
     // std::invalid_argument for another size).
-    std::span<const std::uint8_t> Content() const { return memory; }
+    std::span<const std::uint8_t> Content() const { return m_memory; }
     void LoadContent(std::span<const std::uint8_t> bytes);
     // Called with the whole array after each command or page load that changed it.
-    void SetContentSink(ContentSink sink) { contentSink = std::move(sink); }
+    void SetContentSink(ContentSink sink) { m_contentSink = std::move(sink); }
 
     // Faults: programs of the page leave it as it was; array reads of the byte return it
     // with the bits of the mask inverted.
     void FailProgramOfPage(std::uint32_t page);
     void FlipBitOnRead(std::uint32_t page, std::uint32_t byte, std::uint8_t mask);
-    void SetTrace(TraceSink sink) { trace = std::move(sink); }
+    void SetTrace(TraceSink sink) { m_trace = std::move(sink); }
 
 private:
     void Begin(std::uint8_t command);
@@ -82,23 +82,23 @@ private:
     static bool TakesAddress(std::uint8_t command);
     static std::uint32_t BufferOf(std::uint8_t command);
 
-    Config config;
-    Clock clock;
-    std::uint32_t pageSize;
-    std::vector<std::uint8_t> memory;
-    std::array<std::vector<std::uint8_t>, 2> buffers;
-    std::chrono::microseconds readyAt{0};
-    std::set<std::uint32_t> failingPages;
-    std::map<std::uint32_t, std::uint8_t> flippedBits;
-    TraceSink trace;
-    ContentSink contentSink;
+    Config m_config;
+    Clock m_clock;
+    std::uint32_t m_pageSize;
+    std::vector<std::uint8_t> m_memory;
+    std::array<std::vector<std::uint8_t>, 2> m_buffers;
+    std::chrono::microseconds m_readyAt{0};
+    std::set<std::uint32_t> m_failingPages;
+    std::map<std::uint32_t, std::uint8_t> m_flippedBits;
+    TraceSink m_trace;
+    ContentSink m_contentSink;
 
-    bool selected = false;
-    bool ignored = false;
-    std::uint8_t opcode = 0;
-    std::uint32_t bytesIn = 0;
-    std::uint32_t address = 0;
-    std::uint32_t position = 0;
+    bool m_selected = false;
+    bool m_ignored = false;
+    std::uint8_t m_opcode = 0;
+    std::uint32_t m_bytesIn = 0;
+    std::uint32_t m_address = 0;
+    std::uint32_t m_position = 0;
 };
 
 }  // namespace pravik::sim

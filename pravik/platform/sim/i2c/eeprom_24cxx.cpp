@@ -44,10 +44,13 @@ Eeprom24Cxx::Config ConfigOf(const ChipSetup& setup)
 }  // namespace
 
 Eeprom24Cxx::Eeprom24Cxx(const Config& setup, Clock time)
-    : config(setup), clock(std::move(time)), memory(setup.size, kErased),
-      pageBuffer(setup.pageSize), pageWritten(setup.pageSize)
+    : m_config(setup),
+      m_clock(std::move(time)),
+      m_memory(setup.size, kErased),
+      m_pageBuffer(setup.pageSize),
+      m_pageWritten(setup.pageSize)
 {
-    if (const char* error = GeometryError(config)) {
+    if (const char* error = GeometryError(m_config)) {
         throw std::invalid_argument(error);
     }
 }
@@ -57,19 +60,19 @@ Eeprom24Cxx::Eeprom24Cxx(const ChipSetup& setup)
 {
     for (const auto& [key, value] : ObjectOr(setup.description, "bytes", setup.where).items()) {
         const std::string field = setup.where + ".bytes." + key;
-        const auto offset = static_cast<std::uint32_t>(NumberAt(key, field, config.size - 1));
+        const auto offset = static_cast<std::uint32_t>(NumberAt(key, field, m_config.size - 1));
         const std::vector<std::uint8_t> bytes = BytesAt(value, field);
-        if (bytes.size() > config.size - offset) {
+        if (bytes.size() > m_config.size - offset) {
             throw MachineError(field + ": bytes run past the end of the memory");
         }
         Load(offset, bytes);
     }
     if (setup.description.contains("state")) {
         const std::string where = setup.where + ".state";
-        state = std::make_unique<StateFile>(
+        m_state = std::make_unique<StateFile>(
             StatePath(setup.machine, TextOr(setup.description, "state", setup.where, ""), where),
-            kChipName, memory, where);
-        Load(0, state->Content());
+            kChipName, m_memory, where);
+        Load(0, m_state->Content());
     }
 }
 
@@ -87,7 +90,7 @@ const char* Eeprom24Cxx::GeometryError(const Config& config)
 
 bool Eeprom24Cxx::Busy() const
 {
-    return clock() < readyAt;
+    return m_clock() < m_readyAt;
 }
 
 bool Eeprom24Cxx::Start(bool read)
@@ -95,68 +98,69 @@ bool Eeprom24Cxx::Start(bool read)
     if (Busy()) {
         return false;
     }
-    writing = !read;
-    addressBytesPending = writing ? config.addressBytes : 0;
-    std::fill(pageWritten.begin(), pageWritten.end(), false);
+    m_writing = !read;
+    m_addressBytesPending = m_writing ? m_config.addressBytes : 0;
+    std::fill(m_pageWritten.begin(), m_pageWritten.end(), false);
     return true;
 }
 
 bool Eeprom24Cxx::WriteByte(std::uint8_t value)
 {
-    if (!writing) {
+    if (!m_writing) {
         return false;
     }
-    if (addressBytesPending > 0) {
-        address = addressBytesPending == config.addressBytes ? value : ((address << 8) | value);
-        if (--addressBytesPending == 0) {
-            address %= config.size;
-            pageBase = address - address % config.pageSize;
-            std::copy_n(memory.begin() + pageBase, config.pageSize, pageBuffer.begin());
+    if (m_addressBytesPending > 0) {
+        m_address =
+            m_addressBytesPending == m_config.addressBytes ? value : ((m_address << 8) | value);
+        if (--m_addressBytesPending == 0) {
+            m_address %= m_config.size;
+            m_pageBase = m_address - m_address % m_config.pageSize;
+            std::copy_n(m_memory.begin() + m_pageBase, m_config.pageSize, m_pageBuffer.begin());
         }
         return true;
     }
-    const std::uint32_t inPage = address - pageBase;
-    pageBuffer[inPage] = value;
-    pageWritten[inPage] = true;
-    address = pageBase + (inPage + 1) % config.pageSize;
+    const std::uint32_t inPage = m_address - m_pageBase;
+    m_pageBuffer[inPage] = value;
+    m_pageWritten[inPage] = true;
+    m_address = m_pageBase + (inPage + 1) % m_config.pageSize;
     return true;
 }
 
 std::uint8_t Eeprom24Cxx::ReadByte()
 {
-    const std::uint8_t value = memory[address];
-    address = (address + 1) % config.size;
+    const std::uint8_t value = m_memory[m_address];
+    m_address = (m_address + 1) % m_config.size;
     return value;
 }
 
 void Eeprom24Cxx::Stop()
 {
-    if (writing && addressBytesPending == 0 &&
-        std::find(pageWritten.begin(), pageWritten.end(), true) != pageWritten.end()) {
+    if (m_writing && m_addressBytesPending == 0 &&
+        std::find(m_pageWritten.begin(), m_pageWritten.end(), true) != m_pageWritten.end()) {
         Commit();
     }
-    writing = false;
+    m_writing = false;
 }
 
 void Eeprom24Cxx::Commit()
 {
     bool changed = false;
-    for (std::uint32_t i = 0; i < config.pageSize; ++i) {
-        if (pageWritten[i]) {
-            changed = changed || memory[pageBase + i] != pageBuffer[i];
-            memory[pageBase + i] = pageBuffer[i];
+    for (std::uint32_t i = 0; i < m_config.pageSize; ++i) {
+        if (m_pageWritten[i]) {
+            changed = changed || m_memory[m_pageBase + i] != m_pageBuffer[i];
+            m_memory[m_pageBase + i] = m_pageBuffer[i];
         }
     }
-    readyAt = clock() + config.writeCycleMicroseconds;
-    if (changed && state) {
-        state->Save(memory);
+    m_readyAt = m_clock() + m_config.writeCycleMicroseconds;
+    if (changed && m_state) {
+        m_state->Save(m_memory);
     }
 }
 
 void Eeprom24Cxx::Load(std::uint32_t start, std::span<const std::uint8_t> bytes)
 {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        memory[(start + i) % config.size] = bytes[i];
+        m_memory[(start + i) % m_config.size] = bytes[i];
     }
 }
 

@@ -45,7 +45,7 @@ public:
     std::uint8_t ReadByte() override;
     void Stop() override;
 
-    std::span<const std::uint8_t> Contents() const { return memory; }
+    std::span<const std::uint8_t> Contents() const { return m_memory; }
     void Load(std::uint32_t address, std::span<const std::uint8_t> bytes);
     bool Busy() const;
 
@@ -55,17 +55,17 @@ public:
 private:
     void Commit();
 
-    Config config;
-    Clock clock;
-    std::vector<std::uint8_t> memory;
-    std::vector<std::uint8_t> pageBuffer;
-    std::vector<bool> pageWritten;
-    std::uint32_t address = 0;
-    std::uint32_t addressBytesPending = 0;
-    std::uint32_t pageBase = 0;
-    bool writing = false;
-    std::uint64_t readyAt = 0;
-    std::unique_ptr<StateFile> state;
+    Config m_config;
+    Clock m_clock;
+    std::vector<std::uint8_t> m_memory;
+    std::vector<std::uint8_t> m_pageBuffer;
+    std::vector<bool> m_pageWritten;
+    std::uint32_t m_address = 0;
+    std::uint32_t m_addressBytesPending = 0;
+    std::uint32_t m_pageBase = 0;
+    bool m_writing = false;
+    std::uint64_t m_readyAt = 0;
+    std::unique_ptr<StateFile> m_state;
 };
 
 }  // namespace pravik::sim

@@ -45,24 +45,22 @@ bool IsRead(std::uint8_t command)
 
 }  // namespace
 
-FlashBridge::FlashBridge(DataFlash& dataFlash) : flash(dataFlash)
-{
-}
+FlashBridge::FlashBridge(DataFlash& dataFlash) : m_flash(dataFlash) {}
 
 bool FlashBridge::Start(bool read)
 {
     if (!StartAcknowledged(read)) {
         return false;
     }
-    pointerPending = !read;
+    m_pointerPending = !read;
     return true;
 }
 
 bool FlashBridge::WriteByte(std::uint8_t value)
 {
-    if (pointerPending) {
-        pointer = value;
-        pointerPending = false;
+    if (m_pointerPending) {
+        m_pointer = value;
+        m_pointerPending = false;
     } else {
         WriteRegister(value);
     }
@@ -71,75 +69,75 @@ bool FlashBridge::WriteByte(std::uint8_t value)
 
 std::uint8_t FlashBridge::ReadByte()
 {
-    if (pointer == kDataPort) {
+    if (m_pointer == kDataPort) {
         return ReadDataPort();
     }
-    if (pointer == kCommandRegister) {
-        return command;
+    if (m_pointer == kCommandRegister) {
+        return m_command;
     }
-    if (IsAddressRegister(pointer)) {
-        return address[pointer - kAddressRegister];
+    if (IsAddressRegister(m_pointer)) {
+        return m_address[m_pointer - kAddressRegister];
     }
     return 0xFF;
 }
 
 void FlashBridge::Stop()
 {
-    pointerPending = false;
+    m_pointerPending = false;
 }
 
 void FlashBridge::NakStartAfter(std::uint32_t starts)
 {
-    startsBeforeNak = starts;
-    nakPending = true;
+    m_startsBeforeNak = starts;
+    m_nakPending = true;
 }
 
 void FlashBridge::FailStatusReads(std::uint32_t count, std::uint32_t skip)
 {
-    statusReadsToPass = skip;
-    statusReadsToFail = count;
+    m_statusReadsToPass = skip;
+    m_statusReadsToFail = count;
 }
 
 bool FlashBridge::StartAcknowledged(bool read)
 {
-    if (nakPending) {
-        if (startsBeforeNak == 0) {
-            nakPending = false;
+    if (m_nakPending) {
+        if (m_startsBeforeNak == 0) {
+            m_nakPending = false;
             return false;
         }
-        --startsBeforeNak;
+        --m_startsBeforeNak;
     }
-    if (!read || command != kStatusRead || pointer != kDataPort || statusReadsToFail == 0) {
+    if (!read || m_command != kStatusRead || m_pointer != kDataPort || m_statusReadsToFail == 0) {
         return true;
     }
-    if (statusReadsToPass > 0) {
-        --statusReadsToPass;
+    if (m_statusReadsToPass > 0) {
+        --m_statusReadsToPass;
         return true;
     }
-    --statusReadsToFail;
+    --m_statusReadsToFail;
     return false;
 }
 
 void FlashBridge::WriteRegister(std::uint8_t value)
 {
-    if (pointer == kCommandRegister) {
+    if (m_pointer == kCommandRegister) {
         CloseCommand();
-        command = value;
-    } else if (IsAddressRegister(pointer)) {
-        address[pointer - kAddressRegister] = value;
-    } else if (pointer == kDataPort) {
+        m_command = value;
+    } else if (IsAddressRegister(m_pointer)) {
+        m_address[m_pointer - kAddressRegister] = value;
+    } else if (m_pointer == kDataPort) {
         WriteDataPort(value);
     }
 }
 
 void FlashBridge::WriteDataPort(std::uint8_t value)
 {
-    if (IsBufferWrite(command)) {
-        if (!commandOpen) {
+    if (IsBufferWrite(m_command)) {
+        if (!m_commandOpen) {
             OpenCommand();
         }
-        flash.Transfer(value);
-    } else if (IsStartedCommand(command) && value == kStartByte) {
+        m_flash.Transfer(value);
+    } else if (IsStartedCommand(m_command) && value == kStartByte) {
         CloseCommand();
         OpenCommand();
         CloseCommand();
@@ -148,44 +146,45 @@ void FlashBridge::WriteDataPort(std::uint8_t value)
 
 std::uint8_t FlashBridge::ReadDataPort()
 {
-    if (!IsRead(command)) {
+    if (!IsRead(m_command)) {
         return 0xFF;
     }
-    if (!commandOpen) {
+    if (!m_commandOpen) {
         OpenCommand();
     }
-    return flash.Transfer(0x00);
+    return m_flash.Transfer(0x00);
 }
 
 void FlashBridge::OpenCommand()
 {
-    flash.Select();
-    flash.Transfer(command);
-    commandOpen = true;
-    if (command == kIdentify) {
-        for (std::uint8_t skipped = 0; skipped < address[0]; ++skipped) {
-            flash.Transfer(0x00);
+    m_flash.Select();
+    m_flash.Transfer(m_command);
+    m_commandOpen = true;
+    if (m_command == kIdentify) {
+        for (std::uint8_t skipped = 0; skipped < m_address[0]; ++skipped) {
+            m_flash.Transfer(0x00);
         }
-    } else if (command != kStatusRead) {
+    } else if (m_command != kStatusRead) {
         const std::uint32_t flashAddress = Address();
-        flash.Transfer(static_cast<std::uint8_t>(flashAddress >> 16));
-        flash.Transfer(static_cast<std::uint8_t>(flashAddress >> 8));
-        flash.Transfer(static_cast<std::uint8_t>(flashAddress));
+        m_flash.Transfer(static_cast<std::uint8_t>(flashAddress >> 16));
+        m_flash.Transfer(static_cast<std::uint8_t>(flashAddress >> 8));
+        m_flash.Transfer(static_cast<std::uint8_t>(flashAddress));
     }
 }
 
 void FlashBridge::CloseCommand()
 {
-    if (commandOpen) {
-        flash.Deselect();
-        commandOpen = false;
+    if (m_commandOpen) {
+        m_flash.Deselect();
+        m_commandOpen = false;
     }
 }
 
 std::uint32_t FlashBridge::Address() const
 {
-    return static_cast<std::uint32_t>(address[0]) | (static_cast<std::uint32_t>(address[1]) << 8) |
-           (static_cast<std::uint32_t>(address[2]) << 16);
+    return static_cast<std::uint32_t>(m_address[0]) |
+           (static_cast<std::uint32_t>(m_address[1]) << 8) |
+           (static_cast<std::uint32_t>(m_address[2]) << 16);
 }
 
 }  // namespace pravik::sim

@@ -40,17 +40,17 @@ private:
     void CloseCommand();
     std::uint32_t Address() const;
 
-    DataFlash& flash;
-    std::uint8_t pointer = 0;
-    bool pointerPending = false;
-    std::uint8_t command = 0;
-    std::array<std::uint8_t, 3> address{};
-    bool commandOpen = false;
+    DataFlash& m_flash;
+    std::uint8_t m_pointer = 0;
+    bool m_pointerPending = false;
+    std::uint8_t m_command = 0;
+    std::array<std::uint8_t, 3> m_address{};
+    bool m_commandOpen = false;
 
-    std::uint32_t startsBeforeNak = 0;
-    bool nakPending = false;
-    std::uint32_t statusReadsToPass = 0;
-    std::uint32_t statusReadsToFail = 0;
+    std::uint32_t m_startsBeforeNak = 0;
+    bool m_nakPending = false;
+    std::uint32_t m_statusReadsToPass = 0;
+    std::uint32_t m_statusReadsToFail = 0;
 };
 
 }  // namespace pravik::sim

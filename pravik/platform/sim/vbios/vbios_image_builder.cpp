@@ -28,17 +28,17 @@ constexpr std::size_t kPciDataSize = 0x18;
 // Lays out blocks one after the other in the image and fills in references to them.
 class ImageLayout {
 public:
-    ImageLayout(std::size_t size, std::size_t end) : image(size, 0), limit(end) {}
+    ImageLayout(std::size_t size, std::size_t end) : image(size, 0), m_limit(end) {}
 
     std::uint16_t Place(const std::vector<std::uint8_t>& block)
     {
-        cursor = (cursor + 1) & ~std::size_t{1};
-        if (cursor + block.size() > limit) {
+        m_cursor = (m_cursor + 1) & ~std::size_t{1};
+        if (m_cursor + block.size() > m_limit) {
             throw std::length_error("video BIOS tables do not fit in the image");
         }
-        std::copy(block.begin(), block.end(), image.begin() + static_cast<long>(cursor));
-        const auto offset = static_cast<std::uint16_t>(cursor);
-        cursor += block.size();
+        std::copy(block.begin(), block.end(), image.begin() + static_cast<long>(m_cursor));
+        const auto offset = static_cast<std::uint16_t>(m_cursor);
+        m_cursor += block.size();
         return offset;
     }
 
@@ -50,8 +50,8 @@ public:
     std::vector<std::uint8_t> image;
 
 private:
-    std::size_t limit;
-    std::size_t cursor = kFirstFreeOffset;
+    std::size_t m_limit;
+    std::size_t m_cursor = kFirstFreeOffset;
 };
 
 void AppendText(std::vector<std::uint8_t>& bytes, std::string_view text)
@@ -157,36 +157,36 @@ VbiosImageBuilder::VbiosImageBuilder()
 
 VbiosImageBuilder& VbiosImageBuilder::SetSizeBlocks(std::uint8_t blocks)
 {
-    sizeBlocks = blocks;
+    m_sizeBlocks = blocks;
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetPciIds(std::uint16_t vendor, std::uint16_t device)
 {
-    vendorId = vendor;
-    deviceId = device;
+    m_vendorId = vendor;
+    m_deviceId = device;
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetBusDevFnCode(std::uint16_t code)
 {
-    busDevFnCode = code;
+    m_busDevFnCode = code;
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetRomHeaderRevision(std::uint8_t format,
                                                            std::uint8_t content)
 {
-    romHeaderFormat = format;
-    romHeaderContent = content;
+    m_romHeaderFormat = format;
+    m_romHeaderContent = content;
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetRomHeaderSignature(std::string_view fourCharacters)
 {
-    romHeaderSignature.fill(0);
+    m_romHeaderSignature.fill(0);
     std::copy_n(fourCharacters.begin(), std::min<std::size_t>(4, fourCharacters.size()),
-                romHeaderSignature.begin());
+                m_romHeaderSignature.begin());
     return *this;
 }
 
@@ -216,20 +216,20 @@ VbiosImageBuilder& VbiosImageBuilder::SetClockTables(const VbiosClockTables& tab
 
 VbiosImageBuilder& VbiosImageBuilder::SetStrings(const VbiosStrings& texts)
 {
-    strings = texts;
+    m_strings = texts;
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetIsrRecord(std::uint32_t first, std::uint32_t second)
 {
-    isrNumbers = std::array<std::uint32_t, 2>{first, second};
+    m_isrNumbers = std::array<std::uint32_t, 2>{first, second};
     return *this;
 }
 
 VbiosImageBuilder& VbiosImageBuilder::SetCommandTable(std::uint8_t index,
                                                       std::vector<std::uint8_t> table)
 {
-    commandTables[index] = std::move(table);
+    m_commandTables[index] = std::move(table);
     return *this;
 }
 
@@ -242,7 +242,7 @@ VbiosImageBuilder& VbiosImageBuilder::SetCommandTableSource(std::uint8_t index,
 VbiosImageBuilder& VbiosImageBuilder::SetDataTable(std::uint8_t index,
                                                    std::vector<std::uint8_t> table)
 {
-    dataTables[index] = std::move(table);
+    m_dataTables[index] = std::move(table);
     return *this;
 }
 
@@ -253,53 +253,53 @@ VbiosImageBuilder& VbiosImageBuilder::SetIndirectIoSource(std::string_view assem
 
 VbiosImageBuilder& VbiosImageBuilder::RemoveDataTable(std::uint8_t index)
 {
-    dataTables.erase(index);
+    m_dataTables.erase(index);
     return *this;
 }
 
 std::vector<std::uint8_t> VbiosImageBuilder::Build() const
 {
-    const std::size_t size = std::size_t{sizeBlocks} * 512;
-    if (isrNumbers && size < kIsrOffset + 16) {
+    const std::size_t size = std::size_t{m_sizeBlocks} * 512;
+    if (m_isrNumbers && size < kIsrOffset + 16) {
         throw std::length_error("the ISR record needs an image of 64 KB");
     }
-    ImageLayout layout(size, isrNumbers ? kIsrOffset : size);
+    ImageLayout layout(size, m_isrNumbers ? kIsrOffset : size);
     std::vector<std::uint8_t>& image = layout.image;
     if (size < kFirstFreeOffset) {
         throw std::length_error("video BIOS image too small");
     }
     image[0] = 0x55;
     image[1] = 0xAA;
-    image[2] = sizeBlocks;
+    image[2] = m_sizeBlocks;
     std::copy(kSignature.begin(), kSignature.end(), image.begin() + kSignatureOffset);
 
-    layout.Store(kStringPointerField, layout.Place(StringBlock(strings)), 2);
+    layout.Store(kStringPointerField, layout.Place(StringBlock(m_strings)), 2);
     layout.Store(kPciDataOffsetField,
-                 layout.Place(PciDataStructure(vendorId, deviceId, sizeBlocks)), 2);
+                 layout.Place(PciDataStructure(m_vendorId, m_deviceId, m_sizeBlocks)), 2);
 
     std::vector<std::uint8_t> romHeader(kRomHeaderSize, 0);
     const std::uint16_t romHeaderOffset = layout.Place(romHeader);
     layout.Store(kRomHeaderOffsetField, romHeaderOffset, 2);
-    const std::uint16_t bootMessages = layout.Place(BootMessageBlock(strings));
-    const auto dataOffsets = PlaceTables(layout, dataTables);
-    const auto commandOffsets = PlaceTables(layout, commandTables);
+    const std::uint16_t bootMessages = layout.Place(BootMessageBlock(m_strings));
+    const auto dataOffsets = PlaceTables(layout, m_dataTables);
+    const auto commandOffsets = PlaceTables(layout, m_commandTables);
     const std::uint16_t masterCommand =
-        layout.Place(MasterTable(commandOffsets, EntryCount(commandTables, kCommandTableCount)));
+        layout.Place(MasterTable(commandOffsets, EntryCount(m_commandTables, kCommandTableCount)));
     const std::uint16_t masterData =
-        layout.Place(MasterTable(dataOffsets, EntryCount(dataTables, kDataTableCount)));
+        layout.Place(MasterTable(dataOffsets, EntryCount(m_dataTables, kDataTableCount)));
 
     layout.Store(romHeaderOffset, kRomHeaderSize, 2);
-    image[romHeaderOffset + 2] = romHeaderFormat;
-    image[romHeaderOffset + 3] = romHeaderContent;
-    std::copy(romHeaderSignature.begin(), romHeaderSignature.end(),
+    image[romHeaderOffset + 2] = m_romHeaderFormat;
+    image[romHeaderOffset + 3] = m_romHeaderContent;
+    std::copy(m_romHeaderSignature.begin(), m_romHeaderSignature.end(),
               image.begin() + romHeaderOffset + 4);
     layout.Store(romHeaderOffset + 0x10, bootMessages, 2);
-    layout.Store(romHeaderOffset + 0x14, busDevFnCode, 2);
+    layout.Store(romHeaderOffset + 0x14, m_busDevFnCode, 2);
     layout.Store(romHeaderOffset + 0x1E, masterCommand, 2);
     layout.Store(romHeaderOffset + 0x20, masterData, 2);
 
-    if (isrNumbers) {
-        StoreIsrRecord(layout, *isrNumbers);
+    if (m_isrNumbers) {
+        StoreIsrRecord(layout, *m_isrNumbers);
     }
     const unsigned sum = std::accumulate(image.begin(), image.end(), 0u);
     image[kChecksumByte] = static_cast<std::uint8_t>(0x100 - (sum & 0xFF));

@@ -97,17 +97,17 @@ public:
     std::vector<std::uint8_t> Build() const;
 
 private:
-    std::uint8_t sizeBlocks = kDefaultSizeBlocks;
-    std::uint16_t vendorId = kDefaultVendorId;
-    std::uint16_t deviceId = kDefaultDeviceId;
-    std::uint16_t busDevFnCode = kDefaultBusDevFnCode;
-    std::uint8_t romHeaderFormat = 1;
-    std::uint8_t romHeaderContent = 1;
-    std::array<char, 4> romHeaderSignature{};
-    VbiosStrings strings;
-    std::optional<std::array<std::uint32_t, 2>> isrNumbers;
-    std::map<std::uint8_t, std::vector<std::uint8_t>> commandTables;
-    std::map<std::uint8_t, std::vector<std::uint8_t>> dataTables;
+    std::uint8_t m_sizeBlocks = kDefaultSizeBlocks;
+    std::uint16_t m_vendorId = kDefaultVendorId;
+    std::uint16_t m_deviceId = kDefaultDeviceId;
+    std::uint16_t m_busDevFnCode = kDefaultBusDevFnCode;
+    std::uint8_t m_romHeaderFormat = 1;
+    std::uint8_t m_romHeaderContent = 1;
+    std::array<char, 4> m_romHeaderSignature{};
+    VbiosStrings m_strings;
+    std::optional<std::array<std::uint32_t, 2>> m_isrNumbers;
+    std::map<std::uint8_t, std::vector<std::uint8_t>> m_commandTables;
+    std::map<std::uint8_t, std::vector<std::uint8_t>> m_dataTables;
 };
 
 }  // namespace pravik::sim
