@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "pravik/asicinit/host/nexil_control.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
@@ -175,9 +176,8 @@ try {
     const auto devfn = static_cast<std::uint8_t>((device << 3) | function);
     std::uint32_t index = 0;
     if (!tool.SearchDeviceAt(static_cast<std::uint8_t>(bus), devfn, &index)) {
-        CToolLog::Instance()->Debug << std::dec
-                                    << "PRAVIK_FindDevice(), cannot find a device at : bn = " << bus
-                                    << ", dn = " << device << ", fn = " << function << std::endl;
+        Debug() << "PRAVIK_FindDevice(), cannot find a device at : bn = " << bus
+                << ", dn = " << device << ", fn = " << function << std::endl;
         *handle = 0;
         return PRAVIK_RESULT_FAILED;
     }

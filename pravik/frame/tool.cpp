@@ -6,6 +6,7 @@
 #include "pravik/base/device_access.h"
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/os_factory.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
@@ -400,8 +401,7 @@ bool CTool::SetEndOfBusNo(std::uint32_t busCount)
         g_EndOfBusNo = static_cast<std::uint16_t>(busCount);
         return true;
     }
-    CToolLog::Instance()->Error << std::dec << "CTool::SetEndOfBusNo() - bus_no = " << busCount
-                                << " out of range" << std::endl;
+    Error() << "CTool::SetEndOfBusNo() - bus_no = " << busCount << " out of range" << std::endl;
     return false;
 }
 

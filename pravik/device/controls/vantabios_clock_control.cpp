@@ -8,7 +8,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -195,7 +194,7 @@ bool CVANTABIOSClockControl::GetDefaultClocks(std::uint32_t* engineClock,
                                               std::uint32_t* memoryClock)
 {
     if (m_pDevice->GetVBIOSImage() == nullptr) {
-        CToolLog::Instance()->Warning << std::dec << kNoImage << std::endl;
+        Warning() << kNoImage << std::endl;
         return false;
     }
     const FirmwareInfo info(m_pDevice, "GetDefaultClocks", kDefaultClocksEnd);
@@ -257,7 +256,7 @@ const char* CVANTABIOSClockControl::GetDeviceInfoText()
 const char* CVANTABIOSClockControl::GetClockInfoText()
 {
     if (m_pDevice->GetVBIOSImage() == nullptr) {
-        CToolLog::Instance()->Warning << std::dec << kNoImage << std::endl;
+        Warning() << kNoImage << std::endl;
         return CopyText(m_szClockInfo, "VBIOS ROM not available");
     }
     std::uint32_t defaultEngine = 0;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 
@@ -264,10 +263,9 @@ bool CVANTABIOSVIDVoltageControlV2::SetVoltageSetting(const VoltageObject* objec
         return false;
     }
     if (rail->levels.empty()) {
-        CToolLog::Instance()->Error << std::dec
-                                    << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - the "
-                                       "object lists no VID codes, nothing written"
-                                    << std::endl;
+        Error() << "CVANTABIOSVIDVoltageControlV2::SetVoltageSetting() - the "
+                   "object lists no VID codes, nothing written"
+                << std::endl;
         return false;
     }
     const std::uint32_t vid = vbios_voltage::ChooseVID(rail->levels, target, kOwner);

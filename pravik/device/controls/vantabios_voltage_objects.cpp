@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_command_table.h"
@@ -23,7 +22,7 @@ constexpr std::uint32_t kRegisterBits = 32;
 
 std::ostream& Error(const char* owner)
 {
-    return CToolLog::Instance()->Error << std::dec << owner << "() - ";
+    return ::Error() << owner << "() - ";
 }
 
 std::uint32_t ObjectSize(const std::uint8_t* header, SizeField sizeField)

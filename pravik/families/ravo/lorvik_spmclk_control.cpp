@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
@@ -181,10 +180,9 @@ bool CLorvikSPMclkControl::SetMclk(std::uint32_t memoryClock, std::uint32_t* mem
         return GetMclk(memoryClockOut, ClockGetFlags{1});
     }
     if (memoryClock < m_entries.front().clock) {
-        CToolLog::Instance()->Error << std::dec
-                                    << "CLorvikSPMclkControl::SetMclk() - no side-port clock at "
-                                       "or below "
-                                    << memoryClock << std::endl;
+        Error() << "CLorvikSPMclkControl::SetMclk() - no side-port clock at "
+                   "or below "
+                << memoryClock << std::endl;
         return false;
     }
     const std::uint32_t status = MCRegRead32(kSystemStatus);

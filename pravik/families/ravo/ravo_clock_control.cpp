@@ -105,8 +105,7 @@ bool CRavoClockControl::CurrentStep(std::uint32_t* step, std::uint32_t* level)
     *step = Bits(index, 8, 4);
     *level = Bits(index, 3, 2);
     if (*step >= kSteps) {
-        CToolLog::Instance()->Error << std::dec << "CRavoClockControl - DPM step " << *step
-                                    << " out of range" << std::endl;
+        Error() << "CRavoClockControl - DPM step " << *step << " out of range" << std::endl;
         return false;
     }
     return true;
@@ -173,8 +172,7 @@ bool CRavoClockControl::WaitForBits(std::uint32_t reg, std::uint32_t bits, const
             return true;
         }
     }
-    CToolLog::Instance()->Error << std::dec << caller << " - register " << reg << " did not confirm"
-                                << std::endl;
+    Error() << caller << " - register " << reg << " did not confirm" << std::endl;
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 
@@ -208,9 +209,8 @@ I2CResult CRavoI2CControl::WriteI2CData(std::uint8_t* data, std::uint32_t count,
                                         I2CTransferMode mode)
 {
     if (count < 1 || count > kMaxWriteCount) {
-        CToolLog::Instance()->Warning << std::dec << "CRavoI2CControl::WriteI2CData() - byte count "
-                                      << count << " refused (1 to " << kMaxWriteCount << ")"
-                                      << std::endl;
+        Warning() << "CRavoI2CControl::WriteI2CData() - byte count " << count << " refused (1 to "
+                  << kMaxWriteCount << ")" << std::endl;
         return kI2CResultNak;
     }
     for (const std::uint32_t pointer : kPointers) {
@@ -231,9 +231,8 @@ I2CResult CRavoI2CControl::ReadI2CData(std::uint32_t address, std::uint8_t* buff
                                        std::uint32_t count, I2CTransferMode mode)
 {
     if (count > kMaxReadCount) {
-        CToolLog::Instance()->Warning << std::dec << "CRavoI2CControl::ReadI2CData() - byte count "
-                                      << count << " refused (0 to " << kMaxReadCount << ")"
-                                      << std::endl;
+        Warning() << "CRavoI2CControl::ReadI2CData() - byte count " << count << " refused (0 to "
+                  << kMaxReadCount << ")" << std::endl;
         return kI2CResultNak;
     }
     for (const std::uint32_t pointer : kPointers) {

@@ -192,9 +192,8 @@ bool CDisplayI2CEngines::SelectPads(std::uint32_t line)
     const auto found = std::find_if(std::begin(kLinePads), std::end(kLinePads),
                                     [line](const LinePads& entry) { return entry.line == line; });
     if (found == std::end(kLinePads)) {
-        CToolLog::Instance()->Error << std::dec << m_Layout.className
-                                    << "::SetDDCLine - line = " << line << " has no pins"
-                                    << std::endl;
+        Error() << m_Layout.className << "::SetDDCLine - line = " << line << " has no pins"
+                << std::endl;
         return false;
     }
     m_nLine = line;

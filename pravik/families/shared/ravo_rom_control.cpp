@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -254,9 +254,8 @@ std::uint32_t CRavoRomControl::SPITransfer(std::uint32_t commandLength, const st
 {
     if (commandLength < 1 || commandLength > kMaxCommandBytes || outLength > kEngineDataBytes ||
         inLength > kEngineDataBytes || (outLength != 0 && inLength != 0)) {
-        CToolLog::Instance()->Error << std::dec << "CRavoRomControl::SPITransfer() - transfer of "
-                                    << commandLength << " command, " << outLength << " out and "
-                                    << inLength << " in bytes refused" << std::endl;
+        Error() << "CRavoRomControl::SPITransfer() - transfer of " << commandLength << " command, "
+                << outLength << " out and " << inLength << " in bytes refused" << std::endl;
         return 0;
     }
     CGraphicsDevice& device = *m_pDevice;

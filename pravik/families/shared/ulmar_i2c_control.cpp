@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 
@@ -151,9 +150,8 @@ I2CResult CUlmarI2CControl::WriteI2CData(std::uint8_t* data, std::uint32_t count
     }
     // The address byte is always sent: an empty write has no transaction.
     if (count < 1 || count > kMaxCount) {
-        CToolLog::Instance()->Warning << std::dec
-                                      << "CUlmarI2CControl::WriteI2CData() - byte count " << count
-                                      << " refused (1 to " << kMaxCount << ")" << std::endl;
+        Warning() << "CUlmarI2CControl::WriteI2CData() - byte count " << count << " refused (1 to "
+                  << kMaxCount << ")" << std::endl;
         return kI2CResultNak;
     }
     const I2CResult status = Transmit(data, count, mode);
@@ -171,9 +169,8 @@ I2CResult CUlmarI2CControl::ReadI2CData(std::uint32_t address, std::uint8_t* buf
         return kI2CResultNoLine;
     }
     if (count > kMaxCount) {
-        CToolLog::Instance()->Warning << std::dec << "CUlmarI2CControl::ReadI2CData() - byte count "
-                                      << count << " refused (0 to " << kMaxCount << ")"
-                                      << std::endl;
+        Warning() << "CUlmarI2CControl::ReadI2CData() - byte count " << count << " refused (0 to "
+                  << kMaxCount << ")" << std::endl;
         return kI2CResultNak;
     }
     const I2CResult status = Receive(static_cast<std::uint8_t>(address), buffer, count, mode);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
@@ -125,8 +126,8 @@ std::uint32_t CSorlenThermalControl::GetFanSpeedSetting()
 bool CSorlenThermalControl::SetFanSpeedSetting(std::uint32_t percent)
 {
     if (percent > 100) {
-        CToolLog::Instance()->Error << std::dec << "CSorlenThermalControl::SetFanSpeedSetting() - "
-                                    << percent << " % refused (0 to 100)" << std::endl;
+        Error() << "CSorlenThermalControl::SetFanSpeedSetting() - " << percent
+                << " % refused (0 to 100)" << std::endl;
         return false;
     }
     const std::uint32_t duty = percent == 100 ? kFullDuty : percent * 134 / 100;
@@ -173,10 +174,9 @@ double CSorlenThermalControl::GetThermalSensorReading(std::uint32_t sensor)
         }
         return (value + offset) * 0.5;
     }
-    CToolLog::Instance()->Error << std::dec
-                                << "CSorlenThermalControl::GetThermalSensorReading() - thermal "
-                                   "sensor ID = "
-                                << sensor << " not recognized." << std::endl;
+    Error() << "CSorlenThermalControl::GetThermalSensorReading() - thermal "
+               "sensor ID = "
+            << sensor << " not recognized." << std::endl;
     return 0.0;
 }
 

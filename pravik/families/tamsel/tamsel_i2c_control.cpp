@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
@@ -180,9 +179,8 @@ void CTamselI2CControl::BlacklistOnTimeout(I2CResult status, const char* operati
     if ((status & kI2CResultSoftwareTimeout) == 0) {
         return;
     }
-    CToolLog::Instance()->Warning << std::dec << "I2C SW TIMEOUT occurred on " << operation
-                                  << " operation, on line = " << m_nLine
-                                  << ", removing it from the list" << std::endl;
+    Warning() << "I2C SW TIMEOUT occurred on " << operation << " operation, on line = " << m_nLine
+              << ", removing it from the list" << std::endl;
     m_Blacklist[static_cast<std::int32_t>(m_nLine)] = true;
     m_bLineSelected = false;
 }
@@ -194,9 +192,8 @@ I2CResult CTamselI2CControl::WriteI2CData(std::uint8_t* data, std::uint32_t coun
         return kI2CResultNoLine;
     }
     if (count < 1 || count > kMaxWriteCount) {
-        CToolLog::Instance()->Warning << std::dec
-                                      << "CTamselI2CControl::WriteI2CData() - byte count " << count
-                                      << " refused (1 to " << kMaxWriteCount << ")" << std::endl;
+        Warning() << "CTamselI2CControl::WriteI2CData() - byte count " << count << " refused (1 to "
+                  << kMaxWriteCount << ")" << std::endl;
         return kI2CResultNak;
     }
     const I2CResult status = Transmit(data, count, mode);
@@ -212,9 +209,8 @@ I2CResult CTamselI2CControl::ReadI2CData(std::uint32_t address, std::uint8_t* bu
         return kI2CResultNoLine;
     }
     if (count > kMaxReadCount) {
-        CToolLog::Instance()->Warning << std::dec
-                                      << "CTamselI2CControl::ReadI2CData() - byte count " << count
-                                      << " refused (0 to " << kMaxReadCount << ")" << std::endl;
+        Warning() << "CTamselI2CControl::ReadI2CData() - byte count " << count << " refused (0 to "
+                  << kMaxReadCount << ")" << std::endl;
         return kI2CResultNak;
     }
     const auto addressByte = static_cast<std::uint8_t>(address);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/clock_control.h"
@@ -48,7 +49,7 @@ constexpr IndirectPair kClockGatingPair{kClockGating, 0x23E, 0x23F};
 // The start of an Error line of GetGPUInfo.
 std::ostream& GpuInfoError()
 {
-    return CToolLog::Instance()->Error << std::dec << "CRegCaptureControl::GetGPUInfo - ";
+    return Error() << "CRegCaptureControl::GetGPUInfo - ";
 }
 
 }  // namespace
@@ -214,7 +215,7 @@ std::optional<std::uint32_t> CRegCaptureControl::CurrentDpmLevel()
 
 bool CRegCaptureControl::GetRegistry(const CaptureItemDef& item, std::uint32_t* value)
 {
-    std::ostream& error = CToolLog::Instance()->Error << std::dec;
+    std::ostream& error = Error();
     if (item.id != kRegistryItem) {
         error << "CRegCaptureControl::GetRegistry - item ID indicates not a registry key, id = "
               << item.id << std::endl;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <sstream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/current_control.h"
@@ -132,7 +133,7 @@ bool CROCaptureControl::GetROInstanceInfo(std::uint32_t index, std::int32_t* id,
 bool CROCaptureControl::GetROInstanceData(std::uint32_t index, bool raw, double* value)
 {
     Initialize();
-    std::ostream& error = CToolLog::Instance()->Error << std::dec;
+    std::ostream& error = Error();
     if (index >= m_roInstanceOrder.size()) {
         error << "CROCaptureControl::GetROInstanceData() - index = " << index << " out of range"
               << std::endl;
