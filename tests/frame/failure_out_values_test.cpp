@@ -14,6 +14,7 @@
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scripted_power_controls.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, FailedExport, testing::ValuesIn(kCases),
 // its engine PLL: no way of reading gives the engine clock, and the exports say so.
 TEST(ClocksNoMethodGave, FailTheExports)
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
     InstallTestMachine(nlohmann::json::parse(file));
     char errorText[256] = {};
     ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);

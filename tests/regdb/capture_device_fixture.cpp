@@ -25,6 +25,7 @@
 #include "tests/support/refusing_controls.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 
@@ -359,7 +360,8 @@ private:
         Keep<CScriptedSMCControl>(script.smcControl, m_pSMCControl);
         Keep<CScriptedVoltageControl>(script.voltageControl, m_pVoltageControl, false);
         Keep<CScriptedVoltageControl>(script.vidVoltageControl, m_pVIDVoltageControl, true);
-        m_pCurrentControl.reset(script.currentControl ? new CScriptedCurrentControl(this) : nullptr);
+        m_pCurrentControl.reset(script.currentControl ? new CScriptedCurrentControl(this)
+                                                      : nullptr);
         // The getters that build a control on first use keep what is stored, or nothing.
         m_ControlFirstUse[kClockControl] = true;
         m_ControlFirstUse[kVoltageControl] = true;
@@ -472,7 +474,7 @@ std::string TextOf(const std::string& path)
 
 std::string ExpectedPath(const std::string& name)
 {
-    return std::string(PRAVIK_SOURCE_DIR) + "/tests/regdb/data/" + name;
+    return pravik::test::SourceDir().string() + "/tests/regdb/data/" + name;
 }
 
 std::string ExpectedFile(const std::string& name)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/export_list.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using testing::Not;
 
 using Names = std::set<std::string>;
 
-const std::filesystem::path kFrame = std::filesystem::path(PRAVIK_SOURCE_DIR) / "pravik/frame";
+const std::filesystem::path kFrame = pravik::test::SourceDir() / "pravik/frame";
 // The header of the types and macros every export shares.
 const char* const kTypesHeader = "pravik_types.h";
 
@@ -265,8 +266,8 @@ std::map<std::string, std::vector<std::string>> InterfaceNames()
 {
     std::map<std::string, std::vector<std::string>> names;
     std::string kind;
-    for (const std::string& line : LinesOf(std::filesystem::path(PRAVIK_SOURCE_DIR) /
-                                           "tests/structure/data/exported_interface.txt")) {
+    for (const std::string& line :
+         LinesOf(pravik::test::SourceDir() / "tests/structure/data/exported_interface.txt")) {
         if (line.empty() || line.starts_with("#")) {
             continue;
         }

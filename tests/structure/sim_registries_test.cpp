@@ -8,13 +8,15 @@
 
 #include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
 
 std::string MachineFormat()
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/pravik/platform/sim/MACHINE_FORMAT.md");
+    std::ifstream file(pravik::test::SourceDir().string() +
+                       "/pravik/platform/sim/MACHINE_FORMAT.md");
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -32,10 +34,12 @@ void ExpectDescribedOnce(const Registry& registry, const char* kind)
 {
     const std::string format = MachineFormat();
     ASSERT_FALSE(format.empty());
-    EXPECT_TRUE(registry.Duplicates().empty()) << kind << " " << registry.Duplicates().front() << " registered twice";
+    EXPECT_TRUE(registry.Duplicates().empty())
+        << kind << " " << registry.Duplicates().front() << " registered twice";
     EXPECT_FALSE(registry.Names().empty());
     for (const std::string& name : registry.Names()) {
-        EXPECT_TRUE(Describes(format, name)) << kind << " \"" << name << "\" is not in MACHINE_FORMAT.md";
+        EXPECT_TRUE(Describes(format, name))
+            << kind << " \"" << name << "\" is not in MACHINE_FORMAT.md";
     }
 }
 

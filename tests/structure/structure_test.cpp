@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pravik/asicinit/host.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -326,13 +327,13 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
 
 TEST(Structure, IncludesKeepTheLayersAndTheDoorToTheSystem)
 {
-    EXPECT_THAT(Problems(LibraryAndProgramSources(PRAVIK_SOURCE_DIR)), testing::IsEmpty());
+    EXPECT_THAT(Problems(LibraryAndProgramSources(pravik::test::SourceDir())), testing::IsEmpty());
 }
 
 TEST(Structure, EveryUpwardEdgeByDesignStillExists)
 {
     std::set<std::pair<std::string, std::string>> found;
-    for (const SourceFile& source : LibraryAndProgramSources(PRAVIK_SOURCE_DIR)) {
+    for (const SourceFile& source : LibraryAndProgramSources(pravik::test::SourceDir())) {
         for (const Include& include : source.includes) {
             if (kUpwardEdgesByDesign.count({source.path, include.header}) != 0) {
                 found.insert({source.path, include.header});
@@ -481,9 +482,9 @@ std::vector<std::string> ActiveDeviceProblems(const fs::path& root,
 
 TEST(Structure, OnlyTheExportsAndTheGraphicsDeviceReachTheActiveDevice)
 {
-    EXPECT_THAT(
-        ActiveDeviceProblems(PRAVIK_SOURCE_DIR, LibraryAndProgramSources(PRAVIK_SOURCE_DIR)),
-        testing::IsEmpty());
+    EXPECT_THAT(ActiveDeviceProblems(pravik::test::SourceDir(),
+                                     LibraryAndProgramSources(pravik::test::SourceDir())),
+                testing::IsEmpty());
 }
 
 TEST(Structure, PlantedActiveDeviceUsesAreNamed)

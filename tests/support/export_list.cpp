@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 
@@ -14,7 +15,8 @@ std::string WithoutComments(const std::string& text)
 {
     std::string kept;
     std::size_t from = 0;
-    for (std::size_t open = text.find("/*"); open != std::string::npos; open = text.find("/*", from)) {
+    for (std::size_t open = text.find("/*"); open != std::string::npos;
+         open = text.find("/*", from)) {
         kept.append(text, from, open - from);
         const std::size_t close = text.find("*/", open + 2);
         if (close == std::string::npos) {
@@ -70,7 +72,7 @@ std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
 
 std::filesystem::path ExportMapFile()
 {
-    return std::filesystem::path(PRAVIK_SOURCE_DIR) / "pravik/frame/pravik.map";
+    return pravik::test::SourceDir() / "pravik/frame/pravik.map";
 }
 
 std::vector<std::string> ListedExports()

@@ -7,6 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_locators.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
@@ -26,8 +27,7 @@ sim::WattmodeTableLayout StandardLayout(std::uint8_t formatRevision)
     const std::uint16_t vddc[9] = {800, 850, 875, 900, 1100, 900, 1100, 900, 1100};
     for (std::uint32_t k = 0; k < 9; ++k) {
         layout.clockInfos.push_back({30000 * (k + 1), 15000 * (k + 1) + 50, vddc[k],
-                                     static_cast<std::uint16_t>(800 + 10 * k), 0,
-                                     0x10000 * k + k});
+                                     static_cast<std::uint16_t>(800 + 10 * k), 0, 0x10000 * k + k});
     }
     layout.nonClockInfos = {
         {sim::kWattmodeBatteryClass | sim::kWattmodeBootState, 0, 90, 0x00000005, 0, 0, 0, 0},
@@ -35,7 +35,8 @@ sim::WattmodeTableLayout StandardLayout(std::uint8_t formatRevision)
         {sim::kWattmodeBalancedClass | 0x4000, 10, 100, 0x00000302, 0, 0, 54000, 40000},
     };
     if (formatRevision >= 5) {
-        layout.vddcOnMemoryClock = std::vector<sim::WattmodeClockVoltage>{{15050, 900}, {75050, 1100}};
+        layout.vddcOnMemoryClock =
+            std::vector<sim::WattmodeClockVoltage>{{15050, 900}, {75050, 1100}};
         layout.tdpLimit = 150;
     }
     return layout;
@@ -106,7 +107,7 @@ void WriteTextFile(const std::string& path, const std::string& text)
 
 std::string DataFile(const std::string& name)
 {
-    return std::string(PRAVIK_SOURCE_DIR) + "/tests/device/data/" + name;
+    return pravik::test::SourceDir().string() + "/tests/device/data/" + name;
 }
 
 std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)

@@ -10,6 +10,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
@@ -39,7 +40,7 @@ std::uint8_t ReadDataPort(DeviceHandle handle)
 // device, reached with the seven exports the utility imports.
 TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
     ASSERT_TRUE(file.good());
     InstallTestMachine(nlohmann::json::parse(file));
 
@@ -66,7 +67,7 @@ TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
 // directory (the test's own one).
 TEST(TamselDemoMachine, StartsWithoutErrorsAndKeepsTheFlashInTheCache)
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) + "/machines/demo.json");
+    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
     ASSERT_TRUE(file.good());
     InstallTestMachine(nlohmann::json::parse(file));
     char errorText[256] = {};

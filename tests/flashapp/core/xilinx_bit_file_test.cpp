@@ -7,6 +7,7 @@
 
 #include "flashapp/core/xilinx_bit_file.h"
 #include "tests/support/reader_fixture.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -232,8 +233,8 @@ class RealBitstreams : public testing::TestWithParam<RealBitstream> {};
 TEST_P(RealBitstreams, Parse)
 {
     const RealBitstream& expected = GetParam();
-    const std::filesystem::path packed = std::filesystem::path(PRAVIK_SHARED_DATA_DIR) / "bit"
-                                         / (std::string(expected.file) + ".gz");
+    const std::filesystem::path packed =
+        pravik::test::SharedDataDir() / "bit" / (std::string(expected.file) + ".gz");
     if (!std::filesystem::exists(packed)) {
         GTEST_SKIP() << packed << " is absent";
     }

@@ -5,13 +5,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTest>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "flashapp/flash_progress_dialog.h"
 #include "tests/flashapp/support/dialog_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -139,10 +140,11 @@ TEST_F(FlashActionsTest, VerifyNamesTheFirstBadByte)
     board->flash.FlipBitOnRead(1025, 3, 0x10);
     Click("pushButtonReadFromFlash");
     const std::uint8_t expected = BitstreamOf(file, 700)[267];
-    EXPECT_TRUE(Log().contains(QString("first error at offset = 0x10b, read = 0x%1, expected = 0x%2\n"
-                                       "Verifying content of flash ROM - Bitstream data verification failed.")
-                                   .arg(expected ^ 0x10, 0, 16)
-                                   .arg(expected, 0, 16)))
+    EXPECT_TRUE(Log().contains(
+        QString("first error at offset = 0x10b, read = 0x%1, expected = 0x%2\n"
+                "Verifying content of flash ROM - Bitstream data verification failed.")
+            .arg(expected ^ 0x10, 0, 16)
+            .arg(expected, 0, 16)))
         << Log().toStdString();
     EXPECT_EQ(LastMessage().icon, Icon::Warning);
     EXPECT_EQ(LastMessage().text, "Mismatch found in ROM content or errors occurred.");
@@ -154,7 +156,8 @@ TEST_F(FlashActionsTest, ProgrammingThatDoesNotStickFailsTheReadBack)
     OpenFile("design.bit", BitFileWithBitstream(700, 7));
     Click("pushButtonWriteToFlash");
     EXPECT_TRUE(Log().contains("first error at offset = 0x108,"));
-    EXPECT_TRUE(Log().endsWith("Flahsing .BIT file - Bitstream data compare failed after flashing.\n"));
+    EXPECT_TRUE(
+        Log().endsWith("Flahsing .BIT file - Bitstream data compare failed after flashing.\n"));
     EXPECT_EQ(LastMessage().icon, Icon::Critical);
     EXPECT_EQ(LastMessage().text, "Flash operation failed!");
 }
@@ -206,12 +209,14 @@ TEST_F(FlashActionsTest, WorkerFailureFailsTheAction)
     OpenFile("design.bit", BitFileWithBitstream(700, 7));
     board->bridge.NakStartAfter(60);
     Click("pushButtonWriteToFlash");
-    EXPECT_TRUE(Log().endsWith("Error occurred while writing to flash!!!\n")) << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("Error occurred while writing to flash!!!\n"))
+        << Log().toStdString();
     EXPECT_EQ(LastMessage().text, "Flash operation failed!");
 
     board->bridge.NakStartAfter(20);
     Click("pushButtonReadFromFlash");
-    EXPECT_TRUE(Log().endsWith("Error occurred while reading from flash!!!\n")) << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("Error occurred while reading from flash!!!\n"))
+        << Log().toStdString();
     EXPECT_EQ(LastMessage().text, "Mismatch found in ROM content or errors occurred.");
 }
 
@@ -301,7 +306,8 @@ TEST_F(FlashActionsTest, RejectedBlockChoiceKeepsTheEarlierSelection)
         return false;
     };
     Click("pushButtonReadFromFlash");
-    EXPECT_TRUE(prompts.messages.size() == 1) << "only the load summary: the rejected choice ran nothing";
+    EXPECT_TRUE(prompts.messages.size() == 1)
+        << "only the load summary: the rejected choice ran nothing";
     std::vector<bool> ticked;
     prompts.runDialog = [&ticked](QDialog& dialog) {
         for (auto* box : dialog.findChildren<QCheckBox*>()) {
@@ -322,14 +328,15 @@ TEST_F(FlashActionsTest, CancelDuringTheSecondOfThreeBlocksStopsTheVerification)
     WorkerGate gate;
     gate.Hold(*board, "DataFlash 0x53 address 0x03E000 data 0");
     QString caption;
-    OnceHeld(widget.get(), gate, {[&] {
-                        FlashProgressDialog* dialog = ProgressDialog(widget.get());
-                        ASSERT_NE(dialog, nullptr);
-                        caption = dialog->windowTitle();
-                        ASSERT_NE(dialog->CancelButton(), nullptr);
-                        dialog->CancelButton()->click();
-                    },
-                    [] {}});
+    OnceHeld(widget.get(), gate,
+             {[&] {
+                  FlashProgressDialog* dialog = ProgressDialog(widget.get());
+                  ASSERT_NE(dialog, nullptr);
+                  caption = dialog->windowTitle();
+                  ASSERT_NE(dialog->CancelButton(), nullptr);
+                  dialog->CancelButton()->click();
+              },
+              [] {}});
     Click("pushButtonReadFromFlash");
     EXPECT_EQ(caption, "Read and compare (2/3)");
     EXPECT_TRUE(Log().endsWith("Flash read operation cancelled\n")) << Log().toStdString();
@@ -377,16 +384,16 @@ TEST_F(FlashActionsTest, ProgressDialogStaysWhileTheWorkerRuns)
     bool stayed = false;
     bool locked = false;
     OnceHeld(widget.get(), gate, {[&] {
-                        FlashProgressDialog* dialog = ProgressDialog(widget.get());
-                        ASSERT_NE(dialog, nullptr);
-                        EXPECT_EQ(dialog->CancelButton(), nullptr) << "a write cannot be cancelled";
-                        dialog->close();
-                        dialog->reject();
-                        QTest::keyClick(dialog, Qt::Key_Escape);
-                        stayed = dialog->isVisible();
-                        locked = !Find<QPushButton>("pushButtonWriteToFlash")->isEnabled() &&
-                                 !Find<QPushButton>("pushButtonOpen")->isEnabled();
-                    }});
+                 FlashProgressDialog* dialog = ProgressDialog(widget.get());
+                 ASSERT_NE(dialog, nullptr);
+                 EXPECT_EQ(dialog->CancelButton(), nullptr) << "a write cannot be cancelled";
+                 dialog->close();
+                 dialog->reject();
+                 QTest::keyClick(dialog, Qt::Key_Escape);
+                 stayed = dialog->isVisible();
+                 locked = !Find<QPushButton>("pushButtonWriteToFlash")->isEnabled() &&
+                          !Find<QPushButton>("pushButtonOpen")->isEnabled();
+             }});
     Click("pushButtonWriteToFlash");
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(locked);
@@ -428,7 +435,8 @@ TEST_F(FlashActionsTest, ContinuousDumpWritesTheSameBytes)
 TEST_F(FlashActionsTest, FailedDumpLeavesNoFile)
 {
     pravik::test::WriteBytes("old.raw", Bytes{1, 2, 3});
-    for (const char* slot : {"on_pushButtonFlashToFileUsingPages_clicked", "on_pushButtonFlashToFile_clicked"}) {
+    for (const char* slot :
+         {"on_pushButtonFlashToFileUsingPages_clicked", "on_pushButtonFlashToFile_clicked"}) {
         board->bridge.NakStartAfter(30);
         prompts.saveNames.push_back("failed.raw");
         Invoke(slot);
@@ -450,14 +458,15 @@ TEST_F(FlashActionsTest, DumpToAFileThatCannotBeOpenedIsLogged)
 
 TEST_F(FlashActionsTest, RealBitstreamsThatFitAreWrittenAndTheOthersRefused)
 {
-    const std::filesystem::path data = std::filesystem::path(PRAVIK_SHARED_DATA_DIR) / "bit";
+    const std::filesystem::path data = pravik::test::SharedDataDir() / "bit";
     if (!std::filesystem::exists(data) || !pravik::test::HaveProgram("gunzip")) {
         GTEST_SKIP() << "shared bitstreams or gunzip absent";
     }
-    for (const auto& [file, fits] : {std::pair{"spiOverJtag_xc7s6.bit", true},
-                                     {"spiOverJtag_xc3s500evq100.bit", false}}) {
-        ASSERT_EQ(pravik::test::RunProgram({"gunzip", "-c", (data / (std::string(file) + ".gz")).string()},
-                                           std::filesystem::absolute(file)),
+    for (const auto& [file, fits] :
+         {std::pair{"spiOverJtag_xc7s6.bit", true}, {"spiOverJtag_xc3s500evq100.bit", false}}) {
+        ASSERT_EQ(pravik::test::RunProgram(
+                      {"gunzip", "-c", (data / (std::string(file) + ".gz")).string()},
+                      std::filesystem::absolute(file)),
                   0);
         prompts.openNames.push_back(file);
         Click("pushButtonOpen");

@@ -20,6 +20,7 @@
 #include "tests/support/external_programs.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(FlashAppStartRoadTest, DemoMachineBusyInAnotherProcess)
     const int holder = open((cache / "demo-sync-board.state.lock").c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-    setenv("PRAVIK_MACHINE", PRAVIK_SOURCE_DIR "/machines/demo.json", 1);
+    setenv("PRAVIK_MACHINE", (pravik::test::SourceDir() / "machines/demo.json").c_str(), 1);
     Show();
     const QString reason =
         "Cannot obtain appropriate HWService instance. Check if supported kernel "
@@ -78,11 +79,12 @@ TEST_F(FlashAppStartRoadTest, MachineWithoutAGraphicsDevice)
 // utility under a virtual display and stops, before it builds anything.
 TEST(RunFlashappScript, WithoutADisplaySaysHowToRunUnderAVirtualOne)
 {
-    ASSERT_EQ(pravik::test::RunProgram(
-                  {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "bash",
-                   "-c", "\"$0\" 2>&1", PRAVIK_SOURCE_DIR "/scripts/run-flashapp.sh"},
-                  "said.txt"),
-              2);
+    ASSERT_EQ(
+        pravik::test::RunProgram(
+            {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "bash", "-c",
+             "\"$0\" 2>&1", (pravik::test::SourceDir() / "scripts/run-flashapp.sh").string()},
+            "said.txt"),
+        2);
     const std::string said = pravik::test::ReadFile("said.txt");
     EXPECT_NE(said.find("there is no display"), std::string::npos) << said;
     EXPECT_NE(said.find("xvfb-run -a -s \"-screen 0 1024x768x24\" ./scripts/run-flashapp.sh"),

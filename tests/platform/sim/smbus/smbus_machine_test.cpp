@@ -17,13 +17,14 @@
 #include "pravik/platform/sim/smbus/idtcv166_clock_chip.h"
 #include "pravik/platform/sim/smbus/pm_index_data_ports.h"
 #include "pravik/platform/sim/smbus/smbus_host.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
 
 nlohmann::json Seed()
 {
-    std::ifstream file(std::string(PRAVIK_SOURCE_DIR) +
+    std::ifstream file(pravik::test::SourceDir().string() +
                        "/fuzz/corpus/sim_machine/board_chips.json");
     std::stringstream text;
     text << file.rdbuf();
