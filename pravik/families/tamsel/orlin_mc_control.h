@@ -73,9 +73,9 @@ public:
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
     bool DisplayAcParams(std::uint32_t option) override;
-    bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
     // Commands 6-9 take the offsets in text: 32-bit signed integers, the count (the channel
     // count) first.
+    bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
     bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
     void SetDisplayHold(std::uint32_t enable) override;
 
