@@ -27,7 +27,8 @@ public:
     // saved mode. The firmware's fan control follows when the firmware has a fan table.
     bool SetManualRPMControl(bool manual) override;
     std::uint32_t GetFanSpeedSetting() override;
-    // Percent above 100 counts as 100; the duty never goes below the controller's floor.
+    // On the internal controller a percent above 100 counts as 100 and the duty never goes
+    // below the controller's floor.
     bool SetFanSpeedSetting(std::uint32_t percent) override;
     // Only the internal controller counts edges.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
@@ -48,7 +49,6 @@ public:
 
     std::uint32_t GetXCLK() const { return m_XCLK; }
     bool IsFirmwareFanControlSupported() const { return FirmwareFanControlSupported; }
-    bool IsInternalFanControlInUse() const { return m_bInternalFanControl; }
 
 private:
     // The fan operations go to the board's EMC2103.
