@@ -27,6 +27,10 @@ protected:
     bool ReadReg(std::uint8_t reg, std::uint8_t* value);
     bool WriteReg(std::uint8_t reg, std::uint8_t value);
 
+    // The last known manual state: read from the chip by GetManualRPMControl, written by the
+    // LM6x switch.
+    bool ManualRPMControl = false;
+
 private:
     enum class Sensor { kNone, kLM6x, kEMC2103 };
 
@@ -45,7 +49,6 @@ private:
 
     CI2CControl* m_pI2C;
     Sensor m_Sensor = Sensor::kNone;
-    bool ManualRPMControl = false;
     std::uint32_t m_I2CLine = 0;
     std::uint8_t m_SensorAddress = 0;
 };

@@ -1,5 +1,7 @@
 #include "pravik/board/svid2_voltage_control.h"
 
+#include <algorithm>
+#include <charconv>
 #include <ostream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -41,6 +44,20 @@ constexpr std::uint8_t kMVDDCDac = 0x10;
 constexpr std::uint8_t kMVDDQDac = 0x11;
 constexpr std::size_t kBoardCodeLength = 4;
 
+// The lookup file: lines as a 256-byte line buffer reads them, the code cut at any of
+// kCodeDelimiters, the volts at any of kVoltsDelimiters.
+constexpr std::size_t kLookupLineBuffer = 256;
+constexpr std::string_view kCodeDelimiters = " -:;";
+constexpr std::string_view kVoltsDelimiters = "-:;";
+constexpr std::string_view kBlanks = " \t\n\r\f\v";
+constexpr std::uint64_t kLargestLookupFile = 1u << 20;
+
+std::string_view AfterBlanks(std::string_view text)
+{
+    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+    return text;
+}
+
 double VoltsOfVid(std::uint32_t vid)
 {
     return CSVID2VoltageControl::kHighestVolts - kVoltsPerVid * vid;
@@ -57,6 +74,8 @@ CSVID2VoltageControl::CSVID2VoltageControl(const CSVID2VoltageControl& other)
       m_bDetected(other.m_bDetected),
       m_bSetUp(other.m_bSetUp),
       m_PollLimit(other.m_PollLimit),
+      m_LookupFileName(other.m_LookupFileName),
+      m_bPotentiometerMVDD(other.m_bPotentiometerMVDD),
       m_pDriverVoltageControl(other.m_pDriverVoltageControl)
 {
     VDDCSupported = other.VDDCSupported;
@@ -102,6 +121,7 @@ void CSVID2VoltageControl::SetupRegulators()
     } else {
         m_MVDDC = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
         m_MVDDQ = Detected(std::make_unique<CI2CVoltageControlAD527x>(i2c, kMemoryLine, 0));
+        m_bPotentiometerMVDD = m_MVDDC != nullptr || m_MVDDQ != nullptr;
     }
     MVDDCSupported = MVDDCSupported || m_MVDDC != nullptr;
     MVDDQSupported = MVDDQSupported || m_MVDDQ != nullptr;
@@ -270,22 +290,146 @@ double CSVID2VoltageControl::ReadMemoryRail(const Regulator& regulator)
 
 double CSVID2VoltageControl::GetMVDDC()
 {
-    return ReadMemoryRail(m_MVDDC);
+    double value = 0.0;
+    if (m_MVDDC == nullptr || !m_MVDDC->GetVolt(&value)) {
+        return 0.0;
+    }
+    return m_bPotentiometerMVDD ? VoltsOfWiper(value) : value;
 }
 
 bool CSVID2VoltageControl::SetMVDDC(double volts)
 {
-    return m_MVDDC != nullptr && m_MVDDC->SetVolt(volts);
+    if (m_MVDDC == nullptr) {
+        return false;
+    }
+    if (!m_bPotentiometerMVDD) {
+        return m_MVDDC->SetVolt(volts);
+    }
+    const std::optional<std::uint8_t> code = NearestCode(ReadMVDDLookupTable(), volts);
+    return code && m_MVDDC->SetVolt(*code);
 }
 
+// On potentiometer boards both memory rails follow the MVDDC potentiometer and its table.
 double CSVID2VoltageControl::GetMVDDQ()
 {
-    return ReadMemoryRail(m_MVDDQ);
+    if (!m_bPotentiometerMVDD) {
+        return ReadMemoryRail(m_MVDDQ);
+    }
+    double wiper = 0.0;
+    if (m_MVDDQ == nullptr || m_LookupFileName.empty() || !m_MVDDQ->GetVolt(&wiper)) {
+        return 0.0;
+    }
+    return GetMVDDC();
 }
 
 bool CSVID2VoltageControl::SetMVDDQ(double volts)
 {
-    return m_MVDDQ != nullptr && m_MVDDQ->SetVolt(volts);
+    if (m_MVDDQ == nullptr) {
+        return false;
+    }
+    return m_bPotentiometerMVDD ? SetMVDDC(volts) : m_MVDDQ->SetVolt(volts);
+}
+
+bool CSVID2VoltageControl::LoadMVDDLookupTable(const char* fileName)
+{
+    pravik::platform::InputFile file;
+    std::string reason;
+    if (!file.Open(fileName, kLargestLookupFile, &reason)) {
+        Debug() << "CSVID2VoltageControl::LoadMVDDLookupTable() - " << reason << std::endl;
+        m_LookupFileName.clear();
+        return false;
+    }
+    m_LookupFileName = fileName;
+    return true;
+}
+
+CSVID2VoltageControl::LookupTable CSVID2VoltageControl::ReadMVDDLookupTable() const
+{
+    if (m_LookupFileName.empty()) {
+        return {};
+    }
+    std::string content;
+    std::string reason;
+    if (!pravik::platform::ReadWholeFile(m_LookupFileName, kLargestLookupFile, &content, &reason)) {
+        Debug() << "CSVID2VoltageControl::ReadMVDDLookupTable() - " << reason << std::endl;
+        return {};
+    }
+    LookupTable table;
+    for (std::string_view rest = content; !rest.empty();) {
+        const std::size_t newline = rest.find('\n');
+        const std::size_t end = std::min(
+            newline == std::string_view::npos ? rest.size() : newline + 1, kLookupLineBuffer - 1);
+        if (const std::optional<LookupEntry> entry = ParseLookupLine(rest.substr(0, end))) {
+            table.push_back(*entry);
+        }
+        rest.remove_prefix(end);
+    }
+    return table;
+}
+
+// The code is a decimal number of which the low 8 bits count, the volts a decimal number held
+// in single precision, each after the blanks before it.
+std::optional<CSVID2VoltageControl::LookupEntry> CSVID2VoltageControl::ParseLookupLine(
+    std::string_view line)
+{
+    if (line.size() < 2) {
+        return std::nullopt;
+    }
+    const std::size_t codeStart = line.find_first_not_of(kCodeDelimiters);
+    if (codeStart == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t codeEnd =
+        std::min(line.find_first_of(kCodeDelimiters, codeStart), line.size());
+    const std::string_view codeText = AfterBlanks(line.substr(codeStart, codeEnd - codeStart));
+    unsigned long code = 0;
+    if (std::from_chars(codeText.data(), codeText.data() + codeText.size(), code).ec !=
+        std::errc()) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(std::min(codeEnd + 1, line.size()));
+    const std::size_t voltsStart = rest.find_first_not_of(kVoltsDelimiters);
+    if (voltsStart == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view text = AfterBlanks(
+        rest.substr(voltsStart, rest.find_first_of(kVoltsDelimiters, voltsStart) - voltsStart));
+    float volts = 0.0f;
+    if (std::from_chars(text.data(), text.data() + text.size(), volts).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return LookupEntry{static_cast<std::uint8_t>(code & 0xFF), volts};
+}
+
+std::optional<std::uint8_t> CSVID2VoltageControl::NearestCode(LookupTable table, double volts)
+{
+    std::stable_sort(table.begin(), table.end(),
+                     [](const LookupEntry& a, const LookupEntry& b) { return a.volts < b.volts; });
+    if (table.empty() || !(volts >= table.front().volts)) {
+        return std::nullopt;
+    }
+    const auto upper = std::lower_bound(
+        table.begin(), table.end(), volts,
+        [](const LookupEntry& entry, double request) { return entry.volts < request; });
+    if (upper == table.end()) {
+        return std::nullopt;
+    }
+    if (upper == table.begin()) {
+        return upper->code;
+    }
+    const auto lower = std::prev(upper);
+    return upper->volts - volts < volts - lower->volts ? upper->code : lower->code;
+}
+
+double CSVID2VoltageControl::VoltsOfWiper(double wiper) const
+{
+    const auto code = static_cast<std::uint8_t>(static_cast<std::uint32_t>(wiper) & 0xFF);
+    for (const LookupEntry& entry : ReadMVDDLookupTable()) {
+        if (entry.code == code) {
+            return entry.volts;
+        }
+    }
+    return 0.0;
 }
 
 bool CSVID2VoltageControl::GetVoltageList(std::uint32_t* list, std::uint32_t* count,

@@ -1,17 +1,22 @@
 // The SVI2 voltage control on a simulated Varrow board: the video BIOS objects that make it
 // detect, the VID commands and telemetry through the SMU's indirect registers, the busy bit's
-// bound, the driver-side voltage control it forwards to, and the LTC2635 memory rails.
+// bound, the driver-side voltage control it forwards to, the LTC2635 memory rails, and the
+// potentiometer's memory rails through the MVDD lookup table file, reached by the exports.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "pravik/board/svid2_voltage_control.h"
 #include "pravik/device/controls/wattmode_control.h"
+#include "pravik/frame/pravik_voltage.h"
 #include "pravik/platform/sim/blocks/svi2_registers.h"
+#include "pravik/platform/sim/i2c/ad5274_potentiometer.h"
 #include "pravik/platform/sim/i2c/ltc2635_dac.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "tests/board/board_fixture.h"
@@ -65,7 +70,9 @@ public:
     }
 };
 
-// A Varrow board of the test family whose SMU indirect space is the pair at dwords 0x82/0x83.
+// A Varrow board of the test family whose SMU indirect space is the pair at dwords 0x82/0x83;
+// its hardware voltage control is the SVI2 control when that detects, as the Varrow getter
+// keeps it.
 class CSvi2TestDevice : public CRegisterTestDevice {
 public:
     using CRegisterTestDevice::CRegisterTestDevice;
@@ -82,10 +89,21 @@ public:
     }
     CWattmodeControl* GetWattmodeControl() override { return &m_Wattmode; }
     CVoltageControl* GetWattmodeVoltageControl() override { return &m_DriverVoltage; }
+    CVoltageControl* GetVoltageControl() override
+    {
+        if (m_Svi2Control == nullptr) {
+            m_Svi2Control = std::make_unique<CSVID2VoltageControl>(this);
+            if (!m_Svi2Control->Detect()) {
+                m_Svi2Control.reset();
+            }
+        }
+        return m_Svi2Control.get();
+    }
 
 private:
     CDriverWattmode m_Wattmode{this};
     CDriverVoltage m_DriverVoltage{this};
+    std::unique_ptr<CSVID2VoltageControl> m_Svi2Control;
 };
 
 std::vector<std::uint8_t> Svi2Object(std::uint8_t type, std::uint8_t mode = 7)
@@ -286,13 +304,13 @@ TEST(SVID2VoltageControl, TheLTC2635RowSetsTheMemoryRailsThroughTheDACs)
     EXPECT_EQ(ChipOn<sim::Ltc2635Dac>(8, 0x22).Code(), 2048);
 }
 
-TEST(SVID2VoltageControl, OtherVarrowBoardsKeepNoMemoryRegulator)
+TEST(SVID2VoltageControl, OtherVarrowBoardsWithoutAPotentiometerKeepNoMemoryRegulator)
 {
     Svi2Board board;
-    board.lines[8] = {Chip("register_pointer", 0x5C)};
+    board.lines[8] = {Chip("ltc2635", 0x20)};
     CGraphicsDevice& device = StartSvi2Board(board);
-    const std::size_t mark = TraceMark();
     auto control = DetectedControl(device);
+    const std::size_t mark = TraceMark();
     EXPECT_FALSE(control->MVDDCSupported);
     EXPECT_FALSE(control->MVDDQSupported);
     EXPECT_EQ(control->GetMVDDC(), 0.0);
@@ -314,6 +332,127 @@ TEST(SVID2VoltageControl, ACopySharesTheMemoryRegulators)
     EXPECT_TRUE(copy->HasVoltageDeviceType12());
     ASSERT_TRUE(copy->SetMVDDC(0.5));
     EXPECT_EQ(ChipOn<sim::Ltc2635Dac>(8, 0x20).Code(), 819);
+}
+
+constexpr std::uint32_t kMVDDC = 2;
+constexpr std::uint32_t kMVDDQ = 3;
+constexpr std::uint32_t kHardware = 1;
+constexpr const char* kTableFile = "mvdd_lookup.txt";
+
+void WriteTable(const std::string& text)
+{
+    std::ofstream(kTableFile, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A board whose memory rails hang on an AD5274 at wiper 5, with a lookup table of codes 10,
+// 20 and 30 for 1.00, 1.25 and 1.50 V, loaded through the export.
+DeviceHandle StartPotentiometerBoard(const std::string& table = "10 1.00\n20:1.25;\n30-1.50\n")
+{
+    Svi2Board board;
+    board.lines[8] = {Chip("ad5274", 0x5C, {{"wiper", 5}})};
+    StartSvi2Board(board);
+    WriteTable(table);
+    const DeviceHandle handle = HandleAt();
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, kTableFile), PRAVIK_RESULT_OK);
+    return handle;
+}
+
+sim::Ad5274Potentiometer& Potentiometer()
+{
+    return ChipOn<sim::Ad5274Potentiometer>(8, 0x5C);
+}
+
+// The wiper code a set of the rail to the volts leaves; none when the set fails.
+std::optional<int> CodeSentFor(DeviceHandle handle, std::uint32_t rail, double volts)
+{
+    Potentiometer().SetWiper(5);
+    std::uint32_t used = 0;
+    if (PRAVIK_VCTF_SetVoltage(handle, volts, rail, kHardware, &used) != PRAVIK_RESULT_OK) {
+        EXPECT_EQ(Potentiometer().Wiper(), 5) << "a refused set sends nothing";
+        return std::nullopt;
+    }
+    return Potentiometer().Wiper();
+}
+
+std::optional<double> ReadRail(DeviceHandle handle, std::uint32_t rail)
+{
+    double volts = 0.0;
+    std::uint32_t used = 0;
+    if (PRAVIK_VCTF_GetVoltage(handle, &volts, rail, kHardware, &used) != PRAVIK_RESULT_OK) {
+        return std::nullopt;
+    }
+    return volts;
+}
+
+struct TableSetCase {
+    double volts;
+    std::optional<int> code;
+};
+
+// The nearest entry within the table's range; on a tie the lower one.
+TEST(SVID2MemoryTable, ASetSendsTheCodeOfTheNearestEntry)
+{
+    const DeviceHandle handle = StartPotentiometerBoard();
+    const TableSetCase cases[] = {
+        {1.1, 10}, {1.2, 20},  {1.125, 10},          {1.5, 30},
+        {1.0, 10}, {1.45, 30}, {0.99, std::nullopt}, {1.51, std::nullopt}};
+    for (const TableSetCase& test : cases) {
+        EXPECT_EQ(CodeSentFor(handle, kMVDDC, test.volts), test.code) << test.volts;
+    }
+    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), 20) << "MVDDQ follows the MVDDC table";
+}
+
+TEST(SVID2MemoryTable, AReadGivesTheVoltsOfTheWipersCode)
+{
+    const DeviceHandle handle = StartPotentiometerBoard("20 1.25\n20 1.30\n");
+    Potentiometer().SetWiper(20);
+    EXPECT_EQ(ReadRail(handle, kMVDDC), 1.25) << "the first line with the code";
+    EXPECT_EQ(ReadRail(handle, kMVDDQ), 1.25);
+    Potentiometer().SetWiper(25);
+    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt) << "no line has code 25";
+}
+
+// Codes keep their low eight bits; the volts are held in single precision.
+TEST(SVID2MemoryTable, LinesWithoutBothNumbersAddNothing)
+{
+    const std::string longLine = std::string(254, ' ') + "7 1.3\n";
+    const DeviceHandle handle = StartPotentiometerBoard("10 1.0\n\n40\n1\n" + longLine +
+                                                        "x 1.1\n41 volts\n300 1.75\n30 1.5\n");
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.3), 30)
+        << "the long line goes on as the next and neither part has both numbers";
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.1), 10);
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.75), 44);
+    Potentiometer().SetWiper(44);
+    EXPECT_EQ(ReadRail(handle, kMVDDC), static_cast<double>(1.75f));
+    Potentiometer().SetWiper(40);
+    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
+}
+
+TEST(SVID2MemoryTable, TheFileIsReadAgainAtEachUseAndAFailedLoadForgetsIt)
+{
+    const DeviceHandle handle = StartPotentiometerBoard();
+    WriteTable("11 1.0\n21 1.2\n");
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), 21);
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "missing.txt"), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), std::nullopt);
+    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), std::nullopt);
+    Potentiometer().SetWiper(21);
+    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
+    EXPECT_EQ(ReadRail(handle, kMVDDQ), std::nullopt);
+}
+
+TEST(SVID2MemoryTable, WithoutATableThePotentiometerRailsRefuse)
+{
+    Svi2Board board;
+    board.lines[8] = {Chip("ad5274", 0x5C, {{"wiper", 20}})};
+    StartSvi2Board(board);
+    const DeviceHandle handle = HandleAt();
+    std::uint32_t served = 0;
+    ASSERT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, kMVDDC, kHardware, &served), PRAVIK_RESULT_OK);
+    EXPECT_EQ(served, 3u) << "the potentiometer serves the rail";
+    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
+    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), std::nullopt);
+    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), std::nullopt);
 }
 
 }  // namespace

@@ -16,10 +16,13 @@ CI2CVoltageControlAD527x::CI2CVoltageControlAD527x(CI2CControl* i2c, std::uint32
 {
 }
 
+// The potentiometer answers when it takes the read-wiper command and gives the wiper word.
 bool CI2CVoltageControlAD527x::Detect()
 {
-    m_bDetected = false;
-    return false;
+    SelectLine();
+    std::array<std::uint8_t, 2> bytes{};
+    m_bDetected = WriteFrame(kReadWiper, 0x00) && ReadWiperWord(&bytes);
+    return m_bDetected;
 }
 
 bool CI2CVoltageControlAD527x::WriteFrame(std::uint8_t high, std::uint8_t low)
@@ -29,6 +32,12 @@ bool CI2CVoltageControlAD527x::WriteFrame(std::uint8_t high, std::uint8_t low)
     return m_pI2CControl->SetData(static_cast<std::uint32_t>(frame.size()), frame.data(),
                                   kI2CWholeTransaction, &status) &&
            status == 0;
+}
+
+bool CI2CVoltageControlAD527x::ReadWiperWord(std::array<std::uint8_t, 2>* bytes)
+{
+    I2CResult status = 0;
+    return ReadRegister(kReadWiper, bytes->data(), &status, 2) && status == 0;
 }
 
 bool CI2CVoltageControlAD527x::SetVolt(double wiper)
@@ -58,8 +67,7 @@ bool CI2CVoltageControlAD527x::GetVolt(double* wiper)
         return false;
     }
     std::array<std::uint8_t, 2> bytes{};
-    I2CResult status = 0;
-    if (!ReadRegister(kReadWiper, bytes.data(), &status, 2) || status != 0) {
+    if (!ReadWiperWord(&bytes)) {
         Error() << "CI2CVoltageControlAD527xM::GetVolt() - Failed to enable VErr." << std::endl;
         return false;
     }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pravik/board/regulators/i2c_voltage_control.h"
 
 // An AD527x digital potentiometer at the fixed address 0x2E (bus 0x5C), in wiper codes, not
-// volts. Its Detect never finds it, so a board keeps none.
+// volts. Detect finds it by a read of its wiper.
 class CI2CVoltageControlAD527x : public CI2CVoltageControl {
 public:
     CI2CVoltageControlAD527x(CI2CControl* i2c, std::uint32_t line, std::uint8_t ignoredAddress);
@@ -18,4 +19,6 @@ public:
 
 private:
     bool WriteFrame(std::uint8_t high, std::uint8_t low);
+    // The two bytes that follow the read-wiper command.
+    bool ReadWiperWord(std::array<std::uint8_t, 2>* bytes);
 };

@@ -12,3 +12,8 @@ double CThermalControl::GetThermalBAPMParameter(std::uint32_t /*entity*/,
 {
     throw std::runtime_error("GetThermalSensorReading() not implemented");
 }
+
+double CThermalControl::ConvertSMUReg(std::uint32_t /*value*/, std::uint32_t /*kind*/)
+{
+    throw std::runtime_error("ConvertSMUReg() not implemented");
+}

@@ -9,12 +9,16 @@
 // settings percent. The families set the capability flags while they detect their sensors.
 class CThermalControl : public CDeviceControl {
 public:
+    static constexpr std::uint32_t kTSSFuseUnknown = 2;
+
     using CDeviceControl::CDeviceControl;
 
+    // Brings the control's cached readings up to date; the base keeps none.
+    virtual void RefreshThermal() {}
     virtual bool HasThermalDeviceType4() { return m_bHasThermalDeviceType4; }  // an LM64
     virtual bool HasThermalDeviceType6() { return m_bHasThermalDeviceType6; }  // an EMC2103
     virtual bool HasThermalDeviceType5() { return m_bHasThermalDeviceType5; }  // an LM63 or LM64
-    virtual bool HasThermalDeviceType7() { return m_bHasThermalDeviceType7; }
+    virtual bool HasThermalDeviceType7() { return m_bHasThermalDeviceType7; }  // on-die sensors
     // Degrees Celsius of the board's remote sensor.
     virtual double GetRemoteTemperature() = 0;
     virtual bool HasThermalSensor() { return m_bThermalSensor; }
@@ -26,6 +30,7 @@ public:
     virtual std::uint32_t GetFanSpeedSetting() = 0;
     virtual bool SetFanSpeedSetting(std::uint32_t percent) = 0;
     virtual bool IsFanControlSupported() { return m_bFanControlSupported; }
+    // The fan follows the on-die sensors.
     virtual bool HasThermalDeviceType2() { return m_bHasThermalDeviceType2; }
     virtual bool GetFanEdgePerRevolution(std::uint32_t* /*edges*/) { return false; }
     virtual bool SetFanEdgePerRevolution(std::uint32_t /*edges*/) { return false; }
@@ -45,6 +50,11 @@ public:
     virtual double GetThermalBAPMParameter(std::uint32_t entity, std::uint32_t parameter);
     virtual bool IsThermalBAPMParameterSupported(std::uint32_t /*parameter*/) { return false; }
     virtual bool IsThermalBAPMEntitySupported(std::uint32_t /*entity*/) { return false; }
+    // A raw word of the SMU in the unit of the conversion kind; the base throws
+    // std::runtime_error.
+    virtual double ConvertSMUReg(std::uint32_t value, std::uint32_t kind);
+    // The on-die sensors' fuse: 0 set, 1 not set, 2 unknown (the base knows nothing of it).
+    virtual std::uint32_t GetTSSFuseStatus() { return kTSSFuseUnknown; }
     virtual bool QueryThermalControlCapability() { return false; }
     virtual bool QueryThermalCapabilityKind3() { return false; }
     // The information item's name and its value as texts; false for an item the control lacks.

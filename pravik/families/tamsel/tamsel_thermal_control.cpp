@@ -39,6 +39,7 @@ constexpr std::uint32_t kTachometerEdges = 482;
 constexpr std::uint32_t kEdgesMask = 0x7;
 constexpr std::uint32_t kMaximumEdges = 8;
 constexpr std::uint32_t kTachometerPeriod = 483;
+constexpr std::uint32_t kFanControllerSelect = 1513;
 constexpr double kRPMScale = 6e10;
 constexpr std::uint32_t kTachometerClockScale = 100000;
 constexpr double kDegreesPerCount = 0.5;
@@ -60,14 +61,23 @@ int TenBitSigned(std::uint32_t raw)
 }  // namespace
 
 CTamselThermalControl::CTamselThermalControl(CGraphicsDevice* device)
-    : CThermalControl(device), m_XCLK(device->GetReferenceClock())
+    : CI2CThermalControl(device), m_XCLK(device->GetReferenceClock())
 {
+    m_bHasThermalDeviceType7 = true;
     if ((device->MMRegRead32(kClockSelect) & kXCLKDividedBy4) != 0) {
         m_XCLK /= 4;
     }
     m_bThermalControlSupported = true;
-    const std::uint32_t mode = (device->MMRegRead32(kFanControl) >> kFanModeShift) & kFanModeMask;
-    m_bFanControlSupported = mode != 0 && device->MMRegRead32(kTachometerPeriod) != 0;
+    m_bInternalFanControl =
+        !m_bFanControlSupported || (device->MMRegRead32(kFanControllerSelect) & 1u) != 0;
+    if (m_bInternalFanControl) {
+        m_bHasThermalDeviceType6 = false;
+        ManualRPMControl = false;
+        const std::uint32_t mode =
+            (device->MMRegRead32(kFanControl) >> kFanModeShift) & kFanModeMask;
+        m_bFanControlSupported = mode != 0 && device->MMRegRead32(kTachometerPeriod) != 0;
+        m_bHasThermalDeviceType2 = m_bFanControlSupported;
+    }
     if (CSMCControl* smc = device->GetSMCControl()) {
         FirmwareFanControlSupported = smc->DumpFanTable();
     }
@@ -77,9 +87,17 @@ CTamselThermalControl::CTamselThermalControl(CGraphicsDevice* device)
         {29, {0, 0}}, {30, {-50, -50}}, {31, {-50, 50}}, {32, {50, 50}}, {33, {50, -50}}};
 }
 
+bool CTamselThermalControl::UsesExternalFan() const
+{
+    return m_bHasThermalDeviceType6 && !m_bInternalFanControl;
+}
+
 // A stopped fan (no period) or a clock too fast for the tachometer's scale reads 0.
 std::uint32_t CTamselThermalControl::GetRPMs()
 {
+    if (UsesExternalFan()) {
+        return CI2CThermalControl::GetRPMs();
+    }
     if (!m_bFanControlSupported) {
         return 0;
     }
@@ -93,7 +111,7 @@ std::uint32_t CTamselThermalControl::GetRPMs()
 
 bool CTamselThermalControl::GetManualRPMControl()
 {
-    return m_bManualRPMControl;
+    return UsesExternalFan() ? CI2CThermalControl::GetManualRPMControl() : ManualRPMControl;
 }
 
 void CTamselThermalControl::SwitchFirmwareFanControl(bool on)
@@ -115,7 +133,12 @@ void CTamselThermalControl::SwitchFirmwareFanControl(bool on)
 bool CTamselThermalControl::SetManualRPMControl(bool manual)
 {
     Debug() << "CTamselThermalControl()::SetManualRPMControl = " << manual << std::endl;
-    if (manual == m_bManualRPMControl) {
+    if (manual == ManualRPMControl) {
+        return true;
+    }
+    if (UsesExternalFan()) {
+        CI2CThermalControl::SetManualRPMControl(manual);
+        ManualRPMControl = manual;
         return true;
     }
     std::uint32_t control = m_pDevice->MMRegRead32(kFanControl);
@@ -127,7 +150,7 @@ bool CTamselThermalControl::SetManualRPMControl(bool manual)
     } else {
         control = (control & ~modeBits) | (m_SavedFanMode << kFanModeShift);
     }
-    m_bManualRPMControl = manual;
+    ManualRPMControl = manual;
     m_pDevice->MMRegWrite32(kFanControl, control);
     return true;
 }
@@ -135,6 +158,9 @@ bool CTamselThermalControl::SetManualRPMControl(bool manual)
 // The duty in percent of the full scale, rounded up; a full scale of 0 with another duty reads 0.
 std::uint32_t CTamselThermalControl::GetFanSpeedSetting()
 {
+    if (UsesExternalFan()) {
+        return CI2CThermalControl::GetFanSpeedSetting();
+    }
     const std::uint32_t duty = m_pDevice->MMRegRead32(kFanDuty) & kByte;
     const std::uint32_t full = m_pDevice->MMRegRead32(kFanScale) & kByte;
     if (duty == full) {
@@ -148,6 +174,9 @@ std::uint32_t CTamselThermalControl::GetFanSpeedSetting()
 
 bool CTamselThermalControl::SetFanSpeedSetting(std::uint32_t percent)
 {
+    if (UsesExternalFan()) {
+        return CI2CThermalControl::SetFanSpeedSetting(percent);
+    }
     percent = std::min(percent, kFullSpeed);
     const std::uint32_t dutyRegister = m_pDevice->MMRegRead32(kFanDuty);
     const std::uint32_t scale = m_pDevice->MMRegRead32(kFanScale);
@@ -162,13 +191,17 @@ bool CTamselThermalControl::SetFanSpeedSetting(std::uint32_t percent)
 
 bool CTamselThermalControl::GetFanEdgePerRevolution(std::uint32_t* edges)
 {
+    if (UsesExternalFan()) {
+        *edges = 0;
+        return false;
+    }
     *edges = (m_pDevice->MMRegRead32(kTachometerEdges) & kEdgesMask) + 1;
     return true;
 }
 
 bool CTamselThermalControl::SetFanEdgePerRevolution(std::uint32_t edges)
 {
-    if (edges == 0 || edges > kMaximumEdges) {
+    if (UsesExternalFan() || edges == 0 || edges > kMaximumEdges) {
         return false;
     }
     const std::uint32_t value = m_pDevice->MMRegRead32(kTachometerEdges);
@@ -271,11 +304,12 @@ double CTamselThermalControl::GetThermalSensorReading(std::uint32_t sensor)
     if (sensor >= kFirstSensor && sensor < kFirstSensor + std::size(kSensorRegisters)) {
         return SensorReading(kSensorRegisters[sensor - kFirstSensor]);
     }
-    if (sensor != kRemoteSensor) {
-        CToolLog::Instance()->Error
-            << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
-            << sensor << " not recognized." << std::endl;
+    if (sensor == kRemoteSensor) {
+        return HasThermalSensor() ? GetRemoteTemperature() : 0.0;
     }
+    CToolLog::Instance()->Error
+        << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
+        << sensor << " not recognized." << std::endl;
     return 0.0;
 }
 

@@ -4,15 +4,17 @@
 #include <map>
 #include <utility>
 
-#include "pravik/device/controls/thermal_control.h"
+#include "pravik/board/i2c_thermal_control.h"
 
-// The thermal and fan control of Tamsel-family GPUs, over the GPU's own thermal block: the
-// on-die thermal sensors (29 their combined reading, 30 to 34 the single sensors, in 0.5 degree
-// counts; 30 to 34 trimmed by the offset in 459), the minimum/maximum capture (463/465), and the
-// internal fan controller (duty 475 of the full scale in 476, mode 477, tachometer edges 482 and
-// period 483 in XCLK cycles), whose manual mode switches the SMC firmware's fan control off and
-// back on. The board's external sensor chip (sensor 37) is not read by this control.
-class CTamselThermalControl : public CThermalControl {
+// The thermal and fan control of Tamsel-family GPUs: the board's I2C sensor chip (sensor 37,
+// its remote diode) and the GPU's own thermal block: the on-die thermal sensors (29 their
+// combined reading, 30 to 34 the single sensors, in 0.5 degree counts; 30 to 34 trimmed by the
+// offset in 459), the minimum/maximum capture (463/465), and the internal fan controller (duty
+// 475 of the full scale in 476, mode 477, tachometer edges 482 and period 483 in XCLK cycles),
+// whose manual mode switches the SMC firmware's fan control off and back on. The internal
+// controller is in use on a board without an external fan controller or where bit 0 of 1513
+// selects it; otherwise an EMC2103 on the board drives the fan.
+class CTamselThermalControl : public CI2CThermalControl {
 public:
     static constexpr std::uint32_t kCombinedSensor = 29;
     static constexpr std::uint32_t kRemoteSensor = 37;
@@ -25,12 +27,14 @@ public:
     // saved mode. The firmware's fan control follows when the firmware has a fan table.
     bool SetManualRPMControl(bool manual) override;
     std::uint32_t GetFanSpeedSetting() override;
-    // Percent above 100 counts as 100; the duty never goes below the controller's floor.
+    // On the internal controller a percent above 100 counts as 100 and the duty never goes
+    // below the controller's floor.
     bool SetFanSpeedSetting(std::uint32_t percent) override;
+    // Only the internal controller counts edges.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
     // 1 to 8 edges per revolution.
     bool SetFanEdgePerRevolution(std::uint32_t edges) override;
-    bool IsTempMinMaxSupported() override { return true; }
+    bool IsTempMinMaxSupported() override { return m_bInternalFanControl; }
     // Restarts the capture.
     void TempMinMaxControl() override;
     double GetTempMin() override;
@@ -38,8 +42,6 @@ public:
     std::uint32_t GetThermalSensorCount() override;
     bool QueryThermalSensor(std::uint32_t sensor) override;
     double GetThermalSensorReading(std::uint32_t sensor) override;
-    // This control finds no external sensor, so there is no remote temperature.
-    double GetRemoteTemperature() override { return 0.0; }
     bool QueryChipDimension() override { return true; }
     // The die spans -100 to 100 percent of its half-size on both axes.
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
@@ -49,6 +51,8 @@ public:
     bool IsFirmwareFanControlSupported() const { return FirmwareFanControlSupported; }
 
 private:
+    // The fan operations go to the board's EMC2103.
+    bool UsesExternalFan() const;
     double CombinedReading();
     double SensorReading(std::uint32_t reg);
     void SwitchFirmwareFanControl(bool on);
@@ -56,7 +60,7 @@ private:
     std::uint32_t m_SavedFanMode = 0;
     // The core clock the tachometer counts, 10 kHz units.
     std::uint32_t m_XCLK;
+    bool m_bInternalFanControl = false;
     bool FirmwareFanControlSupported = false;
-    bool m_bManualRPMControl = false;
     std::map<std::uint32_t, std::pair<double, double>> m_SensorLocations;
 };

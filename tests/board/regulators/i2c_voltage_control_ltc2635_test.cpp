@@ -1,5 +1,6 @@
 // The memory-voltage DAC and potentiometer drivers: the LTC2635's frames over a simulated DAC,
-// its detection by the read's status and its refusals; the AD527x that is never detected.
+// its detection by the read's status and its refusals; the AD527x over a simulated AD5274,
+// found by a read of its wiper.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "pravik/board/regulators/i2c_voltage_control_ad527x.h"
 #include "pravik/board/regulators/i2c_voltage_control_ltc2635.h"
+#include "pravik/platform/sim/i2c/ad5274_potentiometer.h"
 #include "pravik/platform/sim/i2c/ltc2635_dac.h"
 #include "tests/board/board_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -84,12 +86,29 @@ TEST(Ltc2635Driver, AnAbsentDACIsNotDetectedAndItsReadFails)
                     "(Error) CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr."));
 }
 
-TEST(Ad527xDriver, IsNeverDetectedAndSetsNothing)
+TEST(Ad527xDriver, IsFoundByAReadOfItsWiperAndMovesIt)
 {
-    CGraphicsDevice& device = StartWith({Chip("register_pointer", 0x5C)});
+    CGraphicsDevice& device = StartWith({Chip("ad5274", 0x5C, {{"wiper", 8}})});
     CI2CVoltageControlAD527x pot(device.GetI2CControl(), 8, 0x2F);
-    const std::size_t mark = TraceMark();
+    std::size_t mark = TraceMark();
+    ASSERT_TRUE(pot.Detect());
+    EXPECT_THAT(I2CSince(mark),
+                ElementsAre("line=8 S 5C+ 08+ 00+ P", "line=8 S 5C+ 08+ Sr 5D+ r:00 r:20 P"));
+    mark = TraceMark();
+    ASSERT_TRUE(pot.SetVolt(200.7));
+    EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S 5C+ 1C+ 06+ P", "line=8 S 5C+ 07+ 20+ P"));
+    EXPECT_EQ(ChipOn<sim::Ad5274Potentiometer>(8, 0x5C).Wiper(), 200);
+    double wiper = 0.0;
+    ASSERT_TRUE(pot.GetVolt(&wiper));
+    EXPECT_EQ(wiper, 200.0);
+}
+
+TEST(Ad527xDriver, WithoutAnAnswerItIsNotFoundAndSetsNothing)
+{
+    CGraphicsDevice& device = StartWith({Chip("ltc2635", 0x20)});
+    CI2CVoltageControlAD527x pot(device.GetI2CControl(), 8, 0x2F);
     EXPECT_FALSE(pot.Detect());
+    const std::size_t mark = TraceMark();
     EXPECT_FALSE(pot.SetVolt(200.7));
     EXPECT_THAT(I2CSince(mark), IsEmpty());
 }

@@ -403,9 +403,10 @@ TEST(TamselI2C, DestructionRestoresThePinSelectionAndLogsTheByteCounts)
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(kPinSelect), 0x1234u);
     // The test's 4 and 3 bytes after the start-up's probes of the regulators and current
-    // monitors (4 bytes read, 38 written).
-    EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 8").size(), 1u);
-    EXPECT_EQ(LogLines("(1,0) Total No of I2C writes (bytes) = 41").size(), 1u);
+    // monitors (4 bytes read, 38 written) and of the thermal sensors (four addresses on each of
+    // the four lines: 16 read, 32 written).
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C reads (bytes) = 24").size(), 1u);
+    EXPECT_EQ(LogLines("(1,0) Total No of I2C writes (bytes) = 73").size(), 1u);
 }
 
 struct OEMTableCase {

@@ -1,15 +1,20 @@
 // The Tamsel thermal control on a simulated Tamsel GPU's thermal block: the on-die sensors and
 // their capture, the fan's tachometer and duty, and manual fan mode with the SMC firmware's fan
-// control.
+// control; and the board's EMC2103, its remote diode (sensor 37) and the fan it drives unless
+// the internal controller is selected.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
+#include "pravik/frame/pravik_thermal.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/i2c/emc2103_thermal_sensor.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/vbios_control_fixture.h"
 
 namespace pravik::test {
 namespace {
@@ -236,6 +241,160 @@ TEST(TamselThermal, SensorPositionsOnTheDie)
     EXPECT_FALSE(Thermal().GetSensorLocation(34, &x, &y)) << "sensor 34 has no position";
     EXPECT_DOUBLE_EQ(x, 0);
     EXPECT_DOUBLE_EQ(y, 0);
+}
+
+// Export sensor 45 is the control's sensor 37.
+constexpr std::uint32_t kBoardSensor = 45;
+constexpr std::uint8_t kEmcAddress = 0x5C;
+constexpr std::uint32_t kEmcLine = 8;
+
+// An Orlin board with an EMC2103 at 52.625 degrees turning its fan at 2000 RPM on line 8, and
+// the internal controller in mode 2 with its own fan at 1000 RPM.
+TamselBoard EmcBoard(bool selectInternal)
+{
+    TamselBoard board;
+    board.registers = {{"477", 2 << 11}, {"1513", selectInternal ? 1 : 0}};
+    board.block = {{"fan_rpm", 1000}};
+    board.i2c = {{"8",
+                  {{"chips",
+                    {{{"chip", "emc2103_thermal"},
+                      {"address", "0x5C"},
+                      {"temperature", 52.625},
+                      {"fan_rpm", 2000}}}}}}};
+    return board;
+}
+
+sim::Emc2103ThermalSensor& Emc()
+{
+    auto* chip =
+        TamselBoard::Registers().I2C().ChipAt<sim::Emc2103ThermalSensor>(kEmcLine, kEmcAddress);
+    if (chip == nullptr) {
+        throw std::logic_error("no EMC2103 on the board");
+    }
+    return *chip;
+}
+
+// The answers of the detection export for device types 2 (the fan follows the on-die
+// sensors), 6 (an EMC2103) and 7 (on-die sensors).
+std::vector<ExportResult> DeviceTypes(DeviceHandle handle)
+{
+    return {PRAVIK_VCTF_DetectThermalControlDevice(handle, 2),
+            PRAVIK_VCTF_DetectThermalControlDevice(handle, 6),
+            PRAVIK_VCTF_DetectThermalControlDevice(handle, 7)};
+}
+
+TEST(TamselBoardSensor, TheEMC2103DrivesTheFanWhenTheInternalControllerIsNotSelected)
+{
+    const DeviceHandle handle = EmcBoard(false).Start();
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(DeviceTypes(handle), (std::vector<ExportResult>{PRAVIK_RESULT_FAILED,
+                                                              PRAVIK_RESULT_OK, PRAVIK_RESULT_OK}));
+    std::uint32_t rpm = 0;
+    ASSERT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_OK);
+    EXPECT_EQ(rpm, 2000u);
+
+    const std::size_t mark = TraceMark();
+    ASSERT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, 50), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Emc().Register(sim::Emc2103ThermalSensor::kFanSetting), 127);
+    std::uint8_t percent = 0;
+    ASSERT_EQ(PRAVIK_VCTF_GetFanSpeed(handle, &percent), PRAVIK_RESULT_OK);
+    EXPECT_EQ(percent, 49);
+
+    // Automatic fan: the chip's curve back on, the GPU's fan mode and the firmware untouched.
+    std::uint32_t manual = 7;
+    ASSERT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
+    EXPECT_EQ(manual, 0u) << "the chip starts with its curve off";
+    ASSERT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Emc().Register(sim::Emc2103ThermalSensor::kLutConfiguration) & 0x20, 0x20);
+    EXPECT_EQ(Emc().Register(sim::Emc2103ThermalSensor::kFanConfiguration1) & 0x80, 0x80);
+    ASSERT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
+    EXPECT_EQ(manual, 1u);
+
+    std::uint32_t edges = 9;
+    EXPECT_EQ(PRAVIK_VCTF_GetFanEdgePerRevolution(handle, &edges), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(edges, 9u);
+    EXPECT_EQ(PRAVIK_VCTF_SetFanEdgePerRevolution(handle, 2), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_VCTF_TempMinMaxControl(handle, 1), PRAVIK_RESULT_FAILED)
+        << "the capture goes with the internal controller";
+    for (const std::uint32_t reg : {475u, 477u, 482u, 463u}) {
+        EXPECT_TRUE(RegisterWrites(reg, mark).empty()) << reg;
+    }
+    EXPECT_TRUE(TamselBoard::Registers().Smc().Log().empty());
+}
+
+TEST(TamselBoardSensor, Bit0Of1513SelectsTheInternalControllerOverTheEMC2103)
+{
+    const DeviceHandle handle = EmcBoard(true).Start();
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(DeviceTypes(handle), (std::vector<ExportResult>{
+                                       PRAVIK_RESULT_OK, PRAVIK_RESULT_FAILED, PRAVIK_RESULT_OK}));
+    std::uint32_t rpm = 0;
+    ASSERT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_OK);
+    EXPECT_EQ(rpm, 1000u);
+    const std::uint8_t chipSetting = Emc().Register(sim::Emc2103ThermalSensor::kFanSetting);
+    const std::size_t mark = TraceMark();
+    ASSERT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, 100), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(475, mark).size(), 1u);
+    EXPECT_EQ(Emc().Register(sim::Emc2103ThermalSensor::kFanSetting), chipSetting);
+    std::uint32_t edges = 0;
+    EXPECT_EQ(PRAVIK_VCTF_GetFanEdgePerRevolution(handle, &edges), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_VCTF_TempMinMaxControl(handle, 1), PRAVIK_RESULT_OK);
+
+    double celsius = 0.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kBoardSensor, &celsius), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(celsius, 52.625) << "the diode is read either way";
+}
+
+// The remote reading is the larger of the combined on-die sensor and the board's diode.
+TEST(TamselBoardSensor, TheDiodeIsSensor37AndCountsForTheRemoteTemperature)
+{
+    const DeviceHandle handle = EmcBoard(false).Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t served = 0;
+    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kBoardSensor, 0, &served), PRAVIK_RESULT_OK);
+    EXPECT_EQ(served, 1u);
+    double celsius = 0.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kBoardSensor, &celsius), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(celsius, 52.625);
+    ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &celsius), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(celsius, 52.625);
+
+    Emc().SetTemperature(-3.5);
+    ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &celsius), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(celsius, 30.0) << "the on-die sensor is warmer";
+    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kBoardSensor, &celsius), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(celsius, -3.5);
+    EXPECT_EQ(LogLines("LM6x available = 1, temp = -3.5").size(), 1u);
+}
+
+TEST(TamselBoardSensor, WithoutAChipThereIsNoSensor37)
+{
+    const DeviceHandle handle = TamselBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t served = 7;
+    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kBoardSensor, 0, &served), PRAVIK_RESULT_OK);
+    EXPECT_EQ(served, 0u);
+    double celsius = 1.0;
+    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, kBoardSensor, &celsius),
+              PRAVIK_RESULT_NOT_SUPPORTED);
+    EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, 6), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("Detecting EMC2103 on DDC line").size(), 4u) << "lines 8, 9, 6 and 5";
+}
+
+// The Tamsel control keeps the interface's answers for what its thermal block lacks.
+TEST(TamselThermal, NoSMUConversionsAndAnUnknownSensorFuse)
+{
+    ASSERT_NE(TamselBoard().Start(), 0u);
+    const std::size_t mark = TraceMark();
+    Thermal().RefreshThermal();
+    EXPECT_TRUE(TraceSince(mark, "").empty());
+    EXPECT_EQ(Thermal().GetTSSFuseStatus(), 2u);
+    try {
+        Thermal().ConvertSMUReg(0x180, 1);
+        ADD_FAILURE() << "no conversion expected";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "ConvertSMUReg() not implemented");
+    }
 }
 
 }  // namespace
