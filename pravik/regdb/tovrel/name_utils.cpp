@@ -81,24 +81,32 @@ const char* stripPath(const char* fullPath)
     return separator == nullptr ? fullPath : separator + 1;
 }
 
+namespace {
+
+// The text as strip leaves it, in the buffer; a null text or one too long is refused with the
+// utility's messages.
+const char* StrippedCopy(NameBuffer& buffer, const char* text, const char* argument,
+                         const char* refusal, std::string_view (*strip)(std::string_view))
+{
+    if (!Given(text, argument) || !Fits(std::strlen(text) + 1, refusal)) {
+        return nullptr;
+    }
+    return Stored(buffer, strip(text));
+}
+
+}  // namespace
+
 const char* stripTail(const char* text)
 {
     static NameBuffer buffer;
-    if (!Given(text, "stripTail() szIn") ||
-        !Fits(std::strlen(text) + 1, "stripTail() szIn + 1 >=4096")) {
-        return nullptr;
-    }
-    return Stored(buffer, stripTail(std::string_view(text)));
+    return StrippedCopy(buffer, text, "stripTail() szIn", "stripTail() szIn + 1 >=4096", stripTail);
 }
 
 const char* stripTrailingSpace(const char* text)
 {
     static NameBuffer buffer;
-    if (!Given(text, "stripTrailingSpace() input") ||
-        !Fits(std::strlen(text) + 1, "stripTrailingSpace() input + 1 >= 4096")) {
-        return nullptr;
-    }
-    return Stored(buffer, stripTrailingSpace(std::string_view(text)));
+    return StrippedCopy(buffer, text, "stripTrailingSpace() input",
+                        "stripTrailingSpace() input + 1 >= 4096", stripTrailingSpace);
 }
 
 const char* fileExtension(const char* file, const char* extension)
