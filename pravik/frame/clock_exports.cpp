@@ -313,19 +313,19 @@ try {
                              {{"dividerCode", dividerCode}, {"divider", divider}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    return WithClockId(
-        handle, "PRAVIK_CLOCK_GetClockDivider", clockId,
-        [&](CClockControl& control, const ClockOperations& operations) {
-            std::uint32_t code = 0;
-            double value = 0.0;
-            // A divider that is not a number is passed on as read.
-            if (!(control.*operations.getDivider)(&code, &value) || value > kHighestDivider) {
-                return PRAVIK_RESULT_FAILED;
-            }
-            *dividerCode = code;
-            *divider = value;
-            return PRAVIK_RESULT_OK;
-        });
+    return WithClockId(handle, "PRAVIK_CLOCK_GetClockDivider", clockId,
+                       [&](CClockControl& control, const ClockOperations& operations) {
+                           std::uint32_t code = 0;
+                           double value = 0.0;
+                           if (!(control.*operations.getDivider)(&code, &value)) {
+                               return PRAVIK_RESULT_FAILED;
+                           }
+                           // A divider above the highest is given back but fails; one that is not a
+                           // number is passed on as read.
+                           *dividerCode = code;
+                           *divider = value;
+                           return ResultOf(!(value > kHighestDivider));
+                       });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 

@@ -284,10 +284,10 @@ try {
     if (!pravik::PointersSet("PRAVIK_CLOCK_GetDPMStatus", {{"status", status}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    *status = 0;
     return WithDeviceHandled(
         handle, "PRAVIK_CLOCK_GetDPMStatus",
         "PRAVIK_CLOCK_GetDPMStatus() : ", [&](CGraphicsDevice& device) {
+            *status = 0;  // what every refusal past the device leaves
             Status answer;
             if (component == pravik::kLCLKComponent) {
                 CGNBDPMControl* control = device.GetGNBDPMControl();

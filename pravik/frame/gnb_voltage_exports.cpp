@@ -106,6 +106,7 @@ try {
             std::uint32_t code = 0;
             bool first = false;
             bool second = false;
+            *flags = 0;  // also what a refused request leaves
             if (!control.GetGNBVoltageRequest(client, &code, &requested, &first, &second)) {
                 return PRAVIK_RESULT_FAILED;
             }

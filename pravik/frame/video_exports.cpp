@@ -466,9 +466,12 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     const bool hasACP = IsACPFamily(handle);
-    if (which == 0 || !hasACP) {
-        *status = which == 0 && hasACP ? 1 : 0;
+    if (which == 0) {
+        *status = hasACP ? 1 : 0;
         return PRAVIK_RESULT_OK;
+    }
+    if (!hasACP) {
+        return PRAVIK_RESULT_OK;  // nothing to read; the status is left as it is
     }
     std::uint8_t acp = 0;
     if (!device->GetACPStatus(&acp)) {

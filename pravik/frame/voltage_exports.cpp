@@ -200,42 +200,54 @@ struct AutomaticWrite {
 constexpr AutomaticWrite kAutomaticWrites[] = {
     {kHardware, kLastRail}, {kDriver, kLastDriverRail}, {kVID, kLastListRail}};
 
-std::optional<Method> WriteAutomatically(const VoltageControls& controls, std::uint32_t rail,
-                                         double volts)
+// What a voltage write did: whether a control took the value, and the method of the last
+// control tried (none when no control was there to try).
+struct WriteOutcome {
+    bool written = false;
+    std::optional<Method> tried;
+};
+
+WriteOutcome WriteAutomatically(const VoltageControls& controls, std::uint32_t rail, double volts)
 {
     Debug() << "PRAVIK_VCTF_SetVoltage() - using bUseAutoVoltageMethod" << std::endl;
+    WriteOutcome outcome;
     for (const AutomaticWrite& step : kAutomaticWrites) {
         CVoltageControl* control = controls.*MethodOf(step.method)->control;
-        if (control != nullptr && rail <= step.lastRail && WriteRail(*control, rail, volts)) {
-            return step.method;
+        if (control == nullptr) {
+            continue;
+        }
+        outcome.tried = step.method;
+        if (rail <= step.lastRail && WriteRail(*control, rail, volts)) {
+            outcome.written = true;
+            return outcome;
         }
     }
     Warning() << "PRAVIK_VCTF_SetVoltage() - Failed to set voltage leve for src = " << std::dec
               << Signed(rail) << " through auto method." << std::endl;
-    return std::nullopt;
+    return outcome;
 }
 
-std::optional<Method> WriteWithMethod(const VoltageControls& controls, const MethodEntry& entry,
-                                      std::uint32_t rail, double volts)
+WriteOutcome WriteWithMethod(const VoltageControls& controls, const MethodEntry& entry,
+                             std::uint32_t rail, double volts)
 {
     CVoltageControl* control = controls.*entry.control;
     if (control == nullptr) {
         Warning() << "PRAVIK_VCTF_SetVoltage() - " << entry.writing
                   << " voltage control for voltage id = " << std::dec << Signed(rail)
                   << " not available." << std::endl;
-        return std::nullopt;
+        return {};
     }
-    if (!WriteRail(*control, rail, volts)) {
+    const WriteOutcome outcome{WriteRail(*control, rail, volts), entry.method};
+    if (!outcome.written) {
         Warning() << "PRAVIK_VCTF_SetVoltage() - failed to set voltage for voltage id = "
                   << std::dec << Signed(rail) << " with " << entry.writing << " method."
                   << std::endl;
-        return std::nullopt;
     }
-    return entry.method;
+    return outcome;
 }
 
-std::optional<Method> WriteVoltage(CGraphicsDevice& device, double volts, std::uint32_t rail,
-                                   std::uint32_t method)
+WriteOutcome WriteVoltage(CGraphicsDevice& device, double volts, std::uint32_t rail,
+                          std::uint32_t method)
 {
     Debug() << "PRAVIK_VCTF_SetVoltage() - called" << std::endl;
     const VoltageControls controls = FetchControls(device);
@@ -247,7 +259,7 @@ std::optional<Method> WriteVoltage(CGraphicsDevice& device, double volts, std::u
     }
     Warning() << "PRAVIK_VCTF_SetVoltage() - unsupported voltage control method = " << std::dec
               << Signed(method) << " specified." << std::endl;
-    return std::nullopt;
+    return {};
 }
 
 // The list step: the control's levels of the rail, at most the exported maximum.
@@ -347,18 +359,19 @@ ExportResult Presence(bool present)
     return present ? PRAVIK_RESULT_OK : PRAVIK_RESULT_NOT_SUPPORTED;
 }
 
-// The maximum VDDC of the control when the caller asks for it; none when it gives 0.0.
-std::optional<double> MaxVDDC(CVoltageControl* control, const char* trying, std::uint32_t flags)
+// Reads the maximum VDDC of the control into volts when the caller asks for it; true when it
+// is not 0.0.
+bool MaxVDDC(CVoltageControl* control, const char* trying, std::uint32_t flags, double* volts)
 {
     if (control == nullptr) {
-        return std::nullopt;
+        return false;
     }
     Debug() << trying << std::endl;
     if ((flags & kMaxVDDCFlag) == 0) {
-        return std::nullopt;
+        return false;
     }
-    const double volts = control->GetMaxVDDC(0);
-    return volts != 0.0 ? std::optional<double>(volts) : std::nullopt;
+    *volts = control->GetMaxVDDC(0);  // kept also when it reads 0.0
+    return *volts != 0.0;
 }
 
 }  // namespace
@@ -423,17 +436,11 @@ try {
     }
     return pravik::HandleKindD("Cannot get voltage - ", [&] {
         Debug() << "PRAVIK_VCTF_GetVoltage() - using bUseAutoVoltageMethod" << std::endl;
-        std::optional<double> highest = MaxVDDC(device->GetVoltageControl(),
-                                                "Trying to get voltage via hardware method", flags);
-        if (!highest) {
-            highest = MaxVDDC(device->GetVIDVoltageControl(),
-                              "Trying to get voltage via VID method", flags);
-        }
-        if (!highest) {
-            return PRAVIK_RESULT_FAILED;
-        }
-        *volts = *highest;
-        return PRAVIK_RESULT_OK;
+        return pravik::ResultOf(MaxVDDC(device->GetVoltageControl(),
+                                        "Trying to get voltage via hardware method", flags,
+                                        volts) ||
+                                MaxVDDC(device->GetVIDVoltageControl(),
+                                        "Trying to get voltage via VID method", flags, volts));
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
@@ -511,12 +518,12 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     return pravik::HandleKindA("SetVoltage() - unexcepted exception : ", [&] {
-        const std::optional<Method> used = WriteVoltage(*device, volts, rail, method);
-        if (!used) {
-            return PRAVIK_RESULT_FAILED;
+        // The method of the last control tried, also when none took the value.
+        const WriteOutcome outcome = WriteVoltage(*device, volts, rail, method);
+        if (outcome.tried) {
+            *methodUsed = *outcome.tried;
         }
-        *methodUsed = *used;
-        return PRAVIK_RESULT_OK;
+        return pravik::ResultOf(outcome.written);
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

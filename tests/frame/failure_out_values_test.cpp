@@ -60,6 +60,22 @@ void ClockControl()
     FamilyScript().clockControl = GraphicsFamilyScript::ClockScript{};
 }
 
+void ClockDivider(double divider)
+{
+    ClockControl();
+    FamilyScript().clockControl->divider = divider;
+}
+
+// A voltage control that serves every rail and takes no value.
+GraphicsFamilyScript::VoltageScript RefusingVoltageControl()
+{
+    GraphicsFamilyScript::VoltageScript control;
+    control.rails.fill(true);
+    control.volts.fill(1.0);
+    control.setsSucceed = false;
+    return control;
+}
+
 void CurrentReading(double amperes)
 {
     FamilyScript().currentDeviceTypes = std::array<bool, 13>{};
@@ -142,6 +158,53 @@ const FailureCase kCases[] = {
          return WordOut([&](std::uint32_t* v) { return PRAVIK_VCTF_GetFanRPM(h, v); });
      },
      PRAVIK_RESULT_FAILED, 0},
+    {"DPMStatusWithoutADeviceWritesNothing", [] {},
+     [](DeviceHandle) {
+         return WordOut([](std::uint32_t* v) { return PRAVIK_CLOCK_GetDPMStatus(0, 0x80, 0, v); });
+     },
+     PRAVIK_RESULT_FAILED, kCallersWord},
+    {"ClockDividerAboveTheHighest", [] { ClockDivider(512.5); },
+     [](DeviceHandle h) {
+         std::uint32_t code = 0;
+         return DoubleOut([&](double* v) { return PRAVIK_CLOCK_GetClockDivider(h, 0, &code, v); });
+     },
+     PRAVIK_RESULT_FAILED, 512.5},
+    {"GNBVoltageRequestTheControlRefuses",
+     [] {
+         GNBVoltageScript refusing;
+         refusing.succeeds = false;
+         refusing.firstFlag = true;
+         PowerScript().gnbVoltage = refusing;
+     },
+     [](DeviceHandle h) {
+         double volts = 0.0;
+         std::uint32_t vid = 0;
+         return WordOut([&](std::uint32_t* v) {
+             return PRAVIK_VCTF_GetGNBVoltageRequest(h, 0, &volts, &vid, v);
+         });
+     },
+     PRAVIK_RESULT_FAILED, 0},
+    {"VoltageWriteNoControlTakesNamesTheLastTried",
+     [] {
+         FamilyScript().hardwareVoltage = RefusingVoltageControl();
+         FamilyScript().vidVoltage = RefusingVoltageControl();
+     },
+     [](DeviceHandle h) {
+         return WordOut([&](std::uint32_t* v) { return PRAVIK_VCTF_SetVoltage(h, 1.0, 0, 0, v); });
+     },
+     PRAVIK_RESULT_FAILED, 2},
+    {"VoltageWriteOfAMissingControlWritesNothing",
+     [] { FamilyScript().withoutHardwareVoltage = true; },
+     [](DeviceHandle h) {
+         return WordOut([&](std::uint32_t* v) { return PRAVIK_VCTF_SetVoltage(h, 1.0, 0, 1, v); });
+     },
+     PRAVIK_RESULT_FAILED, kCallersWord},
+    {"LegacyVoltageReadOfAZeroMaximum",
+     [] { FamilyScript().hardwareVoltage = RefusingVoltageControl(); },
+     [](DeviceHandle h) {
+         return DoubleOut([&](double* v) { return PRAVIK_VCTF_GetVoltageLegacy(h, v, 0x200000); });
+     },
+     PRAVIK_RESULT_FAILED, 0.0},
     {"RegisterReadWithoutADeviceWritesNothing", [] {},
      [](DeviceHandle) {
          return WordOut([](std::uint32_t* v) { return PRAVIK_MMRegRead32(0, 0, v); });

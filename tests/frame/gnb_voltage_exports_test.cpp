@@ -80,7 +80,7 @@ TEST(GNBVoltageExports, ClientsOutOfRangeAreRefusedWithALine)
                             "(Error) PRAVIK_VCTF_SetGNBVoltageRequest() - client id = 4 invalid"));
 }
 
-TEST(GNBVoltageExports, ARefusedRequestReadWritesNothing)
+TEST(GNBVoltageExports, ARefusedRequestReadLeavesOnlyItsFlagsCleared)
 {
     GNBVoltageScript script;
     script.succeeds = false;
@@ -93,7 +93,7 @@ TEST(GNBVoltageExports, ARefusedRequestReadWritesNothing)
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(volts, kUntouchedVolts);
     EXPECT_EQ(vid, kUntouched);
-    EXPECT_EQ(flags, kUntouched);
+    EXPECT_EQ(flags, 0u);
 }
 
 TEST(GNBVoltageExports, LevelsNeedTwoBitVids)
@@ -231,7 +231,7 @@ TEST(GNBVoltageExports, AThrowingControlGivesTheUnexpectedExceptionLine)
                        "GetGNBVoltageRequest(0) - scripted failure")
                   .size(),
               1u);
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(word, 0u) << "the flags are cleared before the request is asked for";
 }
 
 }  // namespace

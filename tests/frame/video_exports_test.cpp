@@ -298,7 +298,7 @@ TEST_F(VideoExports, AcpStatusOfADeviceWithoutTheBlock)
     EXPECT_EQ(value, 0u);
     value = kUntouched;
     ASSERT_EQ(PRAVIK_ACP_GetACPStatus(handle, 1, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(value, kUntouched) << "no block, no status to write";
 }
 
 }  // namespace

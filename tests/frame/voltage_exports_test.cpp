@@ -183,10 +183,11 @@ TEST_F(VoltageExports, EachRailReachesItsOperations)
     double volts = kUntouchedVolts;
     std::uint32_t used = kUntouched;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 5, kHardware, &used), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(used, kUntouched);
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, 5, kAuto, &used), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(Calls(), IsEmpty());
     EXPECT_EQ(volts, 0.0);
-    EXPECT_EQ(used, kUntouched);
+    EXPECT_EQ(used, kHardware) << "a failed write names the last control tried";
 }
 
 struct MethodReadCase {
@@ -248,7 +249,7 @@ TEST_F(VoltageExports, AutomaticWriteOffersEachControlItsRails)
         std::uint32_t used = kUntouched;
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, c.rail, kAuto, &used), PRAVIK_RESULT_FAILED);
         EXPECT_EQ(Calls(), c.calls) << "rail " << c.rail;
-        EXPECT_EQ(used, kUntouched) << "a failure names no method";
+        EXPECT_EQ(used, kVID) << "a failure names the last control tried";
         EXPECT_THAT(NewLines(),
                     ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called",
                                 "(Debug) PRAVIK_VCTF_SetVoltage() - using bUseAutoVoltageMethod",
@@ -271,17 +272,22 @@ TEST_F(VoltageExports, AWriteByMethodNamesWhatWasMissingOrFailed)
     FamilyScript().vidVoltage->setsSucceed = false;
     const DeviceHandle handle = Start();
     const std::string head = "(Warning) PRAVIK_VCTF_SetVoltage() - ";
-    const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {kDriver, head + "Wattmode voltage control for voltage id = 3 not available."},
-        {kVID, head + "failed to set voltage for voltage id = 3 with VID method."},
-        {4, head + "unsupported voltage control method = 4 specified."},
+    struct MethodWriteCase {
+        std::uint32_t method;
+        std::string line;
+        std::uint32_t used;  // the control tried, or the caller's value without one
     };
-    for (const auto& [method, line] : cases) {
+    const std::vector<MethodWriteCase> cases = {
+        {kDriver, head + "Wattmode voltage control for voltage id = 3 not available.", kUntouched},
+        {kVID, head + "failed to set voltage for voltage id = 3 with VID method.", kVID},
+        {4, head + "unsupported voltage control method = 4 specified.", kUntouched},
+    };
+    for (const MethodWriteCase& c : cases) {
         ForgetCallsAndLines();
         std::uint32_t used = kUntouched;
-        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, method, &used), PRAVIK_RESULT_FAILED);
-        EXPECT_THAT(NewLines(), ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called", line));
-        EXPECT_EQ(used, kUntouched);
+        EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, c.method, &used), PRAVIK_RESULT_FAILED);
+        EXPECT_THAT(NewLines(), ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called", c.line));
+        EXPECT_EQ(used, c.used) << c.method;
     }
     FamilyScript().vidVoltage->setsSucceed = true;
     std::uint32_t used = kUntouched;
@@ -702,7 +708,7 @@ TEST_F(VbiosVoltageExports, TheRegulatorIsReadAndSetThroughTheHardwareControl)
     GpuOn().Poke(kLevelRegister * 4, 0);
     used = kUntouched;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 0, kAuto, &used), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(used, kUntouched);
+    EXPECT_EQ(used, kHardware) << "the control tried";
     EXPECT_EQ(GpuOn().Peek(kLevelRegister * 4), 0u);
     std::uint32_t capable = kUntouched;
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 0, kAuto, &capable), PRAVIK_RESULT_OK);
