@@ -88,5 +88,20 @@ TEST(ICS951462, AHostStrapWithoutAFrequencyHasNoDefaultToRestore)
     EXPECT_EQ(Chip().CpuN(), 192u);
 }
 
+TEST(ICS951462, APercentChangeIsAnnouncedInRegisterSixToo)
+{
+    std::unique_ptr<CClockChip> clock = StartOnSecondController();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 2));
+    const std::vector<std::string> writes = SmbusSince(mark, "block_write");
+    ASSERT_EQ(writes.size(), 1u + 4 * 3);
+    EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
+    EXPECT_THAT(TraceLines("nb_"), IsEmpty());
+    // (192 + 8) * 1.02 - 8 = 196.
+    EXPECT_EQ(Chip().CpuN(), 196u);
+}
+
 }  // namespace
 }  // namespace pravik::test
