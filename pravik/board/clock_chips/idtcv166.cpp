@@ -111,10 +111,10 @@ bool CIDTCV166::StepHT(std::uint32_t target)
     return true;
 }
 
-bool CIDTCV166::StepGfx(std::uint32_t target)
+bool CIDTCV166::StepGfx(std::uint32_t target, const char* method)
 {
     if (target > kGfxCodeLimit) {
-        Error() << "CIDTCV166::SetFrequency() - " << target / double{kGfxCodesPerMHz}
+        Error() << "CIDTCV166::" << method << "() - " << target / double{kGfxCodesPerMHz}
                 << " MHz is beyond the GFX clock's codes" << std::endl;
         return false;
     }
@@ -142,7 +142,8 @@ bool CIDTCV166::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
             return Finished(StepHT(restoreDefault ? kHTDefault : mhz));
         }
         const std::uint32_t gfx = output == 3 ? mhz / kInterfaceFactor : mhz;
-        return Finished(StepGfx(restoreDefault ? kGfxDefaultCode : kGfxCodesPerMHz * gfx));
+        return Finished(
+            StepGfx(restoreDefault ? kGfxDefaultCode : kGfxCodesPerMHz * gfx, "SetFrequency"));
     });
 }
 
@@ -153,7 +154,8 @@ bool CIDTCV166::SetGfxFrequencyByPercent(bool restoreDefault, double percent)
         [this] { return GetGfxFrequency(); },
         [&] {
             return Finished(
-                StepGfx(restoreDefault ? kGfxDefaultCode : CeilingCode(m_Image[kGfx], percent)));
+                StepGfx(restoreDefault ? kGfxDefaultCode : CeilingCode(m_Image[kGfx], percent),
+                        "SetGfxFrequencyByPercent"));
         });
 }
 

@@ -36,7 +36,8 @@ private:
     std::uint32_t HTCode() const;
     bool EnableProgramming();
     bool StepHT(std::uint32_t target);
-    // Refuses a code beyond the register's eight bits before anything is written.
-    bool StepGfx(std::uint32_t target);
+    // Refuses a code beyond the register's eight bits before anything is written, with an
+    // Error line of the method.
+    bool StepGfx(std::uint32_t target, const char* method);
     bool Write(std::uint8_t firstRegister, std::uint8_t count);
 };

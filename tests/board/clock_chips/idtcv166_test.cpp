@@ -133,8 +133,8 @@ TEST(IDTCV166, AGfxClockPastItsEightBitCodeIsRefusedBeforeAnythingIsWritten)
                             "clock's codes",
                             "(Error) CIDTCV166::SetFrequency() - 200 MHz is beyond the GFX "
                             "clock's codes",
-                            "(Error) CIDTCV166::SetFrequency() - 150 MHz is beyond the GFX "
-                            "clock's codes"));
+                            "(Error) CIDTCV166::SetGfxFrequencyByPercent() - 150 MHz is beyond "
+                            "the GFX clock's codes"));
     ASSERT_TRUE(chip->SetFrequency(2, 127, false));
     EXPECT_EQ(Chip().GfxMHz(), 127.0);
 }
