@@ -1,5 +1,6 @@
 #include "tests/board/board_fixture.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "pravik/base/device_registry.h"
@@ -71,11 +72,26 @@ std::vector<std::string> I2CWritesSince(std::size_t mark)
 {
     std::vector<std::string> writes;
     for (const std::string& transaction : I2CSince(mark)) {
-        if (transaction.find(" r:") == std::string::npos && transaction.find(" S ") != std::string::npos) {
+        if (transaction.find(" r:") == std::string::npos &&
+            transaction.find(" S ") != std::string::npos) {
             writes.push_back(transaction);
         }
     }
     return writes;
+}
+
+std::size_t I2CBytes(const std::vector<std::string>& transactions)
+{
+    std::size_t bytes = 0;
+    for (const std::string& transaction : transactions) {
+        std::istringstream words(transaction);
+        for (std::string word; words >> word;) {
+            const bool sent = word.size() == 3 && (word.back() == '+' || word.back() == '-');
+            const bool read = word.size() == 4 && word.rfind("r:", 0) == 0;
+            bytes += sent || read ? 1 : 0;
+        }
+    }
+    return bytes;
 }
 
 }  // namespace pravik::test

@@ -65,5 +65,7 @@ std::unique_ptr<Driver> DetectedDriver(const BoardSetup& board, Arguments... arg
 std::vector<std::string> I2CSince(std::size_t mark);
 // Those that only write (no byte read; a FreeBus alone is no write).
 std::vector<std::string> I2CWritesSince(std::size_t mark);
+// The bytes on the wire in those transactions: addresses, bytes written and bytes read.
+std::size_t I2CBytes(const std::vector<std::string>& transactions);
 
 }  // namespace pravik::test

@@ -31,7 +31,6 @@ constexpr std::uint32_t kSrcLowest = 256;
 constexpr double kSrcReference = static_cast<double>(14.31818f);
 constexpr double kSrcDivider = 64.0;
 constexpr std::uint32_t kStepMilliseconds = 5;
-constexpr std::uint32_t kSettleMilliseconds = 1;
 
 void Wait(std::uint32_t milliseconds)
 {
@@ -87,11 +86,8 @@ std::uint32_t CCY28RS680::ZebGDivider() const
     return select == 0 ? 360 : select == 2 ? 480 : 240;
 }
 
-std::optional<double> CCY28RS680::CpuFrequency() const
+std::optional<double> CCY28RS680::CpuPllFrequency() const
 {
-    if ((m_Image[kEnables] & kCpuEnable) == 0) {
-        return 200.0;
-    }
     const std::optional<double> fsb = Fsb();
     if (!fsb || CpuM() == 0) {
         return std::nullopt;
@@ -99,9 +95,22 @@ std::optional<double> CCY28RS680::CpuFrequency() const
     return CpuN() * *fsb / CpuM();
 }
 
+std::optional<double> CCY28RS680::CpuFrequency() const
+{
+    if ((m_Image[kEnables] & kCpuEnable) == 0) {
+        return 200.0;
+    }
+    return CpuPllFrequency();
+}
+
+double CCY28RS680::ZebGPllFrequency() const
+{
+    return ZebGN() * 240.0 / ZebGDivider();
+}
+
 double CCY28RS680::ZebGFrequency() const
 {
-    return (m_Image[kEnables] & kZebGEnable) != 0 ? ZebGN() * 240.0 / ZebGDivider() : 100.0;
+    return (m_Image[kEnables] & kZebGEnable) != 0 ? ZebGPllFrequency() : 100.0;
 }
 
 double CCY28RS680::SrcFrequency() const
@@ -175,7 +184,7 @@ bool CCY28RS680::Step(std::uint32_t from, std::uint32_t to, std::uint8_t enableB
     return true;
 }
 
-CICSProgrammable::StepResult CCY28RS680::SetCpu(std::uint32_t target, bool restoreDefault)
+CICSProgrammable::StepResult CCY28RS680::SetCpu(const Aim& aim)
 {
     const std::optional<double> fsb = Fsb();
     const std::uint32_t m = CpuM();
@@ -187,8 +196,9 @@ CICSProgrammable::StepResult CCY28RS680::SetCpu(std::uint32_t target, bool resto
     if (current <= 0) {
         return StepResult::kFailed;
     }
-    std::int64_t n = restoreDefault ? static_cast<std::int64_t>(m * 200.0 / *fsb)
-                                    : std::int64_t{n0} * target / current;
+    std::int64_t n = aim.restoreDefault ? static_cast<std::int64_t>(m * 200.0 / *fsb)
+                     : aim.percent      ? PercentCode(n0, 0, *aim.percent)
+                                        : std::int64_t{n0} * aim.mhz / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     if (n >= kNLimit && m > 1) {
         StoreCpuN((m + 1) * n0 / m);
@@ -206,15 +216,17 @@ CICSProgrammable::StepResult CCY28RS680::SetCpu(std::uint32_t target, bool resto
                : StepResult::kFailed;
 }
 
-CICSProgrammable::StepResult CCY28RS680::SetZebG(std::uint32_t target, bool restoreDefault)
+CICSProgrammable::StepResult CCY28RS680::SetZebG(const Aim& aim)
 {
     const std::uint32_t divider = ZebGDivider();
     const std::uint32_t n0 = ZebGN();
-    const auto current = static_cast<std::int64_t>(n0 * 240.0 / divider);
-    if (current <= 0 && !restoreDefault) {
+    const auto current = static_cast<std::int64_t>(ZebGPllFrequency());
+    if (current <= 0 && !aim.restoreDefault) {
         return StepResult::kFailed;
     }
-    std::int64_t n = restoreDefault ? divider * 100 / 240 : std::int64_t{n0} * target / current;
+    std::int64_t n = aim.restoreDefault ? divider * 100 / 240
+                     : aim.percent      ? PercentCode(n0, 0, *aim.percent)
+                                        : std::int64_t{n0} * aim.mhz / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     return Step(n0, static_cast<std::uint32_t>(n), kZebGEnable,
                 [this](std::uint32_t code) { StoreZebGN(code); })
@@ -244,32 +256,33 @@ CICSProgrammable::StepResult CCY28RS680::SetSrc(std::uint32_t target, bool resto
 
 bool CCY28RS680::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
 {
-    if (!HasOutput(output)) {
+    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz)) || !RefreshImage()) {
         return false;
     }
-    const auto index = static_cast<std::size_t>(output);
-    if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CCY28RS680::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
-                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
-        return false;
-    }
-    if (!SyncRegisters(false)) {
-        Error()
-            << "CCY28RS680::SetFrequency() - the registers could not be read, nothing is written"
-            << std::endl;
-        return false;
-    }
-    StepResult result = StepResult::kNotDone;
-    while (result == StepResult::kNotDone) {
-        result = output == 0   ? SetCpu(mhz, restoreDefault)
-                 : output == 1 ? SetZebG(mhz, restoreDefault)
-                               : SetSrc(mhz, restoreDefault);
-    }
-    if (result == StepResult::kFailed) {
-        return false;
-    }
-    Wait(kSettleMilliseconds);
-    return true;
+    const Aim aim{mhz, restoreDefault, std::nullopt};
+    return RunSetter([&] {
+        return output == 0 ? SetCpu(aim) : output == 1 ? SetZebG(aim) : SetSrc(mhz, restoreDefault);
+    });
+}
+
+bool CCY28RS680::SetGfxFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return ChangeByPercent(
+        "SetGfxFrequencyByPercent", 1, restoreDefault, percent,
+        [this] { return ZebGPllFrequency(); },
+        [&] {
+            return SetZebG({0, restoreDefault, percent});
+        });
+}
+
+bool CCY28RS680::SetHostFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return ChangeByPercent(
+        "SetHostFrequencyByPercent", 0, restoreDefault, percent,
+        [this] { return CpuPllFrequency().value_or(0.0); },
+        [&] {
+            return SetCpu({0, restoreDefault, percent});
+        });
 }
 
 bool CCY28RS680::GetDefaultFrequency(int output, std::uint32_t* mhz)

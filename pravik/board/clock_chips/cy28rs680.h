@@ -23,6 +23,9 @@ public:
     bool GetOutputName(int output, const char** name) override;
     int GetOutputCount() override { return kOutputs; }
     bool SyncRegisters(bool write) override;
+    // The ZebG PLL and the CPU PLL, stepped as a change of frequency.
+    bool SetGfxFrequencyByPercent(bool restoreDefault, double percent) override;
+    bool SetHostFrequencyByPercent(bool restoreDefault, double percent) override;
     bool Detect() override;
     double GetGfxFrequency() override;
     double GetHostFrequency() override;
@@ -35,13 +38,16 @@ private:
     std::optional<double> Fsb() const;
     std::uint32_t ZebGN() const;
     std::uint32_t ZebGDivider() const;
+    // The CPU PLL's formula, whatever its enable bit says; none without an FSB or with M = 0.
+    std::optional<double> CpuPllFrequency() const;
     std::optional<double> CpuFrequency() const;
+    double ZebGPllFrequency() const;
     double ZebGFrequency() const;
     double SrcFrequency() const;
     void StoreCpuN(std::uint32_t n);
     void StoreZebGN(std::uint32_t n);
-    StepResult SetCpu(std::uint32_t target, bool restoreDefault);
-    StepResult SetZebG(std::uint32_t target, bool restoreDefault);
+    StepResult SetCpu(const Aim& aim);
+    StepResult SetZebG(const Aim& aim);
     StepResult SetSrc(std::uint32_t target, bool restoreDefault);
     // Moves the code one step at a time to the target, each step stored and written.
     template <class Store>

@@ -206,29 +206,34 @@ bool CICS951461::AnnounceChange()
     return false;
 }
 
-CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t target,
-                                                bool restoreDefault)
+CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, const Aim& aim)
 {
     const bool cpu = &pll == &kCpuPll;
     const double defaultMHz = cpu ? CpuDefault() : GfxDefault();
     std::uint32_t n0 = N(pll);
     const std::uint32_t m = M(pll);
-    const auto current = static_cast<std::int64_t>(Frequency(pll));
-    if (current <= 0 || (restoreDefault && defaultMHz <= 0.0) || !AnnounceChange()) {
+    const double frequency = Frequency(pll);
+    const auto current = static_cast<std::int64_t>(frequency);
+    if (current <= 0 || (aim.restoreDefault && defaultMHz <= 0.0) || !AnnounceChange()) {
         return StepResult::kFailed;
     }
     std::int64_t n = 0;
-    if (restoreDefault) {
+    double aimedMHz = aim.mhz;
+    if (aim.restoreDefault) {
         const double divider =
             (*pll.dividers)[(m_Image[kDividerSelectRegister] >> pll.selectShift) & 0xFu];
         n = static_cast<std::int64_t>((m + kDividerOffset) * divider * defaultMHz / kReferenceMHz -
                                       kMultiplierOffset);
+        aimedMHz = defaultMHz;
+    } else if (aim.percent) {
+        n = PercentCode(n0, kMultiplierOffset, *aim.percent);
+        aimedMHz = frequency * (100.0 + *aim.percent) / 100.0;
     } else {
-        n = (n0 + kMultiplierOffset) * std::int64_t{target} / current - kMultiplierOffset;
+        n = (n0 + kMultiplierOffset) * std::int64_t{aim.mhz} / current - kMultiplierOffset;
     }
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     if (cpu && m_Variant.adjustsNorthbridge) {
-        AdjustNorthbridge(restoreDefault ? defaultMHz : target);
+        AdjustNorthbridge(aimedMHz);
     }
     if (n >= kNLimit && m > 1) {
         StoreN(pll, (m + 1) * (n0 + kMultiplierOffset) / (m + kDividerOffset) - kMultiplierOffset);
@@ -251,27 +256,9 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, std::uint32_t ta
     return StepResult::kDone;
 }
 
-bool CICS951461::InRange(int output, std::uint32_t mhz)
-{
-    const std::size_t index = static_cast<std::size_t>(output);
-    if (mhz >= m_Variant.minima[index] && mhz <= m_Variant.maxima[index]) {
-        return true;
-    }
-    Error() << "C" << m_Variant.name << "::SetFrequency() - " << mhz << " MHz is outside "
-            << m_Variant.minima[index] << "-" << m_Variant.maxima[index] << " MHz of "
-            << m_Variant.outputNames[index] << std::endl;
-    return false;
-}
-
 bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
 {
-    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz))) {
-        return false;
-    }
-    if (!SyncRegisters(false)) {
-        Error() << "C" << m_Variant.name
-                << "::SetFrequency() - the registers could not be read, nothing is written"
-                << std::endl;
+    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz)) || !RefreshImage()) {
         return false;
     }
     if (output >= kSBReference) {
@@ -284,15 +271,28 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
     const std::uint32_t target = output == kCpuInterface   ? mhz / m_Variant.hostInterfaceFactor
                                  : output == kGfxInterface ? mhz / kInterfaceFactor
                                                            : mhz;
-    StepResult result = StepResult::kNotDone;
-    while (result == StepResult::kNotDone) {
-        result = SetPll(pll, target, restoreDefault);
-    }
-    if (result == StepResult::kFailed) {
-        return false;
-    }
-    Wait(kSettleMilliseconds);
-    return true;
+    return RunSetter([&] { return SetPll(pll, {target, restoreDefault, std::nullopt}); });
+}
+
+bool CICS951461::SetPllByPercent(const char* method, int output, const Pll& pll,
+                                 bool restoreDefault, double percent)
+{
+    return ChangeByPercent(
+        method, output, restoreDefault, percent, [&] { return Frequency(pll); },
+        [&] {
+            return SetPll(pll, {0, restoreDefault, percent});
+        });
+}
+
+bool CICS951461::SetGfxFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return SetPllByPercent("SetGfxFrequencyByPercent", kGfxReference, kGfxPll, restoreDefault,
+                           percent);
+}
+
+bool CICS951461::SetHostFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return SetPllByPercent("SetHostFrequencyByPercent", 0, kCpuPll, restoreDefault, percent);
 }
 
 bool CICS951461::GetFrequency(int output, double* mhz)

@@ -33,6 +33,9 @@ public:
     double GetPCIESelectedFrequency() override;
     void SetSBCode(std::uint8_t code) override;
     void SetSBMode(int mode) override;
+    // The GFX PLL (output 2) and the CPU PLL (output 0), stepped as a change of frequency.
+    bool SetGfxFrequencyByPercent(bool restoreDefault, double percent) override;
+    bool SetHostFrequencyByPercent(bool restoreDefault, double percent) override;
     bool Detect() override;
     double GetGfxFrequency() override;
     double GetHostFrequency() override;
@@ -80,11 +83,12 @@ private:
     std::uint32_t SBCode() const;
     double CpuDefault() const;
     double GfxDefault() const;
-    StepResult SetPll(const Pll& pll, std::uint32_t target, bool restoreDefault);
+    StepResult SetPll(const Pll& pll, const Aim& aim);
+    bool SetPllByPercent(const char* method, int output, const Pll& pll, bool restoreDefault,
+                         double percent);
     bool AnnounceChange();
     // Writes the whole image; an Error line when the transfer fails.
     bool WriteImage();
-    bool InRange(int output, std::uint32_t mhz);
 
     const Variant& m_Variant;
 };

@@ -34,7 +34,6 @@ constexpr double kVcoDivider = 12.0;
 constexpr std::size_t kEnableRegister = 12;
 constexpr std::uint32_t kNLimit = 1023;
 constexpr std::uint32_t kStepMilliseconds = 5;
-constexpr std::uint32_t kSettleMilliseconds = 1;
 
 void Wait(std::uint32_t milliseconds)
 {
@@ -207,8 +206,7 @@ bool CICS9LPRS472::WriteImage()
     return false;
 }
 
-CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t target,
-                                                  bool restoreDefault)
+CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, const Aim& aim)
 {
     const Pll& pll = kPlls[index];
     const std::optional<double> frequency = PllFrequency(index);
@@ -220,8 +218,10 @@ CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t 
     std::uint32_t n0 = N(pll);
     const std::uint32_t m = M(pll);
     std::int64_t n =
-        restoreDefault ? static_cast<std::int64_t>(DefaultOf(index) * m * Divider(pll) / reference)
-                       : std::int64_t{n0} * target / current;
+        aim.restoreDefault
+            ? static_cast<std::int64_t>(DefaultOf(index) * m * Divider(pll) / reference)
+        : aim.percent ? PercentCode(n0, 0, *aim.percent)
+                      : std::int64_t{n0} * aim.mhz / current;
     n = std::clamp<std::int64_t>(n, 0, kNLimit);
     if (n >= kNLimit && m > 1) {
         StoreN(pll, (m + 1) * n0 / m);
@@ -247,31 +247,32 @@ CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, std::uint32_t 
 
 bool CICS9LPRS472::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
 {
-    if (!HasOutput(output)) {
+    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz)) || !RefreshImage()) {
         return false;
     }
-    const auto index = static_cast<std::size_t>(output);
-    if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "C" << m_Name << "::SetFrequency() - " << mhz << " MHz is outside "
-                << kMinima[index] << "-" << kMaxima[index] << " MHz of " << kOutputNames[index]
-                << std::endl;
-        return false;
-    }
-    if (!SyncRegisters(false)) {
-        Error() << "C" << m_Name
-                << "::SetFrequency() - the registers could not be read, nothing is written"
-                << std::endl;
-        return false;
-    }
-    StepResult result = StepResult::kNotDone;
-    while (result == StepResult::kNotDone) {
-        result = SetPll(static_cast<PllIndex>(output), mhz, restoreDefault);
-    }
-    if (result == StepResult::kFailed) {
-        return false;
-    }
-    Wait(kSettleMilliseconds);
-    return true;
+    return RunSetter([&] {
+        return SetPll(static_cast<PllIndex>(output), {mhz, restoreDefault, std::nullopt});
+    });
+}
+
+bool CICS9LPRS472::SetPllByPercent(const char* method, PllIndex index, bool restoreDefault,
+                                   double percent)
+{
+    return ChangeByPercent(
+        method, index, restoreDefault, percent, [&] { return PllFrequency(index).value_or(0.0); },
+        [&] {
+            return SetPll(index, {0, restoreDefault, percent});
+        });
+}
+
+bool CICS9LPRS472::SetGfxFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return SetPllByPercent("SetGfxFrequencyByPercent", kGFX, restoreDefault, percent);
+}
+
+bool CICS9LPRS472::SetHostFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return SetPllByPercent("SetHostFrequencyByPercent", kHT, restoreDefault, percent);
 }
 
 bool CICS9LPRS472::GetDefaultFrequency(int output, std::uint32_t* mhz)

@@ -28,6 +28,9 @@ public:
     double GetGfxSelectedFrequency() override;
     double GetHostSelectedFrequency() override;
     double GetPCIESelectedFrequency() override;
+    // The GFX PLL and the HT PLL, stepped as a change of frequency.
+    bool SetGfxFrequencyByPercent(bool restoreDefault, double percent) override;
+    bool SetHostFrequencyByPercent(bool restoreDefault, double percent) override;
     bool Detect() override;
     double GetGfxFrequency() override;
     double GetHostFrequency() override;
@@ -55,6 +58,7 @@ private:
     // The PLL's formula; none where M is 0.
     std::optional<double> PllFrequency(PllIndex index) const;
     double DefaultOf(PllIndex index);
-    StepResult SetPll(PllIndex index, std::uint32_t target, bool restoreDefault);
+    StepResult SetPll(PllIndex index, const Aim& aim);
+    bool SetPllByPercent(const char* method, PllIndex index, bool restoreDefault, double percent);
     bool WriteImage();
 };

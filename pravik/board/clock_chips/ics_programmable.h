@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     virtual double GetPCIESelectedFrequency() { return 0.0; }
     virtual void SetSBCode(std::uint8_t /*code*/) {}
     virtual void SetSBMode(int /*mode*/) {}
+    // Move the graphics or the host PLL's code by percent of itself, or with restoreDefault to
+    // the output's default; false on a chip without such a setter.
+    virtual bool SetGfxFrequencyByPercent(bool restoreDefault, double percent);
+    virtual bool SetHostFrequencyByPercent(bool restoreDefault, double percent);
     virtual bool Detect() { return false; }
     virtual double GetGfxFrequency() { return 0.0; }
     virtual double GetHostFrequency() { return 0.0; }
@@ -51,9 +57,33 @@ protected:
 
     // The result of one call of a PLL setter.
     enum class StepResult { kDone, kNotDone, kFailed };
+    // The result of a setter that always finishes.
+    static StepResult Finished(bool set) { return set ? StepResult::kDone : StepResult::kFailed; }
+
+    // What a PLL setter steps toward: the output's default with restoreDefault, else the
+    // current code changed by percent when one is given, else mhz.
+    struct Aim {
+        std::uint32_t mhz = 0;
+        bool restoreDefault = false;
+        std::optional<double> percent;
+    };
 
     // The output index is among the outputs.
     bool HasOutput(int output) { return output >= 0 && output < GetOutputCount(); }
+    // Whether mhz lies in the output's range; an Error line of the method when it does not.
+    bool InRange(int output, double mhz, const char* method = "SetFrequency");
+    // Reads the image again; an Error line of the method when the read fails.
+    bool RefreshImage(const char* method = "SetFrequency");
+    // Calls the setter again as long as it reports not done; done waits 1 ms.
+    static bool RunSetter(const std::function<StepResult()>& setter);
+    // The percent setter method on the output: the image read again, the PLL's frequency
+    // (pllMHz, from the image) changed by percent within the output's range unless
+    // restoreDefault, then the setter run.
+    bool ChangeByPercent(const char* method, int output, bool restoreDefault, double percent,
+                         const std::function<double()>& pllMHz,
+                         const std::function<StepResult()>& setter);
+    // (n0 + offset) * (1 + percent / 100) - offset, halves rounded up.
+    static std::int64_t PercentCode(std::uint32_t n0, std::uint32_t offset, double percent);
 
     CSMBUS* m_pSMBus;
     std::vector<std::uint8_t> m_Image;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -16,9 +17,10 @@ constexpr std::size_t kGfx = 18;
 constexpr std::size_t kControl = 19;
 constexpr std::uint8_t kProgramming = 0x08;
 constexpr std::uint32_t kStepMilliseconds = 5;
-constexpr std::uint32_t kSettleMilliseconds = 1;
 constexpr std::uint32_t kHTDefault = 200;
 constexpr std::uint32_t kGfxDefaultCode = 200;
+constexpr std::uint32_t kGfxCodeLimit = 0xFF;
+constexpr std::uint32_t kGfxCodesPerMHz = 2;
 constexpr std::uint32_t kInterfaceFactor = 25;
 
 constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "HT Interface",
@@ -30,6 +32,13 @@ constexpr std::array<std::uint32_t, 4> kMinima = {100, 100, 80, 2000};
 void Wait(std::uint32_t milliseconds)
 {
     pravik::CPlatformService::Instance()->Sleep(milliseconds);
+}
+
+// The code changed by percent, up to the next whole code; the range checks come first, so it
+// stays far inside 32 bits.
+std::uint32_t CeilingCode(std::uint32_t code, double percent)
+{
+    return static_cast<std::uint32_t>(std::ceil(code * (100.0 + percent) / 100.0));
 }
 
 }  // namespace
@@ -102,8 +111,13 @@ bool CIDTCV166::StepHT(std::uint32_t target)
     return true;
 }
 
-bool CIDTCV166::StepGfx(std::uint32_t target)
+bool CIDTCV166::StepGfx(std::uint32_t target, const char* method)
 {
+    if (target > kGfxCodeLimit) {
+        Error() << "CIDTCV166::" << method << "() - " << target / double{kGfxCodesPerMHz}
+                << " MHz is beyond the GFX clock's codes" << std::endl;
+        return false;
+    }
     if (!EnableProgramming()) {
         return false;
     }
@@ -120,32 +134,39 @@ bool CIDTCV166::StepGfx(std::uint32_t target)
 
 bool CIDTCV166::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
 {
-    if (!HasOutput(output)) {
+    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz)) || !RefreshImage()) {
         return false;
     }
-    const auto index = static_cast<std::size_t>(output);
-    if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CIDTCV166::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
-                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
-        return false;
-    }
-    if (!SyncRegisters(false)) {
-        Error() << "CIDTCV166::SetFrequency() - the registers could not be read, nothing is written"
-                << std::endl;
-        return false;
-    }
-    bool set = false;
-    if (output <= 1) {
-        set = StepHT(restoreDefault ? kHTDefault : mhz);
-    } else {
+    return RunSetter([&] {
+        if (output <= 1) {
+            return Finished(StepHT(restoreDefault ? kHTDefault : mhz));
+        }
         const std::uint32_t gfx = output == 3 ? mhz / kInterfaceFactor : mhz;
-        set = StepGfx(restoreDefault ? kGfxDefaultCode : 2 * gfx);
-    }
-    if (!set) {
-        return false;
-    }
-    Wait(kSettleMilliseconds);
-    return true;
+        return Finished(
+            StepGfx(restoreDefault ? kGfxDefaultCode : kGfxCodesPerMHz * gfx, "SetFrequency"));
+    });
+}
+
+bool CIDTCV166::SetGfxFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return ChangeByPercent(
+        "SetGfxFrequencyByPercent", 2, restoreDefault, percent,
+        [this] { return GetGfxFrequency(); },
+        [&] {
+            return Finished(
+                StepGfx(restoreDefault ? kGfxDefaultCode : CeilingCode(m_Image[kGfx], percent),
+                        "SetGfxFrequencyByPercent"));
+        });
+}
+
+bool CIDTCV166::SetHostFrequencyByPercent(bool restoreDefault, double percent)
+{
+    return ChangeByPercent(
+        "SetHostFrequencyByPercent", 0, restoreDefault, percent,
+        [this] { return GetHostFrequency(); },
+        [&] {
+            return Finished(StepHT(restoreDefault ? kHTDefault : CeilingCode(HTCode(), percent)));
+        });
 }
 
 bool CIDTCV166::GetFrequency(int output, double* mhz)

@@ -108,19 +108,7 @@ bool CSLG8LP622::GetFrequency(int output, double* mhz)
 
 bool CSLG8LP622::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault)
 {
-    if (!HasOutput(output)) {
-        return false;
-    }
-    const auto index = static_cast<std::size_t>(output);
-    if (!restoreDefault && (mhz < kMinima[index] || mhz > kMaxima[index])) {
-        Error() << "CSLG8LP622::SetFrequency() - " << mhz << " MHz is outside " << kMinima[index]
-                << "-" << kMaxima[index] << " MHz of " << kOutputNames[index] << std::endl;
-        return false;
-    }
-    if (!SyncRegisters(false)) {
-        Error()
-            << "CSLG8LP622::SetFrequency() - the registers could not be read, nothing is written"
-            << std::endl;
+    if (!HasOutput(output) || (!restoreDefault && !InRange(output, mhz)) || !RefreshImage()) {
         return false;
     }
     const Selection selection = SelectionOf(output);
@@ -132,8 +120,9 @@ bool CSLG8LP622::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         }
     }
     if (code < 0) {
-        Error() << "CSLG8LP622::SetFrequency() - no code of " << kOutputNames[index]
-                << " lies below " << mhz << " MHz" << std::endl;
+        Error() << "CSLG8LP622::SetFrequency() - no code of "
+                << kOutputNames[static_cast<std::size_t>(output)] << " lies below " << mhz << " MHz"
+                << std::endl;
         return false;
     }
     std::uint8_t& reg = m_Image[selection.reg];

@@ -12,4 +12,10 @@ public:
     double GetCurrent(std::uint32_t source) override;
     // "CHIL8214-01", "-03" or "-04" by the revision byte, else "Unsupported !".
     void GetFirmwareVersion(char* text, std::uint32_t size) override;
+    // Phase and input currents are not read from this chip: 0.0, without a transfer.
+    virtual double GetPhaseCurrent(std::uint32_t /*source*/, std::uint32_t /*phase*/)
+    {
+        return 0.0;
+    }
+    virtual double GetInputCurrent() { return 0.0; }
 };

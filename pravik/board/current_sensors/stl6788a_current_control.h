@@ -12,6 +12,12 @@ public:
 
     // Source 0 only.
     double GetCurrent(std::uint32_t source) override;
+    // Phase and input currents are not read from this chip: 0.0, without a transfer.
+    virtual double GetPhaseCurrent(std::uint32_t /*source*/, std::uint32_t /*phase*/)
+    {
+        return 0.0;
+    }
+    virtual double GetInputCurrent() { return 0.0; }
 
 private:
     struct Scale {

@@ -14,6 +14,7 @@ namespace pravik::test {
 namespace {
 
 using testing::Each;
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 std::unique_ptr<CClockChip> StartBoard(const nlohmann::json& registers = nlohmann::json::object())
@@ -106,6 +107,39 @@ TEST(CY28RS680, AnSRCTargetBeyondItsCodesIsRefused)
     EXPECT_FALSE(chip->SetFrequency(2, 201, false));
     EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
     EXPECT_EQ(Chip().Register(8), 190);
+}
+
+TEST(CY28RS680, PercentChangesScaleTheCPUAndZebGCodesWithHalvesRoundedUp)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0.5));
+    EXPECT_EQ(Chip().Register(12), 101);
+    ASSERT_TRUE(chip->SetGfxFrequencyByPercent(false, -10));
+    EXPECT_EQ(Chip().Register(14), 135);
+    EXPECT_THAT(SmbusSince(mark, "block_write"),
+                Each("block_write address=0xD2 command=0x0 count=0x11"));
+    EXPECT_EQ(SmbusSince(mark, "block_write").size(), 1u + 15);
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(true, 30));
+    EXPECT_EQ(Chip().Register(12), 100);
+}
+
+TEST(CY28RS680, APercentChangeOutsideTheOutputsRangeIsRefused)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, 200));
+    EXPECT_FALSE(chip->SetGfxFrequencyByPercent(false, -25));
+    EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
+    EXPECT_THAT(LogLines("CCY28RS680"),
+                ElementsAre("(Error) CCY28RS680::SetHostFrequencyByPercent() - 600 MHz is outside "
+                            "100-500 MHz of CPU Reference",
+                            "(Error) CCY28RS680::SetGfxFrequencyByPercent() - 75 MHz is outside "
+                            "80-200 MHz of ZebG Reference"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -19,8 +21,11 @@ namespace pravik::test {
 namespace {
 
 using sim::Ics951461ClockChip;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 constexpr std::uint64_t kTicksPerMillisecond = 10000;
 
@@ -64,6 +69,13 @@ CICSProgrammable* Detected(CClockChip& clock)
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
     return chip;
+}
+
+// The GFX PLL's N in the chip: register 16, with bits 8 and 9 in bits 7 and 6 of register 15.
+std::uint32_t GfxN()
+{
+    const std::uint32_t high = Chip().Register(15);
+    return Chip().Register(16) | ((high & 0x80u) << 1) | ((high & 0x40u) << 3);
 }
 
 std::vector<std::uint32_t> Codes(std::uint32_t from, std::uint32_t to)
@@ -273,6 +285,94 @@ TEST(ICS951461, RestoringTheDefaultStepsToTheStrapsClock)
     ASSERT_TRUE(chip->SetFrequency(0, 0, true));
     EXPECT_EQ(Chip().CpuN(), 327u);
     EXPECT_NEAR(Chip().CpuReferenceMHz(), 200.0, 0.5);
+}
+
+struct PercentCase {
+    const char* name;
+    bool host;
+    double percent;
+    std::uint32_t cpuN;
+    std::uint32_t gfxN;
+};
+
+class ICS951461Percent : public testing::TestWithParam<PercentCase> {};
+
+// From CPU N = 192 and GFX N = 160 (both M = 10): the code plus 8 scaled, less 8, halves up,
+// one step of 5 ms a code; a CPU change brings the northbridge link up first (3 ms).
+TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
+{
+    StartBoard();
+    sim::Machine& machine = *sim::ActiveMachine();
+    CClockChip clock;
+    CICSProgrammable* chip = Detected(clock);
+    const PercentCase& test = GetParam();
+    const std::uint64_t start = machine.Clock().Now();
+    ASSERT_TRUE(test.host ? chip->SetHostFrequencyByPercent(false, test.percent)
+                          : chip->SetGfxFrequencyByPercent(false, test.percent));
+    EXPECT_EQ(Chip().CpuN(), test.cpuN);
+    EXPECT_EQ(GfxN(), test.gfxN);
+    EXPECT_EQ(Chip().CpuNWritten(), test.cpuN > 192 ? Codes(193, test.cpuN) : Codes(193, 192));
+    const std::uint32_t steps =
+        test.host ? test.cpuN - 192 : std::max(test.gfxN, 160u) - std::min(test.gfxN, 160u);
+    EXPECT_EQ(machine.Clock().Now() - start,
+              (steps * 5 + (test.host ? 3 : 0) + 1) * kTicksPerMillisecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ICS951461Percent,
+    testing::Values(PercentCase{"HostTenPercentUp", true, 10, 212, 160},
+                    PercentCase{"HostQuarterPercentRoundsTheHalfUp", true, 0.25, 193, 160},
+                    PercentCase{"HostUnchangedAtZero", true, 0, 192, 160},
+                    PercentCase{"GfxFivePercentDown", false, -5, 192, 152},
+                    PercentCase{"GfxRoundsToTheNearestCode", false, 0.3, 192, 161}),
+    [](const testing::TestParamInfo<PercentCase>& change) { return change.param.name; });
+
+TEST(ICS951461, APercentChangeOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWritten)
+{
+    StartBoard();
+    CClockChip clock;
+    CICSProgrammable* chip = Detected(clock);
+    const std::size_t mark = SmbusTraceMark();
+    // 119.3 MHz less a fifth is below the CPU reference's 100 MHz; 100.2 MHz doubled is above
+    // the GFX reference's 200 MHz.
+    EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, -20));
+    EXPECT_FALSE(chip->SetGfxFrequencyByPercent(false, 100));
+    EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, std::nan("")));
+    EXPECT_FALSE(chip->SetGfxFrequencyByPercent(false, HUGE_VAL));
+    EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
+    EXPECT_THAT(TraceLines("nb_"), IsEmpty());
+    EXPECT_THAT(LogLines("CICS951461"),
+                ElementsAre(AllOf(StartsWith("(Error) CICS951461::SetHostFrequencyByPercent() - "
+                                             "95.45"),
+                                  EndsWith(" MHz is outside 100-500 MHz of CPU Reference")),
+                            AllOf(StartsWith("(Error) CICS951461::SetGfxFrequencyByPercent() - "
+                                             "200.4"),
+                                  EndsWith(" MHz is outside 80-200 MHz of GFX PCIE Reference"))));
+}
+
+TEST(ICS951461, RestoringTheDefaultByPercentIgnoresThePercentage)
+{
+    // GFX strap 0: 100 MHz; (10 + 2) * 2 * 100 / 14.318 - 8 = 159.
+    StartBoard();
+    CClockChip clock;
+    CICSProgrammable* chip = Detected(clock);
+    ASSERT_TRUE(chip->SetGfxFrequencyByPercent(true, 50));
+    EXPECT_EQ(GfxN(), 159u);
+    EXPECT_EQ(Chip().CpuN(), 192u);
+}
+
+TEST(ICS951461, AHostPercentChangeSetsTheNorthbridgeByTheClockItAimsAt)
+{
+    // 266 MHz (N = 438, M = 10) one percent up is 268.7 MHz, above the 266 MHz threshold.
+    Board board;
+    board.clockRegisters = {{"11", "0x8A"}, {"12", "0xB6"}};
+    board.linkRegister = 0x30010000;
+    sim::NorthbridgeConfig& northbridge = StartBoard(board);
+    northbridge.SetIndexRegister(0x1C, 0x200005);
+    CClockChip clock;
+    ASSERT_TRUE(Detected(clock)->SetHostFrequencyByPercent(false, 1));
+    EXPECT_EQ(northbridge.IndexRegister(0x1C), 0x5u);
+    EXPECT_EQ(Chip().CpuN(), 442u);
 }
 
 }  // namespace

@@ -68,13 +68,13 @@ TEST(ICS951462, BothHTOutputsAreTheHostPLLAndEachChangeIsAnnouncedInRegisterSix)
     ASSERT_TRUE(chip->GetFrequency(1, &interface));
     EXPECT_EQ(reference, interface);
     const std::size_t mark = SmbusTraceMark();
-    ASSERT_TRUE(chip->SetFrequency(1, 125, false));
+    ASSERT_TRUE(chip->SetFrequency(1, 121, false));
     const std::vector<std::string> writes = SmbusSince(mark, "block_write");
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
     EXPECT_NE(Chip().Register(6) & 0x80, 0);
     EXPECT_THAT(TraceLines("nb_"), IsEmpty());
-    EXPECT_EQ(Chip().CpuN(), 200u * 125 / 119 - 8);
+    EXPECT_EQ(Chip().CpuN(), 200u * 121 / 119 - 8);
 }
 
 TEST(ICS951462, AHostStrapWithoutAFrequencyHasNoDefaultToRestore)
@@ -86,6 +86,21 @@ TEST(ICS951462, AHostStrapWithoutAFrequencyHasNoDefaultToRestore)
     EXPECT_FALSE(chip->SetFrequency(0, 0, true));
     EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
     EXPECT_EQ(Chip().CpuN(), 192u);
+}
+
+TEST(ICS951462, APercentChangeIsAnnouncedInRegisterSixToo)
+{
+    std::unique_ptr<CClockChip> clock = StartOnSecondController();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0.5));
+    const std::vector<std::string> writes = SmbusSince(mark, "block_write");
+    ASSERT_EQ(writes.size(), 1u + 3);
+    EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
+    EXPECT_THAT(TraceLines("nb_"), IsEmpty());
+    // (192 + 8) * 1.005 - 8 = 193.
+    EXPECT_EQ(Chip().CpuN(), 193u);
 }
 
 }  // namespace

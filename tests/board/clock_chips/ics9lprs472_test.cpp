@@ -120,5 +120,20 @@ TEST(ICS9LPRS472, APLLWithoutADividerHasNoFrequencyAndIsNotSet)
     EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
 }
 
+TEST(ICS9LPRS472, PercentChangesStepTheHTAndGFXCodesWithoutOffsets)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard({{"12", "0x00"}});
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 10));
+    EXPECT_EQ(Chip().N(16, 17, 20), 55u);
+    ASSERT_TRUE(chip->SetGfxFrequencyByPercent(false, -10));
+    EXPECT_EQ(Chip().N(26, 27, 28), 27u);
+    EXPECT_EQ(Chip().Register(12), 0xA0);
+    EXPECT_EQ(SmbusSince(mark, "block_write").size(), (5u + 3) * 4);
+    EXPECT_EQ(Chip().N(21, 22, 25), 50u);
+}
+
 }  // namespace
 }  // namespace pravik::test

@@ -15,6 +15,7 @@ namespace pravik::test {
 namespace {
 
 using testing::Each;
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 constexpr std::uint64_t kTicksPerMillisecond = 10000;
@@ -96,6 +97,46 @@ TEST(IDTCV166, TargetsOutsideTheRangesAreRefusedBeforeAnythingIsWritten)
     EXPECT_FALSE(chip->SetFrequency(3, 6000, false));
     EXPECT_THAT(SmbusSince(mark), IsEmpty());
     EXPECT_EQ(Chip().HTMHz(), 200u);
+}
+
+TEST(IDTCV166, PercentChangesTakeTheNextWholeCode)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    std::size_t mark = SmbusTraceMark();
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0));
+    EXPECT_THAT(SmbusSince(mark, "block_write"),
+                ElementsAre("block_write address=0xD2 command=0x13 count=0x1"));
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0.1));
+    EXPECT_EQ(Chip().HTMHz(), 201u);
+    ASSERT_TRUE(chip->SetGfxFrequencyByPercent(false, 2.5));
+    EXPECT_EQ(Chip().GfxMHz(), 102.5);
+    ASSERT_TRUE(chip->SetHostFrequencyByPercent(true, 10));
+    EXPECT_EQ(Chip().HTMHz(), 200u);
+}
+
+// Register 18 holds codes up to 127.5 MHz, below the top of the GFX output's range.
+TEST(IDTCV166, AGfxClockPastItsEightBitCodeIsRefusedBeforeAnythingIsWritten)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    EXPECT_FALSE(chip->SetFrequency(2, 128, false));
+    EXPECT_FALSE(chip->SetFrequency(3, 5000, false));
+    EXPECT_FALSE(chip->SetGfxFrequencyByPercent(false, 50));
+    EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
+    EXPECT_EQ(Chip().GfxMHz(), 100.0);
+    EXPECT_THAT(LogLines("CIDTCV166"),
+                ElementsAre("(Error) CIDTCV166::SetFrequency() - 128 MHz is beyond the GFX "
+                            "clock's codes",
+                            "(Error) CIDTCV166::SetFrequency() - 200 MHz is beyond the GFX "
+                            "clock's codes",
+                            "(Error) CIDTCV166::SetGfxFrequencyByPercent() - 150 MHz is beyond "
+                            "the GFX clock's codes"));
+    ASSERT_TRUE(chip->SetFrequency(2, 127, false));
+    EXPECT_EQ(Chip().GfxMHz(), 127.0);
 }
 
 }  // namespace

@@ -117,5 +117,16 @@ TEST(SLG8LP622, ATargetNoTableFrequencyLiesBelowIsRefusedWithoutAWrite)
             "Reference"));
 }
 
+TEST(SLG8LP622, HasNoPercentSetters)
+{
+    std::unique_ptr<CClockChip> clock = StartBoard();
+    CICSProgrammable* chip = Detected(*clock);
+    ASSERT_NE(chip, nullptr);
+    const std::size_t mark = SmbusTraceMark();
+    EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, 1));
+    EXPECT_FALSE(chip->SetGfxFrequencyByPercent(true, 0));
+    EXPECT_THAT(SmbusSince(mark), IsEmpty());
+}
+
 }  // namespace
 }  // namespace pravik::test

@@ -105,6 +105,33 @@ TEST(CHIL8214CurrentControl, AnUnknownRevisionIsUnsupportedAndAnotherIdNoChip)
     EXPECT_STREQ(text.data(), "Unsupported !");
 }
 
+// The two operations that the CHL8214 and L6788A controls add answer 0.0 on a detected chip
+// and leave the bus alone.
+template <class Control>
+void ExpectNoPhaseOrInputCurrent(CGraphicsDevice& device)
+{
+    Control control(&device);
+    ASSERT_TRUE(control.IsSupported());
+    const std::size_t mark = TraceMark();
+    for (std::uint32_t source : {0u, 2u}) {
+        EXPECT_EQ(control.GetPhaseCurrent(source, 0), 0.0);
+        EXPECT_EQ(control.GetPhaseCurrent(source, 3), 0.0);
+    }
+    EXPECT_EQ(control.GetInputCurrent(), 0.0);
+    EXPECT_THAT(I2CSince(mark), IsEmpty());
+}
+
+TEST(RegulatorCurrentControls, TheCHIL8214AndSTL6788AGiveNoPhaseOrInputCurrent)
+{
+    BoardSetup board;
+    board.lines[8] = {
+        Chip("register_pointer", 0x60, {{"registers", {{"0x92", "0x43"}, {"0x8F", "0x2D"}}}}),
+        Chip("register_pointer", 0x80, {{"registers", {{"0xD0", "0x53"}, {"0xD1", "0x80"}}}})};
+    CGraphicsDevice& device = StartBoard(board);
+    ExpectNoPhaseOrInputCurrent<CCHIL8214CurrentControl>(device);
+    ExpectNoPhaseOrInputCurrent<CSTL6788ACurrentControl>(device);
+}
+
 struct LinearCase {
     std::uint8_t id;
     std::uint8_t high;
