@@ -8,9 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
 
 namespace {
 
@@ -47,18 +46,7 @@ nlohmann::json BoardMachine()
 
 DeviceHandle StartBoard()
 {
-    static const DeviceHandle handle = [] {
-        if (!pravik::sim::InstallMachine(pravik::sim::Machine::FromJson(BoardMachine()))) {
-            return DeviceHandle{0};
-        }
-        char error[255] = {};
-        DeviceHandle device = 0;
-        if (PRAVIK_Initialize(error) != PRAVIK_RESULT_OK ||
-            PRAVIK_GetDevice(0, &device) != PRAVIK_RESULT_OK) {
-            return DeviceHandle{0};
-        }
-        return device;
-    }();
+    static const DeviceHandle handle = StartSimulatedMachine(BoardMachine());
     return handle;
 }
 

@@ -7,9 +7,8 @@
 
 #include <cstdint>
 
+#include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
 
 namespace {
@@ -21,17 +20,11 @@ constexpr std::uint32_t kVideoDecoderMode = 2;
 DeviceHandle StartBoard()
 {
     static const DeviceHandle handle = [] {
-        const nlohmann::json machine = pravik::test::OrlinBackEndBoard().Machine();
-        if (!pravik::sim::InstallMachine(pravik::sim::Machine::FromJson(machine))) {
-            return DeviceHandle{0};
+        const DeviceHandle device =
+            StartSimulatedMachine(pravik::test::OrlinBackEndBoard().Machine());
+        if (device != 0) {
+            pravik::test::AddOrlinBackEndBlocks();
         }
-        char error[256] = {};
-        DeviceHandle device = 0;
-        if (PRAVIK_Initialize(error) != PRAVIK_RESULT_OK ||
-            PRAVIK_GetDevice(0, &device) != PRAVIK_RESULT_OK) {
-            return DeviceHandle{0};
-        }
-        pravik::test::AddOrlinBackEndBlocks();
         return device;
     }();
     return handle;

@@ -10,11 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
 #include "pravik/platform/sim/i2c/i2c_chip.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/tamsel_board.h"
 
 namespace {
@@ -67,11 +66,8 @@ Board& StartBoard()
             {std::to_string(kRegulatorLine),
              {{"chips", {{{"chip", "vt1165"}, {"address", kRegulatorAddress}, {"vid", 2}}}}}}};
         Board started;
-        char error[256] = {};
-        if (!pravik::sim::InstallMachine(pravik::sim::Machine::FromJson(description.Machine())) ||
-            PRAVIK_Initialize(error) != PRAVIK_RESULT_OK ||
-            PRAVIK_GetDevice(0, &started.handle) != PRAVIK_RESULT_OK) {
-            started.handle = 0;
+        started.handle = StartSimulatedMachine(description.Machine());
+        if (started.handle == 0) {
             return started;
         }
         pravik::sim::DisplayI2CLines& lines = pravik::test::TamselBoard::Registers().I2C();
