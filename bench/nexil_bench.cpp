@@ -8,14 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/sim_backend.h"
 
 namespace {
 
 // The demo board's GPU (family 91 of the library's table) behind a root port, its expansion
-// ROM an image with the table format the library checks.
+// ROM an image with the table format the library checks. The graphics engine's status (dword
+// 0x340D, byte 0xD034) reads idle in bit 0: the library's closing steps wait for it before they
+// program the address configuration.
 nlohmann::json BoardMachine()
 {
     return nlohmann::json::parse(R"({
@@ -31,7 +32,8 @@ nlohmann::json BoardMachine()
          "bars": [
            {"index": 0, "kind": "mem32", "address": "0xC0000000", "size": "0x10000000"},
            {"index": 2, "kind": "mem32", "address": "0xFE000000", "size": "0x40000",
-            "model": "tamsel_registers", "params": {"config_mirror": "0x68801002"}}
+            "model": "tamsel_registers",
+            "params": {"config_mirror": "0x68801002", "dwords": {"0xD034": "0x1"}}}
          ]}
       ],
       "memory": [
@@ -44,18 +46,7 @@ nlohmann::json BoardMachine()
 
 DeviceHandle StartBoard()
 {
-    static const DeviceHandle handle = [] {
-        if (!pravik::sim::InstallMachine(pravik::sim::Machine::FromJson(BoardMachine()))) {
-            return DeviceHandle{0};
-        }
-        char error[255] = {};
-        DeviceHandle device = 0;
-        if (PRAVIK_Initialize(error) != PRAVIK_RESULT_OK ||
-            PRAVIK_GetDevice(0, &device) != PRAVIK_RESULT_OK) {
-            return DeviceHandle{0};
-        }
-        return device;
-    }();
+    static const DeviceHandle handle = StartSimulatedMachine(BoardMachine());
     return handle;
 }
 
@@ -67,7 +58,10 @@ void InitializeDevice(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PRAVIK_InitializeDevice(handle, 0xC));
+        if (PRAVIK_InitializeDevice(handle, 0xC) != PRAVIK_RESULT_OK) {
+            state.SkipWithError("a forced ASIC initialisation failed");
+            return;
+        }
     }
     state.SetLabel("forced ASIC initialisation");
 }

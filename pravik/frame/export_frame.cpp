@@ -22,15 +22,9 @@ std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failu
     return failure;
 }
 
-bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> arguments)
+void RefuseNullPointer(const char* exportName, const char* name)
 {
-    for (const PointerArgument& argument : arguments) {
-        if (argument.pointer == nullptr) {
-            RefuseArgument(exportName, std::string(argument.name) + " is NULL");
-            return false;
-        }
-    }
-    return true;
+    RefuseArgument(exportName, std::string(name) + " is NULL");
 }
 
 void RefuseArgument(const char* exportName, std::string_view reason)
@@ -39,58 +33,32 @@ void RefuseArgument(const char* exportName, std::string_view reason)
                                 << std::endl;
 }
 
-bool VoltsInRange(const char* exportName, double volts)
+void RefuseVolts(const char* exportName, double volts)
 {
-    // The largest voltage whose millivolts fit the 16-bit levels the controls program.
-    constexpr double kHighestVolts = 65.535;
-    if (volts >= 0.0 && volts <= kHighestVolts) {
-        return true;
-    }
     std::ostringstream reason;
     reason << "volts " << volts << " is no voltage from 0 to " << kHighestVolts << " V";
     RefuseArgument(exportName, reason.str());
-    return false;
 }
 
-bool TextBufferHasRoom(const char* exportName, std::uint32_t size)
+void RefusePciLocation(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                       std::uint32_t function)
 {
-    if (size == 0) {
-        RefuseArgument(exportName, "a buffer of size 0 holds no text");
-        return false;
-    }
-    return true;
-}
-
-bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
-                        std::uint32_t function)
-{
-    constexpr std::uint32_t kLastBus = 255;
-    constexpr std::uint32_t kLastDevice = 31;
-    constexpr std::uint32_t kLastFunction = 7;
-    if (bus <= kLastBus && device <= kLastDevice && function <= kLastFunction) {
-        return true;
-    }
     RefuseArgument(exportName,
                    "bus " + std::to_string(bus) + ", device " + std::to_string(device) +
                        ", function " + std::to_string(function) +
                        " is no PCI location (bus 0 to 255, device 0 to 31, function 0 to 7)");
-    return false;
 }
 
-CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName)
+CGraphicsDevice* RefuseHandle(DeviceHandle handle, const char* exportName)
 {
     if (handle == 0) {
         return nullptr;
     }
-    CTool& tool = CTool::Instance();
-    CGraphicsDevice* device = tool.FindDeviceByHandle(handle);
-    if (device == nullptr) {
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - handle 0x"
-                                    << Hex(handle, 8) << " names no device" << std::endl;
-        return nullptr;
-    }
-    tool.SetActiveDevice(device);
-    return device;
+    // The tool is built, as by any export that takes a handle.
+    CTool::Instance();
+    CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - handle 0x"
+                                << Hex(handle, 8) << " names no device" << std::endl;
+    return nullptr;
 }
 
 }  // namespace pravik

@@ -12,6 +12,7 @@
 #include "pravik/base/text_copy.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik_types.h"
+#include "pravik/frame/tool.h"
 
 class CGraphicsDevice;
 
@@ -36,12 +37,28 @@ inline ExportResult ResultOf(bool succeeded)
     return succeeded ? PRAVIK_RESULT_OK : PRAVIK_RESULT_FAILED;
 }
 
+// The checks of every export are inline and their refusals, which log, out of line: an
+// export's common path costs a compare and a branch a check.
+
+// ActivateDevice's refusal: null, with a line for a handle other than 0.
+[[gnu::cold]] CGraphicsDevice* RefuseHandle(DeviceHandle handle, const char* exportName);
+
 // Resolves a caller's handle and makes its device the active device (which it stays after the
 // export returns). Null for the NULL handle and for a handle that names no device, which is
 // logged with the export's name; the export then returns 1. Nothing is thrown: a handle never
 // issued, or issued before the device list was rebuilt, is refused like the NULL handle. An
 // export that answers a NULL handle with its missing-control result tests for 0 first.
-CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName);
+inline CGraphicsDevice* ActivateDevice(DeviceHandle handle, const char* exportName)
+{
+    // Before the tool is built no handle names a device.
+    CTool* tool = CTool::IfBuilt();
+    CGraphicsDevice* device = tool != nullptr ? tool->FindDeviceByHandle(handle) : nullptr;
+    if (device == nullptr) [[unlikely]] {
+        return RefuseHandle(handle, exportName);
+    }
+    tool->SetActiveDevice(device);
+    return device;
+}
 
 // Runs body with the control the getter gives the handle's device: 1 without a device,
 // noControl when the device has no such control.
@@ -66,18 +83,36 @@ struct PointerArgument {
     const void* pointer;
 };
 
+// The refusal of an argument outside its range: an Error line
+// "PRAVIK_ERROR : <export>() - <reason>". The export then returns 1 and touches nothing.
+[[gnu::cold]] void RefuseArgument(const char* exportName, std::string_view reason);
+// The same for a NULL pointer argument: "<name> is NULL".
+[[gnu::cold]] void RefuseNullPointer(const char* exportName, const char* name);
+
 // Whether every pointer argument is set. The first NULL one gets an Error line
 // "PRAVIK_ERROR : <export>() - <name> is NULL"; the export then returns its failure result and
 // writes nothing. Exports check their pointers first, before the handle and the numbers.
-bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> arguments);
-
-// The refusal of an argument outside its range: an Error line
-// "PRAVIK_ERROR : <export>() - <reason>". The export then returns 1 and touches nothing.
-void RefuseArgument(const char* exportName, std::string_view reason);
+inline bool PointersSet(const char* exportName, std::initializer_list<PointerArgument> arguments)
+{
+    for (const PointerArgument& argument : arguments) {
+        if (argument.pointer == nullptr) [[unlikely]] {
+            RefuseNullPointer(exportName, argument.name);
+            return false;
+        }
+    }
+    return true;
+}
 
 // Whether a caller's text buffer of size bytes holds a text: a size of 0 is refused as above,
 // "a buffer of size 0 holds no text".
-bool TextBufferHasRoom(const char* exportName, std::uint32_t size);
+inline bool TextBufferHasRoom(const char* exportName, std::uint32_t size)
+{
+    if (size == 0) [[unlikely]] {
+        RefuseArgument(exportName, "a buffer of size 0 holds no text");
+        return false;
+    }
+    return true;
+}
 
 // The room an export gives a control that writes a text of no stated size.
 inline constexpr std::uint32_t kControlTextBytes = 256;
@@ -96,10 +131,21 @@ bool CopyQueriedText(Query&& query, char* buffer, std::uint32_t limit)
     return true;
 }
 
+// The largest voltage whose millivolts fit the 16-bit levels the controls program.
+inline constexpr double kHighestVolts = 65.535;
+[[gnu::cold]] void RefuseVolts(const char* exportName, double volts);
+
 // Whether a caller's voltage is one the controls can take: a number from 0 to 65.535 V (whose
 // millivolts fit 16 bits); another is refused as above, "volts <v> is no voltage from 0 to
 // 65.535 V".
-bool VoltsInRange(const char* exportName, double volts);
+inline bool VoltsInRange(const char* exportName, double volts)
+{
+    if (volts >= 0.0 && volts <= kHighestVolts) [[likely]] {
+        return true;
+    }
+    RefuseVolts(exportName, volts);
+    return false;
+}
 
 // A text a control writes into a buffer of the size it is given, read into room of its own
 // (at most 64 KB, whatever the caller's size) and cut for the caller's buffer of size bytes
@@ -118,10 +164,23 @@ ExportResult QueriedText(char* text, std::uint32_t size, Query&& query)
     return PRAVIK_RESULT_OK;
 }
 
+[[gnu::cold]] void RefusePciLocation(const char* exportName, std::uint32_t bus,
+                                     std::uint32_t device, std::uint32_t function);
+
 // Whether bus, device and function name a PCI location (bus 0 to 255, device 0 to 31,
 // function 0 to 7); a refused one is logged as above.
-bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
-                        std::uint32_t function);
+inline bool PciLocationInRange(const char* exportName, std::uint32_t bus, std::uint32_t device,
+                               std::uint32_t function)
+{
+    constexpr std::uint32_t kLastBus = 255;
+    constexpr std::uint32_t kLastDevice = 31;
+    constexpr std::uint32_t kLastFunction = 7;
+    if (bus <= kLastBus && device <= kLastDevice && function <= kLastFunction) [[likely]] {
+        return true;
+    }
+    RefusePciLocation(exportName, bus, device, function);
+    return false;
+}
 
 // Reports the exception being handled in the export named: an Error line "PRAVIK_ERROR : "
 // followed by the text, which also becomes the last error message. The text is the name, "() : "

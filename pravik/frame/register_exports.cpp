@@ -21,27 +21,38 @@ constexpr std::uint32_t kLastRegisterIndex = 0x3FFFFFFF;
 
 using pravik::ResultOf;
 
-// A register whose access of width bytes ends inside the 4096 bytes of a function's
-// configuration space; one that does not is refused with a line.
-bool InsideConfigurationSpace(const char* exportName, std::uint32_t reg, std::uint32_t width)
+[[gnu::cold]] void RefuseConfigurationRegister(const char* exportName, std::uint32_t reg,
+                                               std::uint32_t width)
 {
-    if (reg <= kConfigurationSpaceSize - width) {
-        return true;
-    }
     pravik::RefuseArgument(exportName,
                            "register " + pravik::HexNumber(reg) + " of " + std::to_string(width) +
                                " bytes ends past the 4096 bytes of configuration space");
-    return false;
 }
 
-bool RegisterIndexInRange(const char* exportName, std::uint32_t index)
+[[gnu::cold]] void RefuseRegisterIndex(const char* exportName, std::uint32_t index)
 {
-    if (index <= kLastRegisterIndex) {
-        return true;
-    }
     pravik::RefuseArgument(exportName,
                            "register index " + pravik::HexNumber(index) +
                                " lies past the 4 GB register space (indices up to 0x3FFFFFFF)");
+}
+
+// A register whose access of width bytes ends inside the 4096 bytes of a function's
+// configuration space; one that does not is refused with a line.
+inline bool InsideConfigurationSpace(const char* exportName, std::uint32_t reg, std::uint32_t width)
+{
+    if (reg <= kConfigurationSpaceSize - width) [[likely]] {
+        return true;
+    }
+    RefuseConfigurationRegister(exportName, reg, width);
+    return false;
+}
+
+inline bool RegisterIndexInRange(const char* exportName, std::uint32_t index)
+{
+    if (index <= kLastRegisterIndex) [[likely]] {
+        return true;
+    }
+    RefuseRegisterIndex(exportName, index);
     return false;
 }
 

@@ -74,9 +74,10 @@ void LogInitializationFailed(CGraphicsDevice* device)
 
 }  // namespace
 
-CTool& CTool::Instance()
+CTool& CTool::Build()
 {
     static CTool tool;
+    m_instance.store(&tool, std::memory_order_release);
     return tool;
 }
 
@@ -110,15 +111,6 @@ DeviceHandle CTool::GetDeviceHandle(std::uint32_t index) const
 {
     GetDevice(index);
     return m_DeviceHandles[index];
-}
-
-CGraphicsDevice* CTool::FindDeviceByHandle(DeviceHandle handle) const
-{
-    const auto entry = std::lower_bound(m_DeviceHandles.begin(), m_DeviceHandles.end(), handle);
-    if (handle == 0 || entry == m_DeviceHandles.end() || *entry != handle) {
-        return nullptr;
-    }
-    return m_Devices[static_cast<std::size_t>(entry - m_DeviceHandles.begin())].get();
 }
 
 void CTool::EnumerateDevices()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,7 +23,14 @@ class CGraphicsDevice;
 // life names no device instead of another one.
 class CTool {
 public:
-    static CTool& Instance();
+    // The first call builds the tool, a later one costs a load.
+    static CTool& Instance()
+    {
+        CTool* tool = IfBuilt();
+        return tool != nullptr ? *tool : Build();
+    }
+    // The tool, or null before the first Instance().
+    static CTool* IfBuilt() { return m_instance.load(std::memory_order_acquire); }
 
     ~CTool();
     CTool(const CTool&) = delete;
@@ -45,8 +53,19 @@ public:
     CGraphicsDevice* GetDevice(std::uint32_t index) const;
     // The handle of the device at a list position (checked like GetDevice).
     DeviceHandle GetDeviceHandle(std::uint32_t index) const;
-    // The device a handle names, or null for 0 and for a handle that names no device.
-    CGraphicsDevice* FindDeviceByHandle(DeviceHandle handle) const;
+    // The device a handle names, or null for 0 (never issued) and for a handle that names no
+    // device. A machine holds a few devices: a scan costs less than a search.
+    CGraphicsDevice* FindDeviceByHandle(DeviceHandle handle) const
+    {
+        const DeviceHandle* const first = m_DeviceHandles.data();
+        const DeviceHandle* const last = first + m_DeviceHandles.size();
+        for (const DeviceHandle* entry = first; entry != last; ++entry) {
+            if (*entry == handle) {
+                return m_Devices[static_cast<std::size_t>(entry - first)].get();
+            }
+        }
+        return nullptr;
+    }
 
     void EnumerateDevices();
     CGraphicsDevice* DetectDevice(std::uint8_t bus, std::uint8_t devfn);
@@ -61,6 +80,7 @@ public:
 
 private:
     CTool();
+    [[gnu::noinline]] static CTool& Build();
 
     void CountVGADevices(std::uint8_t bus, std::uint8_t devfn);
     void WalkPCIFunctions();
@@ -84,5 +104,5 @@ private:
     std::uint32_t m_nVGADeviceCount = 0;
     bool m_bEnumerated = false;
     DeviceHandle m_NextHandle = 1;
+    static inline std::atomic<CTool*> m_instance = nullptr;
 };
-

@@ -333,6 +333,31 @@ TEST(Discovery, DeinitialiseWithFlag0x20RebuildsAndOldHandlesNameNoDevice)
         << "the PCI tree is scanned again";
 }
 
+// Each handle of a list of several devices makes its own device the active one, whichever
+// was active before; a handle given before the library started names no device.
+TEST(Discovery, EveryHandleActivatesItsOwnDeviceAndNoneDoesBeforeTheStart)
+{
+    InstallMachine(BehindBridges(
+        {MakerDisplay(1, kWorkingId), MakerDisplay(2, kWorkingId), MakerDisplay(3, kWorkingId)}));
+    std::uint32_t value = 0;
+    EXPECT_EQ(PRAVIK_DEVICE_GetStatus(1, 5, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(LogLinesWith("names no device"),
+                ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_DEVICE_GetStatus() - handle 0x00000001 "
+                            "names no device"));
+
+    char error[255] = {};
+    ASSERT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_OK) << error;
+    ASSERT_EQ(DeviceCount(), 3u);
+    pravik::test::Script().statusFlag = true;
+    for (const std::uint32_t index : {2u, 0u, 1u, 2u}) {
+        DeviceHandle handle = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), PRAVIK_RESULT_OK);
+        EXPECT_EQ(PRAVIK_DEVICE_GetStatus(handle, 1, &value), PRAVIK_RESULT_OK) << index;
+        EXPECT_EQ(CTool::Instance().GetActiveDevice(), CTool::Instance().GetDevice(index)) << index;
+    }
+    EXPECT_THAT(LogLinesWith("names no device"), testing::SizeIs(1));
+}
+
 struct StatusCase {
     const char* name;
     std::uint32_t kind;

@@ -97,12 +97,8 @@ nlohmann::json WithOEMTable(nlohmann::json image, const std::vector<std::uint8_t
     return image;
 }
 
-DeviceHandle StartMachine(const nlohmann::json& machine, std::uint32_t configureFlags)
+DeviceHandle InitializeToFirstDevice()
 {
-    InstallTestMachine(machine);
-    if (configureFlags != 0) {
-        PRAVIK_Configure(configureFlags);
-    }
     char errorText[256] = {};
     DeviceHandle handle = 0;
     if (PRAVIK_Initialize(errorText) != PRAVIK_RESULT_OK ||
@@ -110,6 +106,15 @@ DeviceHandle StartMachine(const nlohmann::json& machine, std::uint32_t configure
         return 0;
     }
     return handle;
+}
+
+DeviceHandle StartMachine(const nlohmann::json& machine, std::uint32_t configureFlags)
+{
+    InstallTestMachine(machine);
+    if (configureFlags != 0) {
+        PRAVIK_Configure(configureFlags);
+    }
+    return InitializeToFirstDevice();
 }
 
 GpuBoard::GpuBoard(const FamilyLayout& layout, std::uint16_t gpu)

@@ -50,6 +50,8 @@ nlohmann::json WithOEMTable(nlohmann::json image, const std::vector<std::uint8_t
 // Installs the machine and runs PRAVIK_Initialize; the first device's handle, 0 when
 // initialisation found none.
 DeviceHandle StartMachine(const nlohmann::json& machine, std::uint32_t configureFlags = 0);
+// PRAVIK_Initialize on the installed machine; the first device's handle, 0 when it found none.
+DeviceHandle InitializeToFirstDevice();
 
 struct GpuBoard {
     // The board of the device with the family's video BIOS image.

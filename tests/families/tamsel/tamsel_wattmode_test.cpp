@@ -13,17 +13,12 @@
 #include "pravik/base/registry_store.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "pravik/platform/sim/vbios/firmware_info_table.h"
-#include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/jostra_firmware.h"
-#include "pravik/powerstate/jostra_smc.h"
+#include "tests/families/tamsel/orlin_power_board_fixture.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -38,46 +33,9 @@ constexpr std::uint32_t kScratch = 6219;
 constexpr std::uint32_t kStored = 0x80000000;
 constexpr std::uint32_t kEntries = 3;
 constexpr std::uint32_t kQvxEntry = 2;
-constexpr std::uint32_t kPortLanes = 8;
 constexpr std::uint32_t kRlcWords = 768;
 constexpr std::uint32_t kIoDebugData = 2706;
 constexpr std::uint32_t kDeleteDevicesOnDeinitialize = 0x20;
-const sim::SmcRegisters kSmc = {128 * 4, 129 * 4, 130 * 4, 131 * 4, 0x801};
-
-// Boot (battery class and boot bit), performance with 16 lanes, and a video decoder state
-// (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
-std::vector<std::uint8_t> OrlinTableBytes()
-{
-    sim::WattmodeTableLayout table;
-    table.headerSize = 40;
-    table.clockInfos = {{30000, 30000, 900, 900, 0, 0},
-                        {60000, 50000, 1100, 900, 0, 0},
-                        {40000, 40000, 1000, 900, 0, 0}};
-    table.nonClockInfos = {
-        {sim::kWattmodeBatteryClass | sim::kWattmodeBootState, 0, 90, 0, 0, 0, 0, 0},
-        {sim::kWattmodePerformanceClass, 0, 90, 15u << 3, 0, 0, 0, 0},
-        {sim::kWattmodeBalancedClass | 0x0400, 0, 90, 0, 0, 0, 54000, 40000}};
-    table.states = {{0, {0}}, {1, {1}}, {2, {2}}};
-    return sim::WattmodeTableBytes(table);
-}
-
-TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
-{
-    TamselBoard board;
-    // Firmware information of the size the power-state manager takes its limits from.
-    const std::vector<std::uint8_t> firmware =
-        sim::FirmwareInfoTable({.defaultMemoryClock = 70000, .referenceClock = 10000},
-                               {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
-    board.image->operator[]("dataTables") = {{"4", firmware}, {"15", OrlinTableBytes()}};
-    registers["130"] = 0x801;  // the SMC runs
-    board.registers = std::move(registers);
-    board.block = {{"counter_mhz", 10000}};
-    // A 16-lane generation-2 link, trained at its width and speed.
-    board.gpuCapabilities = {
-        sim::PciExpressCapability(0x50, 16u << 4 | 2, (16u << 20) | (2u << 16))};
-    board.portCapabilities = {sim::PciExpressCapability(0x50, kPortLanes << 4)};
-    return board;
-}
 
 DeviceHandle StartBoard(const TamselBoard& board)
 {
@@ -286,44 +244,6 @@ TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
     EXPECT_EQ(LogLines("~CSorlenWattmodeControl"), Lines{});
     EXPECT_EQ(LogLines("CStaticMemoryPoolManager"), Lines{});
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0u);
-}
-
-// The Orlin back end of the manager on the board (the registry key not set): GDDR5, the voltage,
-// memory and clock tables it reads from the video BIOS, the MC sequencer's register-set switches
-// and the SMC's halt.
-DeviceHandle StartOrlinBoard(nlohmann::json registers = nlohmann::json::object())
-{
-    sim::VoltageObjectV2 vddc{.type = sim::kVbiosVDDC, .control = {}, .entries = {}};
-    for (const std::uint16_t millivolts : {900, 1000, 1100}) {
-        vddc.entries.push_back({static_cast<std::uint16_t>(vddc.entries.size()), millivolts});
-    }
-    sim::VramInfo vram;
-    vram.formatRevision = 1;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {20000, 70000, 100000}}};
-    registers["2688"] = 0x50000000;
-    TamselBoard board = PowerStateBoard(std::move(registers));
-    nlohmann::json& image = *board.image;
-    image["dataTables"][std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable)] =
-        sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)});
-    image["dataTables"]["28"] = sim::VramInfoTable(vram);
-    image["commandTables"] = {
-        {"60", {"MOVE ps[0], 0x00280000", "MOVE ps[1], 0x00000203", "END"}},
-        {"63", {"MOVE reg[0xA28], ps[0]", "MOVE reg[0x9DD], ps[1]", "END"}},
-        {"67",
-         {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
-          "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
-          "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
-    const DeviceHandle handle = board.Start();
-    if (handle == 0) {
-        return 0;
-    }
-    sim::TamselRegisterBlock& gpu = TamselBoard::Registers();
-    auto& sequencer = gpu.AddBlock<sim::CommandAcknowledge>(
-        gpu, sim::CommandAcknowledge::Layout{0xA9A * 4, 0xFF, 8});
-    sequencer.SetChanges(5, {{.offset = 0xA7D * 4, .clear = 1u << 16}});
-    sequencer.SetChanges(6, {{.offset = 0xA7D * 4, .set = 1u << 16}});
-    sim::ScriptSmcHalting(gpu.Smc(), kSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
-    return handle;
 }
 
 TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
