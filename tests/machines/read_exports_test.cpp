@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -246,6 +245,7 @@ TEST_P(ReadExport, ReturnsOnEveryMachineAndReadsOnOneUnlessListed)
 INSTANTIATE_TEST_SUITE_P(Exports, ReadExport, testing::ValuesIn(ReadCalls()),
                          [](const auto& test) { return std::string(test.param.exportName); });
 
+// Each read-style export of the headers has one call, and the lists name only exports called.
 TEST(ReadExports, EveryReadStyleExportHasItsCall)
 {
     std::set<std::string> declared;
@@ -259,6 +259,12 @@ TEST(ReadExports, EveryReadStyleExportHasItsCall)
         EXPECT_TRUE(called.insert(read.exportName).second) << read.exportName << " twice";
     }
     EXPECT_EQ(called, declared);
+    for (const auto& [name, reason] : FailsOnEveryMachine()) {
+        EXPECT_TRUE(called.contains(name)) << name;
+    }
+    for (const auto& [name, machine] : WaitsForVirtualTime()) {
+        EXPECT_TRUE(called.contains(name)) << name;
+    }
 }
 
 }  // namespace
