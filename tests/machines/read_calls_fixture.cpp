@@ -23,6 +23,8 @@ constexpr std::uint32_t kEngineClockDomain = 0x80;
 constexpr std::uint32_t kStateDescription = 5;
 constexpr std::uint32_t kStateActive = 6;
 constexpr std::uint32_t kDeviceStatusValue = 3;
+// The thermal exports' id of the control's on-die sensor 29.
+constexpr std::uint32_t kDieSensor = 39;
 constexpr const char* kDriverValue = "PP_SclkDeepSleep";
 constexpr std::uint32_t kMaximumVddc = 0x200000;
 
@@ -834,12 +836,14 @@ std::vector<ReadCall> ReadCalls()
         {"PRAVIK_VCTF_QueryTempSensor",
          [](DeviceHandle h, Reads& s) { return PRAVIK_VCTF_QueryTempSensor(h, 0, 0, s.Word(0)); }},
         {"PRAVIK_VCTF_GetTemperature",
-         [](DeviceHandle h, Reads& s) { return PRAVIK_VCTF_GetTemperature(h, 0, s.Real(0)); }},
+         [](DeviceHandle h, Reads& s) {
+             return PRAVIK_VCTF_GetTemperature(h, kDieSensor, s.Real(0));
+         }},
         {"PRAVIK_VCTF_GetRemoteTemperature",
          [](DeviceHandle h, Reads& s) { return PRAVIK_VCTF_GetRemoteTemperature(h, s.Real(0)); }},
         {"PRAVIK_VCTF_GetSensorLocation",
          [](DeviceHandle h, Reads& s) {
-             return PRAVIK_VCTF_GetSensorLocation(h, 0, s.Real(0), s.Real(1));
+             return PRAVIK_VCTF_GetSensorLocation(h, kDieSensor, s.Real(0), s.Real(1));
          }},
         {"PRAVIK_VCTF_QueryChipDimension",
          [](DeviceHandle h, Reads& s) {

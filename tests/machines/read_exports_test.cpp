@@ -44,11 +44,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kClockDivider = "no clock control of the tree reads a divider";
     static const std::string kThermal =
         "thermal information items and BAPM parameters: Gorvale and later thermal controls";
-    static const std::string kBuiltThermalNo =
-        "the Sorlen and Tamsel thermal controls give no sensor position or fan edges (their "
-        "base answer); Gorvale and later give them";
-    static const std::string kSensorZero =
-        "sensor 0, which no thermal control of the built families serves";
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
@@ -77,7 +72,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::map<std::string, std::string> exports = {
         {"GetASICType", kFixed},
         {"GetCGPerfMonitorStatus", kFixed},
-        {"GetFanSpeed", kNoValue},
         {"GetLeakageID", kHardwareId},
         {"GetManualFanSpeedControl", kNoValue},
         {"GetTSSCurrent", kFixed},
@@ -153,13 +147,10 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
          "no regulator of type 0 (the call's) on the machines, and no current control answers it"},
         {"PRAVIK_VCTF_GNBVoltage2BitVIDSupported", kGnb},
         {"PRAVIK_VCTF_GetCNBVoltage", kGnb},
-        {"PRAVIK_VCTF_GetFanEdgePerRevolution", kBuiltThermalNo},
         {"PRAVIK_VCTF_GetGNBVoltageFromID", kGnb},
         {"PRAVIK_VCTF_GetGNBVoltageIDMax", kGnb},
         {"PRAVIK_VCTF_GetGNBVoltageLevel", kGnb},
         {"PRAVIK_VCTF_GetGNBVoltageRequest", kGnb},
-        {"PRAVIK_VCTF_GetSensorLocation", kBuiltThermalNo},
-        {"PRAVIK_VCTF_GetTemperature", kSensorZero},
         {"PRAVIK_VCTF_GetThermalBAPMParameter", kThermal},
         {"PRAVIK_VCTF_GetThermalInfo", kThermal},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
