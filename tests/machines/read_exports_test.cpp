@@ -56,7 +56,8 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kVideoPll =
         "the UPLL's spread spectrum: the Gorvale video PLL control reads it";
     static const std::string kHardwareId =
-        "the Tamsel hardware-id control gives no compute-unit text (its Part) and the built "
+        "the Tamsel hardware-id control gives no compute-unit text (its fixed answer) and the "
+        "built "
         "devices read no leakage id (0 is refused); Gorvale and later give them";
     static const std::string kFixed = "answers a fixed failure by its contract";
     static const std::string kNoFile = "reads a description file that the call does not give";
