@@ -1,0 +1,56 @@
+// The family machines' video BIOS clock tables: PRAVIK_CLOCK_GetClocks reads the engine and
+// memory clock that the image's clock tables keep in dwords 600 and 601 (600 and 500 MHz), and
+// the defaults come from its firmware information. The demo's image has no clock tables. The
+// Lorvik part takes its memory clock from the side-port divider set of its northbridge, whose
+// registers a machine file cannot give: with dividers of 0 it reads 100 MHz.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/machines/shipped_machines_fixture.h"
+
+namespace pravik::test {
+namespace {
+
+constexpr unsigned kGuardSeconds = 1;
+constexpr std::uint32_t kEngineClock = 60000;
+constexpr std::uint32_t kMemoryClock = 50000;
+constexpr std::uint32_t kSidePortClock = 10000;
+
+std::vector<std::string> MachinesWithClockTables()
+{
+    std::vector<std::string> machines = ShippedMachines();
+    std::erase(machines, "demo");
+    return machines;
+}
+
+bool ReadsTheImageClocks(DeviceHandle handle, std::uint32_t memoryClock)
+{
+    std::uint32_t engine = 0;
+    std::uint32_t memory = 0;
+    std::uint32_t defaultEngine = 0;
+    std::uint32_t defaultMemory = 0;
+    return PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0) == PRAVIK_RESULT_OK &&
+           PRAVIK_CLOCK_GetDefaultClocks(handle, &defaultEngine, &defaultMemory) ==
+               PRAVIK_RESULT_OK &&
+           engine == kEngineClock && memory == memoryClock && defaultEngine == kEngineClock &&
+           defaultMemory == kMemoryClock;
+}
+
+class MachineClocks : public testing::TestWithParam<std::string> {};
+
+TEST_P(MachineClocks, AreTheVideoBiosClocks)
+{
+    const std::uint32_t memoryClock = GetParam() == "lorvik" ? kSidePortClock : kMemoryClock;
+    EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds,
+                           [&](DeviceHandle h) { return ReadsTheImageClocks(h, memoryClock); }),
+              CallOutcome::kSucceeded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachineClocks, testing::ValuesIn(MachinesWithClockTables()),
+                         [](const auto& test) { return test.param; });
+
+}  // namespace
+}  // namespace pravik::test
