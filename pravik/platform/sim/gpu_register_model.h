@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,9 @@ class Trace;
 // A simulated GPU is a set of register blocks: a dword access on any path goes to the block
 // that serves its offset, an overlay before the others, and the registers no block serves read
 // back what was written. A family's model is its constructor, which adds its blocks; they take
-// their parameters from Params(). When it starts, the model refuses a parameter nothing took
-// and two blocks that claim one offset, unless just one of them is an overlay; a block added later
-// (by a test) is refused the same way.
+// their parameters from Params(). When it starts, the model refuses a parameter nothing took,
+// two blocks that claim one offset, unless just one of them is an overlay (a block added later,
+// by a test, is refused the same way), and a "dwords" value at an offset a block claims.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
@@ -95,6 +96,9 @@ private:
                              const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
     RegisterBlock* BlockFor(std::uint32_t offset) const;
+    void RefuseHiddenDwords() const;
+    // The block that claims the offset, or null.
+    const RegisterBlock* ClaimerOf(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
     std::string m_name;
@@ -106,6 +110,8 @@ private:
     GpioPads* m_gpio = nullptr;
     Blocks m_overlays;
     std::optional<ModelParams> m_params;
+    // The offsets of the machine file's "dwords" and their fields, until the model starts.
+    std::map<std::uint64_t, std::string> m_givenDwords;
     bool m_started = false;
 };
 
