@@ -383,8 +383,7 @@ FileLock::~FileLock()
     Release();
 }
 
-bool FileLock::Acquire(const std::string& path, std::string* error,
-                       std::chrono::milliseconds wait)
+bool FileLock::Acquire(const std::string& path, std::string* error, std::chrono::milliseconds wait)
 {
     Release();
     const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -401,9 +400,9 @@ bool FileLock::Acquire(const std::string& path, std::string* error,
             continue;
         }
         close(descriptor);
-        const std::string busy = "in use by another process" +
-                                 (wait.count() > 0 ? " for " + std::to_string(wait.count()) + " ms"
-                                                   : std::string());
+        const std::string busy =
+            "in use by another process" +
+            (wait.count() > 0 ? " for " + std::to_string(wait.count()) + " ms" : std::string());
         Keep(error, reason == EWOULDBLOCK ? Failure(path, busy.c_str())
                                           : Failure(path, "cannot lock", reason));
         return false;

@@ -41,19 +41,20 @@ TEST_P(MachineFileErrors, InitializeGivesTheReadersText)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MachineFileErrors,
-    testing::Values(
-        UnusableFile{"MisspeltField", R"({"pci": [{"vendor_id": "0x1002", "devcie_id": "0x6880"}]})",
-                     "unknown field \"devcie_id\" in pci[0]"},
-        UnusableFile{"MisspeltChipOption",
-                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+    testing::Values(UnusableFile{"MisspeltField",
+                                 R"({"pci": [{"vendor_id": "0x1002", "devcie_id": "0x6880"}]})",
+                                 "unknown field \"devcie_id\" in pci[0]"},
+                    UnusableFile{"MisspeltChipOption",
+                                 R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
                          "model": "gpu_registers", "params": {"i2c": {"9": {"chips": [
                            {"chip": "eeprom_24cxx", "address": "0xA0", "sise": 512}]}}}}]}]})",
-                     "unknown field \"sise\" in pci[0].bars[0].params.i2c.9.chips[0]"},
-        UnusableFile{"ValueHiddenBehindABlock",
-                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                                 "unknown field \"sise\" in pci[0].bars[0].params.i2c.9.chips[0]"},
+                    UnusableFile{
+                        "ValueHiddenBehindABlock",
+                        R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
                          "model": "tamsel_registers", "params": {"dwords": {"0x38": 1}}}]}]})",
-                     "pci[0].bars[0].params.dwords.0x38: offset=0x38 is served by the block "
-                     "IndexDataPair and would hide the value"}),
+                        "pci[0].bars[0].params.dwords.0x38: offset=0x38 is served by the block "
+                        "IndexDataPair and would hide the value"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -91,6 +91,7 @@ void GpuRegisterModel::Start()
     }
     RefuseHiddenDwords();
     m_givenDwords.clear();
+    m_hidingBlocks.clear();
     m_started = true;
 }
 
@@ -98,8 +99,9 @@ void GpuRegisterModel::Start()
 void GpuRegisterModel::RefuseHiddenDwords() const
 {
     for (const auto& [offset, field] : m_givenDwords) {
-        for (const std::uint64_t dword : {offset & ~std::uint64_t{3}, (offset + 3) & ~std::uint64_t{3}}) {
-            if (const RegisterBlock* block = ClaimerOf(static_cast<std::uint32_t>(dword))) {
+        for (const std::uint64_t dword :
+             {offset & ~std::uint64_t{3}, (offset + 3) & ~std::uint64_t{3}}) {
+            if (const RegisterBlock* block = HiderOf(static_cast<std::uint32_t>(dword))) {
                 throw MachineError(field + ": " +
                                    platform::TraceText()
                                        .Hex("offset", static_cast<std::uint32_t>(dword))
@@ -112,14 +114,12 @@ void GpuRegisterModel::RefuseHiddenDwords() const
     }
 }
 
-const RegisterBlock* GpuRegisterModel::ClaimerOf(std::uint32_t offset) const
+const RegisterBlock* GpuRegisterModel::HiderOf(std::uint32_t offset) const
 {
-    for (const Blocks* kind : {&m_overlays, &m_blocks}) {
-        for (const auto& block : *kind) {
-            for (const RegisterBlock::Run& run : block->Claims()) {
-                if (offset >= run.first && offset <= run.last) {
-                    return block.get();
-                }
+    for (const RegisterBlock* block : m_hidingBlocks) {
+        for (const RegisterBlock::Run& run : block->Claims()) {
+            if (offset >= run.first && offset <= run.last) {
+                return block;
             }
         }
     }

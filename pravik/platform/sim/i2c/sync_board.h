@@ -19,8 +19,9 @@ struct ChipSetup;
 // in front of the DataFlash, timed on the machine's virtual clock; each flash command leaves
 // a trace line. Every byte the bridge takes or gives, its address byte too, costs the virtual
 // clock the byte's time on a 100 kHz bus, so the flash's busy times pass while a driver polls.
-// A machine file may name a state file that keeps the flash's content between processes (read
-// again at each START when another process wrote it), and set the fault knobs of the bridge and the flash (MACHINE_FORMAT.md).
+// A machine file may name a state file that keeps the flash's content between processes
+// (read again at each START when another process wrote it), and set the fault knobs of the
+// bridge and the flash (MACHINE_FORMAT.md).
 class SyncBoard : public I2CChip {
 public:
     static constexpr std::uint64_t kByteTicks = 900;  // 9 bits at 100 kHz, in 100 ns ticks

@@ -62,10 +62,10 @@ std::string ParamsField(const ModelSetup& setup)
 
 SmbusHost::SmbusHost(const ModelSetup& setup)
     : m_trace(setup.machine.GetTrace()),
-      m_controller(
-          static_cast<std::uint32_t>(NumberOr(setup.params, "controller", ParamsField(setup), 1, 0))),
-      m_busyReads(
-          static_cast<std::uint32_t>(NumberOr(setup.params, "busy_reads", ParamsField(setup), 1000, 1))),
+      m_controller(static_cast<std::uint32_t>(
+          NumberOr(setup.params, "controller", ParamsField(setup), 1, 0))),
+      m_busyReads(static_cast<std::uint32_t>(
+          NumberOr(setup.params, "busy_reads", ParamsField(setup), 1000, 1))),
       m_stuckBusy(BoolOr(setup.params, "stuck_busy", ParamsField(setup), false)),
       m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", ParamsField(setup), false))
 {

@@ -115,11 +115,11 @@ void DescribeHeader(VbiosImageBuilder& builder, const nlohmann::json& descriptio
 void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json& description)
 {
     if (const auto info = description.find("firmwareInfo"); info != description.end()) {
-        CheckMembers(*info, "firmwareInfo",
-                     {"formatRevision", "contentRevision", "defaultEngineClock",
-                      "defaultMemoryClock", "gpuPllOutput", "maxEnginePllOutput",
-                      "maxMemoryPllOutput", "minEnginePllOutput", "minMemoryPllOutput",
-                      "referenceClock"});
+        CheckMembers(
+            *info, "firmwareInfo",
+            {"formatRevision", "contentRevision", "defaultEngineClock", "defaultMemoryClock",
+             "gpuPllOutput", "maxEnginePllOutput", "maxMemoryPllOutput", "minEnginePllOutput",
+             "minMemoryPllOutput", "referenceClock"});
         VbiosFirmwareInfo firmware;
         firmware.formatRevision = Member(*info, "formatRevision", firmware.formatRevision);
         firmware.contentRevision = Member(*info, "contentRevision", firmware.contentRevision);
