@@ -98,16 +98,23 @@ TEST(StateFile, HoldersShareTheFileAndKeepEachOthersWrites)
 }
 
 // A lock that another holder keeps is given up on after the wait: a new holder is refused
-// with the state file and the lock named; a save leaves an Error line, and the change lands
-// with the next save.
-TEST(StateFile, ALockKeptByAnotherHolderIsGivenUpOnAfterTheWait)
+// with the state file and the lock named.
+TEST(StateFile, ANewHolderGivesUpALockKeptByAnotherAfterTheWait)
 {
-    StateFile holder("board.state", "sync_board", kErased, "chips[0].state");
     platform::FileLock other;
     ASSERT_TRUE(other.Acquire("board.state.lock", nullptr));
     EXPECT_EQ(RefusalOf("board.state"),
               "chips[0].state: board.state: lock board.state.lock: in use by another process "
               "for 1000 ms");
+}
+
+// A save that cannot have the lock leaves an Error line and the file as it was; the change
+// lands with the next save.
+TEST(StateFile, ASaveThatCannotHaveTheLockLandsWithTheNextSave)
+{
+    StateFile holder("board.state", "sync_board", kErased, "chips[0].state");
+    platform::FileLock other;
+    ASSERT_TRUE(other.Acquire("board.state.lock", nullptr));
     platform::SetProblemSink(&KeepProblem);
     EXPECT_EQ(holder.Save(With(kErased, 7, 0x77)), std::nullopt);
     EXPECT_THAT(g_problems, testing::ElementsAre(
