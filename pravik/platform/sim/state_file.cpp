@@ -188,8 +188,9 @@ bool StateFile::Write(std::span<const std::uint8_t> content, std::string* error)
         return false;
     }
     m_known.assign(content.begin(), content.end());
-    // Unopened, the version counts as unseen: the next look reads it again.
-    m_seen.Open(m_path, kLargestFile, nullptr);
+    if (!m_seen.Open(m_path, kLargestFile, nullptr)) {
+        m_seen = platform::InputFile();  // no version seen: the next look reads the file again
+    }
     return true;
 }
 
