@@ -6,6 +6,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
+#include "pravik/platform/driver_channel.h"
 #include "pravik/platform/service_control.h"
 
 namespace {
@@ -87,6 +88,9 @@ CHWService* CHWService::Instance()
     if (g_instance == nullptr) {
         log.Error << "CHWService::Instance() - Fatal error - cannot find a suitable drivers. Access to hardware denied."
                   << std::endl;
+        if (const std::string reason = pravik::platform::DriversUnavailable(); !reason.empty()) {
+            throw std::runtime_error(reason);
+        }
         throw std::runtime_error("Cannot obtain appropriate HWService instance. Check if supported kernel mode drivers "
                                  "are installed, and proper access privilege is given.");
     }

@@ -42,6 +42,8 @@ public:
     virtual ~DriverOps() = default;
     virtual bool FindDeviceInterface(const Guid& interfaceClass, std::string* path, std::uint32_t* error) = 0;
     virtual std::unique_ptr<DeviceEndpoint> Open(const std::string& path, std::uint32_t* error) = 0;
+    // Why there are no drivers at all; empty when there are.
+    virtual std::string Unavailable() { return std::string(); }
 };
 
 class ProcessorOps {

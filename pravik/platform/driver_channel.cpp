@@ -128,6 +128,11 @@ bool CloseDevice(DriverHandle handle)
     return Handles().Remove(handle) || Fail(kErrorInvalidHandle);
 }
 
+std::string DriversUnavailable()
+{
+    return ActiveBackend().Drivers().Unavailable();
+}
+
 std::uint32_t LastError()
 {
     return t_lastError;

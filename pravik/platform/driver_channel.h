@@ -33,6 +33,9 @@ bool IoControl(DriverHandle handle, std::uint32_t code, const void* request,
                std::uint32_t requestSize, void* reply, std::uint32_t replySize,
                std::uint32_t* returned);
 bool CloseDevice(DriverHandle handle);
+// Why the system offers no drivers at all (a machine file that cannot be used), for the
+// caller's error text; empty when it offers them.
+std::string DriversUnavailable();
 
 // Error of the calling thread's last failed platform call.
 std::uint32_t LastError();

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 namespace pravik::platform {
 
@@ -382,7 +383,7 @@ FileLock::~FileLock()
     Release();
 }
 
-bool FileLock::Acquire(const std::string& path, std::string* error)
+bool FileLock::Acquire(const std::string& path, std::string* error, std::chrono::milliseconds wait)
 {
     Release();
     const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -390,10 +391,19 @@ bool FileLock::Acquire(const std::string& path, std::string* error)
         Keep(error, Failure(path, "cannot open the lock file", errno));
         return false;
     }
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
+        if ((reason == EWOULDBLOCK || reason == EINTR) &&
+            std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         close(descriptor);
-        Keep(error, reason == EWOULDBLOCK ? Failure(path, "in use by another process")
+        const std::string busy =
+            "in use by another process" +
+            (wait.count() > 0 ? " for " + std::to_string(wait.count()) + " ms" : std::string());
+        Keep(error, reason == EWOULDBLOCK ? Failure(path, busy.c_str())
                                           : Failure(path, "cannot lock", reason));
         return false;
     }
@@ -618,6 +628,16 @@ bool IsRegularFile(const std::string& path)
 {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
 }
 
 bool MakeDirectories(const std::string& path, std::string* error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -144,9 +145,10 @@ private:
 };
 
 // An exclusive advisory lock on a file that the holders agree on, created (mode 0666 less the
-// umask) when missing; a link at the path is refused. Taking it never waits. The lock is held
-// until Release or destruction, and the system drops it when the process ends, however it
-// ends. Two holders never share it, even two in one process.
+// umask) when missing; a link at the path is refused. Taking it waits at most the time asked
+// (by default not at all). The lock is held until Release or destruction, and the system drops
+// it when the process ends, however it ends. Two holders never share it, even two in one
+// process.
 class FileLock {
 public:
     FileLock() = default;
@@ -154,8 +156,10 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False with *error when the file cannot be opened or another holder has the lock.
-    bool Acquire(const std::string& path, std::string* error);
+    // False with *error when the file cannot be opened or another holder keeps the lock for
+    // the whole wait ("<path>: in use by another process", then " for <wait> ms" after a wait).
+    bool Acquire(const std::string& path, std::string* error,
+                 std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     bool IsHeld() const { return m_descriptor >= 0; }
     void Release();
 
@@ -194,6 +198,8 @@ bool RemoveFile(const std::string& path, std::string* error);
 bool AppendToFile(const std::string& path, std::string_view text, std::string* error);
 
 bool IsRegularFile(const std::string& path);
+// The identity of the file at the path, links followed; none when nothing is there.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
 // Creates the directory and the missing ones above it (mode 0700 less the umask); true when it
 // exists as a directory afterwards.
 bool MakeDirectories(const std::string& path, std::string* error);

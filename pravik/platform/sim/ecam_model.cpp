@@ -28,6 +28,7 @@ EcamModel::EcamModel(const ModelSetup& setup)
       m_segment(static_cast<std::uint8_t>(NumberOr(setup.params, "segment", setup.where + ".params", 0xFF, 0))),
       m_firstBus(static_cast<std::uint8_t>(NumberOr(setup.params, "first_bus", setup.where + ".params", 0xFF, 0)))
 {
+    CheckObject(setup.params, setup.where + ".params", {"segment", "first_bus"});
     if (setup.size > (std::uint64_t{256} - m_firstBus) << kBusShift) {
         throw MachineError(setup.where + ".size: the window runs past bus 255");
     }

@@ -66,6 +66,12 @@ GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
 {
     ModelParams& params = Params();
     m_registers = MakeRegisterSpace(setup, params);
+    if (const nlohmann::json* dwords = params.Take("dwords")) {
+        for (const auto& item : dwords->items()) {
+            const std::string field = params.Field("dwords") + "." + item.key();
+            m_givenDwords.emplace(NumberAt(item.key(), field, kU32), field);
+        }
+    }
     m_memoryDecode = params.Bool("memory_decode", true);
     m_lines = std::make_unique<DisplayI2CLines>(setup.machine, m_name, params.Object("i2c"),
                                                 params.Field("i2c"));
@@ -83,7 +89,41 @@ void GpuRegisterModel::Start()
             RefuseSharedOffsets(*kind, i, *(*kind)[i]);
         }
     }
+    RefuseHiddenDwords();
+    m_givenDwords.clear();
+    m_hidingBlocks.clear();
     m_started = true;
+}
+
+// A value the machine file gives where a block serves the registers would never be seen.
+void GpuRegisterModel::RefuseHiddenDwords() const
+{
+    for (const auto& [offset, field] : m_givenDwords) {
+        for (const std::uint64_t dword :
+             {offset & ~std::uint64_t{3}, (offset + 3) & ~std::uint64_t{3}}) {
+            if (const RegisterBlock* block = HiderOf(static_cast<std::uint32_t>(dword))) {
+                throw MachineError(field + ": " +
+                                   platform::TraceText()
+                                       .Hex("offset", static_cast<std::uint32_t>(dword))
+                                       .Word("is served by the block")
+                                       .Word(block->Name())
+                                       .Word("and would hide the value")
+                                       .Text());
+            }
+        }
+    }
+}
+
+const RegisterBlock* GpuRegisterModel::HiderOf(std::uint32_t offset) const
+{
+    for (const RegisterBlock* block : m_hidingBlocks) {
+        for (const RegisterBlock::Run& run : block->Claims()) {
+            if (offset >= run.first && offset <= run.last) {
+                return block;
+            }
+        }
+    }
+    return nullptr;
 }
 
 void GpuRegisterModel::Adopt(std::unique_ptr<RegisterBlock> block, Blocks& kind)

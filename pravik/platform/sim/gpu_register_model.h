@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,9 +30,10 @@ class Trace;
 // A simulated GPU is a set of register blocks: a dword access on any path goes to the block
 // that serves its offset, an overlay before the others, and the registers no block serves read
 // back what was written. A family's model is its constructor, which adds its blocks; they take
-// their parameters from Params(). When it starts, the model refuses a parameter nothing took
-// and two blocks that claim one offset, unless just one of them is an overlay; a block added later
-// (by a test) is refused the same way.
+// their parameters from Params(). When it starts, the model refuses a parameter nothing took,
+// two blocks that claim one offset, unless just one of them is an overlay (a block added later,
+// by a test, is refused the same way), and a "dwords" value at an offset claimed by a block that
+// is not given the plain registers (RegisterStore), which would hide the value.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
@@ -84,8 +87,14 @@ private:
     template <typename Block, typename... Arguments>
     Block& Add(bool overlay, Arguments&&... arguments)
     {
+        // A block given the plain registers may show what they hold (it only watches them).
+        constexpr bool seesPlainRegisters =
+            (std::is_convertible_v<std::remove_cvref_t<Arguments>*, RegisterStore*> || ...);
         auto block = std::make_unique<Block>(std::forward<Arguments>(arguments)...);
         Block& added = *block;
+        if (!seesPlainRegisters && !m_started) {
+            m_hidingBlocks.push_back(&added);
+        }
         Adopt(std::move(block), overlay ? m_overlays : m_blocks);
         return added;
     }
@@ -95,6 +104,9 @@ private:
                              const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
     RegisterBlock* BlockFor(std::uint32_t offset) const;
+    void RefuseHiddenDwords() const;
+    // The block that claims the offset without access to the plain registers, or null.
+    const RegisterBlock* HiderOf(std::uint32_t offset) const;
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
     std::string m_name;
@@ -106,6 +118,10 @@ private:
     GpioPads* m_gpio = nullptr;
     Blocks m_overlays;
     std::optional<ModelParams> m_params;
+    // The offsets of the machine file's "dwords" and their fields, until the model starts.
+    std::map<std::uint64_t, std::string> m_givenDwords;
+    // The blocks not given the plain registers, which hide what those hold at their offsets.
+    std::vector<const RegisterBlock*> m_hidingBlocks;
     bool m_started = false;
 };
 

@@ -193,9 +193,14 @@ void CheckObject(const nlohmann::json& value, const std::string& where, std::ini
     const std::set<std::string> allowed(keys.begin(), keys.end());
     for (const auto& item : value.items()) {
         if (allowed.count(item.key()) == 0) {
-            throw MachineError(where + ": unknown field \"" + item.key() + "\"");
+            RefuseUnknownField(item.key(), where);
         }
     }
+}
+
+void RefuseUnknownField(const std::string& key, const std::string& where)
+{
+    throw MachineError("unknown field \"" + key + "\" in " + where);
 }
 
 std::string Indexed(const std::string& where, std::size_t index)

@@ -33,10 +33,12 @@ const nlohmann::json& ObjectOr(const nlohmann::json& object, const char* key, co
 std::map<std::uint32_t, std::uint32_t> NumberMap(const nlohmann::json& object,
                                                  const std::string& where,
                                                  std::uint64_t keyMaximum);
-// Throws unless the value is an object whose fields are all among the keys.
 // The value, when it is an object; a MachineError naming where otherwise.
 const nlohmann::json& ObjectAt(const nlohmann::json& value, const std::string& where);
+// Throws unless the value is an object whose fields are all among the keys.
 void CheckObject(const nlohmann::json& value, const std::string& where, std::initializer_list<const char*> keys);
+// Throws MachineError "unknown field "<key>" in <where>".
+[[noreturn]] void RefuseUnknownField(const std::string& key, const std::string& where);
 // "where[index]".
 std::string Indexed(const std::string& where, std::size_t index);
 // A PCI location given as [bus, device, function] under key; none when the key is absent.

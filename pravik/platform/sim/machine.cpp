@@ -104,7 +104,11 @@ std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
     if (description.is_discarded()) {
         throw MachineError(path + ": not a JSON document");
     }
-    return Build(description, FileIdentity(path), DirectoryOf(path));
+    try {
+        return Build(description, FileIdentity(path), DirectoryOf(path));
+    } catch (const MachineError& refusal) {
+        throw MachineError(path + ": " + refusal.what());
+    }
 }
 
 }  // namespace pravik::sim

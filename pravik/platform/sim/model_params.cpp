@@ -72,7 +72,7 @@ void ModelParams::RefuseUntaken() const
 {
     for (const auto& item : m_params.items()) {
         if (m_taken.count(item.key()) == 0) {
-            throw MachineError(m_where + ": unknown field \"" + item.key() + "\"");
+            RefuseUnknownField(item.key(), m_where);
         }
     }
 }

@@ -36,7 +36,7 @@ public:
     // [bus, device, function] under the key; none when it is absent.
     std::optional<PciLocation> Location(const char* key);
 
-    // Throws MachineError "<where>: unknown field "<key>"" for the first key nothing took.
+    // Throws MachineError "unknown field "<key>" in <where>" for the first key nothing took.
     void RefuseUntaken() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pravik/platform/processor.h"
+#include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/trace_text.h"
@@ -30,6 +31,7 @@ PciConfigPortsModel::PciConfigPortsModel(const ModelSetup& setup)
       m_processors(setup.machine.Cpus()),
       m_trace(setup.machine.GetTrace())
 {
+    CheckObject(setup.params, setup.where + ".params", {});
 }
 
 bool PciConfigPortsModel::Selected(PciLocation* location, std::uint16_t* reg) const

@@ -20,6 +20,7 @@ RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
     : m_fill(static_cast<std::uint8_t>(NumberOr(setup.params, "fill", setup.where + ".params", 0xFF, 0)))
 {
     const std::string where = setup.where + ".params";
+    CheckObject(setup.params, where, {"fill", "bytes", "dwords"});
     for (const auto& [key, value] : ObjectOr(setup.params, "bytes", where).items()) {
         const std::string field = where + ".bytes." + key;
         const std::uint64_t offset = NumberAt(key, field, setup.size);

@@ -24,7 +24,10 @@ std::atomic<Machine*> g_machine{nullptr};
 
 class SimDrivers : public platform::DriverOps {
 public:
-    explicit SimDrivers(Machine& machine) : m_machine(machine) {}
+    SimDrivers(Machine& machine, std::string unavailable)
+        : m_machine(machine), m_unavailable(std::move(unavailable))
+    {
+    }
 
     bool FindDeviceInterface(const platform::Guid& interfaceClass, std::string* path, std::uint32_t* error) override
     {
@@ -49,8 +52,11 @@ public:
         return nullptr;
     }
 
+    std::string Unavailable() override { return m_unavailable; }
+
 private:
     Machine& m_machine;
+    std::string m_unavailable;
 };
 
 class SimProcessors : public platform::ProcessorOps {
@@ -228,9 +234,11 @@ private:
 
 class SimBackend : public platform::Backend {
 public:
-    explicit SimBackend(std::unique_ptr<Machine> machine)
+    // unavailable: why the machine has no drivers, when it is the stand-in for a file that
+    // cannot be used.
+    explicit SimBackend(std::unique_ptr<Machine> machine, std::string unavailable = std::string())
         : m_machine(std::move(machine)),
-          m_drivers(*m_machine),
+          m_drivers(*m_machine, std::move(unavailable)),
           m_processors(*m_machine),
           m_clock(*m_machine),
           m_mutexes(*m_machine),
@@ -262,9 +270,10 @@ private:
     SimModules m_modules;
 };
 
-std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine)
+std::unique_ptr<SimBackend> MakeBackend(std::unique_ptr<Machine> machine,
+                                        std::string unavailable = std::string())
 {
-    auto backend = std::make_unique<SimBackend>(std::move(machine));
+    auto backend = std::make_unique<SimBackend>(std::move(machine), std::move(unavailable));
     g_machine.store(&backend->GetMachine(), std::memory_order_release);
     return backend;
 }
@@ -280,13 +289,14 @@ std::unique_ptr<Machine> MachineWithoutDrivers()
 
 std::unique_ptr<platform::Backend> MakeBackendFromFile(const std::string& path)
 {
+    std::string refusal;
     try {
         return MakeBackend(Machine::FromFile(path));
     } catch (const MachineError& error) {
-        platform::ReportProblem("sim::Machine - cannot use the machine file : " +
-                                std::string(error.what()));
+        refusal = error.what();
     }
-    return MakeBackend(MachineWithoutDrivers());
+    platform::ReportProblem("sim::Machine - cannot use the machine file : " + refusal);
+    return MakeBackend(MachineWithoutDrivers(), "Cannot use the machine file " + refusal);
 }
 
 bool InstallMachine(std::unique_ptr<Machine> machine)

@@ -72,24 +72,20 @@ StateFile::StateFile(std::string path, std::string chip, std::span<const std::ui
     if (!directory.empty() && !platform::MakeDirectories(directory, &error)) {
         refuse(error);
     }
-    if (!m_lock.Acquire(m_path + ".lock", &error)) {
+    platform::FileLock lock;
+    if (!Lock(lock, &error)) {
         refuse(error);
     }
     if (platform::CanonicalPath(m_path).empty()) {
-        m_content.assign(initial.begin(), initial.end());
-        if (!Write(m_content, &error)) {
+        m_known.assign(initial.begin(), initial.end());
+        if (!Write(m_known, &error)) {
             refuse(error);
         }
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(m_path, kLargestFile, &bytes, &error)) {
+    if (!ReadCurrent(initial.size(), &m_known, &error)) {
         refuse(error);
     }
-    if (const std::string reason = Refusal(bytes, m_chip, initial.size()); !reason.empty()) {
-        refuse(m_path + ": " + reason);
-    }
-    m_content.assign(bytes.begin() + kHeaderSize, bytes.end());
 }
 
 std::string StateFile::Refusal(std::span<const std::uint8_t> bytes, const std::string& chip,
@@ -113,17 +109,109 @@ std::string StateFile::Refusal(std::span<const std::uint8_t> bytes, const std::s
     return std::string();
 }
 
-void StateFile::Save(std::span<const std::uint8_t> content)
+std::optional<std::vector<std::uint8_t>> StateFile::Refresh(std::span<const std::uint8_t> held)
 {
-    std::string error;
-    if (!Write(content, &error)) {
-        platform::ReportProblem("sim::StateFile - cannot save the chip's content : " + error);
+    if (!Changed()) {
+        return std::nullopt;
     }
+    std::vector<std::uint8_t> current;
+    std::string error;
+    if (!ReadCurrent(m_known.size(), &current, &error)) {
+        platform::ReportProblem("sim::StateFile - cannot read the chip's content : " + error);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> merged = Merged(held, current);
+    m_known = std::move(current);
+    return Unless(std::move(merged), held);
 }
 
-bool StateFile::Write(std::span<const std::uint8_t> content, std::string* error) const
+std::optional<std::vector<std::uint8_t>> StateFile::Save(std::span<const std::uint8_t> held)
 {
-    return platform::WriteWholeFile(m_path, Encode(m_chip, content), error);
+    std::string error;
+    platform::FileLock lock;
+    std::vector<std::uint8_t> current = m_known;
+    if (!Lock(lock, &error) || (Changed() && !ReadCurrent(m_known.size(), &current, &error))) {
+        platform::ReportProblem("sim::StateFile - cannot save the chip's content : " + error);
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> merged = Merged(held, current);
+    m_known = std::move(current);
+    if (!Write(merged, &error)) {
+        platform::ReportProblem("sim::StateFile - cannot save the chip's content : " + error);
+    }
+    return Unless(std::move(merged), held);
+}
+
+// A failure reads "<path>: lock <name>.lock: <reason>", the lock named beside the file.
+bool StateFile::Lock(platform::FileLock& lock, std::string* error) const
+{
+    const std::string lockPath = m_path + ".lock";
+    std::string failure;
+    if (lock.Acquire(lockPath, &failure, kLockWait)) {
+        return true;
+    }
+    *error = m_path + ": lock " + lockPath.substr(lockPath.rfind('/') + 1) +
+             failure.substr(lockPath.size());
+    return false;
+}
+
+bool StateFile::Changed() const
+{
+    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(m_path);
+    return identity && *identity != m_seen.Identity();
+}
+
+bool StateFile::ReadCurrent(std::size_t size, std::vector<std::uint8_t>* content,
+                            std::string* error)
+{
+    platform::InputFile file;
+    if (!file.Open(m_path, kLargestFile, error)) {
+        return false;
+    }
+    std::vector<std::uint8_t> bytes(file.Size());
+    if (file.Read({reinterpret_cast<char*>(bytes.data()), bytes.size()}) != bytes.size()) {
+        *error = m_path + ": cannot read the whole file";
+        return false;
+    }
+    if (const std::string reason = Refusal(bytes, m_chip, size); !reason.empty()) {
+        *error = m_path + ": " + reason;
+        return false;
+    }
+    content->assign(bytes.begin() + kHeaderSize, bytes.end());
+    m_seen = std::move(file);
+    return true;
+}
+
+bool StateFile::Write(std::span<const std::uint8_t> content, std::string* error)
+{
+    if (!platform::WriteWholeFile(m_path, Encode(m_chip, content), error)) {
+        return false;
+    }
+    m_known.assign(content.begin(), content.end());
+    if (!m_seen.Open(m_path, kLargestFile, nullptr)) {
+        m_seen = platform::InputFile();  // no version seen: the next look reads the file again
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> StateFile::Merged(std::span<const std::uint8_t> held,
+                                            std::vector<std::uint8_t> current) const
+{
+    for (std::size_t index = 0; index < held.size(); ++index) {
+        if (held[index] != m_known[index]) {
+            current[index] = held[index];
+        }
+    }
+    return current;
+}
+
+std::optional<std::vector<std::uint8_t>> StateFile::Unless(std::vector<std::uint8_t> content,
+                                                           std::span<const std::uint8_t> held)
+{
+    if (std::equal(content.begin(), content.end(), held.begin(), held.end())) {
+        return std::nullopt;
+    }
+    return content;
 }
 
 std::vector<std::uint8_t> StateFile::Encode(const std::string& chip,

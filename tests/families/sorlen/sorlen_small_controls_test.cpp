@@ -153,8 +153,7 @@ TEST(SorlenSerialId, AFuseBlockThatNeverCompletesFailsTheRead)
 
 TEST(FennicClockObservation, RoutesAClockToAnOutputPin)
 {
-    const DeviceHandle handle =
-        Start(kIlvarId, {{"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"439", "0x12345678"}});
+    const DeviceHandle handle = Start(kIlvarId, {{"408", "0x0"}, {"532", "0xFFFFFFA8"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, 0, 0x1F), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(408).back(), 0x8u);

@@ -171,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TamselBoardControls, ClockObservationAndDecoderStatusThroughTheExports)
 {
     TamselBoard board;
-    board.registers = {
-        {"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"439", "0x12345678"}, {"15791", "0xA"}};
+    board.registers = {{"408", "0x0"}, {"532", "0xFFFFFFA8"}, {"15791", "0xA"}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
 

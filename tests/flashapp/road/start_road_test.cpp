@@ -18,6 +18,7 @@
 #include "flashapp/tarn_flash_widget.h"
 #include "tests/flashapp/support/dialog_fixture.h"
 #include "tests/support/external_programs.h"
+#include "tests/support/helper_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/source_paths.h"
@@ -45,20 +46,46 @@ protected:
     std::unique_ptr<CTarnFlashWidget> widget;
 };
 
-// Another process holds the demo board's flash (its state file's lock).
-TEST_F(FlashAppStartRoadTest, DemoMachineBusyInAnotherProcess)
+std::filesystem::path DemoMachine()
 {
-    const std::filesystem::path cache =
-        std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "pravik";
-    std::filesystem::create_directories(cache);
-    const int holder = open((cache / "demo-sync-board.state.lock").c_str(), O_RDWR | O_CREAT, 0666);
+    return pravik::test::SourceDir() / "machines/demo.json";
+}
+
+std::filesystem::path DemoBoardState()
+{
+    return std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "pravik/demo-sync-board.state";
+}
+
+// Another process runs the library on the demo machine meanwhile: this one starts as well.
+TEST_F(FlashAppStartRoadTest, DemoMachineInUseByAnotherProcess)
+{
+    setenv("PRAVIK_MACHINE", DemoMachine().c_str(), 1);
+    pravik::test::HelperProcess other([] {
+        char errorText[256] = {};
+        return PravikExports().InitializePravik(errorText) == PRAVIK_RESULT_OK;
+    });
+    ASSERT_TRUE(other.Ready());
+    Show();
+    EXPECT_EQ(BoxText(), "<none>");
+    EXPECT_FALSE(Log().contains("initialization failed")) << Log().toStdString();
+    EXPECT_TRUE(Log().contains("Current I2C clock speed")) << Log().toStdString();
+}
+
+// Another process keeps the lock of the demo board's state file for longer than a save may
+// wait: the utility shows the library's text, which names the field, the file and its lock.
+TEST_F(FlashAppStartRoadTest, DemoBoardStateLockedByAnotherProcess)
+{
+    std::filesystem::create_directories(DemoBoardState().parent_path());
+    const std::string lock = DemoBoardState().string() + ".lock";
+    const int holder = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-    setenv("PRAVIK_MACHINE", (pravik::test::SourceDir() / "machines/demo.json").c_str(), 1);
+    setenv("PRAVIK_MACHINE", DemoMachine().c_str(), 1);
     Show();
-    const QString reason =
-        "Cannot obtain appropriate HWService instance. Check if supported kernel "
-        "mode drivers are installed, and proper access privilege is given.";
+    const QString reason = QString::fromStdString(
+        "Cannot use the machine file " + DemoMachine().string() +
+        ": pci[2].bars[1].params.i2c.9.chips[0].state: " + DemoBoardState().string() +
+        ": lock demo-sync-board.state.lock: in use by another process for 1000 ms");
     EXPECT_TRUE(BoxText().startsWith(reason + "\n\n")) << BoxText().toStdString();
     EXPECT_EQ(Log(), "Pravik initialization failed: " + reason + "\n");
     EXPECT_EQ(LogLines("in use by another process").size(), 1u);

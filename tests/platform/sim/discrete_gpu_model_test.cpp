@@ -60,20 +60,22 @@ TEST(DiscreteGpuModel, AModelRefusesAParameterNoBlockTook)
         nlohmann::json params;
         std::string error;  // empty: accepted
     };
-    const std::string unknown = "pci[0].bars[0].params: unknown field ";
+    const auto unknown = [](const char* field) {
+        return std::string("unknown field \"") + field + "\" in pci[0].bars[0].params";
+    };
     const std::vector<Case> cases = {
         {"tamsel_registers", {{"smc_ram", {{"0x10", 1}}}, {"mc", {{"vram_mb", 512}}}}, ""},
-        {"tamsel_registers", {{"vid_loopback", true}}, unknown + "\"vid_loopback\""},
-        {"tamsel_registers", {{"missing_pullups", {1}}}, unknown + "\"missing_pullups\""},
+        {"tamsel_registers", {{"vid_loopback", true}}, unknown("vid_loopback")},
+        {"tamsel_registers", {{"missing_pullups", {1}}}, unknown("missing_pullups")},
         {"sorlen_registers", {{"missing_pullups", {1, 4}}, {"fan_rpm", 1000}}, ""},
         {"sorlen_registers",
          {{"missing_pullups", {5}}},
          "params.missing_pullups[0]: value 5 above 4"},
-        {"sorlen_registers", {{"crystal_mhz", 27}}, unknown + "\"crystal_mhz\""},
+        {"sorlen_registers", {{"crystal_mhz", 27}}, unknown("crystal_mhz")},
         {"ravo_registers", {{"crystal_mhz", 25}, {"dpm_states", true}}, ""},
-        {"ravo_registers", {{"smc_ram", {{"0x10", 1}}}}, unknown + "\"smc_ram\""},
-        {"ravo_registers", {{"pcie_endpoint", {1, 0, 0}}}, unknown + "\"pcie_endpoint\""},
-        {"ravo_registers", {{"scratch_misreads", {{"1", 2}}}}, unknown + "\"scratch_misreads\""},
+        {"ravo_registers", {{"smc_ram", {{"0x10", 1}}}}, unknown("smc_ram")},
+        {"ravo_registers", {{"pcie_endpoint", {1, 0, 0}}}, unknown("pcie_endpoint")},
+        {"ravo_registers", {{"scratch_misreads", {{"1", 2}}}}, unknown("scratch_misreads")},
     };
     for (const Case& c : cases) {
         try {

@@ -104,7 +104,7 @@ TEST(GpuRegisterModel, BlocksServeTheirRegistersOnEveryPathWithOneTraceLineEach)
 TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
 {
     const std::vector<std::pair<nlohmann::json, std::string>> cases = {
-        {{{"decode", true}}, "pci[0].bars[0].params: unknown field \"decode\""},
+        {{{"decode", true}}, "unknown field \"decode\" in pci[0].bars[0].params"},
         {{{"i2c", {{"10", nlohmann::json::object()}}}}, "pci[0].bars[0].params.i2c.10"},
         {{{"i2c", {{"0", nlohmann::json::object()}}}}, "line codes are 1 to 9"},
         {{{"i2c", {{"2", {{"chips", {{{"chip", "sensor"}, {"address", "0x98"}}}}}}}}},
@@ -113,6 +113,11 @@ TEST(GpuRegisterModel, DescriptionsThatCannotBeUsedNameTheirField)
            {{"2", {{"chips", {{{"chip", "eeprom_24cxx"}, {"address", "0xA0"}, {"size", 300}}}}}}}}},
          "EEPROM geometry"},
         {{{"i2c", {{"2", {{"faults", {{"nak", true}}}}}}}}, "unknown field \"nak\""},
+        // A value where a block serves the register, or a dword that runs into one.
+        {{{"gpio", {{"output", 6044}, {"input", 6052}}}, {"dwords", {{"6052", 1}}}},
+         "params.dwords.6052: offset=0x17A4 is served by the block GpioPads"},
+        {{{"gpio", {{"output", 6044}, {"input", 6052}}}, {"dwords", {{"0x179A", 1}}}},
+         "params.dwords.0x179A: offset=0x179C is served by the block GpioPads"},
     };
     for (const auto& [params, error] : cases) {
         try {

@@ -135,7 +135,7 @@ TEST(MachineDescription, UnusableDescriptionsNameTheField)
         const char* error;
     };
     const Case cases[] = {
-        {R"({"procesors": {}})", "machine: unknown field \"procesors\""},
+        {R"({"procesors": {}})", "unknown field \"procesors\" in machine"},
         {R"({"processors": {"count": 65}})", "processors.count: value 65 above 64"},
         {R"({"processors": {"count": 2, "process_affinity": "0x4"}})",
          "processors.process_affinity"},
@@ -172,7 +172,7 @@ TEST(MachineDescription, UnusableDescriptionsNameTheField)
         {R"({"mutexes": {"refuse": {"X": 0}}})", "mutexes.refuse.X: an error is not 0"},
         {R"({"system": {"processors": "one"}})", "system.processors: expected an array"},
         {R"({"system": {"processors": [1]}})", "system.processors[0]: expected a string"},
-        {R"({"system": {"board": {"vendor": "x"}}})", "system.board: unknown field \"vendor\""},
+        {R"({"system": {"board": {"vendor": "x"}}})", "unknown field \"vendor\" in system.board"},
         {R"({"system": {"displays": [{"width": 640, "height": 480}]}})",
          "system.displays[0]: needs bits_per_pixel, width and height"},
         {R"({"system": {"memory": {"size_mb": -1}}})", "system.memory.size_mb"},

@@ -1,5 +1,5 @@
-// State files of non-volatile chips: created with the first content, read back by the next
-// holder, held by one at a time, and refused whole when they are not the chip's.
+// State files of non-volatile chips: created with the first content, shared by their holders
+// under a lock that each write takes, and refused whole when they are not the chip's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pravik/platform/files.h"
+#include "pravik/platform/problems.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/state_file.h"
@@ -62,12 +64,67 @@ TEST(StateFile, FirstUseCreatesTheFileThatTheNextHolderReads)
     EXPECT_EQ(next.Content().size(), kErased.size());
 }
 
-// Two holders never share the file, in one process or in two.
-TEST(StateFile, HeldFileIsRefusedToASecondHolder)
+Bytes With(Bytes bytes, std::size_t offset, std::uint8_t value)
+{
+    bytes[offset] = value;
+    return bytes;
+}
+
+std::vector<std::string> g_problems;
+
+void KeepProblem(const std::string& text)
+{
+    g_problems.push_back(text);
+}
+
+// Holders share the file: each sees what another wrote when it looks again, and changes that
+// two holders made to different bytes both land, each over what the other wrote.
+TEST(StateFile, HoldersShareTheFileAndKeepEachOthersWrites)
+{
+    StateFile first("board.state", "sync_board", kErased, "chips[0].state");
+    StateFile second("board.state", "sync_board", kErased, "chips[1].state");
+    EXPECT_EQ(first.Save(With(kErased, 1, 0x11)), std::nullopt) << "nothing else changed";
+    EXPECT_EQ(second.Refresh(kErased), With(kErased, 1, 0x11));
+    EXPECT_EQ(second.Refresh(With(kErased, 1, 0x11)), std::nullopt) << "seen already";
+
+    const Bytes firstHeld = With(With(kErased, 1, 0x11), 2, 0x22);
+    EXPECT_EQ(first.Save(firstHeld), std::nullopt);
+    const Bytes secondHeld = With(With(kErased, 1, 0x11), 3, 0x33);
+    const Bytes both = With(firstHeld, 3, 0x33);
+    EXPECT_EQ(second.Save(secondHeld), both) << "saved without looking first";
+    EXPECT_EQ(first.Refresh(With(firstHeld, 4, 0x44)), With(both, 4, 0x44))
+        << "a change not saved yet is kept";
+    EXPECT_EQ(FileBytes("board.state"), StateFile::Encode("sync_board", both));
+}
+
+// A lock that another holder keeps is given up on after the wait: a new holder is refused
+// with the state file and the lock named.
+TEST(StateFile, ANewHolderGivesUpALockKeptByAnotherAfterTheWait)
+{
+    platform::FileLock other;
+    ASSERT_TRUE(other.Acquire("board.state.lock", nullptr));
+    EXPECT_EQ(RefusalOf("board.state"),
+              "chips[0].state: board.state: lock board.state.lock: in use by another process "
+              "for 1000 ms");
+}
+
+// A save that cannot have the lock leaves an Error line and the file as it was; the change
+// lands with the next save.
+TEST(StateFile, ASaveThatCannotHaveTheLockLandsWithTheNextSave)
 {
     StateFile holder("board.state", "sync_board", kErased, "chips[0].state");
-    EXPECT_EQ(RefusalOf("board.state"),
-              "chips[0].state: board.state.lock: in use by another process");
+    platform::FileLock other;
+    ASSERT_TRUE(other.Acquire("board.state.lock", nullptr));
+    platform::SetProblemSink(&KeepProblem);
+    EXPECT_EQ(holder.Save(With(kErased, 7, 0x77)), std::nullopt);
+    EXPECT_THAT(g_problems, testing::ElementsAre(
+                                "sim::StateFile - cannot save the chip's content : board.state: "
+                                "lock board.state.lock: in use by another process for 1000 ms"));
+    EXPECT_EQ(FileBytes("board.state"), StateFile::Encode("sync_board", kErased));
+    other.Release();
+    EXPECT_EQ(holder.Save(With(With(kErased, 7, 0x77), 8, 0x88)), std::nullopt);
+    EXPECT_EQ(FileBytes("board.state"),
+              StateFile::Encode("sync_board", With(With(kErased, 7, 0x77), 8, 0x88)));
 }
 
 struct BadFile {

@@ -98,6 +98,9 @@ bool Eeprom24Cxx::Start(bool read)
     if (Busy()) {
         return false;
     }
+    if (m_state) {
+        Adopt(m_state->Refresh(m_memory));
+    }
     m_writing = !read;
     m_addressBytesPending = m_writing ? m_config.addressBytes : 0;
     std::fill(m_pageWritten.begin(), m_pageWritten.end(), false);
@@ -153,7 +156,15 @@ void Eeprom24Cxx::Commit()
     }
     m_readyAt = m_clock() + m_config.writeCycleMicroseconds;
     if (changed && m_state) {
-        m_state->Save(m_memory);
+        Adopt(m_state->Save(m_memory));
+    }
+}
+
+// What another process wrote to the state file since the last look.
+void Eeprom24Cxx::Adopt(std::optional<std::vector<std::uint8_t>> content)
+{
+    if (content) {
+        m_memory = std::move(*content);
     }
 }
 

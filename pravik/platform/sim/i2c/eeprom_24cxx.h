@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct ChipSetup;
 // the word address followed by a repeated START for reading. Word addresses beyond the memory
 // wrap. Erased memory reads 0xFF. Machine files name it "eeprom_24cxx", with "size",
 // "address_bytes", "page", "write_cycle_us" (Config), "bytes" ({offset: byte string}) and
-// "state" (a file that keeps the memory between processes, its first content "bytes"); its
-// write cycles run on the machine's virtual clock.
+// "state" (a file that keeps the memory between processes, its first content "bytes", read
+// again at each START when another process wrote it); its write cycles run on the machine's
+// virtual clock.
 class Eeprom24Cxx : public I2CChip {
 public:
     // Microseconds since some fixed moment.
@@ -54,6 +56,7 @@ public:
 
 private:
     void Commit();
+    void Adopt(std::optional<std::vector<std::uint8_t>> content);
 
     Config m_config;
     Clock m_clock;

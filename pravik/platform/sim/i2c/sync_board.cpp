@@ -54,8 +54,9 @@ SyncBoard::SyncBoard(const ChipSetup& setup) : SyncBoard(setup.machine, ConfigOf
             StatePath(setup.machine, TextOr(setup.description, "state", setup.where, ""), where),
             kChipName, m_flash.Content(), where);
         m_flash.LoadContent(m_state->Content());
-        m_flash.SetContentSink(
-            [this](std::span<const std::uint8_t> content) { m_state->Save(content); });
+        m_flash.SetContentSink([this](std::span<const std::uint8_t> content) {
+            AdoptContent(m_state->Save(content));
+        });
     }
 }
 
@@ -101,7 +102,18 @@ void SyncBoard::SetFaults(const ChipSetup& setup)
 bool SyncBoard::Start(bool read)
 {
     SpendByte();
+    if (m_state) {
+        AdoptContent(m_state->Refresh(m_flash.Content()));
+    }
     return m_bridge.Start(read);
+}
+
+// What another process wrote to the state file since the last look.
+void SyncBoard::AdoptContent(const std::optional<std::vector<std::uint8_t>>& content)
+{
+    if (content) {
+        m_flash.LoadContent(*content);
+    }
 }
 
 bool SyncBoard::WriteByte(std::uint8_t value)

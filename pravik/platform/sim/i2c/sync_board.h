@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "pravik/platform/sim/i2c/data_flash.h"
 #include "pravik/platform/sim/i2c/flash_bridge.h"
@@ -17,8 +19,9 @@ struct ChipSetup;
 // in front of the DataFlash, timed on the machine's virtual clock; each flash command leaves
 // a trace line. Every byte the bridge takes or gives, its address byte too, costs the virtual
 // clock the byte's time on a 100 kHz bus, so the flash's busy times pass while a driver polls.
-// A machine file may name a state file that keeps the flash's content between processes, and
-// set the fault knobs of the bridge and the flash (MACHINE_FORMAT.md).
+// A machine file may name a state file that keeps the flash's content between processes
+// (read again at each START when another process wrote it), and set the fault knobs of the
+// bridge and the flash (MACHINE_FORMAT.md).
 class SyncBoard : public I2CChip {
 public:
     static constexpr std::uint64_t kByteTicks = 900;  // 9 bits at 100 kHz, in 100 ns ticks
@@ -39,6 +42,7 @@ public:
 private:
     void SetFaults(const ChipSetup& setup);
     void SpendByte();
+    void AdoptContent(const std::optional<std::vector<std::uint8_t>>& content);
 
     Machine& m_machine;
     DataFlash m_flash;

@@ -19,9 +19,10 @@ constexpr std::uint64_t kIndexPort = 0;
 
 PmIndexDataPorts::PmIndexDataPorts(const ModelSetup& setup) : m_trace(setup.machine.GetTrace())
 {
-    CheckObject(setup.params, setup.where, {"registers"});
-    const std::string where = setup.where + ".registers";
-    for (const auto& [key, value] : ObjectOr(setup.params, "registers", setup.where).items()) {
+    const std::string params = setup.where + ".params";
+    CheckObject(setup.params, params, {"registers"});
+    const std::string where = params + ".registers";
+    for (const auto& [key, value] : ObjectOr(setup.params, "registers", params).items()) {
         const auto index = static_cast<std::uint8_t>(NumberAt(nlohmann::json(key), where, 0xFF));
         m_registers[index] = static_cast<std::uint8_t>(NumberAt(value, where + "." + key, 0xFF));
     }

@@ -52,22 +52,28 @@ const char* ProtocolName(std::uint8_t protocol, bool read)
     }
 }
 
+// Where the model's parameters are, for errors.
+std::string ParamsField(const ModelSetup& setup)
+{
+    return setup.where + ".params";
+}
+
 }  // namespace
 
 SmbusHost::SmbusHost(const ModelSetup& setup)
     : m_trace(setup.machine.GetTrace()),
-      m_controller(
-          static_cast<std::uint32_t>(NumberOr(setup.params, "controller", setup.where, 1, 0))),
-      m_busyReads(
-          static_cast<std::uint32_t>(NumberOr(setup.params, "busy_reads", setup.where, 1000, 1))),
-      m_stuckBusy(BoolOr(setup.params, "stuck_busy", setup.where, false)),
-      m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", setup.where, false))
+      m_controller(static_cast<std::uint32_t>(
+          NumberOr(setup.params, "controller", ParamsField(setup), 1, 0))),
+      m_busyReads(static_cast<std::uint32_t>(
+          NumberOr(setup.params, "busy_reads", ParamsField(setup), 1000, 1))),
+      m_stuckBusy(BoolOr(setup.params, "stuck_busy", ParamsField(setup), false)),
+      m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", ParamsField(setup), false))
 {
-    CheckObject(setup.params, setup.where,
+    CheckObject(setup.params, ParamsField(setup),
                 {"controller", "chips", "busy_reads", "stuck_busy", "semaphore_held"});
-    const nlohmann::json& chips = ArrayOr(setup.params, "chips", setup.where);
+    const nlohmann::json& chips = ArrayOr(setup.params, "chips", ParamsField(setup));
     for (std::size_t i = 0; i < chips.size(); ++i) {
-        const std::string where = setup.where + ".chips[" + std::to_string(i) + "]";
+        const std::string where = ParamsField(setup) + ".chips[" + std::to_string(i) + "]";
         ObjectAt(chips[i], where);
         const auto address = static_cast<std::uint8_t>(
             NumberAt(chips[i].value("address", nlohmann::json()), where + ".address", 0xFF) &

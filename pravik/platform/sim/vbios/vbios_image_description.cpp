@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/vbios/vbios_image_description.h"
 
+#include <initializer_list>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +65,21 @@ std::string Text(const nlohmann::json& value, const std::string& name)
     return text;
 }
 
+// Throws unless the object's members are all among the keys; name says which object it is.
+void CheckMembers(const nlohmann::json& object, const std::string& name,
+                  std::initializer_list<const char*> keys)
+{
+    if (!object.is_object()) {
+        throw std::invalid_argument(name + ": not an object");
+    }
+    const std::set<std::string> known(keys.begin(), keys.end());
+    for (const auto& item : object.items()) {
+        if (known.count(item.key()) == 0) {
+            throw std::invalid_argument("unknown field \"" + item.key() + "\" in " + name);
+        }
+    }
+}
+
 std::uint8_t TableIndex(const std::string& key)
 {
     return static_cast<std::uint8_t>(Number(nlohmann::json(key), "table " + key, 8));
@@ -98,6 +115,11 @@ void DescribeHeader(VbiosImageBuilder& builder, const nlohmann::json& descriptio
 void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json& description)
 {
     if (const auto info = description.find("firmwareInfo"); info != description.end()) {
+        CheckMembers(
+            *info, "firmwareInfo",
+            {"formatRevision", "contentRevision", "defaultEngineClock", "defaultMemoryClock",
+             "gpuPllOutput", "maxEnginePllOutput", "maxMemoryPllOutput", "minEnginePllOutput",
+             "minMemoryPllOutput", "referenceClock"});
         VbiosFirmwareInfo firmware;
         firmware.formatRevision = Member(*info, "formatRevision", firmware.formatRevision);
         firmware.contentRevision = Member(*info, "contentRevision", firmware.contentRevision);
@@ -116,6 +138,9 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         builder.SetFirmwareInfo(firmware);
     }
     if (const auto clocks = description.find("clockTables"); clocks != description.end()) {
+        CheckMembers(*clocks, "clockTables",
+                     {"engineRequest", "engineReached", "memoryRequest", "memoryReached",
+                      "memoryClockFormat", "memoryClockContent"});
         VbiosClockTables tables;
         tables.engineRequest = Member(*clocks, "engineRequest", tables.engineRequest);
         tables.engineReached = Member(*clocks, "engineReached", tables.engineReached);
@@ -127,6 +152,7 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         builder.SetClockTables(tables);
     }
     if (const auto voltage = description.find("setVoltageTable"); voltage != description.end()) {
+        CheckMembers(*voltage, "setVoltageTable", {"levelRegister", "maxVddc", "voltageIdLevels"});
         VbiosSetVoltageTable table;
         table.levelRegister = Member(*voltage, "levelRegister", table.levelRegister);
         table.maxVddc = Member(*voltage, "maxVddc", table.maxVddc);
@@ -141,6 +167,7 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
                                       SetVoltageTableSource(table));
     }
     if (const auto texts = description.find("strings"); texts != description.end()) {
+        CheckMembers(*texts, "strings", {"partNumber", "asicType", "productName", "biosVersion"});
         VbiosStrings strings;
         for (auto [name, field] : {std::pair{"partNumber", &strings.partNumber},
                                    std::pair{"asicType", &strings.asicType},
@@ -185,6 +212,10 @@ std::vector<std::uint8_t> BuildVbiosImage(const nlohmann::json& description)
     if (!description.is_object()) {
         throw std::invalid_argument("a video BIOS description is an object");
     }
+    CheckMembers(description, "the description",
+                 {"sizeBlocks", "vendorId", "deviceId", "busDevFn", "romHeaderRevision",
+                  "romHeaderSignature", "isr", "firmwareInfo", "clockTables", "setVoltageTable",
+                  "strings", "commandTables", "indirectIo", "dataTables"});
     VbiosImageBuilder builder;
     DescribeHeader(builder, description);
     DescribeFirmwareAndStrings(builder, description);

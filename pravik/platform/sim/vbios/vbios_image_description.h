@@ -7,8 +7,9 @@
 
 namespace pravik::sim {
 
-// Builds an image from its description in a machine file. Every member is optional; numbers
-// may be JSON numbers or "0x" strings; texts may be one string or an array of lines:
+// Builds an image from its description in a machine file. Every member is optional, an unknown
+// one is refused; numbers may be JSON numbers or "0x" strings; texts may be one string or an
+// array of lines:
 //
 //   { "sizeBlocks": 128, "vendorId": "0x1002", "deviceId": "0x6798", "busDevFn": "0x0100",
 //     "romHeaderRevision": [1, 2], "romHeaderSignature": "ABCD",

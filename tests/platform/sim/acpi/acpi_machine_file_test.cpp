@@ -123,7 +123,7 @@ TEST(AcpiMachineFile, DescriptionsThatCannotBeUsedNameTheirField)
         const char* field;
     };
     for (const Case& test : {
-             Case{R"({"acpi": {"rsdp": 1}})", "acpi: unknown field \"rsdp\""},
+             Case{R"({"acpi": {"rsdp": 1}})", "unknown field \"rsdp\" in acpi"},
              Case{R"({"acpi": {"root_pointer": "0xF0008"}})", "acpi.root_pointer: on a 16-byte boundary"},
              Case{R"({"acpi": {"root_pointer": "0xD0000"}})", "acpi.root_pointer"},
              Case{R"({"acpi": {"tables": "0x100000000"}})", "acpi.tables: the RSDT and its tables lie below 4 GB"},

@@ -1,5 +1,6 @@
 // The synchronisation board and the EEPROM as machine files describe them: content kept in
-// state files from one machine to the next, and the board's options checked.
+// state files from one machine to the next and shared by the processes on them, and the
+// board's options checked.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "pravik/platform/sim/i2c/sync_board.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "tests/platform/sim/sim_gpu_fixture.h"
+#include "tests/support/helper_process.h"
 #include "tests/support/i2c_master.h"
 
 namespace pravik::test {
@@ -67,12 +69,45 @@ TEST(NonVolatileChips, ContentCarriesToTheNextMachine)
     EXPECT_EQ(memory[0x10], 0x5A);
 }
 
-TEST(NonVolatileChips, SecondMachineOnTheSameStateIsRefused)
+Bytes PageStart(SimGpu& gpu, std::uint32_t page)
 {
-    const SimGpu holder(StatefulChips("01"));
-    EXPECT_THAT(Refusal(StatefulChips("01")),
-                testing::MatchesRegex(".*\\.i2c\\.9\\.chips\\[0\\]\\.state: "
-                                      "/.*/board\\.state\\.lock: in use by another process"));
+    const auto bytes = gpu.Model().I2C().ChipAt<sim::SyncBoard>(kLine, 0xE0)->Flash().Page(page);
+    return Bytes(bytes.begin(), bytes.begin() + 4);
+}
+
+// Another process runs on the same state files at the same time: each starts, sees at its next
+// START what the other wrote, and what both wrote to either chip is there for the next machine.
+TEST(NonVolatileChips, TwoProcessesShareTheChipsContent)
+{
+    using Status = I2CMaster::Status;
+    const Bytes theirPage = {1, 2, 3, 4};
+    const Bytes myPage = {5, 6, 7, 8};
+    SimGpu mine(StatefulChips("01"));
+    HelperProcess other([&theirPage] {
+        static SimGpu gpu(StatefulChips("01"));
+        gpu.Model().I2C().ChipAt<sim::SyncBoard>(kLine, 0xE0)->Flash().LoadPage(7, theirPage);
+        I2CMaster master(*gpu.Model().I2C().Line(kLine));
+        return master.Write(0xA0, {0x10, 0x5A}) == Status::kAck;
+    });
+    ASSERT_TRUE(other.Ready());
+
+    I2CMaster master(*mine.Model().I2C().Line(kLine));
+    Bytes read;
+    ASSERT_EQ(master.WriteRead(0xA0, {0x10}, 1, &read), Status::kAck);
+    EXPECT_EQ(read, Bytes{0x5A});
+    ASSERT_EQ(master.Write(0xA0, {0x20, 0x6B}), Status::kAck);
+    EXPECT_EQ(PageStart(mine, 7), Bytes(4, 0xFF)) << "no START on the board yet";
+    master.Write(0xE0, {});
+    EXPECT_EQ(PageStart(mine, 7), theirPage);
+    mine.Model().I2C().ChipAt<sim::SyncBoard>(kLine, 0xE0)->Flash().LoadPage(9, myPage);
+    other.Release();
+
+    SimGpu next(StatefulChips("07"));
+    EXPECT_EQ(PageStart(next, 7), theirPage);
+    EXPECT_EQ(PageStart(next, 9), myPage);
+    const auto memory = next.Model().I2C().ChipAt<sim::Eeprom24Cxx>(kLine, 0xA0)->Contents();
+    EXPECT_EQ(memory[0x10], 0x5A);
+    EXPECT_EQ(memory[0x20], 0x6B);
 }
 
 TEST(DisplayLineChips, AnEntryThatIsNoObjectIsRefusedWithItsPlace)

@@ -48,7 +48,7 @@ TEST(VbiosImageModel, RefusesABadDescription)
         {R"({"image": {"commandTables": {"1": "FROB"}}})", "0x20000", "memory[0].params.image: "},
         {R"({"image": {"sizeBlocks": 255}, "fill": 0})", "0x10000",
          "memory[0].params.image: the image of 130560 bytes does not fit in the range"},
-        {R"({"bytes": {}})", "0x20000", "memory[0].params: unknown field \"bytes\""},
+        {R"({"bytes": {}})", "0x20000", "unknown field \"bytes\" in memory[0].params"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,61 @@
+// A machine file the library cannot use fails PRAVIK_Initialize with the reader's own text: the
+// file, what it found there and where; the Error line says the same.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "pravik/frame/pravik.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+struct UnusableFile {
+    const char* name;
+    const char* description;
+    const char* reason;
+};
+
+void PrintTo(const UnusableFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+class MachineFileErrors : public testing::TestWithParam<UnusableFile> {};
+
+TEST_P(MachineFileErrors, InitializeGivesTheReadersText)
+{
+    WriteFile("machine.json", GetParam().description);
+    setenv("PRAVIK_MACHINE", "machine.json", 1);
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), PRAVIK_RESULT_FAILED);
+    const std::string reason = std::string("machine.json: ") + GetParam().reason;
+    EXPECT_EQ(std::string(errorText), "Cannot use the machine file " + reason);
+    EXPECT_THAT(LogLines("cannot use the machine file"),
+                testing::ElementsAre(testing::EndsWith(
+                    "(Error) sim::Machine - cannot use the machine file : " + reason)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MachineFileErrors,
+    testing::Values(UnusableFile{"MisspeltField",
+                                 R"({"pci": [{"vendor_id": "0x1002", "devcie_id": "0x6880"}]})",
+                                 "unknown field \"devcie_id\" in pci[0]"},
+                    UnusableFile{"MisspeltChipOption",
+                                 R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "gpu_registers", "params": {"i2c": {"9": {"chips": [
+                           {"chip": "eeprom_24cxx", "address": "0xA0", "sise": 512}]}}}}]}]})",
+                                 "unknown field \"sise\" in pci[0].bars[0].params.i2c.9.chips[0]"},
+                    UnusableFile{
+                        "ValueHiddenBehindABlock",
+                        R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "tamsel_registers", "params": {"dwords": {"0x38": 1}}}]}]})",
+                        "pci[0].bars[0].params.dwords.0x38: offset=0x38 is served by the block "
+                        "IndexDataPair and would hide the value"}),
+    [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace pravik::test
