@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/platform/sim/blocks/block_table.h"
 #include "pravik/platform/sim/blocks/gpio_pads.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
@@ -26,11 +27,13 @@ class Trace;
 // "mm_pair" through the BAR's pair, or the path of another pair ("io_pair").
 //
 // A simulated GPU is a set of register blocks: a dword access on any path goes to the block
-// that serves its offset, an overlay before the others, and the registers no block serves read
-// back what was written. A family's model is its constructor, which adds its blocks; they take
-// their parameters from Params(). When it starts, the model refuses a parameter nothing took
-// and two blocks that claim one offset, unless just one of them is an overlay; a block added later
-// (by a test) is refused the same way.
+// that serves its offset, found in a table of the blocks' claims built once (an overlay's claims
+// over the others'), and the registers no block serves read back what was written. A block that
+// answers beyond its claims is asked before the table when it is an overlay, after it otherwise. A
+// family's model is its constructor, which adds its blocks; they take their parameters from
+// Params(). When it starts, the model refuses a parameter nothing took and two blocks that claim
+// one offset, unless just one of them is an overlay; a block added later (by a test) is refused the
+// same way.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
@@ -54,7 +57,7 @@ public:
     {
         return Add<Block>(false, std::forward<Arguments>(arguments)...);
     }
-    // A block asked before the others, which may serve their offsets.
+    // A block whose claims lie over the others', which may serve their offsets.
     template <typename Block, typename... Arguments>
     Block& AddOverlay(Arguments&&... arguments)
     {
@@ -79,7 +82,7 @@ public:
     GpioPads* Gpio() { return m_gpio; }
 
 private:
-    using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
+    using Blocks = BlockTable::Blocks;
 
     template <typename Block, typename... Arguments>
     Block& Add(bool overlay, Arguments&&... arguments)
@@ -94,7 +97,11 @@ private:
     void RefuseSharedOffsets(const Blocks& kind, std::size_t count,
                              const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
-    RegisterBlock* BlockFor(std::uint32_t offset) const;
+    RegisterBlock* BlockFor(std::uint32_t offset);
+    static RegisterBlock* FirstServing(const std::vector<RegisterBlock*>& blocks,
+                                       std::uint32_t offset);
+    void BuildTable();
+    static std::vector<RegisterBlock*> AnsweringUnclaimed(const Blocks& kind);
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
     std::string m_name;
@@ -105,6 +112,12 @@ private:
     bool m_memoryDecode = true;
     GpioPads* m_gpio = nullptr;
     Blocks m_overlays;
+    // The overlays and blocks that answer beyond their claims, and the table of every claim;
+    // built at the first access after a block was added.
+    std::vector<RegisterBlock*> m_wideOverlays;
+    std::vector<RegisterBlock*> m_wideBlocks;
+    BlockTable m_table;
+    bool m_tableBuilt = false;
     std::optional<ModelParams> m_params;
     bool m_started = false;
 };

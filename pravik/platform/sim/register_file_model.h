@@ -25,7 +25,6 @@ private:
     static constexpr std::uint64_t kPageSize = 4096;
     using Page = std::array<std::uint8_t, kPageSize>;
 
-    std::uint8_t ByteAt(std::uint64_t offset) const;
     Page& WritablePage(std::uint64_t offset);
 
     std::uint8_t m_fill = 0;
