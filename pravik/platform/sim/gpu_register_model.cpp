@@ -190,11 +190,14 @@ RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset)
     if (!m_tableBuilt) {
         BuildTable();
     }
-    if (RegisterBlock* overlay = FirstServing(m_wideOverlays, offset)) {
-        return overlay;
+    if (!m_wideOverlays.empty()) {
+        if (RegisterBlock* overlay = FirstServing(m_wideOverlays, offset)) {
+            return overlay;
+        }
     }
     RegisterBlock* claimed = m_table.Find(offset);
-    return claimed != nullptr ? claimed : FirstServing(m_wideBlocks, offset);
+    return claimed != nullptr || m_wideBlocks.empty() ? claimed
+                                                      : FirstServing(m_wideBlocks, offset);
 }
 
 RegisterBlock* GpuRegisterModel::FirstServing(const std::vector<RegisterBlock*>& blocks,

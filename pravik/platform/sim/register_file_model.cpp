@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -41,23 +43,41 @@ RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
     }
 }
 
+RegisterFileModel::Page* RegisterFileModel::PageAt(std::uint64_t number) const
+{
+    if (m_lastPage == nullptr || m_lastNumber != number) {
+        const auto page = m_pages.find(number);
+        if (page == m_pages.end()) {
+            return nullptr;
+        }
+        m_lastNumber = number;
+        m_lastPage = page->second.get();
+    }
+    return m_lastPage;
+}
+
 RegisterFileModel::Page& RegisterFileModel::WritablePage(std::uint64_t offset)
 {
-    std::unique_ptr<Page>& page = m_pages[offset / kPageSize];
-    if (!page) {
-        page = std::make_unique<Page>();
-        page->fill(m_fill);
+    if (Page* page = PageAt(offset / kPageSize)) {
+        return *page;
     }
+    std::unique_ptr<Page>& page = m_pages[offset / kPageSize];
+    page = std::make_unique<Page>();
+    page->fill(m_fill);
     return *page;
 }
 
+// Registers are little-endian, as the host is.
 std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
 {
-    std::array<std::uint8_t, 8> bytes{};
-    ReadBytes(offset, std::span(bytes.data(), width));
+    static_assert(std::endian::native == std::endian::little);
     std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) {
-        value |= std::uint64_t{bytes[i]} << (8 * i);
+    const std::uint64_t start = offset % kPageSize;
+    const Page* page = start + width <= kPageSize ? PageAt(offset / kPageSize) : nullptr;
+    if (page != nullptr) {
+        std::memcpy(&value, page->data() + start, width);
+    } else {
+        ReadBytes(offset, std::span(reinterpret_cast<std::uint8_t*>(&value), width));
     }
     return value;
 }
@@ -79,11 +99,11 @@ void RegisterFileModel::ReadBytes(std::uint64_t offset, std::span<std::uint8_t> 
         const std::uint64_t at = offset + done;
         const std::size_t count =
             std::min<std::size_t>(out.size() - done, kPageSize - at % kPageSize);
-        const auto page = m_pages.find(at / kPageSize);
-        if (page == m_pages.end()) {
+        const Page* page = PageAt(at / kPageSize);
+        if (page == nullptr) {
             std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), count, m_fill);
         } else {
-            std::copy_n(page->second->begin() + at % kPageSize, count,
+            std::copy_n(page->begin() + at % kPageSize, count,
                         out.begin() + static_cast<std::ptrdiff_t>(done));
         }
         done += count;

@@ -335,6 +335,19 @@ auto WithMachine(Access access, decltype(access(std::declval<sim::Machine&>())) 
     return access(*machine);
 }
 
+// An access after which no read is a repeat; false without a machine.
+template <typename Access>
+bool WithMachineChanged(Access access)
+{
+    return WithMachine(
+        [&](sim::Machine& machine) {
+            access(machine.Windows());
+            machine.Clock().Changed();
+            return true;
+        },
+        false);
+}
+
 }  // namespace
 
 std::uint64_t SimMappedRead(std::uint64_t address, unsigned width)
@@ -350,38 +363,21 @@ std::uint64_t SimMappedRead(std::uint64_t address, unsigned width)
 
 void SimMappedWrite(std::uint64_t address, unsigned width, std::uint64_t value)
 {
-    WithMachine(
-        [&](sim::Machine& machine) {
-            machine.Windows().Write(address, width, value);
-            machine.Clock().Changed();
-            return true;
-        },
-        false);
+    WithMachineChanged([&](sim::MappedWindows& windows) { windows.Write(address, width, value); });
 }
 
 void SimMappedCopyIn(void* destination, std::uint64_t address, std::size_t length)
 {
-    const bool copied = WithMachine(
-        [&](sim::Machine& machine) {
-            machine.Windows().CopyIn(destination, address, length);
-            machine.Clock().Changed();
-            return true;
-        },
-        false);
-    if (!copied) {
+    if (!WithMachineChanged(
+            [&](sim::MappedWindows& windows) { windows.CopyIn(destination, address, length); })) {
         std::memset(destination, 0xFF, length);
     }
 }
 
 void SimMappedCopyOut(std::uint64_t address, const void* source, std::size_t length)
 {
-    WithMachine(
-        [&](sim::Machine& machine) {
-            machine.Windows().CopyOut(address, source, length);
-            machine.Clock().Changed();
-            return true;
-        },
-        false);
+    WithMachineChanged(
+        [&](sim::MappedWindows& windows) { windows.CopyOut(address, source, length); });
 }
 
 }  // namespace pravik::platform::detail

@@ -42,17 +42,22 @@ std::uint8_t ReadDataPort(DeviceHandle handle)
     return value;
 }
 
+// The demo machine installed and the library started on it: its device.
+DeviceHandle StartDemoMachine()
+{
+    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
+    EXPECT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    EXPECT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK) << errorText;
+    return EnumerateDevices();
+}
+
 // The machine file the flash utility runs on: the synchronisation board on line 8 of a Tamsel
 // device, reached with the seven exports the utility imports.
 TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
 {
-    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
-    ASSERT_TRUE(file.good());
-    InstallTestMachine(nlohmann::json::parse(file));
-
-    char errorText[256] = {};
-    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
-    const DeviceHandle handle = EnumerateDevices();
+    const DeviceHandle handle = StartDemoMachine();
     ASSERT_NE(handle, 0u);
     std::uint32_t oemLine = 0;
     ASSERT_EQ(PRAVIK_I2C_GetOEMI2CLine(handle, 0, &oemLine), PRAVIK_RESULT_OK);
@@ -88,12 +93,7 @@ TEST(TamselDemoMachine, StartsWithoutErrorsAndKeepsTheFlashInTheCache)
 // second of virtual time is over.
 TEST(TamselDemoMachine, SelectingEitherRomStorageEndsAtItsTimeOut)
 {
-    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
-    ASSERT_TRUE(file.good());
-    InstallTestMachine(nlohmann::json::parse(file));
-    char errorText[256] = {};
-    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
-    const DeviceHandle handle = EnumerateDevices();
+    const DeviceHandle handle = StartDemoMachine();
     ASSERT_NE(handle, 0u);
     constexpr std::uint64_t kSecond = sim::VirtualClock::kFrequency;
     for (const std::uint32_t selector : {kSelectBios, kSelectDdc}) {

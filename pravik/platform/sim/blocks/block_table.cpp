@@ -65,16 +65,4 @@ void BlockTable::Build(const Blocks& overlays, const Blocks& blocks)
     }
 }
 
-RegisterBlock* BlockTable::Find(std::uint32_t offset) const
-{
-    const auto after = std::upper_bound(
-        m_entries.begin(), m_entries.end(), offset,
-        [](std::uint32_t value, const Entry& entry) { return value < entry.first; });
-    if (after == m_entries.begin()) {
-        return nullptr;
-    }
-    const Entry& entry = *std::prev(after);
-    return offset <= entry.last ? entry.block : nullptr;
-}
-
 }  // namespace pravik::sim

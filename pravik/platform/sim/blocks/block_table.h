@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,7 +19,20 @@ public:
 
     void Build(const Blocks& overlays, const Blocks& blocks);
     // The block that claims the offset, or null.
-    RegisterBlock* Find(std::uint32_t offset) const;
+    RegisterBlock* Find(std::uint32_t offset) const
+    {
+        if (m_entries.empty()) {
+            return nullptr;
+        }
+        const auto after = std::upper_bound(
+            m_entries.begin(), m_entries.end(), offset,
+            [](std::uint32_t value, const Entry& entry) { return value < entry.first; });
+        if (after == m_entries.begin()) {
+            return nullptr;
+        }
+        const Entry& entry = *std::prev(after);
+        return offset <= entry.last ? entry.block : nullptr;
+    }
 
 private:
     struct Entry {
