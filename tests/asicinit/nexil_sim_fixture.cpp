@@ -98,6 +98,10 @@ NexilIndexSpaces::NexilIndexSpaces(std::function<std::uint32_t()> linkControl2,
         sim::IndexDataPair::Layout{0x30E2 * 4, 0x30E3 * 4, 0xFFFFFFFF, 0, 1});
     ram->AddSpace(0, m_rlcRam);
     m_pairs.push_back(std::move(ram));
+    Claim(kWindowIndex, kWindowData);
+    for (const auto& pair : m_pairs) {
+        ClaimAll(*pair);
+    }
 }
 
 sim::IndexDataPair* NexilIndexSpaces::For(std::uint32_t offset) const
@@ -108,11 +112,6 @@ sim::IndexDataPair* NexilIndexSpaces::For(std::uint32_t offset) const
         }
     }
     return nullptr;
-}
-
-bool NexilIndexSpaces::Serves(std::uint32_t offset) const
-{
-    return offset == kWindowIndex || offset == kWindowData || For(offset) != nullptr;
 }
 
 std::uint32_t NexilIndexSpaces::Read(std::uint32_t offset)

@@ -77,7 +77,6 @@ class NexilIndexSpaces : public sim::RegisterBlock {
 public:
     NexilIndexSpaces(std::function<std::uint32_t()> linkControl2, std::uint32_t portBase);
 
-    bool Serves(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

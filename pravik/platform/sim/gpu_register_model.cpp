@@ -132,6 +132,7 @@ void GpuRegisterModel::Adopt(std::unique_ptr<RegisterBlock> block, Blocks& kind)
         RefuseSharedOffsets(kind, kind.size(), *block);
     }
     kind.push_back(std::move(block));
+    m_tableBuilt = false;
 }
 
 void GpuRegisterModel::RefuseSharedOffsets(const Blocks& kind, std::size_t count,
@@ -221,19 +222,52 @@ void GpuRegisterModel::WriteRegister(std::uint32_t offset, std::uint32_t value, 
     Note("WRITE", path, offset, value);
 }
 
-RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset) const
+RegisterBlock* GpuRegisterModel::BlockFor(std::uint32_t offset)
 {
     if (offset % 4 != 0) {
         return nullptr;
     }
-    for (const Blocks* kind : {&m_overlays, &m_blocks}) {
-        for (const auto& block : *kind) {
-            if (block->Serves(offset)) {
-                return block.get();
-            }
+    if (!m_tableBuilt) {
+        BuildTable();
+    }
+    if (!m_wideOverlays.empty()) {
+        if (RegisterBlock* overlay = FirstServing(m_wideOverlays, offset)) {
+            return overlay;
+        }
+    }
+    RegisterBlock* claimed = m_table.Find(offset);
+    return claimed != nullptr || m_wideBlocks.empty() ? claimed
+                                                      : FirstServing(m_wideBlocks, offset);
+}
+
+RegisterBlock* GpuRegisterModel::FirstServing(const std::vector<RegisterBlock*>& blocks,
+                                              std::uint32_t offset)
+{
+    for (RegisterBlock* block : blocks) {
+        if (block->Serves(offset)) {
+            return block;
         }
     }
     return nullptr;
+}
+
+void GpuRegisterModel::BuildTable()
+{
+    m_wideOverlays = AnsweringUnclaimed(m_overlays);
+    m_wideBlocks = AnsweringUnclaimed(m_blocks);
+    m_table.Build(m_overlays, m_blocks);
+    m_tableBuilt = true;
+}
+
+std::vector<RegisterBlock*> GpuRegisterModel::AnsweringUnclaimed(const Blocks& kind)
+{
+    std::vector<RegisterBlock*> wide;
+    for (const auto& block : kind) {
+        if (block->AnswersUnclaimed()) {
+            wide.push_back(block.get());
+        }
+    }
+    return wide;
 }
 
 std::uint32_t GpuRegisterModel::Peek(std::uint32_t offset)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/platform/sim/blocks/block_table.h"
 #include "pravik/platform/sim/blocks/gpio_pads.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_lines.h"
@@ -28,12 +29,14 @@ class Trace;
 // "mm_pair" through the BAR's pair, or the path of another pair ("io_pair").
 //
 // A simulated GPU is a set of register blocks: a dword access on any path goes to the block
-// that serves its offset, an overlay before the others, and the registers no block serves read
-// back what was written. A family's model is its constructor, which adds its blocks; they take
-// their parameters from Params(). When it starts, the model refuses a parameter nothing took,
-// two blocks that claim one offset, unless just one of them is an overlay (a block added later,
-// by a test, is refused the same way), and a "dwords" value at an offset claimed by a block that
-// is not given the plain registers (RegisterStore), which would hide the value.
+// that serves its offset, found in a table of the blocks' claims built once (an overlay's claims
+// over the others'), and the registers no block serves read back what was written. A block that
+// answers beyond its claims is asked before the table when it is an overlay, after it otherwise. A
+// family's model is its constructor, which adds its blocks; they take their parameters from
+// Params(). When it starts, the model refuses a parameter nothing took, two blocks that claim one
+// offset, unless just one of them is an overlay (a block added later, by a test, is refused the
+// same way), and a "dwords" value at an offset claimed by a block that is not given the plain
+// registers (RegisterStore), which would hide the value.
 //
 // Parameters: "dwords" ({offset: value}, offsets anywhere in the register space),
 // "memory_decode" (false: the BAR reads all ones and drops writes), "i2c" (the lines,
@@ -57,7 +60,7 @@ public:
     {
         return Add<Block>(false, std::forward<Arguments>(arguments)...);
     }
-    // A block asked before the others, which may serve their offsets.
+    // A block whose claims lie over the others', which may serve their offsets.
     template <typename Block, typename... Arguments>
     Block& AddOverlay(Arguments&&... arguments)
     {
@@ -82,7 +85,7 @@ public:
     GpioPads* Gpio() { return m_gpio; }
 
 private:
-    using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
+    using Blocks = BlockTable::Blocks;
 
     template <typename Block, typename... Arguments>
     Block& Add(bool overlay, Arguments&&... arguments)
@@ -103,7 +106,11 @@ private:
     void RefuseSharedOffsets(const Blocks& kind, std::size_t count,
                              const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
-    RegisterBlock* BlockFor(std::uint32_t offset) const;
+    RegisterBlock* BlockFor(std::uint32_t offset);
+    static RegisterBlock* FirstServing(const std::vector<RegisterBlock*>& blocks,
+                                       std::uint32_t offset);
+    void BuildTable();
+    static std::vector<RegisterBlock*> AnsweringUnclaimed(const Blocks& kind);
     void RefuseHiddenDwords() const;
     // The block that claims the offset without access to the plain registers, or null.
     const RegisterBlock* HiderOf(std::uint32_t offset) const;
@@ -117,6 +124,12 @@ private:
     bool m_memoryDecode = true;
     GpioPads* m_gpio = nullptr;
     Blocks m_overlays;
+    // The overlays and blocks that answer beyond their claims, and the table of every claim;
+    // built at the first access after a block was added.
+    std::vector<RegisterBlock*> m_wideOverlays;
+    std::vector<RegisterBlock*> m_wideBlocks;
+    BlockTable m_table;
+    bool m_tableBuilt = false;
     std::optional<ModelParams> m_params;
     // The offsets of the machine file's "dwords" and their fields, until the model starts.
     std::map<std::uint64_t, std::string> m_givenDwords;

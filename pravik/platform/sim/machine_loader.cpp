@@ -47,9 +47,12 @@ std::string LocationText(const PciLocation& location)
 
 void MachineLoader::Load(const nlohmann::json& description)
 {
-    CheckObject(description, "machine",
-                {"name", "processors", "memory", "ports", "pci", "tools_driver", "mutexes",
-                 "registry", "acpi", "system", "os", "low_level_driver", "display_driver"});
+    CheckObject(
+        description, "machine",
+        {"name", "access_ns", "processors", "memory", "ports", "pci", "tools_driver", "mutexes",
+         "registry", "acpi", "system", "os", "low_level_driver", "display_driver"});
+    m_machine.Clock().SetAccessNanoseconds(NumberOr(description, "access_ns", "machine", kU32,
+                                                    VirtualClock::kDefaultAccessNanoseconds));
     LoadProcessors(ObjectOr(description, "processors", "machine"));
     LoadRegions(ArrayOr(description, "memory", "machine"), "memory", m_machine.Memory(), kU64);
     LoadRegions(ArrayOr(description, "ports", "machine"), "ports", m_machine.Ports(), kU16);

@@ -1,6 +1,9 @@
 #include "pravik/platform/sim/register_file_model.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +20,8 @@ const ModelRegistration<RegisterFileModel> kRegistration("register_file");
 }  // namespace
 
 RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
-    : m_fill(static_cast<std::uint8_t>(NumberOr(setup.params, "fill", setup.where + ".params", 0xFF, 0)))
+    : m_fill(static_cast<std::uint8_t>(
+          NumberOr(setup.params, "fill", setup.where + ".params", 0xFF, 0)))
 {
     const std::string where = setup.where + ".params";
     CheckObject(setup.params, where, {"fill", "bytes", "dwords"});
@@ -40,36 +44,52 @@ RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
     }
 }
 
-std::uint8_t RegisterFileModel::ByteAt(std::uint64_t offset) const
+RegisterFileModel::Page* RegisterFileModel::PageAt(std::uint64_t number) const
 {
-    const auto page = m_pages.find(offset / kPageSize);
-    return page == m_pages.end() ? m_fill : (*page->second)[offset % kPageSize];
+    if (m_lastPage == nullptr || m_lastNumber != number) {
+        const auto page = m_pages.find(number);
+        if (page == m_pages.end()) {
+            return nullptr;
+        }
+        m_lastNumber = number;
+        m_lastPage = page->second.get();
+    }
+    return m_lastPage;
 }
 
 RegisterFileModel::Page& RegisterFileModel::WritablePage(std::uint64_t offset)
 {
-    std::unique_ptr<Page>& page = m_pages[offset / kPageSize];
-    if (!page) {
-        page = std::make_unique<Page>();
-        page->fill(m_fill);
+    if (Page* page = PageAt(offset / kPageSize)) {
+        return *page;
     }
+    std::unique_ptr<Page>& page = m_pages[offset / kPageSize];
+    page = std::make_unique<Page>();
+    page->fill(m_fill);
     return *page;
 }
 
+// Registers are little-endian, as the host is.
 std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
 {
+    static_assert(std::endian::native == std::endian::little);
     std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) {
-        value |= std::uint64_t{ByteAt(offset + i)} << (8 * i);
+    const std::uint64_t start = offset % kPageSize;
+    const Page* page = start + width <= kPageSize ? PageAt(offset / kPageSize) : nullptr;
+    if (page != nullptr) {
+        std::memcpy(&value, page->data() + start, width);
+    } else {
+        ReadBytes(offset, std::span(reinterpret_cast<std::uint8_t*>(&value), width));
     }
     return value;
 }
 
 void RegisterFileModel::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 {
+    std::array<std::uint8_t, 8> bytes{};
     for (unsigned i = 0; i < width; ++i) {
-        WritablePage(offset + i)[(offset + i) % kPageSize] = static_cast<std::uint8_t>(value >> (8 * i));
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+    WriteBytes(offset, std::span<const std::uint8_t>(bytes.data(), width));
 }
 
 // A page at a time: bulk reads (tables, the BIOS area) cost one lookup per page.
@@ -78,12 +98,14 @@ void RegisterFileModel::ReadBytes(std::uint64_t offset, std::span<std::uint8_t> 
     std::size_t done = 0;
     while (done < out.size()) {
         const std::uint64_t at = offset + done;
-        const std::size_t count = std::min<std::size_t>(out.size() - done, kPageSize - at % kPageSize);
-        const auto page = m_pages.find(at / kPageSize);
-        if (page == m_pages.end()) {
+        const std::size_t count =
+            std::min<std::size_t>(out.size() - done, kPageSize - at % kPageSize);
+        const Page* page = PageAt(at / kPageSize);
+        if (page == nullptr) {
             std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(done), count, m_fill);
         } else {
-            std::copy_n(page->second->begin() + at % kPageSize, count, out.begin() + static_cast<std::ptrdiff_t>(done));
+            std::copy_n(page->begin() + at % kPageSize, count,
+                        out.begin() + static_cast<std::ptrdiff_t>(done));
         }
         done += count;
     }
@@ -91,8 +113,14 @@ void RegisterFileModel::ReadBytes(std::uint64_t offset, std::span<std::uint8_t> 
 
 void RegisterFileModel::WriteBytes(std::uint64_t offset, std::span<const std::uint8_t> in)
 {
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        WritablePage(offset + i)[(offset + i) % kPageSize] = in[i];
+    std::size_t done = 0;
+    while (done < in.size()) {
+        const std::uint64_t at = offset + done;
+        const std::size_t count =
+            std::min<std::size_t>(in.size() - done, kPageSize - at % kPageSize);
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(done), count,
+                    WritablePage(at).begin() + at % kPageSize);
+        done += count;
     }
 }
 

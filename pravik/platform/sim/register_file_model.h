@@ -25,11 +25,15 @@ private:
     static constexpr std::uint64_t kPageSize = 4096;
     using Page = std::array<std::uint8_t, kPageSize>;
 
-    std::uint8_t ByteAt(std::uint64_t offset) const;
+    // The page of that number, or null when nothing was written there.
+    Page* PageAt(std::uint64_t number) const;
     Page& WritablePage(std::uint64_t offset);
 
     std::uint8_t m_fill = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<Page>> m_pages;
+    // The page found last: polls and runs of registers stay on one page.
+    mutable std::uint64_t m_lastNumber = 0;
+    mutable Page* m_lastPage = nullptr;
 };
 
 }  // namespace pravik::sim

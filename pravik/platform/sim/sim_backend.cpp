@@ -29,9 +29,11 @@ public:
     {
     }
 
-    bool FindDeviceInterface(const platform::Guid& interfaceClass, std::string* path, std::uint32_t* error) override
+    bool FindDeviceInterface(const platform::Guid& interfaceClass, std::string* path,
+                             std::uint32_t* error) override
     {
-        if (interfaceClass == platform::tools::kInterfaceGuid && m_machine.ToolsDriver().Present()) {
+        if (interfaceClass == platform::tools::kInterfaceGuid &&
+            m_machine.ToolsDriver().Present()) {
             *path = SimToolsDriver::Path();
             return true;
         }
@@ -39,7 +41,8 @@ public:
         return false;
     }
 
-    std::unique_ptr<platform::DeviceEndpoint> Open(const std::string& path, std::uint32_t* error) override
+    std::unique_ptr<platform::DeviceEndpoint> Open(const std::string& path,
+                                                   std::uint32_t* error) override
     {
         if (path == SimToolsDriver::Path() && m_machine.ToolsDriver().Present()) {
             return m_machine.ToolsDriver().Open(error);
@@ -204,7 +207,8 @@ public:
         const bool loads = m_machine.DisplayDriver().Loads(name);
         *error = loads ? platform::kErrorSuccess : platform::kErrorModuleNotFound;
         if (m_machine.GetTrace().Enabled()) {
-            m_machine.GetTrace().Append("display LOAD name=" + name + (loads ? " -> ok" : " -> failed"));
+            m_machine.GetTrace().Append("display LOAD name=" + name +
+                                        (loads ? " -> ok" : " -> failed"));
         }
         return loads;
     }
@@ -218,8 +222,8 @@ public:
         std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
         m_machine.DisplayDriver().Unload(name);
     }
-    int Escape(const std::string& deviceName, std::uint32_t code, std::span<const std::uint8_t> input,
-               std::span<std::uint8_t> output) override
+    int Escape(const std::string& deviceName, std::uint32_t code,
+               std::span<const std::uint8_t> input, std::span<std::uint8_t> output) override
     {
         std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
         if (code != platform::display::kDeviceContextEscape || !m_machine.DisplayDriver().present) {
@@ -327,42 +331,63 @@ namespace pravik::platform::detail {
 
 namespace {
 
-// A tagged address exists only once a sim machine mapped it; anything else reads all ones.
+// A tagged address exists only once a sim machine mapped it; anything else reads all ones. Each
+// access costs the machine's access time.
 template <typename Access>
-auto WithWindows(Access access, decltype(access(std::declval<sim::MappedWindows&>())) fallback)
+auto WithMachine(Access access, decltype(access(std::declval<sim::Machine&>())) fallback)
 {
     sim::Machine* machine = sim::g_machine.load(std::memory_order_acquire);
     if (machine == nullptr) {
         return fallback;
     }
     std::lock_guard<std::recursive_mutex> guard(machine->Lock());
-    return access(machine->Windows());
+    machine->Clock().Access();
+    return access(*machine);
+}
+
+// An access after which no read is a repeat; false without a machine.
+template <typename Access>
+bool WithMachineChanged(Access access)
+{
+    return WithMachine(
+        [&](sim::Machine& machine) {
+            access(machine.Windows());
+            machine.Clock().Changed();
+            return true;
+        },
+        false);
 }
 
 }  // namespace
 
 std::uint64_t SimMappedRead(std::uint64_t address, unsigned width)
 {
-    return WithWindows([&](sim::MappedWindows& windows) { return windows.Read(address, width); },
-                       ~std::uint64_t{0});
+    return WithMachine(
+        [&](sim::Machine& machine) {
+            const std::uint64_t value = machine.Windows().Read(address, width);
+            machine.Clock().Answered(address, value);
+            return value;
+        },
+        ~std::uint64_t{0});
 }
 
 void SimMappedWrite(std::uint64_t address, unsigned width, std::uint64_t value)
 {
-    WithWindows([&](sim::MappedWindows& windows) { windows.Write(address, width, value); return true; }, false);
+    WithMachineChanged([&](sim::MappedWindows& windows) { windows.Write(address, width, value); });
 }
 
 void SimMappedCopyIn(void* destination, std::uint64_t address, std::size_t length)
 {
-    if (!WithWindows([&](sim::MappedWindows& windows) { windows.CopyIn(destination, address, length); return true; },
-                     false)) {
+    if (!WithMachineChanged(
+            [&](sim::MappedWindows& windows) { windows.CopyIn(destination, address, length); })) {
         std::memset(destination, 0xFF, length);
     }
 }
 
 void SimMappedCopyOut(std::uint64_t address, const void* source, std::size_t length)
 {
-    WithWindows([&](sim::MappedWindows& windows) { windows.CopyOut(address, source, length); return true; }, false);
+    WithMachineChanged(
+        [&](sim::MappedWindows& windows) { windows.CopyOut(address, source, length); });
 }
 
 }  // namespace pravik::platform::detail

@@ -17,6 +17,15 @@ PciLocation LocationOf(const tools::ConfigAddress& where)
     return {where.segment, where.bus, where.device, where.function};
 }
 
+// Where a read went, apart from every mapped address (whose top bits carry a tag).
+constexpr std::uint64_t kPortReads = std::uint64_t{1} << 48;
+constexpr std::uint64_t kConfigReads = std::uint64_t{2} << 48;
+
+std::uint64_t ConfigReadAt(const tools::ConfigAddress& where)
+{
+    return kConfigReads | std::uint64_t{LocationOf(where).Key()} << 12 | where.reg;
+}
+
 }  // namespace
 
 std::uint32_t SimToolsTarget::RunningProcessor() const
@@ -43,37 +52,51 @@ std::uint32_t SimToolsTarget::WriteMsr(std::uint32_t index, std::uint64_t value)
 
 std::uint32_t SimToolsTarget::ReadPort(std::uint16_t port, unsigned width, std::uint32_t* value)
 {
+    m_machine.Clock().Access();
     *value = static_cast<std::uint32_t>(m_machine.Ports().Read(port, width));
+    m_machine.Clock().Answered(kPortReads | port, *value);
     return platform::kErrorSuccess;
 }
 
 std::uint32_t SimToolsTarget::WritePort(std::uint16_t port, unsigned width, std::uint32_t value)
 {
+    m_machine.Clock().Access();
     m_machine.Ports().Write(port, width, value);
+    m_machine.Clock().Changed();
     return platform::kErrorSuccess;
 }
 
 std::uint32_t SimToolsTarget::ReadPhysical(std::uint64_t address, std::span<std::uint8_t> out)
 {
+    m_machine.Clock().Access();
     m_machine.Memory().ReadBytes(address, out);
+    m_machine.Clock().Changed();
     return platform::kErrorSuccess;
 }
 
 std::uint32_t SimToolsTarget::WritePhysical(std::uint64_t address, std::span<const std::uint8_t> in)
 {
+    m_machine.Clock().Access();
     m_machine.Memory().WriteBytes(address, in);
+    m_machine.Clock().Changed();
     return platform::kErrorSuccess;
 }
 
-std::uint32_t SimToolsTarget::ReadConfig(const tools::ConfigAddress& where, unsigned width, std::uint32_t* value)
+std::uint32_t SimToolsTarget::ReadConfig(const tools::ConfigAddress& where, unsigned width,
+                                         std::uint32_t* value)
 {
+    m_machine.Clock().Access();
     *value = m_machine.Pci().Read(LocationOf(where), where.reg, width);
+    m_machine.Clock().Answered(ConfigReadAt(where), *value);
     return platform::kErrorSuccess;
 }
 
-std::uint32_t SimToolsTarget::WriteConfig(const tools::ConfigAddress& where, unsigned width, std::uint32_t value)
+std::uint32_t SimToolsTarget::WriteConfig(const tools::ConfigAddress& where, unsigned width,
+                                          std::uint32_t value)
 {
+    m_machine.Clock().Access();
     m_machine.Pci().Write(LocationOf(where), where.reg, width, value);
+    m_machine.Clock().Changed();
     return platform::kErrorSuccess;
 }
 

@@ -141,6 +141,8 @@ TEST(ICS951461, ACpuChangeStepsNOneCodeAtATimeEveryFiveMilliseconds)
     sim::Machine& machine = *sim::ActiveMachine();
     CClockChip clock;
     CICSProgrammable* chip = Detected(clock);
+    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    machine.Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = machine.Clock().Now();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 130, false));

@@ -98,6 +98,8 @@ TEST(ICS9LPRS472, AChangeStepsNWritingAllThirtyTwoRegisters)
     std::unique_ptr<CClockChip> clock = StartBoard();
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
+    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    sim::ActiveMachine()->Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 210, false));

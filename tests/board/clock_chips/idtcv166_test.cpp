@@ -60,6 +60,8 @@ TEST(IDTCV166, TheHTCodeStepsToTheTargetWritingRegistersSixteenAndSeventeen)
     std::unique_ptr<CClockChip> clock = StartBoard();
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
+    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    sim::ActiveMachine()->Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(1, 230, false));

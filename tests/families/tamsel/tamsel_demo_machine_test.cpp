@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/source_paths.h"
 
@@ -18,6 +22,8 @@ namespace {
 constexpr std::uint8_t kBoardLine = 8;
 constexpr std::uint32_t kModeWhole = 0;
 constexpr std::uint32_t kModeOpen = 1;
+constexpr std::uint32_t kSelectBios = 1;
+constexpr std::uint32_t kSelectDdc = 2;
 
 bool WriteBridgeRegister(DeviceHandle handle, std::uint8_t reg, std::uint8_t value)
 {
@@ -36,17 +42,22 @@ std::uint8_t ReadDataPort(DeviceHandle handle)
     return value;
 }
 
+// The demo machine installed and the library started on it: its device.
+DeviceHandle StartDemoMachine()
+{
+    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
+    EXPECT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    EXPECT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK) << errorText;
+    return EnumerateDevices();
+}
+
 // The machine file the flash utility runs on: the synchronisation board on line 8 of a Tamsel
 // device, reached with the seven exports the utility imports.
 TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
 {
-    std::ifstream file(pravik::test::SourceDir().string() + "/machines/demo.json");
-    ASSERT_TRUE(file.good());
-    InstallTestMachine(nlohmann::json::parse(file));
-
-    char errorText[256] = {};
-    ASSERT_EQ(InitializePravik(errorText), PRAVIK_RESULT_OK);
-    const DeviceHandle handle = EnumerateDevices();
+    const DeviceHandle handle = StartDemoMachine();
     ASSERT_NE(handle, 0u);
     std::uint32_t oemLine = 0;
     ASSERT_EQ(PRAVIK_I2C_GetOEMI2CLine(handle, 0, &oemLine), PRAVIK_RESULT_OK);
@@ -75,6 +86,21 @@ TEST(TamselDemoMachine, StartsWithoutErrorsAndKeepsTheFlashInTheCache)
     EXPECT_THAT(LogLines("(Error)"), testing::IsEmpty());
     EXPECT_THAT(LogLines("RSDT"), testing::IsEmpty());
     EXPECT_TRUE(std::filesystem::is_regular_file("cache/pravik/demo-sync-board.state"));
+}
+
+// Selecting the BIOS flash or the DDC storage polls the ROM controller until a time-out of a
+// second in ticks: neither answers on the demo machine, and each selection fails once its
+// second of virtual time is over.
+TEST(TamselDemoMachine, SelectingEitherRomStorageEndsAtItsTimeOut)
+{
+    const DeviceHandle handle = StartDemoMachine();
+    ASSERT_NE(handle, 0u);
+    constexpr std::uint64_t kSecond = sim::VirtualClock::kFrequency;
+    for (const std::uint32_t selector : {kSelectBios, kSelectDdc}) {
+        const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
+        EXPECT_EQ(PRAVIK_ROM_Select(handle, selector, 0), PRAVIK_RESULT_FAILED) << selector;
+        EXPECT_GE(sim::ActiveMachine()->Clock().Now() - start, kSecond) << selector;
+    }
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ TEST(GpuRegisterModel, MemoryDecodeOffLeavesOnlyTheIOPair)
 // accesses so far, a write is recorded.
 class CountingBlock : public pravik::sim::RegisterBlock {
 public:
-    bool Serves(std::uint32_t offset) const override
+    CountingBlock()
     {
-        return offset == 0x100 || offset == 0x20000;
+        Claim(0x100);
+        Claim(0x20000);
     }
     std::uint32_t Read(std::uint32_t) override { return ++accesses; }
     void Write(std::uint32_t offset, std::uint32_t value) override
@@ -184,3 +185,51 @@ TEST(GpuRegisterModel, BlocksThatClaimOneOffsetAreRefusedUnlessOneIsAnOverlay)
 }
 
 }  // namespace
+
+// Claims a run of dwords, each reading the block's value; while it is switched to answer
+// everything it also answers what it did not claim.
+class RunBlock : public pravik::sim::RegisterBlock {
+public:
+    RunBlock(std::uint32_t first, std::uint32_t last, std::uint32_t value) : m_value(value)
+    {
+        Claim(first, last);
+    }
+    bool Serves(std::uint32_t offset) const override
+    {
+        return answersAll || RegisterBlock::Serves(offset);
+    }
+    bool AnswersUnclaimed() const override { return true; }
+    std::uint32_t Read(std::uint32_t) override { return m_value; }
+    void Write(std::uint32_t, std::uint32_t) override {}
+
+    bool answersAll = false;
+
+private:
+    std::uint32_t m_value;
+};
+
+// The dispatch table: an overlay's run cuts the run of the block it lies over, a block added
+// after the first access is found, and an overlay that answers unclaimed offsets is asked first.
+TEST(GpuRegisterModel, TheTableSendsEachOffsetToTheBlockThatServesItNow)
+{
+    SimGpu gpu;
+    pravik::sim::GpuRegisterModel& model = gpu.Model();
+    model.AddBlock<RunBlock>(0x100, 0x11C, 1);
+    model.AddOverlay<RunBlock>(0x108, 0x10C, 2);
+    model.Poke(0x120, 9);
+    const std::pair<std::uint32_t, std::uint32_t> expected[] = {
+        {0x100, 1}, {0x104, 1}, {0x108, 2}, {0x10C, 2}, {0x110, 1}, {0x11C, 1}, {0x120, 9}};
+    for (const auto& [offset, value] : expected) {
+        EXPECT_EQ(gpu.Read(offset), value) << offset;
+        EXPECT_EQ(gpu.ReadByIoPair(offset), value) << offset;
+    }
+
+    model.AddBlock<RunBlock>(0x200, 0x200, 3);
+    EXPECT_EQ(gpu.Read(0x200), 3u);
+    RunBlock& wide = model.AddOverlay<RunBlock>(0x300, 0x300, 4);
+    EXPECT_EQ(gpu.Read(0x104), 1u);
+    wide.answersAll = true;
+    EXPECT_EQ(gpu.Read(0x104), 4u);
+    EXPECT_EQ(gpu.Read(0x120), 4u);
+    EXPECT_EQ(gpu.Read(0x122), 0u) << "a byte offset inside a dword reaches no block";
+}

@@ -45,6 +45,7 @@ public:
     bool Off() const { return m_mode.Acknowledging(); }
 
     bool Serves(std::uint32_t offset) const override;
+    bool AnswersUnclaimed() const override { return true; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 

@@ -23,8 +23,6 @@ const std::map<std::uint32_t, std::uint32_t> kLineOfPins = {
     {0x0001, 1}, {0x0203, 2}, {0x0405, 3}, {0x4142, 4},
     {0x4849, 5}, {0x4A4B, 6}, {0x2829, 8}, {0x4C4D, 9},
 };
-// A register read over the bus takes about a microsecond.
-constexpr std::uint64_t kStatusReadTicks = VirtualClock::kFrequency / 1'000'000;
 
 // The line code whose pin pair a pin select holds, 0 for none.
 std::uint32_t LineOfPinSelect(std::uint32_t pinSelect)
@@ -61,7 +59,6 @@ std::uint32_t DisplayI2CEngine::Read(std::uint32_t offset)
     if (index == m_layout.fifo) {
         return m_fifo.ReadRegister();
     }
-    m_machine.Clock().Advance(kStatusReadTicks);
     return m_status;
 }
 

@@ -32,7 +32,6 @@ void LatchedClockCounter::Write(std::uint32_t offset, std::uint32_t value)
     if (offset != m_layout.latch || (value & 1u) == 0) {
         return;
     }
-    m_clock.Advance(kTicksPerMicrosecond);
     if (!m_stopped) {
         m_latched = m_clock.Now() / kTicksPerMicrosecond * m_megahertz;
     }

@@ -11,8 +11,9 @@ namespace pravik::sim {
 // GPU's register space. A block claims the offsets it serves when it is built; the GPU model
 // sends a dword access to the block that serves its offset, whichever path it came by (the BAR
 // directly or an index/data pair), and writes the trace line itself. The model refuses two
-// blocks that claim one offset unless just one of them is an overlay: a block asked before the
-// others, which may serve more than it claims (a chip that is off answers for every register).
+// blocks that claim one offset unless just one of them is an overlay: a block whose claims lie
+// over the others', and which may say that it serves more than it claims (a chip that is off
+// answers for every register).
 class RegisterBlock {
 public:
     // Byte offsets of dwords, first to last, both included.
@@ -24,6 +25,9 @@ public:
     virtual ~RegisterBlock() = default;
     // Whether the block answers an access to the offset now: by default, whether it claimed it.
     virtual bool Serves(std::uint32_t offset) const;
+    // Whether Serves may answer offsets the block did not claim: an overlay that does is asked
+    // before the claims are looked up, any other block after.
+    virtual bool AnswersUnclaimed() const { return false; }
     virtual std::uint32_t Read(std::uint32_t offset) = 0;
     virtual void Write(std::uint32_t offset, std::uint32_t value) = 0;
 

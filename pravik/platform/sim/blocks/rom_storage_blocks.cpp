@@ -38,8 +38,7 @@ RomStorageBlocks::RomStorageBlocks(GpuRegisterModel& model, Machine& machine)
         }
         m_flash =
             SpiFlash::FromDescription(*flash, field, machine.Clock(), machine.GetTrace(), "rom");
-        m_controller =
-            &model.AddBlock<SerialFlashController>(kRomController, *m_flash, machine.Clock());
+        m_controller = &model.AddBlock<SerialFlashController>(kRomController, *m_flash);
     }
     for (const auto& [key, line] : params.Object("ddc_storage").items()) {
         const std::string field = params.Field("ddc_storage") + "." + key;

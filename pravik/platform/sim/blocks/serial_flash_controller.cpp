@@ -4,13 +4,11 @@
 #include <span>
 
 #include "pravik/platform/sim/spi/spi_flash.h"
-#include "pravik/platform/sim/virtual_clock.h"
 
 namespace pravik::sim {
 
 namespace {
 
-constexpr std::uint64_t kAccessTicks = VirtualClock::kFrequency / 1'000'000;
 constexpr std::uint32_t kDone = 1;
 constexpr std::uint32_t kCommandBytesShift = 16;
 constexpr std::uint32_t kCommandBytesMask = 0x3;
@@ -28,9 +26,8 @@ constexpr std::uint32_t Pad(std::uint32_t pad)
 
 }  // namespace
 
-SerialFlashController::SerialFlashController(const Layout& layout, SpiFlash& flash,
-                                             VirtualClock& clock)
-    : m_layout(layout), m_flash(flash), m_clock(clock), m_words(layout.dataWords)
+SerialFlashController::SerialFlashController(const Layout& layout, SpiFlash& flash)
+    : m_layout(layout), m_flash(flash), m_words(layout.dataWords)
 {
     Claim(layout.control);
     Claim(layout.status);
@@ -50,7 +47,6 @@ bool SerialFlashController::InData(std::uint32_t offset) const
 
 std::uint32_t SerialFlashController::Read(std::uint32_t offset)
 {
-    m_clock.Advance(kAccessTicks);
     if (offset == m_layout.status) {
         return m_busy ? kDone : m_status;
     }
@@ -77,7 +73,6 @@ std::uint32_t SerialFlashController::Read(std::uint32_t offset)
 
 void SerialFlashController::Write(std::uint32_t offset, std::uint32_t value)
 {
-    m_clock.Advance(kAccessTicks);
     if (offset == m_layout.status) {
         m_status = value;
     } else if (offset == m_layout.control) {

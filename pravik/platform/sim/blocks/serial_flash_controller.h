@@ -8,7 +8,6 @@
 namespace pravik::sim {
 
 class SpiFlash;
-class VirtualClock;
 
 // A GPU's ROM controller in front of the serial flash that holds the video BIOS: a
 // software-command engine and a read port. The engine takes a command word (byte 0 in bits
@@ -32,7 +31,7 @@ public:
         std::uint32_t readData;
     };
 
-    SerialFlashController(const Layout& layout, SpiFlash& flash, VirtualClock& clock);
+    SerialFlashController(const Layout& layout, SpiFlash& flash);
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
@@ -49,7 +48,6 @@ private:
 
     Layout m_layout;
     SpiFlash& m_flash;
-    VirtualClock& m_clock;
     std::uint32_t m_status = 0;
     std::uint32_t m_command = 0;
     std::uint32_t m_control = 0;

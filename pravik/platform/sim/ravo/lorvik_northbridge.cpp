@@ -66,6 +66,7 @@ public:
     Handshake& SwitchOver() override { return m_switch; }
 
     bool Serves(std::uint32_t /*offset*/) const override { return true; }
+    bool AnswersUnclaimed() const override { return true; }
 
     std::uint32_t Read(std::uint32_t offset) override
     {

@@ -1,0 +1,68 @@
+#include "pravik/platform/sim/blocks/block_table.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+namespace pravik::sim {
+
+namespace {
+
+struct Painted {
+    std::uint32_t last;
+    RegisterBlock* block;
+};
+
+using Canvas = std::map<std::uint32_t, Painted>;
+
+// Lays the run over whatever the canvas held there, cutting what it covers.
+void Paint(Canvas& canvas, const RegisterBlock::Run& run, RegisterBlock* block)
+{
+    auto at = canvas.lower_bound(run.first);
+    if (at != canvas.begin()) {
+        auto before = std::prev(at);
+        if (before->second.last >= run.first) {
+            const Painted cut = before->second;
+            before->second.last = run.first - 1;
+            if (cut.last > run.last) {
+                canvas.emplace(run.last + 1, cut);
+            }
+        }
+    }
+    at = canvas.lower_bound(run.first);
+    while (at != canvas.end() && at->first <= run.last) {
+        const Painted covered = at->second;
+        at = canvas.erase(at);
+        if (covered.last > run.last) {
+            canvas.emplace(run.last + 1, covered);
+            break;
+        }
+    }
+    canvas.emplace(run.first, Painted{run.last, block});
+}
+
+// Later paint covers earlier: the blocks go on last to first, so that the first keeps its claims.
+void PaintAll(Canvas& canvas, const BlockTable::Blocks& blocks)
+{
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        for (const RegisterBlock::Run& run : (*block)->Claims()) {
+            Paint(canvas, run, block->get());
+        }
+    }
+}
+
+}  // namespace
+
+void BlockTable::Build(const Blocks& overlays, const Blocks& blocks)
+{
+    Canvas canvas;
+    PaintAll(canvas, blocks);
+    PaintAll(canvas, overlays);
+    m_entries.clear();
+    m_entries.reserve(canvas.size());
+    for (const auto& [first, painted] : canvas) {
+        m_entries.push_back({first, painted.last, painted.block});
+    }
+}
+
+}  // namespace pravik::sim
