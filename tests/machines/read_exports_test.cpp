@@ -172,18 +172,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     return exports;
 }
 
-// Calls that do not return on a machine until the sim's clock moves on every register access:
-// {export, machine}.
-const std::set<std::pair<std::string, std::string>>& WaitsForVirtualTime()
-{
-    static const std::set<std::pair<std::string, std::string>> calls = {
-        {"PRAVIK_ROM_GetInfoStr", "demo"}, {"PRAVIK_ROM_GetInfoVal", "demo"},
-        {"PRAVIK_ROM_Read", "demo"},       {"RomGetInfoStr", "demo"},
-        {"RomGetInfoVal", "demo"},         {"RomRead", "demo"},
-    };
-    return calls;
-}
-
 const char* OutcomeText(CallOutcome outcome)
 {
     switch (outcome) {
@@ -208,17 +196,11 @@ TEST_P(ReadExport, ReturnsOnEveryMachineAndReadsOnOneUnlessListed)
     const ReadCall& read = GetParam();
     std::vector<std::string> reads;
     for (const std::string& machine : ShippedMachines()) {
-        const bool waits = WaitsForVirtualTime().contains({read.exportName, machine});
         const CallOutcome outcome = RunOnMachine(machine, kGuardSeconds, [&](DeviceHandle h) {
             Reads storage;
             return read.call(h, storage) == PRAVIK_RESULT_OK;
         });
         RecordProperty(machine, OutcomeText(outcome));
-        if (waits) {
-            EXPECT_EQ(outcome, CallOutcome::kDidNotReturn)
-                << machine << ": it returns now, take it off the list of waits";
-            continue;
-        }
         EXPECT_TRUE(outcome == CallOutcome::kSucceeded || outcome == CallOutcome::kFailed)
             << machine << ": " << OutcomeText(outcome) << " (guard " << kGuardSeconds << " s)";
         if (outcome == CallOutcome::kSucceeded) {
@@ -252,9 +234,6 @@ TEST(ReadExports, EveryReadStyleExportHasItsCall)
     }
     EXPECT_EQ(called, declared);
     for (const auto& [name, reason] : FailsOnEveryMachine()) {
-        EXPECT_TRUE(called.contains(name)) << name;
-    }
-    for (const auto& [name, machine] : WaitsForVirtualTime()) {
         EXPECT_TRUE(called.contains(name)) << name;
     }
 }

@@ -308,6 +308,8 @@ TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
     CClockChip clock;
     CICSProgrammable* chip = Detected(clock);
     const PercentCase& test = GetParam();
+    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    machine.Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = machine.Clock().Now();
     ASSERT_TRUE(test.host ? chip->SetHostFrequencyByPercent(false, test.percent)
                           : chip->SetGfxFrequencyByPercent(false, test.percent));
