@@ -14,7 +14,6 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
-#include "pravik/platform/sim/sim_backend.h"
 #include "tests/machines/shipped_machines_fixture.h"
 #include "tests/support/family_board.h"
 #include "tests/support/sim_machine.h"
@@ -156,14 +155,11 @@ TEST(LorvikNorthbridgeFile, AStartSwitchOverHasSettled)
     EXPECT_EQ(McRegister(*setA, 0) & (1u << 3), 0u);
 }
 
-std::string Refusal(const json& description)
+// The machine is refused with a text that holds the reason.
+void ExpectRefused(const json& description, const std::string& reason)
 {
-    try {
-        sim::Machine::FromJson(description);
-    } catch (const sim::MachineError& error) {
-        return error.what();
-    }
-    return "<accepted>";
+    EXPECT_THAT([&] { sim::Machine::FromJson(description); },
+                testing::ThrowsMessage<sim::MachineError>(testing::HasSubstr(reason)));
 }
 
 struct RefusalCase {
@@ -196,7 +192,7 @@ TEST_P(LorvikNorthbridgeRefusal, NamesTheField)
 {
     json machine = LorvikFile();
     Northbridge(machine)[GetParam().field] = GetParam().value;
-    EXPECT_THAT(Refusal(machine), testing::HasSubstr(GetParam().reason));
+    ExpectRefused(machine, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LorvikNorthbridgeRefusal, testing::ValuesIn(kRefusalCases),
@@ -206,12 +202,10 @@ TEST(LorvikNorthbridgeFile, IsRefusedOffBusZeroDeviceZeroAndParamsNeedAModel)
 {
     json elsewhere = LorvikFile();
     elsewhere["pci"][1]["model"] = "lorvik_northbridge";
-    EXPECT_THAT(Refusal(elsewhere),
-                testing::HasSubstr("pci[1].model: lorvik_northbridge sits at bus 0 device 0 "
-                                   "function 0"));
+    ExpectRefused(elsewhere, "pci[1].model: lorvik_northbridge sits at bus 0 device 0 function 0");
     json orphan = LorvikFile();
     Northbridge(orphan).erase("model");
-    EXPECT_THAT(Refusal(orphan), testing::HasSubstr("pci[0].params: parameters without a model"));
+    ExpectRefused(orphan, "pci[0].params: parameters without a model");
 }
 
 }  // namespace
