@@ -1,8 +1,8 @@
 // The family machines' video BIOS clock tables: PRAVIK_CLOCK_GetClocks reads the engine and
 // memory clock that the image's clock tables keep in dwords 600 and 601 (600 and 500 MHz), and
 // the defaults come from its firmware information. The demo's image has no clock tables. The
-// Lorvik part takes its memory clock from the side-port divider set of its northbridge, whose
-// registers a machine file cannot give: with dividers of 0 it reads 100 MHz.
+// Lorvik part takes its memory clock from the side-port divider set of its northbridge, which
+// its machine file sets to the image's 500 MHz.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,7 +17,6 @@ namespace {
 constexpr unsigned kGuardSeconds = 1;
 constexpr std::uint32_t kEngineClock = 60000;
 constexpr std::uint32_t kMemoryClock = 50000;
-constexpr std::uint32_t kSidePortClock = 10000;
 
 std::vector<std::string> MachinesWithClockTables()
 {
@@ -26,7 +25,7 @@ std::vector<std::string> MachinesWithClockTables()
     return machines;
 }
 
-bool ReadsTheImageClocks(DeviceHandle handle, std::uint32_t memoryClock)
+bool ReadsTheImageClocks(DeviceHandle handle)
 {
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -35,7 +34,7 @@ bool ReadsTheImageClocks(DeviceHandle handle, std::uint32_t memoryClock)
     return PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0) == PRAVIK_RESULT_OK &&
            PRAVIK_CLOCK_GetDefaultClocks(handle, &defaultEngine, &defaultMemory) ==
                PRAVIK_RESULT_OK &&
-           engine == kEngineClock && memory == memoryClock && defaultEngine == kEngineClock &&
+           engine == kEngineClock && memory == kMemoryClock && defaultEngine == kEngineClock &&
            defaultMemory == kMemoryClock;
 }
 
@@ -43,9 +42,7 @@ class MachineClocks : public testing::TestWithParam<std::string> {};
 
 TEST_P(MachineClocks, AreTheVideoBiosClocks)
 {
-    const std::uint32_t memoryClock = GetParam() == "lorvik" ? kSidePortClock : kMemoryClock;
-    EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds,
-                           [&](DeviceHandle h) { return ReadsTheImageClocks(h, memoryClock); }),
+    EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds, ReadsTheImageClocks),
               CallOutcome::kSucceeded);
 }
 

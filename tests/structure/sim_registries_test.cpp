@@ -1,5 +1,5 @@
-// The simulated machine's registries of models and chips: no name registered twice, every name
-// described in the machine-file format.
+// The simulated machine's registries of models, function models and chips: no name registered
+// twice, every name described in the machine-file format.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/i2c/chip_registry.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/pci_config_model.h"
 #include "tests/support/source_paths.h"
 
 namespace pravik::test {
@@ -46,6 +47,11 @@ void ExpectDescribedOnce(const Registry& registry, const char* kind)
 TEST(SimRegistries, ModelsAreRegisteredOnceAndDescribed)
 {
     ExpectDescribedOnce(sim::ModelRegistry::Instance(), "model");
+}
+
+TEST(SimRegistries, FunctionModelsAreRegisteredOnceAndDescribed)
+{
+    ExpectDescribedOnce(sim::PciConfigModelRegistry::Instance(), "function model");
 }
 
 TEST(SimRegistries, ChipsAreRegisteredOnceAndDescribed)

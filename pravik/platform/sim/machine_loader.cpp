@@ -13,6 +13,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/pci_config_model.h"
 #include "pravik/platform/sim/registry_section.h"
 #include "pravik/platform/sim/system_section.h"
 
@@ -147,7 +148,7 @@ void MachineLoader::LoadPciFunction(const nlohmann::json& entry, const std::stri
     CheckObject(entry, where,
                 {"segment", "bus", "device", "function", "vendor_id", "device_id", "revision_id",
                  "class_code", "header_type", "subsystem_vendor_id", "subsystem_id", "config",
-                 "config_bytes", "config_dwords", "config_read_only", "bars"});
+                 "config_bytes", "config_dwords", "config_read_only", "bars", "model", "params"});
     const PciLocation location{static_cast<std::uint8_t>(NumberOr(entry, "segment", where, kU8, 0)),
                                static_cast<std::uint8_t>(NumberOr(entry, "bus", where, kU8, 0)),
                                static_cast<std::uint8_t>(NumberOr(entry, "device", where, 31, 0)),
@@ -203,6 +204,20 @@ void MachineLoader::LoadPciFunction(const nlohmann::json& entry, const std::stri
         }
         function.MakeReadOnly(static_cast<std::uint16_t>(reg));
     }
+    AttachFunctionModel(entry, where, location);
+}
+
+void MachineLoader::AttachFunctionModel(const nlohmann::json& entry, const std::string& where,
+                                        const PciLocation& location)
+{
+    if (!entry.contains("model")) {
+        if (entry.contains("params")) {
+            throw MachineError(where + ".params: parameters without a model");
+        }
+        return;
+    }
+    AttachPciConfigModel(TextOr(entry, "model", where, ""),
+                         {m_machine, ObjectOr(entry, "params", where), location, where});
 }
 
 void MachineLoader::LoadBars(const nlohmann::json& entry, const std::string& where,

@@ -10,6 +10,7 @@ namespace pravik::sim {
 class AddressSpace;
 class Machine;
 class PciFunction;
+struct PciLocation;
 
 // Fills a machine from its description; throws MachineError naming the field at fault.
 class MachineLoader {
@@ -20,10 +21,14 @@ public:
 
 private:
     void LoadProcessors(const nlohmann::json& section);
-    void LoadRegions(const nlohmann::json& list, const char* key, AddressSpace& space, std::uint64_t limit);
+    void LoadRegions(const nlohmann::json& list, const char* key, AddressSpace& space,
+                     std::uint64_t limit);
     void LoadPciFunction(const nlohmann::json& entry, const std::string& where);
-    void LoadBars(const nlohmann::json& entry, const std::string& where, const std::string& location,
-                  unsigned slots, PciFunction& function);
+    void LoadBars(const nlohmann::json& entry, const std::string& where,
+                  const std::string& location, unsigned slots, PciFunction& function);
+    // The function's model: behaviour in front of its configuration space.
+    void AttachFunctionModel(const nlohmann::json& entry, const std::string& where,
+                             const PciLocation& location);
     void LoadToolsDriver(const nlohmann::json& section);
     void LoadMutexes(const nlohmann::json& section);
 

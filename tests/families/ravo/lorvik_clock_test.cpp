@@ -47,10 +47,11 @@ LorvikBoard StartLorvik(bool setB, nlohmann::json registers = nlohmann::json::ob
         board.image = std::move(image);
     }
     const DeviceHandle handle = board.Start();
-    sim::LorvikNorthbridge& northbridge = sim::LorvikNorthbridge::AttachTo(*sim::ActiveMachine());
-    northbridge.SetRegister(kPllControl2, kDividers11250);
-    northbridge.SetRegister(kDividerControl, kDividers40000);
-    northbridge.SetRegister(kFrequencyControl, setB ? kSelectSetB : 0);
+    sim::LorvikNorthbridge& northbridge = sim::LorvikNorthbridge::AttachTo(
+        *sim::ActiveMachine(), {{"registers",
+                                 {{std::to_string(kPllControl2), kDividers11250},
+                                  {std::to_string(kDividerControl), kDividers40000},
+                                  {std::to_string(kFrequencyControl), setB ? kSelectSetB : 0}}}});
     return {handle, northbridge};
 }
 
@@ -201,15 +202,12 @@ TEST_P(LorvikSwitchOver, ProgramsTheIdleSetFromTheTable)
 {
     const SwitchCase& each = GetParam();
     const LorvikBoard board = StartLorvik(each.setB);
-    const std::size_t setupWrites = McWrites(kFrequencyControl).size();
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     ASSERT_EQ(PRAVIK_CLOCK_SetClocks(board.handle, 0, &engine, each.request, &memory, 0),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(memory, each.produced) << "read back from the set that drives the clock";
-    std::vector<std::uint32_t> writes = McWrites(kFrequencyControl);
-    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(setupWrites));
-    EXPECT_EQ(writes, each.frequencyWrites);
+    EXPECT_EQ(McWrites(kFrequencyControl), each.frequencyWrites);
     EXPECT_EQ(board.northbridge.Register(each.setB ? kDividerControl : kPllControl2),
               each.programmed);
     EXPECT_EQ(board.northbridge.Register(each.setB ? kPllControl2 : kDividerControl),
@@ -270,16 +268,13 @@ TEST_P(LorvikStuckSwitchOver, SwitchesBackAndFails)
     const StuckCase& each = GetParam();
     const LorvikBoard board = StartLorvik(each.setB);
     board.northbridge.SwitchOver().SetFault(each.fault);
-    const std::size_t setupWrites = McWrites(kFrequencyControl).size();
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     EXPECT_EQ(PRAVIK_CLOCK_SetClocks(board.handle, 0, &engine, 40000, &memory, 0),
               PRAVIK_RESULT_FAILED);
-    std::vector<std::uint32_t> writes = McWrites(kFrequencyControl);
-    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(setupWrites));
-    EXPECT_EQ(writes, each.frequencyWrites);
-    EXPECT_TRUE(McWrites(kPllControl2).size() == 1 && McWrites(kDividerControl).size() == 1)
-        << "only the board's own setup wrote the divider sets";
+    EXPECT_EQ(McWrites(kFrequencyControl), each.frequencyWrites);
+    EXPECT_TRUE(McWrites(kPllControl2).empty() && McWrites(kDividerControl).empty())
+        << "the divider sets keep the board's start values";
     EXPECT_TRUE(LogLines("Executing SP MCLK change sequence").empty());
 }
 

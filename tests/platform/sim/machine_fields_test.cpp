@@ -16,6 +16,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/pci_config_model.h"
 #include "tests/platform/sim/sim_gpu_fixture.h"
 #include "tests/support/source_paths.h"
 
@@ -64,6 +65,15 @@ TEST(MachineFields, EveryModelRefusesAParameterItDoesNotKnow)
                              {"params", {{kMisspelt, 1}}}};
         EXPECT_THAT(Refusal({{"memory", {region}}}),
                     testing::HasSubstr(UnknownIn("memory[0].params")))
+            << model;
+    }
+}
+
+TEST(MachineFields, EveryFunctionModelRefusesAParameterItDoesNotKnow)
+{
+    for (const std::string& model : sim::PciConfigModelRegistry::Instance().Names()) {
+        const json function = {{"model", model}, {"params", {{kMisspelt, 1}}}};
+        EXPECT_THAT(Refusal({{"pci", {function}}}), testing::HasSubstr(UnknownIn("pci[0].params")))
             << model;
     }
 }

@@ -1,13 +1,18 @@
 #include "pravik/platform/sim/ravo/lorvik_northbridge.h"
 
-#include <memory>
+#include <map>
 #include <optional>
+#include <string>
 #include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/register_block_space.h"
+#include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/pci_bus.h"
+#include "pravik/platform/sim/machine_error.h"
+#include "pravik/platform/sim/pci_config_model.h"
 #include "pravik/platform/trace_text.h"
 
 namespace pravik::sim {
@@ -19,6 +24,8 @@ constexpr std::uint32_t kIndex = 0xE8;
 constexpr std::uint32_t kData = 0xEC;
 constexpr std::uint32_t kSystemStatus = 0;
 constexpr std::uint32_t kFrequencyControl = 9 * 4;
+constexpr std::uint32_t kLastIndex = 0x1FF;
+constexpr const char* kModelName = "lorvik_northbridge";
 
 class PlainStore final : public RegisterStore {
 public:
@@ -43,25 +50,28 @@ private:
 
 class Northbridge : public LorvikNorthbridge, public RegisterBlock, public PciConfigBehaviour {
 public:
-    explicit Northbridge(Machine& machine)
-        : m_machine(machine),
-          m_switch(m_store, machine.Clock(), {kFrequencyControl, 1u << 1, kSystemStatus, 1u << 3},
+    explicit Northbridge(const PciConfigSetup& setup)
+        : m_machine(setup.machine),
+          m_switch(m_store, m_machine.Clock(), {kFrequencyControl, 1u << 1, kSystemStatus, 1u << 3},
                    kSwitchDelay),
           m_space(*this),
           m_readOnly(m_space),
-          m_pair({kIndex, kData, 0x1FF, 0x200})
+          m_pair({kIndex, kData, kLastIndex, kLastIndex + 1})
     {
+        if (setup.location.Key() != kNorthbridge.Key()) {
+            throw MachineError(setup.where + ".model: " + kModelName +
+                               " sits at bus 0 device 0 function 0");
+        }
         m_pair.AddSpace(0, m_readOnly);
         m_pair.AddSpace(1, m_space);
+        const std::string where = setup.where + ".params";
+        CheckObject(setup.params, where, {"registers", "switch_over_fault"});
+        StartWith(NumberMap(ObjectOr(setup.params, "registers", where), where + ".registers",
+                            kLastIndex));
+        m_switch.SetFault(SwitchOverFault(setup.params, where));
     }
 
     std::uint32_t Register(std::uint32_t index) override { return m_store.Peek(index * 4); }
-
-    void SetRegister(std::uint32_t index, std::uint32_t value) override
-    {
-        Write(index * 4, value);
-        m_machine.Clock().Advance(kSwitchDelay.ticks);
-    }
 
     Handshake& SwitchOver() override { return m_switch; }
 
@@ -75,11 +85,7 @@ public:
 
     void Write(std::uint32_t offset, std::uint32_t value) override
     {
-        if (m_switch.Serves(offset)) {
-            m_switch.Write(offset, value);
-        } else {
-            m_store.Poke(offset, value);
-        }
+        Store(offset, value);
         Trace& trace = m_machine.GetTrace();
         if (trace.Enabled()) {
             trace.Append(platform::TraceText(true)
@@ -109,6 +115,42 @@ public:
     }
 
 private:
+    static Handshake::Fault SwitchOverFault(const nlohmann::json& params, const std::string& where)
+    {
+        const std::string fault = TextOr(params, "switch_over_fault", where, "none");
+        if (fault == "never") {
+            return Handshake::Fault::kNever;
+        }
+        if (fault == "stuck") {
+            return Handshake::Fault::kStuck;
+        }
+        if (fault != "none") {
+            throw MachineError(where + ".switch_over_fault: one of \"none\", \"never\", \"stuck\"");
+        }
+        return Handshake::Fault::kNone;
+    }
+
+    void Store(std::uint32_t offset, std::uint32_t value)
+    {
+        if (m_switch.Serves(offset)) {
+            m_switch.Write(offset, value);
+        } else {
+            m_store.Poke(offset, value);
+        }
+    }
+
+    // The registers as the board starts with them, untraced: a switch-over they start has
+    // settled when the machine starts.
+    void StartWith(const std::map<std::uint32_t, std::uint32_t>& registers)
+    {
+        for (const auto& [index, value] : registers) {
+            Store(index * 4, value);
+        }
+        if (m_switch.Requests() != 0) {
+            m_machine.Clock().Advance(kSwitchDelay.ticks);
+        }
+    }
+
     Machine& m_machine;
     PlainStore m_store;
     Handshake m_switch;
@@ -117,14 +159,14 @@ private:
     IndexDataPair m_pair;
 };
 
+const PciConfigModelRegistration<Northbridge> kRegistration(kModelName);
+
 }  // namespace
 
-LorvikNorthbridge& LorvikNorthbridge::AttachTo(Machine& machine)
+LorvikNorthbridge& LorvikNorthbridge::AttachTo(Machine& machine, const nlohmann::json& params)
 {
-    auto northbridge = std::make_unique<Northbridge>(machine);
-    Northbridge& kept = *northbridge;
-    machine.Pci().Attach(kNorthbridge, std::move(northbridge));
-    return kept;
+    return dynamic_cast<Northbridge&>(
+        AttachPciConfigModel(kModelName, {machine, params, kNorthbridge, kModelName}));
 }
 
 }  // namespace pravik::sim
