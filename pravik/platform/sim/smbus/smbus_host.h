@@ -57,6 +57,8 @@ public:
         const auto found = m_chips.find(static_cast<std::uint8_t>(address & 0xFEu));
         return found == m_chips.end() ? nullptr : dynamic_cast<Chip*>(found->second.get());
     }
+    // The virtual time the bus has carried bits for, at its clock.
+    std::uint64_t BusTicks() const { return m_lineClock.Ticks(m_bus.Bits()); }
     void SetStuckBusy(bool stuck) { m_stuckBusy = stuck; }
     void SetSemaphoreHeld(bool held) { m_semaphoreHeld = held; }
 
