@@ -101,17 +101,21 @@ TEST(ZebSMBUS, AByteDataReadRunsTheHostRegisterSequenceUnderTheSemaphore)
     std::uint8_t data = 0;
     ASSERT_TRUE(bus.ByteDataRead(0x10, &data, kPlainSlave));
     EXPECT_EQ(data, 0xA5);
-    EXPECT_THAT(SmbusSince(mark),
-                ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10",
-                            "READ offset=0x8 value=0x10", "READ offset=0x0 value=0x0",
-                            "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
-                            "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8",
-                            "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F",
-                            "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
-                            "WRITE offset=0x2 value=0x48",
-                            "byte_data_read address=0x52 command=0x10", "READ offset=0x0 value=0x1",
-                            "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
-                            "READ offset=0x8 value=0x10", "WRITE offset=0x8 value=0x30"));
+    EXPECT_THAT(
+        SmbusSince(mark),
+        ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10",
+                    "READ offset=0x8 value=0x10", "READ offset=0x0 value=0x0",
+                    "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
+                    "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8",
+                    "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F",
+                    "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
+                    "WRITE offset=0x2 value=0x48", "byte_data_read address=0x52 command=0x10",
+                    // Busy for its 39 bit times at 100 kHz, the polls letting them pass.
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
+                    "READ offset=0x8 value=0x10", "WRITE offset=0x8 value=0x30"));
 }
 
 TEST(ZebSMBUS, ASouthbridgeWithoutTheSemaphoreTakesNone)
@@ -319,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ByteTimeCase{"AnAddressNobodyAcknowledgesAt100kHz", 100, 10 + 1, false,
                      [](CZebSMBUS& bus) { return bus.QuickWrite(0x60); }}),
-    [](const testing::TestParamInfo<ByteTimeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ByteTimeCase>& param) { return param.param.name; });
 
 // The host is busy until the transaction's end and done from then on.
 TEST(ZebSMBUS, TheHostIsBusyUntilTheTransactionsEnd)

@@ -180,7 +180,7 @@ bool SmbusHost::StillBusy()
         return true;
     }
     m_running = false;
-    m_registers[kStatus] |= kDone;
+    m_registers[kStatus] |= m_outcome;
     return false;
 }
 
@@ -193,9 +193,7 @@ void SmbusHost::Run()
     m_endTick = m_clock.Now() + m_lineClock.Ticks(m_bus.Bits() - bitsBefore);
     m_running = true;
     m_registers[kStatus] = static_cast<std::uint8_t>(m_registers[kStatus] & ~kStatusBits);
-    if (!acknowledged) {
-        m_registers[kStatus] |= kDeviceError;
-    }
+    m_outcome = acknowledged ? kDone : static_cast<std::uint8_t>(kDone | kDeviceError);
     m_busyLeft = std::max<std::uint32_t>(m_busyReads, 1);
     if (m_trace.Enabled()) {
         const bool read = (m_registers[kAddress] & 1u) != 0;

@@ -24,7 +24,8 @@ class Trace;
 // read of host control puts that index back to the start. A transaction takes its bits' time on
 // the bus at "clock_khz" (100 kHz; a byte is 9 bit times, a START or a STOP one more): the host
 // stays busy until that time has passed (each busy status read lets up to a byte time pass) and
-// for at least "busy_reads" status reads (1), for good with "stuck_busy". The semaphore is port
+// for at least "busy_reads" status reads (1), for good with "stuck_busy"; then it shows done
+// and the errors. The semaphore is port
 // 0x08 on controller 0 (request (v & 0x0F) | 0x10, granted in bit 4, released with bit 5) and 0x14
 // on controller 1 ("controller": 1; 1 requests, bit 0 granted, 2 releases); "semaphore_held" keeps
 // it with the firmware. Timing (0x0E) is a plain byte. Each access leaves a trace line "smbus WRITE
@@ -89,6 +90,8 @@ private:
     bool m_running = false;
     std::uint32_t m_busyLeft = 0;
     std::uint64_t m_endTick = 0;
+    // The status bits the running transaction ends with.
+    std::uint8_t m_outcome = 0;
     bool m_granted = false;
 };
 
