@@ -39,6 +39,11 @@ sim::Machine& InstallSouthbridge(const Southbridge& southbridge,
 sim::Machine& InstallWithoutSouthbridge(const std::vector<nlohmann::json>& functions = {});
 
 sim::SmbusHost& HostAt(std::uint16_t base);
+// The virtual time controller 0's bus has carried bits for.
+inline std::uint64_t SmbusBusTicks()
+{
+    return HostAt(kSmbusBase0).BusTicks();
+}
 
 std::size_t SmbusTraceMark();
 // The "smbus" lines after the mark, without the word "smbus".

@@ -113,11 +113,19 @@ void DiscreteGpuModel::AddDisplay(Machine& machine, const DisplayLayout& layout)
 {
     m_genericI2C = &AddBlock<DisplayI2CEngine>(layout.genericI2C, machine, *this, I2C());
     m_dcI2C = &AddBlock<DisplayI2CEngine>(layout.dcI2C, machine, *this, I2C());
+    m_genericI2C->SetLineClock(LineClockParam("generic_i2c_khz"));
+    m_dcI2C->SetLineClock(LineClockParam("dc_i2c_khz"));
     SetEngineTimeoutWithDone(Params().Bool("engine_timeout_done", false));
     m_displayStatus = &AddBlock<StickyStatus>(*this, layout.status);
     if (!layout.padLevels.empty()) {
         AddPadLevels(layout.padLevels);
     }
+}
+
+I2CLineClock DiscreteGpuModel::LineClockParam(const char* key)
+{
+    return I2CLineClock(
+        static_cast<std::uint32_t>(Params().Number(key, 1000, I2CLineClock::kDefaultKilohertz)));
 }
 
 void DiscreteGpuModel::AddPadLevels(std::span<const std::uint32_t> padLevels)

@@ -90,6 +90,8 @@ private:
     void AddClockCounters(Machine& machine, const DiscreteGpuLayout& layout);
     void AddDisplay(Machine& machine, const DisplayLayout& layout);
     void AddPadLevels(std::span<const std::uint32_t> padLevels);
+    // An engine's line clock, in kHz, from the machine file (100 by default).
+    I2CLineClock LineClockParam(const char* key);
     void AddFirmwareBlocks(const DiscreteGpuLayout& layout);
 
     IndexedStore m_pcieRegisters;

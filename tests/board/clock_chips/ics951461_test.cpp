@@ -141,16 +141,18 @@ TEST(ICS951461, ACpuChangeStepsNOneCodeAtATimeEveryFiveMilliseconds)
     sim::Machine& machine = *sim::ActiveMachine();
     CClockChip clock;
     CICSProgrammable* chip = Detected(clock);
-    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     machine.Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = machine.Clock().Now();
+    const std::uint64_t bus = SmbusBusTicks();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 130, false));
     // (192 + 8) * 130 / 119 - 8 = 210: eighteen codes up.
     EXPECT_EQ(Chip().CpuNWritten(), Codes(193, 210));
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 18u * 3);
     // 5 ms a step, 3 ms of the northbridge's link steps, 1 ms at the end.
-    EXPECT_EQ(machine.Clock().Now() - start, (18 * 5 + 3 + 1) * kTicksPerMillisecond);
+    EXPECT_EQ(machine.Clock().Now() - start,
+              SmbusBusTicks() - bus + (18 * 5 + 3 + 1) * kTicksPerMillisecond);
     EXPECT_NE(Chip().Register(10) & 0x80, 0);
     EXPECT_NEAR(Chip().CpuReferenceMHz(), 218 * 14.318 / 24, 1e-9);
 }
@@ -308,9 +310,10 @@ TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
     CClockChip clock;
     CICSProgrammable* chip = Detected(clock);
     const PercentCase& test = GetParam();
-    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     machine.Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = machine.Clock().Now();
+    const std::uint64_t bus = SmbusBusTicks();
     ASSERT_TRUE(test.host ? chip->SetHostFrequencyByPercent(false, test.percent)
                           : chip->SetGfxFrequencyByPercent(false, test.percent));
     EXPECT_EQ(Chip().CpuN(), test.cpuN);
@@ -319,7 +322,7 @@ TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
     const std::uint32_t steps =
         test.host ? test.cpuN - 192 : std::max(test.gfxN, 160u) - std::min(test.gfxN, 160u);
     EXPECT_EQ(machine.Clock().Now() - start,
-              (steps * 5 + (test.host ? 3 : 0) + 1) * kTicksPerMillisecond);
+              SmbusBusTicks() - bus + (steps * 5 + (test.host ? 3 : 0) + 1) * kTicksPerMillisecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(

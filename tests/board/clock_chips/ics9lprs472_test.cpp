@@ -98,14 +98,16 @@ TEST(ICS9LPRS472, AChangeStepsNWritingAllThirtyTwoRegisters)
     std::unique_ptr<CClockChip> clock = StartBoard();
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
-    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     sim::ActiveMachine()->Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
+    const std::uint64_t bus = SmbusBusTicks();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 210, false));
     EXPECT_EQ(Chip().N(16, 17, 20), 52u);
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 2u * 4);
-    EXPECT_EQ(sim::ActiveMachine()->Clock().Now() - start, (2 * 5 + 1) * 10000u);
+    EXPECT_EQ(sim::ActiveMachine()->Clock().Now() - start,
+              SmbusBusTicks() - bus + (2 * 5 + 1) * 10000u);
 }
 
 TEST(ICS9LPRS472, APLLWithoutADividerHasNoFrequencyAndIsNotSet)

@@ -60,9 +60,10 @@ TEST(IDTCV166, TheHTCodeStepsToTheTargetWritingRegistersSixteenAndSeventeen)
     std::unique_ptr<CClockChip> clock = StartBoard();
     CICSProgrammable* chip = Detected(*clock);
     ASSERT_NE(chip, nullptr);
-    // The steps' waits alone: the SMBus accesses between them cost nothing here.
+    // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     sim::ActiveMachine()->Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
+    const std::uint64_t bus = SmbusBusTicks();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(1, 230, false));
     std::vector<std::string> writes = SmbusSince(mark, "block_write");
@@ -72,7 +73,8 @@ TEST(IDTCV166, TheHTCodeStepsToTheTargetWritingRegistersSixteenAndSeventeen)
     EXPECT_THAT(writes, Each("block_write address=0xD2 command=0x10 count=0x2"));
     EXPECT_EQ(Chip().HTMHz(), 230u);
     EXPECT_NE(Chip().Register(19) & 0x08, 0);
-    EXPECT_EQ(sim::ActiveMachine()->Clock().Now() - start, (30 * 5 + 1) * kTicksPerMillisecond);
+    EXPECT_EQ(sim::ActiveMachine()->Clock().Now() - start,
+              SmbusBusTicks() - bus + (30 * 5 + 1) * kTicksPerMillisecond);
 }
 
 TEST(IDTCV166, TheGfxCodeIsInHalfMHzAndTheInterfaceATwentyFifthOfIt)

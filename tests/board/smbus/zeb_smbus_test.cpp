@@ -101,17 +101,21 @@ TEST(ZebSMBUS, AByteDataReadRunsTheHostRegisterSequenceUnderTheSemaphore)
     std::uint8_t data = 0;
     ASSERT_TRUE(bus.ByteDataRead(0x10, &data, kPlainSlave));
     EXPECT_EQ(data, 0xA5);
-    EXPECT_THAT(SmbusSince(mark),
-                ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10",
-                            "READ offset=0x8 value=0x10", "READ offset=0x0 value=0x0",
-                            "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
-                            "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8",
-                            "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F",
-                            "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
-                            "WRITE offset=0x2 value=0x48",
-                            "byte_data_read address=0x52 command=0x10", "READ offset=0x0 value=0x1",
-                            "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
-                            "READ offset=0x8 value=0x10", "WRITE offset=0x8 value=0x30"));
+    EXPECT_THAT(
+        SmbusSince(mark),
+        ElementsAre("READ offset=0x8 value=0x0", "WRITE offset=0x8 value=0x10",
+                    "READ offset=0x8 value=0x10", "READ offset=0x0 value=0x0",
+                    "WRITE offset=0x0 value=0x1F", "WRITE offset=0x4 value=0x53",
+                    "WRITE offset=0x3 value=0x10", "WRITE offset=0x2 value=0x8",
+                    "READ offset=0x0 value=0x0", "WRITE offset=0x0 value=0x1F",
+                    "READ offset=0x0 value=0x0", "READ offset=0x2 value=0x8",
+                    "WRITE offset=0x2 value=0x48", "byte_data_read address=0x52 command=0x10",
+                    // Busy for its 39 bit times at 100 kHz, the polls letting them pass.
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x1", "READ offset=0x0 value=0x1",
+                    "READ offset=0x0 value=0x2", "READ offset=0x5 value=0xA5",
+                    "READ offset=0x8 value=0x10", "WRITE offset=0x8 value=0x30"));
 }
 
 TEST(ZebSMBUS, ASouthbridgeWithoutTheSemaphoreTakesNone)
@@ -271,6 +275,73 @@ TEST(ZebSMBUS, TheSecondControllerWaitsForBusyBeforeEachWaitAndUsesItsOwnSemapho
     EXPECT_THAT(SmbusSince(mark, "offset=0x14 "),
                 ElementsAre("WRITE offset=0x14 value=0x1", "READ offset=0x14 value=0x1",
                             "WRITE offset=0x14 value=0x2"));
+}
+
+struct ByteTimeCase {
+    const char* name;
+    std::uint32_t kilohertz;
+    // START and address, 9 a byte, a repeated START and address, the STOP.
+    std::uint64_t bits;
+    bool acknowledged;
+    bool (*transfer)(CZebSMBUS& bus);
+};
+
+class ZebSMBUSByteTime : public testing::TestWithParam<ByteTimeCase> {};
+
+// With accesses that cost nothing only the bus moves virtual time: exactly the transaction's
+// bit times at the host's clock, however many polls the driver makes.
+TEST_P(ZebSMBUSByteTime, ATransactionTakesItsBitTimesAtTheHostsClock)
+{
+    const ByteTimeCase& c = GetParam();
+    Southbridge southbridge;
+    southbridge.chips0 = {PlainSlave({{"0x10", "0xA5"}})};
+    southbridge.host0 = {{"clock_khz", c.kilohertz}};
+    sim::Machine& machine = InstallSouthbridge(southbridge);
+    CZebSMBUS bus(0);
+    machine.Clock().SetAccessNanoseconds(0);
+    const std::uint64_t start = machine.Clock().Now();
+    EXPECT_EQ(c.transfer(bus), c.acknowledged);
+    EXPECT_EQ(machine.Clock().Now() - start, c.bits * 10'000 / c.kilohertz);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, ZebSMBUSByteTime,
+    testing::Values(
+        ByteTimeCase{"ByteDataReadAt100kHz", 100, 10 + 9 + 10 + 9 + 1, true,
+                     [](CZebSMBUS& bus) {
+                         std::uint8_t data = 0;
+                         return bus.ByteDataRead(0x10, &data, kPlainSlave) && data == 0xA5;
+                     }},
+        ByteTimeCase{"ByteDataWriteAt50kHz", 50, 10 + 9 + 9 + 1, true,
+                     [](CZebSMBUS& bus) { return bus.ByteDataWrite(0x10, 1, kPlainSlave); }},
+        ByteTimeCase{"WordDataWriteAt400kHz", 400, 10 + 9 + 9 + 9 + 1, true,
+                     [](CZebSMBUS& bus) { return bus.WordDataWrite(0x10, 0x1234, kPlainSlave); }},
+        ByteTimeCase{"FourByteBlockWriteAt100kHz", 100, 10 + 9 + 9 + 4 * 9 + 1, true,
+                     [](CZebSMBUS& bus) {
+                         const std::uint8_t bytes[] = {1, 2, 3, 4};
+                         return bus.SingleBlockWrite(0x10, bytes, kPlainSlave, 4);
+                     }},
+        ByteTimeCase{"AnAddressNobodyAcknowledgesAt100kHz", 100, 10 + 1, false,
+                     [](CZebSMBUS& bus) { return bus.QuickWrite(0x60); }}),
+    [](const testing::TestParamInfo<ByteTimeCase>& param) { return param.param.name; });
+
+// The host is busy until the transaction's end and done from then on.
+TEST(ZebSMBUS, TheHostIsBusyUntilTheTransactionsEnd)
+{
+    Southbridge southbridge;
+    southbridge.chips0 = {PlainSlave()};
+    sim::Machine& machine = InstallSouthbridge(southbridge);
+    sim::SmbusHost& host = HostAt(kSmbusBase0);
+    host.Write(sim::SmbusHost::kAddress, 1, kPlainSlave);
+    host.Write(sim::SmbusHost::kData0, 1, 0x5A);
+    host.Write(sim::SmbusHost::kControl, 1, 0x44);  // byte write, start
+    const std::uint64_t end = machine.Clock().Now() + (10 + 9 + 1) * 100;
+    EXPECT_EQ(host.Read(sim::SmbusHost::kStatus, 1), 0x01u);  // the busy read it always shows
+    machine.Clock().Advance(end - 1 - machine.Clock().Now());
+    EXPECT_EQ(host.Read(sim::SmbusHost::kStatus, 1), 0x01u);
+    EXPECT_EQ(machine.Clock().Now(), end);
+    EXPECT_EQ(host.Read(sim::SmbusHost::kStatus, 1), 0x02u);
+    EXPECT_EQ(machine.Clock().Now(), end);
 }
 
 TEST(ZebSMBUS, TheHostModeIsSetOnlyOnTheRevision39SouthbridgesAndOnlyForModesTwoAndThree)

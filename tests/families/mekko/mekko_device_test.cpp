@@ -9,6 +9,7 @@
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/families/mekko/mekko_graphics_device.h"
 #include "pravik/platform/sim/mekko/mekko_register_block.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/family_board.h"
 
 namespace pravik::test {
@@ -28,9 +29,10 @@ MekkoBoard BoardWithChip()
     for (unsigned r = 0; r < 0x40; ++r) {
         registers[std::to_string(r)] = r ^ 0xA5u;
     }
-    board.i2c = {{"1",
-                  {{"chips",
-                    {{{"chip", "register_pointer"}, {"address", "0xE0"}, {"registers", registers}}}}}}};
+    board.i2c = {
+        {"1",
+         {{"chips",
+           {{{"chip", "register_pointer"}, {"address", "0xE0"}, {"registers", registers}}}}}}};
     return board;
 }
 
@@ -86,6 +88,29 @@ TEST(MekkoI2C, ALongWriteRunsInChunksAndAReadComesBack)
     ASSERT_EQ(PRAVIK_I2C_GetData(handle, 0xE1, 3, read, 0, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(read[0], 0x42);
     EXPECT_EQ(read[2], 0x44);
+}
+
+// A chunk of START, address, two bytes and STOP runs for its 29 bit times at the line clock:
+// the status reads busy alone until then, and done from its end on.
+TEST(MekkoI2C, AChunkIsBusyForItsBitTimesAtTheLineClock)
+{
+    MekkoBoard board = BoardWithChip();
+    board.block = {{"i2c_khz", 50}};
+    ASSERT_NE(board.Start(), 0u);
+    sim::MekkoRegisterBlock& registers = MekkoBoard::Registers();
+    sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
+    for (const std::uint32_t byte : {0xE0u, 0x05u, 0x77u}) {
+        registers.Write(8017 * 4, 4, byte);
+    }
+    registers.Write(8014 * 4, 4, 0x3);    // START and STOP on pin pair 0
+    registers.Write(8015 * 4, 4, 0x201);  // an address byte first, three bytes
+    registers.Write(8012 * 4, 4, 0x8);
+    const std::uint64_t end = clock.Now() + (10 + 2 * 9 + 1) * 200;
+    clock.Advance(end - 1 - clock.Now());
+    EXPECT_EQ(registers.Read(8012 * 4, 4), 0x8u);
+    EXPECT_EQ(clock.Now(), end);
+    EXPECT_EQ(registers.Read(8012 * 4, 4), 0x1u);
+    EXPECT_EQ(clock.Now(), end);
 }
 
 TEST(MekkoI2C, AnAbsentChipFailsEveryChunkAndReadsAllOnes)

@@ -11,6 +11,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -483,6 +484,22 @@ TEST(TamselI2C, DCEngineCarriesLineFour)
     EXPECT_EQ(WritesAfterStart(kDCTransaction).back(), 0x00033001u);
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 3>{0x06 ^ 0xA5, 0x07 ^ 0xA5, 0x08 ^ 0xA5}));
     EXPECT_EQ(TraceLines("line=4 S A0+ 06+ Sr A1+ r:A3 r:A2 r:AD P").size(), 1u);
+}
+
+// With accesses that cost nothing only the line moves virtual time: exactly the transaction's
+// bit times (START and address, 9 a byte, STOP) at the DC engine's clock.
+TEST(TamselI2C, DCTransferTakesItsBitTimesAtTheLineClock)
+{
+    const DeviceHandle handle = StartWithChip(ChipOnLine("4", "0xA0"), {{"dc_i2c_khz", 25}});
+    ASSERT_EQ(PRAVIK_I2C_SetLine_Debug(handle, kDCLine), PRAVIK_RESULT_OK);
+    sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
+    clock.SetAccessNanoseconds(0);
+    const std::uint64_t start = clock.Now();
+    std::uint8_t bytes[] = {0xA0, 0x05, 0x77, 0x78};
+    std::uint32_t status = 99;
+    ASSERT_EQ(DCI2C_SetData(handle, 4, bytes, kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(clock.Now() - start, (10 + 3 * 9 + 1) * 10'000 / 25);
 }
 
 TEST(TamselI2C, DCReceiveWithoutAcknowledgeFillsAtMost144Bytes)

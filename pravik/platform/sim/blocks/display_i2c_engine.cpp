@@ -59,7 +59,7 @@ std::uint32_t DisplayI2CEngine::Read(std::uint32_t offset)
     if (index == m_layout.fifo) {
         return m_fifo.ReadRegister();
     }
-    return m_status;
+    return m_lineClock.Running(m_machine.Clock(), m_endTick) ? 0 : m_status;
 }
 
 void DisplayI2CEngine::Write(std::uint32_t offset, std::uint32_t value)
@@ -87,6 +87,7 @@ void DisplayI2CEngine::Reset()
     EndOn(m_openLine);
     m_fifo.Reset();
     m_status = 0;
+    m_endTick = 0;
 }
 
 DisplayI2CEngine::Shape DisplayI2CEngine::ShapeOfTransaction() const
@@ -104,7 +105,9 @@ void DisplayI2CEngine::Go()
         shape.start || m_openLine == nullptr ? m_lines.Line(shape.code) : m_openLine;
     // The address byte's read bit should say what the transaction does.
     const bool mismatch = shape.start && ((m_fifo.At(0) & 1u) != 0) != shape.read;
+    m_bits = 0;
     m_status = StatusOf(Run(shape, line));
+    m_endTick = m_machine.Clock().Now() + m_lineClock.Ticks(m_bits);
     if (m_machine.GetTrace().Enabled()) {
         platform::TraceText trace;
         trace.Word("tamsel_i2c")
@@ -126,6 +129,7 @@ DisplayI2CLine::Status DisplayI2CEngine::Run(const Shape& shape, DisplayI2CLine*
     std::uint32_t position = 0;
     if (shape.start) {
         m_openLine = line;
+        m_bits += 1 + I2CLineClock::kByteBits;
         const DisplayI2CLine::Status answer = line->Start(m_fifo.At(0));
         if (answer == DisplayI2CLine::Status::kHang) {
             return answer;
@@ -137,6 +141,7 @@ DisplayI2CLine::Status DisplayI2CEngine::Run(const Shape& shape, DisplayI2CLine*
         position = 1;
     }
     for (; position < shape.bytes; ++position) {
+        m_bits += I2CLineClock::kByteBits;
         if (shape.read) {
             m_fifo.Store(position, line->Read());
             continue;
@@ -156,6 +161,7 @@ DisplayI2CLine::Status DisplayI2CEngine::Run(const Shape& shape, DisplayI2CLine*
 void DisplayI2CEngine::EndOn(DisplayI2CLine* line)
 {
     if (line != nullptr) {
+        ++m_bits;
         line->Stop();
     }
     m_openLine = nullptr;

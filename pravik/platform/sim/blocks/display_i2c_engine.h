@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/blocks/i2c_engine_fifo.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
+#include "pravik/platform/sim/i2c/i2c_line_clock.h"
 
 namespace pravik::sim {
 
@@ -32,8 +33,10 @@ struct DisplayI2CEngineLayout {
 // byte 0 is the address byte and the rest are data (a read fills FIFO 1 onwards); without
 // START all FIFO bytes are data that continue the transaction a STOP-less one left open. The
 // status then reads done, done and NAK, the engine's time-out (with done when the block says
-// so), or nothing at all when the line hangs. A status read costs a microsecond of virtual
-// time, so a poll loop with a time limit ends. The engine serves its control, status and FIFO
+// so), or nothing at all when the line hangs. The transaction takes its bits' time at the line
+// clock (100 kHz unless set; a byte is 9 bit times, a START or a STOP one more) and the status
+// reads nothing until that time has passed (each such read lets up to a byte time pass). The
+// engine serves its control, status and FIFO
 // registers; the transaction register and the pin select are plain registers.
 class DisplayI2CEngine : public RegisterBlock {
 public:
@@ -45,6 +48,7 @@ public:
 
     // A time-out on the line also reports done.
     void SetTimeoutWithDone(bool on) { m_timeoutWithDone = on; }
+    void SetLineClock(const I2CLineClock& clock) { m_lineClock = clock; }
 
 private:
     struct Shape {
@@ -74,6 +78,10 @@ private:
     std::uint32_t m_control = 0;
     std::uint32_t m_status = 0;
     bool m_timeoutWithDone = false;
+    I2CLineClock m_lineClock;
+    // Bit times of the running transaction, and the virtual time it ends.
+    std::uint64_t m_bits = 0;
+    std::uint64_t m_endTick = 0;
     // The line a transaction without STOP (or a hang) left open.
     DisplayI2CLine* m_openLine = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/i2c/i2c_bus.h"
 
+#include "pravik/platform/sim/i2c/i2c_line_clock.h"
+
 namespace pravik::sim {
 
 void I2CBus::Attach(std::uint8_t address, I2CChip& chip)
@@ -21,6 +23,7 @@ void I2CBus::Detach(std::uint8_t address)
 
 bool I2CBus::Start(std::uint8_t addressByte)
 {
+    m_bits += 1 + I2CLineClock::kByteBits;
     const auto found = chips.find(static_cast<std::uint8_t>(addressByte & 0xFEu));
     I2CChip* addressed = found == chips.end() ? nullptr : found->second;
     if (active != nullptr && active != addressed) {
@@ -36,16 +39,19 @@ bool I2CBus::Start(std::uint8_t addressByte)
 
 bool I2CBus::WriteByte(std::uint8_t value)
 {
+    m_bits += I2CLineClock::kByteBits;
     return active != nullptr && active->WriteByte(value);
 }
 
 std::uint8_t I2CBus::ReadByte()
 {
+    m_bits += I2CLineClock::kByteBits;
     return active != nullptr ? active->ReadByte() : 0xFF;
 }
 
 void I2CBus::Stop()
 {
+    ++m_bits;
     if (active != nullptr) {
         active->Stop();
         active = nullptr;

@@ -21,10 +21,13 @@ public:
     // 0xFF (the line pulled high) when nothing is addressed.
     std::uint8_t ReadByte();
     void Stop();
+    // The bit times the line has carried: 9 a byte with its acknowledge, 1 a START or a STOP.
+    std::uint64_t Bits() const { return m_bits; }
 
 private:
     std::map<std::uint8_t, I2CChip*> chips;
     I2CChip* active = nullptr;
+    std::uint64_t m_bits = 0;
 };
 
 }  // namespace pravik::sim

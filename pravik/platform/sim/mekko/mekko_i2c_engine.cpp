@@ -38,8 +38,12 @@ constexpr std::uint32_t kRelease = 1u << 8;
 
 }  // namespace
 
-MekkoI2CEngine::MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode)
-    : m_machine(machine), m_plain(plain), m_lineOfCode(std::move(lineOfCode))
+MekkoI2CEngine::MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode,
+                               const I2CLineClock& lineClock)
+    : m_machine(machine),
+      m_plain(plain),
+      m_lineOfCode(std::move(lineOfCode)),
+      m_lineClock(lineClock)
 {
     Claim(kStatus);
     Claim(kReset);
@@ -50,7 +54,7 @@ MekkoI2CEngine::MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCod
 std::uint32_t MekkoI2CEngine::Read(std::uint32_t offset)
 {
     if (offset == kStatus) {
-        return m_status;
+        return m_lineClock.Running(m_machine.Clock(), m_endTick) ? kGo : m_status;
     }
     if (offset == kRequest) {
         return (m_request & kRequestBit) != 0 ? m_request | kGranted : m_request;
@@ -83,6 +87,7 @@ void MekkoI2CEngine::Write(std::uint32_t offset, std::uint32_t value)
 void MekkoI2CEngine::End()
 {
     if (m_openLine != nullptr) {
+        ++m_bits;
         m_openLine->Stop();
     }
     m_openLine = nullptr;
@@ -97,6 +102,7 @@ DisplayI2CLine::Status MekkoI2CEngine::Transfer(DisplayI2CLine* line, bool start
             return DisplayI2CLine::Status::kNak;
         }
         m_openLine = line;
+        m_bits += 1 + I2CLineClock::kByteBits;
         const DisplayI2CLine::Status answer = line->Start(m_sent[position++]);
         if (answer != DisplayI2CLine::Status::kAck) {
             return answer;
@@ -106,12 +112,14 @@ DisplayI2CLine::Status MekkoI2CEngine::Transfer(DisplayI2CLine* line, bool start
         return DisplayI2CLine::Status::kNak;
     }
     if (receive) {
+        m_bits += count * I2CLineClock::kByteBits;
         for (std::uint32_t i = 0; i < count; ++i) {
             m_received.push_back(m_openLine->Read());
         }
         return DisplayI2CLine::Status::kAck;
     }
     for (; position < m_sent.size() && position < count; ++position) {
+        m_bits += I2CLineClock::kByteBits;
         const DisplayI2CLine::Status answer = m_openLine->Write(m_sent[position]);
         if (answer != DisplayI2CLine::Status::kAck) {
             return answer;
@@ -132,6 +140,7 @@ void MekkoI2CEngine::Run()
     const std::uint32_t code = ((control >> kPinShift) & 0x3) + 1;
     m_received.clear();
     m_readPosition = 0;
+    m_bits = 0;
     const DisplayI2CLine::Status answer = Transfer(start ? m_lineOfCode(code) : m_openLine, start,
                                                    receive, receive ? field : field + 1);
     m_sent.clear();
@@ -154,6 +163,7 @@ void MekkoI2CEngine::Run()
             End();
         }
     }
+    m_endTick = m_machine.Clock().Now() + m_lineClock.Ticks(m_bits);
     if (m_machine.GetTrace().Enabled()) {
         platform::TraceText trace;
         trace.Word("mekko_i2c").Dec("line", code).Hex("control", control).Hex("setup", setup);

@@ -6,6 +6,7 @@
 
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/i2c/display_i2c_line.h"
+#include "pravik/platform/sim/i2c/i2c_line_clock.h"
 
 namespace pravik::sim {
 
@@ -21,12 +22,15 @@ class Machine;
 // START bit of the control register stays set through a driver's later chunks: it sends a
 // START (a repeated START while a transaction is open) only for the first chunk after an
 // engine reset or when no transaction is open; otherwise the chunk's bytes continue the open
-// transaction. Each chunk leaves a "mekko_i2c" trace line with its status.
+// transaction. A chunk takes its bits' time at the line clock (a byte is 9 bit times, a START or
+// a STOP one more); until then the status reads busy alone, each such read letting up to a byte
+// time pass. Each chunk leaves a "mekko_i2c" trace line with its status.
 class MekkoI2CEngine : public RegisterBlock {
 public:
     using LineOfCode = std::function<DisplayI2CLine*(std::uint32_t code)>;
 
-    MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode);
+    MekkoI2CEngine(Machine& machine, RegisterStore& plain, LineOfCode lineOfCode,
+                   const I2CLineClock& lineClock);
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
@@ -47,6 +51,10 @@ private:
     std::size_t m_readPosition = 0;
     DisplayI2CLine* m_openLine = nullptr;
     bool m_fresh = false;
+    I2CLineClock m_lineClock;
+    // Bit times of the running chunk, and the virtual time it ends.
+    std::uint64_t m_bits = 0;
+    std::uint64_t m_endTick = 0;
 };
 
 }  // namespace pravik::sim

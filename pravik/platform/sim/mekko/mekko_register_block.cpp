@@ -24,8 +24,10 @@ MekkoRegisterBlock::MekkoRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
 {
     AddBlock<IndexDataPair>(kPllPair).AddSpace(0, m_pllRegisters);
     AddBlock<IndexDataPair>(kMcPair).AddSpace(0, m_mcRegisters);
-    AddBlock<MekkoI2CEngine>(setup.machine, *this,
-                             [this](std::uint32_t code) { return I2C().Line(code); });
+    AddBlock<MekkoI2CEngine>(
+        setup.machine, *this, [this](std::uint32_t code) { return I2C().Line(code); },
+        I2CLineClock(static_cast<std::uint32_t>(
+            Params().Number("i2c_khz", 1000, I2CLineClock::kDefaultKilohertz))));
 }
 
 }  // namespace pravik::sim

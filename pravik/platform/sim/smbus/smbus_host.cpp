@@ -29,6 +29,8 @@ constexpr std::uint8_t kByteData = 0x08;
 constexpr std::uint8_t kWordData = 0x0C;
 constexpr std::uint8_t kBlock = 0x14;
 
+constexpr std::uint64_t kMaximumKilohertz = 1000;
+
 constexpr std::uint8_t kRequest0 = 0x10;
 constexpr std::uint8_t kRelease0 = 0x20;
 constexpr std::uint8_t kRequest1 = 0x01;
@@ -62,15 +64,19 @@ std::string ParamsField(const ModelSetup& setup)
 
 SmbusHost::SmbusHost(const ModelSetup& setup)
     : m_trace(setup.machine.GetTrace()),
+      m_clock(setup.machine.Clock()),
       m_controller(static_cast<std::uint32_t>(
           NumberOr(setup.params, "controller", ParamsField(setup), 1, 0))),
       m_busyReads(static_cast<std::uint32_t>(
           NumberOr(setup.params, "busy_reads", ParamsField(setup), 1000, 1))),
       m_stuckBusy(BoolOr(setup.params, "stuck_busy", ParamsField(setup), false)),
-      m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", ParamsField(setup), false))
+      m_semaphoreHeld(BoolOr(setup.params, "semaphore_held", ParamsField(setup), false)),
+      m_lineClock(
+          static_cast<std::uint32_t>(NumberOr(setup.params, "clock_khz", ParamsField(setup),
+                                              kMaximumKilohertz, I2CLineClock::kDefaultKilohertz)))
 {
     CheckObject(setup.params, ParamsField(setup),
-                {"controller", "chips", "busy_reads", "stuck_busy", "semaphore_held"});
+                {"controller", "chips", "busy_reads", "stuck_busy", "semaphore_held", "clock_khz"});
     const nlohmann::json& chips = ArrayOr(setup.params, "chips", ParamsField(setup));
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const std::string where = ParamsField(setup) + ".chips[" + std::to_string(i) + "]";
@@ -106,15 +112,8 @@ void SmbusHost::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 std::uint8_t SmbusHost::ReadRegister(std::uint64_t offset)
 {
     std::uint8_t value = m_registers[offset];
-    if (offset == kStatus) {
-        if (m_stuckBusy && m_busyLeft > 0) {
-            value |= kBusy;
-        } else if (m_busyLeft > 0) {
-            value |= kBusy;
-            if (--m_busyLeft == 0) {
-                m_registers[kStatus] |= kDone;
-            }
-        }
+    if (offset == kStatus && m_running) {
+        value = StillBusy() ? static_cast<std::uint8_t>(value | kBusy) : m_registers[kStatus];
     } else if (offset == kControl) {
         m_blockIndex = 0;
     } else if (offset == kBlockData) {
@@ -171,15 +170,30 @@ void SmbusHost::WriteSemaphore(std::uint64_t offset, std::uint8_t value)
         m_controller == 0 ? ((value & 0x0F) | (m_granted ? grant : 0)) : (m_granted ? grant : 0));
 }
 
+bool SmbusHost::StillBusy()
+{
+    if (m_busyLeft > 0) {
+        --m_busyLeft;
+        return true;
+    }
+    if (m_stuckBusy || m_lineClock.Running(m_clock, m_endTick)) {
+        return true;
+    }
+    m_running = false;
+    m_registers[kStatus] |= m_outcome;
+    return false;
+}
+
 void SmbusHost::Run()
 {
     const auto protocol = static_cast<std::uint8_t>(m_registers[kControl] & kProtocolMask);
     const std::uint8_t count = m_registers[kData0];
+    const std::uint64_t bitsBefore = m_bus.Bits();
     const bool acknowledged = Transfer(protocol);
+    m_endTick = m_clock.Now() + m_lineClock.Ticks(m_bus.Bits() - bitsBefore);
+    m_running = true;
     m_registers[kStatus] = static_cast<std::uint8_t>(m_registers[kStatus] & ~kStatusBits);
-    if (!acknowledged) {
-        m_registers[kStatus] |= kDeviceError;
-    }
+    m_outcome = acknowledged ? kDone : static_cast<std::uint8_t>(kDone | kDeviceError);
     m_busyLeft = std::max<std::uint32_t>(m_busyReads, 1);
     if (m_trace.Enabled()) {
         const bool read = (m_registers[kAddress] & 1u) != 0;
