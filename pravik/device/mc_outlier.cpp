@@ -1,6 +1,6 @@
 #include "pravik/device/mc_outlier.h"
 
-#include <cstdio>
+#include <charconv>
 #include <stdexcept>
 
 #include "pravik/platform/files.h"
@@ -17,8 +17,8 @@ struct GroupForm {
 };
 
 constexpr std::array<GroupForm, kOutlierGroups> kGroupForms = {{
-    {32, true}, {4, true}, {4, true}, {4, true},   // Rx0
-    {32, true}, {4, true}, {4, true}, {4, true},   // Rx1
+    {32, true}, {4, true}, {4, true},  {4, true},  // Rx0
+    {32, true}, {4, true}, {4, true},  {4, true},  // Rx1
     {32, true}, {4, true}, {4, false}, {4, false}, {2, true}, {8, true}, {4, true}, {4, true},
     {32, true}, {4, true}, {4, false}, {4, false}, {2, true}, {8, true}, {4, true}, {4, true},
 }};
@@ -107,9 +107,8 @@ std::vector<SummaryRow> SummaryRows()
 }
 
 // The code ranges of the summary cells.
-constexpr std::array<std::array<std::uint32_t, 2>, 5> kRanges = {{
-    {0, 5}, {6, 9}, {10, 10}, {11, 15}, {16, 63},
-}};
+constexpr std::array<std::array<std::uint32_t, 2>, 5> kRanges = {
+    {{0, 5}, {6, 9}, {10, 10}, {11, 15}, {16, 63}}};
 
 constexpr const char* kSummaryHeader1 =
     "BitField           Value 0                       Value 1                       Value 2      "
@@ -121,9 +120,14 @@ constexpr const char* kSummaryHeader2 =
 // A number right-aligned in five columns, wider when it has more digits.
 void AppendNumber(std::string& line, std::uint32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%5u", value);
-    line += text;
+    constexpr std::size_t kWidth = 5;
+    char digits[10];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    if (count < kWidth) {
+        line.append(kWidth - count, ' ');
+    }
+    line.append(digits, count);
 }
 
 std::string Banner(std::uint32_t channel)
@@ -142,10 +146,10 @@ constexpr std::array<OutlierGroup, 8> kReceiveGroups = {
 };
 
 constexpr std::array<OutlierGroup, 16> kTransmitGroups = {
-    OutlierGroup::Tx0Dq,  OutlierGroup::Tx0Dbi, OutlierGroup::Tx0Wck, OutlierGroup::Tx0Edc,
-    OutlierGroup::Tx0Ck,  OutlierGroup::Tx0Adr, OutlierGroup::Tx0ACmd, OutlierGroup::Tx0Cmd,
-    OutlierGroup::Tx1Dq,  OutlierGroup::Tx1Dbi, OutlierGroup::Tx1Wck, OutlierGroup::Tx1Edc,
-    OutlierGroup::Tx1Ck,  OutlierGroup::Tx1Adr, OutlierGroup::Tx1ACmd, OutlierGroup::Tx1Cmd,
+    OutlierGroup::Tx0Dq, OutlierGroup::Tx0Dbi, OutlierGroup::Tx0Wck,  OutlierGroup::Tx0Edc,
+    OutlierGroup::Tx0Ck, OutlierGroup::Tx0Adr, OutlierGroup::Tx0ACmd, OutlierGroup::Tx0Cmd,
+    OutlierGroup::Tx1Dq, OutlierGroup::Tx1Dbi, OutlierGroup::Tx1Wck,  OutlierGroup::Tx1Edc,
+    OutlierGroup::Tx1Ck, OutlierGroup::Tx1Adr, OutlierGroup::Tx1ACmd, OutlierGroup::Tx1Cmd,
 };
 
 // Six-character lane labels: the stem, the lane's digit (hexadecimal for DQ lanes, 0 to F
@@ -190,8 +194,9 @@ std::string TransmitHeader()
     return line;
 }
 
-// Writes a report line by line: a new file through a replacement, or lines appended to the
-// file of the run's first report. A failed line fails the rest of the report.
+// Writes a report line by line, in pieces of about 64 KiB: a new file through a replacement, or
+// lines appended to the file of the run's first report. A failed piece fails the rest of the
+// report.
 class ReportFile {
 public:
     ReportFile(const std::string& path, bool append) : m_append(append)
@@ -202,15 +207,16 @@ public:
 
     void Line(const std::string& text)
     {
-        if (!m_ok) {
-            return;
+        m_pending += text;
+        m_pending += '\n';
+        if (m_pending.size() >= kPiece) {
+            WritePending();
         }
-        const std::string line = text + "\n";
-        m_ok = m_append ? m_appendFile.Append(line) : m_newFile.Write(std::string_view(line));
     }
 
     void Close()
     {
+        WritePending();
         std::string error;
         if (!m_append && m_ok) {
             m_newFile.Commit(&error);
@@ -219,8 +225,20 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    void WritePending()
+    {
+        if (m_ok && !m_pending.empty()) {
+            m_ok = m_append ? m_appendFile.Append(m_pending)
+                            : m_newFile.Write(std::string_view(m_pending));
+        }
+        m_pending.clear();
+    }
+
     bool m_append;
     bool m_ok = false;
+    std::string m_pending;
     pravik::platform::AppendFile m_appendFile;
     pravik::platform::ReplacementFile m_newFile;
 };
@@ -232,8 +250,7 @@ std::uint32_t OutlierLanes(OutlierGroup group)
     return kGroupForms[Index(group)].lanes;
 }
 
-std::uint32_t& McOutlierRecord::Code(OutlierGroup group, std::uint32_t channel,
-                                     std::uint32_t lane)
+std::uint32_t& McOutlierRecord::Code(OutlierGroup group, std::uint32_t channel, std::uint32_t lane)
 {
     return codes[kRecordOffsets[Index(group)] + channel * OutlierLanes(group) + lane];
 }

@@ -4,6 +4,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/resource_locker_win.h"
+#include "pravik/platform/named_mutex.h"
 
 namespace {
 
@@ -14,8 +15,10 @@ struct LockDefinition {
 };
 
 constexpr LockDefinition kLocks[] = {
-    {0, "TOOLS_SMU_INDEX0_MUTEX", "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_INDEX0_MUTEX : "},
-    {2, "TOOLS_SMU_BIOS_MSG_MUTEX", "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_BIOSMSG_MUTEX : "},
+    {0, "TOOLS_SMU_INDEX0_MUTEX",
+     "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_INDEX0_MUTEX : "},
+    {2, "TOOLS_SMU_BIOS_MSG_MUTEX",
+     "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_BIOSMSG_MUTEX : "},
     {3, "TOOLS_SMU_DRIVER_MSG_MUTEX",
      "CResourceManager::CResourceManager() - failed to create TOOLS_SMU_DRIVERMSG_MUTEX : "},
 };
@@ -33,9 +36,11 @@ const char* NameOf(int id)
 }  // namespace
 
 // A mutex that cannot be created leaves its id without a lock (logged with the reason), and
-// every Lock and Unlock of the id fails.
+// every Lock and Unlock of the id fails. The opens share one bound on their waits, so a registry
+// another process holds fails each of them within that bound, not within one bound each.
 CResourceManager::CResourceManager()
 {
+    const pravik::platform::SharedOpenBound bound;
     for (const LockDefinition& lock : kLocks) {
         ResourceLocker* locker = nullptr;
         try {
@@ -57,17 +62,20 @@ CResourceManager::~CResourceManager()
 
 bool CResourceManager::Lock(int id)
 {
-    return Attempt(id, [this](ResourceLocker& locker) { return locker.Lock(m_waitMs); },
-                   "CResourceManager::Lock() - ERR_LOCK_ACQUIRE detected.");
+    return Attempt(
+        id, [this](ResourceLocker& locker) { return locker.Lock(m_waitMs); },
+        "CResourceManager::Lock() - ERR_LOCK_ACQUIRE detected.");
 }
 
 bool CResourceManager::Unlock(int id)
 {
-    return Attempt(id, [](ResourceLocker& locker) { return locker.Unlock(); },
-                   "CResourceManager::Lock() - ERR_LOCK_RELEASE detected.");
+    return Attempt(
+        id, [](ResourceLocker& locker) { return locker.Unlock(); },
+        "CResourceManager::Lock() - ERR_LOCK_RELEASE detected.");
 }
 
-bool CResourceManager::Attempt(int id, const std::function<std::uint32_t(ResourceLocker&)>& operation,
+bool CResourceManager::Attempt(int id,
+                               const std::function<std::uint32_t(ResourceLocker&)>& operation,
                                const char* failureText)
 {
     std::ostream& errors = CToolLog::Instance()->Error;
@@ -92,7 +100,7 @@ bool CResourceManager::Attempt(int id, const std::function<std::uint32_t(Resourc
             return false;
         }
     }
-    errors << "CResourceManager::Lock() - TIMEOUT occurred after " << std::dec << m_attempts << " attempts."
-           << std::endl;
+    errors << "CResourceManager::Lock() - TIMEOUT occurred after " << std::dec << m_attempts
+           << " attempts." << std::endl;
     return false;
 }

@@ -54,11 +54,15 @@ std::string UserPart()
 std::uint32_t ErrorOfErrno(int error)
 {
     switch (error) {
-    case ENOENT: return kErrorFileNotFound;
+    case ENOENT:
+        return kErrorFileNotFound;
     case EACCES:
-    case EPERM: return kErrorAccessDenied;
-    case ENAMETOOLONG: return kErrorFilenameTooLong;
-    default: return kErrorGenFailure;
+    case EPERM:
+        return kErrorAccessDenied;
+    case ENAMETOOLONG:
+        return kErrorFilenameTooLong;
+    default:
+        return kErrorGenFailure;
     }
 }
 
@@ -79,6 +83,15 @@ timespec DeadlineAfter(std::uint32_t milliseconds)
         deadline.tv_nsec -= 1000000000L;
     }
     return deadline;
+}
+
+// The deadline of the thread's shared bound, while one lives.
+thread_local std::optional<timespec> t_sharedDeadline;
+
+// When a wait for the registry or a shared file lock gives up.
+timespec WaitDeadline()
+{
+    return t_sharedDeadline ? *t_sharedDeadline : DeadlineAfter(kMutexRegistryWaitMs);
 }
 
 bool Passed(const timespec& deadline)
@@ -148,7 +161,7 @@ class RegistryLock {
 public:
     RegistryLock() : m_object(MutexRegistryObject())
     {
-        const timespec deadline = DeadlineAfter(kMutexRegistryWaitMs);
+        const timespec deadline = WaitDeadline();
         while (!Take(deadline)) {
         }
     }
@@ -223,7 +236,7 @@ std::optional<Failure> OpenObject(const std::string& sharedName, bool create, st
     if (std::optional<Failure> foreign = ForeignOwner(descriptor.Get(), sharedName, &status)) {
         return foreign;
     }
-    if (!FlockBy(descriptor.Get(), LOCK_SH, DeadlineAfter(kMutexRegistryWaitMs))) {
+    if (!FlockBy(descriptor.Get(), LOCK_SH, WaitDeadline())) {
         return Failure{kErrorTimeout, "cannot take the shared lock of " + sharedName + " within " +
                                           std::to_string(kMutexRegistryWaitMs) + " ms"};
     }
@@ -261,6 +274,20 @@ bool AllZero(const void* bytes, std::size_t size)
 
 }  // namespace
 
+SharedOpenBound::SharedOpenBound() : m_outermost(!t_sharedDeadline)
+{
+    if (m_outermost) {
+        t_sharedDeadline = DeadlineAfter(kMutexRegistryWaitMs);
+    }
+}
+
+SharedOpenBound::~SharedOpenBound()
+{
+    if (m_outermost) {
+        t_sharedDeadline.reset();
+    }
+}
+
 std::string SharedMutexObject(const std::string& name)
 {
     std::string shared = "/" + ActiveBackend().Mutexes().SharedPrefix() + UserPart() + ".";
@@ -276,7 +303,10 @@ std::string MutexRegistryObject()
 }
 
 NamedMutex::NamedMutex(std::string sharedName, int descriptor, Shared* shared)
-    : m_sharedName(std::move(sharedName)), m_descriptor(descriptor), m_shared(shared), m_opener(getpid())
+    : m_sharedName(std::move(sharedName)),
+      m_descriptor(descriptor),
+      m_shared(shared),
+      m_opener(getpid())
 {
 }
 
@@ -395,10 +425,15 @@ MutexWait NamedMutex::Wait(std::uint32_t timeoutMs)
         result = pthread_mutex_clocklock(&m_shared->mutex, CLOCK_MONOTONIC, &deadline);
     }
     switch (result) {
-    case 0: return MutexWait::Acquired;
-    case EOWNERDEAD: pthread_mutex_consistent(&m_shared->mutex); return MutexWait::Abandoned;
-    case ETIMEDOUT: return MutexWait::TimedOut;
-    default: return MutexWait::Failed;
+    case 0:
+        return MutexWait::Acquired;
+    case EOWNERDEAD:
+        pthread_mutex_consistent(&m_shared->mutex);
+        return MutexWait::Abandoned;
+    case ETIMEDOUT:
+        return MutexWait::TimedOut;
+    default:
+        return MutexWait::Failed;
     }
 }
 

@@ -53,6 +53,21 @@ private:
     int m_opener = 0;  // process that opened it
 };
 
+// While one lives on a thread, the named mutexes the thread opens or closes share one bound,
+// counted from its construction, for their waits on the registry and on an object's shared file
+// lock: a registry held past the bound fails each open with its line at once, not after a bound
+// of its own. One made inside another keeps the outer bound.
+class SharedOpenBound {
+public:
+    SharedOpenBound();
+    ~SharedOpenBound();
+    SharedOpenBound(const SharedOpenBound&) = delete;
+    SharedOpenBound& operator=(const SharedOpenBound&) = delete;
+
+private:
+    bool m_outermost = false;
+};
+
 // The shared-memory objects (names for shm_open) of the named mutex, and of the registry of the
 // calling user's mutexes, on the process's back end.
 std::string SharedMutexObject(const std::string& name);

@@ -47,7 +47,8 @@ public:
             close(ready[0]);
             std::uint32_t error = 0;
             auto mutex = platform::NamedMutex::Create(name, &error);
-            const bool held = mutex && mutex->Wait(platform::kInfiniteWait) == platform::MutexWait::Acquired;
+            const bool held =
+                mutex && mutex->Wait(platform::kInfiniteWait) == platform::MutexWait::Acquired;
             const char signal = held ? 'y' : 'n';
             if (write(ready[1], &signal, 1) != 1 || !held) {
                 _exit(1);
@@ -85,7 +86,9 @@ TEST(ResourceManager, UnknownIdAndReleaseWithoutLock)
     InstallTestMachine(nlohmann::json::object());
     EXPECT_FALSE(Locks().Lock(1));
     EXPECT_FALSE(Locks().Unlock(1));
-    EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - cannot find id = 1 from the list of resource locks.").size(),
+    EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - cannot find id = 1 from the list of "
+                       "resource locks.")
+                  .size(),
               2u);
     EXPECT_FALSE(Locks().Unlock(2));
     EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - ERR_LOCK_RELEASE detected.").size(), 1u);
@@ -138,7 +141,9 @@ TEST(ResourceManager, TimesOutAfterTenAttemptsWhileAnotherProcessHoldsIt)
     HoldingProcess other(kBiosMessageMutex, 1500, true);
     ASSERT_TRUE(other.Holding());
     EXPECT_FALSE(Locks().Lock(2));
-    EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - TIMEOUT occurred after 10 attempts.").size(), 1u);
+    EXPECT_EQ(
+        LogLines("(Error) CResourceManager::Lock() - TIMEOUT occurred after 10 attempts.").size(),
+        1u);
     EXPECT_TRUE(Locks().Lock(3)) << "the other locks stay free";
     EXPECT_EQ(other.Wait(), 0);
 }
@@ -200,7 +205,8 @@ TEST_P(LockInTheWay, FailsWithALineNamingItWithinABound)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Locks().Lock(2));
     EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(4 * platform::kMutexRegistryWaitMs));
+              std::chrono::milliseconds(2 * platform::kMutexRegistryWaitMs))
+        << "the manager's opens share one bound";
     EXPECT_EQ(LogLines("(Error) ResourceLocker_win - TOOLS_SMU_BIOS_MSG_MUTEX : ").back(),
               "(Error) ResourceLocker_win - TOOLS_SMU_BIOS_MSG_MUTEX : " + GetParam().problem());
     EXPECT_EQ(LogLines("(Error) CResourceManager::Lock() - id = 2 has no lock: "

@@ -76,7 +76,8 @@ TEST(NamedMutex, DeadOwnerLeavesItAbandoned)
 
 TEST(NamedMutex, RefusedNamesAndSeparators)
 {
-    sim::Machine& machine = InstallTestMachine(nlohmann::json::parse(R"({"mutexes": {"refuse": {"DENIED": 5}}})"));
+    sim::Machine& machine =
+        InstallTestMachine(nlohmann::json::parse(R"({"mutexes": {"refuse": {"DENIED": 5}}})"));
     std::uint32_t error = 0;
     EXPECT_EQ(NamedMutex::Create("DENIED", &error), nullptr);
     EXPECT_EQ(error, platform::kErrorAccessDenied);
@@ -130,6 +131,32 @@ TEST(NamedMutex, AHeldRegistryFailsTheOpenWithinItsBound)
     holder.Release();
     EXPECT_NE(NamedMutex::Create("TEST_BLOCKED", &error), nullptr)
         << "free again once the holder is gone";
+}
+
+TEST(NamedMutex, OpensUnderASharedBoundFailTogetherWithinIt)
+{
+    InstallTestMachine(nlohmann::json::object());
+    HelperProcess holder(HoldMutexRegistry);
+    ASSERT_TRUE(holder.Ready());
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const platform::SharedOpenBound outer;
+        const platform::SharedOpenBound inner;
+        for (const char* name : {"TEST_BLOCKED_A", "TEST_BLOCKED_B", "TEST_BLOCKED_C"}) {
+            std::uint32_t error = 0;
+            std::string problem;
+            EXPECT_EQ(NamedMutex::Create(name, &error, &problem), nullptr) << name;
+            EXPECT_EQ(error, platform::kErrorTimeout) << name;
+            EXPECT_EQ(problem, "cannot lock " + platform::MutexRegistryObject() +
+                                   ", the registry of the named mutexes, within 1000 ms")
+                << name;
+        }
+    }
+    const auto shared = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(shared, std::chrono::milliseconds(platform::kMutexRegistryWaitMs));
+    EXPECT_LT(shared, std::chrono::milliseconds(2 * platform::kMutexRegistryWaitMs))
+        << "one bound for the three opens";
+    holder.Release();
 }
 
 // Objects under the mutex's name that another process of this user left, each as a change of

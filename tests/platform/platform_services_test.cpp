@@ -37,7 +37,8 @@ TEST(VirtualTime, SleepsCostNothingAndCounterReadsMoveOn)
 
 TEST(SimAffinity, ThreadMasksStayInsideTheProcessMaskAndPerThread)
 {
-    InstallTestMachine(nlohmann::json::parse(R"({"processors": {"count": 4, "process_affinity": "0x5"}})"));
+    InstallTestMachine(
+        nlohmann::json::parse(R"({"processors": {"count": 4, "process_affinity": "0x5"}})"));
     EXPECT_EQ(platform::ProcessAffinity(), 0x5u);
     EXPECT_EQ(platform::ThreadAffinity(), 0x5u);
     EXPECT_EQ(platform::SetThreadAffinity(0x2), 0u);
@@ -73,7 +74,8 @@ TEST(SimTrace, OthersAppendWholeLines)
     sim::Machine& machine = InstallTestMachine(nlohmann::json::object());
     machine.GetTrace().Append("i2c line=8 START W 0xE0");
     machine.GetTrace().Append("i2c line=8 STOP");
-    EXPECT_EQ(TraceLines("i2c"), (std::vector<std::string>{"i2c line=8 START W 0xE0", "i2c line=8 STOP"}));
+    EXPECT_EQ(TraceLines("i2c"),
+              (std::vector<std::string>{"i2c line=8 START W 0xE0", "i2c line=8 STOP"}));
 }
 
 // A machine that runs away stops its trace at the limit with one last line.
@@ -85,8 +87,23 @@ TEST(SimTrace, StopsAtItsLimitWithOneLastLine)
     trace.Append("second line");
     trace.Append("third line");
     std::ifstream file("limited.trace");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "first line\ntrace stopped: this process wrote its limit of 16 bytes\n");
+}
+
+// The null device turns the trace off; a file opened after it turns it on again.
+TEST(SimTrace, TheNullDeviceTurnsItOff)
+{
+    sim::Trace trace;
+    ASSERT_TRUE(trace.Open("switched.trace"));
+    ASSERT_TRUE(trace.Open("/dev/null"));
+    EXPECT_FALSE(trace.Enabled());
+    trace.Append("lost line");
+    ASSERT_TRUE(trace.Open("switched.trace"));
+    EXPECT_TRUE(trace.Enabled());
+    trace.Append("kept line");
+    EXPECT_EQ(LinesOf("switched.trace"), (std::vector<std::string>{"kept line"}));
 }
 
 }  // namespace

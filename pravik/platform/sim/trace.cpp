@@ -1,9 +1,24 @@
 #include "pravik/platform/sim/trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace pravik::sim {
+
+namespace {
+
+// Lines sent to the null device are lost anyway: such a trace is kept off, which spares
+// building and writing every line.
+bool IsNullDevice(int descriptor)
+{
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode) &&
+           status.st_rdev == makedev(1, 3);
+}
+
+}  // namespace
 
 Trace::~Trace()
 {
@@ -18,11 +33,15 @@ bool Trace::Open(const std::string& path)
     if (descriptor < 0) {
         return false;
     }
+    const bool off = IsNullDevice(descriptor);
+    if (off) {
+        close(descriptor);
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_descriptor >= 0) {
         close(m_descriptor);
     }
-    m_descriptor = descriptor;
+    m_descriptor = off ? -1 : descriptor;
     return true;
 }
 
@@ -39,7 +58,8 @@ void Trace::Append(std::string_view line)
     }
     if (m_written + text.size() > m_limit) {
         m_stopped = true;
-        text = "trace stopped: this process wrote its limit of " + std::to_string(m_limit) + " bytes\n";
+        text = "trace stopped: this process wrote its limit of " + std::to_string(m_limit) +
+               " bytes\n";
     }
     Write(text);
 }

@@ -16,7 +16,8 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Appends to the file from now on; false when it cannot be opened.
+    // Appends to the file from now on (the null device turns the trace off); false when it
+    // cannot be opened.
     bool Open(const std::string& path);
     bool Enabled() const { return m_descriptor >= 0; }
     // Writes the line and a line break in one piece, so processes sharing the file interleave
