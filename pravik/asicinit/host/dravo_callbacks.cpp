@@ -164,28 +164,41 @@ pravik::CPCIDevice* FindFunction(std::uint32_t bus, std::uint32_t devfn)
                                                              static_cast<std::uint8_t>(devfn & 7));
 }
 
+// One piece of a configuration transfer of the value's width, through the access's read or
+// write of that width; false when the access failed.
+template <typename Value>
+bool TransferValue(CDeviceAccess& access, bool write, std::uint32_t bus, std::uint8_t devfn,
+                   std::uint32_t reg, std::uint8_t* bytes,
+                   bool (CDeviceAccess::*writeOne)(std::uint32_t, std::uint8_t, std::uint32_t,
+                                                   Value),
+                   bool (CDeviceAccess::*readOne)(std::uint32_t, std::uint8_t, std::uint32_t,
+                                                  Value*))
+{
+    Value value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    const bool done = write ? (access.*writeOne)(bus, devfn, reg, value)
+                            : (access.*readOne)(bus, devfn, reg, &value);
+    std::memcpy(bytes, &value, sizeof value);
+    return done;
+}
+
 // One piece of a configuration transfer; false when the access failed.
 bool TransferPiece(CDeviceAccess& access, bool write, std::uint32_t bus, std::uint8_t devfn,
                    std::uint32_t reg, std::uint8_t* bytes, std::uint32_t width)
 {
     if (width == 4) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, bytes, 4);
-        const bool done = write ? access.WritePCIConfig32(bus, devfn, reg, value)
-                                : access.ReadPCIConfig32(bus, devfn, reg, &value);
-        std::memcpy(bytes, &value, 4);
-        return done;
+        return TransferValue<std::uint32_t>(access, write, bus, devfn, reg, bytes,
+                                            &CDeviceAccess::WritePCIConfig32,
+                                            &CDeviceAccess::ReadPCIConfig32);
     }
     if (width == 2) {
-        std::uint16_t value = 0;
-        std::memcpy(&value, bytes, 2);
-        const bool done = write ? access.WritePCIConfig16(bus, devfn, reg, value)
-                                : access.ReadPCIConfig16(bus, devfn, reg, &value);
-        std::memcpy(bytes, &value, 2);
-        return done;
+        return TransferValue<std::uint16_t>(access, write, bus, devfn, reg, bytes,
+                                            &CDeviceAccess::WritePCIConfig16,
+                                            &CDeviceAccess::ReadPCIConfig16);
     }
-    return write ? access.WritePCIConfig8(bus, devfn, reg, *bytes)
-                 : access.ReadPCIConfig8(bus, devfn, reg, bytes);
+    return TransferValue<std::uint8_t>(access, write, bus, devfn, reg, bytes,
+                                       &CDeviceAccess::WritePCIConfig8,
+                                       &CDeviceAccess::ReadPCIConfig8);
 }
 
 // 32-bit pieces while 4 or more bytes remain, then 16-bit, then one byte; stops at the first
