@@ -92,12 +92,12 @@ TEST(SimTrace, StopsAtItsLimitWithOneLastLine)
     EXPECT_EQ(text, "first line\ntrace stopped: this process wrote its limit of 16 bytes\n");
 }
 
-// The null device turns the trace off; a file opened after it turns it on again.
-TEST(SimTrace, TheNullDeviceTurnsItOff)
+// Closing turns the trace off; a file opened after it turns it on again.
+TEST(SimTrace, ClosingTurnsItOff)
 {
     sim::Trace trace;
     ASSERT_TRUE(trace.Open("switched.trace"));
-    ASSERT_TRUE(trace.Open("/dev/null"));
+    trace.Close();
     EXPECT_FALSE(trace.Enabled());
     trace.Append("lost line");
     ASSERT_TRUE(trace.Open("switched.trace"));

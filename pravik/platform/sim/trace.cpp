@@ -1,24 +1,9 @@
 #include "pravik/platform/sim/trace.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace pravik::sim {
-
-namespace {
-
-// Lines sent to the null device are lost anyway: such a trace is kept off, which spares
-// building and writing every line.
-bool IsNullDevice(int descriptor)
-{
-    struct stat status {};
-    return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode) &&
-           status.st_rdev == makedev(1, 3);
-}
-
-}  // namespace
 
 Trace::~Trace()
 {
@@ -33,16 +18,21 @@ bool Trace::Open(const std::string& path)
     if (descriptor < 0) {
         return false;
     }
-    const bool off = IsNullDevice(descriptor);
-    if (off) {
-        close(descriptor);
-    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_descriptor >= 0) {
         close(m_descriptor);
     }
-    m_descriptor = off ? -1 : descriptor;
+    m_descriptor = descriptor;
     return true;
+}
+
+void Trace::Close()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_descriptor >= 0) {
+        close(m_descriptor);
+        m_descriptor = -1;
+    }
 }
 
 void Trace::Append(std::string_view line)

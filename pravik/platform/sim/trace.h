@@ -16,9 +16,10 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Appends to the file from now on (the null device turns the trace off); false when it
-    // cannot be opened.
+    // Appends to the file from now on; false when it cannot be opened.
     bool Open(const std::string& path);
+    // Turns the trace off until the next Open: no line is built or written.
+    void Close();
     bool Enabled() const { return m_descriptor >= 0; }
     // Writes the line and a line break in one piece, so processes sharing the file interleave
     // whole lines. A process writes at most its limit: a machine that runs away stops its trace

@@ -299,7 +299,7 @@ std::string FirstByteRow(const std::string& file)
 // records counts the first DQ byte's lanes in the range 6-9.
 void RunOneCycle(DeviceHandle handle, std::uint32_t id)
 {
-    sim::ActiveMachine()->GetTrace().Open("/dev/null");
+    sim::ActiveMachine()->GetTrace().Close();
     for (std::uint32_t run = 0; run < CMcOutlier::kReportPeriod; ++run) {
         SetPhase(0, 298, 0, run % 2 == 0 ? 10 : 17);
         ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, id), PRAVIK_RESULT_OK);
