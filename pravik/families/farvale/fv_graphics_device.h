@@ -67,6 +67,8 @@ public:
     CSMCControl* GetSMCControl() override;
     // Probes lines 9, 6 and 8 (Nambre 9 and 8) of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    // Kept only on a board that can enter BACO.
+    CBacoControl* GetBacoControl() override;
     // Morvane devices only.
     CROCaptureControl* GetROCaptureControl() override;
 

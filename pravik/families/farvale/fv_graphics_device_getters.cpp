@@ -22,6 +22,7 @@
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/families/farvale/fv_baco_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
@@ -304,6 +305,32 @@ CI2CControl* CFVGraphicsDevice::GetI2CControl()
                                                      ? std::vector<std::uint32_t>{9, 8}
                                                      : std::vector<std::uint32_t>{9, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
+    });
+}
+
+// Every exception is caught: a standard one leaves its message, any other the fatal line.
+CBacoControl* CFVGraphicsDevice::GetBacoControl()
+{
+    static const ControlCreation creation{kBacoControl, "== BACO Control ==", &CToolLog::Debug, ""};
+    return CreateControlOnce(m_pBacoControl, creation, [this]() -> std::unique_ptr<CBacoControl> {
+        std::unique_ptr<CBacoControl> control;
+        try {
+            control = std::make_unique<CFVBacoControl>(this);
+            if (!control->Capable()) {
+                Debug() << "CFVGraphicsDevice:: This board does not support BACO. Delete BACO "
+                           "class."
+                        << std::endl;
+                control.reset();
+            }
+        } catch (const std::exception&) {
+            throw;
+        } catch (...) {
+            Debug() << "CFVGraphicsDevice:: FATAL ERROR OCCURRED during initialization of device!"
+                    << std::endl;
+            return nullptr;
+        }
+        Debug() << "CBacoControl = " << static_cast<const void*>(control.get()) << std::endl;
+        return control;
     });
 }
 
