@@ -17,10 +17,11 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
 constexpr SorlenGenerationLayout kFarvaleLayout = {
-    {"CFVGraphicsDevice", CFVGraphicsDevice::kScratchRegister, false},
+    {"CFVGraphicsDevice", CFVGraphicsDevice::kScratchRegister, false, "== Watt Mode Table =="},
     {0, 1u << 1, "CFVGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
     "CFVGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance",
-    "CFVGraphicsDevice - ULPS is enabled on this device"};
+    "CFVGraphicsDevice - ULPS is enabled on this device",
+    "watt mode"};
 
 // Set by Initialize; the GENERIC I2C engine's control register.
 constexpr std::uint32_t kI2CEngineControl = 0x1834;

@@ -102,8 +102,8 @@ constexpr std::uint32_t kLorvikMemoryCounter = 8;
 constexpr std::uint32_t kDisplayHoldRegister = 2051;
 constexpr std::uint32_t kDisplayHoldBit = 0x1;
 
-constexpr GenerationDeviceLayout kRavoLayout = {"CRavoGraphicsDevice",
-                                                CRavoGraphicsDevice::kScratchRegister, false};
+constexpr GenerationDeviceLayout kRavoLayout = {
+    "CRavoGraphicsDevice", CRavoGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // 27 MHz, in 10 kHz units.
 constexpr CGraphicsDevice::ReferenceClockDefault kReferenceClockDefault = {

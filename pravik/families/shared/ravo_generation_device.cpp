@@ -75,7 +75,7 @@ CWattmodeTable* CRavoGenerationDevice::GetWattmodeTable()
         return m_pWattmodeTable.get();
     }
     m_bWattmodeTableBuilt = true;
-    Debug() << "== Wattmode Table ==" << std::endl;
+    Debug() << m_generationLayout.wattmodeTableBanner << std::endl;
     const std::uint8_t* image = GetVBIOSImage();
     if (image == nullptr) {
         Error() << ClassName() << "::GetWattmodeTable() - cannot determine valid ROM image"

@@ -13,6 +13,8 @@ struct GenerationDeviceLayout {
     std::uint32_t scratchRegister;
     // The aperture test gives the scratch register its value back also after a failed pattern.
     bool restoreScratchOnFailure;
+    // The Debug line before the power-state table is built ("== Wattmode Table ==").
+    const char* wattmodeTableBanner;
 };
 
 // What the Ravo chips and their discrete successors (the Sorlen and Tamsel families) keep at the

@@ -182,12 +182,14 @@ bool PostIfNotPosted(CGraphicsDevice& device)
 
 std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
                                                    const std::uint8_t* image,
-                                                   const std::string& className)
+                                                   const std::string& className,
+                                                   const char* tableName)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
     std::ostream& error = CToolLog::Instance()->Error;
     try {
-        debug << className << "::GetWattmodeTable() - building wattmode table" << std::endl;
+        debug << className << "::GetWattmodeTable() - building " << tableName << " table"
+              << std::endl;
         auto table = std::make_unique<CWattmodeTable>(image, device.GetVIDVoltageControl());
         if (!table->Initialize()) {
             error << className

@@ -58,9 +58,10 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
 
 // The power-state table of the device's video BIOS image with the device's VID voltage control,
 // its VDDC list given to the device; null when the table does not initialise or throws (the
-// device's VDDC list then emptied). The lines name the device's class.
+// device's VDDC list then emptied). The lines name the device's class and the table.
 std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
                                                    const std::uint8_t* image,
-                                                   const std::string& className);
+                                                   const std::string& className,
+                                                   const char* tableName);
 
 }  // namespace pravik::sorlen

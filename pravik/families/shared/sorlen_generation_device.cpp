@@ -148,7 +148,8 @@ void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
 std::unique_ptr<CWattmodeTable> CSorlenGenerationDevice::BuildWattmodeTable(
     const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(*this, image, ClassName());
+    return pravik::sorlen::BuildWattmodeTable(*this, image, ClassName(),
+                                              m_layout.wattmodeTableName);
 }
 
 std::uint32_t CSorlenGenerationDevice::MeasureClock(std::uint32_t clockId)

@@ -15,6 +15,8 @@ struct SorlenGenerationLayout {
     const char* stalledDelayText;
     // The Debug line of a device the display driver keeps in its ultra-low-power state.
     const char* ulpsLine;
+    // What the lines of the power-state table's build call it ("wattmode").
+    const char* wattmodeTableName;
 };
 
 // The device of the Sorlen chips and of the discrete families after them: the first steps of

@@ -64,10 +64,12 @@ constexpr pravik::sorlen::ExpansionROMAccess kHemroRomAccess = {
 // The scratch register gets its value back also when a pattern fails: it holds the power-state
 // mode and the initialisation mark.
 constexpr SorlenGenerationLayout kSorlenLayout = {
-    {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true},
+    {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true,
+     "== Wattmode Table =="},
     {0, kRomControlEnable, kRomReadFailure},
     "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance",
-    "CTamselGraphicsDevice - ULPS is enabled on this device"};
+    "CTamselGraphicsDevice - ULPS is enabled on this device",
+    "wattmode"};
 
 // Displays.
 constexpr std::uint32_t kCrtc1Control = 6176;

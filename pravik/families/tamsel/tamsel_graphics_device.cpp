@@ -52,11 +52,13 @@ constexpr std::uint32_t kOtherMcTiles = 2;
 
 // The expansion ROM is read with bit 1 of dword 1408 set.
 constexpr SorlenGenerationLayout kTamselLayout = {
-    {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false},
+    {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false,
+     "== Wattmode Table =="},
     {0, 1u << 1,
      "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
     "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance",
-    "CTamselGraphicsDevice - ULPS is enabled on this device"};
+    "CTamselGraphicsDevice - ULPS is enabled on this device",
+    "wattmode"};
 
 // Displays.
 constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};

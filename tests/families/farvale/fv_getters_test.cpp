@@ -98,6 +98,22 @@ TEST(FVGetters, WattmodeClockControlNeedsTheDriver)
     EXPECT_TRUE(LogLines("wattmode via DPM supported").empty());
 }
 
+// The board's image has no power-state table: the build fails once, under the family's lines.
+TEST(FVGetters, WattmodeTableIsBuiltOnceUnderTheFamilysLines)
+{
+    ASSERT_NE(QuistBoard().Start(), 0u);
+    CFVGraphicsDevice& device = FarvaleBoard::Device();
+    EXPECT_EQ(device.GetWattmodeTable(), nullptr);
+    EXPECT_EQ(device.GetWattmodeTable(), nullptr);
+    for (const char* line :
+         {"== Watt Mode Table ==",
+          "CFVGraphicsDevice::GetWattmodeTable() - building watt mode table",
+          "CFVGraphicsDevice::GetWattmodeTable() - failure during initialization of CWattmodeTable "
+          "instance"}) {
+        EXPECT_EQ(LogLines(line).size(), 1u) << line;
+    }
+}
+
 struct ChipCase {
     std::uint16_t deviceId;
     std::size_t linesToProbe;
