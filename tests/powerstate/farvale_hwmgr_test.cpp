@@ -177,6 +177,15 @@ TEST_F(FarvaleBackEnd, RunsFromSetupToTearDown)
     EXPECT_EQ(RamWord(Level(kAcpiState, 0, kEngineClock)), 0u);
     EXPECT_EQ(RamWord(Level(kAcpiState, 0, kMemoryClock)), 0u);
     EXPECT_EQ(TableByte(kAcpiState + 4 + kMCRegisterSet), 1u);
+    // The SPLL divider table, entry i for engine clock 512 i: the dividers of command 60 (post
+    // divider 2, reference divider 3) with feedback 2 x 4 x clock x 16384 / 2700, and the
+    // saved spread-spectrum words' CLKS and CLKV.
+    for (const std::uint32_t i : {0u, 1u, 100u, 255u}) {
+        const std::uint64_t feedback = 2ull * 4 * 512 * i * 16384 / 2700;
+        EXPECT_EQ(RamWord(kSpllTable + 4 * i), 2u << 25 | ((feedback >> 1) & 0x1FFF000u)) << i;
+        EXPECT_EQ(RamWord(kSpllTable + 1024 + 4 * i), 0x040u << 20 | (0x05050505u >> 6 & 0xFFFFFu))
+            << i;
+    }
     // The arbiter table takes set 11.
     EXPECT_EQ(Ram(kArbTable, 1)[0], 11u);
     // The soft registers.
@@ -454,6 +463,44 @@ TEST(FarvaleCacWeights, ChosenByDeviceId)
     }
     EXPECT_NE(first, second);
     EXPECT_NE(second, pro);
+}
+
+}  // namespace
+
+namespace {
+
+// The SMC's resume answer is awaited about 3 s of virtual time, then given up with 2; halt
+// and resume are the mailbox's messages 81 and 82.
+TEST_F(FarvaleBackEnd, ResumeGivesUpOnASilentSmc)
+{
+    Enable();
+    ASSERT_EQ(Manager()->haltSmc(Manager()), 1u);
+    ASSERT_EQ(Manager()->resumeSmc(Manager()), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(93u, 81u, 82u));
+    smc->SetScript(82, {.answer = sim::Mailbox::Answer::kNever, .response = {}, .results = {}});
+    EXPECT_EQ(Manager()->resumeSmc(Manager()), 2u);
+    EXPECT_THAT(LogLines("SMC did not answer the resume message."), SizeIs(1));
+}
+
+// A state of more than sixteen levels is reported and converted up to the sixteenth only; an
+// arbiter entry that cannot be written ends the timing upload with its failure.
+TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
+{
+    Enable();
+    ZylFarvalePowerState state = Part(farvaleStates[1]);
+    for (std::uint32_t i = 0; i < ZylFarvale_MaxLevels; ++i) {
+        state.performanceLevels[i] = state.performanceLevels[0];
+    }
+    state.performanceLevelCount = 17;
+    ZylFarvaleSmcSwState smcState{};
+    ASSERT_EQ(ZylFarvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(smcState.levelCount, 16u);
+    EXPECT_EQ(smcState.levels[15].arbiterIndex, 18u);
+    EXPECT_THAT(LogLines("Index of performanceLevels array out of boundary"), SizeIs(1));
+
+    // The second entry would lie past the SMC RAM limit 0xC000.
+    Data().arbTableStart = 0xBFF0;
+    EXPECT_EQ(ZylFarvale_ProgramMemoryTimingParameters(Manager(), &Part(farvaleStates[1]), 0), 2u);
 }
 
 }  // namespace
