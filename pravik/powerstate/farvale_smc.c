@@ -147,28 +147,13 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
 
 /* Voltages. */
 
-static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
-                                  WM_VantaCtrl_VoltageTable* table)
-{
-    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
-    if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    return result;
-}
-
 ZYLJOSTRA_TASK(TF_ZylFarvale_ConstructVoltageTables)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.",
-                              &data->vddcVoltageTable);
-    if (result == WM_Result_OK && data->vddciControlledByGPIO) {
-        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.",
-                                  &data->vddciVoltageTable);
-    }
-    return result;
+    return ZylOrlin_ReadVoltageTables(
+        hwMgr, &data->vddcVoltageTable,
+        data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
 }
 
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,

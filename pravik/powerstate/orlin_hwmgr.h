@@ -228,6 +228,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
+/* The VDDC table of the voltage objects, then the VDDCI table when one is given. */
+WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
+                                     WM_VantaCtrl_VoltageTable* vddci);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
 /* The MVDD split with the split frequency (0: no split) the function gives. */
 WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
@@ -245,8 +248,8 @@ WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 /* The same with the DLL speed code of (GDDR5, memory clock) the function gives. */
 typedef uint8_t (*ZylOrlinDllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe,
-                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed);
+                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZylOrlinDllSpeedFunction dllSpeed);
 /* The saved MCLK register images with the clock, in host byte order, and the swap of all nine
  * words to the SMC's byte order. */
 void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,

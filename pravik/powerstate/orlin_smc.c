@@ -129,7 +129,7 @@ void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
 
 /* The saved images of the MCLK registers and the clock, in host byte order. */
 void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
-                           ZylOrlinMclkValue* value)
+                             ZylOrlinMclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
     value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
@@ -151,8 +151,8 @@ WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 }
 
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe,
-                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed)
+                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZylOrlinDllSpeedFunction dllSpeed)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     WM_VantaCtrl_MemoryClockDividers dividers;
@@ -170,22 +170,21 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
     }
     bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
     ZylOrlin_SavedMclkValue(data, memoryClock, value);
-    value->vMPLL_AD_FUNC_CNTL =
-        WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u, &dividers, postDivider, bias);
+    value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
+                                                       &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
         (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     if (data->gddr5) {
-        value->vMPLL_DQ_FUNC_CNTL =
-            WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u, &dividers, postDivider, bias) |
-            (uint32_t)(strobe == 0) << 31;
+        value->vMPLL_DQ_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u,
+                                                           &dividers, postDivider, bias) |
+                                    (uint32_t)(strobe == 0) << 31;
         value->vMPLL_DQ_FUNC_CNTL_2 =
             (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     }
     WM_MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, &value->vMPLL_SS1,
                             &value->vMPLL_SS2);
     value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
-                               dllSpeed(data->gddr5, memoryClock) |
-                               (dllOn ? 0xFF00u : 0u);
+                               dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
     ZylOrlin_SwapMclkValue(value);
     return WM_Result_OK;
 }
@@ -540,18 +539,24 @@ static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* f
     return result;
 }
 
+WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
+                                     WM_VantaCtrl_VoltageTable* vddci)
+{
+    WM_Result result =
+        ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.", vddc);
+    if (result == WM_Result_OK && vddci != NULL) {
+        result =
+            ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.", vddci);
+    }
+    return result;
+}
+
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.",
-                              &data->vddcTable);
-    if (result == WM_Result_OK && data->jostra.vddciControlled) {
-        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.",
-                                  &data->vddciTable);
-    }
-    return result;
+    return ZylOrlin_ReadVoltageTables(hwMgr, &data->vddcTable,
+                                      data->jostra.vddciControlled ? &data->vddciTable : NULL);
 }
 
 static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)
