@@ -504,3 +504,20 @@ TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
 }
 
 }  // namespace
+
+namespace {
+
+// The boot state from the firmware information (VDDC 1100 at byte 46) into levels 0 to 2: a
+// one-level state takes level 0 and ends with the second call's 7.
+TEST_F(FarvaleBackEnd, PatchesTheBootStateFromTheFirmwareInformation)
+{
+    EXPECT_EQ(Manager()->patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(0))), 7u);
+    EXPECT_EQ(Part(farvaleStates[0]).performanceLevels[0].vddc, 1100u);
+    EXPECT_THAT(LogLines("Could not set clocks/voltage in boot state."), SizeIs(1));
+    ASSERT_EQ(Manager()->patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(1))), 1u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Part(farvaleStates[1]).performanceLevels[i].vddc, 1100u) << i;
+    }
+}
+
+}  // namespace
