@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/tool.h"
+#include "pravik/platform/sim/machine.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/farvale/fv_power_board_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -82,6 +88,35 @@ TEST(FarvalePowerBackEnd, RunsOnTheMorvaneBoard)
         return line.find("interrupt.") != std::string::npos;
     });
     EXPECT_THAT(failures, IsEmpty());
+}
+
+// The Morvane board of the family's machine file: the back end's enable leaves the state table
+// and the SPLL table in its SMC RAM.
+TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
+{
+    std::ifstream file(SourceDir() / "machines" / "farvale.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
+    CGraphicsDevice* morvane = nullptr;
+    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
+        if (CTool::Instance().GetDevice(i)->GetDeviceID() == kMorvaneId) {
+            morvane = CTool::Instance().GetDevice(i);
+        }
+    }
+    ASSERT_NE(morvane, nullptr);
+    auto* gpu = sim::FindModel<sim::FarvaleRegisterBlock>(*sim::ActiveMachine(), 0xFC000000);
+    ASSERT_NE(gpu, nullptr);
+    WM_Instance* instance = FarvaleBoardInstance(*morvane);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    ZYM_HwMgr* hwMgr = instance->hwMgr;
+    const std::vector<std::uint8_t> boot = Entry(hwMgr, 0);
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, StateOf(boot)), 1u);
+    EXPECT_THAT(FarvaleSmcMessages(*gpu), ElementsAre(93u));
+    EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock, *gpu), 10000u);
+    EXPECT_EQ(FarvaleSmcWord(kSpllTable, *gpu) >> 25, 2u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    KIVO_SetHost(nullptr);
 }
 
 }  // namespace

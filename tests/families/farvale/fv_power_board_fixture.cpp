@@ -71,9 +71,8 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
     return board;
 }
 
-WM_Instance* FarvaleBoardInstance()
+WM_Instance* FarvaleBoardInstance(CGraphicsDevice& device)
 {
-    CFVGraphicsDevice& device = FarvaleBoard::Device();
     CStaticMemoryPoolManager* pool =
         CStaticMemoryPoolManager::Instance(device.GetBusNumber(), device.GetDevFn());
     void* block = nullptr;
@@ -87,22 +86,23 @@ WM_Instance* FarvaleBoardInstance()
     return instance;
 }
 
-std::vector<std::uint8_t> FarvaleSmcRam(std::uint32_t address, std::uint32_t count)
+std::vector<std::uint8_t> FarvaleSmcRam(std::uint32_t address, std::uint32_t count,
+                                        sim::FarvaleRegisterBlock& gpu)
 {
-    return sim::SmcRamBytes(FarvaleBoard::Registers().Smc(), address, count);
+    return sim::SmcRamBytes(gpu.Smc(), address, count);
 }
 
-std::uint32_t FarvaleSmcWord(std::uint32_t address)
+std::uint32_t FarvaleSmcWord(std::uint32_t address, sim::FarvaleRegisterBlock& gpu)
 {
-    const std::vector<std::uint8_t> bytes = FarvaleSmcRam(address, 4);
+    const std::vector<std::uint8_t> bytes = FarvaleSmcRam(address, 4, gpu);
     return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
            std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
-std::vector<std::uint32_t> FarvaleSmcMessages()
+std::vector<std::uint32_t> FarvaleSmcMessages(sim::FarvaleRegisterBlock& gpu)
 {
     std::vector<std::uint32_t> messages;
-    for (const sim::Mailbox::Message& message : FarvaleBoard::Registers().Smc().Log()) {
+    for (const sim::Mailbox::Message& message : gpu.Smc().Log()) {
         messages.push_back(message.message);
     }
     return messages;

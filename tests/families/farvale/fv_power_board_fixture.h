@@ -19,13 +19,16 @@ namespace pravik::test {
 std::vector<std::uint8_t> FarvaleTableBytes();
 FarvaleBoard FarvalePowerBoard(nlohmann::json registers = nlohmann::json::object());
 
-// The library's power-state instance of the started board's device over the device host, the
-// Farvale back end chosen (not the dummy).
-WM_Instance* FarvaleBoardInstance();
+// The library's power-state instance of a started device (the board's by default) over the
+// device host, the Farvale back end chosen (not the dummy).
+WM_Instance* FarvaleBoardInstance(CGraphicsDevice& device = FarvaleBoard::Device());
 
-// SMC RAM bytes and the messages the board's SMC was sent.
-std::vector<std::uint8_t> FarvaleSmcRam(std::uint32_t address, std::uint32_t count);
-std::uint32_t FarvaleSmcWord(std::uint32_t address);
-std::vector<std::uint32_t> FarvaleSmcMessages();
+// SMC RAM bytes and the messages the SMC of a GPU (the board's by default) was sent.
+std::vector<std::uint8_t> FarvaleSmcRam(std::uint32_t address, std::uint32_t count,
+                                        sim::FarvaleRegisterBlock& gpu = FarvaleBoard::Registers());
+std::uint32_t FarvaleSmcWord(std::uint32_t address,
+                             sim::FarvaleRegisterBlock& gpu = FarvaleBoard::Registers());
+std::vector<std::uint32_t> FarvaleSmcMessages(
+    sim::FarvaleRegisterBlock& gpu = FarvaleBoard::Registers());
 
 }  // namespace pravik::test
