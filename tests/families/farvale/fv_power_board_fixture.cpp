@@ -11,6 +11,7 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
+#include "tests/support/smc_backend_tables.h"
 
 namespace pravik::test {
 
@@ -58,13 +59,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
                            {"15", FarvaleTableBytes()},
                            {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
                             sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)})}};
-    image["commandTables"] = {
-        {"60", {"MOVE ps[0], 0x00280000", "MOVE ps[1], 0x00000203", "END"}},
-        {"63", {"MOVE reg[0xA28], ps[0]", "MOVE reg[0x9DD], ps[1]", "END"}},
-        {"67",
-         {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
-          "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
-          "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
+    image["commandTables"] = SmcBackEndCommandTables();
     board.image = std::move(image);
     registers["2688"] = kGddr5;
     board.registers = std::move(registers);
