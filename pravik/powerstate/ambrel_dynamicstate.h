@@ -28,6 +28,24 @@ typedef struct ZylAmbrelAdjustSettings {
     const WM_VantaCtrl_VoltageTable* vddciTable;
 } ZylAmbrelAdjustSettings;
 
+/* The levels the rules work on, lowest first, and how they fix the memory clock while
+ * switching it would disturb the displays: the lowest level takes the memory clock and VDDCI
+ * of level memorySource, then every level the highest memory clock of the first pooledLevels
+ * (fixedMemoryClock in its place when not 0). With emptyTableClearsVoltage the VDDC-VDDCI
+ * rule gives 0 when the voltage table it looks in is empty, else it keeps the voltage. */
+typedef struct ZylAmbrelAdjustLevels {
+    ZylJostraPerformanceLevel* levels;
+    uint32_t count;
+    uint32_t memorySource;
+    uint32_t pooledLevels;
+    uint32_t fixedMemoryClock;
+    int emptyTableClearsVoltage;
+} ZylAmbrelAdjustLevels;
+
+/* The rules on the levels; answers whether the state may run on battery. */
+uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
+                                            const ZylAmbrelAdjustSettings* settings,
+                                            const ZylAmbrelAdjustLevels* state);
 /* The rules on the state; always 1. */
 WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
                                               const ZylAmbrelAdjustSettings* settings,

@@ -74,24 +74,32 @@ WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
     return WM_Result_OK;
 }
 
-WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading)
 {
-    const uint32_t value = (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu;
     int32_t halfDegrees;
-    if ((value & 0x200u) != 0) {
+    if (reading > 0x3FFu) {
+        WM_Warning("FALSE", "Too Low Temperature Reading!", kModule, __LINE__, __func__);
+        halfDegrees = -256;
+    } else if ((reading & 0x200u) != 0) {
         WM_Warning("FALSE", "Too High Temperature Reading!", kModule, __LINE__, __func__);
         halfDegrees = 255;
     } else {
-        halfDegrees = (int32_t)(value & 0x1FFu) - ((value & 0x100u) != 0 ? 512 : 0);
+        halfDegrees = (int32_t)(reading & 0x1FFu) - ((reading & 0x100u) != 0 ? 512 : 0);
     }
-    *temperature = (uint32_t)(halfDegrees * 1000 / 2);
+    return halfDegrees * 1000 / 2;
+}
+
+WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    *temperature = (uint32_t)Jostra_Thermal_TemperatureOfReading(
+        (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu);
     return WM_Result_OK;
 }
 
 /* The alarm range and masks. */
 
 static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
-                                     const WM_TemperatureRange* range)
+                                     const WM_TemperatureRange* range, int highInterruptOff)
 {
     int32_t low;
     int32_t high;
@@ -105,7 +113,8 @@ static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* r
                "Minimum temperature is higher than maximum temperature.");
         return WM_Result_BadInput;
     }
-    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8, (uint32_t)high / 1000);
+    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8,
+               highInterruptOff ? 0xFFu : (uint32_t)high / 1000);
     WriteField(hwMgr, registers, registers->alarm, 0xFFu << 16, 16, (uint32_t)low / 1000);
     WriteField(hwMgr, registers, registers->highMirror, registers->highMirrorMask,
                registers->highMirrorShift, (uint32_t)high / 1000);
@@ -141,7 +150,7 @@ ZYLJOSTRA_TASK(TF_Pindle_Thermal_UnmaskAlarms)
 ZYLJOSTRA_TASK(TF_Pindle_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input);
+    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input, 0);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_MaskAlarms)
@@ -163,7 +172,13 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input);
+    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 0);
+}
+
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetRangeWithoutHighInterrupt)
+{
+    UNUSED_OUTPUTS();
+    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 1);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
@@ -456,10 +471,15 @@ static const ZYM_MasterTableEntry kJostraRange[] = {
     {NULL, NULL}};
 static const ZYM_MasterTable kJostraRangeTable = {0, 0, kJostraRange};
 
-/* The range table and the start table, and the slots the Tamsel controller shares. */
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start)
 {
-    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, &kJostraRangeTable);
+    return Jostra_Thermal_BuildTablesWith(hwMgr, start, &kJostraRangeTable);
+}
+
+WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                         const ZYM_MasterTable* range)
+{
+    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
