@@ -8,7 +8,10 @@
 
 static const char kModule[] = "ambrel_dynamicstate";
 
-enum { kRaiseEngineClock = 1 };
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+enum { kRaiseEngineClock = 1, kValidSclkCount = 40, kValidSclkStep = 5000 };
 
 /* Clock pairs the hardware cannot run, and what to do about them. */
 static const struct {
@@ -21,6 +24,68 @@ static const struct {
     {20000, 30000, kRaiseEngineClock},
     {25000, 30000, kRaiseEngineClock},
 };
+
+/* The lists the rules take. */
+
+static void ReleaseList(ZYM_HwMgr* hwMgr, void* list, const char* failure)
+{
+    if (list != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, list) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+    }
+}
+
+WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    uint32_t* list =
+        KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof(uint32_t) * (1 + kValidSclkCount), 1);
+    uint32_t i;
+    if (list == NULL) {
+        REPORT("FALSE", "Can not allocate space for validSclk Table!");
+        return WM_Result_OutOfMemory;
+    }
+    list[0] = kValidSclkCount;
+    for (i = 1; i <= kValidSclkCount; ++i) {
+        list[i] = kValidSclkStep * i;
+    }
+    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
+    info->ValidSclkValues = (ZYM_ClockArray*)(void*)list;
+    return WM_Result_OK;
+}
+
+WM_Result ZylAmbrel_InstallNORDOVoltages(
+    ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels])
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    ZYM_CountedTable* nordo =
+        KIVO_AllocateMemory(hwMgr->pKIVO,
+                            (uint32_t)(sizeof(ZYM_CountedTable) +
+                                       sizeof(ZYM_NORDOPowerLevelEntry) * ZylAmbrel_NORDOLevels),
+                            1);
+    uint32_t i;
+    if (nordo == NULL) {
+        REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
+        return WM_Result_OutOfMemory;
+    }
+    nordo->count = ZylAmbrel_NORDOLevels;
+    for (i = 0; i < ZylAmbrel_NORDOLevels; ++i) {
+        ((ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(nordo))[i] = voltages[i];
+    }
+    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                "VddcDependencyOnNORDOPWRL memory is not released!");
+    info->VddcDependencyOnNORDOPWRL = nordo;
+    return WM_Result_OK;
+}
+
+void ZylAmbrel_ReleaseAdjustmentLists(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
+    info->ValidSclkValues = NULL;
+    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                "VddcDependencyOnNORDOPWRL memory is not released!");
+    info->VddcDependencyOnNORDOPWRL = NULL;
+}
 
 static uint32_t Max(uint32_t a, uint32_t b)
 {
@@ -78,14 +143,15 @@ void ZylAmbrel_AdjustClockCombinations(ZYM_HwMgr* hwMgr, const ZylAmbrelAdjustSe
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     if (level->memoryClock == 0 || level->engineClock == 0) {
-        WM_AssertionFailed("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
-                           "Trying to adjust a clock that is zero.", kModule, __LINE__, __func__);
+        REPORT("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
+               "Trying to adjust a clock that is zero.");
         return;
     }
     if (level->memoryClock < level->engineClock) {
         if (level->engineClock - level->memoryClock > settings->sclkMclkDelta) {
-            level->memoryClock = ZylAmbrel_FindValidClock(
-                info->ValidMclkValues, limits->memoryClock, level->engineClock - settings->sclkMclkDelta);
+            level->memoryClock =
+                ZylAmbrel_FindValidClock(info->ValidMclkValues, limits->memoryClock,
+                                         level->engineClock - settings->sclkMclkDelta);
         }
     } else if (level->memoryClock > level->engineClock && settings->mclkSclkRatio != 0) {
         const uint32_t ratio = (level->memoryClock + level->engineClock - 1) / level->engineClock;

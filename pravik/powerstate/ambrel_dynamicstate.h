@@ -28,6 +28,16 @@ typedef struct ZylAmbrelAdjustSettings {
     const WM_VantaCtrl_VoltageTable* vddciTable;
 } ZylAmbrelAdjustSettings;
 
+enum { ZylAmbrel_NORDOLevels = 4 };
+
+/* The rules' lists in the manager, an old list released first: the engine clocks every 50 MHz
+ * up to 2 GHz, and the VDDC of the four NORDO power levels. 12 when a list cannot be had. */
+WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr);
+WM_Result ZylAmbrel_InstallNORDOVoltages(
+    ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels]);
+/* Both lists released, with a message for each that cannot be. */
+void ZylAmbrel_ReleaseAdjustmentLists(ZYM_HwMgr* hwMgr);
+
 /* The levels the rules work on, lowest first, and how they fix the memory clock while
  * switching it would disturb the displays: the lowest level takes the memory clock and VDDCI
  * of level memorySource, then every level the highest memory clock of the first pooledLevels

@@ -2,16 +2,26 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/farvale_parts.h"
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
-_Static_assert(sizeof(ZylFarvaleSmcMCRegisterTable) == 2692,
+_Static_assert(sizeof(ZylFarvaleSmcMCRegisterTable) == ZylFarvale_SmcMCRegisterTableSize,
                "the SMC MC register table is 2692 bytes");
+
+enum {
+    kMemoryModuleRegister = 0x5CD,
+    kSoftMCRegisterTable = 0x64,
+    kDriverSetsOffset = offsetof(ZylFarvaleSmcMCRegisterTable, sets[ZylFarvale_SmcMCDriverSets])
+};
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 /* Registers and their shadows, in the order the shadows are loaded. */
-static const ZylFarvaleMCAddress kShadows[] = {
+static const ZylOrlinSmcMCAddress kShadows[] = {
     {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAA1, 0xA83},
     {0xAA2, 0xAAB}, {0xAD2, 0xAD1}, {0xA9F, 0xA2F}, {0xAA0, 0xA30}, {0xAC7, 0xA2D},
     {0xAC8, 0xA2E}, {0xAD3, 0xA2C}, {0xAD8, 0xAD7},
@@ -21,8 +31,8 @@ uint16_t ZylFarvale_GetShadowMCRegister(uint16_t reg)
 {
     size_t i;
     for (i = 0; i < COUNT(kShadows); ++i) {
-        if (kShadows[i].s1 == reg) {
-            return kShadows[i].s0;
+        if (kShadows[i].live == reg) {
+            return kShadows[i].smc;
         }
     }
     return reg;
@@ -32,13 +42,13 @@ void ZylFarvale_CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
 {
     size_t i;
     for (i = 0; i < COUNT(kShadows); ++i) {
-        ZYM_WriteRegister(hwMgr, kShadows[i].s0, ZYM_ReadRegister(hwMgr, kShadows[i].s1));
+        ZYM_WriteRegister(hwMgr, kShadows[i].smc, ZYM_ReadRegister(hwMgr, kShadows[i].live));
     }
 }
 
 static const WM_MCRegisterTableShape kShape = {
-    ZylFarvale_MCRegisters,
-    ZylFarvale_MCSets,
+    SMC_FARVALE_MC_REGISTER_ARRAY_SIZE,
+    ZylFarvale_MaxACTimingEntries,
     "(pTable->last <= SMC_FARVALE_MC_REGISTER_ARRAY_SIZE)",
     "(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)",
     "(j < SMC_FARVALE_MC_REGISTER_ARRAY_SIZE)",
@@ -46,14 +56,10 @@ static const WM_MCRegisterTableShape kShape = {
 
 static WM_MCRegisterTableView ViewOf(ZylFarvaleMCRegisterTable* table)
 {
-    const WM_MCRegisterTableView view = {&table->last,
-                                         &table->entryCount,
-                                         &table->validFlags,
-                                         table->sets,
-                                         sizeof table->sets[0],
-                                         offsetof(ZylFarvaleMCValueSet, values),
-                                         table->addresses,
-                                         sizeof table->addresses[0]};
+    const WM_MCRegisterTableView view = {
+        &table->last,     &table->entryCount,        &table->validFlags,
+        table->entries,   sizeof table->entries[0],  offsetof(ZylFarvaleMCRegisterEntry, values),
+        table->addresses, sizeof table->addresses[0]};
     return view;
 }
 
@@ -71,15 +77,15 @@ static WM_Result AddDerivedRegisters(const WM_VantaCtrl_MCRegisterTable* vbios,
     for (i = 0; i < vbios->last && result == WM_Result_OK; ++i) {
         const uint16_t reg = vbios->mc_reg_address[i].s1;
         if (reg == 0xA81) {
-            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kA83, current->a83,
-                                                      gddr5, view);
+            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kA83, current->a83, gddr5,
+                                                      view);
             if (result == WM_Result_OK) {
                 result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kAAB, current->aab,
                                                           gddr5, view);
             }
         } else if (reg == 0xA82) {
-            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kAD1, current->ad1,
-                                                      gddr5, view);
+            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kAD1, current->ad1, gddr5,
+                                                      view);
         }
     }
     return result;
@@ -101,7 +107,7 @@ WM_Result ZylFarvale_BuildMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,
     return result;
 }
 
-void ZylFarvale_ConvertMCRegisters(const ZylFarvaleMCValueSet* set, uint32_t last,
+void ZylFarvale_ConvertMCRegisters(const ZylFarvaleMCRegisterEntry* set, uint32_t last,
                                    uint32_t validFlags, uint32_t* out)
 {
     uint32_t used = 0;
@@ -120,9 +126,22 @@ void ZylFarvale_ConvertMCRegistersForLevel(const ZylFarvaleMCRegisterTable* tabl
     if (table->entryCount == 0) {
         return;
     }
-    for (i = 0; i + 1 < table->entryCount && table->sets[i].mclkMax < memoryClock; ++i) {
+    for (i = 0; i + 1 < table->entryCount && table->entries[i].mclkMax < memoryClock; ++i) {
     }
-    ZylFarvale_ConvertMCRegisters(&table->sets[i], table->last, table->validFlags, out);
+    ZylFarvale_ConvertMCRegisters(&table->entries[i], table->last, table->validFlags, out);
+}
+
+/* One set per level of the driver state from the first driver set. */
+static void ConvertDriverLevels(const ZylFarvaleMCRegisterTable* table,
+                                const ZylFarvalePowerState* driver,
+                                ZylFarvaleSmcMCRegisterTable* image)
+{
+    const uint32_t room = ZylFarvale_SmcMCValueSets - ZylFarvale_SmcMCDriverSets;
+    uint32_t i;
+    for (i = 0; i < driver->performanceLevelCount && i < room; ++i) {
+        ZylFarvale_ConvertMCRegistersForLevel(table, driver->performanceLevels[i].memoryClock,
+                                              image->sets[ZylFarvale_SmcMCDriverSets + i].value);
+    }
 }
 
 static uint16_t Swap16(uint16_t value)
@@ -131,25 +150,90 @@ static uint16_t Swap16(uint16_t value)
 }
 
 void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
-                                   uint32_t initialMemoryClock, const uint32_t* levelMemoryClocks,
-                                   uint32_t levelCount, ZylFarvaleSmcMCRegisterTable* image)
+                                   uint32_t initialMemoryClock, const ZylFarvalePowerState* driver,
+                                   ZylFarvaleSmcMCRegisterTable* image)
 {
-    const uint32_t driverSets = ZylFarvale_SmcMCSets - ZylFarvale_SmcMCDriverSets;
     uint32_t i;
     for (i = 0; i < table->last && i < ZylFarvale_MCValidFlagBits; ++i) {
         if ((table->validFlags & (1u << i)) != 0) {
-            image->addresses[image->last].s0 = Swap16(table->addresses[i].s0);
-            image->addresses[image->last].s1 = Swap16(table->addresses[i].s1);
+            image->addresses[image->last].smc = Swap16(table->addresses[i].smc);
+            image->addresses[image->last].live = Swap16(table->addresses[i].live);
             ++image->last;
         }
     }
-    ZylFarvale_ConvertMCRegistersForLevel(table, initialMemoryClock, image->data[0]);
+    ZylFarvale_ConvertMCRegistersForLevel(table, initialMemoryClock, image->sets[0].value);
     if (table->entryCount != 0) {
-        ZylFarvale_ConvertMCRegisters(&table->sets[0], table->last, table->validFlags,
-                                      image->data[1]);
+        ZylFarvale_ConvertMCRegisters(&table->entries[0], table->last, table->validFlags,
+                                      image->sets[1].value);
     }
-    for (i = 0; i < levelCount && i < driverSets; ++i) {
-        ZylFarvale_ConvertMCRegistersForLevel(table, levelMemoryClocks[i],
-                                              image->data[ZylFarvale_SmcMCDriverSets + i]);
+    ConvertDriverLevels(table, driver, image);
+}
+
+/* Tasks. */
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
+{
+    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
+    WM_VantaCtrl_MCRegisterTable* vbios;
+    ZylFarvaleMCCurrentValues current;
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
+        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
+    if (vbios == NULL) {
+        return WM_Result_OutOfMemory;
     }
+    ZylFarvale_CopyRegistersToShadows(hwMgr);
+    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
+    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, module, vbios);
+    if (result == WM_Result_OK) {
+        current.a83 = ZYM_ReadRegister(hwMgr, 0xA83);
+        current.aab = ZYM_ReadRegister(hwMgr, 0xAAB);
+        current.ad1 = ZYM_ReadRegister(hwMgr, 0xAD1);
+        result =
+            ZylFarvale_BuildMCRegTable(vbios, &current, data->jostra.gddr5, &data->mcRegisterTable);
+    }
+    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
+    return result;
+}
+
+static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
+{
+    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(data->jostra.mcRegisterTableStart + offset),
+                                 (const uint8_t*)&data->smcMCRegisterTable + offset, size,
+                                 data->jostra.smcRamLimit);
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable)
+{
+    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePowerState* state;
+    ZYLFARVALE_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    state = ZylFarvale_PartOf((const ZYM_PowerState*)input);
+    ZylJostra_WriteSoftRegister(hwMgr, kSoftMCRegisterTable, 1);
+    KIVO_ZeroMemory(hwMgr->pKIVO, &data->smcMCRegisterTable,
+                    (uint32_t)sizeof data->smcMCRegisterTable);
+    ZylFarvale_BuildSmcMCRegTable(&data->mcRegisterTable, state->performanceLevels[0].memoryClock,
+                                  state, &data->smcMCRegisterTable);
+    return CopyToSmc(hwMgr, 0, (uint32_t)sizeof data->smcMCRegisterTable);
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_UploadMCRegTable)
+{
+    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    const ZylFarvalePowerState* state;
+    ZYLFARVALE_INPUT_TASK_ARGUMENTS();
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    state = ZylFarvale_PartOf(pair->newState);
+    ConvertDriverLevels(&data->mcRegisterTable, state, &data->smcMCRegisterTable);
+    return CopyToSmc(hwMgr, kDriverSetsOffset,
+                     state->performanceLevelCount * (uint32_t)sizeof(ZylFarvaleSmcMCRegisterSet));
 }

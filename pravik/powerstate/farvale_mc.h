@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
 #include "pravik/powerstate/wmmcregtable.h"
@@ -16,41 +17,7 @@
 extern "C" {
 #endif
 
-enum {
-    ZylFarvale_MCRegisters = 32,
-    ZylFarvale_MCSets = 16,
-    ZylFarvale_SmcMCSets = 20,
-    ZylFarvale_SmcMCDriverSets = 2, /* the first set of level 0 */
-    ZylFarvale_MCValidFlagBits = 16
-};
-
-typedef struct ZylFarvaleMCAddress {
-    uint16_t s0; /* shadow register */
-    uint16_t s1; /* register */
-} ZylFarvaleMCAddress;
-
-typedef struct ZylFarvaleMCValueSet {
-    uint32_t mclkMax; /* highest memory clock of the set, 10 kHz */
-    uint32_t values[ZylFarvale_MCRegisters];
-} ZylFarvaleMCValueSet;
-
-/* The table the back end keeps, host byte order. */
-typedef struct ZylFarvaleMCRegisterTable {
-    uint8_t last;
-    uint8_t entryCount;
-    uint16_t validFlags; /* registers whose value changes between sets; 16 to 31 have no bit */
-    ZylFarvaleMCValueSet sets[ZylFarvale_MCSets];
-    ZylFarvaleMCAddress addresses[ZylFarvale_MCRegisters];
-} ZylFarvaleMCRegisterTable;
-
-/* The SMC's table, 2692 bytes: the valid registers and 20 value sets (initial state, ACPI,
- * one per driver level), big-endian. */
-typedef struct ZylFarvaleSmcMCRegisterTable {
-    uint8_t last;
-    uint8_t padding[3];
-    ZylFarvaleMCAddress addresses[ZylFarvale_MCRegisters];
-    uint32_t data[ZylFarvale_SmcMCSets][ZylFarvale_MCRegisters];
-} ZylFarvaleSmcMCRegisterTable;
+enum { ZylFarvale_SmcMCDriverSets = 2, ZylFarvale_MCValidFlagBits = 16 };
 
 /* The current values of the registers the derived registers keep the high half of. */
 typedef struct ZylFarvaleMCCurrentValues {
@@ -70,17 +37,23 @@ WM_Result ZylFarvale_BuildMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,
                                      const ZylFarvaleMCCurrentValues* current, uint32_t gddr5,
                                      ZylFarvaleMCRegisterTable* table);
 /* The values of the valid registers of a set, big-endian, from out's first word. */
-void ZylFarvale_ConvertMCRegisters(const ZylFarvaleMCValueSet* set, uint32_t last,
+void ZylFarvale_ConvertMCRegisters(const ZylFarvaleMCRegisterEntry* set, uint32_t last,
                                    uint32_t validFlags, uint32_t* out);
 /* The set of a memory clock (the first whose highest clock is at or above it, else the last)
  * converted into out; out stays as it is when the table has no sets. */
 void ZylFarvale_ConvertMCRegistersForLevel(const ZylFarvaleMCRegisterTable* table,
                                            uint32_t memoryClock, uint32_t* out);
 /* The SMC image: the valid registers, the initial state's set (from its level-0 memory
- * clock), the ACPI set (the first) and one set per driver level. */
+ * clock), the ACPI set (the first) and one set per level of the driver state. */
 void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
-                                   uint32_t initialMemoryClock, const uint32_t* levelMemoryClocks,
-                                   uint32_t levelCount, ZylFarvaleSmcMCRegisterTable* image);
+                                   uint32_t initialMemoryClock, const ZylFarvalePowerState* driver,
+                                   ZylFarvaleSmcMCRegisterTable* image);
+
+/* Tasks: the table from the video BIOS (enable-dynamic-state table), the SMC copy for the
+ * state given to the enable, and the sets of the new state's levels at a state change. */
+ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable);
+ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable);
+ZYLJOSTRA_TASK(TF_ZylFarvale_UploadMCRegTable);
 
 #ifdef __cplusplus
 }

@@ -85,14 +85,10 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
 
 WM_MCRegisterTableView ZylOrlin_MCRegisterTableView(ZylOrlinMCRegisterTable* table)
 {
-    const WM_MCRegisterTableView view = {&table->addressCount,
-                                         &table->entryCount,
-                                         &table->validMask,
-                                         table->entries,
-                                         sizeof table->entries[0],
-                                         offsetof(ZylOrlinMCRegisterEntry, values),
-                                         table->addresses,
-                                         sizeof table->addresses[0]};
+    const WM_MCRegisterTableView view = {
+        &table->addressCount, &table->entryCount,        &table->validMask,
+        table->entries,       sizeof table->entries[0],  offsetof(ZylOrlinMCRegisterEntry, values),
+        table->addresses,     sizeof table->addresses[0]};
     return view;
 }
 

@@ -98,8 +98,7 @@ WM_Result WM_MCRegisterTable_AppendDerived(const WM_VantaCtrl_MCRegisterTable* v
 uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* table,
                                                uint32_t flagBits)
 {
-    const uint32_t registers =
-        *table->registerCount < flagBits ? *table->registerCount : flagBits;
+    const uint32_t registers = *table->registerCount < flagBits ? *table->registerCount : flagBits;
     uint32_t flags = 0;
     uint32_t set;
     uint32_t i;

@@ -6,7 +6,7 @@
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
 enum {
@@ -34,10 +34,11 @@ WM_Result Farvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature
 
 ZYLJOSTRA_TASK(TF_Farvale_Thermal_SetupFanTable)
 {
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     const uint32_t highPoint = hwMgr->chipId == kLowHighPointDevice ? kLowHighPoint : kHighPoint;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (Tamsel_Thermal_UploadFanTable(hwMgr, ZylFarvale_FanTableStart(hwMgr),
-                                      ZylFarvale_SmcRamLimit(hwMgr), highPoint) != WM_Result_OK) {
+    if (Tamsel_Thermal_UploadFanTable(hwMgr, data->fanTableStart, data->smcRamLimit, highPoint) !=
+        WM_Result_OK) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 30));
     }
     return WM_Result_OK;

@@ -26,10 +26,6 @@ WM_Result TF_Farvale_Thermal_SetupFanTable(ZYM_HwMgr* hwMgr, void* input, void* 
 WM_Result TF_Farvale_Thermal_StartSmcFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
 
-/* Where the back end's SMC keeps its fan table, and its RAM limit; 0 without a table. */
-uint16_t ZylFarvale_FanTableStart(ZYM_HwMgr* hwMgr);
-uint16_t ZylFarvale_SmcRamLimit(ZYM_HwMgr* hwMgr);
-
 /* The Farvale controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Farvale_InternalThermalController;
 

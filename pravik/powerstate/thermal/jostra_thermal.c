@@ -38,21 +38,21 @@ enum {
 
 /* The registers of one generation. */
 typedef struct ThermalRegisters {
-    uint32_t alarm;          /* high bits 15:8, low 23:16, masks 25:24 */
-    uint32_t highMirror;     /* the high threshold again */
+    uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
+    uint32_t highMirror; /* the high threshold again */
     uint32_t highMirrorMask;
     uint32_t highMirrorShift;
-    uint32_t fanMode;        /* mode 13:11, minimum 7:0 */
-    uint32_t duty100;        /* bits 7:0 */
-    uint32_t staticDuty;     /* bits 7:0 */
-    uint32_t currentDuty;    /* bits 16:9 */
-    int fieldWrites;         /* field writes repeated under capability 2:20 */
+    uint32_t fanMode;     /* mode 13:11, minimum 7:0 */
+    uint32_t duty100;     /* bits 7:0 */
+    uint32_t staticDuty;  /* bits 7:0 */
+    uint32_t currentDuty; /* bits 16:9 */
+    int fieldWrites;      /* field writes repeated under capability 2:20 */
 } ThermalRegisters;
 
-static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202, 0x201,
-                                         0x1FD, 0};
-static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD, 0x1DC, 0x1DB,
-                                         0x1CC, 1};
+static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203,
+                                         0x202, 0x201, 0x1FD,       0};
+static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD,
+                                         0x1DC, 0x1DB, 0x1CC,       1};
 
 static void WriteField(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t index,
                        uint32_t mask, uint32_t shift, uint32_t value)
@@ -107,7 +107,8 @@ static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* r
         return WM_Result_BadInput;
     }
     low = range->minTemperature > 0 ? range->minTemperature : 0;
-    high = range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
+    high =
+        range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
     if (high < low) {
         REPORT("(maxTemperature >= minTemperature)",
                "Minimum temperature is higher than maximum temperature.");
@@ -437,16 +438,14 @@ static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
 
 WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_MasterTableEntry kRange[] = {
-        {NULL, TF_Pindle_Thermal_MaskAlarms},
-        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
-        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
-        {NULL, NULL}};
-    static const ZYM_MasterTableEntry kStart[] = {
-        {NULL, ZYM_EmptyTask},
-        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
-        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
-        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kRange[] = {{NULL, TF_Pindle_Thermal_MaskAlarms},
+                                                  {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+                                                  {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {{NULL, ZYM_EmptyTask},
+                                                  {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+                                                  {NULL, NULL}};
     static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, &kStartTable, &kRangeTable);
@@ -464,11 +463,10 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static const ZYM_MasterTableEntry kJostraRange[] = {
-    {NULL, TF_Jostra_Thermal_MaskAlarms},
-    {NULL, TF_Jostra_Thermal_SetTemperatureRange},
-    {NULL, TF_Jostra_Thermal_EnableAlarms},
-    {NULL, NULL}};
+static const ZYM_MasterTableEntry kJostraRange[] = {{NULL, TF_Jostra_Thermal_MaskAlarms},
+                                                    {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+                                                    {NULL, TF_Jostra_Thermal_EnableAlarms},
+                                                    {NULL, NULL}};
 static const ZYM_MasterTable kJostraRangeTable = {0, 0, kJostraRange};
 
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start)
@@ -499,11 +497,10 @@ WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
 
 WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_MasterTableEntry kStart[] = {
-        {NULL, TF_Jostra_Thermal_InitializeFanControl},
-        {NULL, TF_Jostra_Thermal_SetTemperatureRange},
-        {NULL, TF_Jostra_Thermal_EnableAlarms},
-        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {{NULL, TF_Jostra_Thermal_InitializeFanControl},
+                                                  {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Jostra_Thermal_EnableAlarms},
+                                                  {NULL, NULL}};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
     return Jostra_Thermal_BuildTables(hwMgr, &kStartTable);
 }

@@ -36,15 +36,15 @@ WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 /* The input is a WM_TemperatureRange. */
 WM_Result TF_Pindle_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                        WM_Result resultSoFar);
-WM_Result TF_Pindle_Thermal_UnmaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                         void* scratch, WM_Result resultSoFar);
+WM_Result TF_Pindle_Thermal_UnmaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
 WM_Result TF_Pindle_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                        WM_Result resultSoFar);
 /* Unmasks the alarms and tells the SMC (message 22). */
-WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                         void* scratch, WM_Result resultSoFar);
+WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
 /* The range with the high-temperature interrupt field at 0xFF (never raised). */

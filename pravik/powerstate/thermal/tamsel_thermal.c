@@ -62,7 +62,8 @@ static uint32_t Slope(int32_t pwmFrom, int32_t pwmTo, int32_t tFrom, int32_t tTo
 static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint32_t highPoint, uint8_t* table)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
-    const uint32_t minimumDuty = fan->pwmMin * duty100 / 10000 + ((fan->pwmMin * duty100 * 2 / 10000) & 1u);
+    const uint32_t minimumDuty =
+        fan->pwmMin * duty100 / 10000 + ((fan->pwmMin * duty100 * 2 / 10000) & 1u);
     const uint32_t cycle = ZylJostra_GetReferenceClock(hwMgr) * fan->fanControlCycleDelay / 1600;
     KIVO_ZeroMemory(hwMgr->pKIVO, table, Tamsel_FanTableSize);
     PutWord(table, 2, (fan->tMin + 50u) / 100);
@@ -91,7 +92,8 @@ WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart
         return WM_Result_Failed;
     }
     if (duty100 == 0) {
-        WARN("(0 != duty100)", "Could not determine 100% PWM settings. Using hardware fan control.");
+        WARN("(0 != duty100)",
+             "Could not determine 100% PWM settings. Using hardware fan control.");
         return WM_Result_Failed;
     }
     if (fan->tMed <= fan->tMin || fan->tHigh <= fan->tMed) {

@@ -1,0 +1,136 @@
+// Builds the Farvale MC register table from arbitrary VRAM information bytes (data table 28):
+// byte 0 picks the memory module (bits 0-2), whether the board is GDDR5 (bit 3) and the
+// current values of the registers the derived registers keep the high half of; the rest is
+// the table. Whatever the bytes, the build answers 1 or 2, the table stays within its 32
+// registers and 16 sets, only registers 0 to 15 are marked, the SMC image lists no more
+// registers than were marked, and every copy of the video BIOS table comes back.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "pravik/powerstate/farvale_mc.h"
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/wmvantactrl.h"
+
+namespace {
+
+struct Run {
+    std::vector<std::uint8_t> table;
+    std::size_t allocations = 0;
+    std::size_t releases = 0;
+};
+Run g_run;
+
+void* Allocate(KIVO_Context* /*context*/, std::uint32_t size, std::uint32_t /*kind*/)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    g_run.allocations += block != nullptr;
+    return block;
+}
+
+WM_Result Release(KIVO_Context* /*context*/, void* block)
+{
+    if (block == nullptr) {
+        return WM_Result_Failed;
+    }
+    ++g_run.releases;
+    std::free(block);
+    return WM_Result_OK;
+}
+
+WM_Result Zero(KIVO_Context* /*context*/, void* block, std::uint32_t size)
+{
+    std::memset(block, 0, size);
+    return WM_Result_OK;
+}
+
+// The table's declared size (its first u16) is what the device host copies.
+WM_Result RetrieveTable(KIVO_Context* context, std::uint32_t /*index*/, void** table)
+{
+    const std::vector<std::uint8_t>& bytes = g_run.table;
+    if (bytes.size() < 4) {
+        return WM_Result_TableNotPresent;
+    }
+    const std::size_t size = static_cast<std::size_t>(bytes[0] | bytes[1] << 8);
+    if (size < 4 || size > bytes.size()) {
+        return WM_Result_TableNotPresent;
+    }
+    void* copy = Allocate(context, static_cast<std::uint32_t>(size), 0);
+    std::memcpy(copy, bytes.data(), size);
+    *table = copy;
+    return WM_Result_OK;
+}
+
+KIVO_HostFunctions MakeHost()
+{
+    KIVO_HostFunctions host{};
+    host.allocateMemory = Allocate;
+    host.releaseMemory = Release;
+    host.zeroMemory = Zero;
+    host.retrieveBiosDataTable = RetrieveTable;
+    return host;
+}
+const KIVO_HostFunctions g_host = MakeHost();
+
+// A state of sixteen levels across the clock range.
+ZylFarvalePowerState SixteenLevels()
+{
+    ZylFarvalePowerState state{};
+    state.performanceLevelCount = ZylFarvale_MaxLevels;
+    for (std::uint32_t i = 0; i < ZylFarvale_MaxLevels; ++i) {
+        state.performanceLevels[i].memoryClock = 10000 * (i + 1);
+    }
+    return state;
+}
+
+void CheckTable(WM_Result result, const ZylFarvaleMCRegisterTable& table)
+{
+    if ((result != WM_Result_OK && result != WM_Result_Failed) ||
+        table.last > SMC_FARVALE_MC_REGISTER_ARRAY_SIZE ||
+        table.entryCount > ZylFarvale_MaxACTimingEntries) {
+        std::abort();
+    }
+    static ZylFarvaleSmcMCRegisterTable image;
+    image = {};
+    const ZylFarvalePowerState state = SixteenLevels();
+    ZylFarvale_BuildSmcMCRegTable(&table, 0, &state, &image);
+    if (image.last > std::popcount(static_cast<unsigned>(table.validFlags))) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    g_run = Run{};
+    g_run.table.assign(data + 1, data + size);
+    KIVO_SetHost(&g_host);
+    static KIVO_Context context;
+    static ZYM_HwMgr hwMgr;
+    context = {};
+    hwMgr = {};
+    hwMgr.pKIVO = &context;
+    static WM_VantaCtrl_MCRegisterTable vbios;
+    static ZylFarvaleMCRegisterTable table;
+    vbios = {};
+    table = {};
+    const std::uint32_t seed = data[0] * 0x01010101u;
+    const ZylFarvaleMCCurrentValues current = {seed, ~seed, seed << 4};
+    if (WM_VantaCtrl_InitializeMCRegTable(&hwMgr, data[0] & 0x7u, &vbios) == WM_Result_OK) {
+        CheckTable(ZylFarvale_BuildMCRegTable(&vbios, &current, (data[0] >> 3) & 1u, &table),
+                   table);
+    }
+    KIVO_SetHost(nullptr);
+    if (g_run.allocations != g_run.releases) {
+        std::abort();
+    }
+    return 0;
+}
