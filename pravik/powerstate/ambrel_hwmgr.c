@@ -513,6 +513,9 @@ static const ZylOrlinMasterTables kOwnTables = {
     &kResetAsicTable,
     &kEnableDynamicStateManagementTable,
     &kDisableDynamicStateManagementTable,
+    NULL,
+    NULL,
+    NULL,
 };
 
 /* Slots. */

@@ -6,7 +6,7 @@ enum {
     kCodeStart = 0x100,
     kVectorsStart = 0xFFC0,
     kVectorsLength = 64,
-    kLongestCode = 25079,
+    kLongestCode = 31212,
     kOrlinVersion = 0x12F,
     kAmbrelVersion = 0x217,
     kSoftRegisters = 0x134,
@@ -14,16 +14,18 @@ enum {
     /* Chosen: the MC register table (388 bytes) after the 1304-byte state table, the fan table
      * (36 bytes) after it. */
     kMCRegisterTable = 0x7520,
-    kFanTable = 0x76B0
+    kFanTable = 0x76B0,
+    kFarvaleVersion = 0x324
 };
 
-#define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable}
+#define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable, 0, 0, 0}
 
 const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImages] = {
     {23888, HEADER(kOrlinVersion)},  {24330, HEADER(kOrlinVersion)},
     {24351, HEADER(kOrlinVersion)},  {25079, HEADER(kOrlinVersion)},
     {24839, HEADER(kAmbrelVersion)}, {24667, HEADER(kAmbrelVersion)},
     {24509, HEADER(kAmbrelVersion)},
+    {31212, {kFarvaleVersion, 0x138, 0xB284, 0x1F4, 0xA800, 0x218, 0x698, 0x70DC}},
 };
 
 #undef HEADER
@@ -43,6 +45,14 @@ static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
     bytes[offset + 1] = (uint8_t)(value >> 16);
     bytes[offset + 2] = (uint8_t)(value >> 8);
     bytes[offset + 3] = (uint8_t)value;
+}
+
+/* A header word only some images have. */
+static void PutWordGiven(uint8_t* bytes, uint32_t offset, uint32_t value)
+{
+    if (value != 0) {
+        PutDword(bytes, offset, value);
+    }
 }
 
 static void PlaceOwnSections(PlaceholderImage* image, uint32_t codeLength)
@@ -71,6 +81,9 @@ static void Build(PlaceholderImage* image, uint32_t index)
     PutDword(image->code, JostraSmc_HeaderStateTable, shape->header.stateTable);
     PutDword(image->code, JostraSmc_HeaderFanTable, shape->header.fanTable);
     PutDword(image->code, JostraSmc_HeaderMCRegisterTable, shape->header.mcRegisterTable);
+    PutWordGiven(image->code, JostraSmc_HeaderCacConfigTable, shape->header.cacConfigTable);
+    PutWordGiven(image->code, JostraSmc_HeaderArbTable, shape->header.arbTable);
+    PutWordGiven(image->code, JostraSmc_HeaderSpllTable, shape->header.spllTable);
     for (i = 0; i < kVectorsLength; i += 4) {
         PutDword(image->vectors, i, kCodeStart);
     }
