@@ -2,7 +2,6 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/farvale_parts.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -61,7 +60,7 @@ static uint32_t Big32(uint32_t value)
 
 uint32_t ZylFarvale_GetScalingFactor(ZYM_HwMgr* hwMgr)
 {
-    const uint32_t xclk = ZylJostra_GetReferenceClock(hwMgr);
+    const uint32_t xclk = ZylFarvale_GetXclk(hwMgr);
     if (xclk == 0) {
         return 0;
     }
@@ -73,8 +72,10 @@ static uint32_t ToSmcPower(uint32_t value, uint32_t scaling)
     return value * scaling * 4;
 }
 
-WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjustment)
+WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjustment,
+                                               uint32_t positive)
 {
+    (void)positive;
     if (ZylFarvale_GetScalingFactor(hwMgr) == 0) {
         REPORT("(0 != ScalingFactor)", "Invalid SMC power scaling factor");
         return WM_Result_Failed;
@@ -118,7 +119,7 @@ static WM_Result AdjustedLimits(ZYM_HwMgr* hwMgr, uint32_t* tdpLimit, uint32_t* 
 static WM_Result StdVddcOf(ZYM_HwMgr* hwMgr, uint16_t vddc, const char* noVddc,
                            const char* noStdVddc, uint32_t* stdVddc)
 {
-    const WM_VantaCtrl_VoltageTable* table = &ZylFarvale_DataOf(hwMgr)->vddcVoltageTable;
+    const WM_VantaCtrl_VoltageTable* table = &ZylFarvale_PrivateDataOf(hwMgr)->vddcVoltageTable;
     const ZYM_CACLeakageTable* leakage = hwMgr->dynamicStateInformation.CACLeakageTable;
     uint32_t i;
     for (i = 0; i < table->count && table->entries[i].voltage < vddc; ++i) {
@@ -147,7 +148,7 @@ static uint32_t PowerBoostLimit(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* st
     uint32_t high = 0;
     uint64_t limit;
     if (!ZYM_IsCapSet(hwMgr, CAP_POWER_CONTAINMENT) ||
-        !ZylFarvale_DataOf(hwMgr)->usePowerBoostLimit) {
+        !ZylFarvale_PrivateDataOf(hwMgr)->usePowerBoostLimit) {
         return 0;
     }
     if (count < 3) {
@@ -174,14 +175,14 @@ static uint32_t PowerBoostLimit(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* st
 static WM_Result CopyToStateTable(ZYM_HwMgr* hwMgr, uint32_t offset, const void* bytes,
                                   uint32_t size)
 {
-    const ZylJostraPrivateData* jostra = &ZylFarvale_DataOf(hwMgr)->jostra;
+    const ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
     return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(jostra->stateTableStart + offset),
                                  (const uint8_t*)bytes, size, jostra->smcRamLimit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateSmcTDPLimits)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     ZylFarvaleDpm2Limits* limits = &data->smcStateTable.dpm2Limits;
     const uint32_t scaling = ZylFarvale_GetScalingFactor(hwMgr);
     uint32_t tdpLimit = 0;
@@ -207,7 +208,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateSmcTDPLimits)
     limits->safePowerLimit =
         Big32(ToSmcPower(nearTdpLimit * data->dpm2.tdpSafeLimitPercent / 100, scaling));
     limits->powerBoostLimit = Big32(ToSmcPower(
-        PowerBoostLimit(hwMgr, ZylFarvale_PartOf((const ZYM_PowerState*)input), nearTdpLimit),
+        PowerBoostLimit(hwMgr, ZylFarvale_ConstStateOf((const ZYM_PowerState*)input), nearTdpLimit),
         scaling));
     result = CopyToStateTable(hwMgr, offsetof(ZylFarvaleSmcStateTable, dpm2Limits), limits,
                               (uint32_t)sizeof *limits);
@@ -283,7 +284,7 @@ static uint32_t Larger(uint32_t a, uint32_t b)
 
 static WM_Result DriverCalculatedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling, uint8_t* table)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const WM_VantaCtrl_VoltageTable* vddc = &data->vddcVoltageTable;
     uint32_t columns = vddc->count;
     uint32_t largest = 0;
@@ -316,7 +317,7 @@ static WM_Result DriverCalculatedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling
 
 static WM_Result SimplifiedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling, uint8_t* table)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const ZYM_CACLeakageTable* leakageTable = hwMgr->dynamicStateInformation.CACLeakageTable;
     const ZYM_CACLeakageEntry* entries;
     uint32_t count;
@@ -364,7 +365,7 @@ static uint32_t WeightByte(const uint32_t* words, uint32_t n)
 
 static void TakeWeightSet(ZYM_HwMgr* hwMgr)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t* words = data->CACWeights->words;
     uint32_t i;
     for (i = 0; i < ZylFarvale_DcCacValues; ++i) {
@@ -380,7 +381,7 @@ static void TakeWeightSet(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylFarvale_BuildCacTable(ZYM_HwMgr* hwMgr, uint8_t* table)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t scaling = ZylFarvale_GetScalingFactor(hwMgr);
     WM_Result result;
     KIVO_ZeroMemory(hwMgr->pKIVO, table, ZylFarvale_CacTableSize);
@@ -410,7 +411,7 @@ static void DisableCacAndContainment(ZYM_HwMgr* hwMgr)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeSmcCacTables)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t* words;
     uint8_t* table;
     WM_Result result;
@@ -487,7 +488,7 @@ static void WriteWeights(ZYM_HwMgr* hwMgr, const WeightRegister* reg, const uint
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeHardwareCacManager)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t* words;
     size_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
@@ -521,7 +522,7 @@ static int BothQvxClocks(const ZylFarvalePowerState* state)
 static const ZylFarvalePowerState* NewStateOf(const void* input)
 {
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
-    return pair == NULL ? NULL : ZylFarvale_PartOf(pair->newState);
+    return pair == NULL ? NULL : ZylFarvale_ConstStateOf(pair->newState);
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_NotifyQVXState)
@@ -534,16 +535,16 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_NotifyQVXState)
     }
     active = BothQvxClocks(state) ? 1u : 0u;
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 23))) {
-        ZylJostra_WriteSoftRegister(hwMgr, kSoftQvxState, active);
+        ZylFarvale_WriteSoftRegister(hwMgr, kSoftQvxState, active);
     }
-    ZylFarvale_DataOf(hwMgr)->qvxActiveInNewState = active;
+    ZylFarvale_PrivateDataOf(hwMgr)->qvxActiveInNewState = active;
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_EnablePowerContainment)
 {
     const ZylFarvalePowerState* state = NewStateOf(input);
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     uint8_t answer;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (state == NULL) {
@@ -563,7 +564,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_EnablePowerContainment)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_DisablePowerContainment)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     WM_Result result = WM_Result_OK;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (!ZYM_IsCapSet(hwMgr, CAP_POWER_CONTAINMENT) || !data->powerContainmentEnabledInSmc) {
@@ -588,7 +589,7 @@ static void CollectCacPowerCorrelation(ZYM_HwMgr* hwMgr)
 ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSmcCac)
 {
     const ZylFarvalePowerState* state = NewStateOf(input);
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     uint8_t answer;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (state == NULL) {
@@ -615,7 +616,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSmcCac)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_DisableSmcCac)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     uint8_t answer = WMSMC_Result_OK;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (!ZYM_IsCapSet(hwMgr, CAP_CAC) || !data->cacEnabledInSmc) {
@@ -707,7 +708,7 @@ WM_Result ZylFarvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
                                                     const ZylFarvalePowerState* state,
                                                     ZylFarvaleSmcSwState* smcState)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t scaling = ZylFarvale_GetScalingFactor(hwMgr);
     uint32_t tdpLimit = 0;
     uint32_t nearTdpLimit = 0;
@@ -750,4 +751,17 @@ WM_Result ZylFarvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
         }
     }
     return WM_Result_OK;
+}
+
+void ZylFarvale_PopulateDPM2Values(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
+                                   ZylFarvaleSmcSwState* smcState)
+{
+    if (ZylFarvale_PopulatePowerContainmentValues(hwMgr, state, smcState) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", "Failed to populate Power Containment parameters.");
+        ZYM_ClearCap(hwMgr, CAP_POWER_CONTAINMENT);
+    }
+    if (ZylFarvale_PopulateSQRampingValues(hwMgr, state, smcState) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", "Failed to populate SQ Ramping values.");
+        ZYM_ClearCap(hwMgr, CAP_SQ_RAMPING);
+    }
 }

@@ -24,9 +24,10 @@ enum {
 
 /* (0x223 bits 0-13) x ((1000000000 / xclk) / 10000); 0 when xclk is 0. */
 uint32_t ZylFarvale_GetScalingFactor(ZYM_HwMgr* hwMgr);
-/* validatePowerLevelRequest: 2 for a scaling factor of 0 or an adjustment above the UPR
- * limit. */
-WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjustment);
+/* validatePowerLevelRequest with a TDP adjustment in percent and its sign: 2 for a scaling
+ * factor of 0 or an adjustment above the UPR limit. */
+WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjustment,
+                                               uint32_t positive);
 /* TDP limit x (100 ± adjustment) / 100 and the near-TDP limit the same distance below it. */
 WM_Result ZylFarvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjustment,
                                                 uint32_t positive, uint32_t* tdpLimit,
@@ -48,6 +49,9 @@ WM_Result ZylFarvale_PopulateSQRampingValues(ZYM_HwMgr* hwMgr, const ZylFarvaleP
 WM_Result ZylFarvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
                                                     const ZylFarvalePowerState* state,
                                                     ZylFarvaleSmcSwState* smcState);
+/* Both, a failure reported and its capability cleared (2:12, 2:13). */
+void ZylFarvale_PopulateDPM2Values(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
+                                   ZylFarvaleSmcSwState* smcState);
 
 /* Tasks: the enable and set-power-state tables; the input of a set-power-state task is the
  * ZYM_PowerStatePair of the change. */

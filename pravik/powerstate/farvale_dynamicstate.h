@@ -21,6 +21,9 @@ WM_Result ZylFarvale_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* req
                                            const ZYM_PowerState* current);
 /* The rules on a Farvale state. */
 void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state);
+/* The raise and lower activity thresholds of the SMC levels; 2 for more than 8 levels. */
+WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
+                                           ZylFarvaleSmcSwState* smcState);
 /* The signed engine and memory clock margins added to every level
  * (applyStateUniqueAdjustRules); always 1. */
 WM_Result ZylFarvale_ApplyClockMargins(ZYM_HwMgr* hwMgr, ZYM_PowerState* state);

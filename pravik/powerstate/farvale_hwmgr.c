@@ -4,6 +4,10 @@
 
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/farvale_cacleakage.h"
+#include "pravik/powerstate/farvale_clockgating.h"
+#include "pravik/powerstate/farvale_dynamicstate.h"
+#include "pravik/powerstate/farvale_mc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
 #include "pravik/powerstate/jostra_dynamicpm.h"
@@ -759,13 +763,19 @@ static const ZYM_MasterTableEntry kSetupAsic[] = {
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylFarvale_SwitchToSwState},
     {NULL, TF_ZylFarvale_SetQVXClocksBeforeSetEngClock},
+    {NULL, TF_ZylFarvale_DisablePowerContainment},
+    {NULL, TF_ZylFarvale_DisableSmcCac},
     {NULL, TF_ZylJostra_HaltSMC},
+    {NULL, TF_ZylFarvale_NotifyQVXState},
     {NULL, TF_ZylFarvale_UploadSWState},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_UploadMCRegTable},
     {NULL, TF_ZylFarvale_ProgramMemoryTimingParameters},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylJostra_ResumeSMC},
     {NULL, TF_ZylJostra_SwitchToSwState},
     {NULL, TF_ZylFarvale_SetQVXClocksAfterSetEngClock},
+    {NULL, TF_ZylFarvale_EnableSmcCac},
+    {NULL, TF_ZylFarvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
@@ -789,6 +799,7 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
 static const ZYM_MasterTableEntry kSetTDPLimit[] = {
     {NULL, TF_ZylFarvale_SwitchToSwState},
     {NULL, TF_ZylJostra_HaltSMC},
+    {NULL, TF_ZylFarvale_PopulateSmcTDPLimits},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylJostra_ResumeSMC},
     {NULL, TF_ZylJostra_SwitchToSwState},
@@ -796,12 +807,18 @@ static const ZYM_MasterTableEntry kSetTDPLimit[] = {
 };
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
+    {ZYM_IfCap_0_22, TF_ZylFarvale_ProgramCGCGDefaults},
     {NULL, TF_ZylFarvale_CheckSmcNotRunning},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_ProgramMGCGDefaults},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_ProgramLSDefaults},
     {ZylFarvale_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
     {ZylFarvale_IfVddcByGPIO, TF_ZylFarvale_ConstructVoltageTables},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_InitializeMCRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylFarvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
+    {NULL, TF_ZylJostra_ProgramSamplePeriod},
     {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
+    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
     {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
     {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
     {NULL, ZYM_EmptyTask},
@@ -814,6 +831,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_InitSMCTable},
     {NULL, TF_ZylFarvale_InitSmcSpllTable},
     {NULL, TF_ZylFarvale_InitializeArbTable},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_PopulateMCRegTable},
+    {NULL, TF_ZylFarvale_InitializeSmcCacTables},
+    {NULL, TF_ZylFarvale_InitializeHardwareCacManager},
+    {NULL, TF_ZylFarvale_PopulateSmcTDPLimits},
     {NULL, TF_ZylFarvale_ProgramSoftRegisters},
     {NULL, TF_ZylFarvale_ProgramGPIODebug},
     {NULL, TF_ZylJostra_StartSMC},
@@ -821,6 +842,11 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_ClearSclkPwrmgtBit0},
     {ZYM_IfNotCap_0_8, TF_ZylFarvale_ClearMclkPwrmgtBit5},
     {NULL, TF_ZylFarvale_StartDPM},
+    {ZYM_IfCap_0_22, TF_ZylFarvale_EnableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_EnableMGCG},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_EnableLS},
+    {NULL, TF_ZylJostra_SetupGfxActivityInterrupts},
+    {NULL, TF_ZylJostra_EnableDPMEventSource},
     {NULL, NULL},
 };
 
@@ -828,8 +854,15 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_CheckSmcRunning},
     {NULL, TF_ZylJostra_DisableVotingRights},
     {ZYM_IfCap_0_4, TF_Jostradpm_DisableThermalProtection},
+    {NULL, TF_ZylFarvale_DisablePowerContainment},
+    {NULL, TF_ZylFarvale_DisableSmcCac},
     {NULL, TF_ZylFarvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylJostra_DisableDPMEventSource},
     {ZYM_IfCap_0_29, TF_ZylFarvale_DisableDynamicPCIeGen2},
+    {NULL, TF_ZylJostra_CleanupGfxActivityInterrupts},
+    {ZYM_IfCap_0_22, TF_ZylFarvale_DisableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_DisableMGCG},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_DisableLS},
     {NULL, TF_ZylFarvale_StopDPM},
     {NULL, TF_ZylFarvale_PrepareSmcStop},
     {NULL, TF_ZylFarvale_StopSmc},
@@ -911,6 +944,11 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->checkVBlankTime = ZylFarvale_CheckVBlankTime;
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
     hwMgr->isDisplayConfigurationChanged = DisplayCountCrossedSlot;
+    hwMgr->validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
+    hwMgr->applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
+    hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
+    hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
+    hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
 }
 
 /* Start-up. */
@@ -985,6 +1023,10 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     }
     ReadStartUpKeys(hwMgr);
     ZylFarvale_InitializeDefaults(hwMgr);
+    result = ZylFarvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
+    if (result != WM_Result_OK) {
+        return result;
+    }
     ReadVoltageControl(hwMgr);
     result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
     if (result != WM_Result_OK) {

@@ -2,7 +2,6 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/farvale_parts.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -173,7 +172,7 @@ void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
     WM_VantaCtrl_MCRegisterTable* vbios;
     ZylFarvaleMCCurrentValues current;
@@ -200,7 +199,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
 
 static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(data->jostra.mcRegisterTableStart + offset),
                                  (const uint8_t*)&data->smcMCRegisterTable + offset, size,
                                  data->jostra.smcRamLimit);
@@ -208,14 +207,14 @@ static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const ZylFarvalePowerState* state;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (input == NULL) {
         return WM_Result_BadInput;
     }
-    state = ZylFarvale_PartOf((const ZYM_PowerState*)input);
-    ZylJostra_WriteSoftRegister(hwMgr, kSoftMCRegisterTable, 1);
+    state = ZylFarvale_ConstStateOf((const ZYM_PowerState*)input);
+    ZylFarvale_WriteSoftRegister(hwMgr, kSoftMCRegisterTable, 1);
     KIVO_ZeroMemory(hwMgr->pKIVO, &data->smcMCRegisterTable,
                     (uint32_t)sizeof data->smcMCRegisterTable);
     ZylFarvale_BuildSmcMCRegTable(&data->mcRegisterTable, state->performanceLevels[0].memoryClock,
@@ -225,14 +224,14 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadMCRegTable)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_DataOf(hwMgr);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     const ZylFarvalePowerState* state;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
-    state = ZylFarvale_PartOf(pair->newState);
+    state = ZylFarvale_ConstStateOf(pair->newState);
     ConvertDriverLevels(&data->mcRegisterTable, state, &data->smcMCRegisterTable);
     return CopyToSmc(hwMgr, kDriverSetsOffset,
                      state->performanceLevelCount * (uint32_t)sizeof(ZylFarvaleSmcMCRegisterSet));
