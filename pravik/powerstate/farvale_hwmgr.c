@@ -13,6 +13,7 @@
 #include "pravik/powerstate/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/wmpcielanes.h"
@@ -949,6 +950,13 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
     hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
     hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
+    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
+    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
+    hwMgr->isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
+    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
+    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
+    hwMgr->isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
+    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
 }
 
 /* Start-up. */

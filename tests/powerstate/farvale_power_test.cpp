@@ -252,6 +252,43 @@ TEST_F(FarvalePower, TdpAdjustmentsThroughTheSlot)
 
 // With the driver computing the leakage, rows 0 to 9 (8000 to 80000 thousandths of a degree)
 // are all at the 80000 floor.
+// The alert slots: the GPIO alert on 0x5E9 bit 19 (inverted while 0x1CB bit 25 is clear), the
+// thermal alert on bit 17 only with capability 1:26, throttling off by message 22, and no
+// alert interrupt while 0x1CB bit 26 equals 0x50 bit 18.
+TEST_F(FarvalePower, AlertSlots)
+{
+    const struct {
+        std::uint32_t pins;
+        std::uint32_t control;
+        WM_Result gpio;
+    } cases[] = {{1u << 19, 0, 0}, {0, 0, 1}, {1u << 19, 1u << 25, 1}, {0, 1u << 25, 0}};
+    for (const auto& c : cases) {
+        GpuOn().Poke(Byte(0x5E9), c.pins);
+        GpuOn().Poke(Byte(0x1CB), c.control);
+        EXPECT_EQ(Manager()->isGPIOAlertActive(Manager()), c.gpio) << c.pins << " " << c.control;
+    }
+    GpuOn().Poke(Byte(0x5E9), 0);
+    ZYM_ClearCap(Manager(), ZYM_CAP(1, 26));
+    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 0u);
+    ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
+    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 1u);
+    GpuOn().Poke(Byte(0x5E9), 1u << 17);
+    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 0u);
+
+    ASSERT_EQ(Manager()->setAlertThrottling(Manager(), 0), 1u);
+    ASSERT_EQ(Manager()->setAlertThrottling(Manager(), 1), 1u);
+    EXPECT_EQ(Messages().back(), 22u);
+    EXPECT_EQ(Messages().size(), 2u);
+
+    int calls = 0;
+    GpuOn().Poke(Byte(0x1CB), 0);
+    GpuOn().Poke(Byte(0x50), GpuOn().Peek(Byte(0x50)) & ~(1u << 18));
+    ASSERT_EQ(Manager()->registerGPIOAlertInterrupt(
+                  Manager(), [](void* context) { ++*static_cast<int*>(context); }, &calls),
+              1u);
+    EXPECT_EQ(calls, 0);
+}
+
 class FarvaleDriverLeakage : public FarvalePower {
 protected:
     Keys StartKeys() const override { return {{"WM_DriverCalculateCACLeakage", 1}}; }

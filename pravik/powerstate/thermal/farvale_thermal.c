@@ -11,6 +11,8 @@
 
 enum {
     kTemperature = 0x1D0,
+    kGpioPins = 0x5E9,
+    kThermalAlertPin = 1u << 17,
     kReadingBits = 0x7FF,
     kStartFanControl = 91,
     kStopFanControl = 92,
@@ -70,6 +72,14 @@ WM_Result Farvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     return Tamsel_Thermal_Uninitialize(hwMgr);
+}
+
+WM_Result ZylFarvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr)
+{
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26))) {
+        return 0;
+    }
+    return (ZYM_ReadRegister(hwMgr, kGpioPins) & kThermalAlertPin) == 0;
 }
 
 WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)

@@ -26,6 +26,9 @@ WM_Result TF_Farvale_Thermal_SetupFanTable(ZYM_HwMgr* hwMgr, void* input, void* 
 WM_Result TF_Farvale_Thermal_StartSmcFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
 
+/* isThermalAlertActive: with capability 1:26 the inverse of 0x5E9 bit 17, else 0. */
+WM_Result ZylFarvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr);
+
 /* The Farvale controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Farvale_InternalThermalController;
 

@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
+#include "pravik/platform/sim/farvale/farvale_powertune_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -27,6 +28,9 @@ FarvaleRegisterBlock::FarvaleRegisterBlock(const ModelSetup& setup)
     AddAreaGroups(setup.machine);
 }
 
-void FarvaleRegisterBlock::AddAreaGroups(Machine& /*machine*/) {}
+void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
+{
+    AddGroup<FarvalePowerTuneBlocks>(machine);
+}
 
 }  // namespace pravik::sim
