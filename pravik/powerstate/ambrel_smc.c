@@ -330,32 +330,24 @@ static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
     return result;
 }
 
-ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMCRegTable)
+static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
 {
     ZylOrlinMCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
     const WM_MCRegisterTableView view = ZylOrlin_MCRegisterTableView(table);
-    WM_VantaCtrl_MCRegisterTable* vbios;
-    WM_Result result;
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
-        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
-    if (vbios == NULL) {
-        return WM_Result_OutOfMemory;
-    }
-    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
-    CopyLiveRegistersToPartners(hwMgr);
-    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, MemoryModule(hwMgr), vbios);
-    if (result == WM_Result_OK) {
-        result = WM_MCRegisterTable_Copy(vbios, &kMCTableShape, &view);
-    }
+    WM_Result result = WM_MCRegisterTable_Copy(vbios, &kMCTableShape, &view);
     if (result == WM_Result_OK) {
         result = ZylAmbrel_SetMCSpecialRegisters(hwMgr, vbios, &view);
     }
     if (result == WM_Result_OK) {
         table->validMask = ZylOrlin_MCInUseMask(table);
     }
-    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
     return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMCRegTable)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return WM_MCRegisterTable_ReadAndBuild(hwMgr, CopyLiveRegistersToPartners, BuildFromVBIOS);
 }
 
 /* The MC sequencer firmware. */

@@ -541,25 +541,37 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_NotifyQVXState)
     return WM_Result_OK;
 }
 
-ZYLJOSTRA_TASK(TF_ZylFarvale_EnablePowerContainment)
+/* 1 when an enable task has work: a new state without both QVX clocks and the capability set;
+ * else 0 with the task's answer (7 without input, else 1). */
+static int ShouldEnable(ZYM_HwMgr* hwMgr, const void* input, uint32_t cap, WM_Result* answer)
 {
     const ZylFarvalePowerState* state = NewStateOf(input);
-    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    uint8_t answer;
-    ZYLFARVALE_INPUT_TASK_ARGUMENTS();
-    if (state == NULL) {
-        return WM_Result_BadInput;
-    }
-    if (!ZYM_IsCapSet(hwMgr, CAP_POWER_CONTAINMENT) || BothQvxClocks(state)) {
-        return WM_Result_OK;
-    }
-    answer = jostra_SendMsgToSmc(hwMgr, kMessageEnablePowerContainment);
-    data->powerContainmentEnabledInSmc = answer == WMSMC_Result_OK;
-    if (answer != WMSMC_Result_OK) {
-        REPORT("(WMSMC_Result_OK == smc_result)", "Failed to enable Power Containment in SMC.");
+    *answer = state == NULL ? WM_Result_BadInput : WM_Result_OK;
+    return state != NULL && ZYM_IsCapSet(hwMgr, cap) && !BothQvxClocks(state);
+}
+
+/* The message; enabled = whether it answered 1, else the failure reported and 2. */
+static WM_Result SendEnable(ZYM_HwMgr* hwMgr, uint8_t message, uint32_t* enabled,
+                            const char* failure)
+{
+    *enabled = jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK;
+    if (!*enabled) {
+        REPORT("(WMSMC_Result_OK == smc_result)", failure);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_EnablePowerContainment)
+{
+    WM_Result answer;
+    ZYLFARVALE_INPUT_TASK_ARGUMENTS();
+    if (!ShouldEnable(hwMgr, input, CAP_POWER_CONTAINMENT, &answer)) {
+        return answer;
+    }
+    return SendEnable(hwMgr, kMessageEnablePowerContainment,
+                      &ZylFarvale_PrivateDataOf(hwMgr)->powerContainmentEnabledInSmc,
+                      "Failed to enable Power Containment in SMC.");
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_DisablePowerContainment)
@@ -588,15 +600,11 @@ static void CollectCacPowerCorrelation(ZYM_HwMgr* hwMgr)
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSmcCac)
 {
-    const ZylFarvalePowerState* state = NewStateOf(input);
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    uint8_t answer;
+    WM_Result answer;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
-    if (state == NULL) {
-        return WM_Result_BadInput;
-    }
-    if (!ZYM_IsCapSet(hwMgr, CAP_CAC) || BothQvxClocks(state)) {
-        return WM_Result_OK;
+    if (!ShouldEnable(hwMgr, input, CAP_CAC, &answer)) {
+        return answer;
     }
     CollectCacPowerCorrelation(hwMgr);
     if (data->cacLongTermAverage &&
@@ -605,13 +613,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSmcCac)
                "Failed to enable CAC long term average, disabling LTA.");
         data->cacLongTermAverage = 0;
     }
-    answer = jostra_SendMsgToSmc(hwMgr, kMessageEnableCac);
-    data->cacEnabledInSmc = answer == WMSMC_Result_OK;
-    if (answer != WMSMC_Result_OK) {
-        REPORT("(WMSMC_Result_OK == smc_result)", "Failed to enable CAC in SMC.");
-        return WM_Result_Failed;
-    }
-    return WM_Result_OK;
+    return SendEnable(hwMgr, kMessageEnableCac, &data->cacEnabledInSmc,
+                      "Failed to enable CAC in SMC.");
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_DisableSmcCac)

@@ -12,7 +12,6 @@ _Static_assert(sizeof(ZylFarvaleSmcMCRegisterTable) == ZylFarvale_SmcMCRegisterT
                "the SMC MC register table is 2692 bytes");
 
 enum {
-    kMemoryModuleRegister = 0x5CD,
     kSoftMCRegisterTable = 0x64,
     kDriverSetsOffset = offsetof(ZylFarvaleSmcMCRegisterTable, sets[ZylFarvale_SmcMCDriverSets])
 };
@@ -170,31 +169,20 @@ void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
 
 /* Tasks. */
 
-ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
+static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
-    WM_VantaCtrl_MCRegisterTable* vbios;
-    ZylFarvaleMCCurrentValues current;
-    WM_Result result;
+    const ZylFarvaleMCCurrentValues current = {ZYM_ReadRegister(hwMgr, 0xA83),
+                                               ZYM_ReadRegister(hwMgr, 0xAAB),
+                                               ZYM_ReadRegister(hwMgr, 0xAD1)};
+    return ZylFarvale_BuildMCRegTable(vbios, &current, data->jostra.gddr5, &data->mcRegisterTable);
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
+{
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
-        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
-    if (vbios == NULL) {
-        return WM_Result_OutOfMemory;
-    }
-    ZylFarvale_CopyRegistersToShadows(hwMgr);
-    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
-    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, module, vbios);
-    if (result == WM_Result_OK) {
-        current.a83 = ZYM_ReadRegister(hwMgr, 0xA83);
-        current.aab = ZYM_ReadRegister(hwMgr, 0xAAB);
-        current.ad1 = ZYM_ReadRegister(hwMgr, 0xAD1);
-        result =
-            ZylFarvale_BuildMCRegTable(vbios, &current, data->jostra.gddr5, &data->mcRegisterTable);
-    }
-    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
-    return result;
+    return WM_MCRegisterTable_ReadAndBuild(hwMgr, ZylFarvale_CopyRegistersToShadows,
+                                           BuildFromVBIOS);
 }
 
 static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)

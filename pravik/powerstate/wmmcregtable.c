@@ -1,10 +1,14 @@
 #include "pravik/powerstate/wmmcregtable.h"
 
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
 
 static const char kModule[] = "wmmcregtable";
 
 static const char kInvalidTable[] = "Invalid VramInfo table.";
+
+enum { kMemoryModuleRegister = 0x5CD };
 
 static uint32_t* ValuesOf(const WM_MCRegisterTableView* table, uint32_t set)
 {
@@ -112,4 +116,24 @@ uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* tab
         }
     }
     return flags;
+}
+
+WM_Result WM_MCRegisterTable_ReadAndBuild(ZYM_HwMgr* hwMgr, void (*copyToShadows)(ZYM_HwMgr*),
+                                          WM_MCRegisterTableBuild build)
+{
+    const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
+    WM_VantaCtrl_MCRegisterTable* vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
+        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
+    WM_Result result;
+    if (vbios == NULL) {
+        return WM_Result_OutOfMemory;
+    }
+    copyToShadows(hwMgr);
+    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
+    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, module, vbios);
+    if (result == WM_Result_OK) {
+        result = build(hwMgr, vbios);
+    }
+    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
+    return result;
 }

@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
@@ -55,6 +56,15 @@ uint32_t WM_MCDerived_LowHalfInto(uint32_t current, uint32_t vbiosValue, uint32_
 /* The low half, with bit 8 set on boards that are not GDDR5. */
 uint32_t WM_MCDerived_LowHalfIntoWithBit8(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
 
+/* What a back end makes of the video BIOS table. */
+typedef WM_Result (*WM_MCRegisterTableBuild)(ZYM_HwMgr* hwMgr,
+                                             const WM_VantaCtrl_MCRegisterTable* vbios);
+
+/* The table of the board's memory module (bits 16-23 of 0x5CD) read into a pool buffer once
+ * the registers are copied to their shadows, then built; 12 without a buffer, else the first
+ * failure of the read and the build. */
+WM_Result WM_MCRegisterTable_ReadAndBuild(ZYM_HwMgr* hwMgr, void (*copyToShadows)(ZYM_HwMgr*),
+                                          WM_MCRegisterTableBuild build);
 /* Counts, addresses (shadows from the shape), highest clocks and values; 2 with the limit's
  * message when the video BIOS table has more registers or sets than the shape. */
 WM_Result WM_MCRegisterTable_Copy(const WM_VantaCtrl_MCRegisterTable* vbios,

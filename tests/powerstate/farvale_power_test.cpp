@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "pravik/powerstate/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/farvale_mc.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
@@ -223,6 +225,22 @@ TEST_F(FarvaleLightSleep, EnableAndDisableRunTheClockGatingTables)
     StopAndExpectEveryBlockReturned();
 }
 
+// A VRAM table of 17 sets fails the MC register table with 2 before anything reaches the SMC.
+TEST_F(FarvalePower, AMalformedMCRegisterBlockFailsWithoutAnSmcWrite)
+{
+    sim::VramInfo vram = PowerVram();
+    vram.valueSets.assign(17, {0, 20000, {0x100, 0x11112222, 7}});
+    Device().InstallImage(
+        BackEndImage(sim::WattmodeTableBytes(PowerTable()), sim::VramInfoTable(vram)).Build());
+    const std::uint32_t mc = Data().jostra.mcRegisterTableStart;
+    const std::vector<std::uint8_t> before = Ram(mc, 2692);
+    const std::size_t messages = Messages().size();
+    EXPECT_EQ(TF_ZylFarvale_InitializeMCRegTable(Manager(), nullptr, nullptr, nullptr, 1), 2u);
+    EXPECT_THAT(LogLines("(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)"), SizeIs(1));
+    EXPECT_EQ(Ram(mc, 2692), before);
+    EXPECT_EQ(Messages().size(), messages);
+}
+
 // Adjustment 10 on TDP 100 and near-TDP 90: 110/100 when positive, 90/80 otherwise; above the
 // UPR limit of 20 it is refused.
 TEST_F(FarvalePower, TdpAdjustmentsThroughTheSlot)
@@ -247,6 +265,10 @@ TEST_F(FarvalePower, TdpAdjustmentsThroughTheSlot)
         EXPECT_EQ(nearTdp, c.nearTdp);
     }
     EXPECT_THAT(LogLines("TDP adjustment exceeds TDP UPR limit"), SizeIs(2));
+    // Without a scaling factor (0x223 bits 0-13 clear) no request is valid.
+    GpuOn().Poke(Byte(0x223), 0);
+    EXPECT_EQ(Manager()->validatePowerLevelRequest(Manager(), 0, 1), 2u);
+    EXPECT_THAT(LogLines("Invalid SMC power scaling factor"), SizeIs(1));
     EXPECT_EQ(Manager()->applyStateAdjustRules, ZylFarvale_ApplyStateAdjustRules);
 }
 
