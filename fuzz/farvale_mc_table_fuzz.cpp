@@ -57,18 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     StartHeapRun(data + 1, size - 1);
     KIVO_SetHost(&g_host);
-    static KIVO_Context context;
-    static ZYM_HwMgr hwMgr;
-    context = {};
-    hwMgr = {};
-    hwMgr.pKIVO = &context;
+    ZYM_HwMgr* hwMgr = FreshHeapManager();
     static WM_VantaCtrl_MCRegisterTable vbios;
     static ZylFarvaleMCRegisterTable table;
     vbios = {};
     table = {};
     const std::uint32_t seed = data[0] * 0x01010101u;
     const ZylFarvaleMCCurrentValues current = {seed, ~seed, seed << 4};
-    if (WM_VantaCtrl_InitializeMCRegTable(&hwMgr, data[0] & 0x7u, &vbios) == WM_Result_OK) {
+    if (WM_VantaCtrl_InitializeMCRegTable(hwMgr, data[0] & 0x7u, &vbios) == WM_Result_OK) {
         CheckTable(ZylFarvale_BuildMCRegTable(&vbios, &current, (data[0] >> 3) & 1u, &table),
                    table);
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/host.h"
 
 namespace pravik::fuzz {
@@ -79,6 +80,17 @@ inline void StartHeapRun(const std::uint8_t* bytes, std::size_t size)
 {
     HeapRun() = HeapTableRun{};
     HeapRun().table.assign(bytes, bytes + size);
+}
+
+// A zeroed manager bound to a zeroed host context, both kept between runs.
+inline ZYM_HwMgr* FreshHeapManager()
+{
+    static KIVO_Context context;
+    static ZYM_HwMgr hwMgr;
+    context = {};
+    hwMgr = {};
+    hwMgr.pKIVO = &context;
+    return &hwMgr;
 }
 
 inline bool EveryHeapBlockReturned()

@@ -81,13 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     StartHeapRun(data + 1, size - 1);
     KIVO_SetHost(&g_host);
-    static KIVO_Context context;
-    static ZYM_HwMgr hwMgr;
-    context = {};
-    hwMgr = {};
-    hwMgr.pKIVO = &context;
-    RunVoltageServices(&hwMgr, data[0]);
-    RunTableServices(&hwMgr, data[0]);
+    ZYM_HwMgr* hwMgr = FreshHeapManager();
+    RunVoltageServices(hwMgr, data[0]);
+    RunTableServices(hwMgr, data[0]);
     KIVO_SetHost(nullptr);
     if (!EveryHeapBlockReturned()) {
         std::abort();

@@ -30,23 +30,14 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 
 constexpr std::uint32_t kFanTable = 0x7000;
 
-// Start-up with the table's type-15 controller and fan curve: tMin 30 °C, tMed 60 °C, tHigh
-// 90 °C at 20 %, 50 % and 100 %; xclk 1000 (0x198 bit 8) and 100 % at duty 255.
+// Start-up with the table's type-15 controller and its fan curve; xclk 1000 (0x198 bit 8) and
+// 100 % at duty 255.
 class FarvaleThermal : public JostraServices {
 protected:
     void SetUp() override
     {
-        pravik::sim::WattmodeTable table = TwoStateTable(4);
-        table.headerSize = 46;
-        table.thermalController = {.type = WM_ThermalController_Farvale, .fanParameters = 2};
-        table.fanTable = pravik::sim::WattmodeFanTable{.hysteresis = 3,
-                                                       .tMin = 3000,
-                                                       .tMed = 6000,
-                                                       .tHigh = 9000,
-                                                       .pwmMin = 2000,
-                                                       .pwmMed = 5000,
-                                                       .pwmHigh = 10000};
-        StartJostra(BaseImage(pravik::sim::WattmodeTableBytes(table)));
+        StartJostra(BaseImage(
+            pravik::sim::WattmodeTableBytes(FanCurveTable(WM_ThermalController_Farvale))));
         GpuOn().Poke(Byte(0x198), 1u << 8);
         GpuOn().Poke(Byte(0x1DC), 0xFF);
         Manager()->thermalController.fanControlCycleDelay = 16000;
