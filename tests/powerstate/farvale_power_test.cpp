@@ -17,6 +17,8 @@
 #include "pravik/powerstate/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/farvale_mc.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
@@ -38,7 +40,8 @@ constexpr std::uint32_t kLevelSize = 148;
 constexpr std::uint32_t kMaxPulseSkip = 132;
 
 // A boot state and a three-level performance state; TDP 100 and near-TDP 90, SQ ramping from
-// 40000, four CAC leakage entries for the VDDC table's 900, 950, 1000 and 1100 mV.
+// 40000, four CAC leakage entries for the VDDC table's 900, 950, 1000 and 1100 mV; the internal
+// thermal controller with a fan curve.
 sim::WattmodeTable PowerTable()
 {
     sim::WattmodeTable table;
@@ -49,6 +52,8 @@ sim::WattmodeTable PowerTable()
     table.sqRampingThreshold = 40000;
     table.cacLeakage = 1000;
     table.cacLeakageTable = {{{905, 10}, {955, 20}, {1005, 30}, {1105, 40}}};
+    table.thermalController = {.type = WM_ThermalController_Farvale, .fanParameters = 2};
+    table.fanTable = FanCurveTable(WM_ThermalController_Farvale).fanTable;
     table.clockInfoSize = 16;
     table.clockInfos = {TamselClockInfo(10000, 15000, 900, 1000),
                         TamselClockInfo(30000, 60000, 1000, 1000, kPcieGen2),
@@ -309,6 +314,41 @@ TEST_F(FarvalePower, AlertSlots)
                   Manager(), [](void* context) { ++*static_cast<int*>(context); }, &calls),
               1u);
     EXPECT_EQ(calls, 0);
+}
+
+// The thermal controller of the table through the back end: the start table loads the fan
+// table at the firmware's address and hands the fan to the SMC, the range and fan slots follow.
+TEST_F(FarvalePower, TheThermalControllerThroughTheBackEnd)
+{
+    ASSERT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
+    ASSERT_NE(Data().jostra.fanTableStart, 0u);
+    GpuOn().Poke(Byte(0x1DC), 0xFF);
+    WM_TemperatureRange range{-5000, 300000};
+    ASSERT_EQ(
+        ZYM_DispatchTable(Manager(), &Manager()->startThermalControllerTable, &range, nullptr), 1u);
+    EXPECT_THAT(Ram(Data().jostra.fanTableStart, 8), ElementsAre(0, 0, 0, 30, 0, 60, 0, 109));
+    EXPECT_THAT(Messages(), ElementsAre(93u, 22u, 16u, 17u, 91u));
+    EXPECT_EQ(Register(0x1CD) >> 8 & 0xFFFF, 0xFFu);
+    EXPECT_EQ(Register(0x1CB) >> 14 & 0xFF, 255u);
+
+    GpuOn().Poke(Byte(0x1D0), 0x1FFu << 16);
+    std::uint32_t temperature = 0;
+    ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
+    EXPECT_EQ(static_cast<std::int32_t>(temperature), -500);
+    ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 1u);
+    EXPECT_EQ(Register(0x1DB) & 0xFF, 128u);
+    EXPECT_EQ(Messages().back(), 92u);
+}
+
+// A rule case through the manager: 20000/30000 is a forbidden pair, 25000/30000 too.
+TEST_F(FarvalePower, TheAdjustRulesThroughTheManager)
+{
+    std::vector<std::uint8_t> requested = farvaleStates[1];
+    auto* state = reinterpret_cast<ZYM_PowerState*>(requested.data());
+    ZylFarvale_StateOf(state)->performanceLevels[0].engineClock = 20000;
+    ZylFarvale_StateOf(state)->performanceLevels[0].memoryClock = 30000;
+    ASSERT_EQ(ZYM_ApplyStateAdjustRules(Manager(), state, Farvale(0)), 1u);
+    EXPECT_EQ(ZylFarvale_StateOf(state)->performanceLevels[0].engineClock, 30000u);
 }
 
 class FarvaleDriverLeakage : public FarvalePower {
