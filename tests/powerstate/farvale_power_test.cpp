@@ -230,6 +230,27 @@ TEST_F(FarvaleLightSleep, EnableAndDisableRunTheClockGatingTables)
     StopAndExpectEveryBlockReturned();
 }
 
+// An SMC that refuses the long-term average and CAC: the change answers 2, the average is off
+// for good and the next change has no CAC to disable.
+TEST_F(FarvalePower, RefusedCacMessagesAreReportedAndRemembered)
+{
+    sim::Mailbox::Script refused;
+    refused.answer = sim::Mailbox::Answer::kNotOk;
+    Smc().SetScript(110, refused);
+    Smc().SetScript(83, refused);
+    EXPECT_EQ(ZYM_SetPowerState(Manager(), Farvale(0), Farvale(1)), 2u);
+    EXPECT_THAT(LogLines("Failed to enable CAC long term average, disabling LTA."), SizeIs(1));
+    EXPECT_THAT(LogLines("Failed to enable CAC in SMC."), SizeIs(1));
+    EXPECT_EQ(Data().cacLongTermAverage, 0u);
+    EXPECT_EQ(Data().cacEnabledInSmc, 0u);
+    EXPECT_EQ(Data().powerContainmentEnabledInSmc, 1u);
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), Farvale(1), Farvale(1)), 2u);
+    const std::vector<std::uint32_t> messages = Messages();
+    ASSERT_GE(messages.size(), 9u);
+    EXPECT_THAT(std::vector<std::uint32_t>(messages.end() - 9, messages.end()),
+                ElementsAre(65u, 130u, 90u, 16u, 17u, 32u, 122u, 83u, 89u));
+}
+
 // A VRAM table of 17 sets fails the MC register table with 2 before anything reaches the SMC.
 TEST_F(FarvalePower, AMalformedMCRegisterBlockFailsWithoutAnSmcWrite)
 {
