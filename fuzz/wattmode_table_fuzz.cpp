@@ -3,7 +3,8 @@
 // picks the family (and so the decoder), bit 0 of byte 1 whether the table comes as the
 // caller's soft table or as the video BIOS copy, bit 1 whether the entries are read as Quillet
 // power states (the shared record and state slots of the Orlin and Ambrel back ends put in
-// place of the dummy's); the rest is the table. The host is a small
+// place of the dummy's), bit 2 as Farvale power states (the Farvale record, with a maximum VDDC
+// from bit 3, and its table-entry slot); the rest is the table. The host is a small
 // one over the heap: every block the manager takes must come back, and no read may leave the
 // table (the copies are exact-size allocations).
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_powerstate.h"
@@ -148,6 +150,21 @@ void UseQuilletStates(ZYM_HwMgr* hwMgr)
     ZylJostra_FillStateSlots(hwMgr);
 }
 
+void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)
+{
+    Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
+    hwMgr->pBackEndPrivateData = nullptr;
+    if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylFarvalePrivateData)) == nullptr) {
+        std::abort();
+    }
+    ZylFarvale_PrivateDataOf(hwMgr)->jostra.maxVDDC = knowsMaxVddc ? 1150 : 0;
+    hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = 3;
+    hwMgr->platformDescriptor.hardwarePerformanceLevels = 3;
+    hwMgr->unInitialize = ZylJostra_UnInitialize;
+    hwMgr->getPowerStateSize = ZylFarvale_GetPowerStateSize;
+    hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -164,11 +181,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     KIVO_SetHost(&g_host);
     WM_Instance instance{};
-    const std::uint32_t started = WM_Initialize_internal(
-        &instance, soft && !table.empty() ? table.data() : nullptr,
-        static_cast<std::uint32_t>(table.size()));
+    const std::uint32_t started =
+        WM_Initialize_internal(&instance, soft && !table.empty() ? table.data() : nullptr,
+                               static_cast<std::uint32_t>(table.size()));
     if (started != 0 && instance.hwMgr != nullptr) {
-        if ((data[1] & 2) != 0) {
+        if ((data[1] & 4) != 0) {
+            UseFarvaleStates(instance.hwMgr, (data[1] & 8) != 0);
+        } else if ((data[1] & 2) != 0) {
             UseQuilletStates(instance.hwMgr);
         }
         ReadEntries(instance.hwMgr);

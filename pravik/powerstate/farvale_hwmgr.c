@@ -39,16 +39,10 @@ enum {
     kGeneralPMControl = 0x18F,
     kDPMOn = 1u << 0,
     kDynamicPCIeGen2 = 1u << 4,
-    kEngineSpread = 1u << 23,
     kSclkPMControl = 0x191,
     kDynamicClockGating = 1u << 7,
     kClockGatingReset = 1u << 8,
-    kMclkPMControl = 0x192,
-    kMemorySpread = 0x187,
-    kMemorySpreadEnable = 1u << 24,
-    kSpreadSpectrumEnable = 0x1E4,
     kDisplayGap = 0x1C5,
-    kCrtcSelect = 0x13F,
     kCgcgDummyRead = 0x263E,
     kSmcStopWait = 0x1ACA,
     kSaved214 = 0x214,
@@ -70,8 +64,6 @@ enum {
     kMessageHardwareDC = 23,
     kMessageLimitLevel1 = 24,
     kMessageLimitLevel2 = 25,
-    kMessageNoDisplay = 93,
-    kMessageDisplay = 94,
     kHaltDelay = 25000,
     kResumeDelay = 7000,
     kResumePollInterval = 1000,
@@ -632,88 +624,10 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_DisableDynamicPCIeGen2)
     return WM_Result_OK;
 }
 
-static ZYLJOSTRA_TASK(TF_ZylFarvale_CheckSmcNotRunning)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return jostra_IsSmcRunning(hwMgr) ? WM_Result_StopTable : WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_CheckSmcRunning)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return jostra_IsSmcRunning(hwMgr) ? WM_Result_OK : WM_Result_StopTable;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSpreadSpectrum)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 27))) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kEngineSpread);
-    }
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 26))) {
-        ZylJostra_ChangeBits(hwMgr, kMemorySpread, 0, kMemorySpreadEnable);
-    }
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_DisableSpreadSpectrum)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSpreadSpectrumEnable, 1u, 0);
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kEngineSpread, 0);
-    ZylJostra_ChangeBits(hwMgr, kMemorySpread, kMemorySpreadEnable | 1u << 25, 0);
-    return WM_Result_OK;
-}
-
 static ZYLJOSTRA_TASK(TF_ZylFarvale_ProgramDisplayGapDefaults)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylJostra_ChangeBits(hwMgr, kDisplayGap, 0x2000000u, 0xD00000Fu);
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_ProgramDisplayGap)
-{
-    uint32_t displays = 0;
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
-    ZylJostra_WriteField(hwMgr, kDisplayGap, 0xFu,
-                         (displays == 0 ? 3u : 0u) | (displays <= 1 ? 3u << 2 : 0u));
-    if (displays > 0 &&
-        !KIVO_IsControllerIndexActive(hwMgr->pKIVO, ZYM_ReadRegister(hwMgr, kCrtcSelect) & 7u)) {
-        uint32_t controller = 0;
-        KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
-        ZylJostra_WriteField(hwMgr, kCrtcSelect, 7u, controller);
-    }
-    ZylJostra_SendMessage(hwMgr, displays > 0 ? kMessageDisplay : kMessageNoDisplay);
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_NotifyDisplayChange)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_SendMessage(hwMgr, kMessageNoDisplay);
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_ClearSclkPwrmgtBit0)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 1u, 0);
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_ClearMclkPwrmgtBit5)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kMclkPMControl, 1u << 5, 0);
-    return WM_Result_OK;
-}
-
-static ZYLJOSTRA_TASK(TF_ZylFarvale_StartDPM)
-{
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kDPMOn);
     return WM_Result_OK;
 }
 
@@ -792,7 +706,7 @@ static const ZYM_MasterTableEntry kUpdateMMClockGating[] = {
 };
 
 static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
-    {NULL, TF_ZylFarvale_ProgramDisplayGap},
+    {NULL, TF_ZylOrlin_DisplayConfigurationChanged},
     {NULL, ZYM_EmptyTask},
     {NULL, NULL},
 };
@@ -809,13 +723,13 @@ static const ZYM_MasterTableEntry kSetTDPLimit[] = {
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_0_22, TF_ZylFarvale_ProgramCGCGDefaults},
-    {NULL, TF_ZylFarvale_CheckSmcNotRunning},
+    {NULL, TF_ZylAmbrel_StopIfSMCRunning},
     {ZYM_IfNotCap_1_7, TF_ZylFarvale_ProgramMGCGDefaults},
     {ZYM_IfNotCap_2_17, TF_ZylFarvale_ProgramLSDefaults},
     {ZylFarvale_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
     {ZylFarvale_IfVddcByGPIO, TF_ZylFarvale_ConstructVoltageTables},
     {ZYM_IfCap_1_25, TF_ZylFarvale_InitializeMCRegTable},
-    {ZYM_IfCapAny_0_26_27, TF_ZylFarvale_EnableSpreadSpectrum},
+    {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
     {NULL, TF_ZylJostra_ProgramSamplePeriod},
     {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
@@ -839,10 +753,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_ProgramSoftRegisters},
     {NULL, TF_ZylFarvale_ProgramGPIODebug},
     {NULL, TF_ZylJostra_StartSMC},
-    {NULL, TF_ZylFarvale_NotifyDisplayChange},
-    {NULL, TF_ZylFarvale_ClearSclkPwrmgtBit0},
-    {ZYM_IfNotCap_0_8, TF_ZylFarvale_ClearMclkPwrmgtBit5},
-    {NULL, TF_ZylFarvale_StartDPM},
+    {NULL, TF_ZylOrlin_NotifyNoDisplay},
+    {NULL, TF_ZylOrlin_ClearDword191Bit0},
+    {ZYM_IfNotCap_0_8, TF_ZylOrlin_ClearDword192Bit5},
+    {NULL, TF_ZylOrlin_EnableGlobalPowerManagement},
     {ZYM_IfCap_0_22, TF_ZylFarvale_EnableCGCG},
     {ZYM_IfNotCap_1_7, TF_ZylFarvale_EnableMGCG},
     {ZYM_IfNotCap_2_17, TF_ZylFarvale_EnableLS},
@@ -852,12 +766,12 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
 };
 
 static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
-    {NULL, TF_ZylFarvale_CheckSmcRunning},
+    {NULL, TF_ZylAmbrel_StopIfSMCStopped},
     {NULL, TF_ZylJostra_DisableVotingRights},
     {ZYM_IfCap_0_4, TF_Jostradpm_DisableThermalProtection},
     {NULL, TF_ZylFarvale_DisablePowerContainment},
     {NULL, TF_ZylFarvale_DisableSmcCac},
-    {NULL, TF_ZylFarvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylOrlin_DisableSpreadSpectrum},
     {NULL, TF_ZylJostra_DisableDPMEventSource},
     {ZYM_IfCap_0_29, TF_ZylFarvale_DisableDynamicPCIeGen2},
     {NULL, TF_ZylJostra_CleanupGfxActivityInterrupts},

@@ -152,14 +152,7 @@ typedef struct ZylFarvaleDpm2Limits {
 } ZylFarvaleDpm2Limits;
 
 typedef struct ZylFarvaleSmcStateTable {
-    uint8_t thermalProtectType;
-    uint8_t systemFlags;
-    uint8_t maxVddcIndex;
-    uint8_t padding;
-    uint8_t highSmio[FARVALE_MAX_NO_VREG_STEPS];
-    uint32_t lowSmio[FARVALE_MAX_NO_VREG_STEPS];
-    uint8_t highMask[4]; /* [0] VDDC, [2] VDDCI */
-    uint32_t lowMask[4];
+    ZylOrlinSmcTableHeader header;
     ZylFarvaleDpm2Limits dpm2Limits;
     ZylFarvaleSmcSingleState initialState;
     ZylFarvaleSmcSingleState acpiState;

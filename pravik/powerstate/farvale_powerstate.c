@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmregaccess.h"
@@ -26,17 +27,7 @@ enum {
     kCurrentLevelMask = 0xF,
     kActivityRegister = 0x19A,
     kActivityValid = 1u << 16,
-    kSamplePeriodRegister = 0x1B4,
-    /* The clock-info layout. */
-    kEngineClockLow = 0,
-    kEngineClockHigh = 2,
-    kMemoryClockLow = 3,
-    kMemoryClockHigh = 5,
-    kVddc = 6,
-    kVddci = 8,
-    kFlags = 12,
-    kFlagPcieGen2 = 1u << 0,
-    kFlagBackBias = 1u << 2
+    kSamplePeriodRegister = 0x1B4
 };
 
 ZylFarvalePowerState* cast_ZylFarvalePowerState(ZYM_BackEndState* state)
@@ -88,25 +79,21 @@ uint32_t ZylFarvale_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
 
 /* Table entries. */
 
-static uint32_t Clock(const WM_TableView* clockInfo, uint32_t low, uint32_t high)
-{
-    return (uint32_t)WM_ViewByte(clockInfo, high) << 16 | WM_ViewWord(clockInfo, low);
-}
-
 static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, uint32_t levelIndex,
                                  const WM_TableView* clockInfo)
 {
     ZylFarvalePowerState* state = cast_ZylFarvalePowerState(backEnd);
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    const uint32_t flags = WM_ViewDword(clockInfo, kFlags);
+    ZylJostraClockInfo info;
     ZylFarvalePerformanceLevel level;
     (void)levelIndex;
-    level.engineClock = Clock(clockInfo, kEngineClockLow, kEngineClockHigh);
-    level.memoryClock = Clock(clockInfo, kMemoryClockLow, kMemoryClockHigh);
-    level.vddc = WM_ViewWord(clockInfo, kVddc);
-    level.vddci = WM_ViewWord(clockInfo, kVddci);
-    level.backBias = (flags & kFlagBackBias) != 0;
-    level.pcieGen2 = (flags & kFlagPcieGen2) != 0;
+    ZylJostra_ReadClockInfo(clockInfo, &info);
+    level.engineClock = info.engineClock;
+    level.memoryClock = info.memoryClock;
+    level.vddc = info.vddc;
+    level.vddci = info.vddci;
+    level.backBias = (info.flags & ZylJostra_ClockInfoBackBias) != 0;
+    level.pcieGen2 = (info.flags & ZylJostra_ClockInfoPcieGen2) != 0;
     if (level.vddc == kPatchedVddc) {
         if (data->jostra.maxVDDC == 0) {
             REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");

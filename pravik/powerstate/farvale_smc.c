@@ -33,15 +33,7 @@ _Static_assert(sizeof(ZylFarvaleSmcMCRegisterTable) == ZylFarvale_SmcMCRegisterT
                "the SMC MC register table is 2692 bytes");
 
 enum {
-    kNoThermalProtection = 0xFF,
     kInternalThermalController = 15,
-    kInternalThermalController141 = 141,
-    kSystemFlagACDC = 1u << 0,
-    kSystemFlagStepVddc = 1u << 1,
-    kSystemFlagGDDR5 = 1u << 2,
-    kSystemFlagRegulatorHot = 1u << 4,
-    kVddcMask = 0,
-    kVddciMask = 2,
     kUsableOnDC = 1,
     kAcpiMCRegisterSet = 1,
     kFirstDriverMCRegisterSet = 2,
@@ -149,28 +141,13 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
 
 /* Voltages. */
 
-static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
-                                  WM_VantaCtrl_VoltageTable* table)
-{
-    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
-    if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    return result;
-}
-
 ZYLJOSTRA_TASK(TF_ZylFarvale_ConstructVoltageTables)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.",
-                              &data->vddcVoltageTable);
-    if (result == WM_Result_OK && data->vddciControlledByGPIO) {
-        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.",
-                                  &data->vddciVoltageTable);
-    }
-    return result;
+    return ZylOrlin_ReadVoltageTables(
+        hwMgr, &data->vddcVoltageTable,
+        data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
 }
 
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,
@@ -451,51 +428,6 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_UploadSWState)
 
 /* The state table. */
 
-static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
-                                  ZylFarvaleSmcStateTable* image)
-{
-    uint32_t i;
-    for (i = 0; i < table->count && i < FARVALE_MAX_NO_VREG_STEPS; ++i) {
-        image->lowSmio[i] |= Swap32(table->entries[i].smio);
-    }
-    image->lowMask[mask] = Swap32(table->mask);
-}
-
-static uint8_t ThermalProtectType(uint8_t controllerType)
-{
-    if (controllerType == 0) {
-        return kNoThermalProtection;
-    }
-    return controllerType == kInternalThermalController ||
-                   controllerType == kInternalThermalController141
-               ? 0
-               : 1;
-}
-
-static void PopulateTableHeader(ZYM_HwMgr* hwMgr, ZylFarvaleSmcStateTable* image)
-{
-    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    const WM_VantaCtrl_VoltageTable* vddc = &data->vddcVoltageTable;
-    uint32_t i;
-    if (vddc->count != 0) {
-        PopulateVoltageHeader(vddc, kVddcMask, image);
-        for (i = 0; i < vddc->count; ++i) {
-            if (vddc->entries[i].voltage >= data->jostra.highestVddc) {
-                image->maxVddcIndex = (uint8_t)i;
-                break;
-            }
-        }
-    }
-    if (data->vddciVoltageTable.count != 0) {
-        PopulateVoltageHeader(&data->vddciVoltageTable, kVddciMask, image);
-    }
-    image->thermalProtectType = ThermalProtectType(hwMgr->thermalController.type);
-    image->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
-                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
-                         (data->jostra.gddr5 ? kSystemFlagGDDR5 : 0) |
-                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
-}
-
 static void SetUnthrottledSq(ZylFarvaleSmcLevel* level)
 {
     level->sqPowerThrottle = Swap32(0x3FFF3FFFu);
@@ -588,7 +520,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitSMCTable)
     }
     state = ZylFarvale_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    PopulateTableHeader(hwMgr, image);
+    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcVoltageTable,
+                                    &data->vddciVoltageTable, &image->header);
     result = PopulateInitialState(hwMgr, &state->performanceLevels[0], &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");

@@ -32,10 +32,7 @@ enum {
     kMemoryClockHigh = 5,
     kVddc = 6,
     kVddci = 8,
-    kFlags = 12,
-    kFlagPcieGen2 = 1u << 0,
-    kFlagBackbias = 1u << 2,
-    kFlagLowPower = 1u << 5
+    kFlags = 12
 };
 
 ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state)
@@ -87,24 +84,34 @@ static uint32_t Clock(const WM_TableView* clockInfo, uint32_t low, uint32_t high
     return (uint32_t)WM_ViewByte(clockInfo, high) << 16 | WM_ViewWord(clockInfo, low);
 }
 
+void ZylJostra_ReadClockInfo(const WM_TableView* clockInfo, ZylJostraClockInfo* info)
+{
+    info->engineClock = Clock(clockInfo, kEngineClockLow, kEngineClockHigh);
+    info->memoryClock = Clock(clockInfo, kMemoryClockLow, kMemoryClockHigh);
+    info->vddc = WM_ViewWord(clockInfo, kVddc);
+    info->vddci = WM_ViewWord(clockInfo, kVddci);
+    info->flags = WM_ViewDword(clockInfo, kFlags);
+}
+
 static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, uint32_t index,
                                  const WM_TableView* clockInfo)
 {
     ZylJostraPowerState* state = cast_ZylJostraPowerState(backEnd);
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    const uint32_t flags = WM_ViewDword(clockInfo, kFlags);
+    ZylJostraClockInfo info;
     ZylJostraPerformanceLevel level;
     if (index > 2) {
         REPORT("FALSE", "Wrong clock index.");
         return WM_Result_Failed;
     }
-    level.engineClock = Clock(clockInfo, kEngineClockLow, kEngineClockHigh);
-    level.memoryClock = Clock(clockInfo, kMemoryClockLow, kMemoryClockHigh);
-    level.vddc = WM_ViewWord(clockInfo, kVddc);
-    level.vddci = WM_ViewWord(clockInfo, kVddci);
-    level.backbias = (flags & kFlagBackbias) != 0;
-    level.pcieGen2 = (flags & kFlagPcieGen2) != 0;
-    level.lowPower = (flags & kFlagLowPower) != 0;
+    ZylJostra_ReadClockInfo(clockInfo, &info);
+    level.engineClock = info.engineClock;
+    level.memoryClock = info.memoryClock;
+    level.vddc = info.vddc;
+    level.vddci = info.vddci;
+    level.backbias = (info.flags & ZylJostra_ClockInfoBackBias) != 0;
+    level.pcieGen2 = (info.flags & ZylJostra_ClockInfoPcieGen2) != 0;
+    level.lowPower = (info.flags & ZylJostra_ClockInfoLowPower) != 0;
     if (!data->mcDownloadDisabled && data->highestMemoryClock < level.memoryClock) {
         data->highestMemoryClock = level.memoryClock;
     }
@@ -136,8 +143,7 @@ static void KeepBacoMatch(ZylJostraPrivateData* data, const ZylJostraPerformance
     }
 }
 
-static void RecordState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* generic,
-                        ZylJostraPowerState* state)
+static void RecordState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* generic, ZylJostraPowerState* state)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     ZYM_NORDOPowerLimits* nordo = &data->nordoPowerLimits;
@@ -196,14 +202,14 @@ WM_Result ZylOrlin_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
 static ZylJostraPerformanceLevel* LevelAt(ZylJostraPowerState* state, uint32_t levelIndex)
 {
     switch (levelIndex) {
-        case 0:
-            return &state->low;
-        case 1:
-            return &state->medium;
-        case 2:
-            return &state->high;
-        default:
-            return NULL;
+    case 0:
+        return &state->low;
+    case 1:
+        return &state->medium;
+    case 2:
+        return &state->high;
+    default:
+        return NULL;
     }
 }
 

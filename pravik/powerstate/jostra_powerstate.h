@@ -8,6 +8,7 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmtableview.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -40,6 +41,22 @@ typedef struct ZylJostraPowerState {
     uint32_t dcCompatible;
     ZylJostraQvxClocks QvxClocks;
 } ZylJostraPowerState;
+
+/* A clock-info entry of the Tamsel layout, which the Farvale back end reads too: 24-bit engine
+ * and memory clocks at bytes 0 and 3, VDDC and VDDCI at 6 and 8, flags at 12. */
+typedef struct ZylJostraClockInfo {
+    uint32_t engineClock;
+    uint32_t memoryClock;
+    uint16_t vddc;
+    uint16_t vddci;
+    uint32_t flags;
+} ZylJostraClockInfo;
+enum {
+    ZylJostra_ClockInfoPcieGen2 = 1u << 0,
+    ZylJostra_ClockInfoBackBias = 1u << 2,
+    ZylJostra_ClockInfoLowPower = 1u << 5
+};
+void ZylJostra_ReadClockInfo(const WM_TableView* clockInfo, ZylJostraClockInfo* info);
 
 /* The state's Quillet part; a part of another back end is reported and taken as it is. */
 ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state);

@@ -75,16 +75,31 @@ typedef struct ZylOrlinSmcState {
     ZylOrlinSmcLevel levels[ZylJostra_LevelCount];
 } ZylOrlinSmcState;
 
-/* The SMC state table, 1304 bytes at the state table start of the firmware header. */
-typedef struct ZylOrlinSmcStateTable {
+/* The first 184 bytes of the Orlin and Farvale SMC state tables: thermal protection, system
+ * flags, the VDDC index of the highest top-level VDDC, and the SMIO bits and masks of the VDDC
+ * and VDDCI tables. */
+typedef struct ZylOrlinSmcTableHeader {
     uint8_t thermalProtectType;
     uint8_t systemFlags;
     uint8_t maxVddcIndex;
     uint8_t padding;
     uint8_t highSmio[ZylOrlin_SmcVoltageEntries];
     uint32_t lowSmio[ZylOrlin_SmcVoltageEntries];
-    uint8_t highMask[4];
+    uint8_t highMask[4]; /* [0] VDDC, [2] VDDCI */
     uint32_t lowMask[4];
+} ZylOrlinSmcTableHeader;
+
+/* The header for the back end's internal thermal controller type (its SMC protects itself
+ * with it and with type 141, and with none when the table names none) and voltage tables (a
+ * table without entries adds nothing). */
+void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
+                                     const WM_VantaCtrl_VoltageTable* vddc,
+                                     const WM_VantaCtrl_VoltageTable* vddci,
+                                     ZylOrlinSmcTableHeader* header);
+
+/* The SMC state table, 1304 bytes at the state table start of the firmware header. */
+typedef struct ZylOrlinSmcStateTable {
+    ZylOrlinSmcTableHeader header;
     ZylOrlinSmcState initialState;
     ZylOrlinSmcState acpiState;
     ZylOrlinSmcState driverState;
@@ -229,6 +244,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
+/* The VDDC table of the voltage objects, then the VDDCI table when one is given. */
+WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
+                                     WM_VantaCtrl_VoltageTable* vddci);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
 /* The MVDD split with the split frequency (0: no split) the function gives. */
 WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
@@ -246,8 +264,8 @@ WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 /* The same with the DLL speed code of (GDDR5, memory clock) the function gives. */
 typedef uint8_t (*ZylOrlinDllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe,
-                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed);
+                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZylOrlinDllSpeedFunction dllSpeed);
 /* The saved MCLK register images with the clock, in host byte order, and the swap of all nine
  * words to the SMC's byte order. */
 void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,

@@ -129,7 +129,7 @@ void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
 
 /* The saved images of the MCLK registers and the clock, in host byte order. */
 void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
-                           ZylOrlinMclkValue* value)
+                             ZylOrlinMclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
     value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
@@ -151,8 +151,8 @@ WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 }
 
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe,
-                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed)
+                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZylOrlinDllSpeedFunction dllSpeed)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     WM_VantaCtrl_MemoryClockDividers dividers;
@@ -170,22 +170,21 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
     }
     bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
     ZylOrlin_SavedMclkValue(data, memoryClock, value);
-    value->vMPLL_AD_FUNC_CNTL =
-        WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u, &dividers, postDivider, bias);
+    value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
+                                                       &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
         (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     if (data->gddr5) {
-        value->vMPLL_DQ_FUNC_CNTL =
-            WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u, &dividers, postDivider, bias) |
-            (uint32_t)(strobe == 0) << 31;
+        value->vMPLL_DQ_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u,
+                                                           &dividers, postDivider, bias) |
+                                    (uint32_t)(strobe == 0) << 31;
         value->vMPLL_DQ_FUNC_CNTL_2 =
             (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     }
     WM_MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, &value->vMPLL_SS1,
                             &value->vMPLL_SS2);
     value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
-                               dllSpeed(data->gddr5, memoryClock) |
-                               (dllOn ? 0xFF00u : 0u);
+                               dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
     ZylOrlin_SwapMclkValue(value);
     return WM_Result_OK;
 }
@@ -273,43 +272,46 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
 /* The state table. */
 
 static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
-                                  ZylOrlinSmcStateTable* image)
+                                  ZylOrlinSmcTableHeader* header)
 {
     uint32_t i;
-    for (i = 0; i < table->count; ++i) {
-        image->highSmio[i] = 0;
-        image->lowSmio[i] |= Swap32(table->entries[i].smio);
+    for (i = 0; i < table->count && i < ZylOrlin_SmcVoltageEntries; ++i) {
+        header->highSmio[i] = 0;
+        header->lowSmio[i] |= Swap32(table->entries[i].smio);
     }
-    image->lowMask[mask] = Swap32(table->mask);
+    header->lowMask[mask] = Swap32(table->mask);
 }
 
-static void PopulateTableHeader(ZYM_HwMgr* hwMgr, ZylOrlinSmcStateTable* image)
+void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
+                                     const WM_VantaCtrl_VoltageTable* vddc,
+                                     const WM_VantaCtrl_VoltageTable* vddci,
+                                     ZylOrlinSmcTableHeader* header)
 {
-    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     const uint8_t type = hwMgr->thermalController.type;
     uint32_t i;
-    if (data->vddcTable.count != 0) {
-        PopulateVoltageHeader(&data->vddcTable, kVddcMask, image);
-        for (i = 0; i < data->vddcTable.count; ++i) {
-            if (data->vddcTable.entries[i].voltage >= data->jostra.highestVddc) {
-                image->maxVddcIndex = (uint8_t)i;
+    if (vddc->count != 0) {
+        PopulateVoltageHeader(vddc, kVddcMask, header);
+        for (i = 0; i < vddc->count; ++i) {
+            if (vddc->entries[i].voltage >= data->highestVddc) {
+                header->maxVddcIndex = (uint8_t)i;
                 break;
             }
         }
     }
-    if (data->vddciTable.count != 0) {
-        PopulateVoltageHeader(&data->vddciTable, kVddciMask, image);
+    if (vddci->count != 0) {
+        PopulateVoltageHeader(vddci, kVddciMask, header);
     }
     if (type == 0) {
-        image->thermalProtectType = kNoThermalProtection;
+        header->thermalProtectType = kNoThermalProtection;
     } else {
-        image->thermalProtectType =
-            type == kInternalThermalController || type == kInternalThermalController141 ? 0 : 1;
+        header->thermalProtectType =
+            type == internalThermalController || type == kInternalThermalController141 ? 0 : 1;
     }
-    image->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
-                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
-                         (data->jostra.gddr5 ? kSystemFlagGDDR5 : 0) |
-                         (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
+    header->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
+                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
+                          (data->gddr5 ? kSystemFlagGDDR5 : 0) |
+                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
 }
 
 static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
@@ -432,10 +434,12 @@ static WM_Result UploadStateTableBytes(ZYM_HwMgr* hwMgr, uint32_t offset, uint32
 
 WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot)
 {
-    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinSmcStateTable* image = &data->stateTable;
     WM_Result result;
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    PopulateTableHeader(hwMgr, image);
+    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcTable,
+                                    &data->vddciTable, &image->header);
     result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
@@ -540,18 +544,24 @@ static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* f
     return result;
 }
 
+WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
+                                     WM_VantaCtrl_VoltageTable* vddci)
+{
+    WM_Result result =
+        ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.", vddc);
+    if (result == WM_Result_OK && vddci != NULL) {
+        result =
+            ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.", vddci);
+    }
+    return result;
+}
+
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.",
-                              &data->vddcTable);
-    if (result == WM_Result_OK && data->jostra.vddciControlled) {
-        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.",
-                                  &data->vddciTable);
-    }
-    return result;
+    return ZylOrlin_ReadVoltageTables(hwMgr, &data->vddcTable,
+                                      data->jostra.vddciControlled ? &data->vddciTable : NULL);
 }
 
 static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)

@@ -32,17 +32,7 @@ std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32
                                           std::uint16_t vddc, std::uint16_t vddci,
                                           std::uint32_t flags)
 {
-    std::vector<std::uint8_t> entry =
-        sim::WattmodeClockInfo(16, {{0, engineClock}, {3, memoryClock}});
-    const auto put = [&entry](std::size_t offset, std::uint32_t value, std::size_t bytes) {
-        for (std::size_t i = 0; i < bytes; ++i) {
-            entry[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-        }
-    };
-    put(6, vddc, 2);
-    put(8, vddci, 2);
-    put(12, flags, 4);
-    return entry;
+    return sim::WattmodeTamselClockInfo(engineClock, memoryClock, vddc, vddci, flags);
 }
 
 WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr)

@@ -11,6 +11,7 @@
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "pravik/powerstate/jostra_smc.h"
+#include "tests/support/smc_backend_tables.h"
 
 namespace pravik::test {
 
@@ -69,13 +70,7 @@ TamselBoard OrlinBackEndBoard(nlohmann::json registers)
     image["dataTables"][std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable)] =
         sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)});
     image["dataTables"]["28"] = sim::VramInfoTable(vram);
-    image["commandTables"] = {
-        {"60", {"MOVE ps[0], 0x00280000", "MOVE ps[1], 0x00000203", "END"}},
-        {"63", {"MOVE reg[0xA28], ps[0]", "MOVE reg[0x9DD], ps[1]", "END"}},
-        {"67",
-         {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
-          "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
-          "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
+    image["commandTables"] = SmcBackEndCommandTables();
     return board;
 }
 

@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
+#include "pravik/platform/sim/farvale/farvale_power_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_powertune_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -30,6 +31,7 @@ FarvaleRegisterBlock::FarvaleRegisterBlock(const ModelSetup& setup)
 
 void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
+    AddGroup<FarvalePowerBlocks>(machine);
     AddGroup<FarvalePowerTuneBlocks>(machine);
 }
 

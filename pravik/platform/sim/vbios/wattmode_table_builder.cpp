@@ -139,7 +139,8 @@ std::uint16_t EntryOffset(const WattmodeTable& table, std::uint16_t start, std::
 std::vector<std::uint8_t> FanTableBytes(const WattmodeFanTable& fan)
 {
     std::vector<std::uint8_t> bytes{fan.revision, fan.hysteresis};
-    for (std::uint16_t value : {fan.tMin, fan.tMed, fan.tHigh, fan.pwmMin, fan.pwmMed, fan.pwmHigh}) {
+    for (std::uint16_t value :
+         {fan.tMin, fan.tMed, fan.tHigh, fan.pwmMin, fan.pwmMed, fan.pwmHigh}) {
         AppendLittleEndian(bytes, value, 2);
     }
     if (fan.revision >= 2) {
@@ -298,9 +299,9 @@ void WriteBasicHeader(Writer& writer, const WattmodeTable& table)
     writer.Field(19, table.headerSize, 2);
     writer.Field(21, table.platformCaps, 4);
     const WattmodeThermalController& controller = table.thermalController;
-    const std::array<std::uint8_t, 6> record = {controller.type,          controller.i2cLine,
-                                                controller.i2cAddress,    controller.fanParameters,
-                                                controller.fanMinRpm,     controller.fanMaxRpm};
+    const std::array<std::uint8_t, 6> record = {controller.type,       controller.i2cLine,
+                                                controller.i2cAddress, controller.fanParameters,
+                                                controller.fanMinRpm,  controller.fanMaxRpm};
     for (std::size_t i = 0; i < record.size(); ++i) {
         writer.Field(25 + i, record[i], 1);
     }
@@ -309,18 +310,18 @@ void WriteBasicHeader(Writer& writer, const WattmodeTable& table)
 void PlaceArrays(Writer& writer, const WattmodeTable& table)
 {
     writer.Field(9, writer.Place(StateArray(table)), 2);
-    const std::uint16_t clocks = writer.Place(
-        EntryArray(table, table.clockInfos, table.clockInfoSize, ClockInfoEntry));
+    const std::uint16_t clocks =
+        writer.Place(EntryArray(table, table.clockInfos, table.clockInfoSize, ClockInfoEntry));
     writer.Field(11, clocks, 2);
-    const std::uint16_t nonClocks = writer.Place(
-        EntryArray(table, table.nonClockInfos, table.nonClockSize, NonClockBytes));
+    const std::uint16_t nonClocks =
+        writer.Place(EntryArray(table, table.nonClockInfos, table.nonClockSize, NonClockBytes));
     writer.Field(13, nonClocks, 2);
     if (table.bootClockInfo) {
         writer.Field(33, EntryOffset(table, clocks, *table.bootClockInfo, table.clockInfoSize), 2);
     }
     if (table.bootNonClockInfo) {
-        writer.Field(35,
-                     EntryOffset(table, nonClocks, *table.bootNonClockInfo, table.nonClockSize), 2);
+        writer.Field(35, EntryOffset(table, nonClocks, *table.bootNonClockInfo, table.nonClockSize),
+                     2);
     }
 }
 
@@ -334,8 +335,8 @@ void PlaceExtensions(Writer& writer, const WattmodeTable& table)
         writer.Field(37, Count(table.customThermalPolicies.size(), "thermal policies"), 1);
         writer.Field(38, writer.Place(policies), 2);
     }
-    writer.PlaceAt(42, table.fanTable ? std::optional(FanTableBytes(*table.fanTable))
-                                      : std::nullopt);
+    writer.PlaceAt(42,
+                   table.fanTable ? std::optional(FanTableBytes(*table.fanTable)) : std::nullopt);
     if (table.extendedHeader) {
         PlaceExtendedHeader(writer, *table.extendedHeader);
     }
@@ -381,6 +382,17 @@ std::vector<std::uint8_t> WattmodeClockInfo(
         bytes[offset + 2] = static_cast<std::uint8_t>(clock >> 16);
     }
     return bytes;
+}
+
+std::vector<std::uint8_t> WattmodeTamselClockInfo(std::uint32_t engineClock,
+                                                  std::uint32_t memoryClock, std::uint16_t vddc,
+                                                  std::uint16_t vddci, std::uint32_t flags)
+{
+    std::vector<std::uint8_t> entry = WattmodeClockInfo(16, {{0, engineClock}, {3, memoryClock}});
+    StoreLittleEndian(entry, 6, vddc, 2);
+    StoreLittleEndian(entry, 8, vddci, 2);
+    StoreLittleEndian(entry, 12, flags, 4);
+    return entry;
 }
 
 std::vector<std::uint8_t> WattmodeTableBytes(const WattmodeTable& table)

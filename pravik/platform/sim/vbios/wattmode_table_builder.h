@@ -23,6 +23,11 @@ std::vector<std::uint8_t> WattmodeClock24(std::uint32_t clock);
 // e.g. {{0, engineClock}, {3, memoryClock}}.
 std::vector<std::uint8_t> WattmodeClockInfo(
     std::size_t size, const std::vector<std::pair<std::size_t, std::uint32_t>>& clocks);
+// A clock-info entry of the Tamsel and Farvale layout (16 bytes): engine and memory clocks at
+// bytes 0 and 3, VDDC and VDDCI at 6 and 8, the flags at 12 (bit 0 PCIe gen 2, bit 2 back bias).
+std::vector<std::uint8_t> WattmodeTamselClockInfo(std::uint32_t engineClock,
+                                                  std::uint32_t memoryClock, std::uint16_t vddc,
+                                                  std::uint16_t vddci, std::uint32_t flags = 0);
 
 struct WattmodeNonClockInfo {
     std::uint16_t classification = 0;

@@ -1,0 +1,122 @@
+// The power-state manager's Farvale back end on a simulated Morvane board, through the
+// library's entry points: start-up, setup with the MC microcode, dynamic state management with
+// the SMC state table and SPLL table in SMC RAM, a change of power state, the disable and the
+// tear-down.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/tool.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/families/farvale/fv_power_board_fixture.h"
+#include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
+
+namespace {
+
+using namespace pravik;
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kStateTable = 0xB284;
+constexpr std::uint32_t kDriverState = 656;
+constexpr std::uint32_t kLevelSize = 148;
+constexpr std::uint32_t kDriverStateSize = 2372;
+constexpr std::uint32_t kSpllTable = 0x70DC;
+constexpr std::uint32_t kEngineClock = 16 + 24;
+
+std::vector<std::uint8_t> Entry(ZYM_HwMgr* hwMgr, std::uint32_t index)
+{
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylFarvale_PowerStateSize, 0);
+    EXPECT_EQ(
+        ZYM_GetWattmodeTableEntry(hwMgr, index, reinterpret_cast<ZYM_PowerState*>(state.data())),
+        1u);
+    return state;
+}
+
+const ZYM_PowerState* StateOf(const std::vector<std::uint8_t>& state)
+{
+    return reinterpret_cast<const ZYM_PowerState*>(state.data());
+}
+
+TEST(FarvalePowerBackEnd, RunsOnTheMorvaneBoard)
+{
+    ASSERT_NE(FarvalePowerBoard().Start(), 0u);
+    WM_Instance* instance = FarvaleBoardInstance();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    ZYM_HwMgr* hwMgr = instance->hwMgr;
+    ASSERT_NE(hwMgr, nullptr);
+    EXPECT_EQ(hwMgr->getPowerStateSize(hwMgr), 404u);
+    const std::vector<std::uint8_t> boot = Entry(hwMgr, 0);
+    const std::vector<std::uint8_t> performance = Entry(hwMgr, 1);
+
+    // Setup loads the MC microcode through the sequencer's load handshake.
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    EXPECT_EQ(FarvaleBoard::Registers().McUcodeLoad().Requests(), 1u);
+
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, StateOf(boot)), 1u);
+    EXPECT_THAT(FarvaleSmcMessages(), ElementsAre(93u));
+    EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock), 10000u);
+    EXPECT_EQ(FarvaleSmcWord(kSpllTable) >> 25, 2u);
+
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, StateOf(boot), StateOf(performance)), 1u);
+    EXPECT_THAT(FarvaleSmcMessages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u));
+    EXPECT_THAT(FarvaleSmcRam(kStateTable + kDriverState, 2), ElementsAre(1, 3));
+    EXPECT_EQ(FarvaleSmcWord(kStateTable + kDriverState + 4 + 2 * kLevelSize + kEngineClock),
+              50000u);
+    const std::vector<std::uint8_t> beyond = FarvaleSmcRam(
+        kStateTable + kDriverState + 4 + 3 * kLevelSize, kDriverStateSize - 4 - 3 * kLevelSize);
+    EXPECT_EQ(beyond, std::vector<std::uint8_t>(beyond.size(), 0));
+
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, StateOf(performance)), 1u);
+    EXPECT_EQ(FarvaleSmcMessages().back(), 132u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    KIVO_SetHost(nullptr);
+    std::vector<std::string> failures = LogLines("has failed");
+    std::erase_if(failures, [](const std::string& line) {
+        return line.find("interrupt.") != std::string::npos;
+    });
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// The Morvane board of the family's machine file: the back end's enable leaves the state table
+// and the SPLL table in its SMC RAM.
+TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
+{
+    std::ifstream file(SourceDir() / "machines" / "farvale.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
+    CGraphicsDevice* morvane = nullptr;
+    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
+        if (CTool::Instance().GetDevice(i)->GetDeviceID() == kMorvaneId) {
+            morvane = CTool::Instance().GetDevice(i);
+        }
+    }
+    ASSERT_NE(morvane, nullptr);
+    auto* gpu = sim::FindModel<sim::FarvaleRegisterBlock>(*sim::ActiveMachine(), 0xFC000000);
+    ASSERT_NE(gpu, nullptr);
+    WM_Instance* instance = FarvaleBoardInstance(*morvane);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    ZYM_HwMgr* hwMgr = instance->hwMgr;
+    const std::vector<std::uint8_t> boot = Entry(hwMgr, 0);
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, StateOf(boot)), 1u);
+    EXPECT_THAT(FarvaleSmcMessages(*gpu), ElementsAre(93u));
+    EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock, *gpu), 10000u);
+    EXPECT_EQ(FarvaleSmcWord(kSpllTable, *gpu) >> 25, 2u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    KIVO_SetHost(nullptr);
+}
+
+}  // namespace
