@@ -486,8 +486,9 @@ TEST_F(FarvaleBackEnd, ResumeGivesUpOnASilentSmc)
     EXPECT_THAT(LogLines("SMC did not answer the resume message."), SizeIs(1));
 }
 
-// A state of more than sixteen levels is reported and converted up to the sixteenth only; an
-// arbiter entry that cannot be written ends the timing upload with its failure.
+// A state of more than sixteen levels is reported and converted up to the sixteenth only (its
+// activity thresholds, which have room for eight levels, then fail the conversion); an arbiter
+// entry that cannot be written ends the timing upload with its failure.
 TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
 {
     Enable();
@@ -497,7 +498,8 @@ TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
     }
     state.performanceLevelCount = 17;
     ZylFarvaleSmcSwState smcState{};
-    ASSERT_EQ(ZylFarvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 1u);
+    ASSERT_EQ(ZylFarvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 2u);
+    EXPECT_THAT(LogLines("Too many performance levels!"), SizeIs(1));
     EXPECT_EQ(smcState.levelCount, 16u);
     EXPECT_EQ(smcState.levels[15].arbiterIndex, 18u);
     EXPECT_THAT(LogLines("Index of performanceLevels array out of boundary"), SizeIs(1));

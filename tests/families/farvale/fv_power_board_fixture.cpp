@@ -8,6 +8,7 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -28,6 +29,7 @@ std::vector<std::uint8_t> FarvaleTableBytes()
 {
     sim::WattmodeTable table;
     table.headerSize = 88;
+    table.sqRampingThreshold = 40000;
     table.cacLeakageTable = {{{905, 10}, {955, 20}, {1005, 30}, {1105, 40}}};
     table.vddcOnSclk = {{{10000, 900}, {50000, 1100}}};
     table.vddcOnMclk = {{{15000, 900}, {90000, 1100}}};
@@ -44,6 +46,17 @@ std::vector<std::uint8_t> FarvaleTableBytes()
     return sim::WattmodeTableBytes(table);
 }
 
+std::vector<std::uint8_t> FarvaleVramInfoBytes()
+{
+    sim::VramInfo vram;
+    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {100000}}};
+    vram.registers = {{0xA28, 4}, {0xA81, 4}, {0xA50, 4}};
+    vram.valueSets = {{0, 20000, {0x100, 0x11112222, 7}},
+                      {0, 60000, {0x200, 0x33334444, 7}},
+                      {0, 100000, {0x300, 0x55556666, 7}}};
+    return sim::VramInfoTable(vram);
+}
+
 FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
 {
     FarvaleBoard board = MorvaneBoard();
@@ -57,6 +70,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
     nlohmann::json image = FarvaleBoard::Image(kMorvaneId);
     image["dataTables"] = {{"4", firmware},
                            {"15", FarvaleTableBytes()},
+                           {"28", FarvaleVramInfoBytes()},
                            {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
                             sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)})}};
     image["commandTables"] = SmcBackEndCommandTables();
