@@ -178,11 +178,18 @@ static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterT
     return ZylFarvale_BuildMCRegTable(vbios, &current, data->jostra.gddr5, &data->mcRegisterTable);
 }
 
+/* A table that cannot be had is left empty, so that no part of it reaches the SMC. */
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable)
 {
+    ZylFarvaleMCRegisterTable* table = &ZylFarvale_PrivateDataOf(hwMgr)->mcRegisterTable;
+    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return WM_MCRegisterTable_ReadAndBuild(hwMgr, ZylFarvale_CopyRegistersToShadows,
-                                           BuildFromVBIOS);
+    result =
+        WM_MCRegisterTable_ReadAndBuild(hwMgr, ZylFarvale_CopyRegistersToShadows, BuildFromVBIOS);
+    if (result != WM_Result_OK) {
+        KIVO_ZeroMemory(hwMgr->pKIVO, table, (uint32_t)sizeof *table);
+    }
+    return result;
 }
 
 static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
@@ -201,6 +208,9 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable)
     if (input == NULL) {
         return WM_Result_BadInput;
     }
+    if (data->mcRegisterTable.entryCount == 0) {
+        return WM_Result_OK;
+    }
     state = ZylFarvale_ConstStateOf((const ZYM_PowerState*)input);
     ZylFarvale_WriteSoftRegister(hwMgr, kSoftMCRegisterTable, 1);
     KIVO_ZeroMemory(hwMgr->pKIVO, &data->smcMCRegisterTable,
@@ -218,6 +228,9 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_UploadMCRegTable)
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (pair == NULL) {
         return WM_Result_BadInput;
+    }
+    if (data->mcRegisterTable.entryCount == 0) {
+        return WM_Result_OK;
     }
     state = ZylFarvale_ConstStateOf(pair->newState);
     ConvertDriverLevels(&data->mcRegisterTable, state, &data->smcMCRegisterTable);

@@ -49,8 +49,9 @@ void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
                                    uint32_t initialMemoryClock, const ZylFarvalePowerState* driver,
                                    ZylFarvaleSmcMCRegisterTable* image);
 
-/* Tasks: the table from the video BIOS (enable-dynamic-state table), the SMC copy for the
- * state given to the enable, and the sets of the new state's levels at a state change. */
+/* Tasks: the table from the video BIOS (enable-dynamic-state table; a failure leaves it
+ * empty), the SMC copy for the state given to the enable, and the sets of the new state's levels
+ * at a state change; the last two write nothing for an empty table. */
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeMCRegTable);
 ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateMCRegTable);
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadMCRegTable);

@@ -251,7 +251,7 @@ TEST_F(FarvalePower, RefusedCacMessagesAreReportedAndRemembered)
                 ElementsAre(65u, 130u, 90u, 16u, 17u, 32u, 122u, 83u, 89u));
 }
 
-// A VRAM table of 17 sets fails the MC register table with 2 before anything reaches the SMC.
+// A VRAM table of 17 sets fails the MC register table with 2, and no part of it reaches the SMC.
 TEST_F(FarvalePower, AMalformedMCRegisterBlockFailsWithoutAnSmcWrite)
 {
     sim::VramInfo vram = PowerVram();
@@ -263,6 +263,10 @@ TEST_F(FarvalePower, AMalformedMCRegisterBlockFailsWithoutAnSmcWrite)
     const std::size_t messages = Messages().size();
     EXPECT_EQ(TF_ZylFarvale_InitializeMCRegTable(Manager(), nullptr, nullptr, nullptr, 1), 2u);
     EXPECT_THAT(LogLines("(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)"), SizeIs(1));
+    // The tasks after it in the enable and the state change have nothing to upload.
+    EXPECT_EQ(TF_ZylFarvale_PopulateMCRegTable(Manager(), Farvale(0), nullptr, nullptr, 2), 1u);
+    ZYM_PowerStatePair pair = {Farvale(0), Farvale(1)};
+    EXPECT_EQ(TF_ZylFarvale_UploadMCRegTable(Manager(), &pair, nullptr, nullptr, 2), 1u);
     EXPECT_EQ(Ram(mc, 2692), before);
     EXPECT_EQ(Messages().size(), messages);
 }
