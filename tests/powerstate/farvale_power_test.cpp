@@ -23,6 +23,7 @@
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_backend_tables.h"
 
 namespace {
 
@@ -64,18 +65,6 @@ sim::WattmodeTable PowerTable()
     return table;
 }
 
-// Registers 0xA28 and 0xA81 change between the three sets, 0xA50 does not.
-sim::VramInfo PowerVram()
-{
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {100000}}};
-    vram.registers = {{0xA28, 4}, {0xA81, 4}, {0xA50, 4}};
-    vram.valueSets = {{0, 20000, {0x100, 0x11112222, 7}},
-                      {0, 60000, {0x200, 0x33334444, 7}},
-                      {0, 100000, {0x300, 0x55556666, 7}}};
-    return vram;
-}
-
 class FarvalePower : public QuilletBackEnd {
 protected:
     void SetUp() override { Start(StartKeys()); }
@@ -87,10 +76,10 @@ protected:
     }
     void Start(const Keys& keys)
     {
-        StartBackEnd(
-            kMorvaneId,
-            BackEndImage(sim::WattmodeTableBytes(PowerTable()), sim::VramInfoTable(PowerVram())),
-            keys, 0);
+        StartBackEnd(kMorvaneId,
+                     BackEndImage(sim::WattmodeTableBytes(PowerTable()),
+                                  sim::VramInfoTable(SmcBackEndVramInfo())),
+                     keys, 0);
         for (std::uint32_t i = 0; i < 2; ++i) {
             farvaleStates.emplace_back(sizeof(ZYM_PowerState) + ZylFarvale_PowerStateSize, 0);
             ASSERT_EQ(ZYM_GetWattmodeTableEntry(Manager(), i, Farvale(i)), 1u) << i;
@@ -254,7 +243,7 @@ TEST_F(FarvalePower, RefusedCacMessagesAreReportedAndRemembered)
 // A VRAM table of 17 sets fails the MC register table with 2, and no part of it reaches the SMC.
 TEST_F(FarvalePower, AMalformedMCRegisterBlockFailsWithoutAnSmcWrite)
 {
-    sim::VramInfo vram = PowerVram();
+    sim::VramInfo vram = SmcBackEndVramInfo();
     vram.valueSets.assign(17, {0, 20000, {0x100, 0x11112222, 7}});
     Device().InstallImage(
         BackEndImage(sim::WattmodeTableBytes(PowerTable()), sim::VramInfoTable(vram)).Build());

@@ -8,7 +8,6 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -46,17 +45,6 @@ std::vector<std::uint8_t> FarvaleTableBytes()
     return sim::WattmodeTableBytes(table);
 }
 
-std::vector<std::uint8_t> FarvaleVramInfoBytes()
-{
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {100000}}};
-    vram.registers = {{0xA28, 4}, {0xA81, 4}, {0xA50, 4}};
-    vram.valueSets = {{0, 20000, {0x100, 0x11112222, 7}},
-                      {0, 60000, {0x200, 0x33334444, 7}},
-                      {0, 100000, {0x300, 0x55556666, 7}}};
-    return sim::VramInfoTable(vram);
-}
-
 FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
 {
     FarvaleBoard board = MorvaneBoard();
@@ -70,7 +58,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
     nlohmann::json image = FarvaleBoard::Image(kMorvaneId);
     image["dataTables"] = {{"4", firmware},
                            {"15", FarvaleTableBytes()},
-                           {"28", FarvaleVramInfoBytes()},
+                           {"28", sim::VramInfoTable(SmcBackEndVramInfo())},
                            {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
                             sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)})}};
     image["commandTables"] = SmcBackEndCommandTables();

@@ -17,9 +17,6 @@ namespace pravik::test {
 // Boot (one level), performance (three levels: 10000/15000 at 900 mV, 30000/60000 at 1000 mV,
 // 50000/90000 at 1100 mV) and an ACPI state at 950 mV.
 std::vector<std::uint8_t> FarvaleTableBytes();
-// VRAM information of one GDDR5 module with the MC registers 0xA28, 0xA81 and 0xA50 in three
-// memory-clock ranges up to 20000, 60000 and 100000.
-std::vector<std::uint8_t> FarvaleVramInfoBytes();
 FarvaleBoard FarvalePowerBoard(nlohmann::json registers = nlohmann::json::object());
 
 // The library's power-state instance of a started device (the board's by default) over the
