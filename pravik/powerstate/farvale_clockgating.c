@@ -129,3 +129,29 @@ CLOCK_GATING_TASK(TF_ZylFarvale_DisableMGCG, ZylFarvale_MGCGDisable)
 CLOCK_GATING_TASK(TF_ZylFarvale_ProgramLSDefaults, ZylFarvale_LSDefaults)
 CLOCK_GATING_TASK(TF_ZylFarvale_EnableLS, ZylFarvale_LSEnable)
 CLOCK_GATING_TASK(TF_ZylFarvale_DisableLS, ZylFarvale_LSDisable)
+
+/* Throttling event sources, thermal protection on with capability 2:4. */
+
+#define PROTECTION_CAP ZYM_CAP(2, 4)
+
+WM_Result ZylFarvale_AddDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit)
+{
+    return ZylJostra_ChangeDPMEventSource(hwMgr, bit, 1, PROTECTION_CAP);
+}
+
+WM_Result ZylFarvale_RemoveDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit)
+{
+    return ZylJostra_ChangeDPMEventSource(hwMgr, bit, 0, PROTECTION_CAP);
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_EnableThermalEventSource)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylFarvale_AddDPMEventSource(hwMgr, 0);
+}
+
+ZYLJOSTRA_TASK(TF_ZylFarvale_DisableThermalEventSource)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylFarvale_RemoveDPMEventSource(hwMgr, 0);
+}

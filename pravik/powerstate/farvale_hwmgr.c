@@ -761,7 +761,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfNotCap_1_7, TF_ZylFarvale_EnableMGCG},
     {ZYM_IfNotCap_2_17, TF_ZylFarvale_EnableLS},
     {NULL, TF_ZylJostra_SetupGfxActivityInterrupts},
-    {NULL, TF_ZylJostra_EnableDPMEventSource},
+    {NULL, TF_ZylFarvale_EnableThermalEventSource},
     {NULL, NULL},
 };
 
@@ -772,7 +772,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_DisablePowerContainment},
     {NULL, TF_ZylFarvale_DisableSmcCac},
     {NULL, TF_ZylOrlin_DisableSpreadSpectrum},
-    {NULL, TF_ZylJostra_DisableDPMEventSource},
+    {NULL, TF_ZylFarvale_DisableThermalEventSource},
     {ZYM_IfCap_0_29, TF_ZylFarvale_DisableDynamicPCIeGen2},
     {NULL, TF_ZylJostra_CleanupGfxActivityInterrupts},
     {ZYM_IfCap_0_22, TF_ZylFarvale_DisableCGCG},
@@ -862,8 +862,8 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
     hwMgr->applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
     hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
-    hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
+    hwMgr->addDPMEventSource = ZylFarvale_AddDPMEventSource;
+    hwMgr->removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
     hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
     hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
     hwMgr->isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;

@@ -219,6 +219,32 @@ TEST_F(FarvaleLightSleep, EnableAndDisableRunTheClockGatingTables)
     StopAndExpectEveryBlockReturned();
 }
 
+// Throttling event sources: the enable adds the thermal one (bit 0); with the external one
+// too the source is 4. Thermal protection stays on with capability 2:4 only.
+TEST_F(FarvalePower, EventSourcesFollowTheMask)
+{
+    const struct {
+        bool protection;
+        std::uint32_t bit;
+        bool add;
+        std::uint32_t source;
+        std::uint32_t protectionOff;
+    } cases[] = {{true, 1, true, 4, 0}, {false, 0, false, 1, 1}, {true, 1, false, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bit << " " << c.add);
+        if (c.protection) {
+            ZYM_SetCap(Manager(), ZYM_CAP(2, 4));
+        } else {
+            ZYM_ClearCap(Manager(), ZYM_CAP(2, 4));
+        }
+        ASSERT_EQ(c.add ? Manager()->addDPMEventSource(Manager(), c.bit)
+                        : Manager()->removeDPMEventSource(Manager(), c.bit),
+                  1u);
+        EXPECT_EQ(Register(0x1CB) & 7, c.source);
+        EXPECT_EQ(Register(0x18F) >> 2 & 1, c.protectionOff);
+    }
+}
+
 // An SMC that refuses the long-term average and CAC: the change answers 2, the average is off
 // for good and the next change has no CAC to disable.
 TEST_F(FarvalePower, RefusedCacMessagesAreReportedAndRemembered)
