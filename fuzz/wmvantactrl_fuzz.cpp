@@ -6,60 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "fuzz/heap_table_host.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
 namespace {
 
-struct Run {
-    std::vector<std::uint8_t> table;
-    std::size_t allocations = 0;
-    std::size_t releases = 0;
-};
-Run g_run;
-
-void* Allocate(KIVO_Context* /*context*/, std::uint32_t size, std::uint32_t /*kind*/)
-{
-    void* block = std::malloc(size == 0 ? 1 : size);
-    g_run.allocations += block != nullptr;
-    return block;
-}
-
-WM_Result Release(KIVO_Context* /*context*/, void* block)
-{
-    if (block == nullptr) {
-        return WM_Result_Failed;
-    }
-    ++g_run.releases;
-    std::free(block);
-    return WM_Result_OK;
-}
-
-WM_Result Zero(KIVO_Context* /*context*/, void* block, std::uint32_t size)
-{
-    std::memset(block, 0, size);
-    return WM_Result_OK;
-}
-
-WM_Result RetrieveTable(KIVO_Context* context, std::uint32_t /*index*/, void** table)
-{
-    const std::vector<std::uint8_t>& bytes = g_run.table;
-    if (bytes.size() < 4) {
-        return WM_Result_TableNotPresent;
-    }
-    const std::size_t size = static_cast<std::size_t>(bytes[0] | bytes[1] << 8);
-    if (size < 4 || size > bytes.size()) {
-        return WM_Result_TableNotPresent;
-    }
-    void* copy = Allocate(context, static_cast<std::uint32_t>(size), 0);
-    std::memcpy(copy, bytes.data(), size);
-    *table = copy;
-    return WM_Result_OK;
-}
+using namespace pravik::fuzz;
 
 WM_Result ExecuteCommand(KIVO_Context* /*context*/, std::uint32_t /*index*/, void* /*block*/)
 {
@@ -68,11 +23,7 @@ WM_Result ExecuteCommand(KIVO_Context* /*context*/, std::uint32_t /*index*/, voi
 
 KIVO_HostFunctions MakeHost()
 {
-    KIVO_HostFunctions host{};
-    host.allocateMemory = Allocate;
-    host.releaseMemory = Release;
-    host.zeroMemory = Zero;
-    host.retrieveBiosDataTable = RetrieveTable;
+    KIVO_HostFunctions host = HeapTableHost();
     host.executeBiosCmdTable = ExecuteCommand;
     return host;
 }
@@ -128,18 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) {
         return 0;
     }
-    g_run = Run{};
-    g_run.table.assign(data + 1, data + size);
+    StartHeapRun(data + 1, size - 1);
     KIVO_SetHost(&g_host);
-    static KIVO_Context context;
-    static ZYM_HwMgr hwMgr;
-    context = {};
-    hwMgr = {};
-    hwMgr.pKIVO = &context;
-    RunVoltageServices(&hwMgr, data[0]);
-    RunTableServices(&hwMgr, data[0]);
+    ZYM_HwMgr* hwMgr = FreshHeapManager();
+    RunVoltageServices(hwMgr, data[0]);
+    RunTableServices(hwMgr, data[0]);
     KIVO_SetHost(nullptr);
-    if (g_run.allocations != g_run.releases) {
+    if (!EveryHeapBlockReturned()) {
         std::abort();
     }
     return 0;

@@ -12,79 +12,91 @@ static const char kModule[] = "ambrel_clockgating";
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-enum { kCgIndex = 0x23E, kCgData = 0x23F, kBroadcastSelect = 0x200B, kCgtsSmControl = 0x2454 };
-
-#define ALL 0xFFFFFFFFu
-#define BROADCAST {kBroadcastSelect, 0xC0000000u, ALL}
-#define PAIR(index, value) {kCgIndex, (index), ALL}, {kCgData, (value), ALL}
-#define PAIRS4(index, value) \
-    PAIR(index, value), PAIR((index) + 1, value), PAIR((index) + 2, value), PAIR((index) + 3, value)
-#define PAIRS12(index, value) \
-    PAIRS4(index, value), PAIRS4((index) + 4, value), PAIRS4((index) + 8, value)
-#define PAIRS24(index, value) PAIRS12(index, value), PAIRS12((index) + 12, value)
+enum { kCgtsSmControl = 0x2454 };
 
 /* Coarse grain: indices 0x10 to 0x1B and 0x20 to 0x2B. */
-static const ZylAmbrelRegisterTriple kCGDefault[] = {PAIRS12(0x10, 0), PAIRS12(0x20, 0)};
-static const ZylAmbrelRegisterTriple kCGEnable[] = {BROADCAST, PAIRS12(0x10, 0x100u),
-                                                    PAIRS12(0x20, ALL)};
-static const ZylAmbrelRegisterTriple kCGDisable[] = {
-    BROADCAST, PAIRS12(0x10, 0), PAIRS12(0x20, 0), {kBroadcastSelect, 0xE0000000u, ALL}};
+static const ZylAmbrelRegisterTriple kCGDefault[] = {CG_PAIRS12(0x10, 0), CG_PAIRS12(0x20, 0)};
+static const ZylAmbrelRegisterTriple kCGEnable[] = {CG_BROADCAST, CG_PAIRS12(0x10, 0x100u),
+                                                    CG_PAIRS12(0x20, CG_ALL)};
+static const ZylAmbrelRegisterTriple kCGDisable[] = {CG_BROADCAST,
+                                                     CG_PAIRS12(0x10, 0),
+                                                     CG_PAIRS12(0x20, 0),
+                                                     {CG_BROADCAST_SELECT, 0xE0000000u, CG_ALL}};
 
 /* Medium grain: the CGTT locals of every shader block, then the sequencer control. */
-static const ZylAmbrelRegisterTriple kMGDefault20[] = {
-    BROADCAST, PAIRS24(0x100, 0x00600100u), PAIRS24(0x118, 0x00600100u),
-    PAIRS12(0x130, 0x00600100u), PAIRS4(0x13C, 0x00600100u), PAIRS4(0x140, 0x00600100u),
-    PAIR(0x144, 0x00600100u), PAIR(0x145, 0x00600100u), PAIR(0x146, 0x00600100u),
-    {kCgtsSmControl, 0x81944BC0u, ALL}};
-static const ZylAmbrelRegisterTriple kMGDefault40[] = {
-    BROADCAST, PAIRS24(0x100, 0x00600100u), PAIRS12(0x118, 0x00600100u),
-    PAIRS4(0x124, 0x00600100u), PAIRS4(0x128, 0x00600100u), PAIR(0x12C, 0x00600100u),
-    PAIR(0x12D, 0x00600100u), {kCgtsSmControl, 0x6E944040u, ALL}, {kCgtsSmControl + 1, 0, ALL}};
-static const ZylAmbrelRegisterTriple kMGDefault60[] = {
-    BROADCAST, PAIRS24(0x100, 0x00600100u), PAIRS12(0x118, 0x00600100u),
-    {kCgtsSmControl, 0x46944040u, ALL}, {kCgtsSmControl + 1, 0, ALL}};
+static const ZylAmbrelRegisterTriple kMGDefault20[] = {CG_BROADCAST,
+                                                       CG_PAIRS24(0x100, 0x00600100u),
+                                                       CG_PAIRS24(0x118, 0x00600100u),
+                                                       CG_PAIRS12(0x130, 0x00600100u),
+                                                       CG_PAIRS4(0x13C, 0x00600100u),
+                                                       CG_PAIRS4(0x140, 0x00600100u),
+                                                       CG_PAIR(0x144, 0x00600100u),
+                                                       CG_PAIR(0x145, 0x00600100u),
+                                                       CG_PAIR(0x146, 0x00600100u),
+                                                       {kCgtsSmControl, 0x81944BC0u, CG_ALL}};
+static const ZylAmbrelRegisterTriple kMGDefault40[] = {CG_BROADCAST,
+                                                       CG_PAIRS24(0x100, 0x00600100u),
+                                                       CG_PAIRS12(0x118, 0x00600100u),
+                                                       CG_PAIRS4(0x124, 0x00600100u),
+                                                       CG_PAIRS4(0x128, 0x00600100u),
+                                                       CG_PAIR(0x12C, 0x00600100u),
+                                                       CG_PAIR(0x12D, 0x00600100u),
+                                                       {kCgtsSmControl, 0x6E944040u, CG_ALL},
+                                                       {kCgtsSmControl + 1, 0, CG_ALL}};
+static const ZylAmbrelRegisterTriple kMGDefault60[] = {CG_BROADCAST,
+                                                       CG_PAIRS24(0x100, 0x00600100u),
+                                                       CG_PAIRS12(0x118, 0x00600100u),
+                                                       {kCgtsSmControl, 0x46944040u, CG_ALL},
+                                                       {kCgtsSmControl + 1, 0, CG_ALL}};
 
-#define MG_ENABLE(cgts) {BROADCAST, PAIRS4(0, 0), {kCgtsSmControl, (cgts), ALL}}
+#define MG_ENABLE(cgts)                    \
+    {                                      \
+        CG_BROADCAST, CG_PAIRS4(0, 0),     \
+        {                                  \
+            kCgtsSmControl, (cgts), CG_ALL \
+        }                                  \
+    }
 static const ZylAmbrelRegisterTriple kMGEnable20[] = MG_ENABLE(0x81944000u);
 static const ZylAmbrelRegisterTriple kMGEnable40[] = MG_ENABLE(0x6E944000u);
 static const ZylAmbrelRegisterTriple kMGEnable60[] = MG_ENABLE(0x46944000u);
-static const ZylAmbrelRegisterTriple kMGDisable[] = {BROADCAST, PAIRS4(0, ALL),
-                                                     {kCgtsSmControl, 0x00600000u, ALL}};
+static const ZylAmbrelRegisterTriple kMGDisable[] = {
+    CG_BROADCAST, CG_PAIRS4(0, CG_ALL), {kCgtsSmControl, 0x00600000u, CG_ALL}};
 
 /* Light sleep of the memory blocks; the last chip has no 0x1B7F. */
-#define LS(value)                                                                              \
-    {0x157A, (value), ALL}, {0x342F, (value), ALL}, {0x570, (value), ALL},                     \
-        {0x992, (value), ALL}, {0x993, (value), ALL}, {0x994, (value), ALL},                   \
-        {0x82E, (value), ALL}, {0x82F, (value), ALL}, {0x830, (value), ALL},                   \
-        {0x3D28, (value), ALL}, {0x3D29, (value), ALL}, {0x132, (value), ALL},                 \
-        {0x193B, (value), ALL}, {0x31F, (value), ALL}
+#define LS(value)                                                                       \
+    {0x157A, (value), CG_ALL}, {0x342F, (value), CG_ALL}, {0x570, (value), CG_ALL},     \
+        {0x992, (value), CG_ALL}, {0x993, (value), CG_ALL}, {0x994, (value), CG_ALL},   \
+        {0x82E, (value), CG_ALL}, {0x82F, (value), CG_ALL}, {0x830, (value), CG_ALL},   \
+        {0x3D28, (value), CG_ALL}, {0x3D29, (value), CG_ALL}, {0x132, (value), CG_ALL}, \
+        {0x193B, (value), CG_ALL},                                                      \
+    {                                                                                   \
+        0x31F, (value), CG_ALL                                                          \
+    }
 #define LS_DEFAULT 0x00000100u
 #define LS_ENABLE 0x00080100u
-static const ZylAmbrelRegisterTriple kLSDefault[] = {LS(LS_DEFAULT), {0x1B7F, LS_DEFAULT, ALL}};
-static const ZylAmbrelRegisterTriple kLSEnable[] = {LS(LS_ENABLE), {0x1B7F, LS_ENABLE, ALL}};
-static const ZylAmbrelRegisterTriple kLSDisable[] = {LS(0), {0x1B7F, 0, ALL}};
+static const ZylAmbrelRegisterTriple kLSDefault[] = {LS(LS_DEFAULT), {0x1B7F, LS_DEFAULT, CG_ALL}};
+static const ZylAmbrelRegisterTriple kLSEnable[] = {LS(LS_ENABLE), {0x1B7F, LS_ENABLE, CG_ALL}};
+static const ZylAmbrelRegisterTriple kLSDisable[] = {LS(0), {0x1B7F, 0, CG_ALL}};
 static const ZylAmbrelRegisterTriple kLSDefault60[] = {LS(LS_DEFAULT)};
 static const ZylAmbrelRegisterTriple kLSEnable60[] = {LS(LS_ENABLE)};
 static const ZylAmbrelRegisterTriple kLSDisable60[] = {LS(0)};
 
-#define TABLE(array) {array, (uint32_t)COUNT(array)}
 /* By operation, then revision 20 to 39, 40 to 59, 60 to 79. */
 static const ZylAmbrelRegisterTable kTables[ZylAmbrel_ClockGatingOperations][3] = {
-    {TABLE(kCGDefault), TABLE(kCGDefault), TABLE(kCGDefault)},
-    {TABLE(kCGEnable), TABLE(kCGEnable), TABLE(kCGEnable)},
-    {TABLE(kCGDisable), TABLE(kCGDisable), TABLE(kCGDisable)},
-    {TABLE(kMGDefault20), TABLE(kMGDefault40), TABLE(kMGDefault60)},
-    {TABLE(kMGEnable20), TABLE(kMGEnable40), TABLE(kMGEnable60)},
-    {TABLE(kMGDisable), TABLE(kMGDisable), TABLE(kMGDisable)},
-    {TABLE(kLSDefault), TABLE(kLSDefault), TABLE(kLSDefault60)},
-    {TABLE(kLSEnable), TABLE(kLSEnable), TABLE(kLSEnable60)},
-    {TABLE(kLSDisable), TABLE(kLSDisable), TABLE(kLSDisable60)},
+    {CG_TABLE(kCGDefault), CG_TABLE(kCGDefault), CG_TABLE(kCGDefault)},
+    {CG_TABLE(kCGEnable), CG_TABLE(kCGEnable), CG_TABLE(kCGEnable)},
+    {CG_TABLE(kCGDisable), CG_TABLE(kCGDisable), CG_TABLE(kCGDisable)},
+    {CG_TABLE(kMGDefault20), CG_TABLE(kMGDefault40), CG_TABLE(kMGDefault60)},
+    {CG_TABLE(kMGEnable20), CG_TABLE(kMGEnable40), CG_TABLE(kMGEnable60)},
+    {CG_TABLE(kMGDisable), CG_TABLE(kMGDisable), CG_TABLE(kMGDisable)},
+    {CG_TABLE(kLSDefault), CG_TABLE(kLSDefault), CG_TABLE(kLSDefault60)},
+    {CG_TABLE(kLSEnable), CG_TABLE(kLSEnable), CG_TABLE(kLSEnable60)},
+    {CG_TABLE(kLSDisable), CG_TABLE(kLSDisable), CG_TABLE(kLSDisable60)},
 };
 
 _Static_assert(COUNT(kCGDefault) == 48 && COUNT(kCGEnable) == 49 && COUNT(kCGDisable) == 50,
                "the coarse-grain tables");
-_Static_assert(COUNT(kMGDefault20) == 144 && COUNT(kMGDefault40) == 95 &&
-                   COUNT(kMGDefault60) == 75,
+_Static_assert(COUNT(kMGDefault20) == 144 && COUNT(kMGDefault40) == 95 && COUNT(kMGDefault60) == 75,
                "the medium-grain default tables");
 _Static_assert(COUNT(kMGEnable20) == 10 && COUNT(kMGDisable) == 10, "the medium-grain tables");
 _Static_assert(COUNT(kLSDefault) == 15 && COUNT(kLSDefault60) == 14, "the light-sleep tables");
@@ -97,20 +109,25 @@ const ZylAmbrelRegisterTable* ZylAmbrel_ClockGatingTable(uint32_t operation, uin
     return &kTables[operation][revision < 40 ? 0 : revision < 60 ? 1 : 2];
 }
 
-static WM_Result ApplyClockGating(ZYM_HwMgr* hwMgr, uint32_t operation)
+void ZylAmbrel_ProgramRegisterTriples(ZYM_HwMgr* hwMgr, const ZylAmbrelRegisterTable* table)
 {
-    const ZylAmbrelRegisterTable* table = ZylAmbrel_ClockGatingTable(operation, hwMgr->hwRevision);
     uint32_t i;
-    if (table == NULL) {
-        WM_AssertionFailed("pPS != NULL", "Invalid ASIC family!", kModule, __LINE__, __func__);
-        return WM_Result_Failed;
-    }
     for (i = 0; i < table->count; ++i) {
         const ZylAmbrelRegisterTriple* triple = &table->triples[i];
         ZYM_WriteRegister(hwMgr, triple->dword,
                           (ZYM_ReadRegister(hwMgr, triple->dword) & ~triple->mask) |
                               (triple->value & triple->mask));
     }
+}
+
+static WM_Result ApplyClockGating(ZYM_HwMgr* hwMgr, uint32_t operation)
+{
+    const ZylAmbrelRegisterTable* table = ZylAmbrel_ClockGatingTable(operation, hwMgr->hwRevision);
+    if (table == NULL) {
+        WM_AssertionFailed("pPS != NULL", "Invalid ASIC family!", kModule, __LINE__, __func__);
+        return WM_Result_Failed;
+    }
+    ZylAmbrel_ProgramRegisterTriples(hwMgr, table);
     return WM_Result_OK;
 }
 

@@ -8,7 +8,10 @@
 
 static const char kModule[] = "ambrel_dynamicstate";
 
-enum { kRaiseEngineClock = 1 };
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+enum { kRaiseEngineClock = 1, kValidSclkCount = 40, kValidSclkStep = 5000 };
 
 /* Clock pairs the hardware cannot run, and what to do about them. */
 static const struct {
@@ -21,6 +24,68 @@ static const struct {
     {20000, 30000, kRaiseEngineClock},
     {25000, 30000, kRaiseEngineClock},
 };
+
+/* The lists the rules take. */
+
+static void ReleaseList(ZYM_HwMgr* hwMgr, void* list, const char* failure)
+{
+    if (list != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, list) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+    }
+}
+
+WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    uint32_t* list =
+        KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof(uint32_t) * (1 + kValidSclkCount), 1);
+    uint32_t i;
+    if (list == NULL) {
+        REPORT("FALSE", "Can not allocate space for validSclk Table!");
+        return WM_Result_OutOfMemory;
+    }
+    list[0] = kValidSclkCount;
+    for (i = 1; i <= kValidSclkCount; ++i) {
+        list[i] = kValidSclkStep * i;
+    }
+    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
+    info->ValidSclkValues = (ZYM_ClockArray*)(void*)list;
+    return WM_Result_OK;
+}
+
+WM_Result ZylAmbrel_InstallNORDOVoltages(
+    ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels])
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    ZYM_CountedTable* nordo =
+        KIVO_AllocateMemory(hwMgr->pKIVO,
+                            (uint32_t)(sizeof(ZYM_CountedTable) +
+                                       sizeof(ZYM_NORDOPowerLevelEntry) * ZylAmbrel_NORDOLevels),
+                            1);
+    uint32_t i;
+    if (nordo == NULL) {
+        REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
+        return WM_Result_OutOfMemory;
+    }
+    nordo->count = ZylAmbrel_NORDOLevels;
+    for (i = 0; i < ZylAmbrel_NORDOLevels; ++i) {
+        ((ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(nordo))[i] = voltages[i];
+    }
+    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                "VddcDependencyOnNORDOPWRL memory is not released!");
+    info->VddcDependencyOnNORDOPWRL = nordo;
+    return WM_Result_OK;
+}
+
+void ZylAmbrel_ReleaseAdjustmentLists(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
+    info->ValidSclkValues = NULL;
+    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                "VddcDependencyOnNORDOPWRL memory is not released!");
+    info->VddcDependencyOnNORDOPWRL = NULL;
+}
 
 static uint32_t Max(uint32_t a, uint32_t b)
 {
@@ -78,14 +143,15 @@ void ZylAmbrel_AdjustClockCombinations(ZYM_HwMgr* hwMgr, const ZylAmbrelAdjustSe
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     if (level->memoryClock == 0 || level->engineClock == 0) {
-        WM_AssertionFailed("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
-                           "Trying to adjust a clock that is zero.", kModule, __LINE__, __func__);
+        REPORT("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
+               "Trying to adjust a clock that is zero.");
         return;
     }
     if (level->memoryClock < level->engineClock) {
         if (level->engineClock - level->memoryClock > settings->sclkMclkDelta) {
-            level->memoryClock = ZylAmbrel_FindValidClock(
-                info->ValidMclkValues, limits->memoryClock, level->engineClock - settings->sclkMclkDelta);
+            level->memoryClock =
+                ZylAmbrel_FindValidClock(info->ValidMclkValues, limits->memoryClock,
+                                         level->engineClock - settings->sclkMclkDelta);
         }
     } else if (level->memoryClock > level->engineClock && settings->mclkSclkRatio != 0) {
         const uint32_t ratio = (level->memoryClock + level->engineClock - 1) / level->engineClock;
@@ -132,14 +198,15 @@ static void ApplyNORDODependency(const ZYM_CountedTable* table, uint32_t level, 
     }
 }
 
-/* The first value of the table at or above the voltage (the last when none), capped. */
+/* The first value of the table at or above the voltage (the last when none), capped; the
+ * given voltage for an empty table. */
 static uint16_t TableVoltageAtOrAbove(const WM_VantaCtrl_VoltageTable* table, uint32_t voltage,
-                                      uint32_t maximum, uint16_t current)
+                                      uint32_t maximum, uint16_t empty)
 {
     uint32_t i;
     uint32_t count;
     if (table == NULL || table->count == 0) {
-        return current;
+        return empty;
     }
     count = Min(table->count, WM_VANTACTRL_MAX_VOLTAGE_ENTRIES);
     for (i = 0; i < count; ++i) {
@@ -150,8 +217,9 @@ static uint16_t TableVoltageAtOrAbove(const WM_VantaCtrl_VoltageTable* table, ui
     return (uint16_t)Min(table->entries[count - 1].voltage, maximum);
 }
 
-void ZylAmbrel_ApplyVoltageDeltaRules(const ZylAmbrelAdjustSettings* settings, uint32_t maximumVddc,
-                                      uint32_t maximumVddci, uint16_t* vddc, uint16_t* vddci)
+static void ApplyVoltageDelta(const ZylAmbrelAdjustSettings* settings, uint32_t maximumVddc,
+                              uint32_t maximumVddci, int emptyTableClears, uint16_t* vddc,
+                              uint16_t* vddci)
 {
     const uint32_t delta = settings->vddcVddciDelta;
     if (*vddc == 0 || *vddci == 0) {
@@ -159,11 +227,19 @@ void ZylAmbrel_ApplyVoltageDeltaRules(const ZylAmbrelAdjustSettings* settings, u
     }
     if (*vddc <= *vddci) {
         if ((uint32_t)(*vddci - *vddc) > delta) {
-            *vddc = TableVoltageAtOrAbove(settings->vddcTable, *vddci - delta, maximumVddc, *vddc);
+            *vddc = TableVoltageAtOrAbove(settings->vddcTable, *vddci - delta, maximumVddc,
+                                          emptyTableClears ? 0 : *vddc);
         }
     } else if ((uint32_t)(*vddc - *vddci) > delta) {
-        *vddci = TableVoltageAtOrAbove(settings->vddciTable, *vddc - delta, maximumVddci, *vddci);
+        *vddci = TableVoltageAtOrAbove(settings->vddciTable, *vddc - delta, maximumVddci,
+                                       emptyTableClears ? 0 : *vddci);
     }
+}
+
+void ZylAmbrel_ApplyVoltageDeltaRules(const ZylAmbrelAdjustSettings* settings, uint32_t maximumVddc,
+                                      uint32_t maximumVddci, uint16_t* vddc, uint16_t* vddci)
+{
+    ApplyVoltageDelta(settings, maximumVddc, maximumVddci, 0, vddc, vddci);
 }
 
 /* The rules in their order. */
@@ -189,15 +265,15 @@ static int MemorySwitchingDisabled(ZYM_HwMgr* hwMgr)
     return displays >= 2 || vblankShort != 0;
 }
 
-static void AdjustLowLevel(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limits,
-                           int switchingDisabled, ZylJostraPowerState* state)
+static void AdjustLowestLevel(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limits,
+                              int switchingDisabled, const ZylAmbrelAdjustLevels* state)
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    ZylJostraPerformanceLevel* lowest = &state->levels[0];
     const ZylJostraPerformanceLevel* memorySource =
-        !switchingDisabled ? &state->low
-                           : (ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 23)) ? &state->medium : &state->high);
+        switchingDisabled ? &state->levels[state->memorySource] : lowest;
     KIVO_ConfigDefaults minimum = {0, 0, 0, 0};
-    uint32_t engineClock = state->low.engineClock;
+    uint32_t engineClock = lowest->engineClock;
     uint32_t memoryClock = memorySource->memoryClock;
     const uint16_t vddci = memorySource->vddci;
     if (KIVO_LoadConfigDefaults(hwMgr->pKIVO, &minimum) != WM_Result_OK) {
@@ -212,41 +288,54 @@ static void AdjustLowLevel(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limit
         memoryClock = ZylAmbrel_FindValidClock(info->ValidMclkValues, limits->memoryClock,
                                                minimum.minMemoryClock);
     }
-    state->low.engineClock = engineClock;
-    state->low.memoryClock = memoryClock;
-    state->low.vddci = vddci;
-    ZylAmbrel_SkipBlacklistedClocks(hwMgr, limits->engineClock, &state->low.engineClock,
-                                    &state->low.memoryClock);
+    lowest->engineClock = engineClock;
+    lowest->memoryClock = memoryClock;
+    lowest->vddci = vddci;
+    ZylAmbrel_SkipBlacklistedClocks(hwMgr, limits->engineClock, &lowest->engineClock,
+                                    &lowest->memoryClock);
+}
+
+/* With switching off every level runs the highest memory clock of the pooled levels (or the
+ * fixed one) at the lowest level's VDDCI. */
+static void FixMemoryClock(const ZylAmbrelAdjustLevels* state)
+{
+    ZylJostraPerformanceLevel* levels = state->levels;
+    const uint16_t vddci = levels[0].vddci;
+    uint32_t memoryClock = 0;
+    uint32_t i;
+    for (i = 0; i < state->pooledLevels; ++i) {
+        memoryClock = Max(memoryClock, levels[i].memoryClock);
+    }
+    if (state->fixedMemoryClock != 0) {
+        memoryClock = state->fixedMemoryClock;
+    }
+    for (i = 0; i < state->count; ++i) {
+        levels[i].memoryClock = memoryClock;
+        levels[i].vddci = vddci;
+    }
 }
 
 static void RaiseHigherLevels(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limits,
-                              int switchingDisabled, ZylJostraPowerState* state)
+                              int switchingDisabled, const ZylAmbrelAdjustLevels* state)
 {
-    state->medium.engineClock = Max(state->medium.engineClock, state->low.engineClock);
-    state->medium.vddc = (uint16_t)Max(state->medium.vddc, state->low.vddc);
-    state->high.engineClock = Max(state->high.engineClock, state->medium.engineClock);
-    state->high.vddc = (uint16_t)Max(state->high.vddc, state->medium.vddc);
-    if (switchingDisabled) {
-        uint32_t memoryClock = Max(state->low.memoryClock, state->medium.memoryClock);
-        const uint16_t vddci = state->low.vddci;
-        if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 23))) {
-            memoryClock = Max(memoryClock, state->high.memoryClock);
-        }
-        if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 19))) {
-            memoryClock = hwMgr->dynamicStateInformation.maxClockVoltageOnDC.memoryClock;
-        }
-        state->low.memoryClock = state->medium.memoryClock = state->high.memoryClock = memoryClock;
-        state->low.vddci = state->medium.vddci = state->high.vddci = vddci;
-    } else {
-        state->medium.memoryClock = Max(state->medium.memoryClock, state->low.memoryClock);
-        state->medium.vddci = (uint16_t)Max(state->medium.vddci, state->low.vddci);
-        state->high.memoryClock = Max(state->high.memoryClock, state->medium.memoryClock);
-        state->high.vddci = (uint16_t)Max(state->high.vddci, state->medium.vddci);
+    ZylJostraPerformanceLevel* levels = state->levels;
+    uint32_t i;
+    for (i = 1; i < state->count; ++i) {
+        levels[i].engineClock = Max(levels[i].engineClock, levels[i - 1].engineClock);
+        levels[i].vddc = (uint16_t)Max(levels[i].vddc, levels[i - 1].vddc);
     }
-    ZylAmbrel_SkipBlacklistedClocks(hwMgr, limits->engineClock, &state->medium.engineClock,
-                                    &state->medium.memoryClock);
-    ZylAmbrel_SkipBlacklistedClocks(hwMgr, limits->engineClock, &state->high.engineClock,
-                                    &state->high.memoryClock);
+    if (switchingDisabled) {
+        FixMemoryClock(state);
+    } else {
+        for (i = 1; i < state->count; ++i) {
+            levels[i].memoryClock = Max(levels[i].memoryClock, levels[i - 1].memoryClock);
+            levels[i].vddci = (uint16_t)Max(levels[i].vddci, levels[i - 1].vddci);
+        }
+    }
+    for (i = 1; i < state->count; ++i) {
+        ZylAmbrel_SkipBlacklistedClocks(hwMgr, limits->engineClock, &levels[i].engineClock,
+                                        &levels[i].memoryClock);
+    }
 }
 
 static void AdjustVoltages(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limits,
@@ -263,43 +352,70 @@ static void AdjustVoltages(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limit
                          &level->vddc);
 }
 
-WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
-                                              const ZylAmbrelAdjustSettings* settings,
-                                              ZylJostraPowerState* state)
+uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
+                                            const ZylAmbrelAdjustSettings* settings,
+                                            const ZylAmbrelAdjustLevels* state)
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     const ZYM_ClockVoltageLimits* limits =
         hwMgr->onDCPower != 0 ? &info->maxClockVoltageOnDC : &info->maxClockVoltageOnAC;
-    ZylJostraPerformanceLevel* levels[ZylJostra_LevelCount] = {&state->low, &state->medium,
-                                                                &state->high};
+    ZylJostraPerformanceLevel* levels = state->levels;
+    uint32_t dcCompatible = 1;
     int switchingDisabled;
     uint32_t i;
+    if (state->count == 0) {
+        return dcCompatible;
+    }
     if (hwMgr->onDCPower != 0) {
-        for (i = 0; i < ZylJostra_LevelCount; ++i) {
-            ClampToLimits(levels[i], limits);
+        for (i = 0; i < state->count; ++i) {
+            ClampToLimits(&levels[i], limits);
         }
     }
     switchingDisabled = MemorySwitchingDisabled(hwMgr);
-    AdjustLowLevel(hwMgr, limits, switchingDisabled, state);
+    AdjustLowestLevel(hwMgr, limits, switchingDisabled, state);
     RaiseHigherLevels(hwMgr, limits, switchingDisabled, state);
-    for (i = 0; i < ZylJostra_LevelCount; ++i) {
-        ZylAmbrel_AdjustClockCombinations(hwMgr, settings, limits, levels[i]);
+    for (i = 0; i < state->count; ++i) {
+        ZylAmbrel_AdjustClockCombinations(hwMgr, settings, limits, &levels[i]);
     }
-    for (i = 0; i < ZylJostra_LevelCount; ++i) {
-        AdjustVoltages(hwMgr, limits, levels[i]);
+    for (i = 0; i < state->count; ++i) {
+        AdjustVoltages(hwMgr, limits, &levels[i]);
     }
-    for (i = 0; i < ZylJostra_LevelCount; ++i) {
-        ZylAmbrel_ApplyVoltageDeltaRules(settings, limits->vddc, limits->vddci, &levels[i]->vddc,
-                                         &levels[i]->vddci);
+    for (i = 0; i < state->count; ++i) {
+        ApplyVoltageDelta(settings, limits->vddc, limits->vddci, state->emptyTableClearsVoltage,
+                          &levels[i].vddc, &levels[i].vddci);
     }
-    state->dcCompatible = 1;
-    for (i = 0; i < ZylJostra_LevelCount; ++i) {
-        if (levels[i]->vddc > info->maxClockVoltageOnDC.vddc) {
-            state->dcCompatible = 0;
+    for (i = 0; i < state->count; ++i) {
+        if (levels[i].vddc > info->maxClockVoltageOnDC.vddc) {
+            dcCompatible = 0;
         }
-        if (levels[i]->vddc < settings->minimumVddcForPCIeGen2) {
-            levels[i]->pcieGen2 = 0;
+        if (levels[i].vddc < settings->minimumVddcForPCIeGen2) {
+            levels[i].pcieGen2 = 0;
         }
     }
+    return dcCompatible;
+}
+
+WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
+                                              const ZylAmbrelAdjustSettings* settings,
+                                              ZylJostraPowerState* state)
+{
+    const int mediumKeepsMemory = ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 23)) != 0;
+    ZylJostraPerformanceLevel levels[ZylJostra_LevelCount];
+    ZylAmbrelAdjustLevels view;
+    levels[0] = state->low;
+    levels[1] = state->medium;
+    levels[2] = state->high;
+    view.levels = levels;
+    view.count = ZylJostra_LevelCount;
+    view.memorySource = mediumKeepsMemory ? 1 : 2;
+    view.pooledLevels = mediumKeepsMemory ? 2 : 3;
+    view.fixedMemoryClock = ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 19))
+                                ? hwMgr->dynamicStateInformation.maxClockVoltageOnDC.memoryClock
+                                : 0;
+    view.emptyTableClearsVoltage = 0;
+    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToLevels(hwMgr, settings, &view);
+    state->low = levels[0];
+    state->medium = levels[1];
+    state->high = levels[2];
     return WM_Result_OK;
 }

@@ -28,6 +28,34 @@ typedef struct ZylAmbrelAdjustSettings {
     const WM_VantaCtrl_VoltageTable* vddciTable;
 } ZylAmbrelAdjustSettings;
 
+enum { ZylAmbrel_NORDOLevels = 4 };
+
+/* The rules' lists in the manager, an old list released first: the engine clocks every 50 MHz
+ * up to 2 GHz, and the VDDC of the four NORDO power levels. 12 when a list cannot be had. */
+WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr);
+WM_Result ZylAmbrel_InstallNORDOVoltages(
+    ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels]);
+/* Both lists released, with a message for each that cannot be. */
+void ZylAmbrel_ReleaseAdjustmentLists(ZYM_HwMgr* hwMgr);
+
+/* The levels the rules work on, lowest first, and how they fix the memory clock while
+ * switching it would disturb the displays: the lowest level takes the memory clock and VDDCI
+ * of level memorySource, then every level the highest memory clock of the first pooledLevels
+ * (fixedMemoryClock in its place when not 0). With emptyTableClearsVoltage the VDDC-VDDCI
+ * rule gives 0 when the voltage table it looks in is empty, else it keeps the voltage. */
+typedef struct ZylAmbrelAdjustLevels {
+    ZylJostraPerformanceLevel* levels;
+    uint32_t count;
+    uint32_t memorySource;
+    uint32_t pooledLevels;
+    uint32_t fixedMemoryClock;
+    int emptyTableClearsVoltage;
+} ZylAmbrelAdjustLevels;
+
+/* The rules on the levels; answers whether the state may run on battery. */
+uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
+                                            const ZylAmbrelAdjustSettings* settings,
+                                            const ZylAmbrelAdjustLevels* state);
 /* The rules on the state; always 1. */
 WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
                                               const ZylAmbrelAdjustSettings* settings,

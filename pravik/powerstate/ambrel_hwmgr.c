@@ -23,9 +23,6 @@ static const char kModule[] = "ambrel_hwmgr";
 
 enum {
     kAllocationFailed = 9,
-    kValidSclkCount = 40,
-    kValidSclkStep = 5000,
-    kNORDOLevels = 4,
     kPerformanceUiClass = 5,
     kSoftQvxState = 0x9C,
     kSoftRevision50 = 0xA0,
@@ -104,55 +101,24 @@ void ZylAmbrel_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 
 /* The adjustment settings and the lists the state adjust rules take. */
 
-static void ReleaseList(ZYM_HwMgr* hwMgr, void* list, const char* failure)
-{
-    if (list != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, list) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-}
-
 WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[kNORDOLevels] = {
+    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZylAmbrel_NORDOLevels] = {
         {1, 0}, {2, 800}, {3, 800}, {4, 800}};
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     ZylAmbrelAdjustSettings* settings = &data->adjustSettings;
     const uint32_t revision = hwMgr->hwRevision;
-    uint32_t* list =
-        KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof(uint32_t) * (1 + kValidSclkCount), 1);
-    ZYM_CountedTable* nordo;
-    uint32_t i;
-    if (list == NULL) {
-        REPORT("FALSE", "Can not allocate space for validSclk Table!");
-        return WM_Result_OutOfMemory;
+    WM_Result result = ZylAmbrel_InstallValidSclkValues(hwMgr);
+    if (result != WM_Result_OK) {
+        return result;
     }
-    list[0] = kValidSclkCount;
-    for (i = 1; i <= kValidSclkCount; ++i) {
-        list[i] = kValidSclkStep * i;
-    }
-    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
-    info->ValidSclkValues = (ZYM_ClockArray*)(void*)list;
     settings->mclkSclkRatio = 4;
     settings->sclkMclkDelta = revision >= 40 && revision < 60 ? 15000 : 10000;
     settings->vddcVddciDelta = 200;
     settings->minimumVddcForPCIeGen2 = 900;
     settings->vddcTable = &data->orlin.vddcTable;
     settings->vddciTable = &data->orlin.vddciTable;
-    nordo = KIVO_AllocateMemory(
-        hwMgr->pKIVO, (uint32_t)(sizeof(ZYM_CountedTable) + sizeof kNORDOLevelVoltages), 1);
-    if (nordo == NULL) {
-        REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
-        return WM_Result_OutOfMemory;
-    }
-    nordo->count = kNORDOLevels;
-    for (i = 0; i < kNORDOLevels; ++i) {
-        ((ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(nordo))[i] = kNORDOLevelVoltages[i];
-    }
-    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
-                "VddcDependencyOnNORDOPWRL memory is not released!");
-    info->VddcDependencyOnNORDOPWRL = nordo;
-    return WM_Result_OK;
+    return ZylAmbrel_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
 }
 
 /* Table entries. */
@@ -270,15 +236,10 @@ WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     if (ZylOrlin_UnInitialize(hwMgr) != WM_Result_OK) {
         REPORT("(WM_Result_OK == result)", "Release memory is failed!");
     }
-    ReleaseList(hwMgr, info->ValidSclkValues, "ValidSclkValues memory is not released!");
-    info->ValidSclkValues = NULL;
-    ReleaseList(hwMgr, info->VddcDependencyOnNORDOPWRL,
-                "VddcDependencyOnNORDOPWRL memory is not released!");
-    info->VddcDependencyOnNORDOPWRL = NULL;
+    ZylAmbrel_ReleaseAdjustmentLists(hwMgr);
     return WM_Result_OK;
 }
 

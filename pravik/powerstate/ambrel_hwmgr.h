@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/cg_register_triples.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
@@ -83,15 +84,6 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopSMCWhenIdle);
 
 /* Clock gating by the register tables of the revision range (ambrel_clockgating.c): triples
  * {dword, value, mask} applied in order; 2 for a revision outside 20 to 79. */
-typedef struct ZylAmbrelRegisterTriple {
-    uint32_t dword;
-    uint32_t value;
-    uint32_t mask;
-} ZylAmbrelRegisterTriple;
-typedef struct ZylAmbrelRegisterTable {
-    const ZylAmbrelRegisterTriple* triples;
-    uint32_t count;
-} ZylAmbrelRegisterTable;
 enum {
     ZylAmbrel_CGDefault,
     ZylAmbrel_CGEnable,

@@ -4,6 +4,7 @@
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmmcregtable.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -280,54 +281,13 @@ static void CopyLiveRegistersToPartners(ZYM_HwMgr* hwMgr)
     }
 }
 
-static WM_Result zylAmbrel_CopyVBIOSMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,
-                                               ZylOrlinMCRegisterTable* table)
-{
-    uint32_t e;
-    uint32_t i;
-    if (vbios->last > kMCRegisterLimit) {
-        REPORT("(pTable->last <= SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
-        return WM_Result_Failed;
-    }
-    if (vbios->num_entries > kMCEntryLimit) {
-        REPORT("(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)", "Invalid VramInfo table.");
-        return WM_Result_Failed;
-    }
-    for (i = 0; i < vbios->last; ++i) {
-        table->addresses[i].live = vbios->mc_reg_address[i].s1;
-        table->addresses[i].smc = PartnerOf(vbios->mc_reg_address[i].s1);
-    }
-    for (e = 0; e < vbios->num_entries; ++e) {
-        table->entries[e].mclkMax = vbios->entries[e].mclk_max;
-        for (i = 0; i < vbios->last; ++i) {
-            table->entries[e].values[i] = vbios->entries[e].data[i];
-        }
-    }
-    table->addressCount = vbios->last;
-    table->entryCount = vbios->num_entries;
-    return WM_Result_OK;
-}
-
-/* A register appended to the table, its value for each entry from that entry's video BIOS
- * value of register source; 2 when the table is full. */
-typedef uint32_t (*SpecialValue)(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
-
-static uint32_t HighHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
-{
-    (void)gddr5;
-    return (current & 0xFFFF0000u) | vbiosValue >> 16;
-}
-
-static uint32_t LowHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
-{
-    (void)gddr5;
-    return (current & 0xFFFF0000u) | (vbiosValue & 0xFFFFu);
-}
-
-static uint32_t LowHalfIntoWithBit8(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
-{
-    return LowHalfInto(current, vbiosValue, gddr5) | (gddr5 ? 0u : 1u << 8);
-}
+static const WM_MCRegisterTableShape kMCTableShape = {
+    kMCRegisterLimit,
+    kMCEntryLimit,
+    "(pTable->last <= SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)",
+    "(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)",
+    "(j < SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)",
+    PartnerOf};
 
 static uint32_t HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
 {
@@ -336,42 +296,23 @@ static uint32_t HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
     return vbiosValue >> 16;
 }
 
-typedef struct SpecialRegister {
-    uint16_t smc;
-    uint16_t live;
-    SpecialValue value;
-} SpecialRegister;
-
 static WM_Result AppendSpecial(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
-                               uint32_t source, const SpecialRegister* special,
-                               ZylOrlinMCRegisterTable* table)
+                               uint32_t source, const WM_MCDerivedRegister* special,
+                               const WM_MCRegisterTableView* view)
 {
-    const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
-    const uint32_t j = table->addressCount;
-    const uint32_t current = ZYM_ReadRegister(hwMgr, special->live);
-    uint32_t e;
-    if (j >= kMCRegisterLimit) {
-        REPORT("(j < SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
-        return WM_Result_Failed;
-    }
-    table->addresses[j].smc = special->smc;
-    table->addresses[j].live = special->live;
-    for (e = 0; e < table->entryCount; ++e) {
-        table->entries[e].values[j] =
-            special->value(current, vbios->entries[e].data[source], gddr5);
-    }
-    table->addressCount = (uint8_t)(j + 1);
-    return WM_Result_OK;
+    return WM_MCRegisterTable_AppendDerived(vbios, source, &kMCTableShape, special,
+                                            ZYM_ReadRegister(hwMgr, special->reg),
+                                            ZylJostra_PrivateDataOf(hwMgr)->gddr5, view);
 }
 
 static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
                                                  const WM_VantaCtrl_MCRegisterTable* vbios,
-                                                 ZylOrlinMCRegisterTable* table)
+                                                 const WM_MCRegisterTableView* view)
 {
-    static const SpecialRegister kOfA81[] = {{0xAA1, 0xA83, HighHalfInto},
-                                             {0xAA2, 0xAAB, LowHalfIntoWithBit8},
-                                             {0xA34, 0xA34, HighHalf}};
-    static const SpecialRegister kOfA82 = {0xAD2, 0xAD1, LowHalfInto};
+    static const WM_MCDerivedRegister kOfA81[] = {{0xAA1, 0xA83, WM_MCDerived_HighHalfInto},
+                                                  {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8},
+                                                  {0xA34, 0xA34, HighHalf}};
+    static const WM_MCDerivedRegister kOfA82 = {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto};
     const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
     WM_Result result = WM_Result_OK;
     uint32_t i;
@@ -380,40 +321,33 @@ static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
             const uint32_t count = gddr5 ? 2 : 3;
             uint32_t k;
             for (k = 0; k < count && result == WM_Result_OK; ++k) {
-                result = AppendSpecial(hwMgr, vbios, i, &kOfA81[k], table);
+                result = AppendSpecial(hwMgr, vbios, i, &kOfA81[k], view);
             }
         } else if (vbios->mc_reg_address[i].s1 == 0xA82) {
-            result = AppendSpecial(hwMgr, vbios, i, &kOfA82, table);
+            result = AppendSpecial(hwMgr, vbios, i, &kOfA82, view);
         }
+    }
+    return result;
+}
+
+static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
+{
+    ZylOrlinMCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
+    const WM_MCRegisterTableView view = ZylOrlin_MCRegisterTableView(table);
+    WM_Result result = WM_MCRegisterTable_Copy(vbios, &kMCTableShape, &view);
+    if (result == WM_Result_OK) {
+        result = ZylAmbrel_SetMCSpecialRegisters(hwMgr, vbios, &view);
+    }
+    if (result == WM_Result_OK) {
+        table->validMask = ZylOrlin_MCInUseMask(table);
     }
     return result;
 }
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMCRegTable)
 {
-    ZylOrlinMCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
-    WM_VantaCtrl_MCRegisterTable* vbios;
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    vbios = (WM_VantaCtrl_MCRegisterTable*)KIVO_AllocateMemory(
-        hwMgr->pKIVO, (uint32_t)sizeof(WM_VantaCtrl_MCRegisterTable), 1);
-    if (vbios == NULL) {
-        return WM_Result_OutOfMemory;
-    }
-    KIVO_ZeroMemory(hwMgr->pKIVO, vbios, (uint32_t)sizeof *vbios);
-    CopyLiveRegistersToPartners(hwMgr);
-    result = WM_VantaCtrl_InitializeMCRegTable(hwMgr, MemoryModule(hwMgr), vbios);
-    if (result == WM_Result_OK) {
-        result = zylAmbrel_CopyVBIOSMCRegTable(vbios, table);
-    }
-    if (result == WM_Result_OK) {
-        result = ZylAmbrel_SetMCSpecialRegisters(hwMgr, vbios, table);
-    }
-    if (result == WM_Result_OK) {
-        table->validMask = ZylOrlin_MCInUseMask(table);
-    }
-    KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
-    return result;
+    return WM_MCRegisterTable_ReadAndBuild(hwMgr, CopyLiveRegistersToPartners, BuildFromVBIOS);
 }
 
 /* The MC sequencer firmware. */

@@ -4,11 +4,16 @@
 
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/farvale_cacleakage.h"
+#include "pravik/powerstate/farvale_clockgating.h"
+#include "pravik/powerstate/farvale_dynamicstate.h"
+#include "pravik/powerstate/farvale_mc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
 #include "pravik/powerstate/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/wmpcielanes.h"
@@ -673,13 +678,19 @@ static const ZYM_MasterTableEntry kSetupAsic[] = {
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylFarvale_SwitchToSwState},
     {NULL, TF_ZylFarvale_SetQVXClocksBeforeSetEngClock},
+    {NULL, TF_ZylFarvale_DisablePowerContainment},
+    {NULL, TF_ZylFarvale_DisableSmcCac},
     {NULL, TF_ZylJostra_HaltSMC},
+    {NULL, TF_ZylFarvale_NotifyQVXState},
     {NULL, TF_ZylFarvale_UploadSWState},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_UploadMCRegTable},
     {NULL, TF_ZylFarvale_ProgramMemoryTimingParameters},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylJostra_ResumeSMC},
     {NULL, TF_ZylJostra_SwitchToSwState},
     {NULL, TF_ZylFarvale_SetQVXClocksAfterSetEngClock},
+    {NULL, TF_ZylFarvale_EnableSmcCac},
+    {NULL, TF_ZylFarvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
@@ -703,6 +714,7 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
 static const ZYM_MasterTableEntry kSetTDPLimit[] = {
     {NULL, TF_ZylFarvale_SwitchToSwState},
     {NULL, TF_ZylJostra_HaltSMC},
+    {NULL, TF_ZylFarvale_PopulateSmcTDPLimits},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylJostra_ResumeSMC},
     {NULL, TF_ZylJostra_SwitchToSwState},
@@ -710,12 +722,18 @@ static const ZYM_MasterTableEntry kSetTDPLimit[] = {
 };
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
+    {ZYM_IfCap_0_22, TF_ZylFarvale_ProgramCGCGDefaults},
     {NULL, TF_ZylAmbrel_StopIfSMCRunning},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_ProgramMGCGDefaults},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_ProgramLSDefaults},
     {ZylFarvale_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
     {ZylFarvale_IfVddcByGPIO, TF_ZylFarvale_ConstructVoltageTables},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_InitializeMCRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
+    {NULL, TF_ZylJostra_ProgramSamplePeriod},
     {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
+    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
     {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
     {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
     {NULL, ZYM_EmptyTask},
@@ -728,6 +746,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylFarvale_InitSMCTable},
     {NULL, TF_ZylFarvale_InitSmcSpllTable},
     {NULL, TF_ZylFarvale_InitializeArbTable},
+    {ZYM_IfCap_1_25, TF_ZylFarvale_PopulateMCRegTable},
+    {NULL, TF_ZylFarvale_InitializeSmcCacTables},
+    {NULL, TF_ZylFarvale_InitializeHardwareCacManager},
+    {NULL, TF_ZylFarvale_PopulateSmcTDPLimits},
     {NULL, TF_ZylFarvale_ProgramSoftRegisters},
     {NULL, TF_ZylFarvale_ProgramGPIODebug},
     {NULL, TF_ZylJostra_StartSMC},
@@ -735,6 +757,11 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylOrlin_ClearDword191Bit0},
     {ZYM_IfNotCap_0_8, TF_ZylOrlin_ClearDword192Bit5},
     {NULL, TF_ZylOrlin_EnableGlobalPowerManagement},
+    {ZYM_IfCap_0_22, TF_ZylFarvale_EnableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_EnableMGCG},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_EnableLS},
+    {NULL, TF_ZylJostra_SetupGfxActivityInterrupts},
+    {NULL, TF_ZylFarvale_EnableThermalEventSource},
     {NULL, NULL},
 };
 
@@ -742,8 +769,15 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylAmbrel_StopIfSMCStopped},
     {NULL, TF_ZylJostra_DisableVotingRights},
     {ZYM_IfCap_0_4, TF_Jostradpm_DisableThermalProtection},
+    {NULL, TF_ZylFarvale_DisablePowerContainment},
+    {NULL, TF_ZylFarvale_DisableSmcCac},
     {NULL, TF_ZylOrlin_DisableSpreadSpectrum},
+    {NULL, TF_ZylFarvale_DisableThermalEventSource},
     {ZYM_IfCap_0_29, TF_ZylFarvale_DisableDynamicPCIeGen2},
+    {NULL, TF_ZylJostra_CleanupGfxActivityInterrupts},
+    {ZYM_IfCap_0_22, TF_ZylFarvale_DisableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylFarvale_DisableMGCG},
+    {ZYM_IfNotCap_2_17, TF_ZylFarvale_DisableLS},
     {NULL, TF_ZylFarvale_StopDPM},
     {NULL, TF_ZylFarvale_PrepareSmcStop},
     {NULL, TF_ZylFarvale_StopSmc},
@@ -825,6 +859,18 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->checkVBlankTime = ZylFarvale_CheckVBlankTime;
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
     hwMgr->isDisplayConfigurationChanged = DisplayCountCrossedSlot;
+    hwMgr->validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
+    hwMgr->applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
+    hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
+    hwMgr->addDPMEventSource = ZylFarvale_AddDPMEventSource;
+    hwMgr->removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
+    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
+    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
+    hwMgr->isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
+    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
+    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
+    hwMgr->isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
+    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
 }
 
 /* Start-up. */
@@ -899,6 +945,10 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     }
     ReadStartUpKeys(hwMgr);
     ZylFarvale_InitializeDefaults(hwMgr);
+    result = ZylFarvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
+    if (result != WM_Result_OK) {
+        return result;
+    }
     ReadVoltageControl(hwMgr);
     result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
     if (result != WM_Result_OK) {

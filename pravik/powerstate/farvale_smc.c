@@ -1,5 +1,7 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/farvale_cacleakage.h"
+#include "pravik/powerstate/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_firmware.h"
@@ -391,7 +393,9 @@ WM_Result ZylFarvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylFarvalePo
                                            : data->jostra.samplePeriodWord);
         smcState->levelCount++;
     }
-    return ZylFarvale_WriteSoftRegister(hwMgr, kSoftWatermark, watermark >> 9);
+    ZylFarvale_WriteSoftRegister(hwMgr, kSoftWatermark, watermark >> 9);
+    ZylFarvale_PopulateDPM2Values(hwMgr, state, smcState);
+    return ZylFarvale_PopulateSMCThresholds(hwMgr, state, smcState);
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadSWState)

@@ -101,8 +101,7 @@ void ZylJostra_WriteField(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint3
 
 WM_Result ZylJostra_SendMessage(ZYM_HwMgr* hwMgr, uint8_t message)
 {
-    return jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK ? WM_Result_OK
-                                                                   : WM_Result_Failed;
+    return jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK ? WM_Result_OK : WM_Result_Failed;
 }
 
 uint32_t ZylJostra_ByteSwap(uint32_t value)
@@ -152,8 +151,7 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
     const uint32_t reference = ZylJostra_GetReferenceClock(hwMgr);
     WM_VantaCtrl_EngineClockDividers dividers;
     uint64_t fbdiv;
-    const WM_Result result =
-        WM_VantaCtrl_ComputeEngineClockDividers(hwMgr, engineClock, &dividers);
+    const WM_Result result = WM_VantaCtrl_ComputeEngineClockDividers(hwMgr, engineClock, &dividers);
     if (result != WM_Result_OK) {
         REPORT("result == WM_Result_OK", "Error retrieving Engine Clock dividers from VBIOS.");
         return result;
@@ -216,10 +214,10 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
     l2 = (uint8_t)(lhp - lhp * bN / bD);
     r1 = (uint8_t)(rmp + (100 - rmp) * bN / bD);
     activityThreshold[0] = ZylJostra_ByteSwap((r0 * data->bsp / 200) & 0xFFFFu);
-    activityThreshold[1] = ZylJostra_ByteSwap(((r1 * data->bsp / 200) & 0xFFFFu) |
-                                              (l1 * data->bsp / 200) << 16);
-    activityThreshold[2] = ZylJostra_ByteSwap(((100 * data->pbsp / 200) & 0xFFFFu) |
-                                              (l2 * data->pbsp / 200) << 16);
+    activityThreshold[1] =
+        ZylJostra_ByteSwap(((r1 * data->bsp / 200) & 0xFFFFu) | (l1 * data->bsp / 200) << 16);
+    activityThreshold[2] =
+        ZylJostra_ByteSwap(((100 * data->pbsp / 200) & 0xFFFFu) | (l2 * data->pbsp / 200) << 16);
     return WM_Result_OK;
 }
 
@@ -281,8 +279,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     WM_CalculatePeriodAndUnit(data->activitySamplingInterval, reference, 16, &data->bsp,
                               &data->bsu);
-    WM_CalculatePeriodAndUnit(data->highSamplingInterval, reference, 16, &data->pbsp,
-                              &data->pbsu);
+    WM_CalculatePeriodAndUnit(data->highSamplingInterval, reference, 16, &data->pbsp, &data->pbsu);
     data->samplePeriodWord = data->bsu << 16 | (data->bsp & 0xFFFFu);
     data->highSamplePeriodWord = data->pbsu << 16 | (data->pbsp & 0xFFFFu);
     ZYM_WriteRegister(hwMgr, kSamplePeriod, (data->bsu & 15u) << 16 | (data->bsp & 0xFFFFu));
@@ -329,9 +326,9 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_WriteField(hwMgr, kStaticScreenThreshold, 0xFFFFFu,
-                         (data->staticScreenThresholdUnit & 0xFu) << 16 |
-                             (data->staticScreenThreshold & 0xFFFFu));
+    ZylJostra_WriteField(
+        hwMgr, kStaticScreenThreshold, 0xFFFFFu,
+        (data->staticScreenThresholdUnit & 0xFu) << 16 | (data->staticScreenThreshold & 0xFFFFu));
     return WM_Result_OK;
 }
 
@@ -549,8 +546,7 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
     if (lowering != before) {
         return WM_Result_OK;
     }
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule,
-                  WM_Severity_Information,
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
                   before ? "SetQVXClocksBeforeSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
                            "New->SCLK=%d, VCLK=%d, DCLK=%d\n"
                          : "SetQVXClocksAfterSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
@@ -590,7 +586,9 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetPCIeLaneWidth)
 
 /* DPM event sources. */
 
-static void SetDPMEventSources(ZYM_HwMgr* hwMgr, uint32_t sources)
+#define kThermalControllerCap ZYM_CAP(0, 4)
+
+static void SetDPMEventSources(ZYM_HwMgr* hwMgr, uint32_t sources, uint32_t protectionCap)
 {
     static const uint32_t kThrottleModes[] = {0, 2, 1, 4};
     if (sources == 0) {
@@ -604,10 +602,11 @@ static void SetDPMEventSources(ZYM_HwMgr* hwMgr, uint32_t sources)
     }
     ZylJostra_WriteField(hwMgr, kThermalControl, kThrottleSourceMask, kThrottleModes[sources]);
     ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kThermalProtectionOff,
-                         ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 4)) ? 0 : kThermalProtectionOff);
+                         ZYM_IsCapSet(hwMgr, protectionCap) ? 0 : kThermalProtectionOff);
 }
 
-static WM_Result ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on)
+WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
+                                         uint32_t protectionCap)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     uint32_t sources;
@@ -617,31 +616,31 @@ static WM_Result ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on)
     sources = on ? data->dpmEventSources | 1u << source : data->dpmEventSources & ~(1u << source);
     if (sources != data->dpmEventSources) {
         data->dpmEventSources = sources;
-        SetDPMEventSources(hwMgr, sources);
+        SetDPMEventSources(hwMgr, sources, protectionCap);
     }
     return WM_Result_OK;
 }
 
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
 {
-    return ChangeDPMEventSource(hwMgr, source, 1);
+    return ZylJostra_ChangeDPMEventSource(hwMgr, source, 1, kThermalControllerCap);
 }
 
 WM_Result ZylJostra_DisableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
 {
-    return ChangeDPMEventSource(hwMgr, source, 0);
+    return ZylJostra_ChangeDPMEventSource(hwMgr, source, 0, kThermalControllerCap);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableDPMEventSource)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ChangeDPMEventSource(hwMgr, 0, 1);
+    return ZylJostra_ChangeDPMEventSource(hwMgr, 0, 1, kThermalControllerCap);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ChangeDPMEventSource(hwMgr, 0, 0);
+    return ZylJostra_ChangeDPMEventSource(hwMgr, 0, 0, kThermalControllerCap);
 }
 
 /* Interrupts. */
@@ -653,8 +652,8 @@ WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
     WM_Result result;
     data->highTemperatureInterrupt.callback = callback->function;
     data->highTemperatureInterrupt.context = callback->context;
-    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->highTemperatureInterrupt,
-                                    kHighThermalSource);
+    result =
+        KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->highTemperatureInterrupt, kHighThermalSource);
     if (result != WM_Result_OK) {
         return result;
     }
@@ -675,8 +674,7 @@ WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 }
 
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
-                                                     ZYM_InterruptFunction callback,
-                                                     void* context)
+                                                     ZYM_InterruptFunction callback, void* context)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     WM_Result result;
@@ -825,12 +823,12 @@ WM_Result ZylJostra_StepPerformanceLevel(ZYM_HwMgr* hwMgr, uint32_t direction, u
         ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
     }
     switch (direction) {
-        case 1:
-            return ZylJostra_SendMessage(hwMgr, 24);
-        case 2:
-            return ZylJostra_SendMessage(hwMgr, 25);
-        default:
-            return WM_Result_NotImplemented;
+    case 1:
+        return ZylJostra_SendMessage(hwMgr, 24);
+    case 2:
+        return ZylJostra_SendMessage(hwMgr, 25);
+    default:
+        return WM_Result_NotImplemented;
     }
 }
 

@@ -175,8 +175,9 @@ WM_Result ZylJostra_ProgramTimingSoftRegisters(ZYM_HwMgr* hwMgr);
 uint32_t ZylJostra_ByteSwap(uint32_t value);
 
 /* Tasks. */
-#define ZYLJOSTRA_TASK(name) \
-    WM_Result name(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch, WM_Result resultSoFar)
+#define ZYLJOSTRA_TASK(name)                                                   \
+    WM_Result name(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch, \
+                   WM_Result resultSoFar)
 /* For a task body that takes nothing but the manager. */
 #define ZYLJOSTRA_UNUSED_TASK_ARGUMENTS() \
     (void)input;                          \
@@ -221,14 +222,17 @@ ZYLJOSTRA_TASK(TF_ZylJostra_EnableDPMEventSource);
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource);
 
 /* Slots. */
+/* Source bit set (on) or cleared; a change reprograms the throttling source, thermal
+ * protection on while capability protectionCap is set. 7 for a bit above 31. */
+WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
+                                         uint32_t protectionCap);
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source);
 WM_Result ZylJostra_DisableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source);
 WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      const ZYM_InterruptCallback* callback);
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
-                                                     ZYM_InterruptFunction callback,
-                                                     void* context);
+                                                     ZYM_InterruptFunction callback, void* context);
 WM_Result ZylJostra_UnregisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylJostra_RegisterThrottleInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                               void* context);

@@ -13,6 +13,7 @@
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmmcregtable.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
 #ifdef __cplusplus
@@ -285,8 +286,10 @@ uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
  * change. */
 /* {SMC-side, live} addresses of the MC registers; a register without a partner is its own. */
 extern const ZylOrlinSmcMCAddress ZylOrlin_MCRegisterPartners[ZylOrlin_MCAddressPairs];
+/* The table as the shared MC register table code sees it. */
+WM_MCRegisterTableView ZylOrlin_MCRegisterTableView(ZylOrlinMCRegisterTable* table);
 /* The registers whose value differs between neighbouring ranges. */
-uint16_t ZylOrlin_MCInUseMask(const ZylOrlinMCRegisterTable* table);
+uint16_t ZylOrlin_MCInUseMask(ZylOrlinMCRegisterTable* table);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable);

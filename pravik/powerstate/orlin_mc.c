@@ -4,6 +4,7 @@
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmmcregtable.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -82,19 +83,19 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
     return WM_Result_OK;
 }
 
-uint16_t ZylOrlin_MCInUseMask(const ZylOrlinMCRegisterTable* table)
+WM_MCRegisterTableView ZylOrlin_MCRegisterTableView(ZylOrlinMCRegisterTable* table)
 {
-    uint16_t mask = 0;
-    uint32_t entry;
-    uint32_t i;
-    for (entry = 1; entry < table->entryCount; ++entry) {
-        for (i = 0; i < table->addressCount; ++i) {
-            if (table->entries[entry].values[i] != table->entries[entry - 1].values[i]) {
-                mask |= (uint16_t)(1u << i);
-            }
-        }
-    }
-    return mask;
+    const WM_MCRegisterTableView view = {
+        &table->addressCount, &table->entryCount,        &table->validMask,
+        table->entries,       sizeof table->entries[0],  offsetof(ZylOrlinMCRegisterEntry, values),
+        table->addresses,     sizeof table->addresses[0]};
+    return view;
+}
+
+uint16_t ZylOrlin_MCInUseMask(ZylOrlinMCRegisterTable* table)
+{
+    const WM_MCRegisterTableView view = ZylOrlin_MCRegisterTableView(table);
+    return (uint16_t)WM_MCRegisterTable_DifferingRegisters(&view, ZylOrlin_MCRegisters);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)

@@ -7,6 +7,7 @@
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -28,7 +29,9 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .pindle = Pindle_Thermal_Initialize,
             .jostra = Jostra_Thermal_Initialize,
             .tamsel = Tamsel_Thermal_Initialize,
+            .farvale = Farvale_Thermal_InitializeThermalController,
             .jostraInternal = &Jostra_InternalThermalController,
+            .farvaleInternal = &Farvale_InternalThermalController,
         },
 };
 

@@ -62,6 +62,7 @@ sim::WattmodeTable FarvaleTable()
 {
     sim::WattmodeTable table;
     table.headerSize = 88;
+    table.sqRampingThreshold = 40000;
     // The standard VDDC of each voltage-table entry, 5 mV above it.
     table.cacLeakageTable = {{{905, 10}, {955, 20}, {1005, 30}, {1105, 40}}};
     table.vddcOnSclk = {{{10000, 900}, {50000, 0xFF01}}};
@@ -84,7 +85,8 @@ sim::WattmodeTable FarvaleTable()
 
 class FarvaleBackEnd : public QuilletBackEnd {
 protected:
-    void SetUp() override { Start({}); }
+    // Without the power boost limit, which a state of fewer than three levels cannot have.
+    void SetUp() override { Start({{"WM_UsePowerBoostLimit", 0}}); }
     void TearDown() override
     {
         KIVO_ClearDisplayConfigOverride();
@@ -192,9 +194,10 @@ TEST_F(FarvaleBackEnd, RunsFromSetupToTearDown)
     EXPECT_EQ(RamWord(kSoftRegisters + 0x68), 1u);
     EXPECT_EQ(RamWord(kSoftRegisters + 0x84), 170u);
 
-    // A change to the performance state: the driver state of three levels and zeros beyond.
+    // A change to the performance state: the driver state of three levels and zeros beyond,
+    // then CAC (with its long-term average) and power containment on again.
     ASSERT_EQ(ZYM_SetPowerState(Manager(), Farvale(0), Farvale(1)), 1u);
-    EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u));
+    EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u, 122u, 110u, 83u, 89u));
     EXPECT_EQ(GpuOn().Peek(Byte(0x207)), 1u);
     EXPECT_THAT(Ram(kStateTable + kDriverState, 2), ElementsAre(1, 3));
     const std::uint32_t engineClocks[] = {10000, 30000, 50000};
@@ -210,7 +213,8 @@ TEST_F(FarvaleBackEnd, RunsFromSetupToTearDown)
     // Restricting levels: all, then none.
     ASSERT_EQ(Restrict(3), 1u);
     ASSERT_EQ(Restrict(0), 1u);
-    EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u, 130u, 131u, 131u, 130u));
+    EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u, 122u, 110u, 83u, 89u, 130u,
+                                        131u, 131u, 130u));
     EXPECT_EQ(GpuOn().Peek(Byte(0x207)), 0u);
 
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), Farvale(1)), 1u);
@@ -482,8 +486,9 @@ TEST_F(FarvaleBackEnd, ResumeGivesUpOnASilentSmc)
     EXPECT_THAT(LogLines("SMC did not answer the resume message."), SizeIs(1));
 }
 
-// A state of more than sixteen levels is reported and converted up to the sixteenth only; an
-// arbiter entry that cannot be written ends the timing upload with its failure.
+// A state of more than sixteen levels is reported and converted up to the sixteenth only (its
+// activity thresholds, which have room for eight levels, then fail the conversion); an arbiter
+// entry that cannot be written ends the timing upload with its failure.
 TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
 {
     Enable();
@@ -493,7 +498,8 @@ TEST_F(FarvaleBackEnd, StopsAtSixteenLevelsAndPassesArbiterFailuresUp)
     }
     state.performanceLevelCount = 17;
     ZylFarvaleSmcSwState smcState{};
-    ASSERT_EQ(ZylFarvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 1u);
+    ASSERT_EQ(ZylFarvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 2u);
+    EXPECT_THAT(LogLines("Too many performance levels!"), SizeIs(1));
     EXPECT_EQ(smcState.levelCount, 16u);
     EXPECT_EQ(smcState.levels[15].arbiterIndex, 18u);
     EXPECT_THAT(LogLines("Index of performanceLevels array out of boundary"), SizeIs(1));

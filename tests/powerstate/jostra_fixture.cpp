@@ -13,6 +13,21 @@
 
 namespace pravik::test {
 
+sim::WattmodeTable FanCurveTable(std::uint8_t controllerType)
+{
+    sim::WattmodeTable table = TwoStateTable(4);
+    table.headerSize = 46;
+    table.thermalController = {.type = controllerType, .fanParameters = 2};
+    table.fanTable = sim::WattmodeFanTable{.hysteresis = 3,
+                                           .tMin = 3000,
+                                           .tMed = 6000,
+                                           .tHigh = 9000,
+                                           .pwmMin = 2000,
+                                           .pwmMed = 5000,
+                                           .pwmHigh = 10000};
+    return table;
+}
+
 std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                           std::uint16_t vddc, std::uint16_t vddci,
                                           std::uint32_t flags)

@@ -5,6 +5,7 @@
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_modules.h"
@@ -24,6 +25,10 @@ inline constexpr std::uint32_t kJostraSmcRamLimit = 0x8000;
 std::vector<std::uint8_t> TamselClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                           std::uint16_t vddc, std::uint16_t vddci,
                                           std::uint32_t flags = 0);
+
+// The two-state table of the dummy manager tests with a thermal controller of the type and a
+// fan curve: tMin 30 °C, tMed 60 °C, tHigh 90 °C at 20 %, 50 % and 100 %, hysteresis 3.
+sim::WattmodeTable FanCurveTable(std::uint8_t controllerType);
 
 // A back end of the tests for families whose back end is not built: the dummy back end's
 // tables and slots with the shared Jostra record (SMC RAM limit 0x8000) and the Quillet state

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/sim/vbios/vram_info_table.h"
+
 // The command tables the SMC-based power-state back ends run, as a video BIOS image
 // description takes them: the engine and memory dividers of command 60 (reference code 3, post
 // divider 2, feedback integer 40), the memory settings of command 63 (the request word into
@@ -17,6 +19,20 @@ inline nlohmann::json SmcBackEndCommandTables()
              {"COMPARE ps[0][15:8], 2", "JUMP_EQ mask", "COMPARE ps[0][15:8], 1", "JUMP_EQ smio",
               "MOVE ps[0][31:16], 1200", "END", "mask:", "MOVE ps[0], 0x00000700", "END",
               "smio:", "MOVE ps[0][15:0], ps[0][31:16]", "MOVE ps[0][31:16], 0xA0", "END"}}};
+}
+
+// VRAM information of one GDDR5 module whose MC register block holds 0xA28 and 0xA81, which
+// change between the memory-clock ranges up to 20000, 60000 and 100000, and 0xA50, which does
+// not.
+inline sim::VramInfo SmcBackEndVramInfo()
+{
+    sim::VramInfo vram;
+    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {100000}}};
+    vram.registers = {{0xA28, 4}, {0xA81, 4}, {0xA50, 4}};
+    vram.valueSets = {{0, 20000, {0x100, 0x11112222, 7}},
+                      {0, 60000, {0x200, 0x33334444, 7}},
+                      {0, 100000, {0x300, 0x55556666, 7}}};
+    return vram;
 }
 
 }  // namespace pravik::test

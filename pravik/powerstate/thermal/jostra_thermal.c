@@ -38,21 +38,21 @@ enum {
 
 /* The registers of one generation. */
 typedef struct ThermalRegisters {
-    uint32_t alarm;          /* high bits 15:8, low 23:16, masks 25:24 */
-    uint32_t highMirror;     /* the high threshold again */
+    uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
+    uint32_t highMirror; /* the high threshold again */
     uint32_t highMirrorMask;
     uint32_t highMirrorShift;
-    uint32_t fanMode;        /* mode 13:11, minimum 7:0 */
-    uint32_t duty100;        /* bits 7:0 */
-    uint32_t staticDuty;     /* bits 7:0 */
-    uint32_t currentDuty;    /* bits 16:9 */
-    int fieldWrites;         /* field writes repeated under capability 2:20 */
+    uint32_t fanMode;     /* mode 13:11, minimum 7:0 */
+    uint32_t duty100;     /* bits 7:0 */
+    uint32_t staticDuty;  /* bits 7:0 */
+    uint32_t currentDuty; /* bits 16:9 */
+    int fieldWrites;      /* field writes repeated under capability 2:20 */
 } ThermalRegisters;
 
-static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202, 0x201,
-                                         0x1FD, 0};
-static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD, 0x1DC, 0x1DB,
-                                         0x1CC, 1};
+static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203,
+                                         0x202, 0x201, 0x1FD,       0};
+static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD,
+                                         0x1DC, 0x1DB, 0x1CC,       1};
 
 static void WriteField(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t index,
                        uint32_t mask, uint32_t shift, uint32_t value)
@@ -74,24 +74,32 @@ WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
     return WM_Result_OK;
 }
 
-WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading)
 {
-    const uint32_t value = (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu;
     int32_t halfDegrees;
-    if ((value & 0x200u) != 0) {
+    if (reading > 0x3FFu) {
+        WM_Warning("FALSE", "Too Low Temperature Reading!", kModule, __LINE__, __func__);
+        halfDegrees = -256;
+    } else if ((reading & 0x200u) != 0) {
         WM_Warning("FALSE", "Too High Temperature Reading!", kModule, __LINE__, __func__);
         halfDegrees = 255;
     } else {
-        halfDegrees = (int32_t)(value & 0x1FFu) - ((value & 0x100u) != 0 ? 512 : 0);
+        halfDegrees = (int32_t)(reading & 0x1FFu) - ((reading & 0x100u) != 0 ? 512 : 0);
     }
-    *temperature = (uint32_t)(halfDegrees * 1000 / 2);
+    return halfDegrees * 1000 / 2;
+}
+
+WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    *temperature = (uint32_t)Jostra_Thermal_TemperatureOfReading(
+        (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu);
     return WM_Result_OK;
 }
 
 /* The alarm range and masks. */
 
 static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
-                                     const WM_TemperatureRange* range)
+                                     const WM_TemperatureRange* range, int highInterruptOff)
 {
     int32_t low;
     int32_t high;
@@ -99,13 +107,15 @@ static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* r
         return WM_Result_BadInput;
     }
     low = range->minTemperature > 0 ? range->minTemperature : 0;
-    high = range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
+    high =
+        range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
     if (high < low) {
         REPORT("(maxTemperature >= minTemperature)",
                "Minimum temperature is higher than maximum temperature.");
         return WM_Result_BadInput;
     }
-    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8, (uint32_t)high / 1000);
+    WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8,
+               highInterruptOff ? 0xFFu : (uint32_t)high / 1000);
     WriteField(hwMgr, registers, registers->alarm, 0xFFu << 16, 16, (uint32_t)low / 1000);
     WriteField(hwMgr, registers, registers->highMirror, registers->highMirrorMask,
                registers->highMirrorShift, (uint32_t)high / 1000);
@@ -141,7 +151,7 @@ ZYLJOSTRA_TASK(TF_Pindle_Thermal_UnmaskAlarms)
 ZYLJOSTRA_TASK(TF_Pindle_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input);
+    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input, 0);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_MaskAlarms)
@@ -163,7 +173,13 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input);
+    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 0);
+}
+
+ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetRangeWithoutHighInterrupt)
+{
+    UNUSED_OUTPUTS();
+    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 1);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
@@ -422,16 +438,14 @@ static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
 
 WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_MasterTableEntry kRange[] = {
-        {NULL, TF_Pindle_Thermal_MaskAlarms},
-        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
-        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
-        {NULL, NULL}};
-    static const ZYM_MasterTableEntry kStart[] = {
-        {NULL, ZYM_EmptyTask},
-        {NULL, TF_Pindle_Thermal_SetTemperatureRange},
-        {NULL, TF_Pindle_Thermal_UnmaskAlarms},
-        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kRange[] = {{NULL, TF_Pindle_Thermal_MaskAlarms},
+                                                  {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+                                                  {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {{NULL, ZYM_EmptyTask},
+                                                  {NULL, TF_Pindle_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Pindle_Thermal_UnmaskAlarms},
+                                                  {NULL, NULL}};
     static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, &kStartTable, &kRangeTable);
@@ -449,17 +463,21 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static const ZYM_MasterTableEntry kJostraRange[] = {
-    {NULL, TF_Jostra_Thermal_MaskAlarms},
-    {NULL, TF_Jostra_Thermal_SetTemperatureRange},
-    {NULL, TF_Jostra_Thermal_EnableAlarms},
-    {NULL, NULL}};
+static const ZYM_MasterTableEntry kJostraRange[] = {{NULL, TF_Jostra_Thermal_MaskAlarms},
+                                                    {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+                                                    {NULL, TF_Jostra_Thermal_EnableAlarms},
+                                                    {NULL, NULL}};
 static const ZYM_MasterTable kJostraRangeTable = {0, 0, kJostraRange};
 
-/* The range table and the start table, and the slots the Tamsel controller shares. */
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start)
 {
-    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, &kJostraRangeTable);
+    return Jostra_Thermal_BuildTablesWith(hwMgr, start, &kJostraRangeTable);
+}
+
+WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                         const ZYM_MasterTable* range)
+{
+    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
@@ -479,11 +497,10 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 
 WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_MasterTableEntry kStart[] = {
-        {NULL, TF_Jostra_Thermal_InitializeFanControl},
-        {NULL, TF_Jostra_Thermal_SetTemperatureRange},
-        {NULL, TF_Jostra_Thermal_EnableAlarms},
-        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {{NULL, TF_Jostra_Thermal_InitializeFanControl},
+                                                  {NULL, TF_Jostra_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Jostra_Thermal_EnableAlarms},
+                                                  {NULL, NULL}};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
     return Jostra_Thermal_BuildTables(hwMgr, &kStartTable);
 }

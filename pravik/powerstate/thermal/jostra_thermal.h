@@ -19,28 +19,38 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 /* The Jostra range table with the given start table, and the Jostra thermal and fan slots. */
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start);
+/* The same with a range table of the caller's. */
+WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                         const ZYM_MasterTable* range);
 /* The Jostra controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Jostra_InternalThermalController;
 
 WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
 WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
+/* Thousandths of a degree from a reading of the sensor in half degrees: 9-bit two's
+ * complement, bit 9 too high (255), any bit above too low (-256). */
+int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading);
 WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 
 /* The input is a WM_TemperatureRange. */
 WM_Result TF_Pindle_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                        WM_Result resultSoFar);
-WM_Result TF_Pindle_Thermal_UnmaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                         void* scratch, WM_Result resultSoFar);
+WM_Result TF_Pindle_Thermal_UnmaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
 WM_Result TF_Pindle_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                        WM_Result resultSoFar);
 /* Unmasks the alarms and tells the SMC (message 22). */
-WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                         void* scratch, WM_Result resultSoFar);
+WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
+/* The range with the high-temperature interrupt field at 0xFF (never raised). */
+WM_Result TF_Jostra_Thermal_SetRangeWithoutHighInterrupt(ZYM_HwMgr* hwMgr, void* input,
+                                                         void* output, void* scratch,
+                                                         WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_InitializeFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                  void* scratch, WM_Result resultSoFar);
 

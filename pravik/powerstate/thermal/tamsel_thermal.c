@@ -58,16 +58,17 @@ static uint32_t Slope(int32_t pwmFrom, int32_t pwmTo, int32_t tFrom, int32_t tTo
     return (uint32_t)(((pwmTo - pwmFrom) * (int32_t)duty100 * 16 / (tTo - tFrom) + 50) / 100);
 }
 
-/* The 36 bytes of the SMC fan table, big-endian; the temperature points must rise. */
-static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint8_t* table)
+/* The 36 bytes of the SMC fan table, big-endian. */
+static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint32_t highPoint, uint8_t* table)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
-    const uint32_t minimumDuty = fan->pwmMin * duty100 / 10000 + ((fan->pwmMin * duty100 * 2 / 10000) & 1u);
+    const uint32_t minimumDuty =
+        fan->pwmMin * duty100 / 10000 + ((fan->pwmMin * duty100 * 2 / 10000) & 1u);
     const uint32_t cycle = ZylJostra_GetReferenceClock(hwMgr) * fan->fanControlCycleDelay / 1600;
     KIVO_ZeroMemory(hwMgr->pKIVO, table, Tamsel_FanTableSize);
     PutWord(table, 2, (fan->tMin + 50u) / 100);
     PutWord(table, 4, (fan->tMed + 50u) / 100);
-    PutWord(table, 6, kThirdTemperaturePoint);
+    PutWord(table, 6, highPoint);
     PutWord(table, 8, Slope(fan->pwmMin, fan->pwmMed, fan->tMin, fan->tMed, duty100));
     PutWord(table, 10, Slope(fan->pwmMed, fan->pwmHigh, fan->tMed, fan->tHigh, duty100));
     PutWord(table, 12, minimumDuty);
@@ -80,18 +81,19 @@ static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint8_t* table)
     PutWord(table, 32, duty100);
 }
 
-static WM_Result UploadFanTable(ZYM_HwMgr* hwMgr)
+WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
+                                        uint16_t smcRamLimit, uint32_t highPoint)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
     const uint32_t duty100 = ZYM_ReadRegister(hwMgr, kDuty100) & 0xFFu;
     uint8_t table[Tamsel_FanTableSize];
-    if (data == NULL || data->fanTableStart == 0) {
+    if (fanTableStart == 0) {
         WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");
         return WM_Result_Failed;
     }
     if (duty100 == 0) {
-        WARN("(0 != duty100)", "Could not determine 100% PWM settings. Using hardware fan control.");
+        WARN("(0 != duty100)",
+             "Could not determine 100% PWM settings. Using hardware fan control.");
         return WM_Result_Failed;
     }
     if (fan->tMed <= fan->tMin || fan->tHigh <= fan->tMed) {
@@ -99,13 +101,21 @@ static WM_Result UploadFanTable(ZYM_HwMgr* hwMgr)
              "The fan table's temperatures do not rise. Using hardware fan control.");
         return WM_Result_Failed;
     }
-    BuildFanTable(hwMgr, duty100, table);
-    if (jostra_CopyBytesToSmc(hwMgr, data->fanTableStart, table, Tamsel_FanTableSize,
-                              data->smcRamLimit) != WM_Result_OK) {
+    BuildFanTable(hwMgr, duty100, highPoint, table);
+    if (jostra_CopyBytesToSmc(hwMgr, fanTableStart, table, Tamsel_FanTableSize, smcRamLimit) !=
+        WM_Result_OK) {
         WARN("FALSE", "Failed to load fan table to the SMC.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
+}
+
+static WM_Result UploadFanTable(ZYM_HwMgr* hwMgr)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    return Tamsel_Thermal_UploadFanTable(hwMgr, data == NULL ? 0 : data->fanTableStart,
+                                         data == NULL ? 0 : data->smcRamLimit,
+                                         kThirdTemperaturePoint);
 }
 
 WM_Result Tamsel_Thermal_TF_SetupFanTable(ZYM_HwMgr* hwMgr, void* input, void* output,

@@ -21,6 +21,11 @@ WM_Result Tamsel_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
  * the hardware (capability 1:30 cleared). Always 1. */
 WM_Result Tamsel_Thermal_TF_SetupFanTable(ZYM_HwMgr* hwMgr, void* input, void* output,
                                           void* scratch, WM_Result resultSoFar);
+/* The fan curve of the thermal controller record as the SMC fan table at fanTableStart, its
+ * third temperature point highPoint; 2 with a warning when there is no table address, no 100 %
+ * duty, temperature points that do not rise (the slopes' divisors) or a failed copy. */
+WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
+                                        uint16_t smcRamLimit, uint32_t highPoint);
 WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                void* scratch, WM_Result resultSoFar);
 WM_Result Tamsel_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent);

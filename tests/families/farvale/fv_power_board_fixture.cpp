@@ -28,6 +28,7 @@ std::vector<std::uint8_t> FarvaleTableBytes()
 {
     sim::WattmodeTable table;
     table.headerSize = 88;
+    table.sqRampingThreshold = 40000;
     table.cacLeakageTable = {{{905, 10}, {955, 20}, {1005, 30}, {1105, 40}}};
     table.vddcOnSclk = {{{10000, 900}, {50000, 1100}}};
     table.vddcOnMclk = {{{15000, 900}, {90000, 1100}}};
@@ -57,6 +58,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
     nlohmann::json image = FarvaleBoard::Image(kMorvaneId);
     image["dataTables"] = {{"4", firmware},
                            {"15", FarvaleTableBytes()},
+                           {"28", sim::VramInfoTable(SmcBackEndVramInfo())},
                            {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
                             sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)})}};
     image["commandTables"] = SmcBackEndCommandTables();

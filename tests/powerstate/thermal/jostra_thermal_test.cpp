@@ -233,17 +233,8 @@ class TamselStartUp : public JostraServices {
 protected:
     void SetUp() override
     {
-        pravik::sim::WattmodeTable table = TwoStateTable(4);
-        table.headerSize = 46;
-        table.thermalController = {.type = WM_ThermalController_Tamsel, .fanParameters = 2};
-        table.fanTable = pravik::sim::WattmodeFanTable{.hysteresis = 3,
-                                                       .tMin = 3000,
-                                                       .tMed = 6000,
-                                                       .tHigh = 9000,
-                                                       .pwmMin = 2000,
-                                                       .pwmMed = 5000,
-                                                       .pwmHigh = 10000};
-        StartJostra(BaseImage(pravik::sim::WattmodeTableBytes(table)));
+        StartJostra(
+            BaseImage(pravik::sim::WattmodeTableBytes(FanCurveTable(WM_ThermalController_Tamsel))));
     }
 };
 

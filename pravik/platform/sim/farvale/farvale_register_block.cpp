@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
 #include "pravik/platform/sim/farvale/farvale_power_blocks.h"
+#include "pravik/platform/sim/farvale/farvale_powertune_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -31,6 +32,7 @@ FarvaleRegisterBlock::FarvaleRegisterBlock(const ModelSetup& setup)
 void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<FarvalePowerBlocks>(machine);
+    AddGroup<FarvalePowerTuneBlocks>(machine);
 }
 
 }  // namespace pravik::sim

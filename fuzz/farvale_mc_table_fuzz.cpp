@@ -1,0 +1,76 @@
+// Builds the Farvale MC register table from arbitrary VRAM information bytes (data table 28):
+// byte 0 picks the memory module (bits 0-2), whether the board is GDDR5 (bit 3) and the
+// current values of the registers the derived registers keep the high half of; the rest is
+// the table. Whatever the bytes, the build answers 1 or 2, the table stays within its 32
+// registers and 16 sets, only registers 0 to 15 are marked, the SMC image lists no more
+// registers than were marked, and every copy of the video BIOS table comes back.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/heap_table_host.h"
+#include "pravik/powerstate/farvale_mc.h"
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/wmvantactrl.h"
+
+namespace {
+
+using namespace pravik::fuzz;
+
+const KIVO_HostFunctions g_host = HeapTableHost();
+
+// A state of sixteen levels across the clock range.
+ZylFarvalePowerState SixteenLevels()
+{
+    ZylFarvalePowerState state{};
+    state.performanceLevelCount = ZylFarvale_MaxLevels;
+    for (std::uint32_t i = 0; i < ZylFarvale_MaxLevels; ++i) {
+        state.performanceLevels[i].memoryClock = 10000 * (i + 1);
+    }
+    return state;
+}
+
+void CheckTable(WM_Result result, const ZylFarvaleMCRegisterTable& table)
+{
+    if ((result != WM_Result_OK && result != WM_Result_Failed) ||
+        table.last > SMC_FARVALE_MC_REGISTER_ARRAY_SIZE ||
+        table.entryCount > ZylFarvale_MaxACTimingEntries) {
+        std::abort();
+    }
+    static ZylFarvaleSmcMCRegisterTable image;
+    image = {};
+    const ZylFarvalePowerState state = SixteenLevels();
+    ZylFarvale_BuildSmcMCRegTable(&table, 0, &state, &image);
+    if (image.last > std::popcount(static_cast<unsigned>(table.validFlags))) {
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1) {
+        return 0;
+    }
+    StartHeapRun(data + 1, size - 1);
+    KIVO_SetHost(&g_host);
+    ZYM_HwMgr* hwMgr = FreshHeapManager();
+    static WM_VantaCtrl_MCRegisterTable vbios;
+    static ZylFarvaleMCRegisterTable table;
+    vbios = {};
+    table = {};
+    const std::uint32_t seed = data[0] * 0x01010101u;
+    const ZylFarvaleMCCurrentValues current = {seed, ~seed, seed << 4};
+    if (WM_VantaCtrl_InitializeMCRegTable(hwMgr, data[0] & 0x7u, &vbios) == WM_Result_OK) {
+        CheckTable(ZylFarvale_BuildMCRegTable(&vbios, &current, (data[0] >> 3) & 1u, &table),
+                   table);
+    }
+    KIVO_SetHost(nullptr);
+    if (!EveryHeapBlockReturned()) {
+        std::abort();
+    }
+    return 0;
+}
