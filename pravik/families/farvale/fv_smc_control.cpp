@@ -160,12 +160,16 @@ bool CFVSMCControl::PowerDivisor(const char* who, std::uint32_t* divisor)
     return true;
 }
 
+// The EDC control gives the tick length also when its counters are not available.
 bool CFVSMCControl::NanosecondsPerTick(const char* who, std::uint32_t* nanoseconds)
 {
     CEDCControl* edc = m_pDevice->GetEDCControl();
     std::uint32_t maximum = 0;
     *nanoseconds = 0;
-    if (edc == nullptr || !edc->GetMaxTrainigTime(&maximum, nanoseconds) || *nanoseconds == 0) {
+    if (edc != nullptr) {
+        edc->GetMaxTrainigTime(&maximum, nanoseconds);
+    }
+    if (*nanoseconds == 0) {
         Error() << "CFVSMCControl::" << who
                 << "() - no reference-clock tick length from the EDC control" << std::endl;
         return false;

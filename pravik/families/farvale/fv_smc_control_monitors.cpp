@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMessageCacMonitorOn = 0x53;
-constexpr std::uint32_t kMessageCacMonitorOff = 0x54;
-constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
-constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
-constexpr std::uint32_t kMessageCacHistoryOn = 0x57;
-constexpr std::uint32_t kMessageCacHistoryOff = 0x58;
-constexpr std::uint32_t kMessageTdpClampOn = 0x59;
-constexpr std::uint32_t kMessageTdpClampOff = 0x5A;
 // The collection-mode messages of modes 0 to 3.
 constexpr std::uint32_t kCollectionModeMessages[4] = {0x7B, 0x7A, 0x7C, 0x7D};
 
@@ -100,46 +92,49 @@ std::string CacLogHeader(std::uint8_t mode, bool split)
     return header + "valid, current_state, currPskip, current_index, cac_max_index, cycle_count\n";
 }
 
+// The data words first to last; the columns of mode 0 three blanks wider.
+std::string DataWords(const CacRecord& r, std::size_t first, std::size_t last, bool d, bool wide)
+{
+    std::string text;
+    for (std::size_t word = first; word <= last; ++word) {
+        text += Format(d ? "%10u, " : "0x%08X, ", r.data[word]) + (wide ? "   " : "");
+    }
+    return text;
+}
+
+// GPIO, the ADC samples and the valid bit of modes 0 and 1; the decimal sample columns of mode 0
+// a blank wider.
+std::string GpioAndAdc(const CacRecord& r, bool split, bool d, bool wide)
+{
+    const std::string pad = d && wide ? " " : "";
+    std::string text = Format(d ? "%3u,  " : "0x%02X, ", unsigned{r.gpio});
+    if (split) {
+        text += Format(d ? "%5u,   " : "0x%04X,   ", unsigned{r.sample0}) + pad;
+        text += Format(d ? "%5u,  " : "0x%04X,  ", unsigned{r.sample1}) + pad;
+    } else {
+        text += Format(d ? "%5u, " : "0x%04X, ", unsigned{r.sample0}) + pad;
+    }
+    return text + Format("%u,    ", r.status & 1u);
+}
+
 std::string CacLogColumns(std::uint8_t mode, bool split, bool d, const CacRecord& r)
 {
     const unsigned valid = r.status & 1u;
-    std::string text;
     switch (mode) {
     case 0:
-        for (std::size_t word = 2; word <= 7; ++word) {
-            text += Format(d ? "%10u,    " : "0x%08X,    ", r.data[word]);
-        }
-        text += Format(d ? "%3u,  " : "0x%02X, ", unsigned{r.gpio});
-        if (split) {
-            text += Format(d ? "%5u,    " : "0x%04X,   ", unsigned{r.sample0});
-            text += Format(d ? "%5u,   " : "0x%04X,  ", unsigned{r.sample1});
-        } else {
-            text += Format(d ? "%5u,  " : "0x%04X, ", unsigned{r.sample0});
-        }
-        return text + Format("%u,    ", valid);
+        return DataWords(r, 2, 7, d, true) + GpioAndAdc(r, split, d, true);
     case 1:
-        for (std::size_t word = 0; word <= 2; ++word) {
-            text += Format(d ? "%10u, " : "0x%08X, ", r.data[word]);
-        }
-        text += Format(d ? "%3u,  " : "0x%02X, ", unsigned{r.gpio});
-        if (split) {
-            text += Format(d ? "%5u,   " : "0x%04X,   ", unsigned{r.sample0});
-            text += Format(d ? "%5u,  " : "0x%04X,  ", unsigned{r.sample1});
-        } else {
-            text += Format(d ? "%5u, " : "0x%04X, ", unsigned{r.sample0});
-        }
-        return text + Format("%u,    ", valid);
+        return DataWords(r, 0, 2, d, false) + GpioAndAdc(r, split, d, false);
     case 2:
-        return Format(d ? "%10u, " : "0x%08X, ", r.data[6]) + Format("%u,     ", valid);
-    default:
-        for (std::size_t word = 0; word <= 2; ++word) {
-            text += Format(d ? "%10u, " : "0x%08X, ", r.data[word]);
-        }
-        text += Format(d ? "%5u, " : "0x%04X, ", unsigned{r.sample0});
+        return DataWords(r, 6, 6, d, false) + Format("%u,     ", valid);
+    default: {
+        std::string text =
+            DataWords(r, 0, 2, d, false) + Format(d ? "%5u, " : "0x%04X, ", unsigned{r.sample0});
         if (split) {
             text += Format(d ? "%5u, " : "0x%04X, ", unsigned{r.sample1});
         }
         return text + Format("%u,     ", valid);
+    }
     }
 }
 

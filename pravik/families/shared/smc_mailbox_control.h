@@ -63,6 +63,16 @@ protected:
     static constexpr std::uint32_t kBlockAddressBits = 0xFFFC;
     static constexpr std::uint64_t kRamBytes = 0x10000;
     static constexpr std::size_t kSoftRegistersWord = 2;
+    // Messages of the monitors: on and off of the CAC monitor, the DPM monitor and the CAC
+    // history, and TDP clamping on and off.
+    static constexpr std::uint32_t kMessageCacMonitorOn = 0x53;
+    static constexpr std::uint32_t kMessageCacMonitorOff = 0x54;
+    static constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
+    static constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
+    static constexpr std::uint32_t kMessageCacHistoryOn = 0x57;
+    static constexpr std::uint32_t kMessageCacHistoryOff = 0x58;
+    static constexpr std::uint32_t kMessageTdpClampOn = 0x59;
+    static constexpr std::uint32_t kMessageTdpClampOff = 0x5A;
 
     // Whether the SMC stopped after it accepted the halt message.
     virtual bool HaltConfirmed() { return true; }

@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMessageCac59 = 0x59;
-constexpr std::uint32_t kMessageCac5A = 0x5A;
-constexpr std::uint32_t kMessageCacMonitorOn = 0x53;
-constexpr std::uint32_t kMessageCacMonitorOff = 0x54;
-constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
-constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
-constexpr std::uint32_t kMessageCacHistoryOn = 0x57;
-constexpr std::uint32_t kMessageCacHistoryOff = 0x58;
 constexpr std::size_t kHistoryWord = 9;
 constexpr std::size_t kHistoryHeaderWords = 9;
 constexpr std::uint32_t kCacRecordBytes = 16;
@@ -77,7 +69,7 @@ bool CTamselSMCControl::EnableCacMonitor(std::uint32_t options)
         }
         DumpDPM2Table();
     }
-    send_cmd((options & kMessage59) != 0 ? kMessageCac59 : kMessageCac5A);
+    send_cmd((options & kMessage59) != 0 ? kMessageTdpClampOn : kMessageTdpClampOff);
     if ((options & kCacMonitor) != 0 && !send_cmd(kMessageCacMonitorOn)) {
         return failed("Failed to enable CAC Monitor");
     }
@@ -95,7 +87,7 @@ bool CTamselSMCControl::EnableCacMonitor(std::uint32_t options)
 
 bool CTamselSMCControl::DisableCacMonitor(std::uint32_t options)
 {
-    send_cmd(kMessageCac5A);
+    send_cmd(kMessageTdpClampOff);
     if ((options & kCacHistory) != 0) {
         if (!send_cmd(kMessageCacHistoryOff)) {
             Error()
