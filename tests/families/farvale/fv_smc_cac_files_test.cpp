@@ -174,9 +174,8 @@ TEST_F(FVCacFiles, ARefusedTableHaltsNothingAndWritesNothing)
 TEST_F(FVCacFiles, TheMasterFileNamesTheFilesAndSetsTheOptions)
 {
     WriteFile("CAC_Master_cf.txt",
-              "# options\nCAC_FW_CONFIG_FILE = my_table.txt\nCAC_TDP_CLAMPING_X 2\n"
-              "CAC_OPTION_COLLECTION_MODE "
-              "3x\nCAC_OPTION_GPIO_DEBUG\nCAC_OPTION_OVERRIDE #1\n");
+              "# options\nCAC_FW_CONFIG_FILE = my_table.txt\nCAC_TDP_CLAMPING_X "
+              "2\nCAC_OPTION_COLLECTION_MODE 3x\nCAC_OPTION_GPIO_DEBUG\nCAC_OPTION_OVERRIDE #1\n");
     WriteFile("my_table.txt", "0x77\n");
     ASSERT_TRUE(FarvaleSmc().program_cac_table());
     EXPECT_EQ(SmcRam().Read(kCacTable), 0x77u);
@@ -200,6 +199,10 @@ TEST_F(FVCacFiles, TheMasterFileNamesTheFilesAndSetsTheOptions)
     EXPECT_FALSE(settings.gpioDebug);
     EXPECT_TRUE(settings.ignoreInvalidEntries);
     EXPECT_EQ(settings.hwMappingFile, "a.map");
+    fv_cac::ApplyMasterText("CAC_TDP_CLAMPING 2\nCAC_OPTION_COLLECTION_MODE 2\n", &settings);
+    EXPECT_FALSE(settings.tdpClampOn) << "a later line replaces the earlier";
+    EXPECT_FALSE(settings.tdpClampOff);
+    EXPECT_EQ(settings.collectionMode, 2u);
 }
 
 TEST_F(FVCacFiles, AMissingMasterFileKeepsTheDefaults)
@@ -251,8 +254,7 @@ TEST_F(FVCacMapped, WeightsAndOverridesBecomeRegisterWrites)
     EXPECT_EQ(RegisterWrites(0xC000 / 4), (Words{0x56, 0x3}))
         << "the last line without a line end is used";
     EXPECT_EQ(RegisterWrites(0xC004 / 4), (Words{0x12345678}));
-    EXPECT_EQ(LogLines("(Debug) CFVSMCControl::program_cac_weights() - register "
-                       "expression : "
+    EXPECT_EQ(LogLines("(Debug) CFVSMCControl::program_cac_weights() - register expression : "
                        "WEIGHT_C = 0b11")
                   .size(),
               1u);

@@ -198,8 +198,7 @@ TEST(FVSmc, TimeInUlvCountsRollOversOfItsTickCounter)
     EXPECT_TRUE(smc.ResetTimeInULV());
     EXPECT_EQ(timeAt(0x100), 0x100u * 16 / 100000);
     EXPECT_EQ(timeAt(0x80), 0x80u * 16 / 100000) << "no roll-over when it goes back a little";
-    EXPECT_EQ(LogLines("(Error) CFVSMCControl::get_time_in_ulv - detected time "
-                       "in ULV count not "
+    EXPECT_EQ(LogLines("(Error) CFVSMCControl::get_time_in_ulv - detected time in ULV count not "
                        "counting up, curr = 128, prev = 256")
                   .size(),
               1u);
@@ -272,8 +271,7 @@ TEST(FVSmc, TdpLimitsNeedTheirDivisorAndTheTickLength)
     SmcRam().Write(kStateTable + 0xB8, 0x1234);
     std::uint32_t limit = 3;
     EXPECT_EQ(PRAVIK_SMC_GetTdpLimit(handle, &limit), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(LogLines("(Error) CFVSMCControl::GetTdpLimit() - the power divisor "
-                       "(bits 13:0 of "
+    EXPECT_EQ(LogLines("(Error) CFVSMCControl::GetTdpLimit() - the power divisor (bits 13:0 of "
                        "0x223) is 0")
                   .size(),
               1u);
@@ -281,13 +279,18 @@ TEST(FVSmc, TdpLimitsNeedTheirDivisorAndTheTickLength)
     FarvaleBoard::Registers().PokeIndex(kPowerRegister, 0xFFFFC005);
     if (FarvaleBoard::Device().GetEDCControl() == nullptr) {
         EXPECT_EQ(PRAVIK_SMC_SetNearTdpLimit(handle, 9), PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(LogLines("(Error) CFVSMCControl::SetNearTdpLimit() - no "
-                           "reference-clock tick "
+        EXPECT_EQ(LogLines("(Error) CFVSMCControl::SetNearTdpLimit() - no reference-clock tick "
                            "length from the EDC control")
                       .size(),
                   1u);
         EXPECT_EQ(SmcRam().Read(kStateTable + 0xBC), 0u) << "nothing written";
+        return;
     }
+    // Divisor 5 and 10 ns ticks of the 100 MHz reference clock.
+    EXPECT_EQ(PRAVIK_SMC_SetNearTdpLimit(handle, 9), PRAVIK_RESULT_OK);
+    EXPECT_EQ(SmcRam().Read(kStateTable + 0xBC), 9u * 5 * 10 * 4);
+    EXPECT_EQ(PRAVIK_SMC_GetTdpLimit(handle, &limit), PRAVIK_RESULT_OK);
+    EXPECT_EQ(limit, (0x1234u >> 2) / 50);
 }
 
 struct DelayCase {

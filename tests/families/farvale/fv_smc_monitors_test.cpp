@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,18 @@ TEST_P(FVSmcMonitorFlags, AFailedMessageEndsTheSwitchWithItsLine)
         << "new records and neither monitor on";
 }
 
+// History with the wait flag and no CAC monitor message waits for the CAC to come up or the stop
+// file, a bounded number of 1 ms tries.
+TEST_P(FVSmcMonitorFlags, TheWaitForTheStopFileEndsWhenItIsThere)
+{
+    WriteFile("cac_dpm_monitor_stop", "");
+    EXPECT_EQ(EnableCac(1, 0x11000), PRAVIK_RESULT_OK);
+    EXPECT_EQ(SmcMessages(), (Words{0x7A, 0x57}));
+    std::filesystem::remove("cac_dpm_monitor_stop");
+    EXPECT_EQ(EnableCac(1, 0x11010), PRAVIK_RESULT_OK) << "no wait with the monitor message";
+    EXPECT_TRUE(LogLines("CAC not enabled after").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, FVSmcMonitorFlags, testing::Values(kQuistId, kNambreId));
 
 class FVSmcRing : public FVSmcMonitors {};
@@ -165,8 +178,7 @@ TEST_P(FVSmcRing, CycleCountsWrapAt65536AndOverflowsKeepTheNewest)
     ASSERT_EQ(EnableCac(1, 0x1020), PRAVIK_RESULT_OK);
     HistoryRing().SetHeader({0x10, 0x400, 0x500, 0});
     EXPECT_EQ(Update(), 1u);
-    EXPECT_EQ(LogLines("(Error) SMC buffer overflow!! cycle_count = 1280, "
-                       "numRecords = 1280, "
+    EXPECT_EQ(LogLines("(Error) SMC buffer overflow!! cycle_count = 1280, numRecords = 1280, "
                        "dpm_max_index = 16, cac_max_index = 1024")
                   .size(),
               1u);
@@ -318,16 +330,15 @@ TEST(FVSmcLogs, CacLogOfMode1AndAnEmptyOne)
     ASSERT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
     const std::string log = (MakeScratchDir() / "cac.csv").string();
     ASSERT_EQ(PRAVIK_SMC_GetCACMonitorLog(handle, log.c_str(), 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(ReadFile(log),
-              "timestamp,               power,      power_lta,  cac,        GPIO, adc, "
-              "  valid, "
-              "current_state, currPskip, current_index, cac_max_index, cycle_count\n"
-              "0x00001000[    0.00 us], 0x00000011, 0x00000022, 0x00000033, 0x05, "
-              "0x00AB, 1,    "
-              " 1,             0x04,      0x0000,        0x0008,        0x0000\n"
-              "0x00001010[    2.00 us], 0x00000011, 0x00000022, 0x00000033, 0x05, "
-              "0x00AB, 1,    "
-              " 1,             0x04,      0x0001,        0x0008,        0x0001\n");
+    const std::string header =
+        "timestamp,               power,      power_lta,  cac,        GPIO, adc,   valid, "
+        "current_state, currPskip, current_index, cac_max_index, cycle_count\n";
+    const std::string columns =
+        "0x00000011, 0x00000022, 0x00000033, 0x05, 0x00AB, 1,     1,             0x04,      ";
+    EXPECT_EQ(ReadFile(log), header + "0x00001000[    0.00 us], " + columns +
+                                 "0x0000,        0x0008,        0x0000\n" +
+                                 "0x00001010[    2.00 us], " + columns +
+                                 "0x0001,        0x0008,        0x0001\n");
 }
 
 }  // namespace
