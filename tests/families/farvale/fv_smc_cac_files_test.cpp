@@ -1,10 +1,10 @@
-// CAC programming of the Farvale SMC control from the text files of the working
-// directory, on a simulated Quist board: the number syntax, the master file's
-// options, the firmware table into SMC RAM, and the input/mapping pairs that
-// become register expressions.
+// CAC programming of the Farvale SMC control from the text files of the working directory, on a
+// simulated Quist board: the number syntax, the master file's options, the firmware table into SMC
+// RAM, and the input/mapping pairs that become register expressions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -221,25 +222,12 @@ TEST_F(FVCacFiles, AMissingMasterFileKeepsTheDefaults)
 }
 
 // Register expressions through the register database of the board's chip file.
-const char* const kQuistChip =
-    R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
-SECTION_START CHIP_SPACES
-  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
-SECTION_END
-SECTION_START BLOCK_INFO BLOCK_NAME = "B"; DESCRIPTION = "b"; SECTION_END
-SECTION_START BLOCK_REGISTERS
-  CAC_WEIGHT_0 <GPUF0REG:0xC000> 32 { WEIGHT_A 15:0 NUM; WEIGHT_B 31:16 NUM; };
-  CAC_WEIGHT_1 <GPUF0REG:0xC004> 32 { WEIGHT_C 31:0 NUM; };
-SECTION_END
-)";
 
 class FVCacMapped : public FVCacFiles {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directory("chips");
-        WriteFile("chips/quist.tovrel", kQuistChip);
-        setenv("TOVRELPATH", (std::filesystem::current_path() / "chips").c_str(), 1);
+        InstallCacWeightChip("quist.tovrel");
         FVCacFiles::SetUp();
     }
 };

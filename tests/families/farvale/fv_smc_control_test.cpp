@@ -1,7 +1,6 @@
-// The Farvale SMC control through the SMC exports on simulated Quist, Nambre
-// and Morvane boards: messages and their outcomes, SMC RAM and the firmware
-// header, the counters it points to, start and stop, the switching delay, TDP
-// limits and CAC power.
+// The Farvale SMC control through the SMC exports on simulated Quist, Nambre and Morvane boards:
+// messages and their outcomes, SMC RAM and the firmware header, the counters it points to, start
+// and stop, the switching delay, TDP limits and CAC power.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -100,8 +99,8 @@ TEST(FVSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
     EXPECT_TRUE(SmcMessages().empty());
 }
 
-// A response left from an earlier message goes out as 0, so an SMC that never
-// answers is not taken to have answered.
+// A response left from an earlier message goes out as 0, so an SMC that never answers is not taken
+// to have answered.
 TEST(FVSmc, AMessageClearsTheOldResponse)
 {
     const DeviceHandle handle = SmcBoard(kQuistId).Start();
@@ -179,8 +178,7 @@ TEST(FVSmc, SoftRegistersGiveTheCountersAndTheGpioDebugBit)
     EXPECT_EQ(LogLines("(Debug) SOFTREG.GPIO_DEBUG = 10005").size(), 1u);
 }
 
-// The image's reference clock is 100 MHz: 10^5 ticks of 10 kHz in a
-// millisecond.
+// The image's reference clock is 100 MHz: 10^5 ticks of 10 kHz in a millisecond.
 TEST(FVSmc, TimeInUlvCountsRollOversOfItsTickCounter)
 {
     ASSERT_NE(SmcBoard(kQuistId).Start(), 0u);
@@ -228,14 +226,21 @@ TEST(FVSmc, MorvaneHasNoUlvCountersButItsCacStatusBit)
 
 constexpr std::uint32_t kAveragePower = 37 * 4 * 2 * 10 + 3;
 
+// A board of the chip whose CAC table holds kAveragePower, with the divisor 2.
+DeviceHandle StartWithAveragePower(std::uint16_t chip)
+{
+    const DeviceHandle handle = SmcBoard(chip).Start();
+    FarvaleBoard::Registers().PokeIndex(kPowerRegister, 2);
+    SmcRam().Write(kCacTable + 4 * 284, kAveragePower);
+    return handle;
+}
+
 // The average TDP power is dword 284 of the CAC table: (raw >> 2) / 37 / the divisor; the export
 // gives whole watts.
 TEST(FVSmc, CacPowerOnMorvane)
 {
-    const DeviceHandle handle = SmcBoard(kMorvaneId).Start();
+    const DeviceHandle handle = StartWithAveragePower(kMorvaneId);
     ASSERT_NE(handle, 0u);
-    FarvaleBoard::Registers().PokeIndex(kPowerRegister, 2);
-    SmcRam().Write(kCacTable + 4 * 284, kAveragePower);
     float power = 0;
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &power), PRAVIK_RESULT_OK);
     EXPECT_EQ(power, 10.0f);
@@ -250,10 +255,8 @@ TEST(FVSmc, CacPowerOnMorvane)
 
 TEST(FVSmc, NoCacPowerButOnMorvane)
 {
-    const DeviceHandle handle = SmcBoard(kQuistId).Start();
+    const DeviceHandle handle = StartWithAveragePower(kQuistId);
     ASSERT_NE(handle, 0u);
-    FarvaleBoard::Registers().PokeIndex(kPowerRegister, 2);
-    SmcRam().Write(kCacTable + 4 * 284, kAveragePower);
     float power = 5;
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &power), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(power, 5.0f) << "the export leaves it";
@@ -262,8 +265,7 @@ TEST(FVSmc, NoCacPowerButOnMorvane)
     EXPECT_EQ(exact, 0.0f);
 }
 
-// Without a divisor or without the EDC control's tick length there is no
-// conversion.
+// Without a divisor or without the EDC control's tick length there is no conversion.
 TEST(FVSmc, TdpLimitsNeedTheirDivisorAndTheTickLength)
 {
     const DeviceHandle handle = SmcBoard(kNambreId).Start();

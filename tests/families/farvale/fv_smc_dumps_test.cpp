@@ -1,5 +1,4 @@
-// The SMC RAM and CAC table dumps of the Farvale SMC control on a simulated
-// Nambre board.
+// The SMC RAM and CAC table dumps of the Farvale SMC control on a simulated Nambre board.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The DPM and CAC monitors of the Farvale SMC control through the SMC exports
-// on simulated Quist and Nambre boards whose SMC RAM holds a history ring the
-// test writes as the firmware does: the messages of the flags, the records
-// drained from the ring (wrap, overflow, vote, valid-only) and the CSV logs.
+// The DPM and CAC monitors of the Farvale SMC control through the SMC exports on simulated Quist
+// and Nambre boards whose SMC RAM holds a history ring the test writes as the firmware does: the
+// messages of the flags, the records drained from the ring (wrap, overflow, vote, valid-only) and
+// the CSV logs.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -44,29 +45,12 @@ protected:
         return PRAVIK_SMC_EnableCACMonitor(m_handle, enable, flags);
     }
 
-    std::uint32_t Update(std::uint32_t flags = 0)
-    {
-        std::uint32_t overflow = 7;
-        EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(m_handle, &overflow, flags), PRAVIK_RESULT_OK);
-        return overflow;
-    }
+    std::uint32_t Update(std::uint32_t flags = 0) { return UpdateSmcHistory(m_handle, flags); }
+    std::uint32_t CacEntries() { return CacHistoryEntries(m_handle); }
+    std::uint32_t DpmEntries() { return DpmHistoryEntries(m_handle); }
 
-    std::uint32_t CacEntries()
-    {
-        std::uint32_t count = 0;
-        EXPECT_EQ(PRAVIK_SMC_GetCACHistoryNumEntries(m_handle, &count), PRAVIK_RESULT_OK);
-        return count;
-    }
-
-    std::uint32_t DpmEntries()
-    {
-        std::uint32_t count = 0;
-        EXPECT_EQ(PRAVIK_SMC_GetDPMHistoryNumEntries(m_handle, &count), PRAVIK_RESULT_OK);
-        return count;
-    }
-
-    // A CAC record: data words 0x100 * (word + 1) + n, timestamp 0x1000 + 0x10 n,
-    // samples 0xA0 + n and 0xB0 + n, status, currPskip 4, GPIO 5.
+    // A CAC record: data words 0x100 * (word + 1) + n, timestamp 0x1000 + 0x10 n, samples 0xA0 + n
+    // and 0xB0 + n, status, currPskip 4, GPIO 5.
     static std::array<std::uint32_t, 11> CacRecord(std::uint32_t n, std::uint32_t status = 0x03)
     {
         std::array<std::uint32_t, 11> words{};
@@ -79,9 +63,8 @@ protected:
         return words;
     }
 
-    // A DPM record: transit time 0x50 + n, timestamp 0x2000 + 0x100 n, level n,
-    // activity valid 1, activity 0x300 + n, ADC 0x11/0x22, temperatures 0x33,
-    // 0x44, 0x55.
+    // A DPM record: transit time 0x50 + n, timestamp 0x2000 + 0x100 n, level n, activity valid 1,
+    // activity 0x300 + n, ADC 0x11/0x22, temperatures 0x33, 0x44, 0x55.
     static std::array<std::uint32_t, 6> DpmRecord(std::uint32_t n)
     {
         return {0x50 + n,   0x2000 + 0x100 * n, (n << 24) | (1 << 16) | (0x300 + n),
@@ -124,8 +107,8 @@ TEST_P(FVSmcMonitorFlags, EachFlagSendsItsMessages)
               1u);
 }
 
-// Mode 0 (by its flag, winning over mode 1) asks the power-state control for
-// DPM state 2 first, when the device has one.
+// Mode 0 (by its flag, winning over mode 1) asks the power-state control for DPM state 2 first,
+// when the device has one.
 TEST_P(FVSmcMonitorFlags, Mode0SendsItsCollectionMessage)
 {
     ASSERT_EQ(EnableCac(1, 0x3030), PRAVIK_RESULT_OK);
@@ -227,8 +210,8 @@ TEST_P(FVSmcRing, DisagreeingCopiesOfTheHeaderAreOutvoted)
               1u);
 }
 
-// The slots before the current one wrap at the ring of the monitor that is on:
-// the records are read where the SMC RAM index register points.
+// The slots before the current one wrap at the ring of the monitor that is on: the records are read
+// where the SMC RAM index register points.
 TEST_P(FVSmcRing, SlotsWrapAtTheRingOfTheMonitorThatIsOn)
 {
     constexpr std::uint32_t kRamIndex = 0x80;
@@ -294,8 +277,8 @@ TEST_P(FVSmcRing, InvalidCacRecordsAreDroppedOnRequest)
 
 INSTANTIATE_TEST_SUITE_P(Boards, FVSmcRing, testing::Values(kQuistId, kNambreId));
 
-// The golden CAC log of mode 1: a record 16 ticks after the first, 10 ns ticks
-// (100 MHz), the interval in whole microseconds.
+// The golden CAC log of mode 1: a record 16 ticks after the first, 10 ns ticks (100 MHz), the
+// interval in whole microseconds.
 TEST(FVSmcLogs, CacLogOfMode1AndAnEmptyOne)
 {
     const DeviceHandle handle = SmcBoard(kQuistId).Start();
