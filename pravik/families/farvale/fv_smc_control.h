@@ -51,6 +51,22 @@ public:
     bool SetNearTdpLimit(std::uint32_t limit) override;
     // DPM counter 0 to 15, the big-endian 16-bit counters of the header's dpmCounters.
     bool GetDPMCounter(std::uint32_t index, std::uint32_t* value);
+    // The clock control's DPM monitor: the DPM counters, the halves of the soft counter, the
+    // ULV counter; a restart clears the ULV counters.
+    bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value) override
+    {
+        return GetDPMCounter(index, value);
+    }
+    bool AccessDPMMonitorParam1(std::uint32_t* value, bool write) override
+    {
+        return GetSMCCounterHigh(value, write);
+    }
+    bool AccessDPMMonitorParam2(std::uint32_t* value, bool write) override
+    {
+        return GetSMCCounter(value, write);
+    }
+    bool GetDPMMonitorValue(std::uint32_t* value) override { return GetSMCStatusWord(value); }
+    bool RestartDPMMonitor() override { return ResetTimeInULV(); }
     void prepare_start() { SetSMCControlBit0(); }
     void start() { StartSMC(); }
     // Sets or clears the GPIO debug bit 16 of soft register 0x6C.

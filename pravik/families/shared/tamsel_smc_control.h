@@ -35,13 +35,19 @@ public:
     bool RestoreLoadtrim() override { return false; }
     bool GetCACVDDCPowerConsumption(std::uint32_t* value) override { return Zero(value); }
     // The DPM monitor's parameters and value, which this SMC does not give: 0 and false.
-    bool AccessDPMMonitorParam1(std::uint32_t* value, bool /*write*/) { return Zero(value); }
-    bool AccessDPMMonitorParam2(std::uint32_t* value, bool /*write*/) { return Zero(value); }
-    bool GetDPMMonitorValue(std::uint32_t* value) { return Zero(value); }
-    bool RestartDPMMonitor() { return false; }
+    bool AccessDPMMonitorParam1(std::uint32_t* value, bool /*write*/) override
+    {
+        return Zero(value);
+    }
+    bool AccessDPMMonitorParam2(std::uint32_t* value, bool /*write*/) override
+    {
+        return Zero(value);
+    }
+    bool GetDPMMonitorValue(std::uint32_t* value) override { return Zero(value); }
+    bool RestartDPMMonitor() override { return false; }
 
     // Word 6 + index of the soft registers (the DPM status fields), index 0 to 2.
-    bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value);
+    bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value) override;
 
     // ---- The CAC and DPM monitors and their history (tamsel_smc_monitors.cpp) ----
     // A record of the CAC history, its place in the SMC's ring, and one of the DPM history;

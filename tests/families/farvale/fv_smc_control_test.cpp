@@ -178,6 +178,30 @@ TEST(FVSmc, SoftRegistersGiveTheCountersAndTheGpioDebugBit)
     EXPECT_EQ(LogLines("(Debug) SOFTREG.GPIO_DEBUG = 10005").size(), 1u);
 }
 
+// What the clock control the family takes from Tamsel reads through the shared mailbox class.
+TEST(FVSmc, TheClockControlsDpmMonitorIsTheCountersOfThisSmc)
+{
+    ASSERT_NE(SmcBoard(kQuistId).Start(), 0u);
+    CSMCMailboxControl& smc = FarvaleSmc();
+    SmcRam().Write(kDpmCounters + 4, 0x00220033);
+    SmcRam().Write(kSoftRegisters + 0x94, 0xABCD1234);
+    SmcRam().Write(kSoftRegisters + 0x84, 77);
+    SmcRam().Write(kSoftRegisters + 0x88, 99);
+    std::uint32_t value = 0;
+    EXPECT_TRUE(smc.GetDPMStatusField(2, &value));
+    EXPECT_EQ(value, 0x22u);
+    EXPECT_TRUE(smc.AccessDPMMonitorParam1(&value, false));
+    EXPECT_EQ(value, 0xABCDu);
+    EXPECT_TRUE(smc.GetDPMMonitorValue(&value));
+    EXPECT_EQ(value, 77u);
+    EXPECT_TRUE(smc.AccessDPMMonitorParam2(&value, true));
+    EXPECT_EQ(value, 0x1234u);
+    EXPECT_EQ(SmcRam().Read(kSoftRegisters + 0x94), 0u);
+    EXPECT_TRUE(smc.RestartDPMMonitor());
+    EXPECT_EQ(SmcRam().Read(kSoftRegisters + 0x84), 0u);
+    EXPECT_EQ(SmcRam().Read(kSoftRegisters + 0x88), 0u);
+}
+
 // The image's reference clock is 100 MHz: 10^5 ticks of 10 kHz in a millisecond.
 TEST(FVSmc, TimeInUlvCountsRollOversOfItsTickCounter)
 {
