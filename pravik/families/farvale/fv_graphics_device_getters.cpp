@@ -23,7 +23,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_baco_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -279,7 +279,7 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
     static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
-                             [this] { return std::make_unique<CTamselSMCControl>(this); });
+                             [this] { return std::make_unique<CFVSMCControl>(this); });
 }
 
 CI2CControl* CFVGraphicsDevice::GetI2CControl()

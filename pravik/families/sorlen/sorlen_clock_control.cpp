@@ -7,8 +7,8 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/smc_mailbox_control.h"
 #include "pravik/families/shared/sorlen_device_services.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/platform/files.h"
 
 namespace {
@@ -107,7 +107,7 @@ bool CSorlenClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t /
 
 bool CSorlenClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* value)
 {
-    auto* smc = dynamic_cast<CTamselSMCControl*>(m_pDevice->GetSMCControl());
+    auto* smc = dynamic_cast<CSMCMailboxControl*>(m_pDevice->GetSMCControl());
     if (id <= 2 || id == kSMCRunningId) {
         if (smc == nullptr) {
             return false;

@@ -9,8 +9,8 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_mailbox_control.h"
 #include "pravik/families/shared/sorlen_device_services.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
     return (value >> low) & ((1u << (high - low + 1)) - 1);
 }
 
-// The device's SMC control, which the Tamsel devices build as a CTamselSMCControl.
-CTamselSMCControl* TamselSmc(CGraphicsDevice* device)
+// The device's SMC control, which the Tamsel and Farvale devices build on the shared SMC mailbox.
+CSMCMailboxControl* TamselSmc(CGraphicsDevice* device)
 {
-    return dynamic_cast<CTamselSMCControl*>(device->GetSMCControl());
+    return dynamic_cast<CSMCMailboxControl*>(device->GetSMCControl());
 }
 
 // Sets every state's voltage to the table's highest; false when that voltage does not fit.
@@ -165,7 +165,7 @@ std::uint32_t CTamselClockControl::EngineClockFromPLL()
 // A device whose initialisation built no SMC control answers false.
 bool CTamselClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t value)
 {
-    CTamselSMCControl* smc = TamselSmc(m_pDevice);
+    CSMCMailboxControl* smc = TamselSmc(m_pDevice);
     if (smc == nullptr) {
         return false;
     }
@@ -189,7 +189,7 @@ bool CTamselClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t v
 
 bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* value)
 {
-    CTamselSMCControl* smc = TamselSmc(m_pDevice);
+    CSMCMailboxControl* smc = TamselSmc(m_pDevice);
     if (smc == nullptr) {
         return false;
     }

@@ -12,6 +12,7 @@
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -61,19 +62,8 @@ protected:
         Ram().Write(at + 12, ((0x30 + i) << 16) | (valid << 8) | 0x7);
     }
 
-    std::uint32_t Update(std::uint32_t flags = 0)
-    {
-        std::uint32_t overflow = 7;
-        EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(m_handle, &overflow, flags), PRAVIK_RESULT_OK);
-        return overflow;
-    }
-
-    std::uint32_t CacEntries()
-    {
-        std::uint32_t count = 0;
-        EXPECT_EQ(PRAVIK_SMC_GetCACHistoryNumEntries(m_handle, &count), PRAVIK_RESULT_OK);
-        return count;
-    }
+    std::uint32_t Update(std::uint32_t flags = 0) { return UpdateSmcHistory(m_handle, flags); }
+    std::uint32_t CacEntries() { return CacHistoryEntries(m_handle); }
 
     DeviceHandle m_handle = 0;
 };

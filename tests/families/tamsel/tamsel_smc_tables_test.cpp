@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -284,25 +284,12 @@ TEST_F(SmcTables, TheRamDumpStartsAtTheWordButKeepsTheGivenOffsets)
 }
 
 // cac_config.txt through the register database of the board's chip file.
-const char* const kOrlinChip =
-    R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
-SECTION_START CHIP_SPACES
-  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
-SECTION_END
-SECTION_START BLOCK_INFO BLOCK_NAME = "B"; DESCRIPTION = "b"; SECTION_END
-SECTION_START BLOCK_REGISTERS
-  CAC_WEIGHT_0 <GPUF0REG:0xC000> 32 { WEIGHT_A 15:0 NUM; WEIGHT_B 31:16 NUM; };
-  CAC_WEIGHT_1 <GPUF0REG:0xC004> 32 { WEIGHT_C 31:0 NUM; };
-SECTION_END
-)";
 
 class CacWeights : public SmcTables {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directory("chips");
-        WriteFile("chips/orlin.tovrel", kOrlinChip);
-        setenv("TOVRELPATH", (std::filesystem::current_path() / "chips").c_str(), 1);
+        InstallCacWeightChip("orlin.tovrel");
         SmcTables::SetUp();
     }
 };

@@ -1,0 +1,57 @@
+#include "tests/support/smc_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "pravik/frame/pravik_smc.h"
+#include "tests/support/scratch_dir.h"
+
+namespace pravik::test {
+
+namespace {
+
+const char* const kCacWeightChip =
+    R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
+SECTION_START CHIP_SPACES
+  CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
+SECTION_END
+SECTION_START BLOCK_INFO BLOCK_NAME = "B"; DESCRIPTION = "b"; SECTION_END
+SECTION_START BLOCK_REGISTERS
+  CAC_WEIGHT_0 <GPUF0REG:0xC000> 32 { WEIGHT_A 15:0 NUM; WEIGHT_B 31:16 NUM; };
+  CAC_WEIGHT_1 <GPUF0REG:0xC004> 32 { WEIGHT_C 31:0 NUM; };
+SECTION_END
+)";
+
+}  // namespace
+
+std::uint32_t UpdateSmcHistory(DeviceHandle handle, std::uint32_t flags)
+{
+    std::uint32_t overflow = 7;
+    EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, flags), PRAVIK_RESULT_OK);
+    return overflow;
+}
+
+std::uint32_t CacHistoryEntries(DeviceHandle handle)
+{
+    std::uint32_t count = 0;
+    EXPECT_EQ(PRAVIK_SMC_GetCACHistoryNumEntries(handle, &count), PRAVIK_RESULT_OK);
+    return count;
+}
+
+std::uint32_t DpmHistoryEntries(DeviceHandle handle)
+{
+    std::uint32_t count = 0;
+    EXPECT_EQ(PRAVIK_SMC_GetDPMHistoryNumEntries(handle, &count), PRAVIK_RESULT_OK);
+    return count;
+}
+
+void InstallCacWeightChip(const std::string& file)
+{
+    std::filesystem::create_directory("chips");
+    WriteFile("chips/" + file, kCacWeightChip);
+    setenv("TOVRELPATH", (std::filesystem::current_path() / "chips").c_str(), 1);
+}
+
+}  // namespace pravik::test
