@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/sim/blocks/counter_restart.h"
 #include "pravik/platform/sim/blocks/handshake_group.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
@@ -18,6 +19,8 @@ namespace pravik::sim {
 namespace {
 
 const ModelRegistration<TamselRegisterBlock> kRegistration("tamsel_registers");
+
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -58,25 +61,28 @@ constexpr std::uint32_t kFirstFuseIndex = 512;
 constexpr std::uint32_t kFuseWords = 256;
 const BankedRegisters::Layout kShaderEngineMasks = {Byte(8203), Byte(8788), 2, 2, {16, 0xFF}};
 
-// The memory controller: the MCD selects, per-MCD registers, the performance monitor's
-// control and counts, the training words and video memory.
-const McdMemoryController::Layout kMemoryController = {
-    {{Byte(2048), {4, 0x3}, {0, 0xF}}, {Byte(2088), {8, 0x3}, {0, 0xF}}},
-    {{2551, 3},
-     {2597, 1},
-     {2599, 1},
-     {2603, 1},
-     {2647, 1},
-     {2696, 1},
-     {2707, 2},
-     {2723, 8},
-     {2763, 1}},
-    2550,
-    {2552, 2553},
-    512,
-    {Byte(2705), Byte(2706)},
-    6,
+// The memory controller's MCD selection, per-MCD registers and training words, video memory.
+constexpr std::uint32_t kMcdCount = 4;
+const std::vector<LatestSelect::Encoding> kMcdSelects = {{Byte(2048), {4, 0x3}, {0, 0xF}},
+                                                         {Byte(2088), {8, 0x3}, {0, 0xF}}};
+struct RegisterRun {
+    std::uint32_t first;
+    std::uint32_t count;
 };
+const RegisterRun kMcdRegisterRuns[] = {{2551, 3}, {2597, 1}, {2599, 1}, {2603, 1}, {2647, 1},
+                                        {2696, 1}, {2707, 2}, {2723, 8}, {2763, 1}};
+// A write of the performance monitor's control restarts the selected MCD's two counts.
+constexpr std::uint32_t kPerfMonitorControl = 2550;
+constexpr std::uint32_t kPerfCounts[] = {2552, 2553};
+constexpr std::uint32_t kTrainingWords = 512;
+const IndexDataPair::Layout kTrainingPair = {Byte(2705), Byte(2706)};
+constexpr std::uint32_t kFrameBufferUpperIndex = 6;
+constexpr std::uint64_t kMaximumVramMb = 65536;
+
+BankedRegisters::Layout McdLayout(std::uint32_t first, std::uint32_t count)
+{
+    return {0, first, count, kMcdCount, LatestSelect::kCopy, LatestSelect::kWrittenCopies};
+}
 
 constexpr std::uint32_t kScratch = 6219;
 const DisplayI2CEngineLayout kGenericLayout = {
@@ -161,29 +167,83 @@ void TamselRegisterBlock::AddEfusesAndShaderEngines()
 
 void TamselRegisterBlock::AddMemoryController()
 {
-    m_memoryController = std::make_unique<McdMemoryController>(*this, kMemoryController);
+    const nlohmann::json& params = Params().Object("mc");
+    const std::string where = Params().Field("mc");
+    CheckObject(params, where, {"vram_mb", "mcd_registers", "training_words"});
+    m_mcdSelect = &AddBlock<LatestSelect>(*this, kMcdSelects);
+    const auto selection = [this] { return m_mcdSelect->Selection(); };
+    for (const RegisterRun& run : kMcdRegisterRuns) {
+        m_mcdRegisters.push_back(
+            &AddBlock<BankedRegisters>(selection, McdLayout(Byte(run.first), run.count)));
+    }
+    AddBlock<CounterRestart>(
+        *this, Byte(kPerfMonitorControl), McdBankOf(kPerfCounts[0]),
+        std::vector<std::uint32_t>{Byte(kPerfCounts[0]), Byte(kPerfCounts[1])});
+    m_trainingWords = std::make_unique<BankedRegisters>(selection, McdLayout(0, kTrainingWords));
+    m_trainingSpace = std::make_unique<RegisterBlockSpace>(*m_trainingWords);
+    AddBlock<IndexDataPair>(kTrainingPair).AddSpace(0, *m_trainingSpace);
+    const std::uint64_t vramMb = NumberOr(params, "vram_mb", where, kMaximumVramMb, 256);
+    m_videoMemory = &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
+    SeedMcd(ObjectOr(params, "mcd_registers", where), where + ".mcd_registers", false);
+    SeedMcd(ObjectOr(params, "training_words", where), where + ".training_words", true);
+}
+
+// {index: value} for every MCD, or {index: [one value per MCD]}.
+void TamselRegisterBlock::SeedMcd(const nlohmann::json& values, const std::string& where,
+                                  bool trainingWords)
+{
+    for (const auto& [key, value] : values.items()) {
+        const std::string field = where + "." + key;
+        const auto index = static_cast<std::uint32_t>(
+            NumberAt(key, field, trainingWords ? kTrainingWords - 1 : 0xFFFF));
+        if (!trainingWords) {
+            McdBankOf(index);
+        }
+        if (value.is_array() && value.size() != kMcdCount) {
+            throw MachineError(field + ": expected one value for every MCD");
+        }
+        for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
+            const auto word = static_cast<std::uint32_t>(
+                NumberAt(value.is_array() ? value[mcd] : value, field, kU32));
+            if (trainingWords) {
+                PokeTrainingWord(mcd, index, word);
+            } else {
+                PokeMcdRegister(mcd, index, word);
+            }
+        }
+    }
+}
+
+BankedRegisters& TamselRegisterBlock::McdBankOf(std::uint32_t index)
+{
+    for (BankedRegisters* bank : m_mcdRegisters) {
+        if (bank->Serves(Byte(index))) {
+            return *bank;
+        }
+    }
+    throw MachineError("register " + std::to_string(index) + " is no per-MCD register");
 }
 
 std::uint32_t TamselRegisterBlock::PeekMcdRegister(std::uint32_t mcd, std::uint32_t index)
 {
-    return m_memoryController->PeekMcdRegister(mcd, index);
+    return McdBankOf(index).Peek(mcd, Byte(index));
 }
 
 void TamselRegisterBlock::PokeMcdRegister(std::uint32_t mcd, std::uint32_t index,
                                           std::uint32_t value)
 {
-    m_memoryController->PokeMcdRegister(mcd, index, value);
+    McdBankOf(index).Poke(mcd, Byte(index), value);
 }
 
 std::uint32_t TamselRegisterBlock::PeekTrainingWord(std::uint32_t mcd, std::uint32_t word)
 {
-    return m_memoryController->PeekIoDebugWord(mcd, word);
+    return m_trainingWords->Peek(mcd, Byte(word));
 }
 
 void TamselRegisterBlock::PokeTrainingWord(std::uint32_t mcd, std::uint32_t word,
                                            std::uint32_t value)
 {
-    m_memoryController->PokeIoDebugWord(mcd, word, value);
+    m_trainingWords->Poke(mcd, Byte(word), value);
 }
 
 }  // namespace pravik::sim

@@ -15,7 +15,6 @@
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/latest_select.h"
-#include "pravik/platform/sim/blocks/mcd_memory_controller.h"
 #include "pravik/platform/sim/blocks/register_block_space.h"
 #include "pravik/platform/sim/blocks/temperature_sensors.h"
 #include "pravik/platform/sim/discrete_gpu_model.h"
@@ -75,13 +74,15 @@ public:
     void PokeMcdRegister(std::uint32_t mcd, std::uint32_t index, std::uint32_t value);
     std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
     void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
-    FrameBufferWindow& VideoMemory() { return m_memoryController->VideoMemory(); }
+    FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
 
 private:
     void AddHandshakes(Machine& machine);
     void AddThermalBlock();
     void AddEfusesAndShaderEngines();
     void AddMemoryController();
+    void SeedMcd(const nlohmann::json& values, const std::string& where, bool trainingWords);
+    BankedRegisters& McdBankOf(std::uint32_t index);
 
     // Spaces behind the model's index/data pairs.
     IndexedStore m_displayLatency;
@@ -96,7 +97,11 @@ private:
     TemperatureSensors* m_temperatures = nullptr;
     FanTachometer* m_fan = nullptr;
     BankedRegisters* m_shaderEngines = nullptr;
-    std::unique_ptr<McdMemoryController> m_memoryController;
+    LatestSelect* m_mcdSelect = nullptr;
+    std::vector<BankedRegisters*> m_mcdRegisters;
+    std::unique_ptr<BankedRegisters> m_trainingWords;
+    std::unique_ptr<RegisterBlockSpace> m_trainingSpace;
+    FrameBufferWindow* m_videoMemory = nullptr;
 };
 
 }  // namespace pravik::sim
