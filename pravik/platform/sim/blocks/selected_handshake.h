@@ -11,9 +11,11 @@
 namespace pravik::sim {
 
 // A handshake of every copy of a banked unit (each memory-controller instance finishing its
-// training): a request starts on every copy at once, and the acknowledge register reads with
-// the acknowledge of the copy that the selection names (bits 15:8 of the select value, as
-// LatestSelect gives it). Both registers are otherwise plain registers shared by the copies.
+// training) whose request register belongs to the plain registers or to another block: the
+// request is watched, read from the plain registers at each read of the acknowledge register,
+// and a change of it reaches every copy at once (a request started, or withdrawn). The
+// acknowledge register reads with the acknowledge of the copy that the selection names (bits
+// 15:8 of the select value, as LatestSelect gives it); its other bits are a plain register.
 class SelectedHandshake : public RegisterBlock {
 public:
     SelectedHandshake(RegisterStore& store, VirtualClock& clock,
@@ -27,7 +29,11 @@ public:
 
 private:
     Handshake& Selected();
+    void WatchRequest();
 
+    RegisterStore& m_store;
+    std::uint32_t m_request;
+    std::uint32_t m_seenRequest = 0;
     std::function<std::uint32_t()> m_select;
     std::vector<std::unique_ptr<Handshake>> m_copies;
 };
