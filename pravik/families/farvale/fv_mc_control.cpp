@@ -7,7 +7,6 @@
 #include <new>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_channel_map.h"
@@ -38,8 +37,6 @@ constexpr std::uint32_t kMemoryClockCode = 0xA9A;
 constexpr std::uint32_t kSeqCasTimingLp = 0xA9C;
 constexpr std::uint32_t kSeqWriteControlD0Lp = 0xA9F;
 constexpr std::uint32_t kMemorySizeMb = 0x150A;
-constexpr std::uint32_t kIdleStatus = 0x394;
-constexpr std::uint32_t kIdleWaitReads = 100000;
 
 constexpr std::uint32_t kColumnItem = 6;
 constexpr std::uint32_t kRowItem = 7;
@@ -70,6 +67,7 @@ constexpr McPhyVariant kFarvalePhy = {
     .impedance = kImpedance,
     .vrefTransmit = kVrefTransmit,
     .addressDriveSlots = {2, 0, 1},
+    .addressStrengthSlots = {2, 1},
 };
 
 const McLayout& FarvaleLayout()
@@ -87,18 +85,15 @@ std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::uint32_t offsetHig
 }  // namespace
 
 CFVMcControl::CFVMcControl(CGraphicsDevice* device)
-    : CMcFieldControl(device, FarvaleLayout()),
-      m_selection(device, pravik::IsQuistDevice(device)),
-      m_catalogue(device, m_selection, true)
+    : CTiledMcControl(device, FarvaleLayout(), "CFVMcControl", pravik::IsQuistDevice(device),
+                      {true, false})
 {
     IdentifyMemory();
     ChooseRegisterTables();
 }
 
 CFVMcControl::CFVMcControl(const CFVMcControl& other)
-    : CMcFieldControl(other.m_pDevice, other.m_layout),
-      m_selection(other.m_selection),
-      m_catalogue(other.m_catalogue),
+    : CTiledMcControl(other),
       m_initList(other.m_initList),
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
@@ -229,18 +224,6 @@ void CFVMcControl::SelectMcd(std::uint32_t mcdSelect) const
 std::uint32_t CFVMcControl::GetChannelCount() const
 {
     return pravik::mc::ChannelCount(m_pDevice);
-}
-
-bool CFVMcControl::WaitForMcIdle(const char* operation) const
-{
-    for (std::uint32_t reads = 0; reads < kIdleWaitReads; ++reads) {
-        if (Bits(m_pDevice->MMRegRead32(kIdleStatus), 13, 8) == 0) {
-            return true;
-        }
-    }
-    CToolLog::Instance()->Error << "CFVMcControl::" << operation
-                                << "() - memory controller not idle, giving up" << std::endl;
-    return false;
 }
 
 bool CFVMcControl::GetChannel(char* text)

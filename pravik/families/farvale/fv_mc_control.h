@@ -5,9 +5,7 @@
 #include <span>
 
 #include "pravik/families/farvale/fv_mc_register_tables.h"
-#include "pravik/families/shared/mc_field_control.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/tiled_mc_control.h"
 
 // The memory-controller control of Farvale-family GPUs (up to four MCDs behind MC_CONFIG and,
 // on Quist chips, the tile select 0x828). Its construction identifies the memory (type,
@@ -15,7 +13,7 @@
 // the caller's selection back. The pad and timing operations reach whatever MCDs the selection
 // in force addresses; every operation that changes the selection gives it back at its end. The
 // class is split by tool group over the sources fv_mc_control*.cpp.
-class CFVMcControl : public CMcFieldControl {
+class CFVMcControl : public CTiledMcControl {
 public:
     explicit CFVMcControl(CGraphicsDevice* device);
     CFVMcControl(const CFVMcControl& other);
@@ -29,29 +27,6 @@ public:
     // are kept.
     bool SetChannel(const char* text) override;
 
-    // Register access by offset, name, list and group (fv_mc_control_registers.cpp).
-    bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
-    bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
-    bool RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect, std::uint32_t unused,
-                      char* name) override;
-    bool RegNameToOff(const char* name, std::uint32_t* offset) override;
-    bool GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                    std::uint32_t includeInternal, std::uint32_t* count) override;
-    bool ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                     std::uint32_t unused, std::uint32_t* values, std::uint32_t* count) override;
-    // Synchronises the clocks after the writes (when there were any).
-    bool WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                      const std::uint32_t* values, std::uint32_t* count) override;
-    bool ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                      std::uint32_t includeInternal, std::uint32_t* values,
-                      std::uint32_t* count) override;
-    bool WriteRegGroup(std::uint32_t offset, std::uint32_t value, std::uint32_t* offsets,
-                       std::uint32_t* mcdSelects, std::uint32_t includeInternal,
-                       std::uint32_t* count) override;
-    bool RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal, char* name) override;
-    bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                           std::uint32_t includeInternal) override;
-
     // Items 6, 7, 9 and 10 also rescale the memory size in dword 0x150A by the change.
     bool SetConfig(std::uint32_t item, std::uint32_t value) override;
     // A dword of video memory at the byte offset offsetHigh:offsetLow; the write answers 0.
@@ -62,9 +37,8 @@ public:
     // the probe can mark.
     std::uint32_t ProbeMemorySize() override;
 
-    // Clock sync, DLL reset and Vref (fv_mc_control_clocks.cpp).
+    // Clock sync and Vref (fv_mc_control_clocks.cpp).
     bool SyncMclkYclk() override;
-    bool ResetAsicDll() override;
     bool GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset, std::uint32_t* qsPercent,
                     std::uint32_t* qsOffset) override;
 
@@ -121,13 +95,11 @@ public:
     };
     const MemoryIdentity& Memory() const { return m_memory; }
     bool IsGddr5() const;
-    const McRegisterTables& RegisterTables() const { return m_catalogue.Tables(); }
     // The GDDR5 init register list; empty for the other memory types.
     std::span<const McInitListEntry> InitList() const { return m_initList; }
 
-    // The MCD selection: one MCD by its table selector (0x000-0x300) or all (0xF), and the
-    // caller's selection given back (saved by a CMcdSelectionScope over Selection()).
-    const CMcdSelection& Selection() const { return m_selection; }
+    // One MCD by its table selector (0x000-0x300) or all (0xF); a CMcdSelectionScope over
+    // Selection() gives the caller's selection back.
     void SelectMcd(std::uint32_t mcdSelect) const;
     // The clock sync of the write-delay setter: leaves every MCD selected.
     bool SyncMclkYclkBroadcast();
@@ -137,14 +109,12 @@ public:
     void WriteMirrored(std::uint32_t address, std::uint32_t value, std::uint8_t space);
     // 1, 2, 4 or 8.
     std::uint32_t GetChannelCount() const;
-    // Waits until the memory controller is idle (dword 0x394 bits 13:8); false after the
-    // bound, with an Error line naming the operation.
-    bool WaitForMcIdle(const char* operation) const;
 
 protected:
     void AfterTimingChange() override;
     void AfterDelayChange() override;
     void AfterOffsetChange() override;
+    void AfterRegisterListWrite() override;
 
 private:
     void IdentifyMemory();
@@ -163,8 +133,6 @@ private:
     void WriteTransmitControls(std::uint32_t value);
     void PulseStrengthLoad(std::uint32_t first, std::uint32_t second);
 
-    CMcdSelection m_selection;
-    CMcRegisterCatalogue m_catalogue;
     std::span<const McInitListEntry> m_initList;
     MemoryIdentity m_memory;
     // Of the last AC-parameter display, 10 kHz units.

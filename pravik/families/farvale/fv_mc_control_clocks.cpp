@@ -1,5 +1,5 @@
-// The memory controller's MCLK/YCLK synchronisation, ASIC DLL reset and internal Vref, and the
-// steps that follow a change of the pads' timings and offsets.
+// The memory controller's MCLK/YCLK synchronisation and internal Vref, and the steps that
+// follow a change of the pads' timings and offsets.
 #include <cstdio>
 
 #include "pravik/base/tool_root.h"
@@ -14,19 +14,15 @@ using pravik::mc::WithBits;
 namespace {
 
 constexpr std::uint32_t kWriteDelayControl = 0x970;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
 constexpr std::uint32_t kTxDphy0D0 = 0xA49;
 constexpr std::uint32_t kSeqFifoControl = 0xA57;
 constexpr std::uint32_t kPadControl = 0xA73;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
 constexpr std::uint32_t kSeqClockGate = 0xA9A;
 constexpr std::uint32_t kIoReserveD0 = 0xAB7;
 constexpr std::uint32_t kBroadcastTileSelect = 0x3F;
 constexpr std::uint32_t kSyncStepMicroseconds = 1;
 constexpr std::uint32_t kBroadcastStepMicroseconds = 20;
-constexpr std::uint32_t kDllResetMicroseconds = 2000;
 constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kDisplayPulseFunction = 14;
 constexpr std::uint32_t kMaximumDelay = 15;
@@ -102,24 +98,6 @@ bool CFVMcControl::SyncMclkYclkBroadcast()
     }
     m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::kAllMcds);
     m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, kBroadcastTileSelect);
-    return true;
-}
-
-// MR0 as the sequencer holds it now, replayed with the DLL-reset bit (8) in the second command.
-bool CFVMcControl::ResetAsicDll()
-{
-    const std::uint32_t dram = m_pDevice->MMRegRead32(kSeqDram);
-    const std::uint32_t mr0 = Bits(m_pDevice->MMRegRead32(kSeqMisc1), 15, 0);
-    m_pDevice->MMRegWrite32(kSeqDram, dram & ~(1u << 12));
-    if (WaitForMcIdle("ResetAsicDll")) {
-        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x20000);
-        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x110100);
-        Wait(kDllResetMicroseconds);
-        for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
-            m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | command);
-        }
-    }
-    m_pDevice->MMRegWrite32(kSeqDram, dram);
     return true;
 }
 

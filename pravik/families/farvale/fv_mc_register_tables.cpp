@@ -326,31 +326,6 @@ const McRegisterEntry kOtherRegisters[] = {
     {0x2A08, 0xF, 0, "MC_SEQ_RESERVE_M-MR3/MR2", kMmreg, 0},
 };
 
-const char* const kGddr5Groups[] = {
-    "unknown group",
-    "MC_IO_DEBUG_UP_1-x",
-    "MC_IO_DEBUG_UP_9-x",
-    "MC_SEQ_BYTE_REMAP_D0-x",
-    "MC_SEQ_BYTE_REMAP_D1-x",
-    "MC_SEC_BIT_REMAP_Bx_D0",
-    "MC_SEC_BIT_REMAP_Bx_D1",
-    "MC_IO_DEBUG_DQx_RXEQ_D0",
-    "MC_IO_DEBUG_DQx_TXEQ_D0",
-    "MC_IO_DEBUG_EDCx_RXEQ_D1",
-    "MC_IO_DEBUG_EDCx_TXEQ_D0",
-};
-
-const char* const kOtherGroups[] = {
-    "unknown group",
-    "MC_IO_DEBUG_DQBxx_TXPHASE_D0",
-    "MC_IO_DEBUG_DQBxx_TXPHASE_D1",
-    "MC_IO_DEBUG_EDC_RXPHASE_Dx",
-    "MC_IO_DEBUG_DQBxx_RXPHASE_D0",
-    "MC_IO_DEBUG_DQBxx_RXPHASE_D1",
-    "MC_IO_DEBUG_EDC_TXPHASE_Dx",
-    "MC_IO_DEBUG_DBI_TXPHASE_Dx",
-};
-
 const McInitListEntry kGddr5InitList[] = {
     {"MC_ARB_DEBUG", "INIT"},
     {"MC_ARB_RAMCFG", "INIT"},
@@ -489,8 +464,8 @@ const McInitListEntry kGddr5InitList[] = {
 
 }  // namespace
 
-const McRegisterTables kGddr5Tables = {kGddr5Registers, kGddr5Groups};
-const McRegisterTables kOtherTables = {kOtherRegisters, kOtherGroups};
+const McRegisterTables kGddr5Tables = {kGddr5Registers, pravik::mc::kGddr5GroupNames};
+const McRegisterTables kOtherTables = {kOtherRegisters, pravik::mc::kOtherGroupNames};
 const std::span<const McInitListEntry> kInitList = kGddr5InitList;
 
 }  // namespace fv_mc

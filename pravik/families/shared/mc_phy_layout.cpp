@@ -102,16 +102,6 @@ constexpr McFieldRead kStrengthReads[] = {
     {2, {"APHY_STR_ACMD", kAphyStrengthD0, 0, 12}}, {3, {"DPHY_STR_DQ", kDphyStrengthD0, 0, 12}},
     {4, {"DPHY_STR_QS", kDphyStrengthD0, 12, 12}},
 };
-constexpr McFieldWrite kStrengthWrites[] = {
-    {{4}, {"DPHY_STR_QS_P", kDphyStrengthD0, 12, 6}, kDphyStrengthCopies},
-    {{4}, {"DPHY_STR_QS_N", kDphyStrengthD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
-    {{3}, {"DPHY_STR_DQ_P", kDphyStrengthD0, 0, 6}, kDphyStrengthCopies},
-    {{3}, {"DPHY_STR_DQ_N", kDphyStrengthD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
-    {{1, 2}, {"APHY_STR_ACMD_P", kAphyStrengthD0, 0, 6}, kAphyStrengthCopies},
-    {{1, 2}, {"APHY_STR_ACMD_N", kAphyStrengthD0, 6, 6}, kAphyStrengthCopies, 1, kStrengthN},
-    {{0}, {"APHY_STR_CLK_P", kAphyStrengthD0, 12, 6}, kAphyStrengthCopies},
-    {{0}, {"APHY_STR_CLK_N", kAphyStrengthD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
-};
 constexpr std::uint32_t kStrengthLatch[] = {kDphyStrengthD0, kDphyStrengthD1, kAphyStrengthD0,
                                             kAphyStrengthD1};
 constexpr std::uint32_t kCalibrationFlags[] = {kDphyStrengthD0, kDphyStrengthD1};
@@ -184,6 +174,17 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
     // of data and strobe.
     m_driveWrites = {{{variant.addressDriveSlots, kAphyDrive, kTxAphyCopies},
                       {{3, 4}, kDphyDrive, kTxDphyCopies}}};
+    const McSlots command = variant.addressStrengthSlots;
+    m_strengthWrites = {{
+        {{4}, {"DPHY_STR_QS_P", kDphyStrengthD0, 12, 6}, kDphyStrengthCopies},
+        {{4}, {"DPHY_STR_QS_N", kDphyStrengthD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {{3}, {"DPHY_STR_DQ_P", kDphyStrengthD0, 0, 6}, kDphyStrengthCopies},
+        {{3}, {"DPHY_STR_DQ_N", kDphyStrengthD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {command, {"APHY_STR_ACMD_P", kAphyStrengthD0, 0, 6}, kAphyStrengthCopies},
+        {command, {"APHY_STR_ACMD_N", kAphyStrengthD0, 6, 6}, kAphyStrengthCopies, 1, kStrengthN},
+        {{0}, {"APHY_STR_CLK_P", kAphyStrengthD0, 12, 6}, kAphyStrengthCopies},
+        {{0}, {"APHY_STR_CLK_N", kAphyStrengthD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
+    }};
     m_layout = {
         .adj = {kAdjAllowed, m_adjReads, m_adjWrites},
         .wdly = {m_wdlyAllowed, m_wdlyReads, m_wdlyWrites},
@@ -191,7 +192,7 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
         .rcvdc = {kTwoDuties},
         .drvdc = {kFiveDuties},
         .drv = {kFivePhases, kDriveReads, m_driveWrites},
-        .str = {m_strengthAllowed, kStrengthReads, kStrengthWrites},
+        .str = {m_strengthAllowed, kStrengthReads, m_strengthWrites},
         .term = {kTwoPhases, kTermReads, kTermWrites},
         .strengthLatch = kStrengthLatch,
         .calibration = {McCalibration::Kind::kPhyFlags, variant.calibrationAllowed,

@@ -31,8 +31,10 @@ struct McPhyVariant {
     std::span<const std::uint32_t> impedance;
     // The data-PHY transmit registers in the order SetVref writes the data level.
     std::span<const std::uint32_t> vrefTransmit;
-    // The SetDrv arguments the address PHY takes its value from, the first given.
+    // The SetDrv and SetStr arguments the address PHY (its command strength) takes its value
+    // from, the first given.
     McSlots addressDriveSlots = {0, 1, 2};
+    McSlots addressStrengthSlots = {1, 2};
 };
 
 class CMcPhyLayout {
@@ -54,6 +56,7 @@ private:
     std::array<std::uint32_t, 7> m_wdlyAllowed;
     std::array<std::uint32_t, 5> m_strengthAllowed;
     std::array<McFieldWrite, 2> m_driveWrites;
+    std::array<McFieldWrite, 8> m_strengthWrites;
     McVref m_vref;
     McLayout m_layout;
 };

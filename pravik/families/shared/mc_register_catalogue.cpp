@@ -7,6 +7,31 @@
 
 namespace {
 
+const char* const kGddr5Groups[] = {
+    "unknown group",
+    "MC_IO_DEBUG_UP_1-x",
+    "MC_IO_DEBUG_UP_9-x",
+    "MC_SEQ_BYTE_REMAP_D0-x",
+    "MC_SEQ_BYTE_REMAP_D1-x",
+    "MC_SEC_BIT_REMAP_Bx_D0",
+    "MC_SEC_BIT_REMAP_Bx_D1",
+    "MC_IO_DEBUG_DQx_RXEQ_D0",
+    "MC_IO_DEBUG_DQx_TXEQ_D0",
+    "MC_IO_DEBUG_EDCx_RXEQ_D1",
+    "MC_IO_DEBUG_EDCx_TXEQ_D0",
+};
+
+const char* const kOtherGroups[] = {
+    "unknown group",
+    "MC_IO_DEBUG_DQBxx_TXPHASE_D0",
+    "MC_IO_DEBUG_DQBxx_TXPHASE_D1",
+    "MC_IO_DEBUG_EDC_RXPHASE_Dx",
+    "MC_IO_DEBUG_DQBxx_RXPHASE_D0",
+    "MC_IO_DEBUG_DQBxx_RXPHASE_D1",
+    "MC_IO_DEBUG_EDC_TXPHASE_Dx",
+    "MC_IO_DEBUG_DBI_TXPHASE_Dx",
+};
+
 bool Visible(const McRegisterEntry& row, std::uint32_t includeInternal)
 {
     return includeInternal != 0 || row.internal == 0;
@@ -30,6 +55,13 @@ bool ListArguments(const void* offsets, const void* mcdSelects, const void* valu
 }
 
 }  // namespace
+
+namespace pravik::mc {
+
+const std::span<const char* const> kGddr5GroupNames = kGddr5Groups;
+const std::span<const char* const> kOtherGroupNames = kOtherGroups;
+
+}  // namespace pravik::mc
 
 CMcRegisterCatalogue::CMcRegisterCatalogue(CGraphicsDevice* device, const CMcdSelection& selection,
                                            bool caseBlindNames)

@@ -27,6 +27,15 @@ struct McRegisterTables {
     std::span<const char* const> groups;
 };
 
+namespace pravik::mc {
+
+// The group names of the register tables for GDDR5 memory and for the other memory types, as
+// the families with four MCDs name them (group 0 "unknown group").
+extern const std::span<const char* const> kGddr5GroupNames;
+extern const std::span<const char* const> kOtherGroupNames;
+
+}  // namespace pravik::mc
+
 // Register access by byte offset, name, list and group over a family's tables. Rows are
 // searched in table order, the first match winning. The list and group operations select each
 // row's MCD and give the caller's selection back at their end; ReadReg and WriteReg touch no

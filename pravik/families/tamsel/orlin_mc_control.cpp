@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_memory_identity.h"
 #include "pravik/families/shared/mc_phy_layout.h"
@@ -15,7 +14,6 @@ using namespace orlin_mc;
 namespace {
 
 constexpr std::uint32_t kSettleMicroseconds = 1000;
-constexpr std::uint32_t kIdleWaitReads = 100000;
 
 // The PHY's words: the data value also goes to the WCK phase words, the strobe value to the
 // DBI and EDC ones; calibration flags only in bits 0 and 4.
@@ -56,17 +54,13 @@ const McLayout& OrlinLayout()
 }  // namespace
 
 COrlinMcControl::COrlinMcControl(CGraphicsDevice* device)
-    : CMcFieldControl(device, OrlinLayout()),
-      m_selection(device, true),
-      m_catalogue(device, m_selection, false)
+    : CTiledMcControl(device, OrlinLayout(), "COrlinMcControl", true, {false, true})
 {
     ReadMemoryConfiguration();
 }
 
 COrlinMcControl::COrlinMcControl(const COrlinMcControl& other)
-    : CMcFieldControl(other.m_pDevice, other.m_layout),
-      m_selection(other.m_selection),
-      m_catalogue(other.m_catalogue),
+    : CTiledMcControl(other),
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
       m_engineClock(other.m_engineClock),
@@ -163,19 +157,12 @@ void COrlinMcControl::SelectMcd(std::uint32_t mcd)
     m_selection.Select(mcd);
 }
 
-bool COrlinMcControl::WaitForMcIdle(const char* operation)
+void COrlinMcControl::AfterTimingChange()
 {
-    for (std::uint32_t reads = 0; reads < kIdleWaitReads; ++reads) {
-        if (Bits(m_pDevice->MMRegRead32(kGuiStatus), 13, 8) == 0) {
-            return true;
-        }
-    }
-    CToolLog::Instance()->Error << "COrlinMcControl::" << operation
-                                << "() - memory controller not idle, giving up" << std::endl;
-    return false;
+    SettleAfterTuning();
 }
 
-void COrlinMcControl::AfterTimingChange()
+void COrlinMcControl::AfterRegisterListWrite()
 {
     SettleAfterTuning();
 }

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_field_control.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
-#include "pravik/families/shared/mcd_selection.h"
 #include "pravik/families/shared/test_tool_log.h"
+#include "pravik/families/shared/tiled_mc_control.h"
 #include "pravik/platform/programs.h"
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
@@ -23,7 +21,7 @@
 // strengths hold N in bits 11:6 and P in bits 5:0, set as N in bits 15:8 and P in bits 7:0)
 // work under whatever selection is in force. Operations that change the MCD selection give
 // MC_CONFIG and the tile select back at their end.
-class COrlinMcControl : public CMcFieldControl {
+class COrlinMcControl : public CTiledMcControl {
 public:
     explicit COrlinMcControl(CGraphicsDevice* device);
     COrlinMcControl(const COrlinMcControl& other);
@@ -32,34 +30,12 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
-    bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
-    bool RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect, std::uint32_t includeInternal,
-                      char* name) override;
-    bool RegNameToOff(const char* name, std::uint32_t* offset) override;
-    bool GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                    std::uint32_t includeInternal, std::uint32_t* count) override;
-    bool ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                     std::uint32_t includeInternal, std::uint32_t* values,
-                     std::uint32_t* count) override;
-    bool WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                      const std::uint32_t* values, std::uint32_t* count) override;
-    bool ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                      std::uint32_t includeInternal, std::uint32_t* values,
-                      std::uint32_t* count) override;
-    bool WriteRegGroup(std::uint32_t offset, std::uint32_t value, std::uint32_t* offsets,
-                       std::uint32_t* mcdSelects, std::uint32_t includeInternal,
-                       std::uint32_t* count) override;
-    bool RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal, char* name) override;
-    bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                           std::uint32_t includeInternal) override;
     // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
     // window); the write answers 0.
     std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
     std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
                                    std::uint32_t value) override;
     bool SyncMclkYclk() override;
-    bool ResetAsicDll() override;
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
     bool DisplayAcParams(std::uint32_t option) override;
@@ -156,6 +132,7 @@ public:
 
 protected:
     void AfterTimingChange() override;
+    void AfterRegisterListWrite() override;
     void AfterOffsetChange() override;
     bool SaveFrameBuffer() override;
     bool RestoreFrameBuffer() override;
@@ -171,9 +148,6 @@ private:
     void RestoreSelection();
     void SelectMcd(std::uint32_t mcd);
     void SelectAllMcds();
-    // Waits until the memory controller is idle (register 916 bits 13:8); false after the
-    // bound, with an Error line naming the operation.
-    bool WaitForMcIdle(const char* operation);
 
     // The register catalogue.
     void ChooseRegisterTables();
@@ -208,8 +182,6 @@ private:
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
 
-    CMcdSelection m_selection;
-    CMcRegisterCatalogue m_catalogue;
     MemoryConfiguration m_memory;
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;

@@ -245,31 +245,6 @@ const CatalogueRow kCatalogue[] = {
     {kGddr5Only, {0x2AA8, 0x300, 6, "MC_SEQ_BIT_REMAP_B3_D1-MCD3", kMmreg, 0}},
 };
 
-const char* const kOtherGroups[] = {
-    "unknown group",
-    "MC_IO_DEBUG_DQBxx_TXPHASE_D0",
-    "MC_IO_DEBUG_DQBxx_TXPHASE_D1",
-    "MC_IO_DEBUG_EDC_RXPHASE_Dx",
-    "MC_IO_DEBUG_DQBxx_RXPHASE_D0",
-    "MC_IO_DEBUG_DQBxx_RXPHASE_D1",
-    "MC_IO_DEBUG_EDC_TXPHASE_Dx",
-    "MC_IO_DEBUG_DBI_TXPHASE_Dx",
-};
-
-const char* const kGddr5Groups[] = {
-    "unknown group",
-    "MC_IO_DEBUG_UP_1-x",
-    "MC_IO_DEBUG_UP_9-x",
-    "MC_SEQ_BYTE_REMAP_D0-x",
-    "MC_SEQ_BYTE_REMAP_D1-x",
-    "MC_SEC_BIT_REMAP_Bx_D0",
-    "MC_SEC_BIT_REMAP_Bx_D1",
-    "MC_IO_DEBUG_DQx_RXEQ_D0",
-    "MC_IO_DEBUG_DQx_TXEQ_D0",
-    "MC_IO_DEBUG_EDCx_RXEQ_D1",
-    "MC_IO_DEBUG_EDCx_TXEQ_D0",
-};
-
 std::vector<McRegisterEntry> TableWithout(Tables left)
 {
     std::vector<McRegisterEntry> table;
@@ -298,77 +273,10 @@ const std::vector<McRegisterEntry>& Gddr5Table()
 void COrlinMcControl::ChooseRegisterTables()
 {
     if (IsType("GDDR5")) {
-        m_catalogue.Use({Gddr5Table(), kGddr5Groups});
+        ChooseTables({Gddr5Table(), pravik::mc::kGddr5GroupNames});
     } else {
-        m_catalogue.Use({OtherTable(), kOtherGroups});
+        ChooseTables({OtherTable(), pravik::mc::kOtherGroupNames});
     }
-}
-
-bool COrlinMcControl::ReadReg(std::uint32_t offset, std::uint32_t* value)
-{
-    return m_catalogue.ReadReg(offset, value);
-}
-
-bool COrlinMcControl::WriteReg(std::uint32_t offset, std::uint32_t value)
-{
-    return m_catalogue.WriteReg(offset, value);
-}
-
-bool COrlinMcControl::RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect,
-                                   std::uint32_t includeInternal, char* name)
-{
-    return m_catalogue.RegOffToName(offset, mcdSelect, includeInternal, name);
-}
-
-bool COrlinMcControl::RegNameToOff(const char* name, std::uint32_t* offset)
-{
-    return m_catalogue.RegNameToOff(name, offset);
-}
-
-bool COrlinMcControl::GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                                 std::uint32_t includeInternal, std::uint32_t* count)
-{
-    return m_catalogue.GetRegList(offsets, mcdSelects, includeInternal, count);
-}
-
-bool COrlinMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                                  std::uint32_t includeInternal, std::uint32_t* values,
-                                  std::uint32_t* count)
-{
-    return m_catalogue.ReadRegList(offsets, mcdSelects, includeInternal, values, count);
-}
-
-bool COrlinMcControl::WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                                   const std::uint32_t* values, std::uint32_t* count)
-{
-    return m_catalogue.WriteRegList(offsets, mcdSelects, values, count,
-                                    [this] { SettleAfterTuning(); });
-}
-
-bool COrlinMcControl::ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets,
-                                   std::uint32_t* mcdSelects, std::uint32_t includeInternal,
-                                   std::uint32_t* values, std::uint32_t* count)
-{
-    return m_catalogue.ReadRegGroup(offset, offsets, mcdSelects, includeInternal, values, count);
-}
-
-bool COrlinMcControl::WriteRegGroup(std::uint32_t offset, std::uint32_t value,
-                                    std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                                    std::uint32_t includeInternal, std::uint32_t* count)
-{
-    return m_catalogue.WriteRegGroup(offset, value, offsets, mcdSelects, includeInternal, count);
-}
-
-bool COrlinMcControl::RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal,
-                                        char* name)
-{
-    return m_catalogue.RegOffToGroupName(offset, static_cast<std::uint32_t>(includeInternal), name);
-}
-
-bool COrlinMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                                        std::uint32_t includeInternal)
-{
-    return m_catalogue.RegGroupNameToOff(name, offset, includeInternal);
 }
 
 std::uint32_t COrlinMcControl::ReadFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh)

@@ -109,6 +109,11 @@ TEST_F(FvMcTuning, DriveTermAndStrengthsTakeTheirGroupsValues)
     EXPECT_EQ(PRAVIK_MC_SetDrv(handle, &clock, nullptr, &command, nullptr, nullptr), 0u);
     EXPECT_EQ((Reg(0xA4B) >> 16) & 0xF, 9u) << "argument 3 before argument 1";
     EXPECT_EQ((Reg(0xA51) >> 16) & 0xF, 9u);
+    std::uint32_t address = 0x0101;
+    std::uint32_t commandStrength = 0x0202;
+    EXPECT_EQ(PRAVIK_MC_SetStr(handle, nullptr, &address, &commandStrength, nullptr, nullptr), 0u);
+    EXPECT_EQ(Reg(0xA97) & 0xFFF, 0x082u) << "argument 3 before argument 2";
+    EXPECT_EQ(Reg(0xA98) & 0xFFF, 0x082u);
     std::uint32_t strength = 0x4000;
     EXPECT_NE(PRAVIK_MC_SetStr(handle, &strength, nullptr, nullptr, nullptr, nullptr), 0u);
     std::uint32_t low = 0;
