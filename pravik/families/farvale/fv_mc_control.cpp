@@ -92,15 +92,6 @@ CFVMcControl::CFVMcControl(CGraphicsDevice* device)
     ChooseRegisterTables();
 }
 
-CFVMcControl::CFVMcControl(const CFVMcControl& other)
-    : CTiledMcControl(other),
-      m_initList(other.m_initList),
-      m_memory(other.m_memory),
-      m_memoryClock(other.m_memoryClock),
-      m_engineClock(other.m_engineClock)
-{
-}
-
 std::unique_ptr<CMcControl> CFVMcControl::Clone()
 {
     return std::unique_ptr<CMcControl>(new (std::nothrow) CFVMcControl(*this));

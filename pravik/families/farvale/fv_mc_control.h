@@ -16,7 +16,7 @@
 class CFVMcControl : public CTiledMcControl {
 public:
     explicit CFVMcControl(CGraphicsDevice* device);
-    CFVMcControl(const CFVMcControl& other);
+    CFVMcControl(const CFVMcControl& other) = default;
 
     std::unique_ptr<CMcControl> Clone() override;
     // Two characters per channel (letter the MCD, digit the sub-channel); empty with 64-bit

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -105,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(Chips, FvMcChip,
                          [](const testing::TestParamInfo<ChipCase>& param) {
                              return std::string(param.param.name);
                          });
+
+TEST_F(FvMcCore, TheGetterBuildsTheControlOnceAndACloneKeepsWhatItFound)
+{
+    Start(FvMcBoard(kQuistId, {{"0xA80", kGddr3Misc0}}));
+    EXPECT_EQ(FarvaleBoard::Device().GetMCControl(), &FvMc());
+    EXPECT_EQ(LogLines("== MC Control ==").size(), 1u);
+    SetReg(kSeqMisc0, kGddr5Misc0);
+    const std::unique_ptr<CMcControl> copy = FvMc().Clone();
+    auto* clone = dynamic_cast<CFVMcControl*>(copy.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_STREQ(clone->Memory().memoryTypeName, "GDDR3");
+    EXPECT_EQ(clone->RegisterTables().rows.size(), 128u);
+}
 
 TEST_F(FvMcCore, GetChannelSpellsTheRemapOfEachChannelAndNothingForWideChannels)
 {
