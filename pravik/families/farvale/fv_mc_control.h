@@ -61,6 +61,10 @@ public:
     bool SetDramVrefCode(std::uint32_t offset) override;
     bool GetChipName(char* text) override;
 
+    // Calibration through the data-PHY flags: the data value (dq) is needed, the first three
+    // arguments carry none.
+    bool SetAutocal(std::uint32_t clk, std::uint32_t add, std::uint32_t cmd, std::uint32_t* dq,
+                    std::uint32_t* qs) override;
     // Write delays 0-15; with MC_IO_PAD_CNTL bit 16 the phases are taken as Gray codes (the
     // caller's variables get the plain values).
     bool SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,

@@ -125,6 +125,12 @@ bool CFVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
     return false;
 }
 
+bool CFVMcControl::SetAutocal(std::uint32_t clk, std::uint32_t add, std::uint32_t cmd,
+                              std::uint32_t* dq, std::uint32_t* qs)
+{
+    return dq != nullptr && CMcFieldControl::SetAutocal(clk, add, cmd, dq, qs);
+}
+
 bool CFVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
                            std::uint32_t* dq, std::uint32_t* qs, std::uint32_t* wck,
                            std::uint32_t* wdq)

@@ -129,6 +129,27 @@ TEST_F(FvMcTuning, DriveTermAndStrengthsTakeTheirGroupsValues)
     EXPECT_NE(PRAVIK_MC_SetDrvdc(handle, &duty, nullptr, nullptr, nullptr, nullptr), 0u);
 }
 
+TEST_F(FvMcTuning, CalibrationNeedsTheDataValueAndSwitchesTheImpedanceBits)
+{
+    Start(FvMcBoard(kQuistId, nlohmann::json::object()));
+    std::uint32_t strobe = 1;
+    const std::size_t mark = Mark();
+    EXPECT_NE(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, nullptr, &strobe), 0u);
+    EXPECT_TRUE(RegisterWrites(0xA36, mark).empty());
+    std::uint32_t data = 1;
+    EXPECT_EQ(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, &data, &strobe), 0u);
+    for (const std::uint32_t reg : {0xA36u, 0xAB9u}) {
+        EXPECT_EQ(Reg(reg) >> 29, 7u) << reg;
+    }
+    for (const std::uint32_t reg : {0xA4Eu, 0xA54u}) {
+        EXPECT_EQ(Reg(reg) & 0x33000000, 0x03000000u) << reg;
+    }
+    data = 0;
+    strobe = 0;
+    EXPECT_EQ(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, &data, &strobe), 0u);
+    EXPECT_EQ(Reg(0xA36) >> 29, 0u);
+}
+
 struct SyncCase {
     std::uint16_t chip;
     std::uint32_t misc0;
