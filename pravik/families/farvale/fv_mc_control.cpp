@@ -68,6 +68,7 @@ constexpr McPhyVariant kFarvalePhy = {
     .vrefTransmit = kVrefTransmit,
     .addressDriveSlots = {2, 0, 1},
     .addressStrengthSlots = {2, 1},
+    .clockTxBits = 16,
 };
 
 const McLayout& FarvaleLayout()

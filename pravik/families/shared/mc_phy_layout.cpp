@@ -152,7 +152,10 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
     // Clock, command, address, data, strobe: the command and address halves of the ACMD word
     // keep each other.
     m_wdlyWrites = {
-        {{0}, PhaseWord("CK_TXPHASE", kCkTxPhase, 32), kCkCopies, variant.clockTxSpread},
+        {{0},
+         PhaseWord("CK_TXPHASE", kCkTxPhase, variant.clockTxBits),
+         kCkCopies,
+         variant.clockTxSpread},
         {{2}, PhaseWord("CMD_TXPHASE", kCmdTxPhase, 32), kCmdCopies, kEveryByte},
         {{2}, {"ACMD_TXPHASE_CMD", kAcmdTxPhase, 16, 16, kIoDebug}, kAcmdCopies, kEveryHalf},
         {{1}, PhaseWord("ADDR_TXPHASE", kAddrLTxPhase, 32), kAddrCopies, kEveryByte},

@@ -35,6 +35,8 @@ struct McPhyVariant {
     // from, the first given.
     McSlots addressDriveSlots = {0, 1, 2};
     McSlots addressStrengthSlots = {1, 2};
+    // The low bits of the CK transmit phase word that SetWdly writes (32: the whole word).
+    unsigned clockTxBits = 32;
 };
 
 class CMcPhyLayout {

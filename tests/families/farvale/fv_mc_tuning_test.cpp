@@ -73,6 +73,20 @@ TEST_P(FvMcWriteDelays, PadsWithGrayCodesTakeTheDataPhaseAsOne)
     EXPECT_EQ(Reg(0xA9A) & 0xFF, 0x0Au);
 }
 
+TEST_F(FvMcTuning, TheClockDelayGoesToTheLowHalvesOfTheClockWords)
+{
+    Start(FvMcBoard(kQuistId, nlohmann::json::object()));
+    FarvaleBoard::Registers().PokeTrainingWord(0, 0x12B, 0xABCD0000);
+    std::uint32_t clock = 6;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(
+        PRAVIK_MC_SetWdly(handle, &clock, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+        0u);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Word(0x12B), 0xABCD0606u);
+    EXPECT_EQ(Word(0x13B) & 0xFFFF, 0x0606u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pads, FvMcWriteDelays,
                          testing::Values(GrayCase{true, 2, 3}, GrayCase{false, 2, 2}));
 
