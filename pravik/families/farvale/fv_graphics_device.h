@@ -71,6 +71,7 @@ public:
     CBacoControl* GetBacoControl() override;
     // Morvane devices only.
     CROCaptureControl* GetROCaptureControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     // The counter's value against the PCIe reference clock measured last.

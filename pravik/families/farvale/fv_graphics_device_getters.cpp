@@ -23,6 +23,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_baco_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_mc_control.h"
 #include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
@@ -332,4 +333,12 @@ CROCaptureControl* CFVGraphicsDevice::GetROCaptureControl()
                                  }
                                  return std::make_unique<CROCaptureControl>(this);
                              });
+}
+
+CMcControl* CFVGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CFVMcControl>(this); });
 }

@@ -94,12 +94,6 @@ constexpr std::uint32_t kTwoPhases[] = {kPhase, kPhase};
 
 constexpr McFieldRead kDriveReads[] = {
     {0, kAphyDrive}, {1, kAphyDrive}, {2, kAphyDrive}, {3, kDphyDrive}, {4, kDphyDrive}};
-// The address PHY takes the first given of clock, address and command; the data PHY the first
-// of data and strobe.
-constexpr McFieldWrite kDriveWrites[] = {
-    {{0, 1, 2}, kAphyDrive, kTxAphyCopies},
-    {{3, 4}, kDphyDrive, kTxDphyCopies},
-};
 
 // Strengths are read as the 12-bit field (N over P) and written from N in bits 13:8 and P in
 // bits 5:0 of the value: strobe, data, address or command, then clock.
@@ -107,16 +101,6 @@ constexpr McFieldRead kStrengthReads[] = {
     {0, {"APHY_STR_CLK", kAphyStrengthD0, 12, 12}}, {1, {"APHY_STR_ACMD", kAphyStrengthD0, 0, 12}},
     {2, {"APHY_STR_ACMD", kAphyStrengthD0, 0, 12}}, {3, {"DPHY_STR_DQ", kDphyStrengthD0, 0, 12}},
     {4, {"DPHY_STR_QS", kDphyStrengthD0, 12, 12}},
-};
-constexpr McFieldWrite kStrengthWrites[] = {
-    {{4}, {"DPHY_STR_QS_P", kDphyStrengthD0, 12, 6}, kDphyStrengthCopies},
-    {{4}, {"DPHY_STR_QS_N", kDphyStrengthD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
-    {{3}, {"DPHY_STR_DQ_P", kDphyStrengthD0, 0, 6}, kDphyStrengthCopies},
-    {{3}, {"DPHY_STR_DQ_N", kDphyStrengthD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
-    {{1, 2}, {"APHY_STR_ACMD_P", kAphyStrengthD0, 0, 6}, kAphyStrengthCopies},
-    {{1, 2}, {"APHY_STR_ACMD_N", kAphyStrengthD0, 6, 6}, kAphyStrengthCopies, 1, kStrengthN},
-    {{0}, {"APHY_STR_CLK_P", kAphyStrengthD0, 12, 6}, kAphyStrengthCopies},
-    {{0}, {"APHY_STR_CLK_N", kAphyStrengthD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
 };
 constexpr std::uint32_t kStrengthLatch[] = {kDphyStrengthD0, kDphyStrengthD1, kAphyStrengthD0,
                                             kAphyStrengthD1};
@@ -168,7 +152,10 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
     // Clock, command, address, data, strobe: the command and address halves of the ACMD word
     // keep each other.
     m_wdlyWrites = {
-        {{0}, PhaseWord("CK_TXPHASE", kCkTxPhase, 32), kCkCopies, variant.clockTxSpread},
+        {{0},
+         PhaseWord("CK_TXPHASE", kCkTxPhase, variant.clockTxBits),
+         kCkCopies,
+         variant.clockTxSpread},
         {{2}, PhaseWord("CMD_TXPHASE", kCmdTxPhase, 32), kCmdCopies, kEveryByte},
         {{2}, {"ACMD_TXPHASE_CMD", kAcmdTxPhase, 16, 16, kIoDebug}, kAcmdCopies, kEveryHalf},
         {{1}, PhaseWord("ADDR_TXPHASE", kAddrLTxPhase, 32), kAddrCopies, kEveryByte},
@@ -186,14 +173,29 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
         m_wdlyWrites.push_back({{6}, kWriteDataDelay});
     }
     m_strengthAllowed.fill(variant.strengthAllowed);
+    // The address PHY takes the first given of the variant's arguments; the data PHY the first
+    // of data and strobe.
+    m_driveWrites = {{{variant.addressDriveSlots, kAphyDrive, kTxAphyCopies},
+                      {{3, 4}, kDphyDrive, kTxDphyCopies}}};
+    const McSlots command = variant.addressStrengthSlots;
+    m_strengthWrites = {{
+        {{4}, {"DPHY_STR_QS_P", kDphyStrengthD0, 12, 6}, kDphyStrengthCopies},
+        {{4}, {"DPHY_STR_QS_N", kDphyStrengthD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {{3}, {"DPHY_STR_DQ_P", kDphyStrengthD0, 0, 6}, kDphyStrengthCopies},
+        {{3}, {"DPHY_STR_DQ_N", kDphyStrengthD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {command, {"APHY_STR_ACMD_P", kAphyStrengthD0, 0, 6}, kAphyStrengthCopies},
+        {command, {"APHY_STR_ACMD_N", kAphyStrengthD0, 6, 6}, kAphyStrengthCopies, 1, kStrengthN},
+        {{0}, {"APHY_STR_CLK_P", kAphyStrengthD0, 12, 6}, kAphyStrengthCopies},
+        {{0}, {"APHY_STR_CLK_N", kAphyStrengthD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
+    }};
     m_layout = {
         .adj = {kAdjAllowed, m_adjReads, m_adjWrites},
         .wdly = {m_wdlyAllowed, m_wdlyReads, m_wdlyWrites},
         .autocal = {kFiveAny},
         .rcvdc = {kTwoDuties},
         .drvdc = {kFiveDuties},
-        .drv = {kFivePhases, kDriveReads, kDriveWrites},
-        .str = {m_strengthAllowed, kStrengthReads, kStrengthWrites},
+        .drv = {kFivePhases, kDriveReads, m_driveWrites},
+        .str = {m_strengthAllowed, kStrengthReads, m_strengthWrites},
         .term = {kTwoPhases, kTermReads, kTermWrites},
         .strengthLatch = kStrengthLatch,
         .calibration = {McCalibration::Kind::kPhyFlags, variant.calibrationAllowed,

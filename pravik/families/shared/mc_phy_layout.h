@@ -31,6 +31,12 @@ struct McPhyVariant {
     std::span<const std::uint32_t> impedance;
     // The data-PHY transmit registers in the order SetVref writes the data level.
     std::span<const std::uint32_t> vrefTransmit;
+    // The SetDrv and SetStr arguments the address PHY (its command strength) takes its value
+    // from, the first given.
+    McSlots addressDriveSlots = {0, 1, 2};
+    McSlots addressStrengthSlots = {1, 2};
+    // The low bits of the CK transmit phase word that SetWdly writes (32: the whole word).
+    unsigned clockTxBits = 32;
 };
 
 class CMcPhyLayout {
@@ -51,6 +57,8 @@ private:
     std::vector<std::uint32_t> m_strobeTxCopies;
     std::array<std::uint32_t, 7> m_wdlyAllowed;
     std::array<std::uint32_t, 5> m_strengthAllowed;
+    std::array<McFieldWrite, 2> m_driveWrites;
+    std::array<McFieldWrite, 8> m_strengthWrites;
     McVref m_vref;
     McLayout m_layout;
 };

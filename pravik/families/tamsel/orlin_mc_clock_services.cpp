@@ -5,6 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -14,7 +15,6 @@ using namespace orlin_mc;
 namespace {
 
 constexpr std::uint32_t kSyncStepMicroseconds = 5000;
-constexpr std::uint32_t kDllResetMicroseconds = 2000;
 constexpr std::uint32_t kRetrainSettleMicroseconds = 1000;
 constexpr std::uint32_t kRetrainWaitReads = 100000;
 constexpr std::uint32_t kMicrocodeTextSize = 9;
@@ -44,23 +44,6 @@ bool COrlinMcControl::SyncMclkYclk()
     RestoreSelection();
     std::printf("\n\nMCLK and YCLK Synchronized !\n\n");
     std::fflush(stdout);
-    return true;
-}
-
-bool COrlinMcControl::ResetAsicDll()
-{
-    const std::uint32_t dram = m_pDevice->MMRegRead32(kSeqDram);
-    const std::uint32_t mr0 = Bits(m_pDevice->MMRegRead32(kModeRegisters01), 15, 0);
-    m_pDevice->MMRegWrite32(kSeqDram, dram & ~(1u << 12));
-    if (WaitForMcIdle("ResetAsicDll")) {
-        m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | 0x20000);
-        m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | 0x110100);
-        m_pDevice->MicroSecondDelay(kDllResetMicroseconds);
-        for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
-            m_pDevice->MMRegWrite32(kDllResetCommand, mr0 | command);
-        }
-    }
-    m_pDevice->MMRegWrite32(kSeqDram, dram);
     return true;
 }
 
@@ -97,7 +80,7 @@ void COrlinMcControl::RetrainMemory()
 
 std::uint32_t COrlinMcControl::GetChannelCount()
 {
-    return 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+    return pravik::mc::ChannelCount(m_pDevice);
 }
 
 bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)

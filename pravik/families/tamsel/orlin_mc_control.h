@@ -9,21 +9,9 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_field_control.h"
 #include "pravik/families/shared/test_tool_log.h"
+#include "pravik/families/shared/tiled_mc_control.h"
 #include "pravik/platform/programs.h"
-
-// One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
-// or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
-// it (0xF all, 0x000-0x300 one MCD), its group (0 none) and whether it is internal.
-struct McRegisterEntry {
-    std::uint32_t offset;
-    std::uint32_t mcdSelect;
-    std::uint32_t group;
-    const char* name;
-    const char* space;
-    std::uint32_t internal;
-};
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
@@ -33,7 +21,7 @@ struct McRegisterEntry {
 // strengths hold N in bits 11:6 and P in bits 5:0, set as N in bits 15:8 and P in bits 7:0)
 // work under whatever selection is in force. Operations that change the MCD selection give
 // MC_CONFIG and the tile select back at their end.
-class COrlinMcControl : public CMcFieldControl {
+class COrlinMcControl : public CTiledMcControl {
 public:
     explicit COrlinMcControl(CGraphicsDevice* device);
     COrlinMcControl(const COrlinMcControl& other);
@@ -42,34 +30,12 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
-    bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
-    bool RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect, std::uint32_t includeInternal,
-                      char* name) override;
-    bool RegNameToOff(const char* name, std::uint32_t* offset) override;
-    bool GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                    std::uint32_t includeInternal, std::uint32_t* count) override;
-    bool ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                     std::uint32_t includeInternal, std::uint32_t* values,
-                     std::uint32_t* count) override;
-    bool WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
-                      const std::uint32_t* values, std::uint32_t* count) override;
-    bool ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                      std::uint32_t includeInternal, std::uint32_t* values,
-                      std::uint32_t* count) override;
-    bool WriteRegGroup(std::uint32_t offset, std::uint32_t value, std::uint32_t* offsets,
-                       std::uint32_t* mcdSelects, std::uint32_t includeInternal,
-                       std::uint32_t* count) override;
-    bool RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal, char* name) override;
-    bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                           std::uint32_t includeInternal) override;
     // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
     // window); the write answers 0.
     std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
     std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
                                    std::uint32_t value) override;
     bool SyncMclkYclk() override;
-    bool ResetAsicDll() override;
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
     bool DisplayAcParams(std::uint32_t option) override;
@@ -166,6 +132,7 @@ public:
 
 protected:
     void AfterTimingChange() override;
+    void AfterRegisterListWrite() override;
     void AfterOffsetChange() override;
     bool SaveFrameBuffer() override;
     bool RestoreFrameBuffer() override;
@@ -181,25 +148,9 @@ private:
     void RestoreSelection();
     void SelectMcd(std::uint32_t mcd);
     void SelectAllMcds();
-    // Waits until the memory controller is idle (register 916 bits 13:8); false after the
-    // bound, with an Error line naming the operation.
-    bool WaitForMcIdle(const char* operation);
 
     // The register catalogue.
     void ChooseRegisterTables();
-    void SelectRegisterMCD(std::uint32_t mcdSelect);
-    const McRegisterEntry* FindRow(std::uint32_t offset) const;
-    const McRegisterEntry* FindVisibleRow(std::uint32_t offset,
-                                          std::uint32_t includeInternal) const;
-    const McRegisterEntry* FindVisibleRow(std::uint32_t offset, std::uint32_t mcdSelect,
-                                          std::uint32_t includeInternal) const;
-    std::uint32_t ReadRow(const McRegisterEntry& row);
-    void PointFrameBufferWindow(std::uint32_t offsetLow, std::int32_t offsetHigh);
-    void WriteRow(const McRegisterEntry& row, std::uint32_t value);
-    // The rows of a group read or written by ReadRegGroup and WriteRegGroup.
-    template <class Access>
-    bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                        std::uint32_t includeInternal, std::uint32_t* count, Access access);
 
     // The numbered functions.
     static bool ReadMenuInput(bool hex, std::int32_t* value);
@@ -230,15 +181,7 @@ private:
     // The configuration.
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
-    bool SetChannelMap(std::vector<std::uint32_t> entries);
-    FrameBufferAccess FrameBuffer();
 
-    const McRegisterEntry* m_registerTable = nullptr;
-    std::uint32_t m_registerCount = 0;
-    const char* const* m_groupNames = nullptr;
-    std::uint32_t m_groupCount = 0;
-    std::uint32_t m_savedMcConfig = 0;
-    std::uint32_t m_savedTileSelect = 0;
     MemoryConfiguration m_memory;
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;

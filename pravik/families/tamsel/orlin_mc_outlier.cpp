@@ -4,6 +4,7 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_phase_distance.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr std::uint32_t kTrainingWordMask = 0x1FF;
 constexpr std::uint32_t kMcdField = 0x3;
 constexpr std::uint32_t kMaskField = 0xF;
 constexpr std::uint32_t kAllMcdsMask = 0x3F;
-constexpr std::uint32_t kHalfCircle = 32;
 constexpr std::uint32_t kFieldsPerWord = 4;
 
 // Which element of the reference group a lane is measured against.
@@ -83,13 +83,6 @@ std::uint32_t ReferenceLane(Reference reference, std::uint32_t lane)
         break;
     }
     return lane;
-}
-
-// The distance of two phases on a circle of 64 steps.
-std::uint32_t CircularDistance(std::uint32_t previous, std::uint32_t current)
-{
-    const std::uint32_t d = previous > current ? previous - current : current - previous;
-    return d > kHalfCircle ? kOutlierCodes - d : d;
 }
 
 std::uint32_t McdCountOf(CGraphicsDevice* device)
@@ -190,7 +183,7 @@ McOutlierRecord COrlinMcOutlier::Distances(const McOutlierRecord& capture)
                 const std::uint32_t current = capture.Code(source.group, mcd, lane);
                 std::uint32_t& distance = distances.Code(source.group, mcd, lane);
                 if (source.lane == Reference::kItself) {
-                    distance = CircularDistance(previous, current);
+                    distance = pravik::mc::CircularPhaseDistance(previous, current);
                     continue;
                 }
                 const std::uint32_t reference = ReferenceLane(source.lane, lane);

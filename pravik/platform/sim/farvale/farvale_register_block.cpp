@@ -1,7 +1,9 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
+#include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_power_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_powertune_blocks.h"
+
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -33,6 +35,7 @@ void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<FarvalePowerBlocks>(machine);
     AddGroup<FarvalePowerTuneBlocks>(machine);
+    AddGroup<FarvaleMcBlocks>(machine);
 }
 
 }  // namespace pravik::sim
