@@ -17,7 +17,10 @@ enum {
     kFanTable = 0x76B0
 };
 
-#define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable}
+#define HEADER(version)                                                   \
+    {                                                                     \
+        version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable \
+    }
 
 const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImages] = {
     {23888, HEADER(kOrlinVersion)},  {24330, HEADER(kOrlinVersion)},
@@ -90,13 +93,13 @@ const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
     return &g_images[image].firmware;
 }
 
-enum { kOrlinImages = ZylJostra_OrlinImage0 + 1 };
+enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kAmbrelImages = ZylJostra_FirmwareImages };
 
-void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
-                                     const ZylJostraFirmwareSection* vectors)
+static void OverrideImages(uint32_t first, uint32_t end, const ZylJostraFirmwareSection* code,
+                           const ZylJostraFirmwareSection* vectors)
 {
     uint32_t image;
-    for (image = 0; image < kOrlinImages; ++image) {
+    for (image = first; image < end; ++image) {
         ZylJostra_GetFirmware(image);
         if (code != NULL) {
             g_images[image].sections[0] = *code;
@@ -107,11 +110,33 @@ void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
     }
 }
 
-void ZylJostra_RestoreOrlinFirmware(void)
+static void RestoreImages(uint32_t first, uint32_t end)
 {
     uint32_t image;
-    for (image = 0; image < kOrlinImages; ++image) {
+    for (image = first; image < end; ++image) {
         ZylJostra_GetFirmware(image);
         PlaceOwnSections(&g_images[image], ZylJostra_FirmwareImageTable[image].codeLength);
     }
+}
+
+void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
+                                     const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(0, kOrlinImages, code, vectors);
+}
+
+void ZylJostra_RestoreOrlinFirmware(void)
+{
+    RestoreImages(0, kOrlinImages);
+}
+
+void ZylJostra_OverrideAmbrelFirmware(const ZylJostraFirmwareSection* code,
+                                      const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(ZylJostra_AmbrelImage20, kAmbrelImages, code, vectors);
+}
+
+void ZylJostra_RestoreAmbrelFirmware(void)
+{
+    RestoreImages(ZylJostra_AmbrelImage20, kAmbrelImages);
 }

@@ -52,6 +52,10 @@ void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
                                      const ZylJostraFirmwareSection* vectors);
 /* The four Orlin images' own sections again. */
 void ZylJostra_RestoreOrlinFirmware(void);
+/* The same for the three Ambrel images. */
+void ZylJostra_OverrideAmbrelFirmware(const ZylJostraFirmwareSection* code,
+                                      const ZylJostraFirmwareSection* vectors);
+void ZylJostra_RestoreAmbrelFirmware(void);
 
 #ifdef __cplusplus
 }

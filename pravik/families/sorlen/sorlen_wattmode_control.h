@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "pravik/families/shared/domain_zero_wattmode_control.h"
@@ -57,6 +58,9 @@ protected:
         std::uint32_t read;
     };
     std::optional<RLCMismatch> WriteRLCImage(std::uint32_t words, std::uint32_t* clocks);
+    // The same for an image of the caller's.
+    std::optional<RLCMismatch> WriteRLCImage(std::span<const std::uint32_t> image,
+                                             std::uint32_t* clocks);
     // The RLC running on its clocks again; its status logged and cleared.
     void StartRLC(std::uint32_t clocks);
 

@@ -67,6 +67,11 @@ constexpr SmcSRecordLayout kSmcSRecordLayout = {
     0x10000, 0xFFC0, 254, "CTamselWattmodeControl::OverrideSMCUcode() - ",
     "CTamselWattmodeControl::ParseS19LineToBuffer() - "};
 
+void RestoreOrlinFirmware()
+{
+    ZylJostra_RestoreOrlinFirmware();
+}
+
 constexpr std::size_t kDumpBytesPerLine = 16;
 constexpr const char* kDisableMcDownload = "WM_DisableMCDownLoadFeature";
 
@@ -108,10 +113,17 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
     if (m_smcImage == nullptr) {
         return;
     }
-    const std::uint8_t* inUse = ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0].bytes;
+    const std::uint8_t* inUse = ZylJostra_GetFirmware(m_smcTarget->probeImage)->sections[0].bytes;
     if (inUse >= m_smcImage->data() && inUse < m_smcImage->data() + m_smcImage->size()) {
-        ZylJostra_RestoreOrlinFirmware();
+        m_smcTarget->restore();
     }
+}
+
+const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirmware() const
+{
+    static const SmcFirmwareTarget kOrlin = {kSmcSRecordLayout, ZylJostra_OverrideOrlinFirmware,
+                                             RestoreOrlinFirmware, ZylJostra_OrlinImage60};
+    return kOrlin;
 }
 
 bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
@@ -172,17 +184,7 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
     if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
-        Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected as current state.. "
-                   "putting UPLL into sleep"
-                << std::endl;
-        CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
-        if (upll == nullptr) {
-            Error() << "CTamselWattmodeControl::SetWMMode - Failed to find method to turn UPLL "
-                       "off!!"
-                    << std::endl;
-        } else if (!upll->TurnOffUPLL()) {
-            Error() << "CTamselWattmodeControl::SetWMMode - Failed to turn off UPLL!!" << std::endl;
-        }
+        SleepDecoderPll();
     }
     bool result = false;
     if (ready != WM_Result_OK) {
@@ -206,6 +208,19 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
         result = false;
     }
     return result;
+}
+
+void CTamselWattmodeControl::SleepDecoderPll()
+{
+    Debug() << Owner()
+            << "::SetWMMode - QVX state detected as current state.. putting UPLL into sleep"
+            << std::endl;
+    CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
+    if (upll == nullptr) {
+        Error() << Owner() << "::SetWMMode - Failed to find method to turn UPLL off!!" << std::endl;
+    } else if (!upll->TurnOffUPLL()) {
+        Error() << Owner() << "::SetWMMode - Failed to turn off UPLL!!" << std::endl;
+    }
 }
 
 // The mode is stored only when the manager changed the state, and left dynamic state
@@ -232,12 +247,12 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
     return pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
 }
 
-// Only reported, never set; a failure here ends the report alone.
+// Only reported, never set.
 void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& records,
                                        std::uint32_t target)
 {
     const std::optional<std::uint32_t> maxWidth =
-        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, kOwner);
+        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, Owner());
     if (!maxWidth) {
         return;
     }
@@ -254,7 +269,6 @@ void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& record
             << std::min(records.At(target)->pcieLanes, *maxWidth) << std::endl;
 }
 
-// The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
 void CTamselWattmodeControl::RestoreSmioIndex()
 {
     const std::uint32_t general = m_pDevice->MMRegRead32(kGeneralPowerManagement);
@@ -289,26 +303,27 @@ bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 
 bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
 {
+    const SmcFirmwareTarget& target = SmcFirmware();
+    const std::string operation = std::string(Owner()) + "::OverrideSMCUcode";
     std::string text;
-    if (!control_files::ReadInput("CTamselWattmodeControl::OverrideSMCUcode", file, &text)) {
-        Error() << "CTamselWattmodeControl::OverrideSMCUcode - File Open Error \"" << file << "\""
-                << std::endl;
+    if (!control_files::ReadInput(operation.c_str(), file, &text)) {
+        Error() << operation << " - File Open Error \"" << file << "\"" << std::endl;
         return false;
     }
     SmcSRecordImage image;
     std::string reason;
-    if (!ReadSmcSRecordImage(text, kSmcSRecordLayout, &image, &reason)) {
-        Error() << "CTamselWattmodeControl::OverrideSMCUcode - .S19 file refused, nothing changed, "
-                << reason << std::endl;
+    if (!ReadSmcSRecordImage(text, target.layout, &image, &reason)) {
+        Error() << operation << " - .S19 file refused, nothing changed, " << reason << std::endl;
         return false;
     }
-    Debug() << "CTamselWattmodeControl::OverrideSMCUcode() - total_bytes = " << std::dec
-            << image.firmware.Length() << std::endl;
+    Debug() << operation << "() - total_bytes = " << std::dec << image.firmware.Length()
+            << std::endl;
     auto bytes = std::make_unique<std::vector<std::uint8_t>>(std::move(image.bytes));
     const ZylJostraFirmwareSection code = SectionOf(*bytes, image.firmware);
     const ZylJostraFirmwareSection vectors = SectionOf(*bytes, image.vectors);
-    ZylJostra_OverrideOrlinFirmware(&code, image.vectors.Empty() ? nullptr : &vectors);
+    target.repoint(&code, image.vectors.Empty() ? nullptr : &vectors);
     m_smcImage = std::move(bytes);
+    m_smcTarget = &target;
     DumpFirmware(*m_smcImage, image.firmware);
     return true;
 }
@@ -332,15 +347,15 @@ bool CTamselWattmodeControl::McUcodeLoadSupported()
 bool CTamselWattmodeControl::MCUcodeInUse()
 {
     if ((m_pDevice->MMRegRead32(kMemoryType) >> kMemoryTypeShift) != kGDDR5) {
-        Debug() << "CTamselWattmodeControl::MCUcodeInUse - not GDDR5 board, assuming mc ucode is "
+        Debug() << Owner()
+                << "::MCUcodeInUse - not GDDR5 board, assuming mc ucode is "
                    "in use."
                 << std::endl;
         return true;
     }
     m_pDevice->MMRegWrite32(kIoDebugIndex, kUcodeInUseWord);
     const bool inUse = m_pDevice->MMRegRead32(kIoDebugData) != 0;
-    Debug() << "CTamselWattmodeControl::MCUcodeInUse returned " << (inUse ? "true" : "false")
-            << std::endl;
+    Debug() << Owner() << "::MCUcodeInUse returned " << (inUse ? "true" : "false") << std::endl;
     return inUse;
 }
 
@@ -445,9 +460,10 @@ bool CTamselWattmodeControl::OverrideMCUcode(const char* file)
 
 bool CTamselWattmodeControl::LoadMcUcode()
 {
-    Debug() << "CTamselWattmodeControl::LoadMcUcode enter." << std::endl;
+    Debug() << Owner() << "::LoadMcUcode enter." << std::endl;
     if (m_mcUcode.ioDebugPairs.empty() || m_mcUcode.words.empty()) {
-        Debug() << "CTamselWattmodeControl::LoadMcUcode - m_nIoDebugPairs or m_nMcUcodeEntries is "
+        Debug() << Owner()
+                << "::LoadMcUcode - m_nIoDebugPairs or m_nMcUcodeEntries is "
                    "not initialized."
                 << std::endl;
         return false;
@@ -469,22 +485,29 @@ bool CTamselWattmodeControl::LoadMcUcode()
     for (const std::uint32_t value : kSequencerRun) {
         m_pDevice->MMRegWrite32(kSequencerControl, value);
     }
-    if (!m_pDevice->WaitForRegister(kSequencerStatus, kLoadComplete, kLoadComplete, kLoadPolls,
-                                    CGraphicsDevice::kWaitEqual)) {
-        Error() << "CTamselWattmodeControl::LoadMcUcode - the MC ucode load did not complete."
-                << std::endl;
+    if (!FinishMcUcodeLoad()) {
         return false;
     }
-    Debug() << "CTamselWattmodeControl::LoadMcUcode exit." << std::endl;
+    Debug() << Owner() << "::LoadMcUcode exit." << std::endl;
     return true;
+}
+
+bool CTamselWattmodeControl::FinishMcUcodeLoad()
+{
+    if (m_pDevice->WaitForRegister(kSequencerStatus, kLoadComplete, kLoadComplete, kLoadPolls,
+                                   CGraphicsDevice::kWaitEqual)) {
+        return true;
+    }
+    Error() << "CTamselWattmodeControl::LoadMcUcode - the MC ucode load did not complete."
+            << std::endl;
+    return false;
 }
 
 void CTamselWattmodeControl::ProgramMcCfgBits()
 {
-    Debug() << "CTamselWattmodeControl::ProgramMcCfgBits enter." << std::endl;
+    Debug() << Owner() << "::ProgramMcCfgBits enter." << std::endl;
     if (m_mcUcode.threshold == 0) {
-        Debug() << "CTamselWattmodeControl::ProgramMcCfgBits - m_nThreshold is not initialized."
-                << std::endl;
+        Debug() << Owner() << "::ProgramMcCfgBits - m_nThreshold is not initialized." << std::endl;
         return;
     }
     for (const McConfigEntry& entry : m_mcUcode.configEntries) {
@@ -492,7 +515,8 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
         const std::uint32_t kept = m_pDevice->MMRegRead32(kIoDebugData) & entry.keepMask;
         CWattmodeTable* table = m_pDevice->GetWattmodeTable();
         if (table == nullptr) {
-            Error() << "CTamselWattmodeControl::ProgramMcCfgBits - cannot find CWattmodeTable "
+            Error() << Owner()
+                    << "::ProgramMcCfgBits - cannot find CWattmodeTable "
                        "instance."
                     << std::endl;
             continue;
@@ -502,5 +526,5 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
                                        : entry.atOrAboveThreshold;
         m_pDevice->MMRegWrite32(kIoDebugData, kept | (bits & ~entry.keepMask));
     }
-    Debug() << "CTamselWattmodeControl::ProgramMcCfgBits exit." << std::endl;
+    Debug() << Owner() << "::ProgramMcCfgBits exit." << std::endl;
 }
