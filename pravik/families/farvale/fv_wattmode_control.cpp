@@ -186,6 +186,14 @@ bool CFVWattmodeControl::FinishAtBootMode()
     return false;
 }
 
+std::size_t CFVWattmodeControl::ManagerStateBytes()
+{
+    const WM_Instance* instance = GetManagerInstance();
+    return instance != nullptr && instance->hwMgr != nullptr
+               ? ZYM_GetPowerStateSize(instance->hwMgr)
+               : 0;
+}
+
 std::uint32_t CFVWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
 {
     return domain != 0 ? 0 : (m_pDevice->MMRegRead32(kTargetAndCurrentState) >> 4) & 0xF;
@@ -229,12 +237,7 @@ void CFVWattmodeControl::dump_ZylJostra_PowerState(ZYM_PowerState* state)
 {
     std::ostream& debug = Debug();
     ZylJostraPowerState read{};
-    const WM_Instance* instance = GetManagerInstance();
-    const std::size_t size =
-        instance != nullptr && instance->hwMgr != nullptr
-            ? std::min<std::size_t>(sizeof read, ZYM_GetPowerStateSize(instance->hwMgr))
-            : 0;
-    std::memcpy(&read, ZYM_BackEndPartOf(state), size);
+    std::memcpy(&read, ZYM_BackEndPartOf(state), std::min(sizeof read, ManagerStateBytes()));
     const ZylJostraPowerState* part = &read;
     debug << std::dec << "dump_ZylJostra_PowerState() - magic = " << part->magic << std::endl;
     DumpLevel(debug, "high", part->high);

@@ -78,6 +78,8 @@ private:
     bool SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
                      std::uint32_t current, std::uint32_t target, std::uint32_t boot);
     bool FinishAtBootMode();
-    // Bytes of a state's back-end part compared for duplicates.
+    // Bytes of a state's back-end part compared for duplicates and converted.
     std::size_t BackEndBytes();
+    // Of the manager's back-end part of a state; 0 without a manager.
+    std::size_t ManagerStateBytes();
 };

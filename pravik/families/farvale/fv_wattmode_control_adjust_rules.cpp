@@ -11,6 +11,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
+#include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -24,15 +25,6 @@ constexpr std::uint32_t kSkippedForPatching = 0x1 | 0x200 | 0x2000 | 0x4000 | 0x
 constexpr std::uint32_t kNoLevelStates = 0x1 | 0x80000;
 constexpr std::size_t kFarvaleBackEndBytes = 404;
 constexpr std::size_t kJostraBackEndBytes = 88;
-
-// The head of the Farvale back end's state: its QVX clocks, then the performance levels.
-struct FarvaleStateHead {
-    std::uint32_t magic;
-    std::uint32_t qvxVclk;
-    std::uint32_t qvxDclk;
-    std::uint32_t unread[2];
-    ZylJostraPerformanceLevel levels[pravik::adjust::kTableLevels];
-};
 
 using Record = std::vector<std::uint8_t>;
 
@@ -55,6 +47,13 @@ pravik::adjust::TableLevelFields LevelFields(const ZylJostraPerformanceLevel& le
 {
     return {level.engineClock, level.memoryClock, level.vddc,    level.vddci,
             level.pcieGen2,    level.backbias,    level.lowPower};
+}
+
+// The Farvale back end keeps no low-power flag.
+pravik::adjust::TableLevelFields FarvaleLevelFields(const ZylFarvalePerformanceLevel& level)
+{
+    return {level.engineClock, level.memoryClock, level.vddc, level.vddci,
+            level.pcieGen2,    level.backBias,    0};
 }
 
 pravik::adjust::TableStateFields GenericFields(const ZYM_PowerState& state)
@@ -157,8 +156,7 @@ bool CFVWattmodeControl::StateAdjustPass::Start()
     for (std::uint32_t i = 0; i < count; ++i) {
         m_primary.push_back(Fetch(i));
     }
-    m_compared = std::min(m_control.BackEndBytes(),
-                          static_cast<std::size_t>(ZYM_GetPowerStateSize(m_manager)));
+    m_compared = m_control.BackEndBytes();
     std::uint32_t current = 0;
     m_control.GetWMMode(&current);
     if (current != m_table->GetBootWMMode() || current >= count) {
@@ -246,7 +244,8 @@ void CFVWattmodeControl::StateAdjustPass::Finish()
 
 std::size_t CFVWattmodeControl::BackEndBytes()
 {
-    return pravik::IsMorvaneDevice(m_pDevice) ? kFarvaleBackEndBytes : kJostraBackEndBytes;
+    return std::min(pravik::IsMorvaneDevice(m_pDevice) ? kFarvaleBackEndBytes : kJostraBackEndBytes,
+                    ManagerStateBytes());
 }
 
 void CFVWattmodeControl::ConvertHwStateToTableState(ZYM_PowerState* state,
@@ -258,10 +257,12 @@ void CFVWattmodeControl::ConvertHwStateToTableState(ZYM_PowerState* state,
     pravik::adjust::TableStateFields fields = GenericFields(*state);
     pravik::adjust::TableLevelFields levels[pravik::adjust::kTableLevels];
     if (pravik::IsMorvaneDevice(m_pDevice)) {
-        const auto part = BackEndAs<FarvaleStateHead>(record);
+        const auto part = BackEndAs<ZylFarvalePowerState>(record);
         fields.qvxVclk = part.qvxVclk;
         fields.qvxDclk = part.qvxDclk;
-        std::transform(std::begin(part.levels), std::end(part.levels), levels, LevelFields);
+        std::transform(part.performanceLevels,
+                       part.performanceLevels + pravik::adjust::kTableLevels, levels,
+                       FarvaleLevelFields);
     } else {
         const auto part = BackEndAs<ZylJostraPowerState>(record);
         fields.qvxVclk = part.QvxClocks.VCLK;
