@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 constexpr std::uint32_t kBootClassification = 0x1;
 constexpr std::uint32_t kLeaveBootModeMessage = 0x5E;
 constexpr std::uint32_t kTargetAndCurrentState = 0x19B;
@@ -41,53 +40,12 @@ CFVWattmodeControl::CFVWattmodeControl(CGraphicsDevice* device) : CTamselWattmod
               << std::dec << bootMemoryClock << std::endl;
 }
 
-bool CFVWattmodeControl::SetWMMode(std::uint32_t mode)
+// The boot mode from itself is left as it is.
+bool CFVWattmodeControl::ChangeState(CWattmodeTable& table,
+                                     pravik::sorlen::PowerStateRecords& records,
+                                     std::uint32_t current, std::uint32_t target)
 {
-    CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
-    }
-    if (!InitializeHardwareManager()) {
-        return false;
-    }
-    const std::uint32_t target = mode & kModeArgumentBits;
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        Error() << "CFVWattmodeControl::SetWMMode() - failed to obtain valid CWattmodeTable "
-                   "instance."
-                << std::endl;
-        return false;
-    }
-    if (GetManagerInstance() == nullptr) {
-        Error() << "CFVWattmodeControl::SetWMMode() - wminstance is NULL." << std::endl;
-        return false;
-    }
-    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
-    if (manager == nullptr) {
-        Error() << "CFVWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
-        return false;
-    }
-    Debug() << std::dec;
-    pravik::sorlen::PowerStateRecords records(manager);
-    const std::uint32_t count = records.Count();
-    if (target >= count) {
-        if (CStaticMemoryPoolManager* pool = CStaticMemoryPoolManager::Instance(
-                m_pDevice->GetBusNumber(), m_pDevice->GetDevFn())) {
-            pool->BlockSave();
-        }
-        return false;
-    }
-    Debug() << std::dec << "CFVWattmodeControl::SetWMMode() WM mode = " << target << " is valid !!"
-            << std::endl;
-    std::uint32_t current = 0;
-    GetWMMode(&current);
-    if (current >= count) {
-        // A stale or foreign mode names no record to change from.
-        Error() << std::dec << "CFVWattmodeControl::SetWMMode - current WM mode = " << current
-                << " is not one of the " << count << " WM entries." << std::endl;
-        return false;
-    }
-    const std::uint32_t boot = table->GetBootWMMode();
+    const std::uint32_t boot = table.GetBootWMMode();
     if (current == boot && target == boot) {
         Debug() << std::dec << "CFVWattmodeControl::SetWMMode() - Target mode = " << target
                 << " is boot state and current Wattmode mode is also boot state. No action "
@@ -95,12 +53,13 @@ bool CFVWattmodeControl::SetWMMode(std::uint32_t mode)
                 << std::endl;
         return true;
     }
-    return ChangeState(manager, records, current, target, boot);
+    return ChangeFromTo(GetManagerInstance()->hwMgr, records, current, target, boot);
 }
 
-bool CFVWattmodeControl::ChangeState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
-                                     std::uint32_t current, std::uint32_t target,
-                                     std::uint32_t boot)
+bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
+                                      pravik::sorlen::PowerStateRecords& records,
+                                      std::uint32_t current, std::uint32_t target,
+                                      std::uint32_t boot)
 {
     WM_Result ready = WM_Result_OK;
     if (current == boot) {

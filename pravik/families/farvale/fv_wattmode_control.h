@@ -17,8 +17,6 @@ class CFVWattmodeControl : public CTamselWattmodeControl {
 public:
     explicit CFVWattmodeControl(CGraphicsDevice* device);
 
-    // The low 16 bits of mode name the table entry.
-    bool SetWMMode(std::uint32_t mode) override;
     // Bits 7:4 of 0x19B on domain 0.
     std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
     std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
@@ -49,7 +47,6 @@ public:
         return ApplyStateUniqueAdjustRules(&counts);
     }
 
-    bool LoadRLCMicroCode(bool force) override;
     // The chip's built-in image in place of the one held, then loaded.
     bool LoadWMLibMcUcode() override;
 
@@ -66,13 +63,18 @@ protected:
     const SmcFirmwareTarget& SmcFirmware() const override;
     // The sequencer runs its new code after 10 ms; nothing is polled.
     bool FinishMcUcodeLoad() override;
+    // Morvane's image or the Ambrel one, logged.
+    std::span<const std::uint32_t> SelectRLCImage() override;
+    // From the current entry to the target: a non-boot mode recorded and announced to the SMC,
+    // the boot mode's SMIO index reset and the manager shut down.
+    bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+                     std::uint32_t current, std::uint32_t target) override;
 
 private:
     class StateAdjustPass;
 
-    // After the records are read: the result flag.
-    bool ChangeState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
-                     std::uint32_t current, std::uint32_t target, std::uint32_t boot);
+    bool ChangeFromTo(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+                      std::uint32_t current, std::uint32_t target, std::uint32_t boot);
     // The change and, when the target is the boot state, leaving dynamic state management;
     // the mode recorded and the SMC told when both succeed.
     bool SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRLCControl = 0xFC0;
-constexpr std::uint32_t kRLCRun = 0x1;
-constexpr std::uint32_t kRLCClockRegister = 0x3049;
-constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 constexpr std::uint32_t kMemoryType = 0xA80;
 constexpr std::uint32_t kRevision58 = 0x58;
 constexpr std::uint32_t kSequencerSettle = 10000;  // us
@@ -44,15 +40,8 @@ std::optional<McUcodeChip> McUcodeChipOf(CGraphicsDevice* device)
 
 }  // namespace
 
-bool CFVWattmodeControl::LoadRLCMicroCode(bool force)
+std::span<const std::uint32_t> CFVWattmodeControl::SelectRLCImage()
 {
-    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0) {
-        m_pDevice->MMRegWrite32(kRLCClockRegister,
-                                m_pDevice->MMRegRead32(kRLCClockRegister) | kRLCClockSet);
-        if (!force) {
-            return true;
-        }
-    }
     const pravik::farvale::RLCImage& ambrel = pravik::farvale::AmbrelRLCImage();
     const pravik::farvale::RLCImage& morvane = pravik::farvale::MorvaneRLCImage();
     const pravik::farvale::RLCImage& image = pravik::IsMorvaneDevice(m_pDevice) ? morvane : ambrel;
@@ -63,13 +52,7 @@ bool CFVWattmodeControl::LoadRLCMicroCode(bool force)
             << static_cast<const void*>(ambrel.words.data())
             << ", MORVANE RLC UCODE = " << static_cast<const void*>(morvane.words.data())
             << std::endl;
-    std::uint32_t clocks = 0;
-    if (WriteRLCImage(image.words, &clocks)) {
-        Debug() << "RLC load error!" << std::endl;
-        return false;
-    }
-    StartRLC(clocks);
-    return true;
+    return image.words;
 }
 
 // The image replaces the one held (the built-in one of an earlier call or an override's).

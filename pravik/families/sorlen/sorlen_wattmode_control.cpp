@@ -393,7 +393,8 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
         return true;
     }
     std::uint32_t clocks = 0;
-    if (const std::optional<RLCMismatch> bad = WriteRLCImage(kRLCImageWords, &clocks)) {
+    if (const std::optional<RLCMismatch> bad =
+            WriteRLCImage(GeneratedRLCImage(kRLCImageWords), &clocks)) {
         Debug() << std::hex << "CSorlenWattmodeControl: RLC load error at offset = 0x"
                 << bad->offset << ", expected = 0x" << RLCImageWord(bad->offset) << ", got = 0x"
                 << bad->read << std::endl;
@@ -403,14 +404,13 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
     return true;
 }
 
-std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
-    std::uint32_t words, std::uint32_t* clocks)
+std::vector<std::uint32_t> CSorlenWattmodeControl::GeneratedRLCImage(std::uint32_t words)
 {
     std::vector<std::uint32_t> image(words);
     for (std::uint32_t i = 0; i < words; ++i) {
         image[i] = RLCImageWord(i);
     }
-    return WriteRLCImage(image, clocks);
+    return image;
 }
 
 std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(

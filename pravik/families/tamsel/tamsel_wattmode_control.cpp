@@ -137,14 +137,15 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
     }
     CWattmodeTable* table = m_pDevice->GetWattmodeTable();
     if (table == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - cannot obtain valid CWattmodeTable "
+        Error() << Owner()
+                << "::SetWMMode - cannot obtain valid CWattmodeTable "
                    "instance. "
                 << std::endl;
         return false;
     }
     ZYM_HwMgr* manager = GetManagerInstance() != nullptr ? GetManagerInstance()->hwMgr : nullptr;
     if (manager == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
+        Error() << Owner() << "::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
         return false;
     }
     Debug() << std::dec;
@@ -158,12 +159,12 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
         }
         return false;
     }
-    Debug() << std::dec << "CTamselWattmodeControl::SetWMMode() WM mode = " << target
-            << " is valid !!" << std::endl;
+    Debug() << std::dec << Owner() << "::SetWMMode() WM mode = " << target << " is valid !!"
+            << std::endl;
     std::uint32_t current = 0;
     if (!GetWMMode(&current) || current >= count) {
         // A stale or foreign mode names no record to change from.
-        Error() << std::dec << "CTamselWattmodeControl::SetWMMode - current WM mode = " << current
+        Error() << std::dec << Owner() << "::SetWMMode - current WM mode = " << current
                 << " is not one of the " << count << " WM entries." << std::endl;
         return false;
     }
@@ -293,12 +294,18 @@ bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
         }
     }
     std::uint32_t clocks = 0;
-    if (WriteRLCImage(kRLCImageWords, &clocks)) {
+    if (WriteRLCImage(SelectRLCImage(), &clocks)) {
         Debug() << "RLC load error!" << std::endl;
         return false;
     }
     StartRLC(clocks);
     return true;
+}
+
+std::span<const std::uint32_t> CTamselWattmodeControl::SelectRLCImage()
+{
+    static const std::vector<std::uint32_t> image = GeneratedRLCImage(kRLCImageWords);
+    return image;
 }
 
 bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)

@@ -74,6 +74,12 @@ protected:
     virtual const SmcFirmwareTarget& SmcFirmware() const;
     // Ends a microcode load whose words are written; false when it does not complete.
     virtual bool FinishMcUcodeLoad();
+    // The RLC image to load.
+    virtual std::span<const std::uint32_t> SelectRLCImage();
+    // Steps of the mode change after the records are read (the target and the current mode
+    // entries of them); the result flag.
+    virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+                             std::uint32_t current, std::uint32_t target);
 
     // The UPLL of the video decoder put to sleep, failures logged only.
     void SleepDecoderPll();
@@ -84,9 +90,6 @@ protected:
     McUcodeSet& McUcode() { return m_mcUcode; }
 
 private:
-    // Steps of the mode change after the records are read; the result flag.
-    bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
-                     std::uint32_t current, std::uint32_t target);
     bool SwitchManagerState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
                             std::uint32_t target);
     void ProgramMcCfgBits();
