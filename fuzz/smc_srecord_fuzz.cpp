@@ -31,13 +31,13 @@ bool Repointed(const SmcSRecordImage& image)
 {
     const ZylJostraFirmwareSection code = {image.firmware.start, image.firmware.Length(),
                                            image.bytes.data() + image.firmware.start};
-    ZylJostra_OverrideAmbrelFirmware(&code, nullptr);
+    ZylJostra_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
     bool held = true;
     for (std::uint32_t record = ZylJostra_AmbrelImage20; record < ZylJostra_FirmwareImages;
          ++record) {
         held = held && SameSection(ZylJostra_GetFirmware(record)->sections[0], code);
     }
-    ZylJostra_RestoreAmbrelFirmware();
+    ZylJostra_RestoreAmbrelAndFarvaleFirmware();
     return held;
 }
 

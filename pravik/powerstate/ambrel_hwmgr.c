@@ -552,6 +552,9 @@ static const ZylOrlinMasterTables kOwnTables = {
     &kResetAsicTable,
     &kEnableDynamicStateManagementTable,
     &kDisableDynamicStateManagementTable,
+    NULL,
+    NULL,
+    NULL,
 };
 
 /* Slots. */

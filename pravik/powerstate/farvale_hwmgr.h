@@ -250,7 +250,6 @@ typedef struct ZylFarvalePrivateData {
     uint32_t mclkEdcWriteEnableThreshold;
     uint32_t qvxActive;
     uint32_t displayCount;
-    uint32_t displayCountKnown;
     ZylFarvaleMCRegisterTable mcRegisterTable;
     uint32_t vddciControlledByGPIO;
     WM_VantaCtrl_VoltageTable vddcVoltageTable;

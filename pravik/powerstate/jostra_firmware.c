@@ -6,7 +6,7 @@ enum {
     kCodeStart = 0x100,
     kVectorsStart = 0xFFC0,
     kVectorsLength = 64,
-    kLongestCode = 25079,
+    kLongestCode = 31212,
     kOrlinVersion = 0x12F,
     kAmbrelVersion = 0x217,
     kSoftRegisters = 0x134,
@@ -14,19 +14,18 @@ enum {
     /* Chosen: the MC register table (388 bytes) after the 1304-byte state table, the fan table
      * (36 bytes) after it. */
     kMCRegisterTable = 0x7520,
-    kFanTable = 0x76B0
+    kFanTable = 0x76B0,
+    kFarvaleVersion = 0x324
 };
 
-#define HEADER(version)                                                   \
-    {                                                                     \
-        version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable \
-    }
+#define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable, 0, 0, 0}
 
 const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImages] = {
     {23888, HEADER(kOrlinVersion)},  {24330, HEADER(kOrlinVersion)},
     {24351, HEADER(kOrlinVersion)},  {25079, HEADER(kOrlinVersion)},
     {24839, HEADER(kAmbrelVersion)}, {24667, HEADER(kAmbrelVersion)},
     {24509, HEADER(kAmbrelVersion)},
+    {31212, {kFarvaleVersion, 0x138, 0xB284, 0x1F4, 0xA800, 0x218, 0x698, 0x70DC}},
 };
 
 #undef HEADER
@@ -46,6 +45,14 @@ static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
     bytes[offset + 1] = (uint8_t)(value >> 16);
     bytes[offset + 2] = (uint8_t)(value >> 8);
     bytes[offset + 3] = (uint8_t)value;
+}
+
+/* A header word only some images have. */
+static void PutWordGiven(uint8_t* bytes, uint32_t offset, uint32_t value)
+{
+    if (value != 0) {
+        PutDword(bytes, offset, value);
+    }
 }
 
 static void PlaceOwnSections(PlaceholderImage* image, uint32_t codeLength)
@@ -74,6 +81,9 @@ static void Build(PlaceholderImage* image, uint32_t index)
     PutDword(image->code, JostraSmc_HeaderStateTable, shape->header.stateTable);
     PutDword(image->code, JostraSmc_HeaderFanTable, shape->header.fanTable);
     PutDword(image->code, JostraSmc_HeaderMCRegisterTable, shape->header.mcRegisterTable);
+    PutWordGiven(image->code, JostraSmc_HeaderCacConfigTable, shape->header.cacConfigTable);
+    PutWordGiven(image->code, JostraSmc_HeaderArbTable, shape->header.arbTable);
+    PutWordGiven(image->code, JostraSmc_HeaderSpllTable, shape->header.spllTable);
     for (i = 0; i < kVectorsLength; i += 4) {
         PutDword(image->vectors, i, kCodeStart);
     }
@@ -93,7 +103,7 @@ const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
     return &g_images[image].firmware;
 }
 
-enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kAmbrelImages = ZylJostra_FirmwareImages };
+enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kFarvaleImages = ZylJostra_FarvaleImage + 1 };
 
 static void OverrideImages(uint32_t first, uint32_t end, const ZylJostraFirmwareSection* code,
                            const ZylJostraFirmwareSection* vectors)
@@ -130,13 +140,13 @@ void ZylJostra_RestoreOrlinFirmware(void)
     RestoreImages(0, kOrlinImages);
 }
 
-void ZylJostra_OverrideAmbrelFirmware(const ZylJostraFirmwareSection* code,
-                                      const ZylJostraFirmwareSection* vectors)
+void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
+                                                const ZylJostraFirmwareSection* vectors)
 {
-    OverrideImages(ZylJostra_AmbrelImage20, kAmbrelImages, code, vectors);
+    OverrideImages(ZylJostra_AmbrelImage20, kFarvaleImages, code, vectors);
 }
 
-void ZylJostra_RestoreAmbrelFirmware(void)
+void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void)
 {
-    RestoreImages(ZylJostra_AmbrelImage20, kAmbrelImages);
+    RestoreImages(ZylJostra_AmbrelImage20, kFarvaleImages);
 }

@@ -1,4 +1,4 @@
-/* The SMC firmware images of the Orlin and Ambrel back ends. The images themselves are not
+/* The SMC firmware images of the Orlin, Ambrel and Farvale back ends. The images themselves are not
  * part of this library: each is a placeholder of the real image's size and section layout
  * (code and data at 0x100, 64 bytes of interrupt vectors at 0xFFC0) whose header holds the
  * real header words; the SMC tables' addresses the header must also give are chosen in one
@@ -15,7 +15,7 @@ extern "C" {
 #endif
 
 /* The images by chip: Orlin from revision 60, 40 to 59, 20 to 39, below 20; Ambrel 20 to 39,
- * 40 to 59, from 60. */
+ * 40 to 59, from 60; Farvale. */
 enum {
     ZylJostra_OrlinImage60,
     ZylJostra_OrlinImage40,
@@ -24,6 +24,7 @@ enum {
     ZylJostra_AmbrelImage20,
     ZylJostra_AmbrelImage40,
     ZylJostra_AmbrelImage60,
+    ZylJostra_FarvaleImage,
     ZylJostra_FirmwareImages
 };
 
@@ -34,6 +35,10 @@ typedef struct ZylJostraFirmwareHeader {
     uint32_t stateTable;
     uint32_t fanTable;
     uint32_t mcRegisterTable;
+    /* Only in the Farvale header; 0 elsewhere. */
+    uint32_t cacConfigTable;
+    uint32_t arbTable;
+    uint32_t spllTable;
 } ZylJostraFirmwareHeader;
 
 typedef struct ZylJostraFirmwareImage {
@@ -52,10 +57,10 @@ void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
                                      const ZylJostraFirmwareSection* vectors);
 /* The four Orlin images' own sections again. */
 void ZylJostra_RestoreOrlinFirmware(void);
-/* The same for the three Ambrel images. */
-void ZylJostra_OverrideAmbrelFirmware(const ZylJostraFirmwareSection* code,
-                                      const ZylJostraFirmwareSection* vectors);
-void ZylJostra_RestoreAmbrelFirmware(void);
+/* The same for the three Ambrel images and the Farvale image. */
+void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
+                                                const ZylJostraFirmwareSection* vectors);
+void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmarithmetic.h"
+#include "pravik/powerstate/wmclockwords.h"
 #include "pravik/powerstate/wmpcielanes.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -143,33 +144,6 @@ uint32_t ZylJostra_GetReferenceClock(ZYM_HwMgr* hwMgr)
     return (select & kReferenceDivideBy4) != 0 ? reference / 4 : reference;
 }
 
-/* The spread-spectrum images of 0x1E4 and 0x1E5 for the clock; 0 when the table has no entry
- * for it or the entry cannot be used (a rate or step of 0). */
-static int SpreadSpectrumImages(ZYM_HwMgr* hwMgr, uint32_t engineClock, uint32_t reference,
-                                const WM_VantaCtrl_EngineClockDividers* dividers, uint64_t fbdiv,
-                                ZylJostraSclkValue* value)
-{
-    WM_VantaCtrl_SpreadSpectrum spread;
-    uint32_t clkS;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 27)) ||
-        WM_VantaCtrl_GetEngineClockSpreadSpectrum(hwMgr, dividers->postDivider * engineClock,
-                                                  &spread) != WM_Result_OK ||
-        spread.rate == 0) {
-        return 0;
-    }
-    clkS = reference * 5 / ((dividers->referenceDivider + 1) * spread.rate);
-    if (clkS == 0) {
-        return 0;
-    }
-    value->vCG_SPLL_SPREAD_SPECTRUM =
-        (value->vCG_SPLL_SPREAD_SPECTRUM & ~0xFFF1u) | (clkS & 0xFFFu) << 4 | 1u;
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 =
-        (value->vCG_SPLL_SPREAD_SPECTRUM_2 & ~0x3FFFFFFu) |
-        ((uint32_t)((uint64_t)spread.percentage * fbdiv * 4 / ((uint64_t)clkS * 10000)) &
-         0x3FFFFFFu);
-    return 1;
-}
-
 WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                      ZylJostraSclkValue* value)
 {
@@ -188,8 +162,7 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
         REPORT("(0 != referenceClock)", "Error retrieving Engine Clock dividers from VBIOS.");
         return WM_Result_Failed;
     }
-    fbdiv = (uint64_t)engineClock * (dividers.referenceDivider + 1) * dividers.postDivider * 16384 /
-            reference;
+    fbdiv = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
     value->vCG_SPLL_FUNC_CNTL = (saved[ZylJostra_Saved180] & 0xF80FFC0Fu) |
                                 (dividers.referenceDivider & 0x3Fu) << 4 |
                                 (dividers.postDivider & 0x7Fu) << 20;
@@ -198,7 +171,8 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
         (saved[ZylJostra_Saved182] & 0xFC000000u) | ((uint32_t)fbdiv & 0x3FFFFFFu) | 1u << 28;
     value->vCG_SPLL_SPREAD_SPECTRUM = saved[ZylJostra_Saved1E4];
     value->vCG_SPLL_SPREAD_SPECTRUM_2 = saved[ZylJostra_Saved1E5];
-    SpreadSpectrumImages(hwMgr, engineClock, reference, &dividers, fbdiv, value);
+    WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, fbdiv,
+                            &value->vCG_SPLL_SPREAD_SPECTRUM, &value->vCG_SPLL_SPREAD_SPECTRUM_2);
     value->sclk_value = engineClock;
     value->vCG_SPLL_FUNC_CNTL = ZylJostra_ByteSwap(value->vCG_SPLL_FUNC_CNTL);
     value->vCG_SPLL_FUNC_CNTL_2 = ZylJostra_ByteSwap(value->vCG_SPLL_FUNC_CNTL_2);

@@ -53,7 +53,10 @@ enum {
     JostraSmc_HeaderSoftRegisters = 0x08,
     JostraSmc_HeaderStateTable = 0x0C,
     JostraSmc_HeaderFanTable = 0x10,
-    JostraSmc_HeaderMCRegisterTable = 0x20
+    JostraSmc_HeaderMCRegisterTable = 0x20,
+    JostraSmc_HeaderCacConfigTable = 0x14,
+    JostraSmc_HeaderArbTable = 0x2C,
+    JostraSmc_HeaderSpllTable = 0x30
 };
 
 /* A firmware image: RAM sections, and a section at 0xFFC0 or above of interrupt vectors. */

@@ -12,6 +12,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/plimb_abm.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmclockwords.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/wmpcielanes.h"
 #include "pravik/powerstate/wmregaccess.h"
@@ -82,21 +83,13 @@ uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultVal
 
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
 {
-    if (strobe) {
-        if (memoryClock < 10000) {
-            return 0;
-        }
-        return memoryClock <= 47500 ? (uint8_t)((memoryClock - 10000) / 2500) : 15;
-    }
-    if (memoryClock < 40000) {
-        return 0;
-    }
-    return memoryClock <= 115000 ? (uint8_t)((memoryClock - 40000) / 5000) : 15;
+    static const WM_MclkRatioRange kNoStrobe = {40000, 115000, 40000, 5000};
+    return WM_MclkFrequencyRatio(memoryClock, strobe ? &WM_StrobeRatioRange : &kNoStrobe);
 }
 
 /* Keys. */
 
-static void ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
+void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
 {
     uint32_t i;
     if (KIVO_ReadRegistryBytes(hwMgr->pKIVO, key, coefficients,
@@ -180,8 +173,8 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
         ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
     jostra->mpllLockTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
     jostra->mpllResetTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
-    ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
-    ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
+    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
+    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
     if (ZylOrlin_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 17));
     }
@@ -360,9 +353,13 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug)
 {
-    const uint32_t debug = ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug;
-    WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_ProgramSMCGPIODebugValue(hwMgr, ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug);
+}
+
+WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug)
+{
+    WM_Result result;
     if (debug == 0) {
         return WM_Result_OK;
     }
@@ -666,6 +663,9 @@ static const ZylOrlinMasterTables kOwnTables = {
     &kResetAsicTable,
     &kEnableDynamicStateManagementTable,
     &kDisableDynamicStateManagementTable,
+    NULL,
+    NULL,
+    NULL,
 };
 
 typedef struct TableChoice {
@@ -674,8 +674,18 @@ typedef struct TableChoice {
     const ZYM_MasterTable* stayInBoot; /* with capability 1:12 */
 } TableChoice;
 
+static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
+{
+    return own != NULL ? own : orlin;
+}
+
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
 {
+    const ZYM_MasterTable* updateMMClockGating =
+        OwnOr(own->updateMMClockGating, &kUpdateMMClockGatingTable);
+    const ZYM_MasterTable* displayConfigurationChanged =
+        OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
+    const ZYM_MasterTable* setTDPLimit = OwnOr(own->setTDPLimit, &ZYM_EmptyMasterTable);
     const TableChoice kTables[] = {
         {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
@@ -687,13 +697,13 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
          own->disableDynamicStateManagement},
         {ZYM_Table_EnableDynamicStateManagement, own->enableDynamicStateManagement,
          own->enableDynamicStateManagement},
-        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
-         &kDisplayConfigurationChangedTable},
+        {ZYM_Table_DisplayConfigurationChanged, displayConfigurationChanged,
+         displayConfigurationChanged},
         {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_SetTDPLimit, setTDPLimit, setTDPLimit},
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
     };
     const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
     size_t i;

@@ -168,6 +168,8 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
 uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue);
+/* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
+void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
 /* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
  * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
@@ -179,13 +181,17 @@ void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
 /* Master-list predicate: VDDC is controlled through GPIO. */
 uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr);
-/* The master lists a back end has of its own; the other runtime tables are Orlin's. */
+/* The master lists a back end has of its own; the other runtime tables are Orlin's, and so are
+ * the last four when left null. */
 typedef struct ZylOrlinMasterTables {
     const ZYM_MasterTable* setupAsic;
     const ZYM_MasterTable* setPowerState;
     const ZYM_MasterTable* resetAsic;
     const ZYM_MasterTable* enableDynamicStateManagement;
     const ZYM_MasterTable* disableDynamicStateManagement;
+    const ZYM_MasterTable* updateMMClockGating;
+    const ZYM_MasterTable* displayConfigurationChanged;
+    const ZYM_MasterTable* setTDPLimit;
 } ZylOrlinMasterTables;
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
 /* The SMC reset, its clock stopped and the image uploaded. */
@@ -202,6 +208,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug);
+/* Soft register 0x6C and the GPIO debug pins of dword 0x19C for the debug value (0: nothing). */
+WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5);
 ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum);
 ZYLJOSTRA_TASK(TF_ZylOrlin_DisableSpreadSpectrum);
@@ -234,12 +242,24 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
                                           ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn);
+/* The same with the DLL speed code of (GDDR5, memory clock) the function gives. */
+typedef uint8_t (*ZylOrlinDllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
+WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                         ZylOrlinMclkValue* value, uint32_t strobe,
+                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed);
+/* The saved MCLK register images with the clock, in host byte order, and the swap of all nine
+ * words to the SMC's byte order. */
+void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+                             ZylOrlinMclkValue* value);
+void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value);
+/* The MCLK words of the ACPI level (SMC byte order): the saved images with the PLLs reset and
+ * bypassed, the DLLs off and clock 0. */
+void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk);
 WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                         uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage);
 void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                 ZylOrlinSmcVoltage* smcVoltage);
 uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock);
-uint32_t ZylIlvar_GetDecodedReferenceDivider(uint32_t code);
 uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock);
 uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
 
@@ -288,6 +308,10 @@ typedef struct ZylOrlinMCFirmware {
 
 const ZylOrlinMCFirmware* ZylOrlin_GetMCFirmware(void);
 WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware);
+/* The load with the MC programming flags given (ZylOrlin_MCDownloadDisabled and
+ * ZylOrlin_MCConfigurationDisabled). */
+WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                                      uint32_t flags);
 
 /* PCIe gen2 performance requests (orlin_pcie.c). */
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest);

@@ -443,7 +443,13 @@ static void ProgramIoSettings(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmwa
 
 WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware)
 {
-    const uint32_t flags = ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags;
+    return ZylOrlin_LoadMCFirmwareWith(hwMgr, firmware,
+                                       ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
+}
+
+WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                                      uint32_t flags)
+{
     uint32_t channels = 0;
     int channelsChanged = 0;
     WM_Result result;

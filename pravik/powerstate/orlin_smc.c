@@ -4,6 +4,7 @@
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmclockwords.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -42,8 +43,7 @@ enum {
     kMvddRegister = 0x18F,
     kMvddSplitPresent = 1u << 18,
     kMvddHighBit = 1u << 19,
-    kMemoryModuleRegister = 0x5CD,
-    kDllTableRows = 16
+    kMemoryModuleRegister = 0x5CD
 };
 
 static uint16_t Swap16(uint16_t value)
@@ -56,81 +56,19 @@ static uint32_t Swap32(uint32_t value)
     return ZylJostra_ByteSwap(value);
 }
 
-uint32_t ZylIlvar_GetDecodedReferenceDivider(uint32_t code)
-{
-    switch (code) {
-    case 0:
-        return 1;
-    case 16:
-    case 18:
-        return 2;
-    case 17:
-    case 19:
-        return 3;
-    case 20:
-        return 4;
-    case 21:
-        return 5;
-    default:
-        WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Error,
-                      "ZylIlvar_GetDecodedReferenceDivider: Invalid encoded Reference "
-                      "Divider\n");
-        return 0;
-    }
-}
-
 uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
 {
-    /* {lowest v excluded, speed}, highest range first; each range ends where the one above
-     * begins, the first at 320. */
-    static const uint16_t kRows[kDllTableRows][2] = {
-        {270, 15}, {240, 14}, {200, 13}, {180, 12}, {160, 11}, {140, 10}, {120, 9}, {110, 8},
-        {95, 7},   {85, 6},   {78, 5},   {70, 4},   {65, 3},   {60, 2},   {42, 1},  {0, 0},
-    };
-    const uint16_t v = (uint16_t)((gddr5 ? 4u : 2u) * memoryClock / 1000u);
-    size_t i;
-    if (v > 320) {
+    const uint32_t rate = (gddr5 ? 4u : 2u) * memoryClock / 1000u;
+    if (rate > 320) {
         WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Warning,
                       "Target MCLK greater than largest MCLK in DLLSpeed list!\n");
-        return 15;
     }
-    for (i = 0; i < kDllTableRows; ++i) {
-        if (v > kRows[i][0]) {
-            return (uint8_t)kRows[i][1];
-        }
-    }
-    return 0;
+    return WM_DllSpeedCode(rate);
 }
 
 uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger)
 {
-    const uint32_t reference = WM_VantaCtrl_GetMemoryReferenceClock(hwMgr);
-    const uint64_t x = (uint64_t)reference * feedbackInteger;
-    if (reference == 10000) {
-        if (x > 500000) {
-            return 198;
-        }
-        if (x > 400000) {
-            return 157;
-        }
-        if (x > 330000) {
-            return 108;
-        }
-        if (x > 250000) {
-            return 43;
-        }
-        if (x > 160000) {
-            return 91;
-        }
-        return x > 120000 ? 10 : 75;
-    }
-    if (x > 250000) {
-        return 139;
-    }
-    if (x > 200000) {
-        return 204;
-    }
-    return x > 150000 ? 155 : 107;
+    return WM_MpllBias(WM_VantaCtrl_GetMemoryReferenceClock(hwMgr), feedbackInteger);
 }
 
 uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
@@ -176,45 +114,7 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 
 /* MCLK words. */
 
-static uint32_t MpllFields(uint32_t kept, const WM_VantaCtrl_MemoryClockDividers* dividers,
-                           uint32_t postDivider, uint32_t bias)
-{
-    const uint32_t feedbackInteger = (dividers->feedback >> 14) & 0xFFFu;
-    return kept | (feedbackInteger & 0x7Fu) | (dividers->referenceDivider & 0x1Fu) << 7 |
-           (dividers->feedback & 0x1Fu) << 12 | (postDivider & 7u) << 17 | (bias & 0x3FFu) << 20;
-}
-
-/* The spread-spectrum images of 0x217 and 0x218; left when the table has no entry or it cannot
- * be used (a rate, reference divider or step of 0). */
-static void MemorySpreadSpectrum(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uint32_t postDivider,
-                                 const WM_VantaCtrl_MemoryClockDividers* dividers,
-                                 ZylOrlinMclkValue* value)
-{
-    WM_VantaCtrl_SpreadSpectrum spread;
-    uint32_t divider;
-    uint32_t clkS;
-    uint64_t step;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 26)) ||
-        WM_VantaCtrl_GetMemoryClockSpreadSpectrum(hwMgr, postDivider * memoryClock, &spread) !=
-            WM_Result_OK ||
-        spread.rate == 0) {
-        return;
-    }
-    divider = ZylIlvar_GetDecodedReferenceDivider(dividers->referenceDivider);
-    if (divider == 0) {
-        return;
-    }
-    clkS = WM_VantaCtrl_GetMemoryReferenceClock(hwMgr) * 5 / (spread.rate * divider);
-    if (clkS == 0) {
-        return;
-    }
-    step = ((uint64_t)(dividers->feedback & 0x3FFFu) + ((dividers->feedback >> 14) & 0xFFFu) * 8) *
-           spread.percentage * 2048 / ((uint64_t)clkS * 625);
-    value->vMPLL_SS1 = (value->vMPLL_SS1 & ~0x3FFFFFFu) | ((uint32_t)step & 0x3FFFFFFu);
-    value->vMPLL_SS2 = (value->vMPLL_SS2 & ~0xFFFu) | (clkS & 0xFFFu);
-}
-
-static void SwapMclkValue(ZylOrlinMclkValue* value)
+void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
 {
     value->vMPLL_AD_FUNC_CNTL = Swap32(value->vMPLL_AD_FUNC_CNTL);
     value->vMPLL_AD_FUNC_CNTL_2 = Swap32(value->vMPLL_AD_FUNC_CNTL_2);
@@ -228,7 +128,7 @@ static void SwapMclkValue(ZylOrlinMclkValue* value)
 }
 
 /* The saved images of the MCLK registers and the clock, in host byte order. */
-static void SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
                            ZylOrlinMclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
@@ -246,6 +146,14 @@ static void SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryCloc
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
+    return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn,
+                                          ZylIlvar_GetDLLSpeed);
+}
+
+WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                         ZylOrlinMclkValue* value, uint32_t strobe,
+                                         uint32_t dllOn, ZylOrlinDllSpeedFunction dllSpeed)
+{
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     WM_VantaCtrl_MemoryClockDividers dividers;
     uint32_t postDivider;
@@ -260,24 +168,25 @@ WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
     if (strobe == 0 && (ZYM_ReadRegister(hwMgr, kMemoryTiming) & kFullPostDivider) != 0) {
         postDivider = 1;
     }
-    bias = ZylOrlin_GetMPLLBias(hwMgr, (dividers.feedback >> 14) & 0xFFFu);
-    SavedMclkValue(data, memoryClock, value);
+    bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
+    ZylOrlin_SavedMclkValue(data, memoryClock, value);
     value->vMPLL_AD_FUNC_CNTL =
-        MpllFields(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u, &dividers, postDivider, bias);
+        WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u, &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
         (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     if (data->gddr5) {
         value->vMPLL_DQ_FUNC_CNTL =
-            MpllFields(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u, &dividers, postDivider, bias) |
+            WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u, &dividers, postDivider, bias) |
             (uint32_t)(strobe == 0) << 31;
         value->vMPLL_DQ_FUNC_CNTL_2 =
             (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
     }
-    MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, value);
+    WM_MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, &value->vMPLL_SS1,
+                            &value->vMPLL_SS2);
     value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
-                               ZylIlvar_GetDLLSpeed(data->gddr5, memoryClock) |
+                               dllSpeed(data->gddr5, memoryClock) |
                                (dllOn ? 0xFF00u : 0u);
-    SwapMclkValue(value);
+    ZylOrlin_SwapMclkValue(value);
     return WM_Result_OK;
 }
 
@@ -428,8 +337,8 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
-    SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
-    SwapMclkValue(&level->mclk);
+    ZylOrlin_SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
+    ZylOrlin_SwapMclkValue(&level->mclk);
     level->mcArbiterSet = kInitialArbiterSet;
     level->mcRegisterSet = 0;
     result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, low->vddc, &level->vddc);
@@ -465,11 +374,11 @@ static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
     sclk->sclk_value = 0;
 }
 
-static void AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
+void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     ZylOrlinMclkValue value;
-    SavedMclkValue(data, 0, &value);
+    ZylOrlin_SavedMclkValue(data, 0, &value);
     value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
     value.vMPLL_AD_FUNC_CNTL_2 |= 1u << 24 | 1u << 25;
     if (data->gddr5) {
@@ -478,7 +387,7 @@ static void AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
     value.vMPLL_DQ_FUNC_CNTL_2 |= 1u << 19 | 1u << 24 | 1u << 25;
     value.vMCLK_PWRMGT_CNTL = (value.vMCLK_PWRMGT_CNTL & ~0xFF00u) | 0xFF0000u;
     value.vDLL_CNTL |= 0xFF000000u;
-    SwapMclkValue(&value);
+    ZylOrlin_SwapMclkValue(&value);
     *mclk = value;
 }
 
@@ -503,7 +412,7 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
                                                &level->vddci);
     }
     AcpiSclkValue(hwMgr, &level->sclk);
-    AcpiMclkValue(hwMgr, &level->mclk);
+    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk);
     ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
         level->mcRegisterSet = kAcpiMCRegisterSet;

@@ -17,6 +17,7 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmclockwords.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -170,7 +171,7 @@ TEST(OrlinArithmetic, MemoryClockRatiosBurstTimesAndDllSpeeds)
     EXPECT_EQ(ZylIlvar_GetDLLSpeed(1, 10500), 0);   // 42, the top of the lowest range
     EXPECT_EQ(ZylIlvar_GetDLLSpeed(1, 67500), 14);  // 270
     for (const std::uint32_t code : {0u, 16u, 17u, 18u, 19u, 20u, 21u}) {
-        EXPECT_NE(ZylIlvar_GetDecodedReferenceDivider(code), 0u) << code;
+        EXPECT_NE(WM_DecodedReferenceDivider(code), 0u) << code;
     }
 }
 
@@ -178,7 +179,7 @@ TEST_F(OrlinBackEnd, DllSpeedAboveTheListIsReported)
 {
     EXPECT_EQ(ZylIlvar_GetDLLSpeed(1, 80250), 15);
     EXPECT_THAT(LogLines("Target MCLK greater than largest MCLK in DLLSpeed list!"), SizeIs(1));
-    EXPECT_EQ(ZylIlvar_GetDecodedReferenceDivider(3), 0u);
+    EXPECT_EQ(WM_DecodedReferenceDivider(3), 0u);
     EXPECT_THAT(LogLines("Invalid encoded Reference Divider"), SizeIs(1));
 }
 

@@ -81,14 +81,14 @@ bool CFVWattmodeControl::LoadWMLibMcUcode()
     return LoadMcUcode();
 }
 
-// The override goes to the three Ambrel images of the manager.
+// The override goes to the manager's three Ambrel images and its Farvale image.
 const CTamselWattmodeControl::SmcFirmwareTarget& CFVWattmodeControl::SmcFirmware() const
 {
     static const SmcFirmwareTarget kTarget = {
         {0x10000, 0xFFC0, 254, "CFVWattmodeControl::OverrideSMCUcode() - ",
          "CTamselWattmodeControl::ParseS19LineToBuffer() - "},
-        ZylJostra_OverrideAmbrelFirmware,
-        ZylJostra_RestoreAmbrelFirmware,
+        ZylJostra_OverrideAmbrelAndFarvaleFirmware,
+        ZylJostra_RestoreAmbrelAndFarvaleFirmware,
         ZylJostra_AmbrelImage20};
     return kTarget;
 }

@@ -1,0 +1,327 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmtableview.h"
+#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+static const char kModule[] = "farvale_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+_Static_assert(sizeof(ZylFarvalePowerState) <= ZylFarvale_PowerStateSize,
+               "the Farvale part fits the size the back end reports");
+
+enum {
+    kPatchedVddc = 0xFF01,
+    kClassificationACPI = 1u << 11,
+    kPerformanceUiLabel = 5,
+    kCurrentLevelRegister = 0x19B,
+    kCurrentLevelShift = 4,
+    kCurrentLevelMask = 0xF,
+    kActivityRegister = 0x19A,
+    kActivityValid = 1u << 16,
+    kSamplePeriodRegister = 0x1B4,
+    /* The clock-info layout. */
+    kEngineClockLow = 0,
+    kEngineClockHigh = 2,
+    kMemoryClockLow = 3,
+    kMemoryClockHigh = 5,
+    kVddc = 6,
+    kVddci = 8,
+    kFlags = 12,
+    kFlagPcieGen2 = 1u << 0,
+    kFlagBackBias = 1u << 2
+};
+
+ZylFarvalePowerState* cast_ZylFarvalePowerState(ZYM_BackEndState* state)
+{
+    ZylFarvalePowerState* farvale = (ZylFarvalePowerState*)(void*)state;
+    if (farvale->magic != ZylFarvale_Magic) {
+        REPORT("(ZylFarvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+    }
+    return farvale;
+}
+
+const ZylFarvalePowerState* cast_const_ZylFarvalePowerState(const ZYM_BackEndState* state)
+{
+    return cast_ZylFarvalePowerState((ZYM_BackEndState*)(uintptr_t)state);
+}
+
+ZylFarvalePowerState* ZylFarvale_StateOf(ZYM_PowerState* state)
+{
+    return cast_ZylFarvalePowerState(ZYM_BackEndPartOf(state));
+}
+
+const ZylFarvalePowerState* ZylFarvale_ConstStateOf(const ZYM_PowerState* state)
+{
+    return ZylFarvale_StateOf((ZYM_PowerState*)(uintptr_t)state);
+}
+
+uint32_t ZylFarvale_HasQvxClocks(const ZylFarvalePowerState* state)
+{
+    return state->qvxVclk != 0 || state->qvxDclk != 0;
+}
+
+uint32_t ZylFarvale_TopEngineClock(const ZylFarvalePowerState* state)
+{
+    const uint32_t count = state->performanceLevelCount;
+    return count == 0 ? 0 : state->performanceLevels[count - 1].engineClock;
+}
+
+uint32_t ZylFarvale_GetPowerStateSize(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+    return ZylFarvale_PowerStateSize;
+}
+
+uint32_t ZylFarvale_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
+{
+    uint32_t count = 0;
+    return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
+}
+
+/* Table entries. */
+
+static uint32_t Clock(const WM_TableView* clockInfo, uint32_t low, uint32_t high)
+{
+    return (uint32_t)WM_ViewByte(clockInfo, high) << 16 | WM_ViewWord(clockInfo, low);
+}
+
+static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, uint32_t levelIndex,
+                                 const WM_TableView* clockInfo)
+{
+    ZylFarvalePowerState* state = cast_ZylFarvalePowerState(backEnd);
+    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
+    const uint32_t flags = WM_ViewDword(clockInfo, kFlags);
+    ZylFarvalePerformanceLevel level;
+    (void)levelIndex;
+    level.engineClock = Clock(clockInfo, kEngineClockLow, kEngineClockHigh);
+    level.memoryClock = Clock(clockInfo, kMemoryClockLow, kMemoryClockHigh);
+    level.vddc = WM_ViewWord(clockInfo, kVddc);
+    level.vddci = WM_ViewWord(clockInfo, kVddci);
+    level.backBias = (flags & kFlagBackBias) != 0;
+    level.pcieGen2 = (flags & kFlagPcieGen2) != 0;
+    if (level.vddc == kPatchedVddc) {
+        if (data->jostra.maxVDDC == 0) {
+            REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
+            return WM_Result_Failed;
+        }
+        level.vddc = data->jostra.maxVDDC;
+    }
+    if ((data->mcFlags & ZylFarvale_MCDownloadDisabled) == 0 &&
+        data->jostra.highestMemoryClock < level.memoryClock) {
+        data->jostra.highestMemoryClock = level.memoryClock;
+    }
+    if (!(state->performanceLevelCount <
+              hwMgr->platformDescriptor.hardwareActivityPerformanceLevels &&
+          state->performanceLevelCount < ZylFarvale_MaxLevels)) {
+        REPORT(
+            "(pHwMgr->platformDescriptor.hardwareActivityPerformanceLevels > "
+            "pPowerState->performanceLevelCount)",
+            "Too many Performance levels!");
+        return WM_Result_Failed;
+    }
+    state->performanceLevels[state->performanceLevelCount++] = level;
+    return WM_Result_OK;
+}
+
+static void RaiseLimit(uint32_t* limit, uint32_t value)
+{
+    if (*limit < value) {
+        *limit = value;
+    }
+}
+
+static void RecordState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* generic,
+                        ZylFarvalePowerState* state)
+{
+    ZylJostraPrivateData* data = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
+    const ZylFarvalePerformanceLevel* first = &state->performanceLevels[0];
+    const ZylFarvalePerformanceLevel* top =
+        &state->performanceLevels[state->performanceLevelCount - 1];
+    state->dcCompatible = generic->capabilityBit14 == 0;
+    if ((generic->classification & kClassificationACPI) != 0) {
+        data->acpiVddc = first->vddc;
+        data->acpiVddci = first->vddci;
+        data->acpiPcieGen2 = first->pcieGen2;
+    }
+    if (data->lowestVddc == 0 || first->vddc < data->lowestVddc) {
+        data->lowestVddc = first->vddc;
+    }
+    if (top->vddc > data->highestVddc) {
+        data->highestVddc = top->vddc;
+    }
+    state->qvxVclk = generic->extraClock1;
+    state->qvxDclk = generic->extraClock2;
+    if (generic->uiLabel == kPerformanceUiLabel) {
+        ZYM_ClockVoltageLimits* ac = &hwMgr->dynamicStateInformation.maxClockVoltageOnAC;
+        RaiseLimit(&ac->engineClock, top->engineClock);
+        RaiseLimit(&ac->memoryClock, top->memoryClock);
+        RaiseLimit(&ac->vddc, top->vddc);
+        RaiseLimit(&ac->vddci, top->vddci);
+    }
+}
+
+WM_Result ZylFarvale_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
+{
+    ZylFarvalePowerState* farvale = (ZylFarvalePowerState*)(void*)ZYM_BackEndPartOf(state);
+    WM_Result result;
+    KIVO_ZeroMemory(hwMgr->pKIVO, farvale, ZylFarvale_PowerStateSize);
+    farvale->magic = ZylFarvale_Magic;
+    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, DecodeClockInfo);
+    if (result == WM_Result_OK && farvale->performanceLevelCount == 0) {
+        result = WM_Result_Failed;
+    }
+    if (result == WM_Result_OK) {
+        RecordState(hwMgr, state, farvale);
+    }
+    return result;
+}
+
+/* Levels. */
+
+static int IndexValid(ZYM_HwMgr* hwMgr, uint32_t levelIndex)
+{
+    if (!(hwMgr->platformDescriptor.hardwarePerformanceLevels > levelIndex &&
+          levelIndex < ZylFarvale_MaxLevels)) {
+        REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels > performanceLevelIndex)",
+               "Invalid Input!");
+        return 0;
+    }
+    return 1;
+}
+
+WM_Result ZylFarvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd,
+                                         uint32_t designation, uint32_t levelIndex,
+                                         const ZYM_PerformanceLevel* level)
+{
+    ZylFarvalePowerState* state = cast_ZylFarvalePowerState(backEnd);
+    ZylFarvalePerformanceLevel* target;
+    if (!IndexValid(hwMgr, levelIndex)) {
+        return WM_Result_BadInput;
+    }
+    if (!(levelIndex < state->performanceLevelCount)) {
+        REPORT("(pPowerState->performanceLevelCount > performanceLevelIndex)",
+               "Attempting to set the clocks in a non-existent performance level.");
+        return WM_Result_BadInput;
+    }
+    if (designation != ZYM_PerformanceLevelDesignation_Activity) {
+        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+               "Invalid Input!");
+        return WM_Result_BadInput;
+    }
+    target = &state->performanceLevels[levelIndex];
+    target->engineClock = level->engineClock;
+    target->memoryClock = level->memoryClock;
+    target->vddc = (uint16_t)level->vddc;
+    target->vddci = (uint16_t)level->vddci;
+    return WM_Result_OK;
+}
+
+WM_Result ZylFarvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* backEnd,
+                                         uint32_t designation, uint32_t levelIndex,
+                                         ZYM_PerformanceLevel* level)
+{
+    const ZylFarvalePowerState* state = cast_const_ZylFarvalePowerState(backEnd);
+    const ZylFarvalePerformanceLevel* source;
+    if (!IndexValid(hwMgr, levelIndex)) {
+        return WM_Result_BadInput;
+    }
+    source = &state->performanceLevels[levelIndex];
+    switch (designation) {
+    case ZYM_PerformanceLevelDesignation_Activity:
+        level->engineClock = source->engineClock;
+        break;
+    case ZYM_PerformanceLevelDesignation_PowerContainment:
+        level->engineClock =
+            (uint32_t)((uint64_t)source->engineClock *
+                       ZylFarvale_PrivateDataOf(hwMgr)->fastWaterMarkThreshold / 100);
+        break;
+    default:
+        REPORT("FALSE", "Invalid Input!");
+        return WM_Result_BadInput;
+    }
+    level->memoryClock = source->memoryClock;
+    level->vddc = source->vddc;
+    level->vddci = source->vddci;
+    return WM_Result_OK;
+}
+
+WM_Result ZylFarvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr,
+                                                   const ZYM_BackEndState* backEnd,
+                                                   ZYM_PerformanceLevel* level, uint32_t* flag,
+                                                   uint32_t* levelIndex)
+{
+    const ZylFarvalePowerState* state = cast_const_ZylFarvalePowerState(backEnd);
+    const uint32_t index =
+        (ZYM_ReadRegister(hwMgr, kCurrentLevelRegister) >> kCurrentLevelShift) & kCurrentLevelMask;
+    const ZylFarvalePerformanceLevel* current;
+    if (!(index < state->performanceLevelCount)) {
+        REPORT("(pPowerState->performanceLevelCount > currentIndex)",
+               "Hardware has reported an impossible performance level.");
+        return WM_Result_Failed;
+    }
+    current = &state->performanceLevels[index];
+    level->engineClock = current->engineClock;
+    level->memoryClock = current->memoryClock;
+    level->vddc = current->vddc;
+    level->vddci = current->vddci;
+    *flag = 0;
+    *levelIndex = index;
+    return WM_Result_OK;
+}
+
+static int LevelsEqual(const ZylFarvalePerformanceLevel* a, const ZylFarvalePerformanceLevel* b)
+{
+    return a->memoryClock == b->memoryClock && a->engineClock == b->engineClock &&
+           a->vddc == b->vddc && a->vddci == b->vddci && a->pcieGen2 == b->pcieGen2 &&
+           a->backBias == b->backBias;
+}
+
+WM_Result ZylFarvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                         const ZYM_BackEndState* second, uint32_t* equal)
+{
+    const ZylFarvalePowerState* a = cast_const_ZylFarvalePowerState(first);
+    const ZylFarvalePowerState* b = cast_const_ZylFarvalePowerState(second);
+    uint32_t i;
+    (void)hwMgr;
+    *equal = a->performanceLevelCount == b->performanceLevelCount &&
+             a->performanceLevelCount <= ZylFarvale_MaxLevels && a->qvxVclk == b->qvxVclk &&
+             a->qvxDclk == b->qvxDclk;
+    for (i = 0; *equal && i < a->performanceLevelCount; ++i) {
+        *equal = LevelsEqual(&a->performanceLevels[i], &b->performanceLevels[i]);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylFarvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                        const ZYM_BackEndState* second)
+{
+    (void)hwMgr;
+    (void)second;
+    cast_const_ZylFarvalePowerState(first);
+    return WM_Result_OK;
+}
+
+WM_Result ZylFarvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
+{
+    const uint32_t bsp = ZYM_ReadRegister(hwMgr, kSamplePeriodRegister) & 0xFFFFu;
+    const uint32_t activity = ZYM_ReadRegister(hwMgr, kActivityRegister);
+    if ((activity & kActivityValid) == 0) {
+        *percent = 50;
+        return WM_Result_Failed;
+    }
+    *percent = bsp == 0 ? 0 : (activity & 0xFFFFu) * 200 / bsp;
+    return WM_Result_OK;
+}
+
+uint32_t ZylFarvale_GetXclk(ZYM_HwMgr* hwMgr)
+{
+    return ZylJostra_GetReferenceClock(hwMgr);
+}
