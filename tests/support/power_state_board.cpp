@@ -28,13 +28,14 @@ std::vector<std::uint8_t> ThreeStateTableBytes()
     return sim::WattmodeTableBytes(table);
 }
 
-void GivePowerStateTable(GpuBoard& board, nlohmann::json registers)
+void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
+                         const std::vector<std::uint8_t>& table)
 {
     // Firmware information of the size the power-state manager takes its limits from.
     const std::vector<std::uint8_t> firmware =
         sim::FirmwareInfoTable({.defaultMemoryClock = 70000, .referenceClock = 10000},
                                {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
-    board.image->operator[]("dataTables") = {{"4", firmware}, {"15", ThreeStateTableBytes()}};
+    board.image->operator[]("dataTables") = {{"4", firmware}, {"15", table}};
     registers["130"] = 0x801;  // the SMC runs
     board.registers = std::move(registers);
     board.block = {{"counter_mhz", 10000}};

@@ -14,8 +14,10 @@ namespace pravik::test {
 // (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
 std::vector<std::uint8_t> ThreeStateTableBytes();
 
-// The table and the firmware information the manager takes its limits from on the board, its
-// SMC running (0x801 in dword 130), behind an 8-lane port; registers by dword index over those.
-void GivePowerStateTable(GpuBoard& board, nlohmann::json registers);
+// The table (the three states by default) and the firmware information the manager takes its
+// limits from on the board, its SMC running (0x801 in dword 130), behind an 8-lane port;
+// registers by dword index over those.
+void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
+                         const std::vector<std::uint8_t>& table = ThreeStateTableBytes());
 
 }  // namespace pravik::test

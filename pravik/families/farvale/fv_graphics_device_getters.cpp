@@ -5,6 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 
@@ -26,4 +27,17 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTamselSMCControl>(this); });
+}
+
+CWattmodeControl* CFVGraphicsDevice::GetWattmodeControl()
+{
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Watt Mode Control ==", &CToolLog::Error,
+                                          "CFVGraphicsDevice::GetWattmodeControl - errors "
+                                          "occurred. "};
+    return CreateControlOnce(m_pWattmodeControl, creation, [this] {
+        auto control = std::make_unique<CFVWattmodeControl>(this);
+        CToolLog::Instance()->Debug << "Using CFVWattmodeControl." << std::endl;
+        return control;
+    });
 }

@@ -83,9 +83,6 @@ bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
     }
     const ZYM_PowerState& next = *records.At(target);
     if (pravik::sorlen::IsVideoDecoderState(next)) {
-        Debug() << "CFVWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
-                   "clocks"
-                << std::endl;
         result = pravik::sorlen::SetDecoderClocks(*m_pDevice, next, Owner(),
                                                   "Failed to set VUV clocks!!") &&
                  result;
