@@ -67,13 +67,12 @@ bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
         Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    bool result = true;
     if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
         SleepDecoderPll();
     }
+    bool result = false;
     if (ready != WM_Result_OK) {
         Error() << "CFVWattmodeControl::SetWMMode - not ready to set new WM mode!!" << std::endl;
-        result = false;
     } else {
         result = SwitchState(manager, records, current, target, boot);
         ReportBus(records, target);
@@ -107,9 +106,9 @@ bool CFVWattmodeControl::SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerSt
     if (ZYM_DisplayConfigurationChanged(manager) != WM_Result_OK) {
         Warning() << "ZYM_DisplayConfigurationChanged() : returned failure." << std::endl;
     }
-    bool switched =
-        ZYM_SetPowerState(manager, records.At(current), records.At(target)) == WM_Result_OK;
-    Debug() << std::dec << "ZYM_SetPowerState : result = " << (switched ? 1 : 0) << std::endl;
+    const WM_Result set = ZYM_SetPowerState(manager, records.At(current), records.At(target));
+    Debug() << std::dec << "ZYM_SetPowerState : result = " << set << std::endl;
+    bool switched = set == WM_Result_OK;
     if ((records.At(target)->classification & kBootClassification) != 0) {
         switched = pravik::sorlen::DisableDynamicStates(manager, records.At(0));
     }

@@ -234,6 +234,12 @@ TEST(FarvaleSmcOverride, TheRecordsRepointTheManagersFirmware)
     EXPECT_EQ(LogLines("CFVWattmodeControl::OverrideSMCUcode() - S0 string : HDR").size(), 1u);
     EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 1), PRAVIK_RESULT_FAILED)
         << "no .bin override";
+
+    // A last data record without a line break is read.
+    WriteFile("last.s19", "S1070100DEADBEEFBF");
+    ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "last.s19", 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Section(ZylJostra_FarvaleImage, 0).length, 4u);
+    EXPECT_EQ(Section(ZylJostra_FarvaleImage, 0).bytes[3], 0xEF);
 }
 
 // A refused file (a bad checksum, a record shorter than its address) changes no record.
