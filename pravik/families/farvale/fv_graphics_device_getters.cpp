@@ -5,8 +5,8 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 
 CI2CControl* CFVGraphicsDevice::GetI2CControl()
@@ -26,7 +26,7 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
     static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
-                             [this] { return std::make_unique<CTamselSMCControl>(this); });
+                             [this] { return std::make_unique<CFVSMCControl>(this); });
 }
 
 CWattmodeControl* CFVGraphicsDevice::GetWattmodeControl()
