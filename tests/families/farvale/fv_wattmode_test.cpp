@@ -157,23 +157,19 @@ TEST(FarvaleWattmodeRefusals, ModesOutsideTheTableAreRefused)
     EXPECT_EQ(Count("ZYM_SetPowerState : from"), 1u);
 }
 
-// The video decoder entry is set and stored, but the device has no decoder PLL control to
-// take its clocks; from it, the UPLL would be put to sleep first.
-TEST(FarvaleWattmodeDecoder, TheVideoDecoderEntryWantsItsClocks)
+// The video decoder entry gets its clocks set; from it, the UPLL is put to sleep first.
+TEST(FarvaleWattmodeDecoder, TheVideoDecoderEntryTakesItsClocks)
 {
     const DeviceHandle handle = StartBoard(PowerBoard(kQuistId));
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_FAILED);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_OK);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), kStored | kQvxEntry);
-    EXPECT_EQ(Count("(Error) CFVWattmodeControl::SetWMMode - Failed to find method to set QVX "
-                    "clocks!!"),
+    EXPECT_EQ(Count("CFVWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
+                    "clocks"),
               1u);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(Count("CFVWattmodeControl::SetWMMode - QVX state detected as current state.. "
                     "putting UPLL into sleep"),
-              1u);
-    EXPECT_EQ(Count("(Error) CFVWattmodeControl::SetWMMode - Failed to find method to turn UPLL "
-                    "off!!"),
               1u);
 }
 
