@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "pravik/base/registry_store.h"
+#include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
@@ -43,6 +45,22 @@ void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
     board.gpuCapabilities = {
         sim::PciExpressCapability(0x50, 16u << 4 | 2, (16u << 20) | (2u << 16))};
     board.portCapabilities = {sim::PciExpressCapability(0x50, kPortLanes << 4)};
+}
+
+DeviceHandle StartWithDummyBackEnd(const GpuBoard& board)
+{
+    const DeviceHandle handle = board.Start();
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
+    return handle;
+}
+
+std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox)
+{
+    std::vector<std::uint32_t> ids;
+    for (const sim::Mailbox::Message& message : mailbox.Log()) {
+        ids.push_back(message.message);
+    }
+    return ids;
 }
 
 }  // namespace pravik::test

@@ -5,7 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/frame/pravik_types.h"
 #include "tests/support/family_board.h"
+
+namespace pravik::sim {
+class Mailbox;
+}
 
 // A board whose video BIOS has a power-state table, for the power-state manager.
 namespace pravik::test {
@@ -19,5 +24,11 @@ std::vector<std::uint8_t> ThreeStateTableBytes();
 // registers by dword index over those.
 void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
                          const std::vector<std::uint8_t>& table = ThreeStateTableBytes());
+
+// The board started, its power-state manager on the dummy back end; 0 when no device starts.
+DeviceHandle StartWithDummyBackEnd(const GpuBoard& board);
+
+// The ids of the messages the mailbox was sent, in order.
+std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox);
 
 }  // namespace pravik::test

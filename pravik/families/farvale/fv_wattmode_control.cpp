@@ -61,15 +61,7 @@ bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
                                       std::uint32_t current, std::uint32_t target,
                                       std::uint32_t boot)
 {
-    WM_Result ready = WM_Result_OK;
-    if (current == boot) {
-        ready = ZYM_EnableDynamicStateManagement(manager, records.At(current));
-        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
-    }
-    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
-        SleepDecoderPll();
-    }
+    const WM_Result ready = LeaveCurrentState(records, current, boot);
     bool result = false;
     if (ready != WM_Result_OK) {
         Error() << "CFVWattmodeControl::SetWMMode - not ready to set new WM mode!!" << std::endl;

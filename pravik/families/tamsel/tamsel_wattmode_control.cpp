@@ -175,18 +175,11 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
                                          pravik::sorlen::PowerStateRecords& records,
                                          std::uint32_t current, std::uint32_t target)
 {
-    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
     const std::uint32_t bootMode = table.GetBootWMMode();
-    WM_Result ready = WM_Result_OK;
     if (current == bootMode) {
         Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
-        ready = ZYM_EnableDynamicStateManagement(manager, records.At(current));
-        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
-    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
-        SleepDecoderPll();
-    }
+    const WM_Result ready = LeaveCurrentState(records, current, bootMode);
     bool result = false;
     if (ready != WM_Result_OK) {
         Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - not ready to set new WM "
@@ -209,6 +202,21 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
         result = false;
     }
     return result;
+}
+
+WM_Result CTamselWattmodeControl::LeaveCurrentState(pravik::sorlen::PowerStateRecords& records,
+                                                    std::uint32_t current, std::uint32_t boot)
+{
+    WM_Result ready = WM_Result_OK;
+    if (current == boot) {
+        ready = ZYM_EnableDynamicStateManagement(GetManagerInstance()->hwMgr, records.At(current));
+        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
+    }
+    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
+    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
+        SleepDecoderPll();
+    }
+    return ready;
 }
 
 void CTamselWattmodeControl::SleepDecoderPll()

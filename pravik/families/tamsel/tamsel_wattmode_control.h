@@ -81,6 +81,10 @@ protected:
     virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
                              std::uint32_t current, std::uint32_t target);
 
+    // Dynamic state management enabled when the current mode is the boot mode (its result), and
+    // the UPLL of a current video decoder state put to sleep.
+    WM_Result LeaveCurrentState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
+                                std::uint32_t boot);
     // The UPLL of the video decoder put to sleep, failures logged only.
     void SleepDecoderPll();
     // The bus parameters and lanes logged; a failure here ends the report alone.

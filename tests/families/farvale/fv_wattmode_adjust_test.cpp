@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
@@ -84,9 +83,8 @@ protected:
         m_modules.dummy = DummyWithAdjustRule;
         FarvaleBoard board = FarvaleChipBoard(kQuistId);
         GivePowerStateTable(board, nlohmann::json::object(), TableWithMemoryClocks());
-        m_handle = board.Start();
+        m_handle = StartWithDummyBackEnd(board);
         ASSERT_NE(m_handle, 0u);
-        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
     }
     void TearDown() override { ZYM_SetModules(nullptr); }
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
@@ -41,18 +40,12 @@ FarvaleBoard PowerBoard(std::uint16_t chip, nlohmann::json registers = nlohmann:
 
 DeviceHandle StartBoard(const FarvaleBoard& board)
 {
-    const DeviceHandle handle = board.Start();
-    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
-    return handle;
+    return StartWithDummyBackEnd(board);
 }
 
 Words SmcMessages()
 {
-    Words messages;
-    for (const auto& message : FarvaleBoard::Registers().Smc().Log()) {
-        messages.push_back(message.message);
-    }
-    return messages;
+    return MessageIds(FarvaleBoard::Registers().Smc());
 }
 
 CFVWattmodeControl& Control()
