@@ -103,13 +103,13 @@ const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
     return &g_images[image].firmware;
 }
 
-enum { kOrlinImages = ZylJostra_OrlinImage0 + 1 };
+enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kFarvaleImages = ZylJostra_FarvaleImage + 1 };
 
-void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
-                                     const ZylJostraFirmwareSection* vectors)
+static void OverrideImages(uint32_t first, uint32_t end, const ZylJostraFirmwareSection* code,
+                           const ZylJostraFirmwareSection* vectors)
 {
     uint32_t image;
-    for (image = 0; image < kOrlinImages; ++image) {
+    for (image = first; image < end; ++image) {
         ZylJostra_GetFirmware(image);
         if (code != NULL) {
             g_images[image].sections[0] = *code;
@@ -120,11 +120,33 @@ void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
     }
 }
 
-void ZylJostra_RestoreOrlinFirmware(void)
+static void RestoreImages(uint32_t first, uint32_t end)
 {
     uint32_t image;
-    for (image = 0; image < kOrlinImages; ++image) {
+    for (image = first; image < end; ++image) {
         ZylJostra_GetFirmware(image);
         PlaceOwnSections(&g_images[image], ZylJostra_FirmwareImageTable[image].codeLength);
     }
+}
+
+void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
+                                     const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(0, kOrlinImages, code, vectors);
+}
+
+void ZylJostra_RestoreOrlinFirmware(void)
+{
+    RestoreImages(0, kOrlinImages);
+}
+
+void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
+                                                const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(ZylJostra_AmbrelImage20, kFarvaleImages, code, vectors);
+}
+
+void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void)
+{
+    RestoreImages(ZylJostra_AmbrelImage20, kFarvaleImages);
 }

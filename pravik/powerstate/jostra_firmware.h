@@ -57,6 +57,10 @@ void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
                                      const ZylJostraFirmwareSection* vectors);
 /* The four Orlin images' own sections again. */
 void ZylJostra_RestoreOrlinFirmware(void);
+/* The same for the three Ambrel images and the Farvale image. */
+void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
+                                                const ZylJostraFirmwareSection* vectors);
+void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void);
 
 #ifdef __cplusplus
 }

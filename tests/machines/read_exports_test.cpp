@@ -160,9 +160,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},
         {"PRAVIK_WM_GetDpmInfo", kVarrowSmc},
-        {"PRAVIK_WM_QueryInferredStatesGeneration",
-         "the Sorlen and Tamsel power-state controls answer no (their base answer); Farvale and "
-         "later generate the inferred states"},
         {"PRAVIK_WM_GetPowerLevel", kPowerManagement},
         {"PRAVIK_WM_GetTable", kFixed},
         {"WMLIB_GetTable", kFixed},

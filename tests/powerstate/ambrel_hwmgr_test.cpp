@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_firmware.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
@@ -178,6 +180,25 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
 
 // A new state is ULV-compatible only with the ULV memory clock and VDDCI, minimum clocks at or
 // below the ULV clocks, a valid NORDO level whose voltage ULV meets and no QVX clocks.
+// An SMC microcode override (the image of an S-record file) repointing the Ambrel and Farvale
+// firmware records is what the next upload writes into SMC RAM.
+TEST_F(AmbrelBackEnd, TheNextUploadWritesAnOverride)
+{
+    const ZylJostraFirmwareSection own =
+        ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0];
+    std::vector<std::uint8_t> image(0x10000, 0);
+    std::copy(own.bytes, own.bytes + own.length, image.begin() + own.startAddress);
+    constexpr std::uint32_t kMarked = 0x2100;
+    image[kMarked] = 0xA5;
+    const ZylJostraFirmwareSection code = {own.startAddress, own.length,
+                                           image.data() + own.startAddress};
+    ZylJostra_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
+    Enable();
+    ZylJostra_RestoreAmbrelAndFarvaleFirmware();
+    EXPECT_EQ(Ram(kMarked, 1)[0], 0xA5);
+    EXPECT_EQ(ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0].bytes, own.bytes);
+}
+
 TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)
 {
     Enable();

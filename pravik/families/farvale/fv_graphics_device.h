@@ -65,6 +65,7 @@ public:
     // Over the I2C control; none without one.
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     CSMCControl* GetSMCControl() override;
+    CWattmodeControl* GetWattmodeControl() override;
     // Probes lines 9, 6 and 8 (Nambre 9 and 8) of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
     // Kept only on a board that can enter BACO.

@@ -25,6 +25,7 @@
 #include "pravik/families/farvale/fv_graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
 #include "pravik/families/farvale/fv_smc_control.h"
+#include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -341,4 +342,17 @@ CMcControl* CFVGraphicsDevice::GetMCControl()
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CFVMcControl>(this); });
+}
+
+CWattmodeControl* CFVGraphicsDevice::GetWattmodeControl()
+{
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Watt Mode Control ==", &CToolLog::Error,
+                                          "CFVGraphicsDevice::GetWattmodeControl - errors "
+                                          "occurred. "};
+    return CreateControlOnce(m_pWattmodeControl, creation, [this] {
+        auto control = std::make_unique<CFVWattmodeControl>(this);
+        CToolLog::Instance()->Debug << "Using CFVWattmodeControl." << std::endl;
+        return control;
+    });
 }

@@ -1,6 +1,7 @@
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 
 #include <sstream>
+#include <vector>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
@@ -392,7 +393,8 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
         return true;
     }
     std::uint32_t clocks = 0;
-    if (const std::optional<RLCMismatch> bad = WriteRLCImage(kRLCImageWords, &clocks)) {
+    if (const std::optional<RLCMismatch> bad =
+            WriteRLCImage(GeneratedRLCImage(kRLCImageWords), &clocks)) {
         Debug() << std::hex << "CSorlenWattmodeControl: RLC load error at offset = 0x"
                 << bad->offset << ", expected = 0x" << RLCImageWord(bad->offset) << ", got = 0x"
                 << bad->read << std::endl;
@@ -402,8 +404,17 @@ bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
     return true;
 }
 
+std::vector<std::uint32_t> CSorlenWattmodeControl::GeneratedRLCImage(std::uint32_t words)
+{
+    std::vector<std::uint32_t> image(words);
+    for (std::uint32_t i = 0; i < words; ++i) {
+        image[i] = RLCImageWord(i);
+    }
+    return image;
+}
+
 std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
-    std::uint32_t words, std::uint32_t* clocks)
+    std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {
     m_pDevice->MMRegWrite32(kRLCResetRegister,
                             m_pDevice->MMRegRead32(kRLCResetRegister) | kRLCResetBit);
@@ -416,13 +427,13 @@ std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::Write
     for (const std::uint32_t reg : kRLCCleared) {
         m_pDevice->MMRegWrite32(reg, 0);
     }
-    for (std::uint32_t i = 0; i < words; ++i) {
-        m_pDevice->MMRegWrite32(kRLCData, RLCImageWord(i));
+    for (const std::uint32_t word : image) {
+        m_pDevice->MMRegWrite32(kRLCData, word);
     }
-    for (std::uint32_t i = 0; i < words; ++i) {
+    for (std::uint32_t i = 0; i < image.size(); ++i) {
         m_pDevice->MMRegWrite32(kRLCAddress, i);
         const std::uint32_t read = m_pDevice->MMRegRead32(kRLCData);
-        if (read != RLCImageWord(i)) {
+        if (read != image[i]) {
             return RLCMismatch{i, read};
         }
     }

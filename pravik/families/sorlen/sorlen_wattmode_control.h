@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "pravik/families/shared/domain_zero_wattmode_control.h"
 
@@ -50,13 +52,16 @@ public:
 
 protected:
     WM_Instance* GetManagerInstance() const { return m_pInstance; }
-    // The RLC stopped, its clocks cleared (returned), the first words of the image written and
+    // The RLC stopped, its clocks cleared (returned), the image written and
     // read back; the address of the first word read back wrong and its value, if any.
     struct RLCMismatch {
         std::uint32_t offset;
         std::uint32_t read;
     };
-    std::optional<RLCMismatch> WriteRLCImage(std::uint32_t words, std::uint32_t* clocks);
+    std::optional<RLCMismatch> WriteRLCImage(std::span<const std::uint32_t> image,
+                                             std::uint32_t* clocks);
+    // The first words of the library's generated RLC image.
+    static std::vector<std::uint32_t> GeneratedRLCImage(std::uint32_t words);
     // The RLC running on its clocks again; its status logged and cleared.
     void StartRLC(std::uint32_t clocks);
 

@@ -67,6 +67,11 @@ constexpr SmcSRecordLayout kSmcSRecordLayout = {
     0x10000, 0xFFC0, 254, "CTamselWattmodeControl::OverrideSMCUcode() - ",
     "CTamselWattmodeControl::ParseS19LineToBuffer() - "};
 
+void RestoreOrlinFirmware()
+{
+    ZylJostra_RestoreOrlinFirmware();
+}
+
 constexpr std::size_t kDumpBytesPerLine = 16;
 constexpr const char* kDisableMcDownload = "WM_DisableMCDownLoadFeature";
 
@@ -108,10 +113,17 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
     if (m_smcImage == nullptr) {
         return;
     }
-    const std::uint8_t* inUse = ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0].bytes;
+    const std::uint8_t* inUse = ZylJostra_GetFirmware(m_smcTarget->probeImage)->sections[0].bytes;
     if (inUse >= m_smcImage->data() && inUse < m_smcImage->data() + m_smcImage->size()) {
-        ZylJostra_RestoreOrlinFirmware();
+        m_smcTarget->restore();
     }
+}
+
+const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirmware() const
+{
+    static const SmcFirmwareTarget kOrlin = {kSmcSRecordLayout, ZylJostra_OverrideOrlinFirmware,
+                                             RestoreOrlinFirmware, ZylJostra_OrlinImage60};
+    return kOrlin;
 }
 
 bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
@@ -125,14 +137,15 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
     }
     CWattmodeTable* table = m_pDevice->GetWattmodeTable();
     if (table == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - cannot obtain valid CWattmodeTable "
+        Error() << Owner()
+                << "::SetWMMode - cannot obtain valid CWattmodeTable "
                    "instance. "
                 << std::endl;
         return false;
     }
     ZYM_HwMgr* manager = GetManagerInstance() != nullptr ? GetManagerInstance()->hwMgr : nullptr;
     if (manager == nullptr) {
-        Error() << "CTamselWattmodeControl::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
+        Error() << Owner() << "::SetWMMode - wminstance->hwMgr is NULL." << std::endl;
         return false;
     }
     Debug() << std::dec;
@@ -146,12 +159,12 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
         }
         return false;
     }
-    Debug() << std::dec << "CTamselWattmodeControl::SetWMMode() WM mode = " << target
-            << " is valid !!" << std::endl;
+    Debug() << std::dec << Owner() << "::SetWMMode() WM mode = " << target << " is valid !!"
+            << std::endl;
     std::uint32_t current = 0;
     if (!GetWMMode(&current) || current >= count) {
         // A stale or foreign mode names no record to change from.
-        Error() << std::dec << "CTamselWattmodeControl::SetWMMode - current WM mode = " << current
+        Error() << std::dec << Owner() << "::SetWMMode - current WM mode = " << current
                 << " is not one of the " << count << " WM entries." << std::endl;
         return false;
     }
@@ -162,28 +175,11 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
                                          pravik::sorlen::PowerStateRecords& records,
                                          std::uint32_t current, std::uint32_t target)
 {
-    ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
     const std::uint32_t bootMode = table.GetBootWMMode();
-    WM_Result ready = WM_Result_OK;
     if (current == bootMode) {
         Debug() << "DPM OFF in mmGENERAL_PWRMGT" << 1 << std::endl;
-        ready = ZYM_EnableDynamicStateManagement(manager, records.At(current));
-        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
-    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
-        Debug() << "CTamselWattmodeControl::SetWMMode - QVX state detected as current state.. "
-                   "putting UPLL into sleep"
-                << std::endl;
-        CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
-        if (upll == nullptr) {
-            Error() << "CTamselWattmodeControl::SetWMMode - Failed to find method to turn UPLL "
-                       "off!!"
-                    << std::endl;
-        } else if (!upll->TurnOffUPLL()) {
-            Error() << "CTamselWattmodeControl::SetWMMode - Failed to turn off UPLL!!" << std::endl;
-        }
-    }
+    const WM_Result ready = LeaveCurrentState(records, current, bootMode);
     bool result = false;
     if (ready != WM_Result_OK) {
         Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - not ready to set new WM "
@@ -206,6 +202,34 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
         result = false;
     }
     return result;
+}
+
+WM_Result CTamselWattmodeControl::LeaveCurrentState(pravik::sorlen::PowerStateRecords& records,
+                                                    std::uint32_t current, std::uint32_t boot)
+{
+    WM_Result ready = WM_Result_OK;
+    if (current == boot) {
+        ready = ZYM_EnableDynamicStateManagement(GetManagerInstance()->hwMgr, records.At(current));
+        Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
+    }
+    Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
+    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
+        SleepDecoderPll();
+    }
+    return ready;
+}
+
+void CTamselWattmodeControl::SleepDecoderPll()
+{
+    Debug() << Owner()
+            << "::SetWMMode - QVX state detected as current state.. putting UPLL into sleep"
+            << std::endl;
+    CQVXPLLControl* upll = m_pDevice->GetQVXPLLControl();
+    if (upll == nullptr) {
+        Error() << Owner() << "::SetWMMode - Failed to find method to turn UPLL off!!" << std::endl;
+    } else if (!upll->TurnOffUPLL()) {
+        Error() << Owner() << "::SetWMMode - Failed to turn off UPLL!!" << std::endl;
+    }
 }
 
 // The mode is stored only when the manager changed the state, and left dynamic state
@@ -232,12 +256,12 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
     return pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
 }
 
-// Only reported, never set; a failure here ends the report alone.
+// Only reported, never set.
 void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& records,
                                        std::uint32_t target)
 {
     const std::optional<std::uint32_t> maxWidth =
-        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, kOwner);
+        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, Owner());
     if (!maxWidth) {
         return;
     }
@@ -254,7 +278,6 @@ void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& record
             << std::min(records.At(target)->pcieLanes, *maxWidth) << std::endl;
 }
 
-// The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
 void CTamselWattmodeControl::RestoreSmioIndex()
 {
     const std::uint32_t general = m_pDevice->MMRegRead32(kGeneralPowerManagement);
@@ -279,7 +302,7 @@ bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
         }
     }
     std::uint32_t clocks = 0;
-    if (WriteRLCImage(kRLCImageWords, &clocks)) {
+    if (WriteRLCImage(SelectRLCImage(), &clocks)) {
         Debug() << "RLC load error!" << std::endl;
         return false;
     }
@@ -287,28 +310,35 @@ bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
     return true;
 }
 
+std::span<const std::uint32_t> CTamselWattmodeControl::SelectRLCImage()
+{
+    static const std::vector<std::uint32_t> image = GeneratedRLCImage(kRLCImageWords);
+    return image;
+}
+
 bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
 {
+    const SmcFirmwareTarget& target = SmcFirmware();
+    const std::string operation = std::string(Owner()) + "::OverrideSMCUcode";
     std::string text;
-    if (!control_files::ReadInput("CTamselWattmodeControl::OverrideSMCUcode", file, &text)) {
-        Error() << "CTamselWattmodeControl::OverrideSMCUcode - File Open Error \"" << file << "\""
-                << std::endl;
+    if (!control_files::ReadInput(operation.c_str(), file, &text)) {
+        Error() << operation << " - File Open Error \"" << file << "\"" << std::endl;
         return false;
     }
     SmcSRecordImage image;
     std::string reason;
-    if (!ReadSmcSRecordImage(text, kSmcSRecordLayout, &image, &reason)) {
-        Error() << "CTamselWattmodeControl::OverrideSMCUcode - .S19 file refused, nothing changed, "
-                << reason << std::endl;
+    if (!ReadSmcSRecordImage(text, target.layout, &image, &reason)) {
+        Error() << operation << " - .S19 file refused, nothing changed, " << reason << std::endl;
         return false;
     }
-    Debug() << "CTamselWattmodeControl::OverrideSMCUcode() - total_bytes = " << std::dec
-            << image.firmware.Length() << std::endl;
+    Debug() << operation << "() - total_bytes = " << std::dec << image.firmware.Length()
+            << std::endl;
     auto bytes = std::make_unique<std::vector<std::uint8_t>>(std::move(image.bytes));
     const ZylJostraFirmwareSection code = SectionOf(*bytes, image.firmware);
     const ZylJostraFirmwareSection vectors = SectionOf(*bytes, image.vectors);
-    ZylJostra_OverrideOrlinFirmware(&code, image.vectors.Empty() ? nullptr : &vectors);
+    target.repoint(&code, image.vectors.Empty() ? nullptr : &vectors);
     m_smcImage = std::move(bytes);
+    m_smcTarget = &target;
     DumpFirmware(*m_smcImage, image.firmware);
     return true;
 }
@@ -332,15 +362,15 @@ bool CTamselWattmodeControl::McUcodeLoadSupported()
 bool CTamselWattmodeControl::MCUcodeInUse()
 {
     if ((m_pDevice->MMRegRead32(kMemoryType) >> kMemoryTypeShift) != kGDDR5) {
-        Debug() << "CTamselWattmodeControl::MCUcodeInUse - not GDDR5 board, assuming mc ucode is "
+        Debug() << Owner()
+                << "::MCUcodeInUse - not GDDR5 board, assuming mc ucode is "
                    "in use."
                 << std::endl;
         return true;
     }
     m_pDevice->MMRegWrite32(kIoDebugIndex, kUcodeInUseWord);
     const bool inUse = m_pDevice->MMRegRead32(kIoDebugData) != 0;
-    Debug() << "CTamselWattmodeControl::MCUcodeInUse returned " << (inUse ? "true" : "false")
-            << std::endl;
+    Debug() << Owner() << "::MCUcodeInUse returned " << (inUse ? "true" : "false") << std::endl;
     return inUse;
 }
 
@@ -445,9 +475,10 @@ bool CTamselWattmodeControl::OverrideMCUcode(const char* file)
 
 bool CTamselWattmodeControl::LoadMcUcode()
 {
-    Debug() << "CTamselWattmodeControl::LoadMcUcode enter." << std::endl;
+    Debug() << Owner() << "::LoadMcUcode enter." << std::endl;
     if (m_mcUcode.ioDebugPairs.empty() || m_mcUcode.words.empty()) {
-        Debug() << "CTamselWattmodeControl::LoadMcUcode - m_nIoDebugPairs or m_nMcUcodeEntries is "
+        Debug() << Owner()
+                << "::LoadMcUcode - m_nIoDebugPairs or m_nMcUcodeEntries is "
                    "not initialized."
                 << std::endl;
         return false;
@@ -469,22 +500,29 @@ bool CTamselWattmodeControl::LoadMcUcode()
     for (const std::uint32_t value : kSequencerRun) {
         m_pDevice->MMRegWrite32(kSequencerControl, value);
     }
-    if (!m_pDevice->WaitForRegister(kSequencerStatus, kLoadComplete, kLoadComplete, kLoadPolls,
-                                    CGraphicsDevice::kWaitEqual)) {
-        Error() << "CTamselWattmodeControl::LoadMcUcode - the MC ucode load did not complete."
-                << std::endl;
+    if (!FinishMcUcodeLoad()) {
         return false;
     }
-    Debug() << "CTamselWattmodeControl::LoadMcUcode exit." << std::endl;
+    Debug() << Owner() << "::LoadMcUcode exit." << std::endl;
     return true;
+}
+
+bool CTamselWattmodeControl::FinishMcUcodeLoad()
+{
+    if (m_pDevice->WaitForRegister(kSequencerStatus, kLoadComplete, kLoadComplete, kLoadPolls,
+                                   CGraphicsDevice::kWaitEqual)) {
+        return true;
+    }
+    Error() << "CTamselWattmodeControl::LoadMcUcode - the MC ucode load did not complete."
+            << std::endl;
+    return false;
 }
 
 void CTamselWattmodeControl::ProgramMcCfgBits()
 {
-    Debug() << "CTamselWattmodeControl::ProgramMcCfgBits enter." << std::endl;
+    Debug() << Owner() << "::ProgramMcCfgBits enter." << std::endl;
     if (m_mcUcode.threshold == 0) {
-        Debug() << "CTamselWattmodeControl::ProgramMcCfgBits - m_nThreshold is not initialized."
-                << std::endl;
+        Debug() << Owner() << "::ProgramMcCfgBits - m_nThreshold is not initialized." << std::endl;
         return;
     }
     for (const McConfigEntry& entry : m_mcUcode.configEntries) {
@@ -492,7 +530,8 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
         const std::uint32_t kept = m_pDevice->MMRegRead32(kIoDebugData) & entry.keepMask;
         CWattmodeTable* table = m_pDevice->GetWattmodeTable();
         if (table == nullptr) {
-            Error() << "CTamselWattmodeControl::ProgramMcCfgBits - cannot find CWattmodeTable "
+            Error() << Owner()
+                    << "::ProgramMcCfgBits - cannot find CWattmodeTable "
                        "instance."
                     << std::endl;
             continue;
@@ -502,5 +541,5 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
                                        : entry.atOrAboveThreshold;
         m_pDevice->MMRegWrite32(kIoDebugData, kept | (bits & ~entry.keepMask));
     }
-    Debug() << "CTamselWattmodeControl::ProgramMcCfgBits exit." << std::endl;
+    Debug() << Owner() << "::ProgramMcCfgBits exit." << std::endl;
 }

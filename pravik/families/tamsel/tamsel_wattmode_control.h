@@ -10,6 +10,7 @@
 #include "pravik/families/shared/mc_ucode_text.h"
 #include "pravik/families/shared/smc_srecord_image.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
+#include "pravik/powerstate/jostra_smc.h"
 
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode
@@ -55,16 +56,50 @@ public:
                                      std::span<std::uint8_t, kRecordBytes> buffer,
                                      std::uint32_t* count);
 
+protected:
+    // The power-state manager's SMC firmware images an override replaces: the layout of the
+    // S-record text, the images' repointing, their own sections again, and one image whose
+    // code shows whether the override is in use.
+    struct SmcFirmwareTarget {
+        SmcSRecordLayout layout;
+        void (*repoint)(const ZylJostraFirmwareSection* code,
+                        const ZylJostraFirmwareSection* vectors);
+        void (*restore)();
+        std::uint32_t probeImage;
+    };
+
+    // The class that starts the shared log lines.
+    virtual const char* Owner() const { return "CTamselWattmodeControl"; }
+    // The manager's images this control overrides.
+    virtual const SmcFirmwareTarget& SmcFirmware() const;
+    // Ends a microcode load whose words are written; false when it does not complete.
+    virtual bool FinishMcUcodeLoad();
+    // The RLC image to load.
+    virtual std::span<const std::uint32_t> SelectRLCImage();
+    // Steps of the mode change after the records are read (the target and the current mode
+    // entries of them); the result flag.
+    virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+                             std::uint32_t current, std::uint32_t target);
+
+    // Dynamic state management enabled when the current mode is the boot mode (its result), and
+    // the UPLL of a current video decoder state put to sleep.
+    WM_Result LeaveCurrentState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
+                                std::uint32_t boot);
+    // The UPLL of the video decoder put to sleep, failures logged only.
+    void SleepDecoderPll();
+    // The bus parameters and lanes logged; a failure here ends the report alone.
+    void ReportBus(pravik::sorlen::PowerStateRecords& records, std::uint32_t target);
+    // The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
+    void RestoreSmioIndex();
+    McUcodeSet& McUcode() { return m_mcUcode; }
+
 private:
-    // Steps of the mode change after the records are read; the result flag.
-    bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
-                     std::uint32_t current, std::uint32_t target);
     bool SwitchManagerState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
                             std::uint32_t target);
-    void ReportBus(pravik::sorlen::PowerStateRecords& records, std::uint32_t target);
-    void RestoreSmioIndex();
     void ProgramMcCfgBits();
 
     std::unique_ptr<std::vector<std::uint8_t>> m_smcImage;
+    // The target m_smcImage was installed into.
+    const SmcFirmwareTarget* m_smcTarget = nullptr;
     McUcodeSet m_mcUcode;
 };

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
@@ -20,6 +19,7 @@
 #include "pravik/powerstate/jostra_firmware.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
 #include "tests/families/tamsel/tamsel_board.h"
+#include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -39,18 +39,12 @@ constexpr std::uint32_t kDeleteDevicesOnDeinitialize = 0x20;
 
 DeviceHandle StartBoard(const TamselBoard& board)
 {
-    const DeviceHandle handle = board.Start();
-    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
-    return handle;
+    return StartWithDummyBackEnd(board);
 }
 
 Words SmcMessages()
 {
-    Words messages;
-    for (const auto& message : TamselBoard::Registers().Smc().Log()) {
-        messages.push_back(message.message);
-    }
-    return messages;
+    return MessageIds(TamselBoard::Registers().Smc());
 }
 
 // The log lines that contain one of the texts, each named by its text, in log order.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/pravik_types.h"
+#include "tests/support/family_board.h"
+
+namespace pravik::sim {
+class Mailbox;
+}
+
+// A board whose video BIOS has a power-state table, for the power-state manager.
+namespace pravik::test {
+
+// Boot (battery class and boot bit), performance with 16 lanes, and a video decoder state
+// (bit 10) with its VCLK and DCLK; memory clocks 30000, 50000 and 40000.
+std::vector<std::uint8_t> ThreeStateTableBytes();
+
+// The table (the three states by default) and the firmware information the manager takes its
+// limits from on the board, its SMC running (0x801 in dword 130), behind an 8-lane port;
+// registers by dword index over those.
+void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
+                         const std::vector<std::uint8_t>& table = ThreeStateTableBytes());
+
+// The board started, its power-state manager on the dummy back end; 0 when no device starts.
+DeviceHandle StartWithDummyBackEnd(const GpuBoard& board);
+
+// The ids of the messages the mailbox was sent, in order.
+std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox);
+
+}  // namespace pravik::test
