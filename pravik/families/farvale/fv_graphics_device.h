@@ -46,6 +46,12 @@ public:
     // The control getters: each builds its control on the first call, logging its banner, and
     // gives the same control (or null) on every later call without a line.
     CI2CControl* GetI2CControl() override;
+    // Morvane chips reset their graphics engine the Morvane way, the others the Tamsel way.
+    CResetControl* GetResetControl() override;
+    CClockObservationControl* GetClockObservationControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    // Four tiles on Morvane and Quist, two on Felvo and Saquel, one on Nambre.
+    CEDCControl* GetEDCControl() override;
     CSMCControl* GetSMCControl() override;
 
 protected:

@@ -4,9 +4,14 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/families/farvale/fv_clock_observation_control.h"
+#include "pravik/families/farvale/fv_edc_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_pcie_control.h"
+#include "pravik/families/farvale/morvane_reset_control.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/families/tamsel/tamsel_reset_control.h"
 
 CI2CControl* CFVGraphicsDevice::GetI2CControl()
 {
@@ -17,6 +22,43 @@ CI2CControl* CFVGraphicsDevice::GetI2CControl()
                                                      ? std::vector<std::uint32_t>{9, 8}
                                                      : std::vector<std::uint32_t>{9, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
+    });
+}
+
+CResetControl* CFVGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Reset Control : "};
+    return CreateControlOnce(m_pResetControl, creation, [this]() -> std::unique_ptr<CResetControl> {
+        if (pravik::IsMorvaneDevice(this)) {
+            return std::make_unique<CMorvaneResetControl>(this);
+        }
+        return std::make_unique<CTamselResetControl>(this);
+    });
+}
+
+CClockObservationControl* CFVGraphicsDevice::GetClockObservationControl()
+{
+    static const ControlCreation creation{kClockObservationControl,
+                                          "== Clock Observation Control ==", &CToolLog::Debug, ""};
+    return CreateControlOnce(m_pClockObservationControl, creation,
+                             [this] { return std::make_unique<CFVClockObservationControl>(this); });
+}
+
+CPCIEControl* CFVGraphicsDevice::GetPCIEControl()
+{
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up PCIE control : "};
+    return CreateControlOnce(m_pPCIEControl, creation,
+                             [this] { return std::make_unique<CFVPCIEControl>(this); });
+}
+
+CEDCControl* CFVGraphicsDevice::GetEDCControl()
+{
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EDC control : "};
+    return CreateControlOnce(m_pEDCControl, creation, [this] {
+        return std::make_unique<CFVEDCControl>(this, CFVEDCControl::GetMCTileCount(this));
     });
 }
 
