@@ -25,6 +25,38 @@ DeviceHandle Start(std::uint16_t deviceId,
     return board.Start();
 }
 
+// ---- Getters
+
+struct Getter {
+    const char* banner;
+    void* (*get)();
+};
+
+class FVControlGetters : public testing::TestWithParam<Getter> {};
+
+// The control is built on the first call with its banner, the same one is given after.
+TEST_P(FVControlGetters, BuildOnceWithTheBanner)
+{
+    ASSERT_NE(Start(kSaquelId), 0u);
+    void* first = GetParam().get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetParam().get(), first);
+    EXPECT_EQ(LogLines(GetParam().banner).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, FVControlGetters,
+    testing::Values(
+        Getter{"== Reset Control ==",
+               [] { return static_cast<void*>(FarvaleBoard::Device().GetResetControl()); }},
+        Getter{
+            "== Clock Observation Control ==",
+            [] { return static_cast<void*>(FarvaleBoard::Device().GetClockObservationControl()); }},
+        Getter{"== PCIE Control ==",
+               [] { return static_cast<void*>(FarvaleBoard::Device().GetPCIEControl()); }},
+        Getter{"== EDC Control ==",
+               [] { return static_cast<void*>(FarvaleBoard::Device().GetEDCControl()); }}));
+
 // ---- Reset
 
 TEST(MorvaneReset, TheMaskPulsesTheBlocksBitsOfTheSoftResetRegister)
