@@ -3,11 +3,13 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_outlier.h"
+#include "pravik/families/shared/mcd_selection.h"
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = 2048;
-constexpr std::uint32_t kQuistTileSelect = 2088;
+using pravik::mc::McConfigOf;
+using pravik::mc::TileSelectOf;
+
 constexpr std::uint32_t kPerfMonitorControl = 2550;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kSequencerCounterControl = 2679;
@@ -42,8 +44,8 @@ constexpr TileEDCLayout::ErrorRate kErrorRates[] = {
 constexpr TileEDCLayout kLayout = {
     "CFVEDCControl",
     "FVEDCControl",
-    kMcConfig,
-    {0x01, 0x12, 0x24, 0x38},
+    pravik::mc::kMcConfig,
+    {McConfigOf(0), McConfigOf(1), McConfigOf(2), McConfigOf(3)},
     {"MCD0", "MCD1", "MCD2", "MCD3"},
     0,
     TileEDCLayout::RefusedEvent::kCheckedFirst,
@@ -51,8 +53,8 @@ constexpr TileEDCLayout kLayout = {
     kSequencerCounters,
     kErrorRates,
     [](CGraphicsDevice* device) { return pravik::IsQuistDevice(device); },
-    kQuistTileSelect,
-    {0x001, 0x102, 0x204, 0x308},
+    pravik::mc::kTileSelect,
+    {TileSelectOf(0), TileSelectOf(1), TileSelectOf(2), TileSelectOf(3)},
 };
 
 }  // namespace

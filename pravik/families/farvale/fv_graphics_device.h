@@ -53,6 +53,7 @@ public:
     // Four tiles on Morvane and Quist, two on Felvo and Saquel, one on Nambre.
     CEDCControl* GetEDCControl() override;
     CSMCControl* GetSMCControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     // The counter's value against the PCIe reference clock measured last.

@@ -7,6 +7,7 @@
 #include "pravik/families/farvale/fv_clock_observation_control.h"
 #include "pravik/families/farvale/fv_edc_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_mc_control.h"
 #include "pravik/families/farvale/fv_pcie_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
@@ -68,4 +69,12 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTamselSMCControl>(this); });
+}
+
+CMcControl* CFVGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CFVMcControl>(this); });
 }

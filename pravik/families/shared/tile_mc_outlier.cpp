@@ -4,6 +4,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mcd_selection.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ using pravik::mc::Bits;
 
 constexpr std::uint32_t kSharedChannelMap = 2049;
 constexpr std::uint32_t kSharedChannelRemap = 2050;
-constexpr std::uint32_t kTrainingIndex = 2705;
-constexpr std::uint32_t kTrainingData = 2706;
 
 constexpr std::uint32_t kFirstPhaseWord = 256;
 constexpr std::uint32_t kPhaseWords = 64;
@@ -104,8 +103,7 @@ CTileMcOutlier::CTileMcOutlier(CGraphicsDevice* device, const std::string& dumpF
 
 std::uint32_t CTileMcOutlier::ReadIODebugReg(std::uint32_t index)
 {
-    m_pDevice->MMRegWrite32(kTrainingIndex, index & kTrainingWordMask);
-    return m_pDevice->MMRegRead32(kTrainingData);
+    return pravik::mc::ReadIoDebug(m_pDevice, index & kTrainingWordMask);
 }
 
 std::uint32_t CTileMcOutlier::PresentSubChannels()

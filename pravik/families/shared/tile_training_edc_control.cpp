@@ -6,14 +6,13 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/mc_outlier.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mcd_selection.h"
 
 namespace {
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
-constexpr std::uint32_t kTrainingIndex = 2705;
-constexpr std::uint32_t kTrainingData = 2706;
 constexpr std::uint32_t kQualityCheckWord = 0;
 constexpr std::uint32_t kQualityCheckSizeWord = 4;
 constexpr std::uint32_t kRetrainWord = 5;
@@ -63,14 +62,12 @@ std::string CTileTrainingEDCControl::GetMCSubChannelName(std::uint32_t subChanne
 
 std::uint32_t CTileTrainingEDCControl::ReadTrainingWord(std::uint32_t word)
 {
-    m_pDevice->MMRegWrite32(kTrainingIndex, word);
-    return m_pDevice->MMRegRead32(kTrainingData);
+    return pravik::mc::ReadIoDebug(m_pDevice, word);
 }
 
 void CTileTrainingEDCControl::WriteTrainingWord(std::uint32_t word, std::uint32_t value)
 {
-    m_pDevice->MMRegWrite32(kTrainingIndex, word);
-    m_pDevice->MMRegWrite32(kTrainingData, value);
+    pravik::mc::WriteIoDebug(m_pDevice, word, value);
 }
 
 void CTileTrainingEDCControl::EndTileAccess()
