@@ -12,6 +12,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "tests/families/farvale/farvale_board.h"
+#include "tests/support/edc_queries.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -34,7 +35,6 @@ constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kErrorInjection = 0xACB;
 constexpr std::uint32_t kInitialMcConfig = 0x2F;
 constexpr std::uint32_t kInitialQuistSelect = 0x23F;
-constexpr std::uint32_t kUntouched = 0xCAFE;
 // The export's id of a counter without an event (the control's 99).
 constexpr std::uint32_t kNoEvent = 8;
 
@@ -77,47 +77,11 @@ void ExpectSelectsGivenBack()
     EXPECT_EQ(Sim().PeekIndex(kQuistSelect), kInitialQuistSelect);
 }
 
-std::string CounterName(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    char text[32] = {};
-    EXPECT_EQ(PRAVIK_EDC_GetCounterName(handle, tile, counter, text, sizeof text),
-              PRAVIK_RESULT_OK);
-    return text;
-}
-
-std::uint32_t Property(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint32_t property = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetCounterProperty(handle, tile, counter, &property), PRAVIK_RESULT_OK);
-    return property;
-}
-
-std::uint32_t EventId(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint32_t event = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetEventID(handle, tile, counter, &event), PRAVIK_RESULT_OK);
-    return event;
-}
-
-std::uint64_t Counter(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint64_t value = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_ReadCounter(handle, tile, counter, &value), PRAVIK_RESULT_OK);
-    return value;
-}
-
 double Rate(DeviceHandle handle, std::uint32_t tile, std::uint32_t field)
 {
     double rate = -1.0;
     EXPECT_EQ(PRAVIK_EDC_ReadErrorRateField(handle, tile, field, &rate), PRAVIK_RESULT_OK);
     return rate;
-}
-
-// The export fails with the control's text on the Error stream.
-void ExpectRefused(ExportResult result, const std::string& text)
-{
-    EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << text;
-    EXPECT_THAT(LogLines(text), SizeIs(1)) << text;
 }
 
 struct ChipTiles {
