@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/families/farvale/fv_edc_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/farvale/farvale_board.h"
 #include "tests/support/edc_queries.h"
@@ -439,6 +440,25 @@ TEST(FVEDCExports, AnOutlierSampleGivesBothSelectsBack)
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     EXPECT_THAT(LinesOf("quist_outlier.txt"), SizeIs(4 * 54)) << "the summary of four tiles";
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK) << "none left";
+}
+
+// The control puts back both selects it found at its construction when it goes, and ends its
+// outlier tests.
+TEST(FVEDCControl, ItsEndGivesBackTheSelectsItFound)
+{
+    ASSERT_NE(EdcBoard().Start(), 0u);
+    std::size_t writes = 0;
+    {
+        CFVEDCControl control(&FarvaleBoard::Device(), 4);
+        ASSERT_TRUE(control.OutlierInit(3, "ended.txt", 0));
+        Sim().PokeIndex(kMcConfig, 0x11);
+        Sim().PokeIndex(kQuistSelect, 0x101);
+        ASSERT_EQ(Sim().PeekIndex(kMcConfig), 0x11u);
+        writes = RegisterWrites(kMcConfig).size();
+    }
+    ExpectSelectsGivenBack();
+    EXPECT_EQ(RegisterWrites(kMcConfig).size(), writes + 1);
+    EXPECT_THAT(LinesOf("ended.txt"), SizeIs(4 * 54)) << "the summary of four tiles";
 }
 
 }  // namespace
