@@ -9,8 +9,8 @@
 #include "pravik/families/farvale/fv_graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
 #include "pravik/families/farvale/fv_pcie_control.h"
+#include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 
@@ -68,7 +68,7 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
     static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
-                             [this] { return std::make_unique<CTamselSMCControl>(this); });
+                             [this] { return std::make_unique<CFVSMCControl>(this); });
 }
 
 CMcControl* CFVGraphicsDevice::GetMCControl()

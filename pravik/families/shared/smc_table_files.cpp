@@ -192,7 +192,7 @@ bool ReadDpm2TableText(std::string_view text, std::vector<std::uint32_t>* values
     return true;
 }
 
-std::string CacRawDump(const CacTable& words)
+std::string CacRawDump(std::span<const std::uint32_t> words)
 {
     std::string text;
     for (const std::uint32_t word : words) {

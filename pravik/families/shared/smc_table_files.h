@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,8 @@ bool ReadDpm2TableText(std::string_view text, std::vector<std::uint32_t>* values
 
 // "cactable_dump_raw.log", "cactable_dump.log", "dpm2table_dump_raw.log",
 // "dpm2table_dump.log" of the words read, and a line of "smc_ram_dump.log".
-std::string CacRawDump(const CacTable& words);
+// The raw dump holds any number of words.
+std::string CacRawDump(std::span<const std::uint32_t> words);
 std::string CacDump(const CacTable& words);
 std::string Dpm2RawDump(const Dpm2Table& words);
 std::string Dpm2Dump(const Dpm2Table& words);

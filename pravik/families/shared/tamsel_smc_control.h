@@ -6,32 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/smc_control.h"
+#include "pravik/families/shared/smc_history_ring.h"
+#include "pravik/families/shared/smc_mailbox_control.h"
 
-// The SMC of Tamsel-family GPUs, the power-management microcontroller, through four registers:
-// the SMC RAM address (128: byte address in bits 15:0, bit 16 a single access; without it
-// successive data reads return successive words), the SMC RAM data (129), the SMC control
-// (130: running while bits 0 and 11 are set) and the message register (131: message in bits
-// 7:0, the SMC's response in bits 15:8, 1 or 2 for success). The firmware header lies at SMC
-// address 0x100; structures it points to hold their words byte-reversed against the data
-// register. The one path to the SMC of the family's other controls.
-class CTamselSMCControl : public CSMCControl {
+// The SMC of Tamsel-family GPUs: a 13-word firmware header, 41 soft registers, the CAC status
+// bit in register 554. The one path to the SMC of the family's other controls.
+class CTamselSMCControl : public CSMCMailboxControl {
 public:
     static constexpr std::uint32_t kHeaderWords = 13;
     static constexpr std::uint32_t kSoftRegisterWords = 41;
-    using FirmwareHeader = std::array<std::uint32_t, kHeaderWords>;
 
-    using CSMCControl::CSMCControl;
+    explicit CTamselSMCControl(CGraphicsDevice* device);
 
-    bool ReadSMCRAM(std::uint32_t address, std::uint32_t* value) override;
-    bool WriteSMCRAM(std::uint32_t address, std::uint32_t value) override;
-    // Messages 16 to 255, to a running SMC; waits up to 3000 polls 100 us apart.
-    bool send_cmd(std::uint32_t message) override;
-    bool IsCACSMCEnabled() override;
-    bool IsSMCRunning() override;
-    bool DumpFanTable() override;
     bool get_firmware_header(std::uint32_t* buffer, std::uint32_t size) override;
-    bool GetUcodeVersion(std::uint32_t* low, std::uint32_t* high) override;
 
     // What this family's SMC does not offer: false, writing at most a 0.
     bool IsSMCFeatureEnabled() override { return false; }
@@ -55,12 +42,6 @@ public:
 
     // Word 6 + index of the soft registers (the DPM status fields), index 0 to 2.
     bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value);
-    // Halts a running SMC and clears its run bits.
-    void stop();
-    void StartSMC();
-    void SetSMCControlBit0();
-    // The first kSoftRegisterWords words of the soft-register block, as read.
-    void ReadSoftRegisters(std::uint32_t* buffer);
 
     // ---- The CAC and DPM monitors and their history (tamsel_smc_monitors.cpp) ----
     // A record of the CAC history, its place in the SMC's ring, and one of the DPM history;
@@ -78,18 +59,7 @@ public:
         std::uint16_t cac_max_index = 0;
         std::uint16_t cycle_count = 0;
     };
-    struct DpmRecord {
-        std::uint32_t transit_time = 0;
-        std::uint32_t timestamp = 0;
-        std::uint8_t dpm_level = 0;
-        std::uint8_t activity_valid = 0;
-        std::uint16_t activity = 0;
-        std::uint16_t adc_high = 0;
-        std::uint16_t adc_low = 0;
-        std::uint16_t temp = 0;
-        std::uint16_t temp_high = 0;
-        std::uint16_t temp_low = 0;
-    };
+    using DpmRecord = smc_history::DpmRecord;
     static constexpr std::uint32_t kProgramCacWeights = 0x40;
     static constexpr std::uint32_t kProgramCacTable = 0x80;
     static constexpr std::uint32_t kProgramDpm2Table = 0x200;
@@ -99,8 +69,6 @@ public:
     static constexpr std::uint32_t kCacHistoryAndWait = 0x10000;
     static constexpr std::uint32_t kValidRecordsOnly = 0x2;
     static constexpr std::uint32_t kDecimalLog = 0x800;
-    // How many 1 ms tries the wait of kCacHistoryAndWait makes for the CAC to come up.
-    static constexpr std::uint32_t kCacEnableTries = 10000;
 
     bool enable_cac_monitor(std::uint32_t enable, std::uint32_t options) override;
     bool enable_dpm_monitor(std::uint32_t enable) override;
@@ -125,8 +93,6 @@ public:
     bool program_cac_weights();
     void DumpCACTable();
     void DumpDPM2Table();
-    // count words from the address on (at most to the end of SMC RAM) to "smc_ram_dump.log".
-    void DumpSMCRAM(std::uint32_t address, std::uint32_t count);
 
 private:
     static bool Zero(std::uint32_t* value)
@@ -134,16 +100,6 @@ private:
         *value = 0;
         return false;
     }
-    // Successive words of SMC RAM from the address on.
-    template <std::size_t count>
-    std::array<std::uint32_t, count> ReadBlock(std::uint32_t address)
-    {
-        std::array<std::uint32_t, count> words{};
-        ReadWords(address, words);
-        return words;
-    }
-    void ReadWords(std::uint32_t address, std::span<std::uint32_t> words);
-    FirmwareHeader ReadHeader();
     // Single-word writes of the values from the address on, but for the words whose bits are
     // set in leftAlone (words 0 to 31); false with an Error line of who when they do not fit in
     // SMC RAM.
@@ -151,8 +107,6 @@ private:
                     const std::vector<std::uint32_t>& values, std::uint32_t leftAlone = 0);
     bool EnableCacMonitor(std::uint32_t options);
     bool DisableCacMonitor(std::uint32_t options);
-    // Waits for the CAC to come up, or the stop file to appear; false after kCacEnableTries.
-    bool WaitForCacEnabled();
     void StartHistory();
     // The record of the ring at the index; false when the ring does not fit in SMC RAM.
     bool ReadCacRecord(std::uint32_t history, std::uint32_t index, CacRecord* record);

@@ -6,32 +6,17 @@
 #include <utility>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/smc_history_ring.h"
 #include "pravik/families/shared/smc_table_files.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 
 namespace {
 
-constexpr std::uint32_t kMessageCac59 = 0x59;
-constexpr std::uint32_t kMessageCac5A = 0x5A;
-constexpr std::uint32_t kMessageCacMonitorOn = 0x53;
-constexpr std::uint32_t kMessageCacMonitorOff = 0x54;
-constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
-constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
-constexpr std::uint32_t kMessageCacHistoryOn = 0x57;
-constexpr std::uint32_t kMessageCacHistoryOff = 0x58;
 constexpr std::size_t kHistoryWord = 9;
 constexpr std::size_t kHistoryHeaderWords = 9;
-constexpr std::uint32_t kRingOffset = 12;
 constexpr std::uint32_t kCacRecordBytes = 16;
-constexpr std::uint32_t kDpmRecordBytes = 24;
-constexpr std::uint32_t kCycleSpan = 0x10000;
-constexpr std::uint64_t kRamBytes = 0x10000;
-constexpr std::uint32_t kBlockAddressBits = 0xFFFC;
-constexpr std::uint32_t kPollDelayMicroseconds = 1000;
-constexpr const char* kStopFile = "cac_dpm_monitor_stop";
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -41,41 +26,6 @@ std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 std::uint16_t High16(std::uint32_t value)
 {
     return static_cast<std::uint16_t>(value >> 16);
-}
-
-std::uint16_t Low16(std::uint32_t value)
-{
-    return static_cast<std::uint16_t>(value);
-}
-
-// The history table's header words.
-struct HistoryHeader {
-    std::uint32_t dpmActive;
-    std::uint32_t cacActive;
-    std::uint32_t dpmMaxIndex;
-    std::uint32_t cacMaxIndex;
-    std::uint32_t cycleCount;
-    std::uint32_t currentIndex;
-};
-
-HistoryHeader DecodeHistoryHeader(const std::array<std::uint32_t, kHistoryHeaderWords>& w)
-{
-    return {Bits(w[0], 31, 24), Bits(w[0], 23, 16), High16(w[1]),
-            Low16(w[1]),        High16(w[2]),       Low16(w[2])};
-}
-
-void LogHistoryHeader(const HistoryHeader& h)
-{
-    std::ostream& debug = Debug();
-    debug << "CTamselSMCControl::get_dpmcac_history_table() - Dumping WM_Tamsel_DPMCACHISTTABLE"
-          << std::endl;
-    debug << std::string(87, '=') << std::endl;
-    debug << std::hex << "dpm_hist_active = " << h.dpmActive << std::endl;
-    debug << "cac_hist_active = " << h.cacActive << std::endl;
-    debug << "dpm_max_index = " << h.dpmMaxIndex << std::endl;
-    debug << "cac_max_index = " << h.cacMaxIndex << std::endl;
-    debug << "cycle_count = " << h.cycleCount << std::endl;
-    debug << "current_index = " << h.currentIndex << std::endl;
 }
 
 // A CSV line of the values, in decimal or as "0x" and the field's hexadecimal digits.
@@ -119,7 +69,7 @@ bool CTamselSMCControl::EnableCacMonitor(std::uint32_t options)
         }
         DumpDPM2Table();
     }
-    send_cmd((options & kMessage59) != 0 ? kMessageCac59 : kMessageCac5A);
+    send_cmd((options & kMessage59) != 0 ? kMessageTdpClampOn : kMessageTdpClampOff);
     if ((options & kCacMonitor) != 0 && !send_cmd(kMessageCacMonitorOn)) {
         return failed("Failed to enable CAC Monitor");
     }
@@ -137,7 +87,7 @@ bool CTamselSMCControl::EnableCacMonitor(std::uint32_t options)
 
 bool CTamselSMCControl::DisableCacMonitor(std::uint32_t options)
 {
-    send_cmd(kMessageCac5A);
+    send_cmd(kMessageTdpClampOff);
     if ((options & kCacHistory) != 0) {
         if (!send_cmd(kMessageCacHistoryOff)) {
             Error()
@@ -153,21 +103,6 @@ bool CTamselSMCControl::DisableCacMonitor(std::uint32_t options)
         return false;
     }
     return true;
-}
-
-bool CTamselSMCControl::WaitForCacEnabled()
-{
-    CToolLog::Instance()->Info << "CTamselSMCControl::enable_cac_monitor() - stop file = "
-                               << control_files::AbsolutePath(kStopFile) << std::endl;
-    for (std::uint32_t tries = 0; tries < kCacEnableTries; ++tries) {
-        if (IsCACSMCEnabled() || control_files::CanRead(kStopFile)) {
-            return true;
-        }
-        m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
-    }
-    Error() << "CTamselSMCControl::enable_cac_monitor() - CAC not enabled after " << std::dec
-            << kCacEnableTries << " ms" << std::endl;
-    return false;
 }
 
 void CTamselSMCControl::StartHistory()
@@ -208,7 +143,8 @@ std::uint32_t CTamselSMCControl::RelativeTimestamp(std::uint32_t timestamp)
 
 bool CTamselSMCControl::ReadCacRecord(std::uint32_t history, std::uint32_t index, CacRecord* record)
 {
-    const std::uint64_t offset = std::uint64_t{history} + kRingOffset + kCacRecordBytes * index;
+    const std::uint64_t offset =
+        std::uint64_t{history} + smc_history::kRecordsOffset + kCacRecordBytes * index;
     if (offset + kCacRecordBytes > kRamBytes) {
         return false;
     }
@@ -231,32 +167,15 @@ bool CTamselSMCControl::ReadCacRecord(std::uint32_t history, std::uint32_t index
 
 bool CTamselSMCControl::ReadDpmRecord(std::uint32_t history, std::uint32_t index, DpmRecord* record)
 {
-    const std::uint64_t offset = std::uint64_t{history} + kRingOffset + kDpmRecordBytes * index;
-    if (offset + kDpmRecordBytes > kRamBytes) {
+    const std::uint64_t offset =
+        std::uint64_t{history} + smc_history::kRecordsOffset + smc_history::kDpmRecordBytes * index;
+    if (offset + smc_history::kDpmRecordBytes > kRamBytes) {
         return false;
     }
     const auto w = ReadBlock<6>(static_cast<std::uint32_t>(offset) & kBlockAddressBits);
-    *record = {w[0],
-               w[1],
-               static_cast<std::uint8_t>(Bits(w[2], 31, 24)),
-               static_cast<std::uint8_t>(Bits(w[2], 23, 16)),
-               Low16(w[2]),
-               High16(w[3]),
-               Low16(w[3]),
-               High16(w[4]),
-               Low16(w[4]),
-               High16(w[5])};
+    *record = smc_history::DecodeDpmRecord(w);
     Debug() << std::hex << "offset = " << offset << std::endl;
-    Debug() << "transit_time = " << record->transit_time << std::endl;
-    Debug() << "timestamp = " << record->timestamp << std::endl;
-    Debug() << "dpm_level = " << unsigned{record->dpm_level} << std::endl;
-    Debug() << "activity_valid = " << unsigned{record->activity_valid} << std::endl;
-    Debug() << "activity = " << record->activity << std::endl;
-    Debug() << "adc_high = " << record->adc_high << std::endl;
-    Debug() << "adc_low = " << record->adc_low << std::endl;
-    Debug() << "temp = " << record->temp << std::endl;
-    Debug() << "temp_high = " << record->temp_high << std::endl;
-    Debug() << "temp_low = " << record->temp_low << std::endl;
+    smc_history::LogDpmRecord(*record);
     return true;
 }
 
@@ -267,13 +186,11 @@ bool CTamselSMCControl::get_dpmcac_history_table(std::uint32_t* overflow, std::u
     FirmwareHeader header{};
     get_firmware_header(header.data(), sizeof header);
     const std::uint32_t history = header[kHistoryWord];
-    const HistoryHeader h =
-        DecodeHistoryHeader(ReadBlock<kHistoryHeaderWords>(history & kBlockAddressBits));
-    LogHistoryHeader(h);
-    std::uint32_t n = h.cycleCount - m_lastCycleCount;
-    if (h.cycleCount < m_lastCycleCount) {
-        n += kCycleSpan;
-    }
+    const smc_history::RingHeader h =
+        smc_history::DecodeRingHeader(ReadBlock<kHistoryHeaderWords>(history & kBlockAddressBits));
+    smc_history::LogRingHeader("CTamselSMCControl::get_dpmcac_history_table()",
+                               "WM_Tamsel_DPMCACHISTTABLE", h);
+    std::uint32_t n = smc_history::NewRecords(h.cycleCount, m_lastCycleCount);
     m_lastCycleCount = h.cycleCount;
     *overflow = 0;
     if ((m_cacHistoryOn && n > h.cacMaxIndex) || (m_dpmHistoryOn && n > h.dpmMaxIndex)) {
@@ -293,8 +210,7 @@ bool CTamselSMCControl::get_dpmcac_history_table(std::uint32_t* overflow, std::u
         return false;
     }
     for (std::uint32_t j = n; j >= 1; --j) {
-        const std::uint32_t index =
-            h.currentIndex >= j ? h.currentIndex - j : h.currentIndex + ring - j;
+        const std::uint32_t index = smc_history::SlotBefore(h.currentIndex, j, ring);
         const auto cycle = static_cast<std::uint16_t>(h.cycleCount - j);
         Debug() << std::hex << "j = " << j << std::endl;
         Debug() << "index = " << index << std::endl;
@@ -371,26 +287,6 @@ bool CTamselSMCControl::get_cac_monitor_log(const char* file, std::uint32_t form
 
 bool CTamselSMCControl::get_dpm_monitor_log(const char* file)
 {
-    const char* const who = "CTamselSMCControl::get_dpm_monitor_log()";
-    pravik::platform::OutputFile log;
-    if (!control_files::OpenOutput(who, file, &log)) {
-        Error() << who << " - Failed to open file" << std::endl;
-        return false;
-    }
-    log.Write(
-        "transit_time, timestamp, dpm_level, activity_valid, activity, adc_high, adc_low, "
-        "temp, temp_high, temp_low\n");
-    for (const DpmRecord& r : m_vDPMHistory) {
-        log.Write(CsvLine(false, {{r.transit_time, 8},
-                                  {r.timestamp, 8},
-                                  {r.dpm_level, 2},
-                                  {r.activity_valid, 2},
-                                  {r.activity, 4},
-                                  {r.adc_high, 4},
-                                  {r.adc_low, 4},
-                                  {r.temp, 4},
-                                  {r.temp_high, 4},
-                                  {r.temp_low, 4}}));
-    }
-    return log.Close();
+    return smc_history::WriteDpmLog("CTamselSMCControl::get_dpm_monitor_log()", file,
+                                    m_vDPMHistory);
 }

@@ -1,5 +1,5 @@
 // The CAC and DPM2 tables of the Tamsel SMC control: loading them from their files, the CAC
-// weight registers, and the dumps of both tables and of SMC RAM.
+// weight registers, and the dumps of both tables.
 #include <algorithm>
 #include <ostream>
 
@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kBlockAddressBits = 0xFFFC;
-constexpr std::uint64_t kRamBytes = 0x10000;
 constexpr std::size_t kCacTableWord = 5;
 constexpr std::size_t kDpm2TableWord = 10;
 // Words 0 and 4 to 8 of the DPM2 table belong to the firmware.
@@ -156,22 +154,12 @@ bool CTamselSMCControl::program_cac_weights()
     if (!CacWeightsResolve(lines)) {
         return false;
     }
-    CRegCaptureControl* capture = m_pDevice->GetRegCaptureControl();
     for (const std::string& line : lines) {
         if (IsBlankLine(line)) {
             continue;
         }
         Debug() << who << " - register expression : " << line << std::endl;
-        std::uint32_t offset = 0;
-        std::uint32_t value = 0;
-        std::string valueName;
-        bool isRead = false;
-        if (!capture->EvaluateRegisterExpression(line, &offset, &value, valueName, &isRead)) {
-            Warning() << who << " - EvaluateRegisterAccessExpression failed!" << std::endl;
-            Warning() << who << " - buf = " << line << std::endl;
-            Warning() << who << " - offset = 0x" << std::hex << offset << " , read = 0x" << value
-                      << std::endl;
-        }
+        EvaluateOrWarn(who, line);
     }
     return true;
 }
@@ -198,26 +186,4 @@ void CTamselSMCControl::DumpDPM2Table()
         ReadBlock<smc_tables::kDpm2Words>(header[kDpm2TableWord] & kBlockAddressBits);
     WriteDump(who, "dpm2table_dump_raw.log", smc_tables::Dpm2RawDump(words));
     WriteDump(who, "dpm2table_dump.log", smc_tables::Dpm2Dump(words));
-}
-
-void CTamselSMCControl::DumpSMCRAM(std::uint32_t address, std::uint32_t count)
-{
-    const char* const who = "CTamselSMCControl::DumpSMCRAM()";
-    const std::uint32_t start = address & kBlockAddressBits;
-    const std::uint64_t fitting = address >= kRamBytes ? 0 : (kRamBytes - start) / 4;
-    if (count > fitting) {
-        Warning() << who << " - " << std::dec << count - fitting
-                  << " words past the end of SMC RAM left out" << std::endl;
-        count = static_cast<std::uint32_t>(fitting);
-    }
-    pravik::platform::OutputFile output;
-    if (!control_files::OpenOutput(who, "smc_ram_dump.log", &output)) {
-        return;
-    }
-    std::vector<std::uint32_t> words(count);
-    ReadWords(start, words);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        output.Write(smc_tables::SmcRamDumpLine(address + 4 * i, words[i]));
-    }
-    output.Close();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace pravik::sim {
 
@@ -23,10 +25,14 @@ public:
 
     std::uint32_t Read(std::uint32_t address) override;
     void Write(std::uint32_t address, std::uint32_t value) override { m_values[address] = value; }
+    // The next reads of the address return these values in turn, then what it holds again (a
+    // word the firmware changes while it is read).
+    void ScriptReads(std::uint32_t address, std::vector<std::uint32_t> values);
 
 private:
     std::uint32_t m_fill;
     std::unordered_map<std::uint32_t, std::uint32_t> m_values;
+    std::unordered_map<std::uint32_t, std::deque<std::uint32_t>> m_scriptedReads;
 };
 
 // A store with faulty cells: an address of the map reads its value whatever was written (a

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The DPM/CAC history ring of the Tamsel and Farvale SMC firmware: a header of byte-wide
+// active flags, the 16-bit record counts of the two kinds, the 16-bit cycle count of records
+// written so far and the slot written next, then the record slots.
+namespace smc_history {
+
+inline constexpr std::uint32_t kRecordsOffset = 12;
+
+struct RingHeader {
+    std::uint32_t dpmActive;
+    std::uint32_t cacActive;
+    std::uint32_t dpmMaxIndex;
+    std::uint32_t cacMaxIndex;
+    std::uint32_t cycleCount;
+    std::uint32_t currentIndex;
+};
+
+// The header from its first three words as the SMC data register returns them.
+RingHeader DecodeRingHeader(std::span<const std::uint32_t> words);
+
+// Debug lines of the header after "<who> - Dumping <table>" and a rule.
+void LogRingHeader(const char* who, const char* table, const RingHeader& header);
+
+// The records written since the cycle count was last, counted modulo 65536.
+std::uint32_t NewRecords(std::uint32_t cycleCount, std::uint32_t lastCycleCount);
+
+// The slot j records before the current one in a ring of size slots.
+std::uint32_t SlotBefore(std::uint32_t current, std::uint32_t j, std::uint32_t size);
+
+// The value of three reads of a field the firmware may be changing: the last two when they
+// agree, else the first. Warnings name the field "<table>.<field>" when the reads differ, and
+// "<table>.<fields>" when all three do.
+struct VotedField {
+    const char* table;
+    const char* field;
+    const char* fields;
+};
+std::uint32_t VoteOfThree(const VotedField& names, std::uint32_t a, std::uint32_t b,
+                          std::uint32_t c);
+
+// A record of the DPM monitor, 24 bytes in the ring.
+inline constexpr std::uint32_t kDpmRecordBytes = 24;
+struct DpmRecord {
+    std::uint32_t transit_time = 0;
+    std::uint32_t timestamp = 0;
+    std::uint8_t dpm_level = 0;
+    std::uint8_t activity_valid = 0;
+    std::uint16_t activity = 0;
+    std::uint16_t adc_high = 0;
+    std::uint16_t adc_low = 0;
+    std::uint16_t temp = 0;
+    std::uint16_t temp_high = 0;
+    std::uint16_t temp_low = 0;
+};
+
+// The record from its six words as the SMC data register returns them.
+DpmRecord DecodeDpmRecord(std::span<const std::uint32_t> words);
+// Debug lines of the record's fields in hexadecimal.
+void LogDpmRecord(const DpmRecord& record);
+// The records as the DPM monitor's CSV log, a header line first; false with the Error line
+// "<who> - Failed to open file" when the file cannot be written.
+bool WriteDpmLog(const std::string& who, const char* file, const std::vector<DpmRecord>& records);
+
+}  // namespace smc_history
