@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -75,7 +75,7 @@ TEST(FVGetters, LoadAllControlsBuildsEachControlOnceWithItsBanner)
     EXPECT_NE(dynamic_cast<CTamselSIDControl*>(device.GetSIDControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselEfuseControl*>(device.GetEfuseControl()), nullptr);
     EXPECT_NE(dynamic_cast<CTamselHWIDControl*>(device.GetHWIDControl()), nullptr);
-    EXPECT_NE(dynamic_cast<CTamselSMCControl*>(device.GetSMCControl()), nullptr);
+    EXPECT_NE(dynamic_cast<CFVSMCControl*>(device.GetSMCControl()), nullptr);
     EXPECT_NE(device.GetI2CFlashControl(), nullptr);
     EXPECT_EQ(device.GetVIDVoltageControl(), nullptr);
     EXPECT_EQ(device.GetROCaptureControl(), nullptr);
