@@ -72,6 +72,12 @@ public:
     CBacoControl* GetBacoControl() override;
     // Morvane devices only.
     CROCaptureControl* GetROCaptureControl() override;
+    // Morvane chips reset their graphics engine the Morvane way, the others the Tamsel way.
+    CResetControl* GetResetControl() override;
+    CClockObservationControl* GetClockObservationControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    // Four tiles on Morvane and Quist, two on Felvo and Saquel, one on Nambre.
+    CEDCControl* GetEDCControl() override;
     CMcControl* GetMCControl() override;
 
 protected:

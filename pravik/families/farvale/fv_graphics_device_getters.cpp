@@ -22,10 +22,14 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_baco_control.h"
+#include "pravik/families/farvale/fv_clock_observation_control.h"
+#include "pravik/families/farvale/fv_edc_control.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
+#include "pravik/families/farvale/fv_pcie_control.h"
 #include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
+#include "pravik/families/farvale/morvane_reset_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -34,6 +38,7 @@
 #include "pravik/families/tamsel/tamsel_hwid_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
+#include "pravik/families/tamsel/tamsel_reset_control.h"
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -274,6 +279,43 @@ CGenericI2CFlashControl* CFVGraphicsDevice::GetI2CFlashControl()
             }
             return std::make_unique<CGenericI2CFlashControl>(this);
         });
+}
+
+CResetControl* CFVGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Reset Control : "};
+    return CreateControlOnce(m_pResetControl, creation, [this]() -> std::unique_ptr<CResetControl> {
+        if (pravik::IsMorvaneDevice(this)) {
+            return std::make_unique<CMorvaneResetControl>(this);
+        }
+        return std::make_unique<CTamselResetControl>(this);
+    });
+}
+
+CClockObservationControl* CFVGraphicsDevice::GetClockObservationControl()
+{
+    static const ControlCreation creation{kClockObservationControl,
+                                          "== Clock Observation Control ==", &CToolLog::Debug, ""};
+    return CreateControlOnce(m_pClockObservationControl, creation,
+                             [this] { return std::make_unique<CFVClockObservationControl>(this); });
+}
+
+CPCIEControl* CFVGraphicsDevice::GetPCIEControl()
+{
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up PCIE control : "};
+    return CreateControlOnce(m_pPCIEControl, creation,
+                             [this] { return std::make_unique<CFVPCIEControl>(this); });
+}
+
+CEDCControl* CFVGraphicsDevice::GetEDCControl()
+{
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EDC control : "};
+    return CreateControlOnce(m_pEDCControl, creation, [this] {
+        return std::make_unique<CFVEDCControl>(this, CFVEDCControl::GetMCTileCount(this));
+    });
 }
 
 CSMCControl* CFVGraphicsDevice::GetSMCControl()

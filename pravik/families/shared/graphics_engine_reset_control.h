@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -30,6 +33,43 @@ struct GraphicsEngineResetLayout {
 inline constexpr GraphicsEngineResetLayout::Branch kGraphicsEngineBranches[] = {
     {"CP", 0}, {"CB", 1},  {"DB", 3},  {"PA", 5},  {"SC", 6},  {"SPI", 8},
     {"SH", 9}, {"SX", 10}, {"TC", 11}, {"TA", 12}, {"VC", 13}, {"VGT", 14}};
+
+// Status items that the Tamsel and Farvale generations share: the engine-wide register's
+// first nine and its busy bits from VGT_BUSY on (source 0), and the clean and busy bits of the
+// two shader engines (sources 1 and 2).
+inline constexpr GraphicsEngineResetLayout::Status kEngineStatusHead[] = {
+    {"CMDFIFO_AVAIL", 0, 0, 4}, {"SRBM_RQ_PENDING", 0, 5, 1}, {"CF_RQ_PENDING", 0, 7, 1},
+    {"PF_RQ_PENDING", 0, 8, 1}, {"GRBM_EE_BUSY", 0, 10, 1},   {"SX_CLEAN", 0, 11, 1},
+    {"DB_CLEAN", 0, 12, 1},     {"CB_CLEAN", 0, 13, 1},       {"TA_BUSY", 0, 14, 1},
+};
+inline constexpr GraphicsEngineResetLayout::Status kEngineStatusBusy[] = {
+    {"VGT_BUSY", 0, 17, 1}, {"SX_BUSY", 0, 20, 1},           {"SH_BUSY", 0, 21, 1},
+    {"SPI_BUSY", 0, 22, 1}, {"SC_BUSY", 0, 24, 1},           {"PA_BUSY", 0, 25, 1},
+    {"DB_BUSY", 0, 26, 1},  {"CP_COHERENCY_BUSY", 0, 28, 1}, {"CP_BUSY", 0, 29, 1},
+    {"CB_BUSY", 0, 30, 1},  {"GUI_ACTIVE", 0, 31, 1},
+};
+inline constexpr GraphicsEngineResetLayout::Status kShaderEngine0Status[] = {
+    {"SX_CLEAN (SE0)", 1, 0, 1}, {"DB_CLEAN (SE0)", 1, 1, 1}, {"CB_CLEAN (SE0)", 1, 2, 1},
+    {"TA_BUSY (SE0)", 1, 25, 1}, {"SX_BUSY (SE0)", 1, 26, 1}, {"SPI_BUSY (SE0)", 1, 27, 1},
+    {"SH_BUSY (SE0)", 1, 28, 1}, {"SC_BUSY (SE0)", 1, 29, 1}, {"DB_BUSY (SE0)", 1, 30, 1},
+    {"CB_BUSY (SE0)", 1, 31, 1},
+};
+inline constexpr GraphicsEngineResetLayout::Status kShaderEngine1Status[] = {
+    {"SX_CLEAN (SE1)", 2, 0, 1}, {"DB_CLEAN (SE1)", 2, 1, 1}, {"CB_CLEAN (SE1)", 2, 2, 1},
+    {"TA_BUSY (SE1)", 2, 25, 1}, {"SX_BUSY (SE1)", 2, 26, 1}, {"SPI_BUSY (SE1)", 2, 27, 1},
+    {"SH_BUSY (SE1)", 2, 28, 1}, {"SC_BUSY (SE1)", 2, 29, 1}, {"DB_BUSY (SE1)", 2, 30, 1},
+    {"CB_BUSY (SE1)", 2, 31, 1},
+};
+
+// The status items of the parts one after the other.
+template <std::size_t... N>
+constexpr auto JoinStatuses(const GraphicsEngineResetLayout::Status (&... parts)[N])
+{
+    std::array<GraphicsEngineResetLayout::Status, (N + ...)> all{};
+    auto at = all.begin();
+    ((at = std::copy(std::begin(parts), std::end(parts), at)), ...);
+    return all;
+}
 
 // Soft resets of the graphics engine's blocks (reset type 1 only): mask bit i pulses branch i's
 // bit of the soft-reset register (bits past the branches are ignored), written and released at

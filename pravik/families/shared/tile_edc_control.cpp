@@ -24,6 +24,7 @@ constexpr std::uint32_t kEDCEnables = 2599;
 constexpr std::uint32_t kErrorInjection = 2763;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
 constexpr std::uint64_t kFoldThreshold = 0xC0000000;
+constexpr double kPercent = 100.0;
 
 constexpr std::uint32_t kEventCounter0 = 4;
 constexpr std::uint32_t kEventCounter1 = 5;
@@ -32,15 +33,6 @@ constexpr std::uint32_t kStatusProperty = 1;
 constexpr std::uint32_t kCountProperty = 6;
 constexpr std::uint32_t kErrorProperty = 2;
 constexpr std::uint32_t kLastCountId = 3;
-
-// The known events by counter id: event id and name.
-struct Event {
-    std::uint32_t eventId;
-    const char* name;
-};
-constexpr Event kEvents[] = {{1, "RCNT_CH0"},  {4, "RCNT_CH1"},  {2, "WCNT_CH0"},
-                             {5, "WCNT_CH1"},  {21, "REDC_CH0"}, {26, "REDC_CH1"},
-                             {20, "WEDC_CH0"}, {25, "WEDC_CH1"}};
 
 // The status counters 0-3 of a tile: name, register and bit.
 struct StatusCounter {
@@ -55,31 +47,10 @@ constexpr StatusCounter kStatusCounters[] = {
     {"Read REPLAY", kReplayStatus, 0},
 };
 
-std::uint32_t ConvertFromEventID(std::uint32_t eventId)
-{
-    for (std::uint32_t id = 0; id < std::size(kEvents); ++id) {
-        if (kEvents[id].eventId == eventId) {
-            return id;
-        }
-    }
-    return CTileEDCControl::kUnknownCounterId;
-}
-
 std::uint32_t GetEventProperty(std::uint32_t counterId)
 {
     Debug() << "GetEventProperty id = " << counterId << std::endl;
     return counterId <= kLastCountId ? kCountProperty : kErrorProperty;
-}
-
-std::string EventName(std::uint32_t eventId)
-{
-    const std::uint32_t id = ConvertFromEventID(eventId);
-    if (id != CTileEDCControl::kUnknownCounterId) {
-        return kEvents[id].name;
-    }
-    std::ostringstream name;
-    name << "EVENT ID = 0x" << std::hex << eventId;
-    return name.str();
 }
 
 // The event field of counter 4 or 5 in the performance monitor's event register.
@@ -94,14 +65,24 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
                                  std::uint32_t tiles)
     : CEDCControl(device),
       m_layout(layout),
-      m_counters(std::size_t{tiles} * kCountersPerTile),
+      m_bSecondTileSelect(layout.hasSecondTileSelect != nullptr &&
+                          layout.hasSecondTileSelect(device)),
+      m_counters(std::size_t{tiles} * (kTileCounters + layout.sequencerCounters.size())),
+      m_rates(std::size_t{tiles} * layout.errorRates.size()),
       m_tileNames(layout.tileNames.begin(), layout.tileNames.begin() + tiles)
 {
     m_tileCount = tiles;
-    m_counterCount = kCountersPerTile;
-    m_initialTileSelect = m_pDevice->MMRegRead32(layout.tileSelect);
+    m_counterCount = static_cast<std::uint32_t>(kTileCounters + layout.sequencerCounters.size());
+    m_errorRateFieldCount = static_cast<std::uint32_t>(layout.errorRates.size());
+    for (const TileEDCLayout::ErrorRate& rate : layout.errorRates) {
+        m_errorRateNames.emplace_back(rate.name);
+    }
+    m_initialTileSelect[0] = m_pDevice->MMRegRead32(layout.tileSelect);
+    if (m_bSecondTileSelect) {
+        m_initialTileSelect[1] = m_pDevice->MMRegRead32(layout.secondTileSelect);
+    }
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
-        Counter* counters = &m_counters[tile * kCountersPerTile];
+        Counter* counters = &m_counters[tile * m_counterCount];
         for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
             counters[i].property = kStatusProperty;
             counters[i].counterId = layout.statusCounterId;
@@ -115,6 +96,14 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
         }
         Debug() << "mc_tile_id = " << tile << ", MC_ARB_PERF_MON_CNTL1 = 0x" << std::hex << events
                 << std::endl;
+        Counter* sequencer = counters + kTileCounters;
+        for (const TileEDCLayout::SequencerCounter& source : layout.sequencerCounters) {
+            sequencer->eventId = source.eventId;
+            sequencer->counterId = kUnknownCounterId;
+            sequencer->property = GetEventProperty(kUnknownCounterId);
+            sequencer->name = source.name;
+            ++sequencer;
+        }
     }
     m_pDevice->MMRegWrite32(kSmcRamIndex, kTrainingBaseWord);
     m_trainingTimeAddress = m_pDevice->MMRegRead32(kSmcRamData) + kTrainingTimeOffset;
@@ -123,8 +112,12 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
 CTileEDCControl::~CTileEDCControl()
 {
     try {
-        if (m_pDevice->MMRegRead32(m_layout.tileSelect) != m_initialTileSelect) {
-            m_pDevice->MMRegWrite32(m_layout.tileSelect, m_initialTileSelect);
+        if (m_pDevice->MMRegRead32(m_layout.tileSelect) != m_initialTileSelect[0]) {
+            m_pDevice->MMRegWrite32(m_layout.tileSelect, m_initialTileSelect[0]);
+        }
+        if (m_bSecondTileSelect &&
+            m_pDevice->MMRegRead32(m_layout.secondTileSelect) != m_initialTileSelect[1]) {
+            m_pDevice->MMRegWrite32(m_layout.secondTileSelect, m_initialTileSelect[1]);
         }
     } catch (...) {
         // Nothing leaves a destructor.
@@ -134,6 +127,11 @@ CTileEDCControl::~CTileEDCControl()
 std::string CTileEDCControl::Where(const char* operation) const
 {
     return std::string(m_layout.owner) + "::" + operation + "()";
+}
+
+std::string CTileEDCControl::TileSelectWhere(const char* operation) const
+{
+    return std::string(m_layout.tileSelectOwner) + "::" + operation + "()";
 }
 
 void CTileEDCControl::CheckTile(std::uint32_t tile, const std::string& where) const
@@ -147,22 +145,38 @@ CTileEDCControl::Counter& CTileEDCControl::Record(std::uint32_t tile, std::uint3
                                                   const std::string& where)
 {
     CheckTile(tile, where);
-    if (counter >= kCountersPerTile) {
+    if (counter >= m_counterCount) {
         throw std::range_error(where + " - Counter ID invalid");
     }
-    return m_counters[tile * kCountersPerTile + counter];
+    return m_counters[tile * m_counterCount + counter];
+}
+
+double& CTileEDCControl::Rate(std::uint32_t tile, std::uint32_t field, const std::string& where)
+{
+    CheckTile(tile, where);
+    if (field >= m_errorRateFieldCount) {
+        throw std::range_error(where + " - Counter ID invalid");
+    }
+    return m_rates[tile * m_errorRateFieldCount + field];
 }
 
 void CTileEDCControl::SelectMCTile(std::uint32_t tile)
 {
-    CheckTile(tile, std::string(m_layout.tileSelectOwner) + "::SelectMCTile()");
-    m_savedTileSelect = m_pDevice->MMRegRead32(m_layout.tileSelect);
+    CheckTile(tile, TileSelectWhere("SelectMCTile"));
+    m_savedTileSelect[0] = m_pDevice->MMRegRead32(m_layout.tileSelect);
     m_pDevice->MMRegWrite32(m_layout.tileSelect, m_layout.tileSelectValues[tile]);
+    if (m_bSecondTileSelect) {
+        m_savedTileSelect[1] = m_pDevice->MMRegRead32(m_layout.secondTileSelect);
+        m_pDevice->MMRegWrite32(m_layout.secondTileSelect, m_layout.secondTileSelectValues[tile]);
+    }
 }
 
 void CTileEDCControl::RestoreTileSelect()
 {
-    m_pDevice->MMRegWrite32(m_layout.tileSelect, m_savedTileSelect);
+    m_pDevice->MMRegWrite32(m_layout.tileSelect, m_savedTileSelect[0]);
+    if (m_bSecondTileSelect) {
+        m_pDevice->MMRegWrite32(m_layout.secondTileSelect, m_savedTileSelect[1]);
+    }
 }
 
 void CTileEDCControl::NotImplemented()
@@ -177,10 +191,31 @@ void CTileEDCControl::NotImplemented(const char* operation) const
 
 std::uint32_t CTileEDCControl::ConvertToEventID(std::uint32_t counterId) const
 {
-    if (counterId >= std::size(kEvents)) {
+    if (counterId >= m_layout.events.size()) {
         throw std::range_error(Where("ConvertToEventID") + " - invalid ENUM_COUNTER_ID");
     }
-    return kEvents[counterId].eventId;
+    return m_layout.events[counterId].eventId;
+}
+
+std::uint32_t CTileEDCControl::ConvertFromEventID(std::uint32_t eventId) const
+{
+    for (std::uint32_t id = 0; id < m_layout.events.size(); ++id) {
+        if (m_layout.events[id].eventId == eventId) {
+            return id;
+        }
+    }
+    return kUnknownCounterId;
+}
+
+std::string CTileEDCControl::EventName(std::uint32_t eventId) const
+{
+    const std::uint32_t id = ConvertFromEventID(eventId);
+    if (id != kUnknownCounterId) {
+        return m_layout.events[id].name;
+    }
+    std::ostringstream name;
+    name << "EVENT ID = 0x" << std::hex << eventId;
+    return name.str();
 }
 
 void CTileEDCControl::AssignEvent(Counter& counter, std::uint32_t eventId)
@@ -203,7 +238,7 @@ std::uint8_t CTileEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32
 {
     const Counter& record = Record(tile, counter, Where("GetCounterProperty"));
     Debug() << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * kCountersPerTile + counter << ", prop = " << std::hex
+            << ", index = " << tile * m_counterCount + counter << ", prop = " << std::hex
             << record.property << std::endl;
     return static_cast<std::uint8_t>(record.property);
 }
@@ -212,7 +247,7 @@ const std::string& CTileEDCControl::GetCounterName(std::uint32_t tile, std::uint
 {
     const Counter& record = Record(tile, counter, Where("GetCounterName"));
     Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * kCountersPerTile + counter << ", name = " << record.name
+            << ", index = " << tile * m_counterCount + counter << ", name = " << record.name
             << std::endl;
     return record.name;
 }
@@ -221,34 +256,51 @@ const std::string& CTileEDCControl::GetCounterEventName(std::uint32_t tile, std:
 {
     const Counter& record = Record(tile, counter, "CGVEDCControl::GetCounterName()");
     Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * kCountersPerTile + counter << ", name = " << record.name
+            << ", index = " << tile * m_counterCount + counter << ", name = " << record.name
             << std::endl;
     return record.name;
 }
 
-const std::string& CTileEDCControl::GetErrorRateFieldName(std::uint32_t /*tile*/,
-                                                          std::uint32_t /*field*/)
+const std::string& CTileEDCControl::GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field)
 {
-    return m_errorRateFieldName;
+    if (m_errorRateNames.empty()) {
+        return m_errorRateFieldName;
+    }
+    Rate(tile, field, Where("GetErrorRateFieldName"));
+    const std::string& name = m_errorRateNames[field];
+    Debug() << "GetErrorRateFieldName mc_tile_id = " << tile << ", counter_id = " << field
+            << ", index = " << tile * m_errorRateFieldCount + field << ", name = " << name
+            << std::endl;
+    return name;
 }
 
-double CTileEDCControl::ReadErrorRateField(std::uint32_t /*tile*/, std::uint32_t /*field*/)
+double CTileEDCControl::ReadErrorRateField(std::uint32_t tile, std::uint32_t field)
 {
-    return 0.0;
+    if (m_errorRateNames.empty()) {
+        return 0.0;
+    }
+    return Rate(tile, field, Where("ReadErrorRateField"));
 }
 
 bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event)
 {
+    if (!CountersAvailable()) {
+        return false;
+    }
     Debug() << Where("SetEventID") << " - tile_id = " << tile << ", counter id = " << counter
             << ", perf_id = " << event << std::endl;
     Counter& record = Record(tile, counter, Where("SetEventID"));
+    using RefusedEvent = TileEDCLayout::RefusedEvent;
+    if (m_layout.refusedEvent == RefusedEvent::kCheckedFirst) {
+        ConvertToEventID(event);
+    }
     SelectMCTile(tile);
     std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
     std::uint32_t eventId = 0;
     try {
         eventId = ConvertToEventID(event);
     } catch (...) {
-        if (!m_layout.refusedEventKeepsTile) {
+        if (m_layout.refusedEvent == RefusedEvent::kRestoresTile) {
             RestoreTileSelect();
         }
         throw;
@@ -268,6 +320,9 @@ bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std:
 
 bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event)
 {
+    if (!CountersAvailable()) {
+        return false;
+    }
     const Counter& record = Record(tile, counter, Where("GetEventID"));
     if (event != nullptr) {
         *event = record.counterId;
@@ -275,43 +330,93 @@ bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std:
     return true;
 }
 
+void CTileEDCControl::RestartCounts()
+{
+    m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
+}
+
 bool CTileEDCControl::ResetCounters(std::uint32_t tile)
 {
+    if (!CountersAvailable()) {
+        return false;
+    }
     for (Counter& counter : m_counters) {
         counter.current = 0;
         counter.accumulated = 0;
     }
     SelectMCTile(tile);
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
+    RestartCounts();
     RestoreTileSelect();
     return true;
 }
 
-bool CTileEDCControl::LatchCounters(std::uint32_t tile)
+// The status bits, then the counts in the order of their registers.
+void CTileEDCControl::TakeCounts(std::uint32_t tile)
 {
-    SelectMCTile(tile);
     const std::uint32_t enables = m_pDevice->MMRegRead32(kEDCEnables);
     const std::uint32_t replay = m_pDevice->MMRegRead32(kReplayStatus);
-    Counter* counters = &m_counters[tile * kCountersPerTile];
-    Counter& event0 = counters[kEventCounter0];
-    Counter& event1 = counters[kEventCounter1];
-    event0.current = m_pDevice->MMRegRead32(kPerfCount0);
-    event1.current = m_pDevice->MMRegRead32(kPerfCount1);
+    Counter* counters = &m_counters[tile * m_counterCount];
+    counters[kEventCounter0].current = m_pDevice->MMRegRead32(kPerfCount0);
+    counters[kEventCounter1].current = m_pDevice->MMRegRead32(kPerfCount1);
     for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
         const StatusCounter& status = kStatusCounters[i];
         counters[i].current = ((status.reg == kEDCEnables ? enables : replay) >> status.bit) & 1u;
     }
-    if (event0.current >= kFoldThreshold || event1.current >= kFoldThreshold) {
-        for (Counter* counter : {&event0, &event1}) {
-            counter->accumulated += counter->current;
-            counter->current = 0;
-        }
-        m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
-        const std::string where = std::string(m_layout.owner) + "::LatchCounters(";
-        Debug() << where << tile << " ) - overflow occurred" << std::endl;
-        Debug() << where << tile << ") - event 0 accum = " << event0.accumulated << std::endl;
-        Debug() << where << tile << ") - event 1 accum = " << event1.accumulated << std::endl;
+    Counter* sequencer = counters + kTileCounters;
+    for (const TileEDCLayout::SequencerCounter& source : m_layout.sequencerCounters) {
+        (sequencer++)->current = m_pDevice->MMRegRead32(source.reg);
     }
+}
+
+void CTileEDCControl::TakeErrorRates(std::uint32_t tile)
+{
+    const Counter* counters = &m_counters[tile * m_counterCount];
+    double* rates = m_rates.data() + tile * m_errorRateFieldCount;
+    bool counted = true;
+    for (const TileEDCLayout::ErrorRate& rate : m_layout.errorRates) {
+        counted = counted && counters[rate.transfers].current != 0;
+    }
+    for (const TileEDCLayout::ErrorRate& rate : m_layout.errorRates) {
+        *(rates++) = counted ? kPercent * static_cast<double>(counters[rate.errors].current) /
+                                   static_cast<double>(counters[rate.transfers].current)
+                             : 0.0;
+    }
+}
+
+// Every count of the tile goes into its accumulator once one of them nears the 32-bit end.
+void CTileEDCControl::FoldCounts(std::uint32_t tile)
+{
+    Counter* counts = &m_counters[tile * m_counterCount + kEventCounter0];
+    const std::size_t countCount = m_counterCount - kEventCounter0;
+    bool overflow = false;
+    for (std::size_t k = 0; k < countCount; ++k) {
+        overflow = overflow || counts[k].current >= kFoldThreshold;
+    }
+    if (!overflow) {
+        return;
+    }
+    for (std::size_t k = 0; k < countCount; ++k) {
+        counts[k].accumulated += counts[k].current;
+        counts[k].current = 0;
+    }
+    RestartFoldedCounts();
+    const std::string where = std::string(m_layout.owner) + "::LatchCounters(";
+    Debug() << where << tile << " ) - overflow occurred" << std::endl;
+    for (std::size_t k = 0; k < countCount; ++k) {
+        Debug() << where << tile << ") - event " << k << " accum = " << counts[k].accumulated
+                << std::endl;
+    }
+}
+
+bool CTileEDCControl::LatchCounters(std::uint32_t tile)
+{
+    if (!CountersAvailable()) {
+        return false;
+    }
+    SelectMCTile(tile);
+    TakeCounts(tile);
+    TakeErrorRates(tile);
+    FoldCounts(tile);
     RestoreTileSelect();
     return true;
 }
@@ -347,7 +452,7 @@ bool CTileEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* u
     if (maximum != nullptr) {
         *maximum = period * count;
     }
-    return true;
+    return CountersAvailable();
 }
 
 bool CTileEDCControl::MaxTrainigTimeReset()
@@ -378,7 +483,7 @@ void CTileEDCControl::SetInjection(unsigned low, std::uint32_t setting, std::uin
 
 bool CTileEDCControl::GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable)
 {
-    if (!HasErrorInjection()) {
+    if (!HasErrorInjection() || !CountersAvailable()) {
         return false;
     }
     GetInjection(kReadInjectionLow, setting, enable);
@@ -396,7 +501,7 @@ bool CTileEDCControl::SetEDCReadErrorInjection(std::uint32_t setting, std::uint3
 
 bool CTileEDCControl::GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable)
 {
-    if (!HasErrorInjection()) {
+    if (!HasErrorInjection() || !CountersAvailable()) {
         return false;
     }
     GetInjection(kWriteInjectionLow, setting, enable);

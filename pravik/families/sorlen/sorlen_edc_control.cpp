@@ -11,7 +11,13 @@ constexpr TileEDCLayout kLayout = {"CSorlenEDCControl",
                                    {1, 18, 36, 56},
                                    {"MCDW", "MCDX", "MCDY", "MCDZ"},
                                    0,
-                                   false};
+                                   TileEDCLayout::RefusedEvent::kRestoresTile,
+                                   kTileEDCEvents,
+                                   {},
+                                   {},
+                                   nullptr,
+                                   0,
+                                   {}};
 
 }  // namespace
 

@@ -4,22 +4,10 @@ namespace {
 
 constexpr std::uint32_t kStatusRegisters[] = {8196, 8197, 8198};
 
-constexpr GraphicsEngineResetLayout::Status kStatusItems[] = {
-    {"CMDFIFO_AVAIL", 0, 0, 4},    {"SRBM_RQ_PENDING", 0, 5, 1}, {"CF_RQ_PENDING", 0, 7, 1},
-    {"PF_RQ_PENDING", 0, 8, 1},    {"GRBM_EE_BUSY", 0, 10, 1},   {"SX_CLEAN", 0, 11, 1},
-    {"DB_CLEAN", 0, 12, 1},        {"CB_CLEAN", 0, 13, 1},       {"TA_BUSY", 0, 14, 1},
-    {"VGT_BUSY_NO_DMA", 0, 16, 1}, {"VGT_BUSY", 0, 17, 1},       {"SX_BUSY", 0, 20, 1},
-    {"SH_BUSY", 0, 21, 1},         {"SPI_BUSY", 0, 22, 1},       {"SC_BUSY", 0, 24, 1},
-    {"PA_BUSY", 0, 25, 1},         {"DB_BUSY", 0, 26, 1},        {"CP_COHERENCY_BUSY", 0, 28, 1},
-    {"CP_BUSY", 0, 29, 1},         {"CB_BUSY", 0, 30, 1},        {"GUI_ACTIVE", 0, 31, 1},
-    {"SX_CLEAN (SE0)", 1, 0, 1},   {"DB_CLEAN (SE0)", 1, 1, 1},  {"CB_CLEAN (SE0)", 1, 2, 1},
-    {"TA_BUSY (SE0)", 1, 25, 1},   {"SX_BUSY (SE0)", 1, 26, 1},  {"SPI_BUSY (SE0)", 1, 27, 1},
-    {"SH_BUSY (SE0)", 1, 28, 1},   {"SC_BUSY (SE0)", 1, 29, 1},  {"DB_BUSY (SE0)", 1, 30, 1},
-    {"CB_BUSY (SE0)", 1, 31, 1},   {"SX_CLEAN (SE1)", 2, 0, 1},  {"DB_CLEAN (SE1)", 2, 1, 1},
-    {"CB_CLEAN (SE1)", 2, 2, 1},   {"TA_BUSY (SE1)", 2, 25, 1},  {"SX_BUSY (SE1)", 2, 26, 1},
-    {"SPI_BUSY (SE1)", 2, 27, 1},  {"SH_BUSY (SE1)", 2, 28, 1},  {"SC_BUSY (SE1)", 2, 29, 1},
-    {"DB_BUSY (SE1)", 2, 30, 1},   {"CB_BUSY (SE1)", 2, 31, 1},
-};
+constexpr GraphicsEngineResetLayout::Status kNoDmaBusy[] = {{"VGT_BUSY_NO_DMA", 0, 16, 1}};
+
+constexpr auto kStatusItems = JoinStatuses(kEngineStatusHead, kNoDmaBusy, kEngineStatusBusy,
+                                           kShaderEngine0Status, kShaderEngine1Status);
 
 constexpr GraphicsEngineResetLayout kLayout = {8200, kGraphicsEngineBranches, kStatusRegisters,
                                                kStatusItems};

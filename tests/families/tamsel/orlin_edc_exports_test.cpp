@@ -14,6 +14,7 @@
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/tamsel/orlin_mc_fixture.h"
+#include "tests/support/edc_queries.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -29,7 +30,6 @@ constexpr std::uint32_t kPerfCount0 = 2552;
 constexpr std::uint32_t kPerfCount1 = 2553;
 constexpr std::uint32_t kErrorInjection = 2763;
 constexpr std::uint32_t kInitialTileSelect = 0x204;
-constexpr std::uint32_t kUntouched = 0xCAFE;
 
 // Events of counters 4 and 5 in MC_ARB_PERF_MON_CNTL1.
 constexpr std::uint32_t Events(std::uint32_t counter4, std::uint32_t counter5)
@@ -53,52 +53,9 @@ DeviceHandle StartOrlin(nlohmann::json registers = nlohmann::json::object(),
     return EdcBoard(std::move(registers), std::move(mc)).Start();
 }
 
-std::string TileName(DeviceHandle handle, std::uint32_t tile)
-{
-    char text[16] = {};
-    EXPECT_EQ(PRAVIK_EDC_GetMCTileName(handle, tile, text, sizeof text), PRAVIK_RESULT_OK);
-    return text;
-}
-
-std::string CounterName(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    char text[32] = {};
-    EXPECT_EQ(PRAVIK_EDC_GetCounterName(handle, tile, counter, text, sizeof text),
-              PRAVIK_RESULT_OK);
-    return text;
-}
-
-std::uint32_t Property(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint32_t property = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetCounterProperty(handle, tile, counter, &property), PRAVIK_RESULT_OK);
-    return property;
-}
-
-std::uint32_t EventId(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint32_t event = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetEventID(handle, tile, counter, &event), PRAVIK_RESULT_OK);
-    return event;
-}
-
-std::uint64_t Counter(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    std::uint64_t value = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_ReadCounter(handle, tile, counter, &value), PRAVIK_RESULT_OK);
-    return value;
-}
-
 std::uint32_t TileSelect()
 {
     return TamselBoard::Registers().PeekIndex(kTileSelect);
-}
-
-// The export fails with the control's text on the Error stream.
-void ExpectRefused(ExportResult result, const std::string& text)
-{
-    EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << text;
-    EXPECT_THAT(LogLines(text), SizeIs(1)) << text;
 }
 
 TEST(OrlinEDCExports, OnlyOrlinDevicesHaveTheControl)

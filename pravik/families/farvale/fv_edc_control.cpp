@@ -1,0 +1,112 @@
+#include "pravik/families/farvale/fv_edc_control.h"
+
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/farvale/fv_mc_outlier.h"
+#include "pravik/families/shared/mcd_selection.h"
+
+namespace {
+
+using pravik::mc::McConfigOf;
+using pravik::mc::TileSelectOf;
+
+constexpr std::uint32_t kPerfMonitorControl = 2550;
+constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
+constexpr std::uint32_t kSequencerCounterControl = 2679;
+constexpr std::uint32_t kSequencerCounterReset = 1u << 31;
+constexpr std::uint32_t kSequencerControlKept = 0x3FFFFFFF;
+constexpr std::uint32_t kSequencerEvents = 2680;
+constexpr std::uint32_t kSequencerEventsOfCounters = 0xA291A291;
+constexpr std::uint32_t kSeqMisc0 = 2688;
+constexpr std::uint32_t kCountersPresentMask = 0xF0000000;
+constexpr std::uint32_t kCountersPresent = 0x50000000;
+constexpr std::uint32_t kEventCount = 8;
+
+constexpr TileEDCLayout::Event kEvents[] = {
+    {0x13, "ARB RCNT_CH0"}, {0x18, "ARB RCNT_CH1"}, {0x11, "ARB WCNT_CH0"}, {0x16, "ARB WCNT_CH1"},
+    {0x15, "ARB REDC_CH0"}, {0x1A, "ARB REDC_CH1"}, {0x14, "ARB WEDC_CH0"}, {0x19, "ARB WEDC_CH1"},
+};
+
+// Counters 6 to 13.
+constexpr TileEDCLayout::SequencerCounter kSequencerCounters[] = {
+    {2681, 0x80, "RCNT_CH0"}, {2682, 0x81, "RCNT_CH1"}, {2683, 0x82, "REDC_CH0"},
+    {2684, 0x83, "REDC_CH1"}, {2777, 0x84, "WCNT_CH0"}, {2778, 0x85, "WCNT_CH1"},
+    {2779, 0x86, "WEDC_CH0"}, {2780, 0x87, "WEDC_CH1"},
+};
+
+constexpr TileEDCLayout::ErrorRate kErrorRates[] = {
+    {"READ ERROR RATE CH0", 8, 6},
+    {"READ ERROR RATE CH1", 9, 7},
+    {"WRITE ERROR RATE CH0", 12, 10},
+    {"WRITE ERROR RATE CH1", 13, 11},
+};
+
+constexpr TileEDCLayout kLayout = {
+    "CFVEDCControl",
+    "FVEDCControl",
+    pravik::mc::kMcConfig,
+    {McConfigOf(0), McConfigOf(1), McConfigOf(2), McConfigOf(3)},
+    {"MCD0", "MCD1", "MCD2", "MCD3"},
+    0,
+    TileEDCLayout::RefusedEvent::kCheckedFirst,
+    kEvents,
+    kSequencerCounters,
+    kErrorRates,
+    [](CGraphicsDevice* device) { return pravik::IsQuistDevice(device); },
+    pravik::mc::kTileSelect,
+    {TileSelectOf(0), TileSelectOf(1), TileSelectOf(2), TileSelectOf(3)},
+};
+
+}  // namespace
+
+std::uint32_t CFVEDCControl::GetMCTileCount(CGraphicsDevice* device)
+{
+    if (pravik::IsMorvaneDevice(device) || pravik::IsQuistDevice(device)) {
+        return 4;
+    }
+    if (pravik::IsFelvoDevice(device) || pravik::IsSaquelDevice(device)) {
+        return 2;
+    }
+    return pravik::IsNambreDevice(device) ? 1 : 4;
+}
+
+CFVEDCControl::CFVEDCControl(CGraphicsDevice* device, std::uint32_t /*tiles*/)
+    : CTileTrainingEDCControl(device, kLayout, GetMCTileCount(device), true)
+{
+    m_eventCount = kEventCount;
+    m_bCountersAvailable =
+        (m_pDevice->MMRegRead32(kSeqMisc0) & kCountersPresentMask) == kCountersPresent;
+}
+
+void CFVEDCControl::RestartSequencerCounts()
+{
+    const std::uint32_t control =
+        m_pDevice->MMRegRead32(kSequencerCounterControl) & kSequencerControlKept;
+    m_pDevice->MMRegWrite32(kSequencerCounterControl, control | kSequencerCounterReset);
+    m_pDevice->MMRegWrite32(kSequencerCounterControl, control);
+}
+
+void CFVEDCControl::RestartArbiterCounts()
+{
+    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+}
+
+void CFVEDCControl::RestartCounts()
+{
+    if (m_pDevice->MMRegRead32(kSequencerEvents) != kSequencerEventsOfCounters) {
+        m_pDevice->MMRegWrite32(kSequencerEvents, kSequencerEventsOfCounters);
+    }
+    RestartSequencerCounts();
+    RestartArbiterCounts();
+}
+
+void CFVEDCControl::RestartFoldedCounts()
+{
+    RestartArbiterCounts();
+    RestartSequencerCounts();
+}
+
+std::unique_ptr<CMcOutlier> CFVEDCControl::MakeOutlier(const char* fileName, bool dumpPerBatch)
+{
+    return std::make_unique<CFVMcOutlier>(m_pDevice, fileName, dumpPerBatch);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pravik/device/mc_outlier.h"
+
+// The memory-training outlier test of the generations that keep their trained phases per MC
+// tile in the IO-debug words 256-319 (behind the pair 2705/2706): each run captures the phase
+// words of every present tile and, from the second run of each cycle of 10,001 on, keeps how
+// far every lane moved against its clock reference since the run before. Sub-channels come
+// from the shared channel map (2049 bits 13:12) and remap (2050); an absent sub-channel
+// captures zero phases. A capture ends with reads from tile 0 and writes to every tile; the
+// family selects the tiles.
+class CTileMcOutlier : public CMcOutlier {
+public:
+    // tiles: 1 to 4.
+    CTileMcOutlier(CGraphicsDevice* device, const std::string& dumpFileName, bool dumpPerBatch,
+                   std::uint32_t tiles);
+
+    // One capture; true.
+    bool BuildOutlierTable() override;
+    // The IO-debug word (index AND 0x1FF) of the tile the selection reads.
+    std::uint32_t ReadIODebugReg(std::uint32_t index) override;
+
+private:
+    // The present sub-channels (2 x tile + D0/D1), a bit each.
+    std::uint32_t PresentSubChannels();
+    McOutlierRecord Capture();
+    void CaptureMcd(std::uint32_t mcd, std::uint32_t present, McOutlierRecord& capture);
+    McOutlierRecord Distances(const McOutlierRecord& capture);
+};
