@@ -4,6 +4,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_phase_distance.h"
 #include "pravik/families/shared/mcd_selection.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr std::uint32_t kFirstPhaseWord = 256;
 constexpr std::uint32_t kPhaseWords = 64;
 constexpr std::uint32_t kTrainingWordMask = 0x1FF;
 constexpr std::uint32_t kAllMcdsMask = 0x3F;
-constexpr std::uint32_t kHalfCircle = 32;
 constexpr std::uint32_t kFieldsPerWord = 4;
 
 // Which element of the reference group a lane is measured against.
@@ -84,13 +84,6 @@ std::uint32_t ReferenceLane(Reference reference, std::uint32_t lane)
         break;
     }
     return lane;
-}
-
-// The distance of two phases on a circle of 64 steps.
-std::uint32_t CircularDistance(std::uint32_t previous, std::uint32_t current)
-{
-    const std::uint32_t d = previous > current ? previous - current : current - previous;
-    return d > kHalfCircle ? kOutlierCodes - d : d;
 }
 
 }  // namespace
@@ -175,7 +168,7 @@ McOutlierRecord CTileMcOutlier::Distances(const McOutlierRecord& capture)
                 const std::uint32_t current = capture.Code(source.group, mcd, lane);
                 std::uint32_t& distance = distances.Code(source.group, mcd, lane);
                 if (source.lane == Reference::kItself) {
-                    distance = CircularDistance(previous, current);
+                    distance = pravik::mc::CircularPhaseDistance(previous, current);
                     continue;
                 }
                 const std::uint32_t reference = ReferenceLane(source.lane, lane);

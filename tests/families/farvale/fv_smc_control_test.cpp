@@ -372,7 +372,8 @@ TEST(FVSmc, StartSetsTheRunBitsAndStopReportsTheHaltItCannotSee)
     smc.stop();
     EXPECT_EQ(SmcMessages(), Words{0x10});
     EXPECT_EQ(LogLines("(Error) CFVSMCControl::stop() - Can't halt SMC ").size(), 1u);
-    EXPECT_EQ(RegisterWrites(kSmcControl).back(), 0x10000u);
+    // Bits 0 and 11 are cleared; the halted bit (2) the SMC set stays as read.
+    EXPECT_EQ(RegisterWrites(kSmcControl).back(), 0x10004u);
     smc.stop();
     EXPECT_EQ(SmcMessages().size(), 1u) << "a stopped SMC gets no halt message";
     EXPECT_EQ(LogLines("Can't halt SMC").size(), 1u);

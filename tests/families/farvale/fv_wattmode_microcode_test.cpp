@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, FarvaleMcUcode,
 // IO-debug word 0x9F tells.
 TEST(FarvaleMcUcodeUse, OnlyAGddr5BoardAsksTheSequencer)
 {
-    const DeviceHandle handle = Start(kQuistId);
+    const DeviceHandle handle = Start(kQuistId, {{"2688", 0}});
     ASSERT_NE(handle, 0u);
     EXPECT_TRUE(Control().MCUcodeInUse());
     EXPECT_EQ(RegisterWrites(kIoDebugIndex), Words{});
