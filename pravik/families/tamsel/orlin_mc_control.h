@@ -10,8 +10,9 @@
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_field_control.h"
-#include "pravik/families/shared/test_tool_log.h"
-#include "pravik/platform/programs.h"
+#include "pravik/families/shared/mc_tool_port.h"
+#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 
 // One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
 // or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
@@ -33,7 +34,7 @@ struct McRegisterEntry {
 // strengths hold N in bits 11:6 and P in bits 5:0, set as N in bits 15:8 and P in bits 7:0)
 // work under whatever selection is in force. Operations that change the MCD selection give
 // MC_CONFIG and the tile select back at their end.
-class COrlinMcControl : public CMcFieldControl {
+class COrlinMcControl : public CMcFieldControl, private CMcToolPort {
 public:
     explicit COrlinMcControl(CGraphicsDevice* device);
     COrlinMcControl(const COrlinMcControl& other);
@@ -107,14 +108,12 @@ public:
     // command lines to "tunemenu.txt" and runs the program with each option (false for an
     // invalid item or a program name that is no path to an executable file). The input and
     // the runner are seams that tests replace.
-    using MenuInput = std::function<bool(bool hex, std::int32_t* value)>;
-    using ProgramRunner = std::function<int(const std::vector<std::string>& arguments)>;
+    using MenuInput = pravik::mc::MenuInput;
+    using ProgramRunner = pravik::mc::ProgramRunner;
     bool TuningMenu(const char* programName);
     void SetTuningMenuSeams(MenuInput input, ProgramRunner runner);
     // The DRAM die temperatures of every MCD to "agtvid.log" and the console; GDDR5 only.
     bool LogDRAMTemperature();
-    // Bit k of the byte goes to bit (map >> 3k) & 7.
-    static std::uint32_t PermuteByteBits(std::uint32_t value, std::uint32_t map);
 
     // One decoded setting of the settings report (termination 1, pad drive 2, hex 3, DRAM
     // drive 4, DRAM termination 5, Vref offset 6, calibration flags 7).
@@ -123,20 +122,9 @@ public:
     // for none).
     static std::int8_t GrayCode4(std::int8_t toGray, std::int8_t value);
 
-    // A signed offset that training left: valid, its sign (set: not negative), its magnitude.
-    struct OffsetField {
-        bool valid = false;
-        bool positive = false;
-        std::uint32_t magnitude = 0;
-    };
-    struct SubChannelOffsets {
-        OffsetField txDq;
-        OffsetField txDbi;
-        OffsetField rxDq;
-        OffsetField rxDbi;
-    };
-    // The even and the odd sub-channel.
-    using ChannelOffsets = std::array<SubChannelOffsets, 2>;
+    using OffsetField = pravik::mc::OffsetField;
+    using SubChannelOffsets = pravik::mc::SubChannelOffsets;
+    using ChannelOffsets = pravik::mc::ChannelOffsets;
 
     const char* MemoryType() const { return m_memory.typeName; }
     const char* MemoryVendor() const { return m_memory.vendorName; }
@@ -201,9 +189,19 @@ private:
     bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
                         std::uint32_t includeInternal, std::uint32_t* count, Access access);
 
+    // The console tools' access.
+    std::uint32_t ToolRead(std::uint32_t reg) override;
+    void ToolWrite(std::uint32_t reg, std::uint32_t value) override;
+    std::uint32_t ToolReadIoDebug(std::uint32_t index) override;
+    void ToolWriteIoDebug(std::uint32_t index, std::uint32_t value) override;
+    void ToolSelectMcd(std::uint32_t mcd) override;
+    void ToolSelectAllMcds() override;
+    void ToolSaveSelection() override;
+    void ToolRestoreSelection() override;
+    std::uint32_t ToolChannelCount() override;
+    void ToolDelay(std::uint32_t microseconds) override;
+
     // The numbered functions.
-    static bool ReadMenuInput(bool hex, std::int32_t* value);
-    std::vector<std::string> TuningOptions(int item, const std::int32_t* values);
     bool SwitchReplayOff();
     bool SetChannelOffsets(std::uint32_t mode, const char* values);
     void SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value);
@@ -212,9 +210,6 @@ private:
 
     // The reports.
     void SelectReportMcd(std::uint32_t mcd);
-    ChannelOffsets ReadChannelOffsets();
-    TestLogCounts ReadTestLog();
-    bool WriteLog(const char* name, const std::string& text);
 
     // The settings report.
     std::uint32_t DramDriveOhms(std::uint32_t flag) const;
@@ -243,6 +238,5 @@ private:
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;
     std::uint32_t m_engineClock = 0;
-    MenuInput m_menuInput = &COrlinMcControl::ReadMenuInput;
-    ProgramRunner m_programRunner = &pravik::platform::RunProgram;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

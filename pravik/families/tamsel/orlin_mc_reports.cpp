@@ -17,49 +17,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-// The delay and driver options after the shared head and delays, the termination options after
-// the strengths, and the options after the VREF ones.
-const char* const kDriverHelpLines[] = {
-    "  -mcwdlywck=<0-f>  Set WCK delay",
-    "  -mcwdlywdq=<0-f>  Set TX DQ delay",
-    "  -mcdrv=<p>        Set driver impedance for all but clock",
-    "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
-    "  -mcdrvdq=<p>      Set driver impedance for data",
-    "  -mcdrvclk=<p>     Set driver impedance for clock",
-    "  -mcdrvqs=<p>      Set driver impedance for strobe",
-};
-
-const char* const kTerminationHelpLines[] = {
-    "  -mctermdq=<p>     Set termination for data",
-    "  -mctermqs=<p>     Set termination for strobe",
-};
-
-const char* const kFrameBufferHelpLines[] = {
-    "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
-    "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
-    "  -mcautocal=<val>  val=on|off",
-};
-
-const char* const kInternalHelpLines[] = {
-    " ",
-    "Qor Internal Only:",
-    "  -mcreplayoff         Disable GDDR5 replay",
-    "  -mcscrambling=<val>  Enable/disable scrambling, val=on|off|on_noaddr",
-    "  -mcchkedc=<val>      Set/config EDC MONIDs, val=reads|writes|<null>",
-    "  -mcedcerrcnt=<val>   Display EDC counters, val=header|reads|writes",
-    "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch",
-    "  -mcdqrxoffset=<p0, p1, ..., pn> Set RX DQ offset, num of offX = num of ch",
-    "  -mcdbitxoffset=<p0, p1, ..., pn> Set TX DBI offset, num of offX = num of ch",
-    "  -mcdbirxoffset=<p0, p1, ..., pn> Set RX DBI offset, num of offX = num of ch",
-    "  -mcoffset            Display TX/RX DQ/DBI offsets per channel",
-    "  -mcframe             Display frame registers per tile",
-    "  -mcphase             Display phase registers per tile",
-    "  -mctrainf            Display training registers per tile and ucode version",
-    "  -mcfastat            Display FA registers commonly mis-programmed",
-    "  -mcdramtemp          Display GDDR5 DRAM die temperature (not tested)",
-    "  -mctuningmenu        Display tuning methods in a menu",
-};
-
 constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kRefreshSelect = 411;
 constexpr std::uint32_t kRefreshRate = 2540;
@@ -94,13 +51,13 @@ bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
     PrintMcHelpLines(kMcCommonHelpLines);
     PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kDriverHelpLines);
+    PrintMcHelpLines(kMcHelpDrivers);
     PrintMcHelpLines(kMcHelpStrengths);
-    PrintMcHelpLines(kTerminationHelpLines);
+    PrintMcHelpLines(kMcHelpTerminations);
     PrintMcHelpLines(kMcHelpVref);
-    PrintMcHelpLines(kFrameBufferHelpLines);
+    PrintMcHelpLines(kMcHelpFrameBuffer);
     if (showInternal != 0) {
-        PrintMcHelpLines(kInternalHelpLines);
+        PrintMcHelpLines(kMcHelpInternal);
     }
     std::fflush(stdout);
     return true;
