@@ -123,8 +123,6 @@ private:
     // The settings display.
     std::uint8_t GetDramDllState(std::uint32_t mr1) const;
     void PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
-    std::uint32_t DramDriveOhms(std::uint32_t flag) const;
-    std::uint32_t DramOdtOhms(std::uint32_t flag) const;
     void PrintHeadLines();
     void PrintPads();
     void PrintYclkEdges();

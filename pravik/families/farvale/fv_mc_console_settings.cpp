@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pravik/families/farvale/fv_mc_console.h"
+#include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_help_text.h"
 
@@ -48,26 +49,6 @@ int SignedField(std::uint32_t value, unsigned high, unsigned low)
 std::uint32_t Edge(std::uint32_t word)
 {
     return (Bits(word, 3, 0) - 9u) / 6u;
-}
-
-const char* TerminationText(std::uint32_t code, bool nSide)
-{
-    struct Pair {
-        const char* p;
-        const char* n;
-    };
-    static constexpr Pair kCodes[] = {
-        {"OPEN      ", "OPEN      "}, {nullptr, nullptr},           {nullptr, nullptr},
-        {nullptr, nullptr},           {nullptr, nullptr},           {nullptr, nullptr},
-        {nullptr, nullptr},           {"OPEN      ", "240 Ohm   "}, {"080 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "050 Ohm   "}, {"120 Ohm   ", "120 Ohm   "}, {"080 Ohm   ", "080 Ohm   "},
-        {"120 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "240 Ohm   "},
-    };
-    if (code >= 16) {
-        return "OPEN      ";
-    }
-    return nSide ? kCodes[code].n : kCodes[code].p;
 }
 
 const char* DriveText(std::uint32_t code, bool nSide)
@@ -137,75 +118,11 @@ std::uint8_t CFVMcConsole::GetDramDllState(std::uint32_t mr1) const
     return 2;
 }
 
-std::uint32_t CFVMcConsole::DramDriveOhms(std::uint32_t flag) const
-{
-    const std::uint32_t m = m_memory.modeRegister1;
-    if (IsType("DDR1")) {
-        return (m & 0x42) == 0x42 ? 60 : (m & 0x42) == 0x02 ? 40 : 30;
-    }
-    if (IsType("DDR2")) {
-        return Bits(m, 1, 1) != 0 ? 30 : 18;
-    }
-    if (IsType("DDR3")) {
-        return Bits(m, 1, 1) != 0 || Bits(m, 5, 5) != 0 ? 34 : 40;
-    }
-    const std::uint32_t c = Bits(m, 1, 0);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return c == 0 ? 40 : (5 * c + 10) * 2;
-    }
-    if (IsGddr5()) {
-        return c == 0 ? 40 : 36 + 4 * c;
-    }
-    return flag;
-}
-
-std::uint32_t CFVMcConsole::DramOdtOhms(std::uint32_t flag) const
-{
-    const std::uint32_t m = m_memory.modeRegister1;
-    const std::uint32_t r = m_memory.rankBit;
-    if (IsType("DDR1")) {
-        return 0;
-    }
-    if (IsType("DDR2")) {
-        switch (m & 0x44) {
-        case 0x04:
-            return 75 >> r;
-        case 0x40:
-            return 150 >> r;
-        case 0x44:
-            return 50 >> r;
-        default:
-            return 0;
-        }
-    }
-    if (IsType("DDR3")) {
-        static constexpr std::uint32_t kOhms[8] = {0, 60, 120, 40, 20, 30, 0, 0};
-        const std::uint32_t i = Bits(m, 9, 9) * 4 + Bits(m, 6, 6) * 2 + Bits(m, 2, 2);
-        return kOhms[i] >> r;
-    }
-    const std::uint32_t c = Bits(m, 3, 2);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return c >= 2 ? (15u << c) >> r : 0;
-    }
-    if (IsGddr5()) {
-        return 60 * c;
-    }
-    return flag;
-}
-
 void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
     switch (kind) {
     case 1:
-        if (code >= 1 && code <= 6) {
-            if (flag == 0) {
-                Printf("%03d Ohm   ", static_cast<int>(240 / code));
-            } else {
-                Printf("OPEN      ");
-            }
-        } else {
-            Printf("%s", TerminationText(code, flag != 0));
-        }
+        pravik::mc::PrintTerminationCell(code, flag);
         break;
     case 2:
         Printf("%s", DriveText(code, flag != 0));
@@ -214,7 +131,8 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         Printf("0x%x", code);
         break;
     case 4: {
-        const std::uint32_t d = DramDriveOhms(flag);
+        const std::uint32_t d =
+            pravik::mc::DramDriveOhms(m_memory.typeName, m_memory.modeRegister1, flag);
         if (IsGddr5()) {
             Printf("%02d/%02d", static_cast<int>(3 * d / 2), static_cast<int>(d));
         } else {
@@ -223,7 +141,8 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         break;
     }
     case 5: {
-        const std::uint32_t o = DramOdtOhms(flag);
+        const std::uint32_t o = pravik::mc::DramTerminationOhms(
+            m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit, flag);
         if (o == 0) {
             Printf("ODT OFF   ");
         } else if (IsGddr5()) {
@@ -502,32 +421,14 @@ bool CFVMcConsole::DisplayAcParams()
     Printf("   Write Latency    = %d Clock (ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.timingWriteLatency), wl);
     Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.burstLengthLog2);
-    Printf("   tRCDWR           = %d Clock\n", field(ras, 4, 0) + 1);
-    Printf("   tRCDRD           = %d Clock\n", field(ras, 14, 10) + 1);
-    Printf("   tRRD(or tFAW/4)  = %d Clock\n", field(ras, 23, 20) + 1);
-    Printf("   tRC(or tRAS+tRP) = %d Clock\n", field(ras, 30, 24) + 1);
-    Printf("   tWTR(tCDLR)      = %d Clock\n", field(cas, 20, 16) - burst / 2 - wl + 1);
-    Printf("   tRP              = %d Clock\n", tRP);
-    Printf("   tRAS             = %d Clock\n", field(ras, 30, 24) - tRP + 1);
+    pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
     Printf("   tWR              = %d Clock (ASIC) / %d Clock (DRAM)\n",
            field(misc, 5, 0) - burst / 2 - wl - tRP + 1, static_cast<int>(m.writeRecovery));
     if (IsGddr5()) {
         Printf("   t32AW            = %d Clock\n", (field(misc2, 24, 21) + 1) * 32);
     }
-    Printf("   tRFC             = %d Clock\n", field(misc, 28, 20) + 1);
-    Printf("   tPDIX(tPDEX)     = %d Clock\n", field(Read(kPmgTiming), 16, 12));
-    if (m.bankBits > 2) {
-        Printf("   tFAW             = %d Clock\n", 2 * field(misc2, 12, 8) + 10);
-    }
-    Printf("   tCKE(_PULSE)     = %d Clock\n", (field(Read(kPmgTiming), 11, 8) + 1) / 2 * 2);
-    const float period =
-        m_engineClock == 0
-            ? 0.0f
-            : static_cast<float>(
-                  static_cast<double>(static_cast<std::int32_t>(refresh * 640000 + 320000)) /
-                  m_engineClock);
-    Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
-    Printf("   DPM DLL_CNT      = %d Clock\n", (field(Read(kSeqDram), 23, 16) + 1) * 512);
+    pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kPmgTiming), misc2, m.bankBits,
+                                     refresh, m_engineClock, Read(kSeqDram)});
     std::fflush(stdout);
     return true;
 }

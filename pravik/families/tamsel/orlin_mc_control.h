@@ -214,7 +214,6 @@ private:
     // The settings report.
     std::uint32_t DramDriveOhms(std::uint32_t flag) const;
     std::uint32_t DramTerminationOhms(std::uint32_t flag) const;
-    void PrintTermination(std::uint32_t code, std::uint32_t flag);
     void PrintStrobeMode();
     void PrintTrainingOffsets();
     void PrintDelays(bool offsetsOnly);

@@ -7,6 +7,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_help_text.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
@@ -110,13 +111,7 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
     Printf("   Write Latency    = %d Clock(ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.asicWriteLatency), wl);
     Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.dramBurstCode);
-    Printf("   tRCDWR           = %d Clock\n", field(ras, 4, 0) + 1);
-    Printf("   tRCDRD           = %d Clock\n", field(ras, 14, 10) + 1);
-    Printf("   tRRD(or tFAW/4)  = %d Clock\n", field(ras, 23, 20) + 1);
-    Printf("   tRC(or tRAS+tRP) = %d Clock\n", field(ras, 30, 24) + 1);
-    Printf("   tWTR(tCDLR)      = %d Clock\n", field(cas, 20, 16) - burst / 2 - wl + 1);
-    Printf("   tRP              = %d Clock\n", tRP);
-    Printf("   tRAS             = %d Clock\n", field(ras, 30, 24) - tRP + 1);
+    pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
     Printf("   tWR              = %d Clock(ASIC)", field(misc, 5, 0) - burst / 2 - wl - tRP + 1);
     const bool gddr5 = IsType("GDDR5");
     if (gddr5) {
@@ -133,97 +128,28 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
         Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 20, 16) + 7,
                field(mr4, 6, 4) + 7);
     }
-    const std::uint32_t pmg = m_pDevice->MMRegRead32(kPmgTiming);
-    Printf("   tRFC             = %d Clock\n", field(misc, 26, 20) + 1);
-    Printf("   tPDIX(tPDEX)     = %d Clock\n", field(pmg, 16, 12));
-    if (m.bankBits > 2) {
-        Printf("   tFAW             = %d Clock\n", field(misc2, 12, 8) * 2 + 10);
-    }
-    Printf("   tCKE(_PULSE)     = %d Clock\n", ((field(pmg, 11, 8) + 1) / 2) * 2);
-    const float period =
-        m_engineClock == 0
-            ? 0.0f
-            : static_cast<float>((static_cast<double>(refresh) * 640000 + 320000) / m_engineClock);
-    Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
-    Printf("   DPM DLL_CNT      = %d Clock\n", (field(m_pDevice->MMRegRead32(kSeqDram), 23, 16) + 1)
-                                                   << 9);
+    pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1, m_pDevice->MMRegRead32(kPmgTiming),
+                                     misc2, m.bankBits, refresh, m_engineClock,
+                                     m_pDevice->MMRegRead32(kSeqDram)});
     std::fflush(stdout);
     return true;
 }
 
-// The DRAM's drive and termination in ohms from MR1, by memory type.
 std::uint32_t COrlinMcControl::DramDriveOhms(std::uint32_t flag) const
 {
-    const std::uint32_t mr1 = m_memory.mr1;
-    if (IsType("DDR1")) {
-        return (mr1 & 0x42) == 0x42 ? 60 : ((mr1 & 0x42) == 0x02 ? 40 : 30);
-    }
-    if (IsType("DDR2")) {
-        return Bits(mr1, 1, 1) != 0 ? 30 : 18;
-    }
-    if (IsType("DDR3")) {
-        return (Bits(mr1, 1, 1) | Bits(mr1, 5, 5)) != 0 ? 34 : 40;
-    }
-    const std::uint32_t x = Bits(mr1, 1, 0);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return x == 0 ? 40 : (5 * x + 10) * 2;
-    }
-    if (IsType("GDDR5")) {
-        return x == 0 ? 40 : 4 * x + 36;
-    }
-    return flag;
+    return pravik::mc::DramDriveOhms(m_memory.typeName, m_memory.mr1, flag);
 }
 
 std::uint32_t COrlinMcControl::DramTerminationOhms(std::uint32_t flag) const
 {
-    const std::uint32_t mr1 = m_memory.mr1;
-    const std::uint32_t rank = m_memory.rankBit;
-    if (IsType("DDR1")) {
-        return 0;
-    }
-    if (IsType("DDR2")) {
-        switch (mr1 & 0x44) {
-        case 0x04:
-            return 75 >> rank;
-        case 0x40:
-            return 150 >> rank;
-        case 0x44:
-            return 50 >> rank;
-        default:
-            return 0;
-        }
-    }
-    if (IsType("DDR3")) {
-        switch (Bits(mr1, 9, 9) * 4 + Bits(mr1, 6, 6) * 2 + Bits(mr1, 2, 2)) {
-        case 1:
-            return 60 >> rank;
-        case 2:
-            return 120 >> rank;
-        case 3:
-            return 40 >> rank;
-        case 4:
-            return 20 >> rank;
-        case 5:
-            return 30 >> rank;
-        default:
-            return 0;
-        }
-    }
-    const std::uint32_t y = Bits(mr1, 3, 2);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return y >= 2 ? (15u << y) >> rank : 0;
-    }
-    if (IsType("GDDR5")) {
-        return 60 * y;
-    }
-    return flag;
+    return pravik::mc::DramTerminationOhms(m_memory.typeName, m_memory.mr1, m_memory.rankBit, flag);
 }
 
 void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
     switch (kind) {
     case 1:
-        PrintTermination(code, flag);
+        pravik::mc::PrintTerminationCell(code, flag);
         break;
     case 2:
         if (code == 0) {
@@ -277,32 +203,6 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
         break;
     default:
         break;
-    }
-}
-
-void COrlinMcControl::PrintTermination(std::uint32_t code, std::uint32_t flag)
-{
-    struct Pair {
-        const char* first;   // flag 0
-        const char* second;  // flag 1
-    };
-    static const Pair kCodes[16] = {
-        {"OPEN      ", "OPEN      "}, {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
-        {nullptr, "OPEN      "},      {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
-        {nullptr, "OPEN      "},      {"OPEN      ", "240 Ohm   "}, {"080 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "050 Ohm   "}, {"120 Ohm   ", "120 Ohm   "}, {"080 Ohm   ", "080 Ohm   "},
-        {"120 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "240 Ohm   "},
-    };
-    if (code >= 16) {
-        Printf("OPEN      ");
-        return;
-    }
-    const char* text = flag == 0 ? kCodes[code].first : kCodes[code].second;
-    if (text == nullptr) {
-        Printf("%03d Ohm   ", static_cast<int>(240 / code));
-    } else {
-        Printf("%s", text);
     }
 }
 
