@@ -31,6 +31,8 @@ const char* const kClockNames[kClockCounterCount] = {
     "       Core MCLK, channel D",
 };
 
+constexpr std::uint32_t kRevisionRegister = 76;
+
 // The expansion ROM's control, switched while it is read.
 constexpr std::uint32_t kRomControlRegister = 1408;
 
@@ -113,6 +115,21 @@ std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter
         count = device.MMRegRead32(kClockCounterSelect) >> kClockCountShift;
     }
     return count * 100 / 127;
+}
+
+std::uint32_t CalibratedClockCounter(CGraphicsDevice& device, std::uint32_t counter, double& scale)
+{
+    const std::uint32_t count = MeasureClockCounter(device, counter);
+    if (counter == 0 && count != 0) {
+        scale = 100.0 / count;
+    }
+    return static_cast<std::uint32_t>(count * scale);
+}
+
+std::uint32_t RevisionId(CGraphicsDevice& device)
+{
+    const std::uint32_t revision = Bits(device.MMRegRead32(kRevisionRegister), 29, 28);
+    return revision == 3 ? 0xFFFFFFFFu : revision + 1;
 }
 
 const char* ClockCounterName(std::uint32_t counter)

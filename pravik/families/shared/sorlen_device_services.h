@@ -24,8 +24,15 @@ bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds);
 
 // The counter's count (index in bits 7:0 of the select register 439) x 100 / 127.
 std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter);
+// The counter's value against the PCIe reference clock (counter 0, 100 MHz) as last measured:
+// a count of counter 0 sets the scale to 100 / count (a count of 0 keeps it), and every count
+// is given times the scale.
+std::uint32_t CalibratedClockCounter(CGraphicsDevice& device, std::uint32_t counter, double& scale);
 // The counter's name, right-aligned to 27 characters.
 const char* ClockCounterName(std::uint32_t counter);
+
+// The chip revision of bits 29:28 of dword 76: 0 to 2 give 1 to 3, 3 gives all ones.
+std::uint32_t RevisionId(CGraphicsDevice& device);
 
 // How a device opens its expansion ROM for ReadExpansionROM: the bits of dword 1408 cleared and
 // set while the ROM is read, and the Error line of a failed read.

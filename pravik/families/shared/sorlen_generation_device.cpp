@@ -56,7 +56,7 @@ bool CSorlenGenerationDevice::OpenDevice(bool ulpsAllowed)
     IsDuomarSecondary();
     m_bULPSEnabled = pravik::toolroot::Environment()->isULPSEnabled(this);
     if (m_bULPSEnabled) {
-        Debug() << "CTamselGraphicsDevice - ULPS is enabled on this device" << std::endl;
+        Debug() << m_layout.ulpsLine << std::endl;
         if (!ulpsAllowed) {
             return false;
         }

@@ -13,6 +13,8 @@ struct SorlenGenerationLayout {
     pravik::sorlen::ExpansionROMAccess romAccess;
     // The Error line of MicroSecondDelay when the timestamp stands still.
     const char* stalledDelayText;
+    // The Debug line of a device the display driver keeps in its ultra-low-power state.
+    const char* ulpsLine;
 };
 
 // The device of the Sorlen chips and of the discrete families after them: the first steps of

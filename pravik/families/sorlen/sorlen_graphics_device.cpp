@@ -66,7 +66,8 @@ constexpr pravik::sorlen::ExpansionROMAccess kHemroRomAccess = {
 constexpr SorlenGenerationLayout kSorlenLayout = {
     {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true},
     {0, kRomControlEnable, kRomReadFailure},
-    "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance"};
+    "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance",
+    "CTamselGraphicsDevice - ULPS is enabled on this device"};
 
 // Displays.
 constexpr std::uint32_t kCrtc1Control = 6176;

@@ -49,17 +49,16 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 constexpr std::uint32_t kInitializationRegister = 420;
 constexpr std::uint32_t kInitializationBit = 1u << 2;
 constexpr unsigned kInitializationShift = 2;
-constexpr std::uint32_t kRevisionRegister = 76;
 constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr std::uint32_t kOtherMcTiles = 2;
-constexpr unsigned kRevisionShift = 28;
 
 // The expansion ROM is read with bit 1 of dword 1408 set.
 constexpr SorlenGenerationLayout kTamselLayout = {
     {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false},
     {0, 1u << 1,
      "CTamselGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
-    "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance"};
+    "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance",
+    "CTamselGraphicsDevice - ULPS is enabled on this device"};
 
 // Displays.
 constexpr std::uint32_t kDisplayControllers[] = {7068, 7836, 16796, 17564, 18332, 19100};
@@ -400,16 +399,10 @@ void CTamselGraphicsDevice::EnableDisplays()
 
 std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()
 {
-    const std::uint32_t revision = (MMRegRead32(kRevisionRegister) >> kRevisionShift) & 0x3;
-    return revision == 3 ? 0xFFFFFFFFu : revision + 1;
+    return pravik::sorlen::RevisionId(*this);
 }
 
 std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    const std::uint32_t scaled = pravik::sorlen::MeasureClockCounter(*this, clockId);
-    // A clock 0 that counts nothing keeps the calibration it had.
-    if (clockId == 0 && scaled != 0) {
-        g_ClockCalibration = 100.0 / scaled;
-    }
-    return static_cast<std::uint32_t>(scaled * g_ClockCalibration);
+    return pravik::sorlen::CalibratedClockCounter(*this, clockId, g_ClockCalibration);
 }

@@ -1,107 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "pravik/platform/sim/blocks/baco.h"
-#include "pravik/platform/sim/blocks/banked_registers.h"
-#include "pravik/platform/sim/blocks/fan_tachometer.h"
-#include "pravik/platform/sim/blocks/frame_buffer_window.h"
-#include "pravik/platform/sim/blocks/fuse_array.h"
-#include "pravik/platform/sim/blocks/handshake.h"
-#include "pravik/platform/sim/blocks/indexed_space.h"
-#include "pravik/platform/sim/blocks/latest_select.h"
-#include "pravik/platform/sim/blocks/register_block_space.h"
-#include "pravik/platform/sim/blocks/temperature_sensors.h"
-#include "pravik/platform/sim/discrete_gpu_model.h"
+#include "pravik/platform/sim/tamsel_generation_model.h"
 
 namespace pravik::sim {
 
-// The register BAR of a Tamsel-family GPU ("tamsel_registers"): a discrete GPU
-// (DiscreteGpuModel) with the family's layout of the common blocks: the PCIe and port register
-// pairs 12/13 and 14/15 (the port's speed control 0xA4 as the Sorlen chips have it), the
-// configuration mirror 4096, the GPU clock counter (4046-4048), the clock counter block (439),
-// the GENERIC I2C engine (6196-6202; the line by the pin pair in 6203) and the DC I2C engine
-// (6169-6195; the line in bits 10:8 of 6169), each I2C transaction adding a "tamsel_i2c" trace
-// line with its status, the display controllers' sticky status bits and the common counters'
-// (759, 5872), the scratch register 6219, the SMC (RAM pair 128/129, control 130, messages 131),
-// the RLC microcode RAM behind 4043/4044 and the ROM storage. Its own blocks: the handshakes of
-// the UPLL (454 bit 3 -> bits 31:30, 454 bit 6 -> 534 bit 2), the SPLL (385 bit 26 -> 387 bit
-// 1), the display block (6498 bit 0 -> 6499 bits 11:8 = 9) and the MC sequencer's microcode
-// load (2610 bit 0 -> 2676 bit 8; the words written to 2611), the thermal sensors (464,
-// 472-474, 543, 544 less the trim in 459; capture 463/465) and the fan's tachometer (483), the
-// latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w), the shader engines'
-// disable masks (8788/8789 by bits 23:16 of 8203) and bus-active-chip-off (control 5349:
-// power-off request bit 3, mode bit 6; only dwords 0-15 and the bus interface 5344-5407 stay
-// powered). The memory controller: four MCDs selected by MC_CONFIG (2048: MCD in bits 5:4, a
-// bit per MCD in bits 3:0) or the tile select (2088: MCD in bits 9:8, the same bits 3:0),
-// whichever was written last (0xF: writes reach every MCD, reads see MCD 0); the per-MCD
-// registers (2551-2553, 2597, 2599, 2603, 2647, 2696, 2707-2708, 2723-2730, 2763) and training
-// words (0-511 behind the pair 2705/2706) are banked by it, and a write of 2550 restarts the
-// selected MCD's counts 2552-2553; video memory behind the pair 0/1 with the memory bit 31 of 0
-// and the upper index 6, aliasing above its size.
-//
-// Parameters besides those of the common blocks: "efuses" ({fuse word: value}),
-// "temperature_c" (every thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the
-// clock the tachometer counts, 100), "mc" (the memory controller: "vram_mb", the video
-// memory's size, 256; "mcd_registers" and "training_words", {index: value for every MCD, or
-// [four values]}).
-class TamselRegisterBlock : public DiscreteGpuModel {
+// The register BAR of a Tamsel-family GPU ("tamsel_registers"): the Tamsel generation's GPU
+// (TamselGenerationModel) whose memory controller selects its MCDs by MC_CONFIG (2048: MCD in
+// bits 5:4, a bit per MCD in bits 3:0) or the tile select (2088: MCD in bits 9:8, the same bits
+// 3:0) and banks 2551-2553, 2597, 2599, 2603, 2647, 2696, 2707-2708, 2723-2730 and 2763 by MCD.
+class TamselRegisterBlock : public TamselGenerationModel {
 public:
     explicit TamselRegisterBlock(const ModelSetup& setup);
-
-    // The UPLL's control acknowledge (CTLACK and CTLACK2) and its feedback-change acknowledge.
-    Handshake& UpllControlAck() { return *m_upllControlAck; }
-    Handshake& UpllFeedbackAck() { return *m_upllFeedbackAck; }
-    Handshake& SpllStatus() { return *m_spllStatus; }
-    Handshake& DisplayIdle() { return *m_displayIdle; }
-    // The MC sequencer's microcode load (2610 bit 0 -> 2676 bit 8).
-    Handshake& McUcodeLoad() { return *m_mcUcodeLoad; }
-    // Sensor 0 is the combined reading (464), sensors 1 to 5 those of 472, 473, 474, 543, 544.
-    TemperatureSensors& Temperatures() { return *m_temperatures; }
-    FanTachometer& Fan() { return *m_fan; }
-    // The space behind the latency pair: index 7 holds the DC-MC latency maximum and minimum.
-    IndexedStore& DisplayLatency() { return m_displayLatency; }
-    FuseArray& Efuses() { return m_efuses; }
-    BankedRegisters& ShaderEngines() { return *m_shaderEngines; }
-    Baco& ChipPower() { return *m_baco; }
-    // The memory controller's per-MCD registers (by dword index) and training words of one MCD.
-    std::uint32_t PeekMcdRegister(std::uint32_t mcd, std::uint32_t index);
-    void PokeMcdRegister(std::uint32_t mcd, std::uint32_t index, std::uint32_t value);
-    std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
-    void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
-    FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
-
-private:
-    void AddHandshakes(Machine& machine);
-    void AddThermalBlock();
-    void AddEfusesAndShaderEngines();
-    void AddMemoryController();
-    void SeedMcd(const nlohmann::json& values, const std::string& where, bool trainingWords);
-    BankedRegisters& McdBankOf(std::uint32_t index);
-
-    // Spaces behind the model's index/data pairs.
-    IndexedStore m_displayLatency;
-    FuseArray m_efuses;
-    // Blocks of the model, kept for their knobs.
-    Baco* m_baco = nullptr;
-    Handshake* m_upllControlAck = nullptr;
-    Handshake* m_upllFeedbackAck = nullptr;
-    Handshake* m_spllStatus = nullptr;
-    Handshake* m_displayIdle = nullptr;
-    Handshake* m_mcUcodeLoad = nullptr;
-    TemperatureSensors* m_temperatures = nullptr;
-    FanTachometer* m_fan = nullptr;
-    BankedRegisters* m_shaderEngines = nullptr;
-    LatestSelect* m_mcdSelect = nullptr;
-    std::vector<BankedRegisters*> m_mcdRegisters;
-    std::unique_ptr<BankedRegisters> m_trainingWords;
-    std::unique_ptr<RegisterBlockSpace> m_trainingSpace;
-    FrameBufferWindow* m_videoMemory = nullptr;
 };
 
 }  // namespace pravik::sim
