@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
+#include "pravik/platform/sim/farvale/farvale_mctools_blocks.h"
+
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -27,6 +29,9 @@ FarvaleRegisterBlock::FarvaleRegisterBlock(const ModelSetup& setup)
     AddAreaGroups(setup.machine);
 }
 
-void FarvaleRegisterBlock::AddAreaGroups(Machine& /*machine*/) {}
+void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
+{
+    AddGroup<FarvaleMcToolsBlocks>(machine);
+}
 
 }  // namespace pravik::sim
