@@ -156,13 +156,7 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         Printf("%+03dmV  ", (7 - static_cast<int>(code)) * 10);
         break;
     case 7:
-        if (Bits(code, 2, 2) != 0 && Bits(code, 0, 0) != 0) {
-            Printf("(A)   ");
-        } else if (Bits(code, 1, 1) != 0) {
-            Printf("(M)   ");
-        } else {
-            Printf("(m)   ");
-        }
+        pravik::mc::PrintCalibrationCell(code);
         break;
     default:
         break;
@@ -298,21 +292,8 @@ void CFVMcConsole::PrintDelays()
 
 void CFVMcConsole::PrintStrengths()
 {
-    const std::uint32_t s = Read(kDphyStrengthD0);
-    const std::uint32_t p = Read(kAphyStrengthD0);
-    const std::uint32_t k = Bits(Read(kImpedanceControl), 31, 31) != 0 ? 4 : 0;
-    const std::uint32_t m1 = k | (Bits(s, 28, 28) << 1) | Bits(s, 24, 24);
-    const std::uint32_t m2 = k | (Bits(s, 29, 29) << 1) | Bits(s, 25, 25);
-    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 1));
-    PrintPadSetting(m1, 0, 7);
-    Printf("0x%02x", Bits(s, 17, 13));
-    PrintPadSetting(m2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
-    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 7));
-    PrintPadSetting(m2, 0, 7);
-    Printf("0x%02x", Bits(s, 23, 19));
-    PrintPadSetting(m2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+    pravik::mc::PrintStrengthOffsetLines(Read(kDphyStrengthD0), Read(kAphyStrengthD0),
+                                         Bits(Read(kImpedanceControl), 31, 31) != 0, 1);
 }
 
 void CFVMcConsole::PrintVrefs()

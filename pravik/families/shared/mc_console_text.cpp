@@ -91,6 +91,34 @@ void PrintTerminationCell(std::uint32_t code, std::uint32_t flag)
     }
 }
 
+void PrintCalibrationCell(std::uint32_t code)
+{
+    if ((code & 0x5) == 0x5) {
+        Printf("(A)   ");
+    } else if ((code & 0x2) != 0) {
+        Printf("(M)   ");
+    } else {
+        Printf("(m)   ");
+    }
+}
+
+void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, unsigned skip)
+{
+    const std::uint32_t k = automatic ? 4 : 0;
+    const std::uint32_t first = k | Bits(s, 28, 28) << 1 | Bits(s, 24, 24);
+    const std::uint32_t second = k | Bits(s, 29, 29) << 1 | Bits(s, 25, 25);
+    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, skip));
+    PrintCalibrationCell(first);
+    Printf("0x%02x", Bits(s, 17, 12 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
+    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x", Bits(s, 23, 18 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+}
+
 void PrintAcTimingLines(const AcTiming& t)
 {
     const int tRP = Field(t.misc, 19, 15) + 1;

@@ -16,6 +16,14 @@ std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std:
 // The ASIC termination cell of a code on the P side (flag 0) or the N side, ten characters.
 void PrintTerminationCell(std::uint32_t code, std::uint32_t flag);
 
+// The calibration mark of a strength: "(A)   " automatic, "(M)   " or "(m)   " manual.
+void PrintCalibrationCell(std::uint32_t code);
+
+// The PSTR_OFF and NSTR_OFF lines of the data-PHY (s) and address-PHY (p) strength registers,
+// with the marks of the data-PHY calibration flags (automatic: MC_IMP_CNTL bit 31); the data-PHY
+// fields start skip bits (0 or 1) above bits 0, 6, 12 and 18.
+void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, unsigned skip);
+
 // The timing lines from tRCDWR to tRAS of the RAS, CAS and MISC timing registers.
 struct AcTiming {
     std::uint32_t ras;

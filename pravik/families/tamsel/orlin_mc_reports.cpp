@@ -193,13 +193,7 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
         }
         break;
     case 7:
-        if ((code & 0x5) == 0x5) {
-            Printf("(A)   ");
-        } else if ((code & 0x2) != 0) {
-            Printf("(M)   ");
-        } else {
-            Printf("(m)   ");
-        }
+        pravik::mc::PrintCalibrationCell(code);
         break;
     default:
         break;
@@ -342,22 +336,9 @@ void COrlinMcControl::PrintDelays(bool offsetsOnly)
 
 void COrlinMcControl::PrintStrengthsAndVrefs()
 {
-    const std::uint32_t automatic =
-        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0 ? 4 : 0;
-    const std::uint32_t s = m_pDevice->MMRegRead32(kDphyStrengthD0);
-    const std::uint32_t p = m_pDevice->MMRegRead32(kAphyStrengthD0);
-    const std::uint32_t f1 = automatic | Bits(s, 28, 28) << 1 | Bits(s, 24, 24);
-    const std::uint32_t f2 = automatic | Bits(s, 29, 29) << 1 | Bits(s, 25, 25);
-    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 0));
-    PrintSettingText(f1, 0, 7);
-    Printf("0x%02x", Bits(s, 17, 12));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
-    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x", Bits(s, 23, 18));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+    pravik::mc::PrintStrengthOffsetLines(
+        m_pDevice->MMRegRead32(kDphyStrengthD0), m_pDevice->MMRegRead32(kAphyStrengthD0),
+        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0, 0);
     const std::uint32_t receive = m_pDevice->MMRegRead32(kRxControlDphy0D0);
     Printf("\n  MC VREF  :   ");
     if (Bits(receive, 16, 16) != 0) {
