@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_tool_port.h"
 #include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
@@ -153,6 +154,7 @@ private:
                                 std::string* vendorName);
 
     // The miscellaneous functions.
+    FrameBufferAccess FrameBuffer();
     bool SaveFrameBufferFile();
     bool LoadFrameBufferFile();
     void PulseDisplayControllers();

@@ -6,6 +6,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_frame_buffer_stress.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr std::uint32_t kDisplayControllers[] = {0x1ACA, 0x1DCA, 0x40CA, 0x43CA,
 constexpr std::uint32_t kPulseMicroseconds = 300000;
 constexpr std::uint32_t kArbDebug = 0x9D5;
 constexpr std::uint32_t kStatus = 0x190B;
-constexpr std::uint32_t kStressEnd = 0x1000000;
 
 }  // namespace
 
@@ -66,28 +66,25 @@ bool CFVMcConsole::MiscFunctions(std::uint32_t command, std::uint32_t* value, co
     }
 }
 
+FrameBufferAccess CFVMcConsole::FrameBuffer()
+{
+    return {[this](std::uint64_t address) {
+                return m_host.ReadFB32(static_cast<std::uint32_t>(address));
+            },
+            [this](std::uint64_t address, std::uint32_t word) {
+                m_host.WriteFB32(static_cast<std::uint32_t>(address), word);
+            }};
+}
+
 bool CFVMcConsole::SaveFrameBufferFile()
 {
-    return SaveFrameBufferStart({[this](std::uint64_t address) {
-                                     return m_host.ReadFB32(static_cast<std::uint32_t>(address));
-                                 },
-                                 [this](std::uint64_t address, std::uint32_t word) {
-                                     m_host.WriteFB32(static_cast<std::uint32_t>(address), word);
-                                 }},
-                                kControl);
+    return SaveFrameBufferStart(FrameBuffer(), kControl);
 }
 
 // Every line is checked before the first dword is written: a bad file writes nothing.
 bool CFVMcConsole::LoadFrameBufferFile()
 {
-    return RestoreCheckedFrameBufferStart(
-        {[this](std::uint64_t address) {
-             return m_host.ReadFB32(static_cast<std::uint32_t>(address));
-         },
-         [this](std::uint64_t address, std::uint32_t word) {
-             m_host.WriteFB32(static_cast<std::uint32_t>(address), word);
-         }},
-        kControl);
+    return RestoreCheckedFrameBufferStart(FrameBuffer(), kControl);
 }
 
 // The scrambling changes only when the frame buffer was saved first, and the save is loaded
@@ -151,24 +148,7 @@ void CFVMcConsole::StressFramebuffer(std::uint32_t mode, std::uint32_t repetitio
 {
     m_host.SetDisplayFetch(false);
     MiscFunctions(1, nullptr, nullptr);
-    const auto writePattern = [this] {
-        for (std::uint32_t a = 0; a < kStressEnd; a += 8) {
-            m_host.WriteFB32(a, 0x55555555);
-            m_host.WriteFB32(a + 4, 0xAAAAAAAA);
-        }
-    };
-    if (mode == 1) {
-        for (std::uint32_t pass = 0; pass < repetitions; ++pass) {
-            writePattern();
-        }
-    } else if (mode == 0) {
-        writePattern();
-        for (std::uint32_t pass = 0; pass < repetitions; ++pass) {
-            for (std::uint32_t a = 0; a < kStressEnd; a += 8) {
-                m_host.ReadFB32(a);
-            }
-        }
-    }
+    pravik::mc::StressFrameBuffer(FrameBuffer(), mode, repetitions);
     MiscFunctions(2, nullptr, nullptr);
     m_host.SetDisplayFetch(true);
 }

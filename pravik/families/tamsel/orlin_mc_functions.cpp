@@ -10,6 +10,7 @@
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_frame_buffer_stress.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/platform/files.h"
@@ -39,7 +40,6 @@ constexpr std::uint32_t kReplayControl = 2618;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
 constexpr std::uint32_t kPadControlD0 = 2676;
 constexpr std::uint32_t kOddOffsetWord = 9;
-constexpr std::uint32_t kPatternEnd = 0x1000000;
 
 }  // namespace
 
@@ -319,24 +319,7 @@ bool COrlinMcControl::RunMemoryPatternTest(std::uint32_t mode, std::uint32_t pas
 {
     SetDisplayActive(false);
     MiscFunctions(1, nullptr, nullptr);
-    const auto writePattern = [this] {
-        for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
-            WriteFrameBuffer32(offset, 0, 0x55555555);
-            WriteFrameBuffer32(offset + 4, 0, 0xAAAAAAAA);
-        }
-    };
-    if (mode == 1) {
-        for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            writePattern();
-        }
-    } else if (mode == 0) {
-        writePattern();
-        for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
-                ReadFrameBuffer32(offset, 0);
-            }
-        }
-    }
+    pravik::mc::StressFrameBuffer(FrameBuffer(), mode, passes);
     MiscFunctions(2, nullptr, nullptr);
     SetDisplayActive(true);
     return true;
