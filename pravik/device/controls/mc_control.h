@@ -19,10 +19,8 @@ public:
     // Two characters per channel.
     virtual bool GetChannel(char* text) = 0;
     virtual bool SetChannel(const char* text) = 0;
-    virtual bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                        std::uint32_t* d) = 0;
-    virtual bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                        std::uint32_t* d) = 0;
+    virtual bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) = 0;
+    virtual bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) = 0;
     virtual bool GetWdly(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
                          std::uint32_t* e, std::uint32_t* f, std::uint32_t* g) = 0;
     virtual bool SetWdly(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
@@ -70,8 +68,7 @@ public:
                                std::uint32_t* instances, std::uint32_t includeAll,
                                std::uint32_t* count) = 0;
     virtual bool RegOffToGroupName(std::uint32_t offset, std::int32_t flag, char* name) = 0;
-    virtual bool RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                                   std::uint32_t flag) = 0;
+    virtual bool RegGroupNameToOff(const char* name, std::uint32_t* offset, std::uint32_t flag) = 0;
     virtual bool GetConfig(std::uint32_t item, std::uint32_t* value) = 0;
     virtual bool SetConfig(std::uint32_t item, std::uint32_t value) = 0;
     virtual std::uint32_t ReadIndirectReg(std::uint32_t index, std::uint32_t reserved) = 0;
@@ -80,9 +77,9 @@ public:
     virtual std::uint32_t RunMcSequence() = 0;
     virtual bool SyncMclkYclk() = 0;
     virtual bool ResetAsicDll() = 0;
-    virtual bool Help(std::uint32_t flag) = 0;
-    virtual bool DisplaySettings() = 0;
-    virtual bool DisplayAcParams(std::uint32_t value) = 0;
+    virtual bool Help(std::uint32_t /*flag*/) { return false; }
+    virtual bool DisplaySettings() { return false; }
+    virtual bool DisplayAcParams(std::uint32_t /*value*/) { return false; }
     virtual bool GetVrefInt(std::uint32_t* /*dqPercent*/, std::uint32_t* /*dqOffset*/,
                             std::uint32_t* /*qsPercent*/, std::uint32_t* /*qsOffset*/)
     {
@@ -92,9 +89,15 @@ public:
                          std::uint32_t* qsPercent, std::int32_t* qsOffset) = 0;
     // Numbered queries and settings whose arguments the families define. Gddr5Functions command
     // 17 writes the microcode version text (32 bytes) into text.
-    virtual bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) = 0;
-    virtual bool MiscFunctions(std::uint32_t command, std::uint32_t* value,
-                               std::uint32_t* extra) = 0;
+    virtual bool Gddr5Functions(std::uint32_t /*command*/, std::uint32_t* /*value*/, char* /*text*/)
+    {
+        return false;
+    }
+    virtual bool MiscFunctions(std::uint32_t /*command*/, std::uint32_t* /*value*/,
+                               std::uint32_t* /*extra*/)
+    {
+        return false;
+    }
     virtual bool GetGECC(std::uint32_t* /*state*/) { return false; }
     virtual bool SetGECC(std::uint32_t /*state*/) { return false; }
     virtual bool MemoryCopyDMA(std::uint32_t /*source*/, std::uint32_t /*chunkSize*/,

@@ -47,6 +47,7 @@ public:
     // gives the same control (or null) on every later call without a line.
     CI2CControl* GetI2CControl() override;
     CSMCControl* GetSMCControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     // The counter's value against the PCIe reference clock measured last.

@@ -5,6 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_mc_control.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 
@@ -26,4 +27,12 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTamselSMCControl>(this); });
+}
+
+CMcControl* CFVGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CFVMcControl>(this); });
 }

@@ -5,6 +5,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mcd_selection.h"
 
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
@@ -12,8 +13,6 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kCalibrationMicroseconds = 10000;
 constexpr std::uint32_t kLatchMicroseconds = 5000;
 constexpr std::uint32_t kLatchBits = 0x30000000;
@@ -152,14 +151,12 @@ void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
 
 std::uint32_t CMcFieldControl::ReadIoDebug(std::uint32_t index) const
 {
-    Write(kIoDebugIndex, index);
-    return Read(kIoDebugData);
+    return pravik::mc::ReadIoDebug(m_pDevice, index);
 }
 
 void CMcFieldControl::WriteIoDebug(std::uint32_t index, std::uint32_t value) const
 {
-    Write(kIoDebugIndex, index);
-    Write(kIoDebugData, value);
+    pravik::mc::WriteIoDebug(m_pDevice, index, value);
 }
 
 void CMcFieldControl::Wait(std::uint32_t microseconds)
@@ -277,7 +274,7 @@ bool CMcFieldControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint3
     if (!SetFields(m_layout.wdly, {clk, add, cmd, dq, qs, wck, wdq})) {
         return false;
     }
-    AfterTimingChange();
+    AfterDelayChange();
     return true;
 }
 

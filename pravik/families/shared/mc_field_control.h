@@ -233,6 +233,8 @@ protected:
 
     // After SetAdj and SetWdly have written.
     virtual void AfterTimingChange() = 0;
+    // After SetWdly has written, where the write delays need steps of their own.
+    virtual void AfterDelayChange() { AfterTimingChange(); }
     // After SetTRxoffset has written.
     virtual void AfterOffsetChange() {}
     // MiscFunctions 1 to 5 of the controllers with a frame-buffer save file: 1 saves the frame

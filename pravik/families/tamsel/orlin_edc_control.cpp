@@ -84,14 +84,12 @@ std::string COrlinEDCControl::GetMCSubChannelName(std::uint32_t subChannel)
 
 std::uint32_t COrlinEDCControl::ReadTrainingWord(std::uint32_t word)
 {
-    m_pDevice->MMRegWrite32(orlin_mc::kTrainingIndex, word);
-    return m_pDevice->MMRegRead32(orlin_mc::kTrainingData);
+    return pravik::mc::ReadIoDebug(m_pDevice, word);
 }
 
 void COrlinEDCControl::WriteTrainingWord(std::uint32_t word, std::uint32_t value)
 {
-    m_pDevice->MMRegWrite32(orlin_mc::kTrainingIndex, word);
-    m_pDevice->MMRegWrite32(orlin_mc::kTrainingData, value);
+    pravik::mc::WriteIoDebug(m_pDevice, word, value);
 }
 
 std::uint32_t COrlinEDCControl::TileWordBits(std::uint32_t tile, std::uint32_t word, unsigned high,

@@ -5,6 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -97,7 +98,7 @@ void COrlinMcControl::RetrainMemory()
 
 std::uint32_t COrlinMcControl::GetChannelCount()
 {
-    return 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+    return pravik::mc::ChannelCount(m_pDevice);
 }
 
 bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)

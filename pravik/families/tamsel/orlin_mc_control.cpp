@@ -6,6 +6,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_memory_identity.h"
 #include "pravik/families/shared/mc_phy_layout.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
@@ -52,45 +53,20 @@ const McLayout& OrlinLayout()
     return layout.Layout();
 }
 
-struct NamedCode {
-    std::uint32_t code;
-    const char* name;
-};
-
-const NamedCode kMemoryTypes[] = {{1, "DDR1"},  {2, "DDR2"},  {3, "GDDR3"},
-                                  {11, "DDR3"}, {4, "GDDR4"}, {5, "GDDR5"}};
-const NamedCode kVendors[] = {{1, "SAMSUNG"}, {2, "QIMONDA"}, {3, "ELPIDA"}, {4, "ETRON"},
-                              {5, "NANYA"},   {6, "HYNIX"},   {7, "MOSEL"},  {8, "WINBOND"},
-                              {9, "ESMT"},    {15, "MICRON"}};
-
-template <std::size_t Size, std::size_t Count>
-void CopyName(char (&target)[Size], const NamedCode (&names)[Count], std::uint32_t code,
-              const char* other)
-{
-    const char* name = other;
-    for (const NamedCode& entry : names) {
-        if (entry.code == code) {
-            name = entry.name;
-        }
-    }
-    std::snprintf(target, Size, "%s", name);
-}
-
 }  // namespace
 
-COrlinMcControl::COrlinMcControl(CGraphicsDevice* device) : CMcFieldControl(device, OrlinLayout())
+COrlinMcControl::COrlinMcControl(CGraphicsDevice* device)
+    : CMcFieldControl(device, OrlinLayout()),
+      m_selection(device, true),
+      m_catalogue(device, m_selection, false)
 {
     ReadMemoryConfiguration();
 }
 
 COrlinMcControl::COrlinMcControl(const COrlinMcControl& other)
     : CMcFieldControl(other.m_pDevice, other.m_layout),
-      m_registerTable(other.m_registerTable),
-      m_registerCount(other.m_registerCount),
-      m_groupNames(other.m_groupNames),
-      m_groupCount(other.m_groupCount),
-      m_savedMcConfig(other.m_savedMcConfig),
-      m_savedTileSelect(other.m_savedTileSelect),
+      m_selection(other.m_selection),
+      m_catalogue(other.m_catalogue),
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
       m_engineClock(other.m_engineClock),
@@ -107,7 +83,7 @@ void COrlinMcControl::ReadMemoryConfiguration()
 {
     SaveSelection();
     const std::uint32_t misc0 = m_pDevice->MMRegRead32(kSeqMisc0);
-    CopyName(m_memory.typeName, kMemoryTypes, Bits(misc0, 31, 28), "MEM");
+    pravik::mc::NameMemoryType(m_memory.typeName, Bits(misc0, 31, 28));
     SelectAllMcds();
     const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
     m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
@@ -141,7 +117,7 @@ void COrlinMcControl::ReadMemoryConfiguration()
 
 void COrlinMcControl::DecodeMemoryVendor(std::uint8_t code)
 {
-    CopyName(m_memory.vendorName, kVendors, code, "UNKNOWN");
+    pravik::mc::NameMemoryVendor(m_memory.vendorName, code);
 }
 
 bool COrlinMcControl::IsType(const char* name) const
@@ -151,41 +127,12 @@ bool COrlinMcControl::IsType(const char* name) const
 
 void COrlinMcControl::DecodeModeRegisters(std::uint32_t mr0, std::uint32_t mr2)
 {
-    MemoryConfiguration& m = m_memory;
-    if (IsType("GDDR5")) {
-        m.dramCasLatency = Bits(mr0, 6, 3) + 5;
-        m.dramWriteLatency = Bits(mr0, 2, 0);
-        m.dramBurstCode = 3;
-        m.dramWriteRecovery = (mr0 >> 8) + 4;
-    } else if (IsType("GDDR4")) {
-        const std::uint32_t cas = Bits(mr0, 6, 3);
-        m.dramCasLatency = cas < 6 ? cas + 16 : cas;
-        m.dramWriteLatency = Bits(mr0, 11, 9);
-        m.dramBurstCode = 3;
-    } else if (IsType("GDDR3")) {
-        const std::uint32_t cas = Bits(mr0, 6, 4);
-        if (std::strcmp(m.vendorName, "QIMONDA") == 0) {
-            m.dramCasLatency = cas == 7 ? 7 : cas + 8;
-        } else if (Bits(mr0, 2, 2) != 0) {
-            m.dramCasLatency = cas + 12;
-        } else {
-            m.dramCasLatency = cas < 5 ? cas + 8 : cas;
-        }
-        m.dramWriteLatency = Bits(mr0, 11, 9);
-        m.dramBurstCode = Bits(mr0, 1, 0);
-    } else if (IsType("DDR3")) {
-        m.dramCasLatency = Bits(mr0, 2, 2) * 8 + Bits(mr0, 6, 4) + 4;
-        m.dramWriteLatency = Bits(mr2, 5, 3) + 5;
-        m.dramBurstCode = Bits(mr0, 1, 0) != 0 ? 2 : 3;
-    } else if (IsType("DDR2")) {
-        m.dramCasLatency = Bits(mr0, 7, 4);
-        m.dramWriteLatency = m.dramCasLatency - 1;
-        m.dramBurstCode = Bits(mr0, 1, 0);
-    } else {
-        m.dramCasLatency = Bits(mr0, 7, 4);
-        m.dramWriteLatency = 1;
-        m.dramBurstCode = Bits(mr0, 1, 0);
-    }
+    const pravik::mc::DramLatencies latencies =
+        pravik::mc::DecodeModeRegisters(m_memory.typeName, m_memory.vendorName, mr0, mr2);
+    m_memory.dramCasLatency = latencies.casLatency;
+    m_memory.dramWriteLatency = latencies.writeLatency;
+    m_memory.dramBurstCode = latencies.burstCode;
+    m_memory.dramWriteRecovery = latencies.writeRecovery;
 }
 
 void COrlinMcControl::SettleAfterTuning()
@@ -197,26 +144,22 @@ void COrlinMcControl::SettleAfterTuning()
 
 void COrlinMcControl::SaveSelection()
 {
-    m_savedMcConfig = m_pDevice->MMRegRead32(kMcConfig);
-    m_savedTileSelect = m_pDevice->MMRegRead32(kTileSelect);
+    m_selection.Save();
 }
 
 void COrlinMcControl::RestoreSelection()
 {
-    m_pDevice->MMRegWrite32(kMcConfig, m_savedMcConfig);
-    m_pDevice->MMRegWrite32(kTileSelect, m_savedTileSelect);
+    m_selection.Restore();
 }
 
 void COrlinMcControl::SelectAllMcds()
 {
-    m_pDevice->MMRegWrite32(kTileSelect, kAllMcds);
-    m_pDevice->MMRegWrite32(kMcConfig, kAllMcds);
+    m_selection.SelectAll();
 }
 
 void COrlinMcControl::SelectMcd(std::uint32_t mcd)
 {
-    m_pDevice->MMRegWrite32(kMcConfig, McConfigOf(mcd));
-    m_pDevice->MMRegWrite32(kTileSelect, TileSelectOf(mcd));
+    m_selection.Select(mcd);
 }
 
 bool COrlinMcControl::WaitForMcIdle(const char* operation)

@@ -10,21 +10,16 @@
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_field_control.h"
+<<<<<<< HEAD
 #include "pravik/families/shared/mc_tool_port.h"
 #include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
-
-// One row of the memory controller's register catalogue: a register ("MMREG", offset in bytes)
-// or a training word ("MCIODEBUGIND", offset the word's index), the MCD selection that reaches
-// it (0xF all, 0x000-0x300 one MCD), its group (0 none) and whether it is internal.
-struct McRegisterEntry {
-    std::uint32_t offset;
-    std::uint32_t mcdSelect;
-    std::uint32_t group;
-    const char* name;
-    const char* space;
-    std::uint32_t internal;
-};
+=======
+#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/test_tool_log.h"
+#include "pravik/platform/programs.h"
+>>>>>>> e476afa
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
@@ -175,19 +170,6 @@ private:
 
     // The register catalogue.
     void ChooseRegisterTables();
-    void SelectRegisterMCD(std::uint32_t mcdSelect);
-    const McRegisterEntry* FindRow(std::uint32_t offset) const;
-    const McRegisterEntry* FindVisibleRow(std::uint32_t offset,
-                                          std::uint32_t includeInternal) const;
-    const McRegisterEntry* FindVisibleRow(std::uint32_t offset, std::uint32_t mcdSelect,
-                                          std::uint32_t includeInternal) const;
-    std::uint32_t ReadRow(const McRegisterEntry& row);
-    void PointFrameBufferWindow(std::uint32_t offsetLow, std::int32_t offsetHigh);
-    void WriteRow(const McRegisterEntry& row, std::uint32_t value);
-    // The rows of a group read or written by ReadRegGroup and WriteRegGroup.
-    template <class Access>
-    bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
-                        std::uint32_t includeInternal, std::uint32_t* count, Access access);
 
     // The console tools' access.
     std::uint32_t ToolRead(std::uint32_t reg) override;
@@ -224,15 +206,9 @@ private:
     // The configuration.
     bool GetGeometryItem(std::uint32_t item, std::uint32_t* value);
     bool SetGeometryItem(std::uint32_t item, std::uint32_t value);
-    bool SetChannelMap(std::vector<std::uint32_t> entries);
-    FrameBufferAccess FrameBuffer();
 
-    const McRegisterEntry* m_registerTable = nullptr;
-    std::uint32_t m_registerCount = 0;
-    const char* const* m_groupNames = nullptr;
-    std::uint32_t m_groupCount = 0;
-    std::uint32_t m_savedMcConfig = 0;
-    std::uint32_t m_savedTileSelect = 0;
+    CMcdSelection m_selection;
+    CMcRegisterCatalogue m_catalogue;
     MemoryConfiguration m_memory;
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;

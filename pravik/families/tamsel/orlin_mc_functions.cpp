@@ -10,6 +10,7 @@
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_frame_buffer_stress.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
@@ -238,7 +239,7 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
 
 bool COrlinMcControl::SaveFrameBuffer()
 {
-    return SaveFrameBufferStart(FrameBuffer(), "COrlinMcControl");
+    return SaveFrameBufferStart(pravik::mc::FrameBufferOf(m_pDevice), "COrlinMcControl");
 }
 
 // Stops at the first line that is missing or holds no dword, with the dwords before it

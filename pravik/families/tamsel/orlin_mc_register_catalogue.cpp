@@ -1,10 +1,10 @@
 // The memory controller's register catalogue (one table for GDDR5 memory, one for the other
 // types), the MCD selection its rows name, the list and group operations, and the frame-buffer
 // dword window.
-#include <cstring>
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
@@ -15,8 +15,10 @@ namespace {
 const char kMmreg[] = "MMREG";
 const char kTrainingWord[] = "MCIODEBUGIND";
 
-constexpr std::uint32_t kFrameBufferMemoryBit = 0x80000000;
-constexpr unsigned kFrameBufferUpperShift = 31;
+std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::int32_t offsetHigh)
+{
+    return (std::uint64_t{static_cast<std::uint32_t>(offsetHigh)} << 32) | offsetLow;
+}
 
 enum Tables { kBoth, kOtherOnly, kGddr5Only };
 
@@ -291,333 +293,93 @@ const std::vector<McRegisterEntry>& Gddr5Table()
     return table;
 }
 
-bool Visible(const McRegisterEntry& row, std::uint32_t includeInternal)
-{
-    return includeInternal != 0 || row.internal == 0;
-}
-
-bool IsRegister(const McRegisterEntry& row)
-{
-    return std::strcmp(row.space, kMmreg) == 0;
-}
-
-void CopyText(char* target, const char* text)
-{
-    std::memcpy(target, text, std::strlen(text) + 1);
-}
-
 }  // namespace
 
 void COrlinMcControl::ChooseRegisterTables()
 {
-    const bool gddr5 = IsType("GDDR5");
-    const std::vector<McRegisterEntry>& table = gddr5 ? Gddr5Table() : OtherTable();
-    m_registerTable = table.data();
-    m_registerCount = static_cast<std::uint32_t>(table.size());
-    m_groupNames = gddr5 ? kGddr5Groups : kOtherGroups;
-    m_groupCount = gddr5 ? std::size(kGddr5Groups) : std::size(kOtherGroups);
-}
-
-void COrlinMcControl::SelectRegisterMCD(std::uint32_t mcdSelect)
-{
-    if (mcdSelect == kAllMcds) {
-        m_pDevice->MMRegWrite32(kMcConfig, kAllMcds);
-        m_pDevice->MMRegWrite32(kTileSelect, kAllMcds);
-        return;
-    }
-    const std::uint32_t mcdBit = 1u << ((mcdSelect >> 8) & 0x3);
-    m_pDevice->MMRegWrite32(kMcConfig, (mcdSelect >> 4) | mcdBit);
-    m_pDevice->MMRegWrite32(kTileSelect, mcdBit | mcdSelect);
-}
-
-const McRegisterEntry* COrlinMcControl::FindRow(std::uint32_t offset) const
-{
-    return FindVisibleRow(offset, 1);
-}
-
-const McRegisterEntry* COrlinMcControl::FindVisibleRow(std::uint32_t offset,
-                                                       std::uint32_t includeInternal) const
-{
-    for (std::uint32_t i = 0; i < m_registerCount; ++i) {
-        const McRegisterEntry& row = m_registerTable[i];
-        if (row.offset == offset && Visible(row, includeInternal)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-const McRegisterEntry* COrlinMcControl::FindVisibleRow(std::uint32_t offset,
-                                                       std::uint32_t mcdSelect,
-                                                       std::uint32_t includeInternal) const
-{
-    for (std::uint32_t i = 0; i < m_registerCount; ++i) {
-        const McRegisterEntry& row = m_registerTable[i];
-        if (row.offset == offset && row.mcdSelect == mcdSelect && Visible(row, includeInternal)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
-std::uint32_t COrlinMcControl::ReadRow(const McRegisterEntry& row)
-{
-    return IsRegister(row) ? m_pDevice->MMRegRead32(row.offset >> 2) : ReadIoDebug(row.offset);
-}
-
-void COrlinMcControl::WriteRow(const McRegisterEntry& row, std::uint32_t value)
-{
-    if (IsRegister(row)) {
-        m_pDevice->MMRegWrite32(row.offset >> 2, value);
+    if (IsType("GDDR5")) {
+        m_catalogue.Use({Gddr5Table(), kGddr5Groups});
     } else {
-        WriteIoDebug(row.offset, value);
+        m_catalogue.Use({OtherTable(), kOtherGroups});
     }
 }
 
-// An offset without a row is a register by its byte offset.
 bool COrlinMcControl::ReadReg(std::uint32_t offset, std::uint32_t* value)
 {
-    const McRegisterEntry* row = FindRow(offset);
-    const std::uint32_t read = row != nullptr && !IsRegister(*row)
-                                   ? ReadIoDebug(offset)
-                                   : m_pDevice->MMRegRead32(offset >> 2);
-    if (value != nullptr) {
-        *value = read;
-    }
-    return true;
+    return m_catalogue.ReadReg(offset, value);
 }
 
 bool COrlinMcControl::WriteReg(std::uint32_t offset, std::uint32_t value)
 {
-    const McRegisterEntry* row = FindRow(offset);
-    if (row != nullptr && !IsRegister(*row)) {
-        WriteIoDebug(offset, value);
-    } else {
-        m_pDevice->MMRegWrite32(offset >> 2, value);
-    }
-    return true;
+    return m_catalogue.WriteReg(offset, value);
 }
 
 bool COrlinMcControl::RegOffToName(std::uint32_t offset, std::uint32_t mcdSelect,
                                    std::uint32_t includeInternal, char* name)
 {
-    const McRegisterEntry* row = FindVisibleRow(offset, mcdSelect, includeInternal);
-    if (row == nullptr || name == nullptr) {
-        return false;
-    }
-    CopyText(name, row->name);
-    return true;
+    return m_catalogue.RegOffToName(offset, mcdSelect, includeInternal, name);
 }
 
 bool COrlinMcControl::RegNameToOff(const char* name, std::uint32_t* offset)
 {
-    if (name == nullptr || offset == nullptr) {
-        return false;
-    }
-    for (std::uint32_t i = 0; i < m_registerCount; ++i) {
-        if (std::strcmp(m_registerTable[i].name, name) == 0) {
-            *offset = m_registerTable[i].offset;
-            return true;
-        }
-    }
-    return false;
+    return m_catalogue.RegNameToOff(name, offset);
 }
 
 bool COrlinMcControl::GetRegList(std::uint32_t* offsets, std::uint32_t* mcdSelects,
                                  std::uint32_t includeInternal, std::uint32_t* count)
 {
-    if (offsets == nullptr || mcdSelects == nullptr || count == nullptr) {
-        return false;
-    }
-    std::uint32_t copied = 0;
-    for (std::uint32_t i = 0; i < m_registerCount && i < *count; ++i) {
-        const McRegisterEntry& row = m_registerTable[i];
-        if (Visible(row, includeInternal)) {
-            offsets[copied] = row.offset;
-            mcdSelects[copied] = row.mcdSelect;
-            ++copied;
-        }
-    }
-    *count = copied;
-    return true;
+    return m_catalogue.GetRegList(offsets, mcdSelects, includeInternal, count);
 }
 
 bool COrlinMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
                                   std::uint32_t includeInternal, std::uint32_t* values,
                                   std::uint32_t* count)
 {
-    if (count == nullptr ||
-        (*count != 0 && (offsets == nullptr || mcdSelects == nullptr || values == nullptr))) {
-        return false;
-    }
-    SaveSelection();
-    std::uint32_t i = 0;
-    for (; i < *count; ++i) {
-        const McRegisterEntry* row = FindVisibleRow(offsets[i], mcdSelects[i], includeInternal);
-        if (row == nullptr) {
-            break;
-        }
-        SelectRegisterMCD(row->mcdSelect);
-        values[i] = ReadRow(*row);
-    }
-    const bool all = i == *count;
-    *count = i;
-    RestoreSelection();
-    return all;
+    return m_catalogue.ReadRegList(offsets, mcdSelects, includeInternal, values, count);
 }
 
 bool COrlinMcControl::WriteRegList(const std::uint32_t* offsets, const std::uint32_t* mcdSelects,
                                    const std::uint32_t* values, std::uint32_t* count)
 {
-    if (count == nullptr ||
-        (*count != 0 && (offsets == nullptr || mcdSelects == nullptr || values == nullptr))) {
-        return false;
-    }
-    SaveSelection();
-    const std::uint32_t callerMcConfig = m_savedMcConfig;
-    const std::uint32_t callerTileSelect = m_savedTileSelect;
-    std::uint32_t i = 0;
-    for (; i < *count; ++i) {
-        const McRegisterEntry* row = FindVisibleRow(offsets[i], mcdSelects[i], 1);
-        if (row == nullptr) {
-            break;
-        }
-        SelectRegisterMCD(row->mcdSelect);
-        WriteRow(*row, values[i]);
-        ReadRow(*row);
-    }
-    const bool all = i == *count;
-    *count = i;
-    if (i != 0) {
-        SettleAfterTuning();
-    }
-    m_savedMcConfig = callerMcConfig;
-    m_savedTileSelect = callerTileSelect;
-    RestoreSelection();
-    return all;
-}
-
-template <class Access>
-bool COrlinMcControl::AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets,
-                                     std::uint32_t* mcdSelects, std::uint32_t includeInternal,
-                                     std::uint32_t* count, Access access)
-{
-    if (count == nullptr) {
-        return false;
-    }
-    if (*count == 0) {
-        return true;
-    }
-    if (offsets == nullptr || mcdSelects == nullptr) {
-        return false;
-    }
-    SaveSelection();
-    const McRegisterEntry* first = FindVisibleRow(offset, includeInternal);
-    if (first == nullptr) {
-        *count = 0;
-        RestoreSelection();
-        return false;
-    }
-    std::uint32_t taken = 0;
-    const auto take = [&](const McRegisterEntry& row) {
-        offsets[taken] = row.offset;
-        mcdSelects[taken] = row.mcdSelect;
-        SelectRegisterMCD(row.mcdSelect);
-        access(row, taken);
-        ++taken;
-    };
-    if (first->group == 0) {
-        take(*first);
-    } else {
-        for (std::uint32_t i = 0; i < m_registerCount && taken < *count; ++i) {
-            const McRegisterEntry& row = m_registerTable[i];
-            if (row.group == first->group && Visible(row, includeInternal)) {
-                take(row);
-            }
-        }
-    }
-    *count = taken;
-    RestoreSelection();
-    return true;
+    return m_catalogue.WriteRegList(offsets, mcdSelects, values, count,
+                                    [this] { SettleAfterTuning(); });
 }
 
 bool COrlinMcControl::ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets,
                                    std::uint32_t* mcdSelects, std::uint32_t includeInternal,
                                    std::uint32_t* values, std::uint32_t* count)
 {
-    if (values == nullptr) {
-        return false;
-    }
-    return AccessRegGroup(
-        offset, offsets, mcdSelects, includeInternal, count,
-        [&](const McRegisterEntry& row, std::uint32_t slot) { values[slot] = ReadRow(row); });
+    return m_catalogue.ReadRegGroup(offset, offsets, mcdSelects, includeInternal, values, count);
 }
 
 bool COrlinMcControl::WriteRegGroup(std::uint32_t offset, std::uint32_t value,
                                     std::uint32_t* offsets, std::uint32_t* mcdSelects,
                                     std::uint32_t includeInternal, std::uint32_t* count)
 {
-    return AccessRegGroup(offset, offsets, mcdSelects, includeInternal, count,
-                          [&](const McRegisterEntry& row, std::uint32_t) {
-                              WriteRow(row, value);
-                              ReadRow(row);
-                          });
+    return m_catalogue.WriteRegGroup(offset, value, offsets, mcdSelects, includeInternal, count);
 }
 
 bool COrlinMcControl::RegOffToGroupName(std::uint32_t offset, std::int32_t includeInternal,
                                         char* name)
 {
-    const McRegisterEntry* row =
-        FindVisibleRow(offset, static_cast<std::uint32_t>(includeInternal));
-    if (row == nullptr || row->group == 0 || row->group >= m_groupCount || name == nullptr) {
-        return false;
-    }
-    CopyText(name, m_groupNames[row->group]);
-    return true;
+    return m_catalogue.RegOffToGroupName(offset, static_cast<std::uint32_t>(includeInternal), name);
 }
 
 bool COrlinMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
                                         std::uint32_t includeInternal)
 {
-    if (m_groupCount < 2 || name == nullptr || offset == nullptr) {
-        return false;
-    }
-    std::uint32_t group = 1;
-    while (group < m_groupCount && std::strcmp(m_groupNames[group], name) != 0) {
-        ++group;
-    }
-    for (std::uint32_t i = 0; group < m_groupCount && i < m_registerCount; ++i) {
-        const McRegisterEntry& row = m_registerTable[i];
-        if (row.group == group && Visible(row, includeInternal)) {
-            *offset = row.offset;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Bit 31 of the index selects video memory, bits 30:0 carry the offset's; the upper index
-// takes bits 62:31 of the signed offset.
-void COrlinMcControl::PointFrameBufferWindow(std::uint32_t offsetLow, std::int32_t offsetHigh)
-{
-    const auto offset = static_cast<std::int64_t>(
-        (std::uint64_t{static_cast<std::uint32_t>(offsetHigh)} << 32) | offsetLow);
-    m_pDevice->MMRegWrite32(kFrameBufferIndex, offsetLow | kFrameBufferMemoryBit);
-    m_pDevice->MMRegWrite32(kFrameBufferUpperIndex,
-                            static_cast<std::uint32_t>(offset >> kFrameBufferUpperShift));
+    return m_catalogue.RegGroupNameToOff(name, offset, includeInternal);
 }
 
 std::uint32_t COrlinMcControl::ReadFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh)
 {
-    PointFrameBufferWindow(offsetLow, offsetHigh);
-    return m_pDevice->MMRegRead32(kFrameBufferData);
+    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh));
 }
 
 void COrlinMcControl::WriteFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh,
                                          std::uint32_t value)
 {
-    PointFrameBufferWindow(offsetLow, offsetHigh);
-    m_pDevice->MMRegWrite32(kFrameBufferData, value);
+    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh), value);
 }
 
 std::uint32_t COrlinMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mcd_selection.h"
 
 // Registers (dword indices) and training words of the Orlin memory controller, and the field
 // arithmetic its control uses.
@@ -13,10 +14,8 @@ inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferUpperIndex = 6;
 inline constexpr std::uint32_t kMclkPowerManagement = 402;
 inline constexpr std::uint32_t kGuiStatus = 916;
-inline constexpr std::uint32_t kMcConfig = 2048;
 inline constexpr std::uint32_t kSharedChannelMap = 2049;
 inline constexpr std::uint32_t kSharedChannelRemap = 2050;
-inline constexpr std::uint32_t kTileSelect = 2088;
 inline constexpr std::uint32_t kDisplayHold = 2091;
 inline constexpr std::uint32_t kArbBankMap = 2519;
 inline constexpr std::uint32_t kArbRamConfig = 2520;
@@ -43,8 +42,6 @@ inline constexpr std::uint32_t kSeqMisc0 = 2688;
 inline constexpr std::uint32_t kModeRegisters01 = 2689;
 inline constexpr std::uint32_t kModeRegisters23 = 2690;
 inline constexpr std::uint32_t kRetrainStatus = 2696;
-inline constexpr std::uint32_t kTrainingIndex = 2705;
-inline constexpr std::uint32_t kTrainingData = 2706;
 inline constexpr std::uint32_t kSeqMisc5 = 2709;
 inline constexpr std::uint32_t kSeqMisc6 = 2710;
 inline constexpr std::uint32_t kAphyStrengthD0 = 2711;
@@ -58,24 +55,18 @@ inline constexpr std::uint32_t kIoReserveD1 = 2744;
 inline constexpr std::uint32_t kImpedanceControl1 = 2745;
 inline constexpr std::uint32_t kMemorySizeMb = 5386;
 
-inline constexpr std::uint32_t kAllMcds = 0xF;
-inline constexpr std::uint32_t kMcdCount = 4;
-
 inline constexpr std::uint32_t kOffsetWord = 1;
 inline constexpr std::uint32_t kMicrocodeWord = 159;
 
+using pravik::mc::kAllMcds;
+using pravik::mc::kMcConfig;
+using pravik::mc::kMcdCount;
+using pravik::mc::kTileSelect;
+using pravik::mc::McConfigOf;
+using pravik::mc::TileSelectOf;
+inline constexpr std::uint32_t kTrainingIndex = pravik::mc::kIoDebugIndex;
+inline constexpr std::uint32_t kTrainingData = pravik::mc::kIoDebugData;
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
-
-// MC_CONFIG and the tile select for one MCD.
-constexpr std::uint32_t McConfigOf(std::uint32_t mcd)
-{
-    return (mcd << 4) | (1u << mcd);
-}
-
-constexpr std::uint32_t TileSelectOf(std::uint32_t mcd)
-{
-    return (mcd << 8) | (1u << mcd);
-}
 
 }  // namespace orlin_mc

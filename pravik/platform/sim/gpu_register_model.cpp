@@ -80,6 +80,13 @@ GpuRegisterModel::GpuRegisterModel(const ModelSetup& setup)
     }
 }
 
+void GpuRegisterModel::Preset(std::uint32_t offset, std::uint32_t value)
+{
+    if (!m_givenDwords.contains(offset)) {
+        Poke(offset, value);
+    }
+}
+
 void GpuRegisterModel::Start()
 {
     Params().RefuseUntaken();

@@ -69,6 +69,9 @@ public:
 
     // The parameters, while the model is built.
     ModelParams& Params() { return m_params.value(); }
+    // The value a plain register starts with, unless the machine file's "dwords" give it one;
+    // before the model starts.
+    void Preset(std::uint32_t offset, std::uint32_t value);
     void Start() override;
 
     // The plain registers, without a trace line and without the blocks: for tests, and for

@@ -87,6 +87,8 @@ public:
     std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
     void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
+    // The MCD selection in force, as LatestSelect gives it to banked blocks.
+    std::uint32_t McdSelection() { return m_mcdSelect->Selection(); }
 
 protected:
     TamselGenerationModel(const ModelSetup& setup, const TamselGenerationLayout& layout);

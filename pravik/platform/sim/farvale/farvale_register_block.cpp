@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 
+#include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_mctools_blocks.h"
 
 #include "pravik/platform/sim/machine.h"
@@ -31,6 +32,7 @@ FarvaleRegisterBlock::FarvaleRegisterBlock(const ModelSetup& setup)
 
 void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
+    AddGroup<FarvaleMcBlocks>(machine);
     AddGroup<FarvaleMcToolsBlocks>(machine);
 }
 

@@ -1,0 +1,191 @@
+// The memory controller's MCLK/YCLK synchronisation, ASIC DLL reset and internal Vref, and the
+// steps that follow a change of the pads' timings and offsets.
+#include <cstdio>
+
+#include "pravik/base/tool_root.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/farvale/fv_mc_control.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kWriteDelayControl = 0x970;
+constexpr std::uint32_t kSeqDram = 0xA26;
+constexpr std::uint32_t kModeRegisterCommand = 0xA31;
+constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
+constexpr std::uint32_t kTxDphy0D0 = 0xA49;
+constexpr std::uint32_t kSeqFifoControl = 0xA57;
+constexpr std::uint32_t kPadControl = 0xA73;
+constexpr std::uint32_t kSeqMisc1 = 0xA81;
+constexpr std::uint32_t kSeqClockGate = 0xA9A;
+constexpr std::uint32_t kIoReserveD0 = 0xAB7;
+constexpr std::uint32_t kBroadcastTileSelect = 0x3F;
+constexpr std::uint32_t kSyncStepMicroseconds = 1;
+constexpr std::uint32_t kBroadcastStepMicroseconds = 20;
+constexpr std::uint32_t kDllResetMicroseconds = 2000;
+constexpr std::uint32_t kSettleMicroseconds = 1000;
+constexpr std::uint32_t kDisplayPulseFunction = 14;
+constexpr std::uint32_t kMaximumDelay = 15;
+
+// The reference levels of the strobe inputs by bits 0, 1 and 4 of MC_SEQ_IO_RESERVE_D0.
+struct StrobeLevel {
+    std::uint32_t bits;
+    std::uint32_t percent;
+};
+constexpr StrobeLevel kStrobeLevels[] = {{0x10, 70}, {0x11, 60}, {0x13, 50}};
+
+// The number whose 4-bit reflected Gray code is the value.
+std::uint32_t FromGrayCode(std::uint32_t code)
+{
+    std::uint32_t value = code;
+    for (std::uint32_t shift = code >> 1; shift != 0; shift >>= 1) {
+        value ^= shift;
+    }
+    return value;
+}
+
+}  // namespace
+
+// Every MCD in turn: bits 9:8 of MC_SEQ_FIFO_CTL pulsed, and for memory other than GDDR5 the
+// three steps of bits 7:2.
+bool CFVMcControl::SyncMclkYclk()
+{
+    const CMcdSelectionScope callerSelection(m_selection);
+    const auto step = [this](std::uint32_t clear, std::uint32_t set) {
+        const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
+        m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+    };
+    for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
+        m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
+        m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
+        if (m_selection.HasTileSelect()) {
+            m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, pravik::mc::TileSelectOf(mcd));
+            m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+        }
+        step(0, 0x300);
+        pravik::toolroot::Environment()->MicroSecondDelay(kSyncStepMicroseconds);
+        step(0x300, 0);
+        pravik::toolroot::Environment()->MicroSecondDelay(kSyncStepMicroseconds);
+        if (!IsGddr5()) {
+            step(0x8, 0x4);
+            step(0x8C, 0x40);
+            step(0xC0, 0);
+        }
+    }
+    return true;
+}
+
+// As SyncMclkYclk, with the tile select written on every chip, bits 7:6 cleared for every
+// memory type, and every MCD selected at the end.
+bool CFVMcControl::SyncMclkYclkBroadcast()
+{
+    const auto step = [this](std::uint32_t clear, std::uint32_t set) {
+        const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
+        m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+    };
+    for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
+        m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, pravik::mc::TileSelectOf(mcd));
+        m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
+        step(0, 0x300);
+        Wait(kBroadcastStepMicroseconds);
+        step(0x300, 0);
+        Wait(kBroadcastStepMicroseconds);
+        if (!IsGddr5()) {
+            step(0x8, 0x4);
+            step(0x8C, 0x40);
+        }
+        step(0xC0, 0);
+    }
+    m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::kAllMcds);
+    m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, kBroadcastTileSelect);
+    return true;
+}
+
+// MR0 as the sequencer holds it now, replayed with the DLL-reset bit (8) in the second command.
+bool CFVMcControl::ResetAsicDll()
+{
+    const std::uint32_t dram = m_pDevice->MMRegRead32(kSeqDram);
+    const std::uint32_t mr0 = Bits(m_pDevice->MMRegRead32(kSeqMisc1), 15, 0);
+    m_pDevice->MMRegWrite32(kSeqDram, dram & ~(1u << 12));
+    if (WaitForMcIdle("ResetAsicDll")) {
+        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x20000);
+        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x110100);
+        Wait(kDllResetMicroseconds);
+        for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
+            m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | command);
+        }
+    }
+    m_pDevice->MMRegWrite32(kSeqDram, dram);
+    return true;
+}
+
+bool CFVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
+                              std::uint32_t* qsPercent, std::uint32_t* qsOffset)
+{
+    if (dqPercent == nullptr || dqOffset == nullptr || qsPercent == nullptr ||
+        qsOffset == nullptr) {
+        return false;
+    }
+    const std::uint32_t receive = m_pDevice->MMRegRead32(kRxDphy0D0);
+    if (Bits(receive, 16, 16) == 0) {
+        return false;
+    }
+    *dqPercent = Bits(m_pDevice->MMRegRead32(kTxDphy0D0), 4, 4) != 0 ? 50 : 70;
+    *dqOffset = Bits(receive, 11, 8);
+    const std::uint32_t reserve = m_pDevice->MMRegRead32(kIoReserveD0) & 0x13;
+    for (const StrobeLevel& level : kStrobeLevels) {
+        if (level.bits == reserve) {
+            *qsPercent = level.percent;
+            *qsOffset = Bits(receive, 15, 12);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CFVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
+                           std::uint32_t* dq, std::uint32_t* qs, std::uint32_t* wck,
+                           std::uint32_t* wdq)
+{
+    if (!pravik::mc::GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, kMaximumDelay)) {
+        return false;
+    }
+    m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) | 0x3);
+    m_pDevice->MMRegWrite32(kSeqClockGate,
+                            WithBits(m_pDevice->MMRegRead32(kSeqClockGate), 7, 0, 0x04));
+    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
+        for (std::uint32_t* phase : {clk, add, cmd, dq, qs}) {
+            if (phase != nullptr) {
+                *phase = FromGrayCode(*phase);
+            }
+        }
+    }
+    return CMcFieldControl::SetWdly(clk, add, cmd, dq, qs, wck, wdq);
+}
+
+void CFVMcControl::AfterTimingChange()
+{
+    SettleAfterSync();
+}
+
+void CFVMcControl::AfterDelayChange()
+{
+    SyncMclkYclkBroadcast();
+    m_pDevice->MMRegWrite32(kSeqClockGate,
+                            WithBits(m_pDevice->MMRegRead32(kSeqClockGate), 7, 0, 0x0A));
+    m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) & ~0x3u);
+    Wait(kSettleMicroseconds);
+    Wait(kSettleMicroseconds);
+    MiscFunctions(kDisplayPulseFunction, nullptr, nullptr);
+    pravik::mc::Printf("\n\nMCLK and YCLK Synchronized !\n\n");
+    std::fflush(stdout);
+}
+
+void CFVMcControl::AfterOffsetChange()
+{
+    ApplyOffsetChanges();
+}

@@ -1,0 +1,42 @@
+#include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
+
+#include "pravik/platform/sim/machine.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint32_t Byte(std::uint32_t index)
+{
+    return index * 4;
+}
+
+const SettlingBits::Layout kMcIdle = {Byte(0x394), 0x3F00, 0};
+constexpr HandshakeDelay kIdleDelay = {2, 0};
+const Handshake::Layout kTraining = {Byte(0xA32), 1u << 0, Byte(0xA3A), 0xC0000000};
+constexpr HandshakeDelay kTrainingDelay = {1, 0};
+
+struct Preset {
+    std::uint32_t index;
+    std::uint32_t value;
+};
+constexpr Preset kPresets[] = {
+    {0xA80, 0x50000000},  // MC_SEQ_MISC0: GDDR5
+    {0x801, 0x2000},      // MC_SHARED_CHMAP: four channels
+    {0x802, 0xFAC688},    // MC_SHARED_CHREMAP: channel i is i
+};
+
+}  // namespace
+
+FarvaleMcBlocks::FarvaleMcBlocks(FarvaleRegisterBlock& model, Machine& machine)
+{
+    m_idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle, kIdleDelay);
+    m_trainingDone = &model.AddBlock<SelectedHandshake>(
+        model, machine.Clock(), [&model] { return model.McdSelection(); }, kTraining,
+        TamselGenerationModel::kMcdCount, kTrainingDelay);
+    for (const Preset& preset : kPresets) {
+        model.Preset(Byte(preset.index), preset.value);
+    }
+}
+
+}  // namespace pravik::sim

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/families/farvale/fv_mc_control.h"
+#include "pravik/frame/pravik_register.h"
+#include "tests/families/farvale/farvale_board.h"
+#include "tests/support/sim_machine.h"
+
+// Simulated Farvale boards for the memory-controller control: the registers the board starts
+// with (by dword index) and the memory controller's own parameters (per-MCD registers, IO-debug
+// words, video memory size).
+namespace pravik::test {
+
+inline constexpr std::uint32_t kMcConfig = 0x800;
+inline constexpr std::uint32_t kTileSelect = 0x828;
+inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
+inline constexpr std::uint32_t kGddr5Misc0 = 0x50000100;  // GDDR5 of vendor 1
+inline constexpr std::uint32_t kGddr3Misc0 = 0x30000200;  // GDDR3 of vendor 2
+inline constexpr std::uint32_t kDdr3Misc0 = 0xB0000600;   // DDR3 of vendor 6
+
+inline FarvaleBoard FvMcBoard(std::uint16_t chip, nlohmann::json registers,
+                              nlohmann::json mc = nlohmann::json::object())
+{
+    FarvaleBoard board = FarvaleChipBoard(chip);
+    board.registers = std::move(registers);
+    board.block["mc"] = std::move(mc);
+    return board;
+}
+
+inline CFVMcControl& FvMc()
+{
+    auto* control = dynamic_cast<CFVMcControl*>(FarvaleBoard::Device().GetMCControl());
+    if (control == nullptr) {
+        throw std::logic_error("the device has no Farvale memory-controller control");
+    }
+    return *control;
+}
+
+// A started board and its registers through the register exports.
+class FvMcTest : public testing::Test {
+protected:
+    void Start(const FarvaleBoard& board)
+    {
+        handle = board.Start();
+        ASSERT_NE(handle, 0u);
+        ASSERT_NE(FarvaleBoard::Device().GetMCControl(), nullptr);
+    }
+    std::uint32_t Reg(std::uint32_t index) const
+    {
+        std::uint32_t value = 0;
+        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
+        return value;
+    }
+    void SetReg(std::uint32_t index, std::uint32_t value) const
+    {
+        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
+    }
+    // The trace line from which RegisterWrites counts a call's writes.
+    static std::size_t Mark() { return TraceLines().size(); }
+
+    DeviceHandle handle = 0;
+};
+
+}  // namespace pravik::test
