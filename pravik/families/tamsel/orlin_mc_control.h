@@ -10,16 +10,11 @@
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_field_control.h"
-<<<<<<< HEAD
+#include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/shared/mc_tool_port.h"
 #include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
-=======
-#include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/shared/mcd_selection.h"
-#include "pravik/families/shared/test_tool_log.h"
-#include "pravik/platform/programs.h"
->>>>>>> e476afa
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
