@@ -101,7 +101,9 @@ CFVMcControl::CFVMcControl(const CFVMcControl& other)
       m_initList(other.m_initList),
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
-      m_engineClock(other.m_engineClock)
+      m_engineClock(other.m_engineClock),
+      m_scratchBuffer(other.m_scratchBuffer),
+      m_tuningMenuSeams(other.m_tuningMenuSeams)
 {
 }
 

@@ -320,7 +320,7 @@ bool COrlinMcControl::RunMemoryPatternTest(std::uint32_t mode, std::uint32_t pas
 {
     SetDisplayActive(false);
     MiscFunctions(1, nullptr, nullptr);
-    pravik::mc::StressFrameBuffer(FrameBuffer(), mode, passes);
+    pravik::mc::StressFrameBuffer(pravik::mc::FrameBufferOf(m_pDevice), mode, passes);
     MiscFunctions(2, nullptr, nullptr);
     SetDisplayActive(true);
     return true;
