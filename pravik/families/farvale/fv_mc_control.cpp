@@ -69,6 +69,7 @@ constexpr McPhyVariant kFarvalePhy = {
     .calibrationAllowed = kCalibrationAllowed,
     .impedance = kImpedance,
     .vrefTransmit = kVrefTransmit,
+    .addressDriveSlots = {2, 0, 1},
 };
 
 const McLayout& FarvaleLayout()

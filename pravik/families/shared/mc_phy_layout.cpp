@@ -94,12 +94,6 @@ constexpr std::uint32_t kTwoPhases[] = {kPhase, kPhase};
 
 constexpr McFieldRead kDriveReads[] = {
     {0, kAphyDrive}, {1, kAphyDrive}, {2, kAphyDrive}, {3, kDphyDrive}, {4, kDphyDrive}};
-// The address PHY takes the first given of clock, address and command; the data PHY the first
-// of data and strobe.
-constexpr McFieldWrite kDriveWrites[] = {
-    {{0, 1, 2}, kAphyDrive, kTxAphyCopies},
-    {{3, 4}, kDphyDrive, kTxDphyCopies},
-};
 
 // Strengths are read as the 12-bit field (N over P) and written from N in bits 13:8 and P in
 // bits 5:0 of the value: strobe, data, address or command, then clock.
@@ -186,13 +180,17 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
         m_wdlyWrites.push_back({{6}, kWriteDataDelay});
     }
     m_strengthAllowed.fill(variant.strengthAllowed);
+    // The address PHY takes the first given of the variant's arguments; the data PHY the first
+    // of data and strobe.
+    m_driveWrites = {{{variant.addressDriveSlots, kAphyDrive, kTxAphyCopies},
+                      {{3, 4}, kDphyDrive, kTxDphyCopies}}};
     m_layout = {
         .adj = {kAdjAllowed, m_adjReads, m_adjWrites},
         .wdly = {m_wdlyAllowed, m_wdlyReads, m_wdlyWrites},
         .autocal = {kFiveAny},
         .rcvdc = {kTwoDuties},
         .drvdc = {kFiveDuties},
-        .drv = {kFivePhases, kDriveReads, kDriveWrites},
+        .drv = {kFivePhases, kDriveReads, m_driveWrites},
         .str = {m_strengthAllowed, kStrengthReads, kStrengthWrites},
         .term = {kTwoPhases, kTermReads, kTermWrites},
         .strengthLatch = kStrengthLatch,

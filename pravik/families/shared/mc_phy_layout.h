@@ -31,6 +31,8 @@ struct McPhyVariant {
     std::span<const std::uint32_t> impedance;
     // The data-PHY transmit registers in the order SetVref writes the data level.
     std::span<const std::uint32_t> vrefTransmit;
+    // The SetDrv arguments the address PHY takes its value from, the first given.
+    McSlots addressDriveSlots = {0, 1, 2};
 };
 
 class CMcPhyLayout {
@@ -51,6 +53,7 @@ private:
     std::vector<std::uint32_t> m_strobeTxCopies;
     std::array<std::uint32_t, 7> m_wdlyAllowed;
     std::array<std::uint32_t, 5> m_strengthAllowed;
+    std::array<McFieldWrite, 2> m_driveWrites;
     McVref m_vref;
     McLayout m_layout;
 };

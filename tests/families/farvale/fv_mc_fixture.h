@@ -13,8 +13,8 @@
 #include "tests/support/sim_machine.h"
 
 // Simulated Farvale boards for the memory-controller control: the registers the board starts
-// with (by dword index) and the memory controller's own parameters (per-MCD registers, IO-debug
-// words, video memory size).
+// with (by dword index; every MCD selected by default) and the memory controller's own parameters
+// (per-MCD registers, IO-debug words, video memory size).
 namespace pravik::test {
 
 inline constexpr std::uint32_t kMcConfig = 0x800;
@@ -28,7 +28,9 @@ inline FarvaleBoard FvMcBoard(std::uint16_t chip, nlohmann::json registers,
                               nlohmann::json mc = nlohmann::json::object())
 {
     FarvaleBoard board = FarvaleChipBoard(chip);
-    board.registers = std::move(registers);
+    // Every MCD selected, as the driver leaves them, unless the test says otherwise.
+    board.registers = {{"0x800", 0xF}, {"0x828", 0xF}};
+    board.registers.update(registers);
     board.block["mc"] = std::move(mc);
     return board;
 }
