@@ -10,6 +10,7 @@
 
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/platform/sim/farvale/farvale_mctools_blocks.h"
+#include "pravik/platform/sim/machine.h"
 #include "tests/families/farvale/fv_mc_fixture.h"
 
 // The Farvale memory-controller console tools on simulated boards: what they print, through
@@ -47,6 +48,9 @@ protected:
     {
         Start(FvMcBoard(chip, std::move(registers)));
     }
+    // For calls that pulse the display controllers (300 ms of timestamp reads) where the test
+    // reads no trace.
+    static void CloseTrace() { sim::ActiveMachine()->GetTrace().Close(); }
     std::uint32_t TrainingWord(std::uint32_t mcd, std::uint32_t word) const
     {
         return FarvaleBoard::Registers().PeekTrainingWord(mcd, word);

@@ -88,6 +88,7 @@ TEST_F(FvMcReports, TheTemperatureLogHasALinePerSubChannelOfEveryMcd)
     readout.SetWords(1, 0, 0, 0x00000030);
     readout.SetWords(1, 1, 0, 0x00000000);
     FarvaleBoard::Registers().PokeTrainingWord(0, 0xB, 0x2);
+    CloseTrace();
     const std::string text =
         ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_Gddr5Functions(handle, 14, nullptr, nullptr), 0u); });
     const std::vector<std::string> log = {
@@ -103,6 +104,7 @@ TEST_F(FvMcReports, TheInformationReportDecodesTheVendorWordAndTheTemperature)
 {
     StartBoard(ReadoutRegisters(0x0000));
     McToolsBlocks().DramReadout().SetWords(0, 0, 0x00090016, 0x01000007);
+    CloseTrace();
     const std::string text =
         ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_Gddr5Functions(handle, 24, nullptr, nullptr), 0u); });
     EXPECT_NE(text.find("CH A0: VID=0x00090016 HYNIX H5GQ1H24AFR Rev:0x1 Density:1024Mb FIFO:6 "
@@ -116,6 +118,7 @@ TEST_F(FvMcReports, AWordWhoseLowHalfNamesNoPartIsReadFromItsHighBytes)
 {
     StartBoard(ReadoutRegisters(0x0000));
     McToolsBlocks().DramReadout().SetWords(0, 0, 0x03000100, 0);
+    CloseTrace();
     const std::string text =
         ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_Gddr5Functions(handle, 24, nullptr, nullptr), 0u); });
     EXPECT_NE(
