@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/pravik_lifecycle.h"
 #include "tests/families/farvale/fv_mc_tools_fixture.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
@@ -13,6 +18,7 @@ namespace {
 constexpr std::uint32_t kSourceLow = 0x2185;
 constexpr std::uint32_t kSourceHigh = 0x2186;
 constexpr std::uint32_t kDestinationLow = 0x2187;
+constexpr std::uint32_t kDestinationHigh = 0x2188;
 constexpr std::uint32_t kCommand = 0x2189;
 constexpr std::uint32_t kMegabyte = 0x100000;
 // The frame buffer at 4 GB (16 MB units 0x100 to 0x10F): every engine address has bit 32 set.
@@ -45,6 +51,19 @@ TEST_F(FvMcDma, FiveMegabytesInTwoMegabyteChunksAreThreeTransfersThatAdvanceBoth
     EXPECT_EQ(Memory().Peek(8 * kMegabyte + 0x10), 0xA1u);
     EXPECT_EQ(Memory().Peek(10 * kMegabyte + 0x10), 0xA2u);
     EXPECT_EQ(Memory().Peek(12 * kMegabyte + 0x10), 0xA3u);
+}
+
+// The frame buffer from 0xFF000000: the second chunk's destination crosses 4 GB.
+TEST_F(FvMcDma, EachChunksAddressesAreSixtyFourBitSums)
+{
+    SetReg(0x809, 0x010F00FF);
+    Memory().Poke(2 * kMegabyte, 0xB2);
+    const std::size_t mark = Mark();
+    EXPECT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, 0, 2 * kMegabyte, 0xE00000, 4 * kMegabyte), 0u);
+    EXPECT_EQ(RegisterWrites(kDestinationLow, mark),
+              (std::vector<std::uint32_t>{0xFFE00000, 0x00000000, 0}));
+    EXPECT_EQ(RegisterWrites(kDestinationHigh, mark), (std::vector<std::uint32_t>{0, 1, 0}));
+    EXPECT_EQ(Memory().Peek(0x1000000), 0xB2u) << "at 4 GB, 16 MB into the frame buffer";
 }
 
 TEST_F(FvMcDma, ChunksOfZeroOrAbove2MbAreRefusedAndACountOfZeroOnlyRestores)
@@ -106,6 +125,30 @@ TEST_F(FvMcDma, PerformanceCountersOfModeOneNeedAnEdcEvent)
     ASSERT_TRUE(FvMc().ReadPerfCounters(1, counted));
     EXPECT_EQ(counted[12], counted[0] + counted[1] + counted[2] + counted[3]);
     EXPECT_EQ(Reg(kMcConfig), 0xFu) << "the selection is given back";
+}
+
+}  // namespace
+}  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+// Each GPU of the family's machine file copies in its video memory.
+TEST(FvMcDmaMachine, EveryBoardOfTheMachineFileCopies)
+{
+    std::ifstream file(SourceDir().string() + "/machines/farvale.json");
+    ASSERT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    std::uint32_t count = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceCount(&count), 0u);
+    ASSERT_EQ(count, 3u);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        DeviceHandle handle = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);
+        EXPECT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, 0, 0x1000, 0x100000, 0x3000), 0u) << index;
+    }
 }
 
 }  // namespace
