@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pravik/base/tool_root.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_dram_temperature.h"
-#include "pravik/frame/tool.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 using pravik::mc::Appendf;
@@ -243,7 +243,7 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
          ++reads) {
     }
     Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
-    CEnvironment* environment = CTool::Instance().GetEnvironment();
+    CEnvironment* environment = pravik::toolroot::Environment();
     std::uint32_t word = 0;
     if (IsGddr5()) {
         for (const std::uint32_t reg : kRxControls) {

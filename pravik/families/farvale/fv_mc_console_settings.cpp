@@ -153,7 +153,7 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         break;
     }
     case 6:
-        Printf("%+03dmV  ", (7 - static_cast<int>(code)) * 10);
+        pravik::mc::PrintVrefOffsetCell(code);
         break;
     case 7:
         pravik::mc::PrintCalibrationCell(code);

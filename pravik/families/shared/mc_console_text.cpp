@@ -91,6 +91,11 @@ void PrintTerminationCell(std::uint32_t code, std::uint32_t flag)
     }
 }
 
+void PrintVrefOffsetCell(std::uint32_t code)
+{
+    Printf("%+03dmV  ", (7 - static_cast<int>(code)) * 10);
+}
+
 void PrintCalibrationCell(std::uint32_t code)
 {
     if ((code & 0x5) == 0x5) {

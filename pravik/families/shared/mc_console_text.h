@@ -16,6 +16,9 @@ std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std:
 // The ASIC termination cell of a code on the P side (flag 0) or the N side, ten characters.
 void PrintTerminationCell(std::uint32_t code, std::uint32_t flag);
 
+// A reference-voltage offset code as millivolts: (7 - code) x 10, signed, two digits.
+void PrintVrefOffsetCell(std::uint32_t code);
+
 // The calibration mark of a strength: "(A)   " automatic, "(M)   " or "(m)   " manual.
 void PrintCalibrationCell(std::uint32_t code);
 

@@ -186,11 +186,7 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
         break;
     }
     case 6:
-        if (code <= 7) {
-            Printf("+%02dmV  ", static_cast<int>(7 - code) * 10);
-        } else {
-            Printf("-%02dmV  ", static_cast<int>(code - 7) * 10);
-        }
+        pravik::mc::PrintVrefOffsetCell(code);
         break;
     case 7:
         pravik::mc::PrintCalibrationCell(code);
