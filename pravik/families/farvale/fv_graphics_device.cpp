@@ -53,7 +53,7 @@ constexpr std::uint64_t kMeasuredClockScale = 819200;
 
 constexpr std::uint32_t kSmcMessage = 0x83;
 constexpr std::uint32_t kStatusFlagByte = 'Q';
-constexpr std::uint32_t kBacoControl = 0x14E5;
+constexpr std::uint32_t kBacoControlRegister = 0x14E5;
 constexpr unsigned kBacoModeBit = 6;
 
 // The status value: counter b (0x19A bits 15:0, valid in bit 16) over counter a (0x1B4).
@@ -166,7 +166,7 @@ bool CFVGraphicsDevice::IsInBaco(bool* inBaco)
         !pravik::IsSaquelDevice(this)) {
         return false;
     }
-    *inBaco = Bits(MMRegRead32(kBacoControl), kBacoModeBit, kBacoModeBit) != 0;
+    *inBaco = Bits(MMRegRead32(kBacoControlRegister), kBacoModeBit, kBacoModeBit) != 0;
     return true;
 }
 

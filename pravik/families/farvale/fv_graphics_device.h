@@ -45,9 +45,33 @@ public:
 
     // The control getters: each builds its control on the first call, logging its banner, and
     // gives the same control (or null) on every later call without a line.
-    CI2CControl* GetI2CControl() override;
+    CClockControl* GetClockControl() override;
+    // The driver's clock and voltage controls, where the display driver runs the power states.
+    CClockControl* GetWattmodeClockControl() override;
+    // The board's regulator when it answers; a plain control when probing it throws.
+    CVoltageControl* GetVoltageControl() override;
+    CThermalControl* GetThermalControl() override;
+    // The current sensor of the board's code and chip group (below).
+    CCurrentControl* GetCurrentControl() override;
+    CQVXPLLControl* GetQVXPLLControl() override;
+    CDisplayControl* GetDisplayControl() override;
+    CQVXControl* GetQVXControl() override;
+    // The video BIOS VID pins, when the image describes them.
+    CVoltageControl* GetVIDVoltageControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CSIDControl* GetSIDControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    // Over the I2C control; none without one.
+    CGenericI2CFlashControl* GetI2CFlashControl() override;
     CSMCControl* GetSMCControl() override;
     CMcControl* GetMCControl() override;
+    // Probes lines 9, 6 and 8 (Nambre 9 and 8) of 9, 1-6 and 8.
+    CI2CControl* GetI2CControl() override;
+    // Kept only on a board that can enter BACO.
+    CBacoControl* GetBacoControl() override;
+    // Morvane devices only.
+    CROCaptureControl* GetROCaptureControl() override;
 
 protected:
     // The counter's value against the PCIe reference clock measured last.
@@ -55,7 +79,10 @@ protected:
 
 private:
     bool InitializeDevice();
-
+    // The first current sensor of the board's candidates that answers; null for none.
+    std::unique_ptr<CCurrentControl> SupportedCurrentControl();
+    // The board code: the first four characters of the board name, "UNKNOWN" without one.
+    std::string BoardCode();
     void ReadLeakage();
 
     std::uint32_t m_displayControllers = kDisplayControllerCount;

@@ -34,6 +34,7 @@ TEST(DiscreteGpuModel, EachFamilyPlacesTheCommonBlocks)
     };
     const Case cases[] = {
         {"tamsel_registers", 439, 127, 0},
+        {"farvale_registers", 439, 127, 0},
         {"sorlen_registers", 439, 127, 0x101},
         {"ravo_registers", 487, (100 * 127 + 13) / 27, 0x101},
     };
@@ -67,6 +68,10 @@ TEST(DiscreteGpuModel, AModelRefusesAParameterNoBlockTook)
         {"tamsel_registers", {{"smc_ram", {{"0x10", 1}}}, {"mc", {{"vram_mb", 512}}}}, ""},
         {"tamsel_registers", {{"vid_loopback", true}}, unknown("vid_loopback")},
         {"tamsel_registers", {{"missing_pullups", {1}}}, unknown("missing_pullups")},
+        {"farvale_registers", {{"mc", {{"mcd_registers", {{"0x9F3", 1}}}}}}, ""},
+        {"farvale_registers",
+         {{"mc", {{"mcd_registers", {{"2597", 1}}}}}},
+         "register 2597 is no per-MCD register"},
         {"sorlen_registers", {{"missing_pullups", {1, 4}}, {"fan_rpm", 1000}}, ""},
         {"sorlen_registers",
          {{"missing_pullups", {5}}},
