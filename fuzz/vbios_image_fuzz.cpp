@@ -1,6 +1,6 @@
-// Follows the offsets of an arbitrary video BIOS image: the locators on an exact-size copy, so
-// that a read past the image is a read past the allocation, and the board identity on a
-// device-sized buffer. Every run must end without a read outside either.
+// Follows the offsets of an arbitrary video BIOS image: the locators and the firmware
+// information's fields on an exact-size copy, so that a read past the image is a read past the
+// allocation, and the board identity and its name on a device-sized buffer. Every run must end without a read outside either.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/vbios_command_table.h"
+#include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 
 namespace {
@@ -22,6 +23,8 @@ void FollowLocators(const std::vector<std::uint8_t>& image)
     VANTABIOS_GetPCIDataStructure(data, size);
     VANTABIOS_GetMasterDataTableList(data, size);
     VANTABIOS_GetFirmwareInfo(data, size);
+    VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareReferenceClock, 2);
+    VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareDefaultEngineClock, 4);
     VANTABIOS_GetWattmodeInfo(data, size);
     VANTABIOS_GetVoltageObjectInfo(data, size);
     if (const char* partNumber = VANTABIOS_GetBIOSPartNumber(data, size)) {
@@ -52,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string overrideText;
     CBoardIDControl control(buffer.data(), &overrideText);
     control.IsValid();
+    control.GetBoardName().size();
     return 0;
 }

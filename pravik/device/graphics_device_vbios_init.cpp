@@ -11,22 +11,12 @@
 
 namespace {
 
-// A field of the firmware information; none when the table is absent or the field lies
-// outside the image.
+// A field of the device's image's firmware information.
 std::optional<std::uint32_t> FirmwareInfoField(CGraphicsDevice& device, std::uint32_t field,
                                                std::uint32_t width)
 {
-    const std::uint8_t* image = device.GetVBIOSImage();
-    const std::uint32_t size = device.GetROMSize();
-    const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(image, size);
-    if (info == nullptr) {
-        return std::nullopt;
-    }
-    const auto offset = static_cast<std::uint32_t>(info - image) + field;
-    if (!vbios::Inside(size, offset, width)) {
-        return std::nullopt;
-    }
-    return width == 2 ? vbios::Word(image + offset) : vbios::Dword(image + offset);
+    return VANTABIOS_GetFirmwareInfoField(device.GetVBIOSImage(), device.GetROMSize(), field,
+                                          width);
 }
 
 // The local time in the 24-character form of ctime, with its line break.
@@ -57,15 +47,13 @@ bool CGraphicsDevice::ReadImageAndReferenceClock()
     return true;
 }
 
+// A field past the end of the image gives none, as a missing table does.
 std::optional<std::uint32_t> CGraphicsDevice::ReferenceClockOfImage()
 {
-    const std::uint8_t* image = GetVBIOSImage();
-    const std::uint8_t* info =
-        image == nullptr ? nullptr : VANTABIOS_GetFirmwareInfo(image, GetROMSize());
-    if (info == nullptr) {
+    if (GetVBIOSImage() == nullptr) {
         return std::nullopt;
     }
-    return vbios::Word(info + vbios::kFirmwareReferenceClock);
+    return FirmwareInfoField(*this, vbios::kFirmwareReferenceClock, 2);
 }
 
 void CGraphicsDevice::TakeReferenceClock(std::uint32_t clock, const ReferenceClockDefault& fallback)

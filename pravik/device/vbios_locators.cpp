@@ -137,6 +137,22 @@ const std::uint8_t* VANTABIOS_GetFirmwareInfo(const std::uint8_t* image, std::ui
     return DataTable("VANTABIOS_GetFirmwareInfo", image, size, vbios::kFirmwareInfoTable);
 }
 
+std::optional<std::uint32_t> VANTABIOS_GetFirmwareInfoField(const std::uint8_t* image,
+                                                            std::uint32_t size,
+                                                            std::uint32_t field,
+                                                            std::uint32_t width)
+{
+    const std::uint8_t* info = VANTABIOS_GetFirmwareInfo(image, size);
+    if (info == nullptr) {
+        return std::nullopt;
+    }
+    const auto offset = static_cast<std::uint32_t>(info - image) + field;
+    if (!vbios::Inside(size, offset, width)) {
+        return std::nullopt;
+    }
+    return width == 2 ? vbios::Word(image + offset) : vbios::Dword(image + offset);
+}
+
 const std::uint8_t* VANTABIOS_GetWattmodeInfo(const std::uint8_t* image, std::uint32_t size)
 {
     return DataTable("VANTABIOS_GetWattmodeInfo", image, size, vbios::kWattmodeInfoTable);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class CGraphicsDevice;
 struct CommandTableContext;
@@ -27,6 +28,12 @@ const std::uint8_t* VANTABIOS_GetMasterDataTableListCtx(const CommandTableContex
 // the image.
 const std::uint8_t* VANTABIOS_GetFirmwareInfo(const std::uint8_t* image,
                                               std::uint32_t size = kVBIOSImageBufferSize);
+// A field (width 2 or 4 bytes) at an offset into the firmware information; none when the table
+// is absent or the field lies outside the image.
+std::optional<std::uint32_t> VANTABIOS_GetFirmwareInfoField(const std::uint8_t* image,
+                                                            std::uint32_t size,
+                                                            std::uint32_t field,
+                                                            std::uint32_t width);
 const std::uint8_t* VANTABIOS_GetWattmodeInfo(const std::uint8_t* image,
                                               std::uint32_t size = kVBIOSImageBufferSize);
 const std::uint8_t* VANTABIOS_GetASICVDDCInfo(const std::uint8_t* image,

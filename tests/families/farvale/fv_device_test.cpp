@@ -94,6 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+class FVBadImage : public ::testing::TestWithParam<const char*> {};
+
+// What the ROM window holds in place of a valid image: a header whose image ends at once, and
+// bytes without the signature.
+TEST_P(FVBadImage, FailsInitializeWithItsErrorLine)
+{
+    FarvaleBoard board = QuistBoard();
+    board.image.reset();
+    board.machineSections["memory"] = {{{"name", "expansion rom"},
+                                        {"base", "0xFE080000"},
+                                        {"size", "0x10000"},
+                                        {"model", "register_file"},
+                                        {"params", {{"bytes", {{"0", GetParam()}}}}}}};
+    EXPECT_EQ(board.Start(), 0u);
+    EXPECT_EQ(LogLines("Cannot obtain VBIOS ROM image. Device not available.").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roms, FVBadImage, ::testing::Values("55 AA 01", "00 00 80 E9 12 34"));
+
 TEST(FVDevice, UlpsDeviceIsKeptWhenTheCallerAllowsIt)
 {
     FarvaleBoard board = QuistBoard();

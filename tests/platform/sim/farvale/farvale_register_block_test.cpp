@@ -72,7 +72,7 @@ TEST(FarvaleRegisterBlock, McdSelectsOfMcConfigAndTheQuistSelectBankTheEdcRegist
 // While the chip is off the bus interface answers and the rest reads 0.
 TEST(FarvaleRegisterBlock, BacoKeepsThePcieAndPortPairsAndTheBusInterfacePowered)
 {
-    Bar bar({{"dwords", {{"0x5454", "0x1"}}}});
+    Bar bar;
     bar.Write(kBacoControl, 1u << 3);
     ASSERT_NE(bar.Read(kBacoControl) & (1u << 6), 0u);
     for (const std::uint32_t powered : {0xEu, 0x150Eu, 0x1511u}) {
