@@ -2,7 +2,6 @@
 // the settings table on GDDR5 and GDDR3 boards.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,14 +30,16 @@ TEST_F(FvMcConsole, HelpPrintsThePublicOptionsAndOnRequestTheInternalOnes)
     EXPECT_EQ(all.back(), "  -mctuningmenu        Display tuning methods in a menu");
 }
 
-// The refresh byte 0x60 at the board's engine clock (none without a clock control: tREF 0.00);
-// both timing sets hold the same values, so the lines do not depend on the power state found at
-// construction.
+// The refresh byte 0x60 at an engine clock of 800 MHz (the engine PLL: feedback 8 x 16384 of
+// the 100 MHz reference, dividers 1); both timing sets hold the same values, so the lines do not
+// depend on the power state found at construction.
 TEST_F(FvMcConsole, AcParametersDecodeTheTimingRegistersAndTheRefreshPeriod)
 {
     const std::uint32_t ras = (9u << 24) | (3u << 20) | (11u << 10) | 7u;
     const std::uint32_t misc = (40u << 20) | (5u << 15) | 30u;
-    StartBoard({{"2540", 0x60606060},
+    StartBoard({{"384", 0x00100000},
+                {"386", 0x20000},
+                {"2540", 0x60606060},
                 {"2600", ras},
                 {"2715", ras},
                 {"2601", 20u << 16},
@@ -51,20 +52,8 @@ TEST_F(FvMcConsole, AcParametersDecodeTheTimingRegistersAndTheRefreshPeriod)
                 {"2598", 1u << 16}});
     const std::string text =
         ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_DisplayAcParams(handle, 0), 0u); });
-    double memory = 0;
-    double engine = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "Current Memory AC Parameters Setting (%lfM / %lfE",
-                          &memory, &engine),
-              2)
-        << text;
-    char period[32] = "0.00 us";
-    if (engine > 0.0) {
-        std::snprintf(
-            period, sizeof period, "%.2f us",
-            static_cast<double>(static_cast<float>((0x60 * 640000.0 + 320000) / (engine * 100))) /
-                100.0);
-    }
-    EXPECT_NE(text.find(std::string("   tREF             = ") + period), std::string::npos) << text;
+    EXPECT_NE(text.find(" / 800.00E / S0):\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   tREF             = 7.72 us\n"), std::string::npos) << text;
     for (const char* line :
          {"   tRCDWR           = 8 Clock\n", "   tRCDRD           = 12 Clock\n",
           "   tRRD(or tFAW/4)  = 4 Clock\n", "   tRC(or tRAS+tRP) = 10 Clock\n",
