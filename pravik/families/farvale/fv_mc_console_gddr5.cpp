@@ -1,5 +1,6 @@
 // The console tools' GDDR5 functions: counter events, channel offsets and their table, the
 // IO-debug access, the register-group listing and the DRAM's internal VREF.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -155,7 +156,7 @@ bool CFVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::uint32_t* ar
     return true;
 }
 
-// Magnitudes above the field (0xFF for DQ, 0x3F for DBI) are cut to the field's width, so they
+// Magnitudes above the field (0xFF for DQ, 0x3F for DBI) are clipped to its largest, so they
 // never reach the neighbouring bits.
 void CFVMcConsole::SetOffsetField(std::uint32_t kind, std::uint32_t channel, std::int32_t v)
 {
@@ -172,7 +173,7 @@ void CFVMcConsole::SetOffsetField(std::uint32_t kind, std::uint32_t channel, std
         const unsigned signBit = kind == kDqTx ? 10 : 2;
         const std::uint32_t keep = kind == kDqTx ? 0x00FFFBFF : 0xFF00FFFB;
         std::uint32_t updated = (m_host.ToolReadIoDebug(word) & keep) |
-                                ((MagnitudeOf(v) & 0xFF) << low) | (sign << signBit);
+                                (std::min(MagnitudeOf(v), 0xFFu) << low) | (sign << signBit);
         if (!odd) {
             updated |= 1;
         }
@@ -183,14 +184,14 @@ void CFVMcConsole::SetOffsetField(std::uint32_t kind, std::uint32_t channel, std
         markOwnOffsets();
         const std::uint32_t pads = Read(kPadControlD1);
         const unsigned low = odd ? 8 : 0;
-        const std::uint32_t field = 1 | (sign << 1) | ((MagnitudeOf(v) & 0x3F) << 2);
+        const std::uint32_t field = 1 | (sign << 1) | (std::min(MagnitudeOf(v), 0x3Fu) << 2);
         Write(kPadControlD1, (pads & ~(0xFFu << low)) | (field << low));
         break;
     }
     case kDbiRx: {
         markOwnOffsets();
         const std::uint32_t reg = odd ? kPadControlD0 : kPadControlD1;
-        const std::uint32_t field = 1 | (sign << 1) | ((MagnitudeOf(v) & 0x3F) << 2);
+        const std::uint32_t field = 1 | (sign << 1) | (std::min(MagnitudeOf(v), 0x3Fu) << 2);
         Write(reg, (Read(reg) & 0xFF00FFFF) | (field << 16));
         break;
     }

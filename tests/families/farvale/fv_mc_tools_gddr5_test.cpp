@@ -41,6 +41,17 @@ TEST_F(FvMcGddr5, DqTransmitOffsetsGoToEachLogicalChannelsSubChannel)
     EXPECT_EQ(Reg(kMcConfig), 0xFu);
 }
 
+TEST_F(FvMcGddr5, MagnitudesAboveTheFieldAreClippedAndLeaveTheOtherFields)
+{
+    std::vector<std::uint32_t> offsets = {4, 0x1FF, static_cast<std::uint32_t>(-0x100), 0, 0};
+    ASSERT_EQ(Function(7, offsets), 0u);
+    EXPECT_EQ(TrainingWord(0, 1), 0x00FF0005u) << "DQ RX +0xFF, sign bit 2, own offsets bit 0";
+    EXPECT_EQ(TrainingWord(0, 9), 0x00FF0000u) << "DQ RX -0xFF";
+    std::vector<std::uint32_t> dbi = {4, 0x40, 0x40, 0x40, 0x40};
+    ASSERT_EQ(Function(9, dbi), 0u);
+    EXPECT_EQ(Reg(kPadControlD1) & 0xFF0000, 0xFF0000u) << "0x3F << 18, sign, enable";
+}
+
 TEST_F(FvMcGddr5, DbiTransmitOfAnOddChannelSetsOnlyItsHalfOfThePads)
 {
     SetReg(kPadControlD1, 0x000000AB);
