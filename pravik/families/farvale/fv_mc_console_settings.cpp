@@ -130,16 +130,9 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
     case 3:
         Printf("0x%x", code);
         break;
-    case 4: {
-        const std::uint32_t d =
-            pravik::mc::DramDriveOhms(m_memory.typeName, m_memory.modeRegister1, flag);
-        if (IsGddr5()) {
-            Printf("%02d/%02d", static_cast<int>(3 * d / 2), static_cast<int>(d));
-        } else {
-            Printf("%03d Ohm   ", static_cast<int>(d));
-        }
+    case 4:
+        pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.modeRegister1, flag);
         break;
-    }
     case 5: {
         const std::uint32_t o = pravik::mc::DramTerminationOhms(
             m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit, flag);

@@ -65,6 +65,16 @@ std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std:
     return flag;
 }
 
+void PrintDramDriveCell(std::string_view type, std::uint32_t mr1, std::uint32_t flag)
+{
+    const auto drive = static_cast<int>(DramDriveOhms(type, mr1, flag));
+    if (type == "GDDR5") {
+        Printf("%02d/%02d", 3 * drive / 2, drive);
+    } else {
+        Printf("%03d Ohm   ", drive);
+    }
+}
+
 void PrintTerminationCell(std::uint32_t code, std::uint32_t flag)
 {
     struct Pair {

@@ -13,6 +13,9 @@ std::uint32_t DramDriveOhms(std::string_view type, std::uint32_t mr1, std::uint3
 std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
                                   std::uint32_t flag);
 
+// The DRAM drive cell: "%02d/%02d" of 3/2 and 1 times the drive for GDDR5, else "%03d Ohm   ".
+void PrintDramDriveCell(std::string_view type, std::uint32_t mr1, std::uint32_t flag);
+
 // The ASIC termination cell of a code on the P side (flag 0) or the N side, ten characters.
 void PrintTerminationCell(std::uint32_t code, std::uint32_t flag);
 

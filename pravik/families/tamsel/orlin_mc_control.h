@@ -189,7 +189,6 @@ private:
     void SelectReportMcd(std::uint32_t mcd);
 
     // The settings report.
-    std::uint32_t DramDriveOhms(std::uint32_t flag) const;
     std::uint32_t DramTerminationOhms(std::uint32_t flag) const;
     void PrintStrobeMode();
     void PrintTrainingOffsets();

@@ -135,11 +135,6 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
     return true;
 }
 
-std::uint32_t COrlinMcControl::DramDriveOhms(std::uint32_t flag) const
-{
-    return pravik::mc::DramDriveOhms(m_memory.typeName, m_memory.mr1, flag);
-}
-
 std::uint32_t COrlinMcControl::DramTerminationOhms(std::uint32_t flag) const
 {
     return pravik::mc::DramTerminationOhms(m_memory.typeName, m_memory.mr1, m_memory.rankBit, flag);
@@ -167,15 +162,9 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
     case 3:
         Printf("0x%x", code);
         break;
-    case 4: {
-        const auto drive = static_cast<int>(DramDriveOhms(flag));
-        if (IsType("GDDR5")) {
-            Printf("%02d/%02d", 3 * drive / 2, drive);
-        } else {
-            Printf("%03d Ohm   ", drive);
-        }
+    case 4:
+        pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.mr1, flag);
         break;
-    }
     case 5: {
         const auto termination = static_cast<int>(DramTerminationOhms(flag));
         if (termination != 0) {
