@@ -206,7 +206,7 @@ bool CFVMcConsole::SetDramVref(const std::uint32_t* args)
     const auto offset = static_cast<std::int32_t>(args[2]);
     if (args[2] + 7 > 14 || (level != 50 && level != 70)) {
         Printf("DRAM Vref parameter is out of range\n");
-        std::fflush(stdout);
+        pravik::mc::FlushConsole();
         return false;
     }
     const std::uint32_t y = Read(kModeRegisters67);
@@ -217,7 +217,7 @@ bool CFVMcConsole::SetDramVref(const std::uint32_t* args)
     } else {
         Printf("set as mcvrefextdram before\n");
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     WriteBits(kModeRegisters67, 23, 23, level == 50 ? 1 : 0);
     WriteBits(kModeRegisters67, 3, 3, 1);
     WriteBits(kModeRegisters67, 11, 4,
@@ -231,7 +231,7 @@ bool CFVMcConsole::SetDramVref(const std::uint32_t* args)
 bool CFVMcConsole::SetDramVrefExternal()
 {
     Printf(Bits(Read(kModeRegisters67), 3, 3) != 0 ? "mcvrefintdram\n" : "mcvrefextdram\n");
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     WriteBits(kModeRegisters67, 3, 3, 0);
     SendModeRegister(Bits(Read(kModeRegisters67), 31, 16));
     return true;
@@ -242,7 +242,7 @@ bool CFVMcConsole::GetDramVref(std::uint32_t* args)
     const std::uint32_t y = Read(kModeRegisters67);
     if (Bits(y, 3, 3) == 0) {
         Printf("DRAM Vref is set to external\n");
-        std::fflush(stdout);
+        pravik::mc::FlushConsole();
         return false;
     }
     args[1] = Bits(y, 23, 23) != 0 ? 50 : 70;
@@ -259,13 +259,13 @@ bool CFVMcConsole::ListGddr5Registers(std::uint32_t* value)
 {
     if (!IsGddr5()) {
         Printf("MCGLIST is for GDDR5 only\n");
-        std::fflush(stdout);
+        pravik::mc::FlushConsole();
         return false;
     }
     for (const FVMcListedRegister& row : m_host.ReadGddr5InitList()) {
         *value = row.value;
         Printf(" %s, %s, 0x%08X\n", row.name, row.category, row.value);
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }

@@ -222,7 +222,7 @@ bool CFVMcConsole::ShowGddr5Info()
         Printf("FIFO:%d ", static_cast<int>(fields.fifo));
         PrintTemperature(part, ReadDramInfoWord(i, 2));
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     m_host.RunTraining();
     SaveRestoreFramebuffer(4);
     return true;

@@ -76,7 +76,7 @@ bool CFVMcConsole::Help(bool showInternal)
     if (showInternal) {
         PrintMcHelpLines(kMcHelpInternal);
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -171,7 +171,7 @@ bool CFVMcConsole::DisplaySettings()
         PrintDramVref();
     }
     Printf("\n");
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -403,6 +403,6 @@ bool CFVMcConsole::DisplayAcParams()
     }
     pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kPmgTiming), misc2, m.bankBits,
                                      refresh, m_engineClock, Read(kSeqDram)});
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }

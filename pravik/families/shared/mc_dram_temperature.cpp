@@ -92,8 +92,8 @@ void LogDramTemperatures(CMcToolPort& port, const char* control)
         CToolLog::Instance()->Error << control << " - cannot write " << kTemperatureFile << " : "
                                     << error << std::endl;
     }
-    std::printf("%s\n", text.c_str());
-    std::fflush(stdout);
+    pravik::mc::Printf("%s\n", text.c_str());
+    pravik::mc::FlushConsole();
 }
 
 }  // namespace pravik::mc

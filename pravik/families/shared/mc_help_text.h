@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <span>
+
+#include "pravik/families/shared/mc_control_fields.h"
 
 namespace pravik::mc {
 
@@ -147,10 +148,10 @@ inline constexpr const char* kMcHelpDdrPads[] = {
     "  -mctermqs=<np>    Set termination for strobe",
 };
 
-// Each line on standard output with its line end.
+// Each line on the console output with its line end.
 inline void PrintMcHelpLines(std::span<const char* const> lines)
 {
     for (const char* line : lines) {
-        std::printf("%s\n", line);
+        pravik::mc::Printf("%s\n", line);
     }
 }

@@ -158,8 +158,8 @@ void Appendf(std::string& text, const char* format, ...)
 
 void PrintConsole(const std::string& text)
 {
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(text.c_str(), Console().output);
+    pravik::mc::FlushConsole();
 }
 
 ChannelOffsets ReadChannelOffsets(CMcToolPort& port)

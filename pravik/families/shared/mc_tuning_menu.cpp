@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "pravik/base/tool_log.h"
+#include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/programs.h"
 
@@ -83,13 +84,13 @@ bool ReadConsoleNumber(bool hex, std::int32_t* value)
     unsigned int number = 0;
     int signedNumber = 0;
     if (hex) {
-        if (std::scanf("%x", &number) != 1) {
+        if (std::fscanf(Console().input, "%x", &number) != 1) {
             return false;
         }
         *value = static_cast<std::int32_t>(number);
         return true;
     }
-    if (std::scanf("%d", &signedNumber) != 1) {
+    if (std::fscanf(Console().input, "%d", &signedNumber) != 1) {
         return false;
     }
     *value = signedNumber;
@@ -143,10 +144,10 @@ std::vector<std::string> TuningOptions(int item, const std::int32_t* values, std
 
 void PrintMenu(bool offsetItems)
 {
-    std::printf("Memory Tuning Parameters Menu: \n\n");
+    pravik::mc::Printf("Memory Tuning Parameters Menu: \n\n");
     const auto print = [](const auto& items) {
         for (const MenuItem& item : items) {
-            std::printf("%s", item.line);
+            pravik::mc::Printf("%s", item.line);
         }
     };
     if (offsetItems) {
@@ -155,14 +156,14 @@ void PrintMenu(bool offsetItems)
         print(kDelayItems);
     }
     print(kStrengthItems);
-    std::printf("Select tuning parameter: ");
-    std::fflush(stdout);
+    pravik::mc::Printf("Select tuning parameter: ");
+    pravik::mc::FlushConsole();
 }
 
 bool Ask(const MenuInput& input, const char* prompt, bool hex, std::int32_t* value)
 {
-    std::printf("%s", prompt);
-    std::fflush(stdout);
+    pravik::mc::Printf("%s", prompt);
+    pravik::mc::FlushConsole();
     return input(hex, value);
 }
 
@@ -206,8 +207,8 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
     PrintMenu(board.offsetItems);
     const std::vector<std::string> options = AskOptions(seams.input, board.channels);
     if (options.empty()) {
-        std::printf("\nInvalid menu item selected\n");
-        std::fflush(stdout);
+        pravik::mc::Printf("\nInvalid menu item selected\n");
+        pravik::mc::FlushConsole();
         return false;
     }
     for (const std::string& option : options) {
@@ -228,8 +229,8 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
         }
         seams.runner({programName, option});
     }
-    std::printf("\nSee tunemenu.txt for equivalent %s commands.\n\n", programName);
-    std::fflush(stdout);
+    pravik::mc::Printf("\nSee tunemenu.txt for equivalent %s commands.\n\n", programName);
+    pravik::mc::FlushConsole();
     return true;
 }
 

@@ -80,14 +80,14 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
     case 14:
         return LogDRAMTemperature();
     case 15:
-        std::printf(
+        pravik::mc::Printf(
             "\n\nRead and Write EDC counter monitoring not supported simultaneously in "
             "Tamsel.\n\n");
-        std::fflush(stdout);
+        pravik::mc::FlushConsole();
         return false;
     case 16:
-        std::printf("\n\nEDC PPM not supported in Tamsel.\n\n");
-        std::fflush(stdout);
+        pravik::mc::Printf("\n\nEDC PPM not supported in Tamsel.\n\n");
+        pravik::mc::FlushConsole();
         return false;
     case 17:
         return GetUcodeVersion(value, text);
@@ -250,8 +250,8 @@ bool COrlinMcControl::RestoreFrameBuffer()
     std::string error;
     if (!pravik::platform::ReadWholeFile(kFrameBufferSaveFile, kMaximumSaveFileBytes, &content,
                                          &error)) {
-        std::printf("FB save/restore file could not be opened.\n");
-        std::fflush(stdout);
+        pravik::mc::Printf("FB save/restore file could not be opened.\n");
+        pravik::mc::FlushConsole();
         return false;
     }
     std::vector<std::uint32_t> words;

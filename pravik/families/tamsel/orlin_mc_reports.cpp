@@ -60,7 +60,7 @@ bool COrlinMcControl::Help(std::uint32_t showInternal)
     if (showInternal != 0) {
         PrintMcHelpLines(kMcHelpInternal);
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -131,7 +131,7 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
     pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1, m_pDevice->MMRegRead32(kPmgTiming),
                                      misc2, m.bankBits, refresh, m_engineClock,
                                      m_pDevice->MMRegRead32(kSeqDram)});
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -227,7 +227,7 @@ bool COrlinMcControl::DisplaySettings()
     PrintStrengthsAndVrefs();
     PrintDramSettings(offsetsOnly);
     Printf("\n");
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 

@@ -2,8 +2,14 @@
 // the settings table on GDDR5 and GDDR3 boards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
+#include "pravik/platform/files.h"
 
 #include "tests/families/farvale/fv_mc_tools_fixture.h"
 
@@ -95,6 +101,69 @@ TEST_F(FvMcConsole, AGddr3BoardShowsTwoTerminationCellsAndTheYclkEdges)
     EXPECT_NE(text.find("\n  YCLK Edge:   "), std::string::npos);
     EXPECT_NE(text.find("\n  READ  DLY:   0x"), std::string::npos);
     EXPECT_EQ(text.find("MEM VREFD"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+// Points the console at temporary files for its scope.
+struct InjectedConsole {
+    explicit InjectedConsole(const std::string& input)
+        : saved(mc::Console()), output(std::tmpfile()), answers(std::tmpfile())
+    {
+        std::fputs(input.c_str(), answers);
+        std::rewind(answers);
+        mc::Console() = {output, answers};
+    }
+    ~InjectedConsole()
+    {
+        mc::Console() = saved;
+        std::fclose(output);
+        std::fclose(answers);
+    }
+    InjectedConsole(const InjectedConsole&) = delete;
+    InjectedConsole& operator=(const InjectedConsole&) = delete;
+
+    std::string Written() const
+    {
+        std::fflush(output);
+        std::rewind(output);
+        std::string text;
+        for (int c = std::fgetc(output); c != EOF; c = std::fgetc(output)) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+
+    mc::ConsoleStreams saved;
+    std::FILE* output;
+    std::FILE* answers;
+};
+
+TEST_F(FvMcConsole, TheToolsWriteAndReadTheConsoleStreamsTheyAreGiven)
+{
+    Start(FvMcBoard(kQuistId, {{"2049", 0x1000}}));
+    const InjectedConsole console("1\n-1a\n");
+    EXPECT_EQ(ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); }), "");
+    EXPECT_EQ(LinesOfText(console.Written()).size(), 50u);
+    std::vector<std::vector<std::string>> runs;
+    FvMc().SetTuningMenuSeams(
+        {mc::ConsoleTuningMenuSeams().input, [&runs](const std::vector<std::string>& arguments) {
+             runs.push_back(arguments);
+             return 0;
+         }});
+    const std::string program = platform::WorkingDirectory() + "/pravikcli";
+    std::string error;
+    ASSERT_TRUE(platform::WriteWholeFile(program, "", &error)) << error;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(FvMc().MiscFunctions(
+        8, nullptr, reinterpret_cast<std::uint32_t*>(const_cast<char*>(program.c_str()))));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0][1], "-mcdqtxoffset=-0x1a,-0x1a");
+    EXPECT_NE(console.Written().find("Select tuning parameter: "), std::string::npos);
 }
 
 }  // namespace
