@@ -1,6 +1,7 @@
 // Follows the offsets of an arbitrary video BIOS image: the locators and the firmware
 // information's fields on an exact-size copy, so that a read past the image is a read past the
-// allocation, and the board identity and its name on a device-sized buffer. Every run must end without a read outside either.
+// allocation, and the board identity and its name on a device-sized buffer. Every run must end
+// without a read outside either.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "pravik/base/device_registry.h"
 
 #include <array>
+#include <set>
 
 namespace pravik {
 
@@ -29,6 +30,13 @@ std::array<DeviceFactoryFn, kRootBuiltKinds>& RootBuiltFactories()
     return factories;
 }
 
+// The ids registered one by one, which a family's registration leaves alone.
+std::set<std::uint16_t>& OwnRegistrations()
+{
+    static std::set<std::uint16_t> ids;
+    return ids;
+}
+
 }  // namespace
 
 DeviceFactoryMap& GetDeviceFactoryMap()
@@ -45,17 +53,21 @@ std::span<const DeviceIdRun> GetDeviceIdRuns()
 bool RegisterDeviceFactory(std::uint16_t deviceId, DeviceFactoryFn factory)
 {
     GetDeviceFactoryMap()[deviceId] = factory;
+    OwnRegistrations().insert(deviceId);
     return true;
 }
 
 bool RegisterFamilyFactory(DeviceFamily family, DeviceFactoryFn factory)
 {
+    const std::set<std::uint16_t>& own = OwnRegistrations();
     for (const DeviceIdRun& run : kDeviceIdRuns) {
         if (run.family != family) {
             continue;
         }
         for (std::uint32_t id = run.first; id <= run.last; ++id) {
-            RegisterDeviceFactory(static_cast<std::uint16_t>(id), factory);
+            if (own.count(static_cast<std::uint16_t>(id)) == 0) {
+                GetDeviceFactoryMap()[static_cast<std::uint16_t>(id)] = factory;
+            }
         }
     }
     return true;
@@ -72,8 +84,8 @@ CGraphicsDevice* CreateDeviceFromRegistry(std::uint16_t deviceId, std::uint8_t b
     if (entry == map.end()) {
         return nullptr;
     }
-    return entry->second(bus, devfn, registerApertureLow, registerApertureHigh,
-                         memoryApertureLow, memoryApertureHigh, ioBase);
+    return entry->second(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                         memoryApertureHigh, ioBase);
 }
 
 bool RegisterRootBuiltFactory(RootBuiltDevice kind, DeviceFactoryFn factory)

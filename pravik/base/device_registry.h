@@ -62,7 +62,8 @@ std::span<const DeviceIdRun> GetDeviceIdRuns();
 // true so that it can initialise a constant.
 bool RegisterDeviceFactory(std::uint16_t deviceId, DeviceFactoryFn factory);
 
-// Registers factory for every id of the family's runs.
+// Registers factory for every id of the family's runs but those registered one by one, which
+// keep their own factory whichever registration came first.
 bool RegisterFamilyFactory(DeviceFamily family, DeviceFactoryFn factory);
 
 // The registered factory's device for the id, or null when the id is not registered.

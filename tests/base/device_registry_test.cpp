@@ -33,10 +33,10 @@ std::size_t RunLength(const DeviceIdRun& run)
 TEST(DeviceRegistry, IdRunsCover991IdsWithTheFamilyCounts)
 {
     const std::map<DeviceFamily, std::size_t> expected = {
-        {DeviceFamily::Ravo, 176},  {DeviceFamily::GV, 192},     {DeviceFamily::FV, 160},
+        {DeviceFamily::Ravo, 176},   {DeviceFamily::GV, 192},     {DeviceFamily::FV, 160},
         {DeviceFamily::Tamsel, 128}, {DeviceFamily::Sorlen, 145}, {DeviceFamily::Glent, 64},
-        {DeviceFamily::Calvik, 63}, {DeviceFamily::Varrow, 32},  {DeviceFamily::Moxen, 14},
-        {DeviceFamily::Tezlin, 16}, {DeviceFamily::Yarrel, 1},
+        {DeviceFamily::Calvik, 63},  {DeviceFamily::Varrow, 32},  {DeviceFamily::Moxen, 14},
+        {DeviceFamily::Tezlin, 16},  {DeviceFamily::Yarrel, 1},
     };
     std::map<DeviceFamily, std::size_t> counted;
     std::size_t total = 0;
@@ -85,6 +85,19 @@ TEST(DeviceRegistry, FamilyRegistrationFillsExactlyItsRuns)
     }
 }
 
+// A test device on a family's id keeps its own factory whichever registration comes first.
+TEST(DeviceRegistry, AnIdRegisteredOnItsOwnKeepsItsFactoryAgainstItsFamily)
+{
+    pravik::RegisterDeviceFactory(0x6701, TaggedFactory<4>);
+    pravik::RegisterFamilyFactory(DeviceFamily::FV, TaggedFactory<5>);
+    const pravik::DeviceFactoryMap& map = pravik::GetDeviceFactoryMap();
+    EXPECT_EQ(map.at(0x6701), TaggedFactory<4>);
+    EXPECT_EQ(map.at(0x6700), TaggedFactory<5>);
+    EXPECT_EQ(map.at(0x6840), TaggedFactory<5>);
+    pravik::RegisterDeviceFactory(0x6702, TaggedFactory<6>);
+    EXPECT_EQ(map.at(0x6702), TaggedFactory<6>);
+}
+
 TEST(DeviceRegistry, CreateDeviceFromRegistryPassesTheLocationAndApertures)
 {
     InstallMachine({HostBridgeFunction(0x1022, 0x1450), DisplayFunction(3, 2, 1, 0x1002, 0x0FF0)});
@@ -99,8 +112,9 @@ TEST(DeviceRegistry, CreateDeviceFromRegistryPassesTheLocationAndApertures)
     EXPECT_EQ(device->GetDeviceID(), pravik::test::kWorkingId);
 
     EXPECT_EQ(pravik::CreateDeviceFromRegistry(0x7100, 3, 0, 0, 0, 0, 0, 0), nullptr);
-    EXPECT_THROW(pravik::CreateDeviceFromRegistry(pravik::test::kUnbuildableId, 3, 0, 0, 0, 0, 0, 0),
-                 CToolException);
+    EXPECT_THROW(
+        pravik::CreateDeviceFromRegistry(pravik::test::kUnbuildableId, 3, 0, 0, 0, 0, 0, 0),
+        CToolException);
 }
 
 struct PredicateCase {
@@ -110,26 +124,44 @@ struct PredicateCase {
     bool expected;
 };
 
-#define CASE(predicate, id, expected) PredicateCase{pravik::predicate, #predicate, id, expected}
+#define CASE(predicate, id, expected)               \
+    PredicateCase                                   \
+    {                                               \
+        pravik::predicate, #predicate, id, expected \
+    }
 
 TEST(DeviceRegistry, PredicatesTestTheirChipRanges)
 {
     const std::vector<PredicateCase> cases = {
-        CASE(IsRuxonDevice, 0x9902, false),     CASE(IsCalvikDevice, 0x9902, false),
-        CASE(IsCalvikDevice, 0x9903, true),     CASE(IsCalvikDevice, 0x99AF, true),
-        CASE(IsDulmoDevice, 0x9591, false),     CASE(IsDulmoDevice, 0x9592, true),
-        CASE(IsEmrikDevice, 0x9596, true),      CASE(IsEmrikDevice, 0x9594, false),
-        CASE(IsKelmoDevice, 0x9470, true),      CASE(IsJostraDevice, 0x9470, true),
-        CASE(IsJostraDevice, 0x9471, true),     CASE(IsSorlenFamilyDevice, 0x94BF, true),
-        CASE(IsSorlenFamilyDevice, 0x94C0, false), CASE(IsTamselFamilyDevice, 0x9640, true),
-        CASE(IsTamselFamilyDevice, 0x9800, true), CASE(IsTamselFamilyDevice, 0x1301, true),
-        CASE(IsTamselFamilyDevice, 0x1303, false), CASE(IsHobrinDevice, 0x1302, true),
-        CASE(IsFaskoAltDevice, 0x950F, true),   CASE(IsGorvaleFamilyDevice, 0x6640, false),
-        CASE(IsGorvaleFamilyDevice, 0x667F, true), CASE(IsFarvaleFamilyDevice, 0x685F, true),
-        CASE(IsFarvaleFamilyDevice, 0x6780, false), CASE(IsVarrowTezlinMoxenYarrelDevice, 0x9920, true),
+        CASE(IsRuxonDevice, 0x9902, false),
+        CASE(IsCalvikDevice, 0x9902, false),
+        CASE(IsCalvikDevice, 0x9903, true),
+        CASE(IsCalvikDevice, 0x99AF, true),
+        CASE(IsDulmoDevice, 0x9591, false),
+        CASE(IsDulmoDevice, 0x9592, true),
+        CASE(IsEmrikDevice, 0x9596, true),
+        CASE(IsEmrikDevice, 0x9594, false),
+        CASE(IsKelmoDevice, 0x9470, true),
+        CASE(IsJostraDevice, 0x9470, true),
+        CASE(IsJostraDevice, 0x9471, true),
+        CASE(IsSorlenFamilyDevice, 0x94BF, true),
+        CASE(IsSorlenFamilyDevice, 0x94C0, false),
+        CASE(IsTamselFamilyDevice, 0x9640, true),
+        CASE(IsTamselFamilyDevice, 0x9800, true),
+        CASE(IsTamselFamilyDevice, 0x1301, true),
+        CASE(IsTamselFamilyDevice, 0x1303, false),
+        CASE(IsHobrinDevice, 0x1302, true),
+        CASE(IsFaskoAltDevice, 0x950F, true),
+        CASE(IsGorvaleFamilyDevice, 0x6640, false),
+        CASE(IsGorvaleFamilyDevice, 0x667F, true),
+        CASE(IsFarvaleFamilyDevice, 0x685F, true),
+        CASE(IsFarvaleFamilyDevice, 0x6780, false),
+        CASE(IsVarrowTezlinMoxenYarrelDevice, 0x9920, true),
         CASE(IsVarrowTezlinMoxenYarrelDevice, 0x1313, true),
-        CASE(IsVarrowTezlinMoxenYarrelDevice, 0x9840, false), CASE(IsMoxenDevice, 0x1308, true),
-        CASE(IsLorvikAltDevice, 0x9717, true),  CASE(IsOrlinDevice, 0x68A0, false),
+        CASE(IsVarrowTezlinMoxenYarrelDevice, 0x9840, false),
+        CASE(IsMoxenDevice, 0x1308, true),
+        CASE(IsLorvikAltDevice, 0x9717, true),
+        CASE(IsOrlinDevice, 0x68A0, false),
     };
     InstallMachine({HostBridgeFunction(0x1022, 0x1450), DisplayFunction(1, 0, 0, 0x1002, 0)});
     pravik::sim::PciFunction* config = pravik::sim::ActiveMachine()->Pci().Find({0, 1, 0, 0});

@@ -14,11 +14,10 @@
 #include "pravik/board/current_sensors/chil8228_current_control.h"
 #include "pravik/board/current_sensors/vt1165_current_control.h"
 #include "pravik/board/current_sensors/vt1556_current_control.h"
-#include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
-#include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
+#include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
@@ -139,12 +138,7 @@ CVoltageControl* CFVGraphicsDevice::GetVoltageControl()
     return CreateControlOnce(
         m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
             try {
-                auto hardware = std::make_unique<CHardwareVoltageControl>(this);
-                if (!hardware->Detect()) {
-                    return nullptr;
-                }
-                Debug() << "using HardwareVoltageControl " << std::endl;
-                return hardware;
+                return DetectedHardwareVoltageControl();
             } catch (const std::exception& error) {
                 Error() << "Exception occurred while setting up HW Voltage control : "
                         << error.what() << std::endl;
@@ -221,15 +215,7 @@ CVoltageControl* CFVGraphicsDevice::GetVIDVoltageControl()
         kVIDVoltageControl, "== VID Voltage Control ==", &CToolLog::Error,
         "Exception occurred while setting up VID voltage control : "};
     return CreateControlOnce(m_pVIDVoltageControl, creation,
-                             [this]() -> std::unique_ptr<CVoltageControl> {
-                                 auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
-                                 if (!vid->VDDCSupported) {
-                                     Debug() << "VID Voltage Control not supported " << std::endl;
-                                     return nullptr;
-                                 }
-                                 Debug() << "using VANTABIOSVIDVoltageControlV2 " << std::endl;
-                                 return vid;
-                             });
+                             [this] { return SupportedVIDVoltageControl(); });
 }
 
 CDCCounterControl* CFVGraphicsDevice::GetDCCounterControl()

@@ -8,7 +8,9 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
+#include "pravik/board/hardware_voltage_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
@@ -83,6 +85,27 @@ std::uint32_t CSorlenGenerationDevice::ReadLeakageID()
 void CSorlenGenerationDevice::AnnounceMember(const char* member)
 {
     Debug() << ClassName() << ":: instantiating " << member << " member" << std::endl;
+}
+
+std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::DetectedHardwareVoltageControl()
+{
+    auto hardware = std::make_unique<CHardwareVoltageControl>(this);
+    if (!hardware->Detect()) {
+        return nullptr;
+    }
+    Debug() << "using HardwareVoltageControl " << std::endl;
+    return hardware;
+}
+
+std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::SupportedVIDVoltageControl()
+{
+    auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
+    if (!vid->VDDCSupported) {
+        Debug() << "VID Voltage Control not supported " << std::endl;
+        return nullptr;
+    }
+    Debug() << "using VANTABIOSVIDVoltageControlV2 " << std::endl;
+    return vid;
 }
 
 void CSorlenGenerationDevice::BuildSMCControl()

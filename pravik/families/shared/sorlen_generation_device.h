@@ -69,6 +69,10 @@ protected:
         AnnounceMember(member);
         BuildControlOf<Built>(slot);
     }
+    // The board's voltage regulator when it answers, and the VID pins of the video BIOS when
+    // it describes a VDDC on them, each with its Debug line; else null.
+    std::unique_ptr<CVoltageControl> DetectedHardwareVoltageControl();
+    std::unique_ptr<CVoltageControl> SupportedVIDVoltageControl();
     // The SMC mailbox control and the I2C flash control over the I2C engine, each with its lines.
     void BuildSMCControl();
     void BuildI2CFlashControl();

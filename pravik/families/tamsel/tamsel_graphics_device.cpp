@@ -12,9 +12,7 @@
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
-#include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/i2c_current_control.h"
-#include "pravik/device/controls/vantabios_vid_voltage_control_v2.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
@@ -224,26 +222,11 @@ void CTamselGraphicsDevice::BuildWattmodeControl()
 void CTamselGraphicsDevice::BuildVoltageControls()
 {
     Debug() << "== Preparing Voltage Control ==" << std::endl;
-    BuildControl(m_pVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
-        auto hardware = std::make_unique<CHardwareVoltageControl>(this);
-        if (!hardware->Detect()) {
-            return nullptr;
-        }
-        Debug() << "using HardwareVoltageControl " << std::endl;
-        return hardware;
-    });
+    BuildControl(m_pVoltageControl, [this] { return DetectedHardwareVoltageControl(); });
     Debug() << (m_pVoltageControl != nullptr ? "VoltageControl Detected "
                                              : "VoltageControl not available ")
             << std::endl;
-    BuildControl(m_pVIDVoltageControl, [this]() -> std::unique_ptr<CVoltageControl> {
-        auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
-        if (!vid->VDDCSupported) {
-            Debug() << "VID Voltage Control not supported " << std::endl;
-            return nullptr;
-        }
-        Debug() << "using VANTABIOSVIDVoltageControlV2 " << std::endl;
-        return vid;
-    });
+    BuildControl(m_pVIDVoltageControl, [this] { return SupportedVIDVoltageControl(); });
 }
 
 // Every exception leaves "Fatal error in current control".

@@ -82,6 +82,22 @@ TEST(FVGetters, LoadAllControlsBuildsEachControlOnceWithItsBanner)
     EXPECT_EQ(LogLines("== VID Voltage Control ==").size(), 1u);
 }
 
+// Without the display driver's power states there are no driver controls, asked once.
+TEST(FVGetters, WattmodeClockControlNeedsTheDriver)
+{
+    ASSERT_NE(QuistBoard().Start(), 0u);
+    CFVGraphicsDevice& device = FarvaleBoard::Device();
+    EXPECT_EQ(device.GetWattmodeClockControl(), nullptr);
+    EXPECT_EQ(device.GetWattmodeClockControl(), nullptr);
+    EXPECT_EQ(device.GetWattmodeVoltageControl(), nullptr);
+    for (const char* line :
+         {"== Wattmode Clock Control ==", "== Preparing WattmodeClock Control ==",
+          "Driver support not detected, this = 0x"}) {
+        EXPECT_EQ(LogLines(line).size(), 1u) << line;
+    }
+    EXPECT_TRUE(LogLines("wattmode via DPM supported").empty());
+}
+
 struct ChipCase {
     std::uint16_t deviceId;
     std::size_t linesToProbe;
