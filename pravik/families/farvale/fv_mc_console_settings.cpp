@@ -120,18 +120,13 @@ std::uint8_t CFVMcConsole::GetDramDllState(std::uint32_t mr1) const
 
 void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
+    if (pravik::mc::PrintSharedSettingCell(code, flag, kind, m_memory.typeName,
+                                           m_memory.modeRegister1)) {
+        return;
+    }
     switch (kind) {
-    case 1:
-        pravik::mc::PrintTerminationCell(code, flag);
-        break;
     case 2:
         Printf("%s", DriveText(code, flag != 0));
-        break;
-    case 3:
-        Printf("0x%x", code);
-        break;
-    case 4:
-        pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.modeRegister1, flag);
         break;
     case 5: {
         const std::uint32_t o = pravik::mc::DramTerminationOhms(
@@ -145,12 +140,6 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         }
         break;
     }
-    case 6:
-        pravik::mc::PrintVrefOffsetCell(code);
-        break;
-    case 7:
-        pravik::mc::PrintCalibrationCell(code);
-        break;
     default:
         break;
     }

@@ -134,6 +134,30 @@ void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, 
     Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
 }
 
+bool PrintSharedSettingCell(std::uint32_t code, std::uint32_t flag, std::uint32_t kind,
+                            std::string_view type, std::uint32_t mr1)
+{
+    switch (kind) {
+    case 1:
+        PrintTerminationCell(code, flag);
+        return true;
+    case 3:
+        Printf("0x%x", code);
+        return true;
+    case 4:
+        PrintDramDriveCell(type, mr1, flag);
+        return true;
+    case 6:
+        PrintVrefOffsetCell(code);
+        return true;
+    case 7:
+        PrintCalibrationCell(code);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void PrintAcTimingLines(const AcTiming& t)
 {
     const int tRP = Field(t.misc, 19, 15) + 1;

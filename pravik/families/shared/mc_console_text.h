@@ -30,6 +30,11 @@ void PrintCalibrationCell(std::uint32_t code);
 // fields start skip bits (0 or 1) above bits 0, 6, 12 and 18.
 void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, unsigned skip);
 
+// The settings cells of the kinds the displays share: 1 the ASIC termination, 3 the code in hex,
+// 4 the DRAM drive, 6 the VREF offset, 7 the calibration mark; false for another kind.
+bool PrintSharedSettingCell(std::uint32_t code, std::uint32_t flag, std::uint32_t kind,
+                            std::string_view type, std::uint32_t mr1);
+
 // The timing lines from tRCDWR to tRAS of the RAS, CAS and MISC timing registers.
 struct AcTiming {
     std::uint32_t ras;

@@ -142,10 +142,10 @@ std::uint32_t COrlinMcControl::DramTerminationOhms(std::uint32_t flag) const
 
 void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
+    if (pravik::mc::PrintSharedSettingCell(code, flag, kind, m_memory.typeName, m_memory.mr1)) {
+        return;
+    }
     switch (kind) {
-    case 1:
-        pravik::mc::PrintTerminationCell(code, flag);
-        break;
     case 2:
         if (code == 0) {
             Printf("OPEN      ");
@@ -159,12 +159,6 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
             Printf(flag != 0 ? "040 Ohm   " : "060 Ohm   ");
         }
         break;
-    case 3:
-        Printf("0x%x", code);
-        break;
-    case 4:
-        pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.mr1, flag);
-        break;
     case 5: {
         const auto termination = static_cast<int>(DramTerminationOhms(flag));
         if (termination != 0) {
@@ -174,12 +168,6 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
         }
         break;
     }
-    case 6:
-        pravik::mc::PrintVrefOffsetCell(code);
-        break;
-    case 7:
-        pravik::mc::PrintCalibrationCell(code);
-        break;
     default:
         break;
     }
