@@ -74,7 +74,7 @@ typedef struct ZylGorvalePowerState {
     uint32_t magic;
     ZylGorvaleQvxClocks QvxClocks;
     ZylGorvaleQvnClocks QvnClocks;
-    uint16_t performanceLevelCount; /* may exceed the levels stored when the table has more */
+    uint16_t performanceLevelCount; /* 1 to 5 */
     uint32_t dcCompatible;
     uint32_t pcieLanes;
     ZylGorvalePerformanceLevel
@@ -86,8 +86,6 @@ ZylGorvalePowerState* cast_ZylGorvalePowerState(ZYM_BackEndState* state);
 const ZylGorvalePowerState* cast_const_ZylGorvalePowerState(const ZYM_BackEndState* state);
 ZylGorvalePowerState* ZylGorvale_StateOf(ZYM_PowerState* state);
 const ZylGorvalePowerState* ZylGorvale_ConstStateOf(const ZYM_PowerState* state);
-/* The levels stored in the state: the count capped at five. */
-uint32_t ZylGorvale_StoredLevelCount(const ZylGorvalePowerState* state);
 /* 1 when the state has a QVX clock. */
 uint32_t ZylGorvale_HasQvxClocks(const ZylGorvalePowerState* state);
 
@@ -403,6 +401,9 @@ typedef struct ZylGorvalePrivateData {
     uint32_t lastLevelCount;
     int32_t engineClockMarginSigned;
     int32_t memoryClockMarginSigned;
+    /* Read from the SMC firmware header and the memory controller. */
+    uint32_t smcFirmwareVersion;
+    uint32_t mcFirmwareVersion;
 } ZylGorvalePrivateData;
 
 /* Index of each saved clock register. */
@@ -472,6 +473,16 @@ WM_Result ZylGorvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* sta
 WM_Result ZylGorvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                          uint32_t designation, uint32_t levelIndex,
                                          ZYM_PerformanceLevel* level);
+WM_Result ZylGorvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                                   ZYM_PerformanceLevel* level, uint32_t* flag,
+                                                   uint32_t* levelIndex);
+WM_Result ZylGorvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent);
+WM_Result ZylGorvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                         const ZYM_BackEndState* second, uint32_t* equal);
+WM_Result ZylGorvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                        const ZYM_BackEndState* second);
+WM_Result ZylGorvale_ReservedQuery(ZYM_HwMgr* hwMgr);
+/* 1, 24 for a near-TDP limit outside -40 % to +10 %, 2 past the TDP uprate limit. */
 WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPercentage,
                                                uint32_t tdpAbsolute);
 
@@ -481,6 +492,9 @@ WM_Result ZylGorvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32
 WM_Result ZylGorvale_ReadSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t* value);
 uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset);
 void ZylGorvale_WriteCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value);
+/* The seven big-endian SCLK words of an engine clock from the saved SPLL registers. */
+WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
+                                         GorvaleSmcSclkValue* value);
 WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                           uint16_t voltage, GorvaleSmcVoltage* smcVoltage);
 WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,

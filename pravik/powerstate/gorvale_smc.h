@@ -87,7 +87,40 @@ WM_Result Gorvale_SendMessageResult(ZYM_HwMgr* hwMgr, uint32_t message);
 /* Waits for the clock to go inactive while the SMC runs; true in every case. */
 uint32_t Gorvale_WaitForSmcInactive(ZYM_HwMgr* hwMgr);
 
-/* The chip's image by hwRevision: all start at 0x10000. */
+/* Firmware header words, at these offsets from the image start (big-endian). */
+enum {
+    GorvaleSmc_HeaderVersion = 0x00,
+    GorvaleSmc_HeaderSoftRegisters = 0x0C,
+    GorvaleSmc_HeaderStateTable = 0x10,
+    GorvaleSmc_HeaderFanTable = 0x14,
+    GorvaleSmc_HeaderCacConfigTable = 0x18,
+    GorvaleSmc_HeaderMcRegisterTable = 0x24,
+    GorvaleSmc_HeaderArbTable = 0x30,
+    GorvaleSmc_HeaderSpllTable = 0x38,
+    GorvaleSmc_HeaderDteConfiguration = 0x40,
+    GorvaleSmc_HeaderPapmParameters = 0x48,
+    GorvaleSmc_HeaderReservedTable = 0x4C
+};
+
+/* The SMC RAM addresses the placeholder images' headers give (the same in every image). */
+typedef struct ZylGorvaleFirmwareHeader {
+    uint32_t version;
+    uint32_t softRegisters;
+    uint32_t stateTable;
+    uint32_t fanTable;
+    uint32_t cacConfigTable;
+    uint32_t mcRegisterTable;
+    uint32_t arbTable;
+    uint32_t spllTable;
+    uint32_t dteConfiguration;
+    uint32_t papmParameters;
+    uint32_t reservedTable;
+} ZylGorvaleFirmwareHeader;
+
+extern const ZylGorvaleFirmwareHeader ZylGorvale_FirmwareHeader;
+
+/* The chip's image by hwRevision (below 20 Borrak, 40 Lumet, 60 Ostrel, 70 Quarn, else
+ * Ziben); all start at 0x10000. The images are placeholders of the real sizes. */
 const ZylGorvaleSmcFirmware* ZylGorvale_GetSmcFirmware(uint32_t hwRevision);
 
 #ifdef __cplusplus

@@ -1,0 +1,230 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmarithmetic.h"
+#include "pravik/powerstate/wmclockwords.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmvantactrl.h"
+
+static const char kModule[] = "gorvale_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
+
+enum {
+    kFixedXclkRegister = 0x199,
+    kFixedXclk = 1u << 8,
+    kXclkDivideRegister = 0x198,
+    kXclkDivideBy4 = 1u << 1,
+    kFixedXclkValue = 1000,
+    kCgIndirectLast = 0xFFFF,
+    kMostThresholdLevels = 8
+};
+
+static uint32_t ByteSwap(uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr)
+{
+    uint32_t reference;
+    if ((ZYM_ReadRegister(hwMgr, kFixedXclkRegister) & kFixedXclk) != 0) {
+        return kFixedXclkValue;
+    }
+    reference = WM_VantaCtrl_GetReferenceClock(hwMgr);
+    return (ZYM_ReadRegister(hwMgr, kXclkDivideRegister) & kXclkDivideBy4) != 0 ? reference / 4
+                                                                                : reference;
+}
+
+/* SMC RAM. */
+
+WM_Result ZylGorvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    return Gorvale_WriteSmcDword(hwMgr, data->softRegistersStart + offset, value,
+                                 data->smcRamLimit);
+}
+
+WM_Result ZylGorvale_ReadSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t* value)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    return Gorvale_ReadSmcDword(hwMgr, data->softRegistersStart + offset, value, data->smcRamLimit);
+}
+
+uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset)
+{
+    if (offset > kCgIndirectLast) {
+        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        return 0xFFFFFFFFu;
+    }
+    return ZYM_ReadIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
+                                    GorvaleSmc_CgIndirectBase + offset);
+}
+
+void ZylGorvale_WriteCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value)
+{
+    if (offset > kCgIndirectLast) {
+        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        return;
+    }
+    ZYM_WriteIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
+                              GorvaleSmc_CgIndirectBase + offset, value);
+}
+
+/* Levels. */
+
+WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
+                                          uint16_t voltage, GorvaleSmcVoltage* smcVoltage)
+{
+    uint32_t i;
+    (void)hwMgr;
+    for (i = 0; i < table->count && i < GORVALE_MAX_NO_VREG_STEPS; ++i) {
+        if (table->entries[i].voltage >= voltage) {
+            smcVoltage->value =
+                (uint16_t)((table->entries[i].voltage >> 8) | (table->entries[i].voltage << 8));
+            smcVoltage->index = (uint8_t)i;
+            return WM_Result_OK;
+        }
+    }
+    REPORT("(i < table->count)", "Voltage is outside the supported range.");
+    return WM_Result_Failed;
+}
+
+WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
+                                         GorvaleSmcSclkValue* value)
+{
+    const uint32_t* saved = ZylGorvale_PrivateDataOf(hwMgr)->savedClockRegisters;
+    const uint32_t reference = ZylGorvale_GetXCLK(hwMgr);
+    WM_VantaCtrl_EngineClockDividers dividers;
+    uint32_t spread = saved[ZylGorvale_SavedSpllSpreadSpectrum];
+    uint32_t spread2 = saved[ZylGorvale_SavedSpllSpreadSpectrum2];
+    uint64_t feedback;
+    WM_Result result = WM_VantaCtrl_ComputeEngineClockDividers(hwMgr, engineClock, &dividers);
+    if (result == WM_Result_OK && reference == 0) {
+        result = WM_Result_Failed;
+    }
+    if (result != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
+        return result;
+    }
+    feedback = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
+    WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, feedback, &spread, &spread2);
+    value->vCG_SPLL_FUNC_CNTL =
+        ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl] & 0xF80FFC0Fu) |
+                 (dividers.postDivider & 0x7Fu) << 20 | (dividers.referenceDivider & 0x3Fu) << 4);
+    value->vCG_SPLL_FUNC_CNTL_2 = ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl2] & ~0x1FDu) | 2u);
+    value->vCG_SPLL_FUNC_CNTL_3 = ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl3] & 0xFC000000u) |
+                                           ((uint32_t)feedback & 0x3FFFFFFu) | 0x10000000u);
+    value->vCG_SPLL_FUNC_CNTL_4 = ByteSwap(saved[ZylGorvale_SavedSpllFuncCntl4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = ByteSwap(spread);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = ByteSwap(spread2);
+    value->sclk_value = ByteSwap(engineClock);
+    return WM_Result_OK;
+}
+
+WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                           GorvaleSmcSoftwareState* smcState)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const uint32_t count = state->performanceLevelCount;
+    uint32_t clocks[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    uint32_t targets[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    uint32_t words[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    WM_ActivityLevels levels = {count,      clocks,     targets, data->activityHysteresis,
+                                data->bspP, data->pbspP};
+    uint32_t i;
+    if (count > kMostThresholdLevels || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount < 9)", "Too many performance levels!");
+        return WM_Result_Failed;
+    }
+    if (count < 2) {
+        smcState->levels[0].aT = ByteSwap(0x0000FFFFu);
+        return WM_Result_OK;
+    }
+    for (i = 0; i < count; ++i) {
+        clocks[i] = state->performanceLevels[i].engineClock;
+        targets[i] = 1000 * (i + 1);
+    }
+    if (WM_ActivityThresholdWords(&levels, words) != 0) {
+        WARN("FALSE", "Could not calculate correct activity threshold values!");
+    }
+    for (i = 0; i < count; ++i) {
+        smcState->levels[i].aT = ByteSwap(words[i]);
+    }
+    return WM_Result_OK;
+}
+
+/* Firmware. */
+
+/* A failed upload leaves the SMC halted, which the enable list notices. */
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadFirmware)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ResetSmc(hwMgr);
+    Gorvale_StopSmcClock(hwMgr);
+    Gorvale_UploadSMCFirmware(hwMgr, ZylGorvale_GetSmcFirmware(hwMgr->hwRevision),
+                              ZylGorvale_PrivateDataOf(hwMgr)->smcRamLimit);
+    return WM_Result_OK;
+}
+
+typedef struct HeaderField {
+    uint32_t offset;
+    size_t target; /* in the private record */
+    int counts;    /* a failed read fails the task */
+} HeaderField;
+
+#define FIELD(name) offsetof(ZylGorvalePrivateData, name)
+
+static const HeaderField kHeaderFields[] = {
+    {GorvaleSmc_HeaderVersion, FIELD(smcFirmwareVersion), 1},
+    {GorvaleSmc_HeaderSoftRegisters, FIELD(softRegistersStart), 1},
+    {GorvaleSmc_HeaderStateTable, FIELD(stateTableStart), 1},
+    {GorvaleSmc_HeaderFanTable, FIELD(fanTableStart), 1},
+    {GorvaleSmc_HeaderCacConfigTable, FIELD(loadtrim.cacConfigTableStart), 1},
+    {GorvaleSmc_HeaderMcRegisterTable, FIELD(mcRegisterTableStart), 0},
+    {GorvaleSmc_HeaderArbTable, FIELD(arbTableStart), 1},
+    {GorvaleSmc_HeaderSpllTable, FIELD(loadtrim.spllTableStart), 0},
+    {GorvaleSmc_HeaderDteConfiguration, FIELD(dteConfigurationStart), 1},
+    {GorvaleSmc_HeaderPapmParameters, FIELD(papmParametersStart), 0},
+    {GorvaleSmc_HeaderReservedTable, FIELD(reservedTableStart), 1},
+};
+
+#undef FIELD
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ProcessFirmwareHeader)
+{
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result = WM_Result_OK;
+    size_t i;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    for (i = 0; i < sizeof(kHeaderFields) / sizeof(kHeaderFields[0]); ++i) {
+        const HeaderField* field = &kHeaderFields[i];
+        uint32_t value = 0;
+        if (Gorvale_ReadSmcDword(hwMgr, ZylGorvale_FirmwareStart + field->offset, &value,
+                                 data->smcRamLimit) != WM_Result_OK) {
+            result = field->counts ? WM_Result_Failed : result;
+        } else {
+            *(uint32_t*)(void*)((uint8_t*)data + field->target) = value;
+        }
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_StartSmc)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ProgramJumpOnStart(hwMgr);
+    Gorvale_StartSmc(hwMgr);
+    return Gorvale_StartSmcClock(hwMgr);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_StopSmc)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ResetSmc(hwMgr);
+    return Gorvale_StopSmcClock(hwMgr);
+}
