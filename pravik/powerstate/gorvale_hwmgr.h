@@ -486,6 +486,9 @@ WM_Result ZylGorvale_ReservedQuery(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPercentage,
                                                uint32_t tdpAbsolute);
 
+/* The state, level and TDP-validation slots of the hardware manager. */
+void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr);
+
 /* The state table (gorvale_smctable.c). */
 uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value);

@@ -197,3 +197,19 @@ WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPer
     }
     return WM_Result_OK;
 }
+
+void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->getPowerStateSize = ZylGorvale_GetPowerStateSize;
+    hwMgr->comparePowerStates = ZylGorvale_ComparePowerStates;
+    hwMgr->reservedQuery = ZylGorvale_ReservedQuery;
+    hwMgr->getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries;
+    hwMgr->getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry;
+    hwMgr->patchBootState = ZylGorvale_PatchBootState;
+    hwMgr->setPerformanceLevel = ZylGorvale_SetPerformanceLevel;
+    hwMgr->getPerformanceLevel = ZylGorvale_GetPerformanceLevel;
+    hwMgr->getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings;
+    hwMgr->getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent;
+    hwMgr->arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual;
+    hwMgr->validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest;
+}
