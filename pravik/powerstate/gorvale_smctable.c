@@ -133,6 +133,7 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
     const uint32_t count = state->performanceLevelCount;
     uint32_t clocks[GORVALE_MAX_HARDWARE_POWERLEVELS];
     uint32_t targets[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    uint32_t fallbacks;
     uint32_t words[GORVALE_MAX_HARDWARE_POWERLEVELS];
     WM_ActivityLevels levels = {count,      clocks,     targets, data->activityHysteresis,
                                 data->bspP, data->pbspP};
@@ -149,7 +150,8 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
         clocks[i] = state->performanceLevels[i].engineClock;
         targets[i] = 1000 * (i + 1);
     }
-    if (WM_ActivityThresholdWords(&levels, words) != 0) {
+    for (fallbacks = WM_ActivityThresholdWords(&levels, words); fallbacks != 0;
+         fallbacks &= fallbacks - 1) {
         WARN("FALSE", "Could not calculate correct activity threshold values!");
     }
     for (i = 0; i < count; ++i) {
