@@ -500,11 +500,8 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          GorvaleSmcSclkValue* value);
 WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                           uint16_t voltage, GorvaleSmcVoltage* smcVoltage);
-WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
-                                            GorvaleSmcSoftwareState* smcState);
 WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
                                            GorvaleSmcSoftwareState* smcState);
-uint32_t ZylGorvale_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state);
 WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_DisableULV(ZYM_HwMgr* hwMgr);
 
@@ -515,12 +512,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ProcessFirmwareHeader);
 ZYLJOSTRA_TASK(TF_ZylGorvale_StartSmc);
 ZYLJOSTRA_TASK(TF_ZylGorvale_StopSmc);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables);
-ZYLJOSTRA_TASK(TF_ZylGorvale_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes);
-ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData);
-ZYLJOSTRA_TASK(TF_ZylGorvale_UploadULVState);
-ZYLJOSTRA_TASK(TF_ZylGorvale_EnableULVIfCompatible);
 
 #ifdef __cplusplus
 }

@@ -2,6 +2,8 @@
 
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmarithmetic.h"
 #include "pravik/powerstate/wmclockwords.h"
@@ -229,4 +231,152 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_StopSmc)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     Gorvale_ResetSmc(hwMgr);
     return Gorvale_StopSmcClock(hwMgr);
+}
+
+/* Voltage tables. */
+
+/* The last 32 entries of a longer table, moved to the front. */
+static void TrimToSteps(WM_VantaCtrl_VoltageTable* table, const char* message)
+{
+    uint32_t i;
+    if (table->count <= GORVALE_MAX_NO_VREG_STEPS) {
+        return;
+    }
+    REPORT("(table->count <= GORVALE_MAX_NO_VREG_STEPS)", message);
+    for (i = 0; i < GORVALE_MAX_NO_VREG_STEPS; ++i) {
+        table->entries[i] = table->entries[table->count - GORVALE_MAX_NO_VREG_STEPS + i];
+    }
+    table->count = GORVALE_MAX_NO_VREG_STEPS;
+}
+
+typedef struct VoltageTableTexts {
+    const char* failed;
+    const char* trimmed;
+} VoltageTableTexts;
+
+static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, WM_VantaCtrl_VoltageTable* table,
+                                  const VoltageTableTexts* texts)
+{
+    const WM_Result result =
+        WM_VantaCtrl_GetVoltageTable_V3(hwMgr, type, WM_VoltageMode_GPIOLookup, table);
+    if (result != WM_Result_OK || table->count == 0) {
+        REPORT("(WM_Result_OK == result)", texts->failed);
+        return result != WM_Result_OK ? result : WM_Result_Failed;
+    }
+    TrimToSteps(table, texts->trimmed);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
+{
+    static const VoltageTableTexts kVddc = {
+        "Failed to retrieve VDDC table.",
+        "Too many voltage values for VDDC. Trimming to fit state table."};
+    static const VoltageTableTexts kVddci = {
+        "Failed to retrieve VDDCI table.",
+        "Too many voltage values for VDDCI. Trimming to fit state table."};
+    static const VoltageTableTexts kMvdd = {
+        "Failed to retrieve MVDDC table.",
+        "Too many voltage values for MVDDC. Trimming to fit state table."};
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, &data->vddcVoltageTable, &kVddc);
+    if (result == WM_Result_OK && data->vddciControl) {
+        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, &data->vddciVoltageTable, &kVddci);
+    }
+    if (result == WM_Result_OK && data->mvddControl) {
+        result = ReadVoltageTable(hwMgr, WM_VoltageType_MVDD, &data->mvddVoltageTable, &kMvdd);
+        if (result != WM_Result_OK) {
+            data->mvddControl = 0;
+        }
+    }
+    return result;
+}
+
+/* Soft registers. */
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
+{
+    const uint32_t xclk = ZylGorvale_GetXCLK(hwMgr);
+    uint32_t voltageTime = 0;
+    uint32_t backBiasTime = 0;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MvddChangeTime, 1);
+    if (WM_Tables_GetResponseTimes(hwMgr, &voltageTime, &backBiasTime) != WM_Result_OK ||
+        voltageTime == 0) {
+        voltageTime = 1000;
+    }
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_VddcChangeDelay,
+                                 xclk * voltageTime / 100);
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_AcpiDelay, xclk * 15000 / 100);
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MclkChangeTimeout, xclk * 100000 / 100);
+    return ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_McBlockDelay, 0xAA);
+}
+
+static int WriteDisplayWord(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value, const char* failure)
+{
+    if (ZylGorvale_WriteSoftRegister(hwMgr, offset, value) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+        return 0;
+    }
+    return 1;
+}
+
+#define PRINT(format, value)                                                                       \
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
+                  format, value)
+
+/* A failed write ends the task without failing it. */
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData)
+{
+    const KIVO_Context* host = hwMgr->pKIVO;
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    uint32_t high;
+    uint32_t low;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (host->scanlineDivisor == 0) {
+        return WM_Result_OK;
+    }
+    high = host->displayScanlineHigh / host->scanlineDivisor;
+    low = host->displayScanlineLow / host->scanlineDivisor;
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_CrtcIndex, host->crtcIndex,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc crtcIndex Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("crtcIndex = 0x%x\n", host->crtcIndex);
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_MclkChangeBlockCpMin, high,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc mclk_change_block_cp_min Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("mclk_change_block_cp_min = 0x%x", high);
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_MclkChangeBlockCpMax, low,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc mclk_change_block_cp_max Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("mclk_change_block_cp_max = 0x%x\n", low);
+    data->cachedCrtcIndex = host->crtcIndex;
+    data->cachedScanlineDivisor = host->scanlineDivisor;
+    return WM_Result_OK;
+}
+
+#undef PRINT
+
+/* ULV. */
+
+WM_Result ZylGorvale_DisableULV(ZYM_HwMgr* hwMgr)
+{
+    if (!ZylGorvale_PrivateDataOf(hwMgr)->ulvEnabled) {
+        return WM_Result_OK;
+    }
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
+                  "ULV State Disabled");
+    return Gorvale_SendMessageResult(hwMgr, GorvaleSmc_DisableUlv);
+}
+
+WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr)
+{
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
+                  "ULV State Enabled");
+    return Gorvale_SendMessageResult(hwMgr, GorvaleSmc_EnableUlv);
 }
