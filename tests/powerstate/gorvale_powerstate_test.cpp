@@ -9,8 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "pravik/base/registry_store.h"
+#include "pravik/device/controls/pcie_control.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
@@ -19,6 +23,7 @@
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
@@ -74,22 +79,39 @@ sim::WattmodeTable GorvaleTable()
     return table;
 }
 
-class GorvaleBackEnd : public DummyManager {
+// The SMC, held in reset: its RAM behind 0x80/0x81 (the address moving on by a dword after
+// each data access), messages in 0x8B answered in 0x8C.
+sim::Mailbox& AddGorvaleSmc()
+{
+    sim::Mailbox& smc = GpuOn().AddBlock<sim::Mailbox>(
+        GpuOn(), sim::Mailbox::Layout{.message = 0x8B * 4,
+                                      .arguments = {},
+                                      .response = 0x8C * 4,
+                                      .memoryPair = sim::IndexDataPair::Layout{
+                                          .index = 0x80 * 4, .data = 0x81 * 4, .increment = 4}});
+    smc.Memory().Write(GorvaleSmc_ResetControl, GorvaleSmc_ResetBit);
+    return smc;
+}
+
+// The image of the Gorvale table with firmware information and the leakage answers.
+class GorvaleDevice : public DummyManager {
 protected:
-    void SetUp() override
+    static sim::VbiosImageBuilder GorvaleImage()
     {
         sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(GorvaleTable()));
         image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
-                           sim::FirmwareInfoTable({}, {.size = 92, .bootVddc = 1050}));
+                           sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050}));
         image.SetCommandTableSource(67, kLeakageSource);
-        StartInitialised(kQuistId, image);
-        smc = &GpuOn().AddBlock<sim::Mailbox>(
-            GpuOn(),
-            sim::Mailbox::Layout{.message = 0x8B * 4,
-                                 .arguments = {},
-                                 .response = 0x8C * 4,
-                                 .memoryPair = sim::IndexDataPair::Layout{
-                                     .index = 0x80 * 4, .data = 0x81 * 4, .increment = 4}});
+        return image;
+    }
+};
+
+class GorvaleBackEnd : public GorvaleDevice {
+protected:
+    void SetUp() override
+    {
+        StartInitialised(kQuistId, GorvaleImage());
+        smc = &AddGorvaleSmc();
         saved = *Manager();
         data.smcRamLimit = kRamLimit;
         Manager()->pBackEndPrivateData = &data;
@@ -483,6 +505,184 @@ TEST_F(GorvaleBackEnd, ActivityThresholdsSpanTheLevels)
     EXPECT_EQ(HostOrder(smcState.levels[0].aT), 2000u * 1250 / 20000);
     EXPECT_EQ(HostOrder(smcState.levels[1].aT), (4000u * 750 / 20000) << 16 | 0xFFFF);
     EXPECT_THAT(LogLines("Could not calculate correct activity threshold values!"), SizeIs(1));
+}
+
+// The Gorvale back end installed for family 110 and started on a Borrak board through
+// WM_Initialize; the test revision stands in the manager's before the back end starts.
+std::uint32_t g_revision = 5;
+
+WM_Result RevisedGorvale(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->hwRevision = g_revision;
+    return ZylGorvale_Initialize(hwMgr);
+}
+
+// A PCIe control of a gen 1 link: the back end asks it for the link-speed capabilities.
+class CGen1PCIE : public CPCIEControl {
+public:
+    using CPCIEControl::CPCIEControl;
+    bool GetDebugStatus(std::uint32_t, std::uint32_t* value) override
+    {
+        *value = 0;
+        return true;
+    }
+    std::uint32_t SetDebugControl(std::uint32_t, std::uint32_t) override { return 1; }
+    std::uint32_t ReadPCIEIndReg(std::uint32_t) override { return 0; }
+    void WritePCIEIndReg(std::uint32_t, std::uint32_t) override {}
+    std::uint32_t ReadPCIEPortReg(std::uint32_t) override { return 0; }
+    void WritePCIEPortReg(std::uint32_t, std::uint32_t) override {}
+};
+
+class GorvaleManager : public GorvaleDevice {
+protected:
+    void Start(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {})
+    {
+        FamilyScript().makePCIEControl = [](CGraphicsDevice* d) {
+            return std::make_unique<CGen1PCIE>(d);
+        };
+        modules.gorvale = RevisedGorvale;
+        StartManager(kBorrakId, GorvaleImage());
+        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+        for (const auto& [key, value] : keys) {
+            GetRegistryStore(0)->WriteValue(key, value);
+        }
+        ZYM_SetModules(&modules);
+        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+        ASSERT_NE(Manager(), nullptr);
+        smc = &AddGorvaleSmc();
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            WM_Result result = 0;
+            states.push_back(
+                std::vector<std::uint8_t>(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0));
+            result = ZYM_GetWattmodeTableEntry(Manager(), i, State(i));
+            ASSERT_EQ(result, 1u) << i;
+        }
+    }
+    void TearDown() override
+    {
+        ZYM_SetModules(nullptr);
+        DummyManager::TearDown();
+    }
+    ZylGorvalePrivateData& Private() { return *ZylGorvale_PrivateDataOf(Manager()); }
+    ZYM_PowerState* State(std::size_t index)
+    {
+        return reinterpret_cast<ZYM_PowerState*>(states[index].data());
+    }
+    std::vector<std::uint32_t> Messages() const
+    {
+        std::vector<std::uint32_t> messages;
+        for (const sim::Mailbox::Message& message : smc->Log()) {
+            messages.push_back(message.message);
+        }
+        return messages;
+    }
+    std::uint32_t Register(std::uint32_t index) { return GpuOn().Peek(index * 4); }
+
+    ZYM_Modules modules = ZYM_BuiltInModules;
+    sim::Mailbox* smc = nullptr;
+    std::vector<std::vector<std::uint8_t>> states;
+};
+
+TEST_F(GorvaleManager, InitialiseReadsTheKeysAndWritesThePlatformLimits)
+{
+    Start({{"WM_GORVALEActivityHysteresis", 7}});
+    const ZYM_PlatformDescriptor& platform = Manager()->platformDescriptor;
+    EXPECT_EQ(platform.hardwareActivityPerformanceLevels, 5u);
+    EXPECT_EQ(platform.hardwarePerformanceLevels, 2u);
+    EXPECT_EQ(platform.platformSetting1, 0x20000400u);
+    EXPECT_EQ(Private().smcRamLimit, 0x20000u);
+    EXPECT_EQ(Private().lastLevelCount, 1u);
+    EXPECT_EQ(Private().forcedPcieGen, 0xFFFFu);
+    EXPECT_EQ(Private().cgUlvControl, 0x1F007550u);
+    EXPECT_EQ(Private().highSamplingInterval, 400000u);
+    EXPECT_EQ(Private().activityHysteresis, 7u);
+    EXPECT_EQ(Private().upTrendCoef[0], 36u);
+    EXPECT_EQ(Private().downTrendCoef[14], 34u);
+    EXPECT_EQ(Private().stutterModeThreshold, 40000u);
+    EXPECT_EQ(Private().leakageVoltage.count, 2u);
+    const ZYM_ClockVoltageDependencyTable* sclk =
+        Manager()->dynamicStateInformation.VddcDependencyOnSCLK;
+    ASSERT_NE(sclk, nullptr);
+    EXPECT_EQ(ZYM_DependencyEntries(sclk)[0].voltage, 1000u);
+    EXPECT_EQ(ZylGorvale_ConstStateOf(State(1))->performanceLevels[1].vddc, 1000u);
+    StopAndExpectEveryBlockReturned();
+}
+
+// The initialise answers what the PCIe capability query answers.
+TEST_F(GorvaleManager, WithoutAPcieControlTheInitialiseFails)
+{
+    modules.gorvale = RevisedGorvale;
+    StartManager(kBorrakId, GorvaleImage());
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+    ZYM_SetModules(&modules);
+    EXPECT_EQ(WM_Initialize(instance, 0), 0u);
+}
+
+struct UlvCase {
+    std::uint32_t revision;
+    std::uint32_t ulvEnabled;
+    std::uint32_t delay;
+};
+
+class GorvaleUlvKeys : public GorvaleManager, public testing::WithParamInterface<UlvCase> {};
+
+TEST_P(GorvaleUlvKeys, RevisionOneLeavesUlvOffWithoutReadingItsKeys)
+{
+    g_revision = GetParam().revision;
+    Start({{"WM_DisableULV", 0}});
+    EXPECT_EQ(Private().ulvEnabled, GetParam().ulvEnabled);
+    EXPECT_EQ(Private().ulvVoltageChangeDelay, GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, GorvaleUlvKeys,
+                         testing::Values(UlvCase{1, 0, 0}, UlvCase{5, 1, 1687}));
+
+TEST_F(GorvaleManager, EnableUploadsTheFirmwareAndStartsTheSmcOnce)
+{
+    g_revision = 5;
+    Start();
+    ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
+    EXPECT_NE(Register(0x1E0) & 2u, 0u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    const ZylGorvaleSmcFirmware* firmware = ZylGorvale_GetSmcFirmware(5);
+    EXPECT_EQ(smc->Memory().Read(0x10000), 0x04520000u);
+    const std::uint32_t last = firmware->section.byteCount - 4;
+    const std::uint8_t* tail = firmware->section.bytes + last;
+    EXPECT_EQ(smc->Memory().Read(0x10000 + last),
+              std::uint32_t{tail[0]} << 24 | tail[1] << 16 | tail[2] << 8 | tail[3]);
+    EXPECT_EQ(smc->Memory().Read(0), 0x0E004040u);
+    EXPECT_EQ(Private().stateTableStart, ZylGorvale_FirmwareHeader.stateTable);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay));
+    EXPECT_EQ(Register(0x1EF), 0x00C00033u);
+    EXPECT_EQ(Register(0x1FF), Private().dsp);
+    EXPECT_EQ(Register(0x20A) & 0x0F00000Fu, 0x0D00000Fu);
+    EXPECT_EQ(Register(0x1E0) & 1u, 1u);
+
+    // A second enable stops at the running SMC.
+    smc->Memory().Write(0, 0);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(smc->Memory().Read(0), 0u);
+
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(Register(0x1EF), 0u);
+    EXPECT_EQ(Register(0x1E0) & 1u, 0u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 0u);
+    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv));
+}
+
+TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
+{
+    g_revision = 5;
+    Start();
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
+    EXPECT_EQ(Private().lastLevelCount, 3u);
+    EXPECT_EQ(Register(0x221), 1u);
+    EXPECT_THAT(Messages(),
+                ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_RestrictLevels,
+                            GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
+                            GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState));
 }
 
 }  // namespace
