@@ -56,7 +56,7 @@ enum {
     /* The board whose stutter threshold is forced to 0. */
     kStutterBoardDevice = 0x6819,
     /* The voltage-object mode of the VDDC phase-shedding pins. */
-    kPhaseLookupMode = 1,
+    kPhaseLookupMode = 4,
     kPciePortIndex = 0xE,
     kPciePortLinkControl = 0xA4
 };
@@ -632,6 +632,7 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylGorvale_DisableULV},
     {NULL, TF_ZylGorvale_RestrictLevelsBeforeSwitch},
     {NULL, TF_ZylGorvale_HaltSmc},
+    {NULL, TF_ZylGorvale_UploadSwState},
     {NULL, TF_ZylGorvale_UploadSMCData},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylGorvale_ResumeSmc},

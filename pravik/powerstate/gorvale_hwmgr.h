@@ -500,6 +500,10 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          GorvaleSmcSclkValue* value);
 WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                           uint16_t voltage, GorvaleSmcVoltage* smcVoltage);
+/* The levels' SCLK, voltage, watermark, arbiter, sample-period and threshold fields (the memory
+ * and power-containment fields are the memory and Loadtrim modules'); 2 outside 1 to 5 levels. */
+WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                            GorvaleSmcSoftwareState* smcState);
 WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
                                            GorvaleSmcSoftwareState* smcState);
 WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr);
@@ -513,6 +517,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_StartSmc);
 ZYLJOSTRA_TASK(TF_ZylGorvale_StopSmc);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes);
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData);
 
 #ifdef __cplusplus

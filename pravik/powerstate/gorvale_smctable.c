@@ -3,12 +3,14 @@
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmarithmetic.h"
 #include "pravik/powerstate/wmclockwords.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/zym_frontend.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 
@@ -379,4 +381,140 @@ WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr)
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
                   "ULV State Enabled");
     return Gorvale_SendMessageResult(hwMgr, GorvaleSmc_EnableUlv);
+}
+
+/* Driver states. */
+
+static uint16_t SwapWord(uint16_t value)
+{
+    return (uint16_t)((value >> 8) | (value << 8));
+}
+
+/* The standard VDDC of the CAC leakage table at the VDDC's index; the VDDC itself when the
+ * table has no such entry. */
+static void PopulateStdVddc(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
+{
+    const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
+    level->stdVddc = level->vddc;
+    if (cac == NULL) {
+        REPORT("0", "CAC Leakage Table does not exist, using vddc.");
+    } else if (level->vddc.index >= cac->count) {
+        REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+    } else {
+        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[level->vddc.index].vddc);
+    }
+    level->stdVddc.phaseIndex = 0;
+}
+
+static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 10)) && data->forcedPcieGen != 0xFFFF) {
+        return (uint8_t)data->forcedPcieGen;
+    }
+    return (uint8_t)level->pcieGen;
+}
+
+static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level,
+                                        GorvaleSmcPerformanceLevel* smcLevel)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result;
+    smcLevel->pcieGen = PcieGenOf(hwMgr, level);
+    result = ZylGorvale_CalculateSCLKParams(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddcVoltageTable, level->vddc,
+                                                 &smcLevel->vddc);
+    }
+    if (result == WM_Result_OK && data->vddciControl) {
+        result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddciVoltageTable, level->vddci,
+                                                 &smcLevel->vddci);
+    }
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    PopulateStdVddc(hwMgr, smcLevel);
+    smcLevel->levelExtraWord = ByteSwap(data->levelExtraWord);
+    return WM_Result_OK;
+}
+
+static uint8_t WatermarkOf(ZYM_HwMgr* hwMgr, uint32_t i, uint32_t engineClock,
+                           uint32_t fastWatermarkClock)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 12))) {
+        return engineClock >= fastWatermarkClock;
+    }
+    return i >= 2;
+}
+
+WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                            GorvaleSmcSoftwareState* smcState)
+{
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const uint32_t count = state->performanceLevelCount;
+    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
+    uint32_t fastWatermarkClock;
+    uint32_t i;
+    if (count == 0 || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+               "Index of powerState->performanceLevels[] array out of boundary");
+        return WM_Result_Failed;
+    }
+    fastWatermarkClock = (uint32_t)((uint64_t)state->performanceLevels[count - 1].engineClock *
+                                    data->fastWatermarkThreshold / 100);
+    data->qvxActive = ZylGorvale_HasQvxClocks(state);
+    if (data->qvxActive && ZylOrlin_ReadKey(hwMgr, "WM_DisableSMUQVXHandshake", 1) == 0) {
+        smcState->flags |= GorvaleSmc_StateQvxHandshake;
+    }
+    if (state->dcCompatible) {
+        smcState->flags |= GorvaleSmc_StateDcAllowed;
+    }
+    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
+    data->minSclkInSelfRefresh = defaults.minEngineClockInSR;
+    for (i = 0; i < count; ++i) {
+        GorvaleSmcPerformanceLevel* level = &smcState->levels[i];
+        const uint32_t engineClock = state->performanceLevels[i].engineClock;
+        const WM_Result result = ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+        if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) && (i == 0 || ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 0)))) {
+            level->deepSleepFlags = data->minSclkInSelfRefresh <= 1350 ? 0x40 : 0x20;
+        }
+        level->arbiterSet = (uint8_t)(i + 3);
+        level->displayWatermark = WatermarkOf(hwMgr, i, engineClock, fastWatermarkClock);
+        level->mcRegisterSet = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) ? (uint8_t)(i + 3) : 0;
+        level->bSP = ByteSwap(i + 1 == count ? data->psp : data->dsp);
+        ++smcState->levelCount;
+    }
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_FastWatermarkClock,
+                                 fastWatermarkClock >> 9);
+    return ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const ZylGorvalePowerState* state = ZylGorvale_ConstStateOf(pair->newState);
+    GorvaleSmcSoftwareState* image = &data->smcStateTable.driverState;
+    const uint32_t bytes =
+        GorvaleSmc_SoftwareStateHeader +
+        (uint32_t)sizeof(GorvaleSmcPerformanceLevel) * state->performanceLevelCount;
+    WM_Result result;
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    if (state->performanceLevelCount > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+               "Index of powerState->performanceLevels[] array out of boundary");
+        return WM_Result_Failed;
+    }
+    KIVO_ZeroMemory(hwMgr->pKIVO, image, bytes);
+    result = ZylGorvale_ConvertPowerStateToSMC(hwMgr, state, image);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return Gorvale_CopyBytesToSmc(hwMgr, data->stateTableStart + GorvaleSmc_DriverStateOffset,
+                                  (const uint8_t*)image, bytes, data->smcRamLimit);
 }

@@ -17,6 +17,7 @@
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_smc.h"
@@ -49,6 +50,9 @@ constexpr const char* kLeakageSource =
     "MOVE ps[0][31:16], 0\nEND\n"
     "first:\nMOVE ps[0][31:16], 900\nEND\n"
     "second:\nMOVE ps[0][31:16], 1000\nEND\n";
+
+// Dividers of command 60: reference code 3, post divider 2.
+constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                     std::uint16_t vddc, std::uint16_t vddci = 950)
@@ -102,6 +106,14 @@ protected:
         image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
                            sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050}));
         image.SetCommandTableSource(67, kLeakageSource);
+        image.SetCommandTableSource(60, kDividerSource);
+        const sim::VoltageLookupObject vddc{
+            .type = sim::kVbiosVDDC,
+            .mode = 0,
+            .mask = 0x0700,
+            .entries = {{0x100, 850}, {0x200, 900}, {0x300, 1000}, {0x400, 1100}, {0x500, 1150}}};
+        image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
+                           sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)}));
         return image;
     }
 };
@@ -507,6 +519,49 @@ TEST_F(GorvaleBackEnd, ActivityThresholdsSpanTheLevels)
     EXPECT_THAT(LogLines("Could not calculate correct activity threshold values!"), SizeIs(1));
 }
 
+TEST_F(GorvaleBackEnd, StatesOfOneToFiveLevelsConvertIntoSmcLevels)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(data.vddcVoltageTable.count, 5u);
+    data.dsp = 0x11;
+    data.psp = 0x22;
+    ZylGorvalePowerState state = ThreeLevels();
+    GorvaleSmcSoftwareState smcState{};
+    ASSERT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(smcState.levelCount, 3u);
+    EXPECT_EQ(HostOrder(smcState.levels[1].sclk.sclk_value), 60000u);
+    EXPECT_EQ(smcState.levels[1].vddc.index, 2u);  // 1000 mV
+    EXPECT_EQ(smcState.levels[2].vddc.index, 3u);  // the first step not below 1100 mV
+    EXPECT_EQ(smcState.levels[2].pcieGen, 2u);
+    EXPECT_EQ(smcState.levels[0].arbiterSet, 3u);
+    EXPECT_THAT(std::vector<std::uint32_t>(
+                    {HostOrder(smcState.levels[0].bSP), HostOrder(smcState.levels[2].bSP)}),
+                ElementsAre(0x11, 0x22));
+    EXPECT_THAT(std::vector<std::uint8_t>(
+                    {smcState.levels[0].displayWatermark, smcState.levels[2].displayWatermark}),
+                ElementsAre(0, 1));
+
+    data.forcedPcieGen = 1;
+    ZYM_SetCap(Manager(), ZYM_CAP(2, 10));
+    GorvaleSmcSoftwareState forced{};
+    ASSERT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &forced), 1u);
+    EXPECT_THAT(std::vector<std::uint8_t>(
+                    {forced.levels[0].pcieGen, forced.levels[1].pcieGen, forced.levels[2].pcieGen}),
+                ElementsAre(1, 1, 1));
+
+    state.performanceLevelCount = 6;
+    GorvaleSmcSoftwareState six{};
+    EXPECT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &six), 2u);
+    EXPECT_THAT(LogLines("Index of powerState->performanceLevels[] array out of boundary"),
+                SizeIs(1));
+    EXPECT_EQ(six.levelCount, 0u);
+
+    state.performanceLevelCount = 1;
+    state.performanceLevels[0].vddc = 1200;
+    EXPECT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &six), 2u);
+    EXPECT_THAT(LogLines("Voltage is outside the supported range."), SizeIs(1));
+}
+
 // The Gorvale back end installed for family 110 and started on a Borrak board through
 // WM_Initialize; the test revision stands in the manager's before the back end starts.
 std::uint32_t g_revision = 5;
@@ -679,6 +734,10 @@ TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
     ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
     EXPECT_EQ(Private().lastLevelCount, 3u);
     EXPECT_EQ(Register(0x221), 1u);
+    // The driver state: DC allowed, three levels, the top engine clock at word 40 of level 2.
+    const std::uint32_t driverState = ZylGorvale_FirmwareHeader.stateTable + 640;
+    EXPECT_EQ(smc->Memory().Read(driverState), 0x01030000u);
+    EXPECT_EQ(smc->Memory().Read(driverState + 4 + 2 * 148 + 40), 90000u);
     EXPECT_THAT(Messages(),
                 ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_RestrictLevels,
                             GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
