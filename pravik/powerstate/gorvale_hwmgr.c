@@ -85,27 +85,11 @@ static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
 
 /* Keys. */
 
-typedef struct KeyDefault {
-    const char* key;
-    uint32_t defaultValue;
-    size_t field; /* offset in the Gorvale record */
-} KeyDefault;
-
 #define FIELD(name) offsetof(ZylGorvalePrivateData, name)
-
-static void ReadKeyTable(ZYM_HwMgr* hwMgr, const KeyDefault* keys, size_t count)
-{
-    uint8_t* data = (uint8_t*)ZylGorvale_PrivateDataOf(hwMgr);
-    size_t i;
-    for (i = 0; i < count; ++i) {
-        *(uint32_t*)(void*)(data + keys[i].field) =
-            ReadKey(hwMgr, keys[i].key, keys[i].defaultValue);
-    }
-}
 
 static void ReadTuningKeys(ZYM_HwMgr* hwMgr)
 {
-    static const KeyDefault kKeys[] = {
+    static const ZylOrlinKeyDefault kKeys[] = {
         {"WM_CGULVCONTROL", 0x1F007550, FIELD(cgUlvControl)},
         {"WM_CGULVPARAMETER", 0x00040035, FIELD(cgUlvParameter)},
         {"WM_ActivitySamplingInterval", 1000, FIELD(activitySamplingInterval)},
@@ -118,7 +102,7 @@ static void ReadTuningKeys(ZYM_HwMgr* hwMgr)
         {"WM_GORVALEStaticScreenThresholdUnit", 0, FIELD(staticScreenThresholdUnit)},
         {"WM_GORVALEStaticScreenThreshold", 200, FIELD(staticScreenThreshold)},
     };
-    ReadKeyTable(hwMgr, kKeys, COUNT(kKeys));
+    ZylOrlin_ReadKeyTable(hwMgr, ZylGorvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
 }
 
 #undef FIELD
