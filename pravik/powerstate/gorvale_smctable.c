@@ -116,7 +116,10 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
         return result;
     }
     feedback = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
-    WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, feedback, &spread, &spread2);
+    if (WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, feedback, &spread,
+                                &spread2)) {
+        spread &= ~2u; /* these chips clear bit 1 with the spread on */
+    }
     value->vCG_SPLL_FUNC_CNTL =
         ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl] & 0xF80FFC0Fu) |
                  (dividers.postDivider & 0x7Fu) << 20 | (dividers.referenceDivider & 0x3Fu) << 4);
@@ -166,15 +169,14 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
 
 /* Firmware. */
 
-/* A failed upload leaves the SMC halted, which the enable list notices. */
+/* A failed upload fails the task rather than letting the SMC start on a partial image. */
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadFirmware)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     Gorvale_ResetSmc(hwMgr);
     Gorvale_StopSmcClock(hwMgr);
-    Gorvale_UploadSMCFirmware(hwMgr, ZylGorvale_GetSmcFirmware(hwMgr->hwRevision),
-                              ZylGorvale_PrivateDataOf(hwMgr)->smcRamLimit);
-    return WM_Result_OK;
+    return Gorvale_UploadSMCFirmware(hwMgr, ZylGorvale_GetSmcFirmware(hwMgr->hwRevision),
+                                     ZylGorvale_PrivateDataOf(hwMgr)->smcRamLimit);
 }
 
 typedef struct HeaderField {

@@ -438,6 +438,11 @@ TEST_F(GorvaleBackEnd, EachChipHasItsImageAtTheFirmwareStart)
 TEST_F(GorvaleBackEnd, TheUploadedHeaderGivesTheTableAddresses)
 {
     Manager()->hwRevision = 70;
+    // An image past the RAM limit fails the upload task.
+    data.smcRamLimit = 0x1000;
+    EXPECT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 2u);
+    EXPECT_THAT(LogLines("SMC address is beyond the SMC RAM area."), SizeIs(1));
+    data.smcRamLimit = kRamLimit;
     ASSERT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(Ram(GorvaleSmc_ResetControl) & 1u, 1u);
     EXPECT_EQ(Ram(GorvaleSmc_ClockControl) & 1u, 1u);
