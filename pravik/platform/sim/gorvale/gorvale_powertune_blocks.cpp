@@ -30,6 +30,12 @@ GorvaleBaco::GorvaleBaco(RegisterStore& store, VirtualClock& clock,
     Claim(kSpllStatus);
 }
 
+Baco& GorvaleBaco::AddTo(GpuRegisterModel& model, VirtualClock& clock,
+                         const std::vector<Range>& powered)
+{
+    return model.AddOverlay<GorvaleBaco>(model, clock, powered, HandshakeDelay{0, 0});
+}
+
 std::uint32_t GorvaleBaco::ControlStatus(std::uint32_t control) const
 {
     if (Off() || (control & kPowerOff) != 0) {

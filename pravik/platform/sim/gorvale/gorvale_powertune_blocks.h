@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/blocks/baco.h"
+#include "pravik/platform/sim/gpu_register_model.h"
 
 namespace pravik::sim {
 
@@ -17,6 +18,9 @@ class GorvaleBaco : public Baco {
 public:
     GorvaleBaco(RegisterStore& store, VirtualClock& clock, const std::vector<Range>& powered,
                 const HandshakeDelay& delay);
+    // The overlay on the model, the mode bit set on the first read after the request.
+    static Baco& AddTo(GpuRegisterModel& model, VirtualClock& clock,
+                       const std::vector<Range>& powered);
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;

@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -26,7 +27,7 @@ constexpr std::uint64_t kMaximumAddress = 0xFFFFFFFF;
 }  // namespace
 
 GorvaleRegisterBlock::GorvaleRegisterBlock(const ModelSetup& setup)
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true})
+    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &GorvaleBaco::AddTo})
 {
     AddRomWindow(setup.machine);
     AddAreaGroups(setup.machine);
