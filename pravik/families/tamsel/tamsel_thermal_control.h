@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "pravik/board/i2c_thermal_control.h"
+#include "pravik/families/shared/tss_fan_control.h"
 
 // The thermal and fan control of Tamsel-family GPUs: the board's I2C sensor chip (sensor 37,
 // its remote diode) and the GPU's own thermal block: the on-die thermal sensors (29 their
@@ -55,12 +56,11 @@ private:
     bool UsesExternalFan() const;
     double CombinedReading();
     double SensorReading(std::uint32_t reg);
-    void SwitchFirmwareFanControl(bool on);
 
-    std::uint32_t m_SavedFanMode = 0;
     // The core clock the tachometer counts, 10 kHz units.
     std::uint32_t m_XCLK;
     bool m_bInternalFanControl = false;
     bool FirmwareFanControlSupported = false;
+    CTSSFanControl m_fan;
     std::map<std::uint32_t, std::pair<double, double>> m_SensorLocations;
 };
