@@ -86,9 +86,8 @@ bool IsHotSpotDevice(CDevice* device)
 }  // namespace
 
 CGVThermalControl::CGVThermalControl(CGVGraphicsDevice* device)
-    : CI2CThermalControl(device),
+    : CTSSThermalControl(device, kFanRegisters, "CGVThermalControl"),
       m_gvDevice(device),
-      m_fan(device, kFanRegisters, "CGVThermalControl"),
       m_xclk(device->GetReferenceClock())
 {
     m_bHasThermalDeviceType7 = true;
@@ -121,7 +120,7 @@ CGVThermalControl::CGVThermalControl(CGVGraphicsDevice* device)
 
 std::uint32_t CGVThermalControl::GetRPMs()
 {
-    if (UsesI2CFan()) {
+    if (UsesBoardFan()) {
         if (const std::uint32_t rpm = CI2CThermalControl::GetRPMs(); rpm != 0) {
             return rpm;
         }
@@ -135,7 +134,7 @@ std::uint32_t CGVThermalControl::GetRPMs()
 
 bool CGVThermalControl::GetManualRPMControl()
 {
-    if (UsesI2CFan() && m_bHasThermalDeviceType6) {
+    if (UsesBoardFan() && m_bHasThermalDeviceType6) {
         return CI2CThermalControl::GetManualRPMControl();
     }
     return ManualRPMControl;
@@ -147,26 +146,12 @@ bool CGVThermalControl::SetManualRPMControl(bool manual)
     if (manual == GetManualRPMControl()) {
         return true;
     }
-    if (UsesI2CFan()) {
+    if (UsesBoardFan()) {
         CI2CThermalControl::SetManualRPMControl(manual);
     } else {
         m_fan.SetManual(manual, FirmwareFanControlSupported);
     }
     ManualRPMControl = manual;
-    return true;
-}
-
-std::uint32_t CGVThermalControl::GetFanSpeedSetting()
-{
-    return UsesI2CFan() ? CI2CThermalControl::GetFanSpeedSetting() : m_fan.SpeedSetting();
-}
-
-bool CGVThermalControl::SetFanSpeedSetting(std::uint32_t percent)
-{
-    if (UsesI2CFan()) {
-        return CI2CThermalControl::SetFanSpeedSetting(percent);
-    }
-    m_fan.SetSpeedSetting(percent);
     return true;
 }
 
@@ -182,21 +167,6 @@ bool CGVThermalControl::SetFanEdgePerRevolution(std::uint32_t edges)
         m_fan.SetEdgesPerRevolution(edges);
     }
     return TSSFanControlSupported;
-}
-
-void CGVThermalControl::TempMinMaxControl()
-{
-    m_fan.RestartCapture();
-}
-
-double CGVThermalControl::GetTempMax()
-{
-    return m_fan.CapturedHighest();
-}
-
-double CGVThermalControl::GetTempMin()
-{
-    return m_fan.CapturedLowest();
 }
 
 bool CGVThermalControl::QueryThermalSensor(std::uint32_t sensor)
@@ -367,16 +337,5 @@ bool CGVThermalControl::GetChipDimension(double* xMin, double* yMin, double* xMa
     *yMin = extent->yMin;
     *xMax = extent->xMax;
     *yMax = extent->yMax;
-    return true;
-}
-
-bool CGVThermalControl::GetSensorLocation(std::uint32_t sensor, double* x, double* y)
-{
-    const auto found = m_sensorLocations.find(sensor);
-    if (found == m_sensorLocations.end()) {
-        *x = *y = 0;
-        return false;
-    }
-    std::tie(*x, *y) = found->second;
     return true;
 }

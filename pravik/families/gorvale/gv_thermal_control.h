@@ -4,8 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "pravik/board/i2c_thermal_control.h"
-#include "pravik/families/shared/tss_fan_control.h"
+#include "pravik/families/shared/tss_thermal_control.h"
 
 class CGVGraphicsDevice;
 
@@ -16,7 +15,7 @@ class CGVGraphicsDevice;
 // arrays in CG registers 0x300-0x337 and 0x380/0x381 (12-bit quarter degrees), 87 the hot spot
 // on Borrak and Lumet. A TMON whose fuse byte in 0x54 is set on a fused part is overridden
 // and its sensors read invalid. Sensor positions and the die extent are per chip.
-class CGVThermalControl : public CI2CThermalControl {
+class CGVThermalControl : public CTSSThermalControl {
 public:
     static constexpr std::uint32_t kSensorCount = 35;
 
@@ -26,15 +25,10 @@ public:
     std::uint32_t GetRPMs() override;
     bool GetManualRPMControl() override;
     bool SetManualRPMControl(bool manual) override;
-    std::uint32_t GetFanSpeedSetting() override;
-    bool SetFanSpeedSetting(std::uint32_t percent) override;
     // Only the TSS path counts edges.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
     bool SetFanEdgePerRevolution(std::uint32_t edges) override;
     bool IsTempMinMaxSupported() override { return TSSFanControlSupported; }
-    void TempMinMaxControl() override;
-    double GetTempMax() override;
-    double GetTempMin() override;
     std::uint32_t GetThermalSensorCount() override { return kSensorCount; }
     bool QueryThermalSensor(std::uint32_t sensor) override;
     double GetThermalSensorReading(std::uint32_t sensor) override;
@@ -44,7 +38,6 @@ public:
     bool QueryChipDimension() override { return true; }
     // False on a device outside the five chips.
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
-    bool GetSensorLocation(std::uint32_t sensor, double* x, double* y) override;
 
     void ApplyTmonFuseOverrides();
     std::uint32_t GetXCLK() const { return m_xclk; }
@@ -55,17 +48,15 @@ private:
         bool tmon1 = true;
     };
 
-    bool UsesI2CFan() const { return !TSSFanControlSupported; }
+    bool UsesBoardFan() const override { return !TSSFanControlSupported; }
     double TmonReading(std::uint32_t cgRegister);
     double HotSpotReading();
     TmonValidity FusedTmons();
 
     CGVGraphicsDevice* m_gvDevice;
-    CTSSFanControl m_fan;
     std::uint32_t m_xclk;
     bool TSSFanControlSupported = false;
     bool FirmwareFanControlSupported = false;
-    std::map<std::uint32_t, std::pair<double, double>> m_sensorLocations;
     bool m_bTSSStatusKnown = false;
     std::uint32_t m_tssStatus = kTSSFuseUnknown;
 };

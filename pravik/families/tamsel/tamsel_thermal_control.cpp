@@ -40,9 +40,8 @@ int TenBitSigned(std::uint32_t raw)
 }  // namespace
 
 CTamselThermalControl::CTamselThermalControl(CGraphicsDevice* device)
-    : CI2CThermalControl(device),
-      m_XCLK(device->GetReferenceClock()),
-      m_fan(device, kFanRegisters, "CTamselThermalControl")
+    : CTSSThermalControl(device, kFanRegisters, "CTamselThermalControl"),
+      m_XCLK(device->GetReferenceClock())
 {
     m_bHasThermalDeviceType7 = true;
     if ((device->MMRegRead32(kClockSelect) & kXCLKDividedBy4) != 0) {
@@ -62,11 +61,11 @@ CTamselThermalControl::CTamselThermalControl(CGraphicsDevice* device)
     }
     Debug() << "CTamselThermalControl() - CG core clock (XCLK) = " << std::dec << m_XCLK
             << std::endl;
-    m_SensorLocations = {
+    m_sensorLocations = {
         {29, {0, 0}}, {30, {-50, -50}}, {31, {-50, 50}}, {32, {50, 50}}, {33, {50, -50}}};
 }
 
-bool CTamselThermalControl::UsesExternalFan() const
+bool CTamselThermalControl::UsesBoardFan() const
 {
     return m_bHasThermalDeviceType6 && !m_bInternalFanControl;
 }
@@ -74,7 +73,7 @@ bool CTamselThermalControl::UsesExternalFan() const
 // A stopped fan (no period) or a clock too fast for the tachometer's scale reads 0.
 std::uint32_t CTamselThermalControl::GetRPMs()
 {
-    if (UsesExternalFan()) {
+    if (UsesBoardFan()) {
         return CI2CThermalControl::GetRPMs();
     }
     if (!m_bFanControlSupported) {
@@ -85,7 +84,7 @@ std::uint32_t CTamselThermalControl::GetRPMs()
 
 bool CTamselThermalControl::GetManualRPMControl()
 {
-    return UsesExternalFan() ? CI2CThermalControl::GetManualRPMControl() : ManualRPMControl;
+    return UsesBoardFan() ? CI2CThermalControl::GetManualRPMControl() : ManualRPMControl;
 }
 
 bool CTamselThermalControl::SetManualRPMControl(bool manual)
@@ -94,7 +93,7 @@ bool CTamselThermalControl::SetManualRPMControl(bool manual)
     if (manual == ManualRPMControl) {
         return true;
     }
-    if (UsesExternalFan()) {
+    if (UsesBoardFan()) {
         CI2CThermalControl::SetManualRPMControl(manual);
         ManualRPMControl = manual;
         return true;
@@ -104,26 +103,9 @@ bool CTamselThermalControl::SetManualRPMControl(bool manual)
     return true;
 }
 
-std::uint32_t CTamselThermalControl::GetFanSpeedSetting()
-{
-    if (UsesExternalFan()) {
-        return CI2CThermalControl::GetFanSpeedSetting();
-    }
-    return m_fan.SpeedSetting();
-}
-
-bool CTamselThermalControl::SetFanSpeedSetting(std::uint32_t percent)
-{
-    if (UsesExternalFan()) {
-        return CI2CThermalControl::SetFanSpeedSetting(percent);
-    }
-    m_fan.SetSpeedSetting(percent);
-    return true;
-}
-
 bool CTamselThermalControl::GetFanEdgePerRevolution(std::uint32_t* edges)
 {
-    if (UsesExternalFan()) {
+    if (UsesBoardFan()) {
         *edges = 0;
         return false;
     }
@@ -133,26 +115,11 @@ bool CTamselThermalControl::GetFanEdgePerRevolution(std::uint32_t* edges)
 
 bool CTamselThermalControl::SetFanEdgePerRevolution(std::uint32_t edges)
 {
-    if (UsesExternalFan() || edges == 0 || edges > kMaximumEdges) {
+    if (UsesBoardFan() || edges == 0 || edges > kMaximumEdges) {
         return false;
     }
     m_fan.SetEdgesPerRevolution(edges);
     return true;
-}
-
-void CTamselThermalControl::TempMinMaxControl()
-{
-    m_fan.RestartCapture();
-}
-
-double CTamselThermalControl::GetTempMax()
-{
-    return m_fan.CapturedHighest();
-}
-
-double CTamselThermalControl::GetTempMin()
-{
-    return m_fan.CapturedLowest();
 }
 
 std::uint32_t CTamselThermalControl::GetThermalSensorCount()
@@ -244,16 +211,5 @@ bool CTamselThermalControl::GetChipDimension(double* xMin, double* yMin, double*
 {
     *xMin = *yMin = -kDieHalfSize;
     *xMax = *yMax = kDieHalfSize;
-    return true;
-}
-
-bool CTamselThermalControl::GetSensorLocation(std::uint32_t sensor, double* x, double* y)
-{
-    const auto found = m_SensorLocations.find(sensor);
-    if (found == m_SensorLocations.end()) {
-        *x = *y = 0;
-        return false;
-    }
-    std::tie(*x, *y) = found->second;
     return true;
 }

@@ -95,6 +95,22 @@ TEST(GorvaleThermal, EdgesPerRevolutionLiveInTheLowThreeBitsOfTheTachometerContr
     EXPECT_EQ(edges, 4u);
 }
 
+// A second switch to manual changes nothing, so leaving manual mode gives back the automatic
+// one. The export takes 0 for manual control.
+TEST(GorvaleThermal, ManualFanModeSavesTheAutomaticModeOnceAndGivesItBack)
+{
+    const DeviceHandle handle = FanBoard(kBorrakId, {{"471", 0x2801}}).Start();  // mode 5
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Register(0x1D7), 0x0801u);
+    EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
+    std::uint32_t manual = 1;
+    EXPECT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
+    EXPECT_EQ(manual, 0u);
+    EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Register(0x1D7), 0x2801u);
+}
+
 struct LocationCase {
     const char* chip;
     std::uint16_t deviceId;
