@@ -111,6 +111,19 @@ TEST(GorvaleThermal, ManualFanModeSavesTheAutomaticModeOnceAndGivesItBack)
     EXPECT_EQ(Register(0x1D7), 0x2801u);
 }
 
+// The thermal controller's current value (export sensor 46) and its second value (47), as the
+// register fields hold them.
+TEST(GorvaleThermal, TheControllerValuesAreTheUnscaledFieldsOfItsTemperatureRegister)
+{
+    const DeviceHandle handle = FanBoard(kQuarnId, {{"453", (61u << 9) | 47u}}).Start();
+    ASSERT_NE(handle, 0u);
+    double degrees = 0;
+    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, 46, &degrees), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(degrees, 47.0);
+    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, 47, &degrees), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(degrees, 61.0);
+}
+
 struct LocationCase {
     const char* chip;
     std::uint16_t deviceId;
