@@ -91,6 +91,11 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Probes lines 9, 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    CThermalControl* GetThermalControl() override;
+    // The video decoder's UPLL and the video encoder's PLL; none on Ziben.
+    CQVXPLLControl* GetQVXPLLControl() override;
+    CQVXPLLControl* GetQVNPLLControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;
@@ -106,4 +111,7 @@ private:
     std::unique_ptr<CCurrentControl> CurrentControlOfBoard();
     std::unique_ptr<CCurrentControl> CurrentControlOfBoardCode(const std::string& code);
     std::string BoardCode();
+    // The video PLL control of the role in the slot, none on Ziben.
+    CQVXPLLControl* PLLControlOf(std::unique_ptr<CQVXPLLControl>& slot,
+                                 const ControlCreation& creation, std::uint8_t role);
 };

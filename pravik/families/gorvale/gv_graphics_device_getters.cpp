@@ -22,6 +22,9 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/gorvale/gv_power_management_control.h"
+#include "pravik/families/gorvale/gv_qvx_pll_control.h"
+#include "pravik/families/gorvale/gv_thermal_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
@@ -243,4 +246,47 @@ CI2CControl* CGVGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
     });
+}
+
+CThermalControl* CGVGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{
+        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        "CGVGraphicsDevice::GetThermalControl() - fatal error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CGVThermalControl>(this); });
+}
+
+CQVXPLLControl* CGVGraphicsDevice::PLLControlOf(std::unique_ptr<CQVXPLLControl>& slot,
+                                                const ControlCreation& creation, std::uint8_t role)
+{
+    return CreateControlOnce(slot, creation, [this, role]() -> std::unique_ptr<CQVXPLLControl> {
+        if (pravik::IsZibenDevice(this)) {
+            return nullptr;
+        }
+        return std::make_unique<CGVQVXPLLControl>(this, role);
+    });
+}
+
+CQVXPLLControl* CGVGraphicsDevice::GetQVXPLLControl()
+{
+    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up UPLL control : "};
+    return PLLControlOf(m_pQVXPLLControl, creation, CGVQVXPLLControl::kDecoderRole);
+}
+
+CQVXPLLControl* CGVGraphicsDevice::GetQVNPLLControl()
+{
+    static const ControlCreation creation{kQVNPLLControl, "== QVN PLL Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up QVNPLL control : "};
+    return PLLControlOf(m_pQVNPLLControl, creation, CGVQVXPLLControl::kEncoderRole);
+}
+
+CPowerManagementControl* CGVGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        "CGVGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation,
+                             [this] { return std::make_unique<CGVPowerManagementControl>(this); });
 }

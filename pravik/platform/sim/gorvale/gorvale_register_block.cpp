@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -40,6 +41,9 @@ void GorvaleRegisterBlock::AddRomWindow(Machine& machine)
     AddBlock<IndexDataPair>(kRomPair).AddSpace(0, *m_romWindow);
 }
 
-void GorvaleRegisterBlock::AddAreaGroups(Machine& /*machine*/) {}
+void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
+{
+    AddGroup<GorvaleThermalBlocks>(machine);
+}
 
 }  // namespace pravik::sim
