@@ -1,11 +1,16 @@
-// Feeds bytes as the memory-controller controls' frame-buffer save file to both of its readers;
-// what they read is written back in the file's format and read again.
+// Feeds bytes as the memory-controller controls' frame-buffer save file ("mcl0ad.txt") to both
+// of its readers; what they read is written back in the file's format and read again. The file
+// itself goes to the checked restore, which writes every dword of a good file and nothing of a
+// bad one.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_save.h"
+#include "pravik/device/controls/mc_frame_buffer_save_file.h"
+#include "pravik/platform/files.h"
 
 namespace {
 
@@ -17,6 +22,22 @@ void CheckRoundTrip(const std::vector<std::uint32_t>& words)
     if (words.size() > kLines ||
         !ParseFrameBufferSave(FormatFrameBufferSave(words), words.size(), &again) ||
         again != words) {
+        __builtin_trap();
+    }
+}
+
+void CheckRestore(std::string_view text)
+{
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(kFrameBufferSaveFile, std::string(text), &error)) {
+        return;
+    }
+    std::size_t writes = 0;
+    const FrameBufferAccess memory{[](std::uint64_t) { return 0u; },
+                                   [&writes](std::uint64_t, std::uint32_t) { ++writes; }};
+    std::vector<std::uint32_t> words;
+    const bool good = ParseWholeFrameBufferSave(text, kLines, &words) == 0;
+    if (RestoreCheckedFrameBufferStart(memory, "fuzz") != good || writes != (good ? kLines : 0)) {
         __builtin_trap();
     }
 }
@@ -42,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
     }
+    CheckRestore(text);
     return 0;
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "pravik/families/farvale/fv_mc_register_tables.h"
 #include "pravik/families/shared/tiled_mc_control.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 
 // The memory-controller control of Farvale-family GPUs (up to four MCDs behind MC_CONFIG and,
 // on Quist chips, the tile select 0x828). Its construction identifies the memory (type,
@@ -114,6 +116,25 @@ public:
     // 1, 2, 4 or 8.
     std::uint32_t GetChannelCount() const;
 
+    // The console tools (fv_mc_control_tools.cpp, over CFVMcConsole): help, settings and AC
+    // parameters, the DMA copy (chunk 1 to 0x200000 bytes), channel lookup, performance counters
+    // and replay, the GDDR5 functions (the argument block as u32 words behind text) and the
+    // miscellaneous functions (extra: the calling program's name), with the frame-buffer save by
+    // mode and the tuning menu's seams.
+    bool Help(std::uint32_t showInternal) override;
+    bool DisplaySettings() override;
+    bool DisplayAcParams(std::uint32_t option) override;
+    bool MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkSize, std::uint32_t destination,
+                       std::uint32_t count) override;
+    bool AddressToChannel(std::uint32_t address, std::uint32_t* channel) override;
+    bool SelectPerfCounterEvent(std::uint32_t mode) override;
+    bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record) override;
+    bool SetReplay(std::uint32_t enable) override;
+    bool Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text) override;
+    bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
+    bool SaveRestoreFramebuffer(std::int8_t mode);
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams);
+
 protected:
     void AfterTimingChange() override;
     void AfterDelayChange() override;
@@ -142,4 +163,9 @@ private:
     // Of the last AC-parameter display, 10 kHz units.
     std::uint32_t m_memoryClock = 0;
     std::uint32_t m_engineClock = 0;
+    // The console tools' frame-buffer save modes 0 and 1, and the tuning menu's seams.
+    std::vector<std::uint32_t> m_scratchBuffer;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
+
+    friend class CFVMcControlConsoleHost;
 };

@@ -97,14 +97,32 @@ inline bool DecodeImpedanceCode(std::uint32_t code, std::uint32_t* lowOhms, std:
     return true;
 }
 
-// Formatted printing to the process's standard output, where the controls' reports go.
+// Where the controls' console reports go and their answers come from: the process's standard
+// output and input unless a caller (a front end, a test) points them elsewhere.
+struct ConsoleStreams {
+    std::FILE* output;
+    std::FILE* input;
+};
+
+inline ConsoleStreams& Console()
+{
+    static ConsoleStreams streams{stdout, stdin};
+    return streams;
+}
+
+inline void FlushConsole()
+{
+    std::fflush(Console().output);
+}
+
+// Formatted printing to the console output, where the controls' reports go.
 void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 inline void Printf(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    std::vfprintf(Console().output, format, arguments);
     va_end(arguments);
 }
 

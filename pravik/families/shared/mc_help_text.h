@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <span>
+
+#include "pravik/families/shared/mc_control_fields.h"
 
 namespace pravik::mc {
 
@@ -62,6 +63,61 @@ inline constexpr const char* kMcHelpVref[] = {
     "  -mcvrefintqs=<val,off> Use internal data VREF, val=50|60|70, off=0x0-0xf",
 };
 
+// The write-clock delay and driver options of the GDDR5 controllers with four MCDs, after their
+// delay options.
+inline constexpr const char* kMcHelpDrivers[] = {
+    "  -mcwdlywck=<0-f>  Set WCK delay",
+    "  -mcwdlywdq=<0-f>  Set TX DQ delay",
+    "  -mcdrv=<p>        Set driver impedance for all but clock",
+    "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
+    "  -mcdrvdq=<p>      Set driver impedance for data",
+    "  -mcdrvclk=<p>     Set driver impedance for clock",
+    "  -mcdrvqs=<p>      Set driver impedance for strobe",
+};
+
+// Their termination options after the strengths.
+inline constexpr const char* kMcHelpTerminations[] = {
+    "  -mctermdq=<p>     Set termination for data",
+    "  -mctermqs=<p>     Set termination for strobe",
+};
+
+// Their AC timing and VREF options where the internal VREF can be displayed.
+inline constexpr const char* kMcHelpVrefDisplay[] = {
+    "  -mcac             Display memory AC timing",
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefint        Display internal dq/qs VREF",
+    "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|70, off=0x0-0xf",
+    "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70, off=0x0-0xf",
+};
+
+// Their frame-buffer save and calibration options, the last public ones.
+inline constexpr const char* kMcHelpFrameBuffer[] = {
+    "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
+    "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
+    "  -mcautocal=<val>  val=on|off",
+};
+
+// Their internal options.
+inline constexpr const char* kMcHelpInternal[] = {
+    " ",
+    "Qor Internal Only:",
+    "  -mcreplayoff         Disable GDDR5 replay",
+    "  -mcscrambling=<val>  Enable/disable scrambling, val=on|off|on_noaddr",
+    "  -mcchkedc=<val>      Set/config EDC MONIDs, val=reads|writes|<null>",
+    "  -mcedcerrcnt=<val>   Display EDC counters, val=header|reads|writes",
+    "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch",
+    "  -mcdqrxoffset=<p0, p1, ..., pn> Set RX DQ offset, num of offX = num of ch",
+    "  -mcdbitxoffset=<p0, p1, ..., pn> Set TX DBI offset, num of offX = num of ch",
+    "  -mcdbirxoffset=<p0, p1, ..., pn> Set RX DBI offset, num of offX = num of ch",
+    "  -mcoffset            Display TX/RX DQ/DBI offsets per channel",
+    "  -mcframe             Display frame registers per tile",
+    "  -mcphase             Display phase registers per tile",
+    "  -mctrainf            Display training registers per tile and ucode version",
+    "  -mcfastat            Display FA registers commonly mis-programmed",
+    "  -mcdramtemp          Display GDDR5 DRAM die temperature (not tested)",
+    "  -mctuningmenu        Display tuning methods in a menu",
+};
+
 // The size, delay, calibration and pad options the DDR memory controllers' help texts share.
 inline constexpr const char* kMcHelpDdrPads[] = {
     "  -mcsize=<val>     Set memory size to <val>(16, 32, 64, 128, 256, 512, 1024 MB)",
@@ -92,10 +148,10 @@ inline constexpr const char* kMcHelpDdrPads[] = {
     "  -mctermqs=<np>    Set termination for strobe",
 };
 
-// Each line on standard output with its line end.
+// Each line on the console output with its line end.
 inline void PrintMcHelpLines(std::span<const char* const> lines)
 {
     for (const char* line : lines) {
-        std::printf("%s\n", line);
+        pravik::mc::Printf("%s\n", line);
     }
 }

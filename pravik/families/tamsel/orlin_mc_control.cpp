@@ -64,8 +64,7 @@ COrlinMcControl::COrlinMcControl(const COrlinMcControl& other)
       m_memory(other.m_memory),
       m_memoryClock(other.m_memoryClock),
       m_engineClock(other.m_engineClock),
-      m_menuInput(other.m_menuInput),
-      m_programRunner(other.m_programRunner)
+      m_tuningMenuSeams(other.m_tuningMenuSeams)
 {
 }
 

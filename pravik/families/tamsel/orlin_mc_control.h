@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/test_tool_log.h"
+#include "pravik/families/shared/mc_tool_port.h"
+#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 #include "pravik/families/shared/tiled_mc_control.h"
-#include "pravik/platform/programs.h"
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,
@@ -21,7 +22,7 @@
 // strengths hold N in bits 11:6 and P in bits 5:0, set as N in bits 15:8 and P in bits 7:0)
 // work under whatever selection is in force. Operations that change the MCD selection give
 // MC_CONFIG and the tile select back at their end.
-class COrlinMcControl : public CTiledMcControl {
+class COrlinMcControl : public CTiledMcControl, private CMcToolPort {
 public:
     explicit COrlinMcControl(CGraphicsDevice* device);
     COrlinMcControl(const COrlinMcControl& other);
@@ -73,14 +74,12 @@ public:
     // command lines to "tunemenu.txt" and runs the program with each option (false for an
     // invalid item or a program name that is no path to an executable file). The input and
     // the runner are seams that tests replace.
-    using MenuInput = std::function<bool(bool hex, std::int32_t* value)>;
-    using ProgramRunner = std::function<int(const std::vector<std::string>& arguments)>;
+    using MenuInput = pravik::mc::MenuInput;
+    using ProgramRunner = pravik::mc::ProgramRunner;
     bool TuningMenu(const char* programName);
     void SetTuningMenuSeams(MenuInput input, ProgramRunner runner);
     // The DRAM die temperatures of every MCD to "agtvid.log" and the console; GDDR5 only.
     bool LogDRAMTemperature();
-    // Bit k of the byte goes to bit (map >> 3k) & 7.
-    static std::uint32_t PermuteByteBits(std::uint32_t value, std::uint32_t map);
 
     // One decoded setting of the settings report (termination 1, pad drive 2, hex 3, DRAM
     // drive 4, DRAM termination 5, Vref offset 6, calibration flags 7).
@@ -89,20 +88,9 @@ public:
     // for none).
     static std::int8_t GrayCode4(std::int8_t toGray, std::int8_t value);
 
-    // A signed offset that training left: valid, its sign (set: not negative), its magnitude.
-    struct OffsetField {
-        bool valid = false;
-        bool positive = false;
-        std::uint32_t magnitude = 0;
-    };
-    struct SubChannelOffsets {
-        OffsetField txDq;
-        OffsetField txDbi;
-        OffsetField rxDq;
-        OffsetField rxDbi;
-    };
-    // The even and the odd sub-channel.
-    using ChannelOffsets = std::array<SubChannelOffsets, 2>;
+    using OffsetField = pravik::mc::OffsetField;
+    using SubChannelOffsets = pravik::mc::SubChannelOffsets;
+    using ChannelOffsets = pravik::mc::ChannelOffsets;
 
     const char* MemoryType() const { return m_memory.typeName; }
     const char* MemoryVendor() const { return m_memory.vendorName; }
@@ -152,9 +140,19 @@ private:
     // The register catalogue.
     void ChooseRegisterTables();
 
+    // The console tools' access.
+    std::uint32_t ToolRead(std::uint32_t reg) override;
+    void ToolWrite(std::uint32_t reg, std::uint32_t value) override;
+    std::uint32_t ToolReadIoDebug(std::uint32_t index) override;
+    void ToolWriteIoDebug(std::uint32_t index, std::uint32_t value) override;
+    void ToolSelectMcd(std::uint32_t mcd) override;
+    void ToolSelectAllMcds() override;
+    void ToolSaveSelection() override;
+    void ToolRestoreSelection() override;
+    std::uint32_t ToolChannelCount() override;
+    void ToolDelay(std::uint32_t microseconds) override;
+
     // The numbered functions.
-    static bool ReadMenuInput(bool hex, std::int32_t* value);
-    std::vector<std::string> TuningOptions(int item, const std::int32_t* values);
     bool SwitchReplayOff();
     bool SetChannelOffsets(std::uint32_t mode, const char* values);
     void SetChannelOffset(std::uint32_t mode, std::uint32_t entry, std::int32_t value);
@@ -163,14 +161,9 @@ private:
 
     // The reports.
     void SelectReportMcd(std::uint32_t mcd);
-    ChannelOffsets ReadChannelOffsets();
-    TestLogCounts ReadTestLog();
-    bool WriteLog(const char* name, const std::string& text);
 
     // The settings report.
-    std::uint32_t DramDriveOhms(std::uint32_t flag) const;
     std::uint32_t DramTerminationOhms(std::uint32_t flag) const;
-    void PrintTermination(std::uint32_t code, std::uint32_t flag);
     void PrintStrobeMode();
     void PrintTrainingOffsets();
     void PrintDelays(bool offsetsOnly);
@@ -186,6 +179,5 @@ private:
     // Of the last report that read the clocks, 10 kHz units.
     std::uint32_t m_memoryClock = 0;
     std::uint32_t m_engineClock = 0;
-    MenuInput m_menuInput = &COrlinMcControl::ReadMenuInput;
-    ProgramRunner m_programRunner = &pravik::platform::RunProgram;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

@@ -11,6 +11,7 @@
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_frame_buffer_stress.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/platform/files.h"
@@ -40,7 +41,6 @@ constexpr std::uint32_t kReplayControl = 2618;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
 constexpr std::uint32_t kPadControlD0 = 2676;
 constexpr std::uint32_t kOddOffsetWord = 9;
-constexpr std::uint32_t kPatternEnd = 0x1000000;
 
 }  // namespace
 
@@ -80,14 +80,14 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
     case 14:
         return LogDRAMTemperature();
     case 15:
-        std::printf(
+        pravik::mc::Printf(
             "\n\nRead and Write EDC counter monitoring not supported simultaneously in "
             "Tamsel.\n\n");
-        std::fflush(stdout);
+        pravik::mc::FlushConsole();
         return false;
     case 16:
-        std::printf("\n\nEDC PPM not supported in Tamsel.\n\n");
-        std::fflush(stdout);
+        pravik::mc::Printf("\n\nEDC PPM not supported in Tamsel.\n\n");
+        pravik::mc::FlushConsole();
         return false;
     case 17:
         return GetUcodeVersion(value, text);
@@ -250,8 +250,8 @@ bool COrlinMcControl::RestoreFrameBuffer()
     std::string error;
     if (!pravik::platform::ReadWholeFile(kFrameBufferSaveFile, kMaximumSaveFileBytes, &content,
                                          &error)) {
-        std::printf("FB save/restore file could not be opened.\n");
-        std::fflush(stdout);
+        pravik::mc::Printf("FB save/restore file could not be opened.\n");
+        pravik::mc::FlushConsole();
         return false;
     }
     std::vector<std::uint32_t> words;
@@ -320,24 +320,7 @@ bool COrlinMcControl::RunMemoryPatternTest(std::uint32_t mode, std::uint32_t pas
 {
     SetDisplayActive(false);
     MiscFunctions(1, nullptr, nullptr);
-    const auto writePattern = [this] {
-        for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
-            WriteFrameBuffer32(offset, 0, 0x55555555);
-            WriteFrameBuffer32(offset + 4, 0, 0xAAAAAAAA);
-        }
-    };
-    if (mode == 1) {
-        for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            writePattern();
-        }
-    } else if (mode == 0) {
-        writePattern();
-        for (std::uint32_t pass = 0; pass < passes; ++pass) {
-            for (std::uint32_t offset = 0; offset < kPatternEnd; offset += 8) {
-                ReadFrameBuffer32(offset, 0);
-            }
-        }
-    }
+    pravik::mc::StressFrameBuffer(pravik::mc::FrameBufferOf(m_pDevice), mode, passes);
     MiscFunctions(2, nullptr, nullptr);
     SetDisplayActive(true);
     return true;

@@ -7,6 +7,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_help_text.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
@@ -16,49 +17,6 @@ using pravik::mc::kMcCommonHelpLines;
 using pravik::mc::Printf;
 
 namespace {
-
-// The delay and driver options after the shared head and delays, the termination options after
-// the strengths, and the options after the VREF ones.
-const char* const kDriverHelpLines[] = {
-    "  -mcwdlywck=<0-f>  Set WCK delay",
-    "  -mcwdlywdq=<0-f>  Set TX DQ delay",
-    "  -mcdrv=<p>        Set driver impedance for all but clock",
-    "  -mcdrvcmd=<p>     Set driver impedance for command, address and clock",
-    "  -mcdrvdq=<p>      Set driver impedance for data",
-    "  -mcdrvclk=<p>     Set driver impedance for clock",
-    "  -mcdrvqs=<p>      Set driver impedance for strobe",
-};
-
-const char* const kTerminationHelpLines[] = {
-    "  -mctermdq=<p>     Set termination for data",
-    "  -mctermqs=<p>     Set termination for strobe",
-};
-
-const char* const kFrameBufferHelpLines[] = {
-    "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
-    "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
-    "  -mcautocal=<val>  val=on|off",
-};
-
-const char* const kInternalHelpLines[] = {
-    " ",
-    "Qor Internal Only:",
-    "  -mcreplayoff         Disable GDDR5 replay",
-    "  -mcscrambling=<val>  Enable/disable scrambling, val=on|off|on_noaddr",
-    "  -mcchkedc=<val>      Set/config EDC MONIDs, val=reads|writes|<null>",
-    "  -mcedcerrcnt=<val>   Display EDC counters, val=header|reads|writes",
-    "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch",
-    "  -mcdqrxoffset=<p0, p1, ..., pn> Set RX DQ offset, num of offX = num of ch",
-    "  -mcdbitxoffset=<p0, p1, ..., pn> Set TX DBI offset, num of offX = num of ch",
-    "  -mcdbirxoffset=<p0, p1, ..., pn> Set RX DBI offset, num of offX = num of ch",
-    "  -mcoffset            Display TX/RX DQ/DBI offsets per channel",
-    "  -mcframe             Display frame registers per tile",
-    "  -mcphase             Display phase registers per tile",
-    "  -mctrainf            Display training registers per tile and ucode version",
-    "  -mcfastat            Display FA registers commonly mis-programmed",
-    "  -mcdramtemp          Display GDDR5 DRAM die temperature (not tested)",
-    "  -mctuningmenu        Display tuning methods in a menu",
-};
 
 constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kRefreshSelect = 411;
@@ -94,15 +52,15 @@ bool COrlinMcControl::Help(std::uint32_t showInternal)
 {
     PrintMcHelpLines(kMcCommonHelpLines);
     PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kDriverHelpLines);
+    PrintMcHelpLines(kMcHelpDrivers);
     PrintMcHelpLines(kMcHelpStrengths);
-    PrintMcHelpLines(kTerminationHelpLines);
+    PrintMcHelpLines(kMcHelpTerminations);
     PrintMcHelpLines(kMcHelpVref);
-    PrintMcHelpLines(kFrameBufferHelpLines);
+    PrintMcHelpLines(kMcHelpFrameBuffer);
     if (showInternal != 0) {
-        PrintMcHelpLines(kInternalHelpLines);
+        PrintMcHelpLines(kMcHelpInternal);
     }
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -153,13 +111,7 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
     Printf("   Write Latency    = %d Clock(ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.asicWriteLatency), wl);
     Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.dramBurstCode);
-    Printf("   tRCDWR           = %d Clock\n", field(ras, 4, 0) + 1);
-    Printf("   tRCDRD           = %d Clock\n", field(ras, 14, 10) + 1);
-    Printf("   tRRD(or tFAW/4)  = %d Clock\n", field(ras, 23, 20) + 1);
-    Printf("   tRC(or tRAS+tRP) = %d Clock\n", field(ras, 30, 24) + 1);
-    Printf("   tWTR(tCDLR)      = %d Clock\n", field(cas, 20, 16) - burst / 2 - wl + 1);
-    Printf("   tRP              = %d Clock\n", tRP);
-    Printf("   tRAS             = %d Clock\n", field(ras, 30, 24) - tRP + 1);
+    pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
     Printf("   tWR              = %d Clock(ASIC)", field(misc, 5, 0) - burst / 2 - wl - tRP + 1);
     const bool gddr5 = IsType("GDDR5");
     if (gddr5) {
@@ -176,98 +128,24 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
         Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 20, 16) + 7,
                field(mr4, 6, 4) + 7);
     }
-    const std::uint32_t pmg = m_pDevice->MMRegRead32(kPmgTiming);
-    Printf("   tRFC             = %d Clock\n", field(misc, 26, 20) + 1);
-    Printf("   tPDIX(tPDEX)     = %d Clock\n", field(pmg, 16, 12));
-    if (m.bankBits > 2) {
-        Printf("   tFAW             = %d Clock\n", field(misc2, 12, 8) * 2 + 10);
-    }
-    Printf("   tCKE(_PULSE)     = %d Clock\n", ((field(pmg, 11, 8) + 1) / 2) * 2);
-    const float period =
-        m_engineClock == 0
-            ? 0.0f
-            : static_cast<float>((static_cast<double>(refresh) * 640000 + 320000) / m_engineClock);
-    Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
-    Printf("   DPM DLL_CNT      = %d Clock\n", (field(m_pDevice->MMRegRead32(kSeqDram), 23, 16) + 1)
-                                                   << 9);
-    std::fflush(stdout);
+    pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1, m_pDevice->MMRegRead32(kPmgTiming),
+                                     misc2, m.bankBits, refresh, m_engineClock,
+                                     m_pDevice->MMRegRead32(kSeqDram)});
+    pravik::mc::FlushConsole();
     return true;
-}
-
-// The DRAM's drive and termination in ohms from MR1, by memory type.
-std::uint32_t COrlinMcControl::DramDriveOhms(std::uint32_t flag) const
-{
-    const std::uint32_t mr1 = m_memory.mr1;
-    if (IsType("DDR1")) {
-        return (mr1 & 0x42) == 0x42 ? 60 : ((mr1 & 0x42) == 0x02 ? 40 : 30);
-    }
-    if (IsType("DDR2")) {
-        return Bits(mr1, 1, 1) != 0 ? 30 : 18;
-    }
-    if (IsType("DDR3")) {
-        return (Bits(mr1, 1, 1) | Bits(mr1, 5, 5)) != 0 ? 34 : 40;
-    }
-    const std::uint32_t x = Bits(mr1, 1, 0);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return x == 0 ? 40 : (5 * x + 10) * 2;
-    }
-    if (IsType("GDDR5")) {
-        return x == 0 ? 40 : 4 * x + 36;
-    }
-    return flag;
 }
 
 std::uint32_t COrlinMcControl::DramTerminationOhms(std::uint32_t flag) const
 {
-    const std::uint32_t mr1 = m_memory.mr1;
-    const std::uint32_t rank = m_memory.rankBit;
-    if (IsType("DDR1")) {
-        return 0;
-    }
-    if (IsType("DDR2")) {
-        switch (mr1 & 0x44) {
-        case 0x04:
-            return 75 >> rank;
-        case 0x40:
-            return 150 >> rank;
-        case 0x44:
-            return 50 >> rank;
-        default:
-            return 0;
-        }
-    }
-    if (IsType("DDR3")) {
-        switch (Bits(mr1, 9, 9) * 4 + Bits(mr1, 6, 6) * 2 + Bits(mr1, 2, 2)) {
-        case 1:
-            return 60 >> rank;
-        case 2:
-            return 120 >> rank;
-        case 3:
-            return 40 >> rank;
-        case 4:
-            return 20 >> rank;
-        case 5:
-            return 30 >> rank;
-        default:
-            return 0;
-        }
-    }
-    const std::uint32_t y = Bits(mr1, 3, 2);
-    if (IsType("GDDR3") || IsType("GDDR4")) {
-        return y >= 2 ? (15u << y) >> rank : 0;
-    }
-    if (IsType("GDDR5")) {
-        return 60 * y;
-    }
-    return flag;
+    return pravik::mc::DramTerminationOhms(m_memory.typeName, m_memory.mr1, m_memory.rankBit, flag);
 }
 
 void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
+    if (pravik::mc::PrintSharedSettingCell(code, flag, kind, m_memory.typeName, m_memory.mr1)) {
+        return;
+    }
     switch (kind) {
-    case 1:
-        PrintTermination(code, flag);
-        break;
     case 2:
         if (code == 0) {
             Printf("OPEN      ");
@@ -281,18 +159,6 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
             Printf(flag != 0 ? "040 Ohm   " : "060 Ohm   ");
         }
         break;
-    case 3:
-        Printf("0x%x", code);
-        break;
-    case 4: {
-        const auto drive = static_cast<int>(DramDriveOhms(flag));
-        if (IsType("GDDR5")) {
-            Printf("%02d/%02d", 3 * drive / 2, drive);
-        } else {
-            Printf("%03d Ohm   ", drive);
-        }
-        break;
-    }
     case 5: {
         const auto termination = static_cast<int>(DramTerminationOhms(flag));
         if (termination != 0) {
@@ -302,50 +168,8 @@ void COrlinMcControl::PrintSettingText(std::uint32_t code, std::uint32_t flag, s
         }
         break;
     }
-    case 6:
-        if (code <= 7) {
-            Printf("+%02dmV  ", static_cast<int>(7 - code) * 10);
-        } else {
-            Printf("-%02dmV  ", static_cast<int>(code - 7) * 10);
-        }
-        break;
-    case 7:
-        if ((code & 0x5) == 0x5) {
-            Printf("(A)   ");
-        } else if ((code & 0x2) != 0) {
-            Printf("(M)   ");
-        } else {
-            Printf("(m)   ");
-        }
-        break;
     default:
         break;
-    }
-}
-
-void COrlinMcControl::PrintTermination(std::uint32_t code, std::uint32_t flag)
-{
-    struct Pair {
-        const char* first;   // flag 0
-        const char* second;  // flag 1
-    };
-    static const Pair kCodes[16] = {
-        {"OPEN      ", "OPEN      "}, {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
-        {nullptr, "OPEN      "},      {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
-        {nullptr, "OPEN      "},      {"OPEN      ", "240 Ohm   "}, {"080 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "050 Ohm   "}, {"120 Ohm   ", "120 Ohm   "}, {"080 Ohm   ", "080 Ohm   "},
-        {"120 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "240 Ohm   "},
-        {"OPEN      ", "240 Ohm   "},
-    };
-    if (code >= 16) {
-        Printf("OPEN      ");
-        return;
-    }
-    const char* text = flag == 0 ? kCodes[code].first : kCodes[code].second;
-    if (text == nullptr) {
-        Printf("%03d Ohm   ", static_cast<int>(240 / code));
-    } else {
-        Printf("%s", text);
     }
 }
 
@@ -391,7 +215,7 @@ bool COrlinMcControl::DisplaySettings()
     PrintStrengthsAndVrefs();
     PrintDramSettings(offsetsOnly);
     Printf("\n");
-    std::fflush(stdout);
+    pravik::mc::FlushConsole();
     return true;
 }
 
@@ -485,22 +309,9 @@ void COrlinMcControl::PrintDelays(bool offsetsOnly)
 
 void COrlinMcControl::PrintStrengthsAndVrefs()
 {
-    const std::uint32_t automatic =
-        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0 ? 4 : 0;
-    const std::uint32_t s = m_pDevice->MMRegRead32(kDphyStrengthD0);
-    const std::uint32_t p = m_pDevice->MMRegRead32(kAphyStrengthD0);
-    const std::uint32_t f1 = automatic | Bits(s, 28, 28) << 1 | Bits(s, 24, 24);
-    const std::uint32_t f2 = automatic | Bits(s, 29, 29) << 1 | Bits(s, 25, 25);
-    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 0));
-    PrintSettingText(f1, 0, 7);
-    Printf("0x%02x", Bits(s, 17, 12));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
-    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x", Bits(s, 23, 18));
-    PrintSettingText(f2, 0, 7);
-    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+    pravik::mc::PrintStrengthOffsetLines(
+        m_pDevice->MMRegRead32(kDphyStrengthD0), m_pDevice->MMRegRead32(kAphyStrengthD0),
+        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0, 0);
     const std::uint32_t receive = m_pDevice->MMRegRead32(kRxControlDphy0D0);
     Printf("\n  MC VREF  :   ");
     if (Bits(receive, 16, 16) != 0) {

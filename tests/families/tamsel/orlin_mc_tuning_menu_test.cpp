@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/shared/mc_dram_temperature.h"
 #include "pravik/platform/files.h"
 #include "tests/families/tamsel/orlin_mc_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -198,10 +199,10 @@ TEST(OrlinMcDramTemperature, OnlyGddr5)
 
 TEST(OrlinMcDramTemperature, PermuteByteBitsMovesEachBitAndIgnoresHigherOnes)
 {
-    EXPECT_EQ(COrlinMcControl::PermuteByteBits(0x55, 0xFAC688), 0x55u);
-    EXPECT_EQ(COrlinMcControl::PermuteByteBits(0x155, 0xFAC688), 0x55u);
-    EXPECT_EQ(COrlinMcControl::PermuteByteBits(0x11, 0x053977), 0x88u);
-    EXPECT_EQ(COrlinMcControl::PermuteByteBits(0x03, 0), 0x01u) << "two bits onto one merge";
+    EXPECT_EQ(pravik::mc::RemapBits(0x55, 0xFAC688), 0x55u);
+    EXPECT_EQ(pravik::mc::RemapBits(0x155, 0xFAC688), 0x55u);
+    EXPECT_EQ(pravik::mc::RemapBits(0x11, 0x053977), 0x88u);
+    EXPECT_EQ(pravik::mc::RemapBits(0x03, 0), 0x01u) << "two bits onto one merge";
 }
 
 }  // namespace

@@ -11,7 +11,12 @@ CopyEngine::CopyEngine(RegisterStore& store, const Layout& layout, FrameBufferWi
     Claim(layout.source);
     Claim(layout.destination);
     Claim(layout.command);
-    Claim(layout.status);
+    for (const std::optional<std::uint32_t>& offset :
+         {layout.status, layout.sourceHigh, layout.destinationHigh}) {
+        if (offset.has_value()) {
+            Claim(*offset);
+        }
+    }
 }
 
 std::uint32_t CopyEngine::Read(std::uint32_t offset)
@@ -26,12 +31,19 @@ void CopyEngine::Write(std::uint32_t offset, std::uint32_t value)
     }
     m_store.Poke(offset, value);
     if (offset == m_layout.command && (value & kStartBit) != 0) {
-        Copy(m_store.Peek(m_layout.source), m_store.Peek(m_layout.destination),
-             value & kByteCountMask);
+        Copy(Address(m_layout.source, m_layout.sourceHigh),
+             Address(m_layout.destination, m_layout.destinationHigh),
+             value & m_layout.byteCountMask);
     }
 }
 
-void CopyEngine::Copy(std::uint32_t source, std::uint32_t destination, std::uint32_t bytes)
+std::uint64_t CopyEngine::Address(std::uint32_t low, const std::optional<std::uint32_t>& high)
+{
+    const std::uint64_t upper = high.has_value() ? m_store.Peek(*high) & 0xFF : 0;
+    return (upper << 32) | m_store.Peek(low);
+}
+
+void CopyEngine::Copy(std::uint64_t source, std::uint64_t destination, std::uint32_t bytes)
 {
     for (std::uint32_t done = 0; done + 4 <= bytes; done += 4) {
         const std::optional<std::uint64_t> from = m_map(source + done);

@@ -10,23 +10,28 @@
 namespace pravik::sim {
 
 // A GPU's DMA copy engine in video memory: source, destination, command and status registers
-// (byte offsets). A command with the start bit (31) copies its byte count (bits 20:0, whole
-// dwords) from the source to the destination address at once, so the status (read 0) is idle
-// whenever it is read. The addresses are the memory controller's: the GPU's model maps each to
-// a byte of video memory, or to none outside the frame buffer (reads give 0, writes are lost).
-// The other registers read back what was written.
+// (byte offsets), and on engines with 40-bit addresses a register of each address's bits 39:32.
+// A command with the start bit (31) copies its byte count (bits 20:0 or the engine's wider
+// mask, whole dwords) from the source to the destination address at once, so the status (read
+// 0) is idle whenever it is read; an engine whose busy bit lives elsewhere has no status here.
+// The addresses are the memory controller's: the GPU's model maps each to a byte of video
+// memory, or to none outside the frame buffer (reads give 0, writes are lost). The other
+// registers read back what was written.
 class CopyEngine : public RegisterBlock {
 public:
+    static constexpr std::uint32_t kStartBit = 0x80000000;
+    static constexpr std::uint32_t kByteCountMask = 0x001FFFFF;
+
     struct Layout {
         std::uint32_t source;
         std::uint32_t destination;
         std::uint32_t command;
-        std::uint32_t status;
+        std::optional<std::uint32_t> status;
+        std::optional<std::uint32_t> sourceHigh = std::nullopt;
+        std::optional<std::uint32_t> destinationHigh = std::nullopt;
+        std::uint32_t byteCountMask = kByteCountMask;
     };
-    using AddressMap = std::function<std::optional<std::uint64_t>(std::uint32_t address)>;
-
-    static constexpr std::uint32_t kStartBit = 0x80000000;
-    static constexpr std::uint32_t kByteCountMask = 0x001FFFFF;
+    using AddressMap = std::function<std::optional<std::uint64_t>(std::uint64_t address)>;
 
     CopyEngine(RegisterStore& store, const Layout& layout, FrameBufferWindow& memory,
                AddressMap map);
@@ -38,7 +43,8 @@ public:
     std::uint32_t Copies() const { return m_copies; }
 
 private:
-    void Copy(std::uint32_t source, std::uint32_t destination, std::uint32_t bytes);
+    std::uint64_t Address(std::uint32_t low, const std::optional<std::uint32_t>& high);
+    void Copy(std::uint64_t source, std::uint64_t destination, std::uint32_t bytes);
 
     RegisterStore& m_store;
     Layout m_layout;

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_power_blocks.h"
 #include "pravik/platform/sim/farvale/farvale_powertune_blocks.h"
+#include "pravik/platform/sim/farvale/farvale_mctools_blocks.h"
 
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -36,6 +37,7 @@ void FarvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<FarvalePowerBlocks>(machine);
     AddGroup<FarvalePowerTuneBlocks>(machine);
     AddGroup<FarvaleMcBlocks>(machine);
+    AddGroup<FarvaleMcToolsBlocks>(machine);
 }
 
 }  // namespace pravik::sim

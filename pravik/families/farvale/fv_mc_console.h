@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_tool_port.h"
+#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
+
+class CGraphicsDevice;
+
+// What the Farvale memory-controller console tools read of the control's identification.
+struct FVMcMemoryFacts {
+    std::string typeName;
+    std::string chipName;
+    std::uint32_t modeRegister1 = 0;
+    std::uint32_t rankBit = 0;
+    std::uint32_t bankBits = 0;
+    std::uint8_t powerStateByte = 0;
+    // 0: no strobe mode; 1 LOW, 2 HIGH.
+    std::uint32_t vrefMiscSelect = 0;
+    std::uint32_t vrefMiscRegister = 0;
+    std::uint32_t timingCasLatency = 0;
+    std::uint32_t casLatency = 0;
+    std::uint32_t timingWriteLatency = 0;
+    std::uint32_t writeLatency = 0;
+    std::uint32_t seqBurstLengthLog2 = 0;
+    std::uint32_t burstLengthLog2 = 0;
+    std::uint32_t writeRecovery = 0;
+    std::array<std::uint32_t, 3> channelAddressBits = {};
+};
+
+// A register of the GDDR5 init list with the value it read.
+struct FVMcListedRegister {
+    const char* name;
+    const char* category;
+    std::uint32_t value;
+};
+
+// The Farvale memory-controller control as its console tools use it: the tool port (registers,
+// IO-debug words, MCD selection, channel count) and the control's core operations.
+class CFVMcConsoleHost : public CMcToolPort {
+public:
+    virtual CGraphicsDevice* ToolDevice() = 0;
+    virtual FVMcMemoryFacts MemoryFacts() = 0;
+    virtual std::uint32_t ReadFB32(std::uint32_t offset) = 0;
+    virtual void WriteFB32(std::uint32_t offset, std::uint32_t value) = 0;
+    virtual void RunTraining() = 0;
+    virtual void SetDisplayFetch(bool enable) = 0;
+    // The fixed read-training value, 0 for automatic training.
+    virtual std::int8_t GetFixedRxTraining() = 0;
+    // Sets the control's vendor name for the id and answers it.
+    virtual std::string SetVendorName(std::uint32_t id) = 0;
+    virtual void SetPartNumber(const std::string& part) = 0;
+    // The GDDR5 init list's registers that the register table names, in list order, read in
+    // the selection in force.
+    virtual std::vector<FVMcListedRegister> ReadGddr5InitList() = 0;
+    // The first 16 KB of video memory for the frame-buffer save modes 0 and 1.
+    virtual std::vector<std::uint32_t>& ScratchBuffer() = 0;
+    // The clocks a tool read, 10 kHz units.
+    virtual void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) = 0;
+
+protected:
+    ~CFVMcConsoleHost() = default;
+};
+
+// The console tools of the Farvale memory-controller control: help, settings and AC
+// parameters, the DMA copy, channel lookup, performance counters and replay, the GDDR5
+// functions with their reports, and the miscellaneous functions with the frame-buffer save and
+// the tuning menu. Text goes to standard output; the tuning menu's input and runner are seams.
+class CFVMcConsole {
+public:
+    explicit CFVMcConsole(CFVMcConsoleHost& host);
+
+    bool Help(bool showInternal);
+    bool DisplaySettings();
+    bool DisplayAcParams();
+
+    // Chunk at most 0x200000 bytes; false when fewer bytes were issued than asked or a wait for
+    // the engine timed out.
+    bool MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk, std::uint32_t destination,
+                       std::uint32_t count);
+    bool GetAddressChannel(std::uint32_t address, std::uint32_t* channel);
+    bool SetupPerfCounters(std::uint32_t mode);
+    // 26 words: six pairs and a sum of each of the two counter sets.
+    bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record);
+    bool SetReplay(bool enable);
+
+    bool Gddr5Functions(std::uint32_t function, std::uint32_t* value, std::uint32_t* args);
+    bool MiscFunctions(std::uint32_t command, std::uint32_t* value, const char* text);
+    // Modes: 0 save to the scratch buffer, 1 restore from it, 2 save to "mcl0ad.txt", 3 load
+    // from it, other modes pulse the display controllers.
+    bool SaveRestoreFramebuffer(std::int8_t mode);
+
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams) { m_menuSeams = std::move(seams); }
+
+    // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
+    // byte is (16 for none).
+    static std::int8_t ConvertGrayCode(bool toGray, std::uint8_t value);
+    // The TX delay fields of the strobe-mode line.
+    static std::uint32_t PackTxDelay(std::uint32_t value);
+
+    // The bytes issued; waits for the engine at most 20 s each.
+    struct DmaResult {
+        std::uint32_t issued = 0;
+        bool expired = false;
+    };
+    DmaResult RunDmaCopy(std::uint32_t first, std::uint8_t firstHigh, std::uint32_t second,
+                         std::uint8_t secondHigh, std::uint32_t count, std::uint32_t flags,
+                         std::uint32_t chunk);
+
+private:
+    bool IsGddr5() const;
+    bool IsType(const char* name) const;
+    bool StrobeMode() const;
+    std::uint32_t Read(std::uint32_t reg);
+    void Write(std::uint32_t reg, std::uint32_t value);
+    void WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value);
+    void RefreshClocks();
+
+    // The settings display.
+    std::uint8_t GetDramDllState(std::uint32_t mr1) const;
+    void PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
+    void PrintHeadLines();
+    void PrintPads();
+    void PrintYclkEdges();
+    void PrintDelays();
+    void PrintStrengths();
+    void PrintVrefs();
+    void PrintDramPads();
+    void PrintDramVref();
+
+    // The GDDR5 functions.
+    void PulsePerfCounters();
+    void SelectMcd(std::uint32_t mcd);
+    bool SetChannelOffsets(std::uint32_t kind, const std::uint32_t* args);
+    void SetOffsetField(std::uint32_t kind, std::uint32_t channel, std::int32_t value);
+    bool ListGddr5Registers(std::uint32_t* value);
+    bool SetDramVref(const std::uint32_t* args);
+    bool SetDramVrefExternal();
+    bool GetDramVref(std::uint32_t* args);
+    void SendModeRegister(std::uint32_t word);
+
+    // The reports.
+    bool EDCTest(std::uint32_t mode, const std::uint32_t* selector);
+    bool LogDRAMTemperature();
+    bool ShowGddr5Info();
+    std::uint32_t ReadDramInfoWord(std::uint32_t channel, std::uint32_t mode);
+    // The part number (empty: none), also given to the control, and the vendor's name.
+    std::string DecodeGddr5Part(std::uint32_t vendor, std::uint32_t revision, std::uint32_t density,
+                                std::string* vendorName);
+
+    // The miscellaneous functions.
+    FrameBufferAccess FrameBuffer();
+    bool SaveFrameBufferFile();
+    bool LoadFrameBufferFile();
+    void PulseDisplayControllers();
+    bool ChangeScrambling(std::uint32_t set, std::uint32_t clear);
+    bool ShowFaStatus();
+    void StressFramebuffer(std::uint32_t mode, std::uint32_t repetitions);
+
+    CFVMcConsoleHost& m_host;
+    CGraphicsDevice* m_pDevice;
+    FVMcMemoryFacts m_memory;
+    std::uint32_t m_engineClock = 0;
+    std::uint32_t m_memoryClock = 0;
+    pravik::mc::TuningMenuSeams m_menuSeams = pravik::mc::ConsoleTuningMenuSeams();
+};

@@ -1,0 +1,198 @@
+// The console tools' DMA copy in video memory, channel lookup, performance counters and replay.
+#include <algorithm>
+
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/farvale/fv_mc_console.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/platform/clock.h"
+
+namespace {
+
+constexpr std::uint32_t kMostChunkBytes = 0x200000;
+constexpr std::uint32_t kFrameBufferLocation = 0x809;
+constexpr std::uint32_t kDmaSourceLow = 0x2185;
+constexpr std::uint32_t kDmaSourceHigh = 0x2186;
+constexpr std::uint32_t kDmaDestinationLow = 0x2187;
+constexpr std::uint32_t kDmaDestinationHigh = 0x2188;
+constexpr std::uint32_t kDmaCommand = 0x2189;
+constexpr std::uint32_t kDmaStatus = 0x21A0;
+constexpr unsigned kDmaBusyBit = 22;
+constexpr std::uint32_t kDmaStart = 0xC0000000;
+constexpr std::uint32_t kFixedSource = 1u << 28;
+constexpr std::uint32_t kFixedDestination = 1u << 29;
+constexpr std::uint32_t kBusyWaits = 5;
+constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
+
+constexpr std::uint32_t kMcConfig = 0x800;
+constexpr std::uint32_t kSharedChannelRemap = 0x802;
+constexpr std::uint32_t kTileSelect = 0x828;
+constexpr std::uint32_t kPerfMonitorControl = 0x9F6;
+constexpr std::uint32_t kPerfMonitorEvents = 0x9F7;
+constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
+constexpr std::uint32_t kPerfMonitorCountFirst = 0x9F8;
+constexpr std::uint32_t kPerfMonitorCountSecond = 0x9F9;
+constexpr std::uint32_t kReadEdcD0 = 0xA7B;
+constexpr std::uint32_t kReadEdcD1 = 0xA7C;
+constexpr std::uint32_t kWriteEdcD0 = 0xADB;
+constexpr std::uint32_t kWriteEdcD1 = 0xADC;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kSeqPerfReset = 0xA77;
+constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
+constexpr std::uint32_t kReplayHold = 0x992;
+constexpr std::uint32_t kReplayLanes = 0x993;
+constexpr std::uint32_t kArbReplay = 0x9F3;
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kPerfSumMissing = 99999999;
+
+constexpr std::uint32_t kPerfEvents[] = {0x15040000, 0x1A100000, 0x14080000,
+                                         0x19140000, 0x1A540000, 0x19500000};
+
+}  // namespace
+
+bool CFVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
+                                 std::uint32_t destination, std::uint32_t count)
+{
+    if (chunk == 0 || chunk > kMostChunkBytes) {
+        return false;
+    }
+    const std::uint64_t base = std::uint64_t{Bits(Read(kFrameBufferLocation), 15, 0)} << 24;
+    const std::uint64_t a = source + base;
+    const std::uint64_t b = destination + base;
+    const DmaResult result = RunDmaCopy(
+        static_cast<std::uint32_t>(a), static_cast<std::uint8_t>(a >> 32),
+        static_cast<std::uint32_t>(b), static_cast<std::uint8_t>(b >> 32), count, 0, chunk);
+    return result.issued == count && !result.expired;
+}
+
+// A chunk of 0 would issue nothing for ever: it issues nothing and touches no register. Each
+// chunk's addresses are 64-bit sums, so a copy that crosses a 4 GB line carries into the high
+// bytes.
+CFVMcConsole::DmaResult CFVMcConsole::RunDmaCopy(std::uint32_t first, std::uint8_t firstHigh,
+                                                 std::uint32_t second, std::uint8_t secondHigh,
+                                                 std::uint32_t count, std::uint32_t flags,
+                                                 std::uint32_t chunk)
+{
+    if (chunk == 0) {
+        return {};
+    }
+    const std::uint32_t saved[4] = {Read(kDmaSourceLow), Read(kDmaDestinationLow),
+                                    Read(kDmaSourceHigh), Read(kDmaDestinationHigh)};
+    const std::uint64_t a = (std::uint64_t{firstHigh} << 32) | first;
+    const std::uint64_t b = (std::uint64_t{secondHigh} << 32) | second;
+    DmaResult result;
+    while (result.issued < count && !result.expired) {
+        const std::uint32_t k = std::min(count - result.issued, chunk);
+        const std::uint64_t from = (flags & kFixedSource) != 0 ? a : a + result.issued;
+        const std::uint64_t to = (flags & kFixedDestination) != 0 ? b : b + result.issued;
+        Write(kDmaSourceLow, static_cast<std::uint32_t>(from));
+        Write(kDmaDestinationLow, static_cast<std::uint32_t>(to));
+        Write(kDmaSourceHigh, static_cast<std::uint32_t>(from >> 32) & 0xFF);
+        Write(kDmaDestinationHigh, static_cast<std::uint32_t>(to >> 32) & 0xFF);
+        Write(kDmaCommand, k | flags | kDmaStart);
+        Read(kDmaCommand);
+        Read(kDmaCommand);
+        for (std::uint32_t wait = 0; wait < kBusyWaits; ++wait) {
+            const std::uint32_t start = pravik::platform::TickCount();
+            while (Bits(Read(kDmaStatus), kDmaBusyBit, kDmaBusyBit) != 0) {
+                if (pravik::platform::TickCount() - start > kBusyWaitMilliseconds) {
+                    result.expired = true;
+                    break;
+                }
+            }
+        }
+        result.issued += k;
+    }
+    Write(kDmaSourceLow, saved[0]);
+    Write(kDmaDestinationLow, saved[1]);
+    Write(kDmaSourceHigh, saved[2]);
+    Write(kDmaDestinationHigh, saved[3]);
+    return result;
+}
+
+bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* channel)
+{
+    const std::uint32_t n = m_host.ToolChannelCount();
+    const std::uint32_t remap = Read(kSharedChannelRemap);
+    const auto bit = [&](std::size_t j) {
+        return (address >> m_memory.channelAddressBits[j]) & 1u;
+    };
+    std::uint32_t i = 0;
+    if (n >= 2) {
+        i = bit(0);
+    }
+    if (n >= 4) {
+        i += 2 * bit(1);
+    }
+    if (n >= 8) {
+        i += 4 * bit(2);
+    }
+    pravik::mc::Put(channel, Bits(remap, 3 * i + 2, 3 * i));
+    return true;
+}
+
+bool CFVMcConsole::SetupPerfCounters(std::uint32_t mode)
+{
+    if (mode == 9) {
+        Write(kSeqPerfReset, 0x80000000);
+        Write(kSeqPerfControl, kEdcPerfEvents);
+        Write(kSeqPerfReset, 0);
+        return true;
+    }
+    if (mode < std::size(kPerfEvents)) {
+        Write(kPerfMonitorEvents, kPerfEvents[mode]);
+    }
+    Write(kPerfMonitorControl, kPerfMonitorRestart);
+    return true;
+}
+
+bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
+{
+    record[0] = 0;
+    const bool quist = pravik::IsQuistDevice(m_pDevice);
+    const std::uint32_t savedConfig = Read(kMcConfig);
+    const std::uint32_t savedTile = quist ? Read(kTileSelect) : 0;
+    for (std::uint32_t i = 0; i < m_host.ToolChannelCount() / 2 && i < 4; ++i) {
+        Write(kTileSelect, (i << 8) | (1u << i));
+        Write(kMcConfig, (i << 4) | (1u << i));
+        if (mode == 1) {
+            record[2 * i] = Read(kPerfMonitorCountFirst);
+            record[2 * i + 1] = Read(kPerfMonitorCountSecond);
+            const std::uint32_t event = (Read(kPerfMonitorEvents) >> 16) & 0x3FFC;
+            if (event == 0x1A54 || event == 0x1950) {
+                record[12] += record[2 * i] + record[2 * i + 1];
+            } else {
+                record[12] = kPerfSumMissing;
+            }
+        } else {
+            record[2 * i] = Read(kWriteEdcD0);
+            record[2 * i + 1] = Read(kWriteEdcD1);
+            record[12] += record[2 * i] + record[2 * i + 1];
+            record[13 + 2 * i] = Read(kReadEdcD0);
+            record[14 + 2 * i] = Read(kReadEdcD1);
+            record[25] += record[13 + 2 * i] + record[14 + 2 * i];
+        }
+    }
+    Write(kMcConfig, savedConfig);
+    if (quist) {
+        Write(kTileSelect, savedTile);
+    }
+    return true;
+}
+
+bool CFVMcConsole::SetReplay(bool enable)
+{
+    const std::uint32_t hold = Read(kReplayHold);
+    if (enable) {
+        Write(kReplayHold, hold | 0x40000);
+        WriteBits(kReplayLanes, 18, 18, 1);
+        Write(kArbReplay, (Read(kArbReplay) & ~0x20u) | 3);
+        WriteBits(kSeqMisc7, 26, 26, 0);
+    } else {
+        Write(kReplayHold, hold & ~0xC0000u);
+        WriteBits(kReplayLanes, 19, 18, 0);
+        Write(kArbReplay, (Read(kArbReplay) & ~1u) | 0x24);
+        WriteBits(kSeqMisc7, 26, 26, 1);
+    }
+    return true;
+}

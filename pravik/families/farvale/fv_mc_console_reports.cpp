@@ -1,0 +1,288 @@
+// The console tools' GDDR5 reports: the EDC summary line, the DRAM temperature log and the
+// GDDR5 information report.
+#include <cstdio>
+#include <cstring>
+
+#include "pravik/base/tool_root.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/farvale/fv_mc_console.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_dram_temperature.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+using pravik::mc::Appendf;
+using pravik::mc::Printf;
+
+namespace {
+
+constexpr std::uint32_t kMcConfig = 0x800;
+constexpr std::uint32_t kSharedChannelMap = 0x801;
+constexpr std::uint32_t kSharedChannelRemap = 0x802;
+constexpr std::uint32_t kTileSelect = 0x828;
+constexpr std::uint32_t kGuiStatus = 0x394;
+constexpr std::uint32_t kSeqTrainControl = 0xA3A;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
+constexpr std::uint32_t kModeRegisterCommand = 0xA31;
+constexpr std::uint32_t kModeRegisters23 = 0xA82;
+constexpr std::uint32_t kModeRegisters67 = 0xA8C;
+constexpr std::uint32_t kCaptureD0 = 0xA7E;
+constexpr std::uint32_t kByteRemapD0 = 0xA93;
+constexpr std::uint32_t kByteRemapD1 = 0xA94;
+constexpr std::uint32_t kBitRemapD0 = 0xAA3;
+constexpr std::uint32_t kSendModeRegister = 0x10000;
+constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
+constexpr std::uint32_t kCaptureLanes = 0x0F000000;
+// The wait for an idle memory controller before a readout.
+constexpr std::uint32_t kIdleWaitReads = 100000;
+
+// Errors and transfers of sub-channels D0 and D1 for the EDC line's selector.
+struct EdcCounters {
+    std::uint32_t errors[2];
+    std::uint32_t transfers[2];
+};
+
+constexpr EdcCounters kWrites = {{0xADB, 0xADC}, {0xAD9, 0xADA}};
+constexpr EdcCounters kReads = {{0xA7B, 0xA7C}, {0xA79, 0xA7A}};
+
+struct Gddr5Part {
+    std::uint32_t vendor;
+    std::uint32_t density;
+    std::uint32_t revision;
+    const char* part;
+};
+
+constexpr Gddr5Part kGddr5Parts[] = {
+    {1, 1024, 0xF, "K4G10325FE"}, {1, 1024, 1, "K4G10325FG"},  {1, 2048, 0, "K4G20325FC"},
+    {1, 2048, 3, "K4G20325FD"},   {3, 1024, 0, "EDW1032BABG"}, {3, 1024, 1, "EDW1032BBBG"},
+    {3, 2048, 0, "EDW2032BABG"},  {3, 2048, 1, "EDW2032BBBG"}, {6, 1024, 0, "H5GQ1H24MFR"},
+    {6, 1024, 1, "H5GQ1H24AFR"},  {6, 1024, 2, "H5GQ1H24BFR"}, {6, 2048, 2, "H5GQ2H24MFR"},
+    {6, 2048, 3, "H5GQ2H24AFR"},
+};
+
+// The fields of a vendor-id word from its low or (alternate) high bytes.
+struct VendorFields {
+    std::uint32_t vendor;
+    std::uint32_t revision;
+    std::uint32_t density;
+    std::uint32_t fifo;
+};
+
+VendorFields FieldsOf(std::uint32_t w, bool alternate)
+{
+    if (alternate) {
+        return {Bits(w, 27, 24), Bits(w, 31, 28), 512u << Bits(w, 9, 8), Bits(w, 11, 10) + 4};
+    }
+    return {Bits(w, 3, 0), Bits(w, 7, 4), 512u << Bits(w, 17, 16), Bits(w, 19, 18) + 4};
+}
+
+struct TemperatureStep {
+    std::uint32_t code;
+    const char* text;
+};
+
+constexpr TemperatureStep kHynix1GbSteps[] = {{0, "<45'C\n"},   {1, "55'C\n"},   {3, "65'C\n"},
+                                              {7, "75'C\n"},    {0xF, "85'C\n"}, {0x1F, "95'C\n"},
+                                              {0x3F, ">95'C\n"}};
+constexpr TemperatureStep kHynix2GbSteps[] = {
+    {1, "<45'C\n"}, {3, "65'C\n"}, {7, "85'C\n"}, {0xF, ">105'C\n"}};
+
+template <std::size_t N>
+const char* StepText(const TemperatureStep (&steps)[N], std::uint32_t a, std::uint32_t b)
+{
+    for (const std::uint32_t code : {a, b}) {
+        for (const TemperatureStep& step : steps) {
+            if (step.code == code) {
+                return step.text;
+            }
+        }
+    }
+    return "\n";
+}
+
+void PrintTemperature(const std::string& part, std::uint32_t t)
+{
+    if (part == "EDW1032BBBG" || part == "EDW2032BABG" || part == "EDW2032BBBG") {
+        Printf(" %d'C\n", static_cast<int>(Bits(t, 7, 0)) * 2 - 40);
+    } else if (part == "H5GQ1H24AFR") {
+        Printf("%s", StepText(kHynix1GbSteps, Bits(t, 5, 0), Bits(t, 29, 24)));
+    } else if (part == "H5GQ2H24AFR") {
+        Printf("%s", StepText(kHynix2GbSteps, Bits(t, 7, 4), Bits(t, 31, 28)));
+    } else {
+        Printf("\n");
+    }
+}
+
+}  // namespace
+
+// A channel whose transfer counter is 0 has no rate: "N/A", nothing added to the total.
+bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
+{
+    const std::uint32_t n = m_host.ToolChannelCount();
+    std::string text;
+    if (*selector == 0) {
+        text = pravik::mc::EdcLineHeader(n, mode == 0 ? "edcerrcnt" : "edcerrppm");
+    }
+    const CMcToolSelection selection(m_host);
+    m_host.ToolSelectAllMcds();
+    text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
+    RefreshClocks();
+    Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
+    const TestLogCounts counts = pravik::mc::ReadTestToolLog();
+    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
+    const std::uint32_t control = Read(kSeqPerfControl);
+    if (control != kEdcPerfEvents) {
+        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
+                control);
+        pravik::mc::PrintConsole(text);
+        return false;
+    }
+    const std::uint32_t remap = Read(kSharedChannelRemap);
+    std::uint32_t total = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t p = Bits(remap, 3 * i + 2, 3 * i);
+        SelectMcd(p >> 1);
+        const std::uint32_t sub = p & 1;
+        const auto sum = [&](bool errors) {
+            std::uint32_t value = 0;
+            for (const EdcCounters* counters : {&kWrites, &kReads}) {
+                const std::uint32_t chosen = counters == &kWrites ? 1 : 2;
+                if ((*selector & chosen) != 0 && *selector <= 3) {
+                    value += Read(errors ? counters->errors[sub] : counters->transfers[sub]);
+                }
+            }
+            return value;
+        };
+        const std::uint32_t e = sum(true);
+        if (mode == 0) {
+            Appendf(text, "%d,", static_cast<int>(e));
+            total += e;
+            continue;
+        }
+        const std::uint32_t t = sum(false);
+        if (t == 0) {
+            text += "N/A,";
+            continue;
+        }
+        const double rate = static_cast<double>(e) / static_cast<double>(t) * 1000000.0;
+        Appendf(text, "%0.5f,", rate);
+        total += static_cast<std::uint32_t>(rate);
+    }
+    Appendf(text, "%d\n", static_cast<int>(total));
+    pravik::mc::PrintConsole(text);
+    return true;
+}
+
+bool CFVMcConsole::LogDRAMTemperature()
+{
+    if (!IsGddr5()) {
+        return false;
+    }
+    MiscFunctions(1, nullptr, nullptr);
+    Gddr5Functions(1, nullptr, nullptr);
+    MiscFunctions(2, nullptr, nullptr);
+    pravik::mc::LogDramTemperatures(m_host, "CFVMcControl");
+    return true;
+}
+
+std::string CFVMcConsole::DecodeGddr5Part(std::uint32_t vendor, std::uint32_t revision,
+                                          std::uint32_t density, std::string* vendorName)
+{
+    *vendorName = m_host.SetVendorName(vendor);
+    std::string part;
+    if (IsGddr5()) {
+        for (const Gddr5Part& row : kGddr5Parts) {
+            if (row.vendor == vendor && row.density == density && row.revision == revision) {
+                part = row.part;
+            }
+        }
+    }
+    m_host.SetPartNumber(part);
+    return part;
+}
+
+bool CFVMcConsole::ShowGddr5Info()
+{
+    RefreshClocks();
+    Printf("GDDR5 Information (%.0fM/%.0fE):\n", m_memoryClock / 100.0, m_engineClock / 100.0);
+    const std::uint32_t n = 1u << Bits(Read(kSharedChannelMap), 13, 12);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t w = ReadDramInfoWord(i, 1);
+        Printf("CH %c%d: VID=0x%08x ", 'A' + static_cast<int>(i / 2), static_cast<int>(i & 1), w);
+        VendorFields fields = FieldsOf(w, false);
+        std::string vendor;
+        std::string part = DecodeGddr5Part(fields.vendor, fields.revision, fields.density, &vendor);
+        if (part.size() < 4) {
+            fields = FieldsOf(w, true);
+            part = DecodeGddr5Part(fields.vendor, fields.revision, fields.density, &vendor);
+        }
+        Printf("%s %s Rev:0x%x ", vendor.c_str(), part.c_str(), fields.revision);
+        Printf("Density:%dMb ", static_cast<int>(fields.density));
+        Printf("FIFO:%d ", static_cast<int>(fields.fifo));
+        PrintTemperature(part, ReadDramInfoWord(i, 2));
+    }
+    pravik::mc::FlushConsole();
+    m_host.RunTraining();
+    SaveRestoreFramebuffer(4);
+    return true;
+}
+
+std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_t mode)
+{
+    const bool quist = pravik::IsQuistDevice(m_pDevice);
+    const std::uint32_t savedConfig = Read(kMcConfig);
+    const std::uint32_t savedTile = quist ? Read(kTileSelect) : 0;
+    const std::uint32_t m = channel / 2;
+    Write(kMcConfig, (m << 4) | (1u << m));
+    if (quist) {
+        Write(kTileSelect, (m << 8) | (1u << m));
+    }
+    const std::uint32_t rx = Read(kRxControls[0]);
+    for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kGuiStatus), 13, 8) != 0;
+         ++reads) {
+    }
+    Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
+    CEnvironment* environment = pravik::toolroot::Environment();
+    std::uint32_t word = 0;
+    if (IsGddr5()) {
+        for (const std::uint32_t reg : kRxControls) {
+            Write(reg, rx | 0x80);
+        }
+        const std::uint32_t mr3 = Bits(Read(kModeRegisters23), 31, 16);
+        const std::uint32_t mr7 = Bits(Read(kModeRegisters67), 31, 16);
+        if (mode == 1) {
+            SendModeRegister((mr3 & 0xFF3F) | 0x40);
+        } else {
+            SendModeRegister(mr7 | 0x40);
+            environment->MicroSecondDelay(1);
+            SendModeRegister((mr3 & 0xFF3F) | 0x80);
+        }
+        environment->MicroSecondDelay(2);
+        const std::uint32_t sub = channel & 1;
+        const std::uint32_t raw = Read(kCaptureD0 + sub);
+        SendModeRegister(mr3);
+        SendModeRegister(mr7);
+        const std::uint32_t q = Read(sub == 0 ? kByteRemapD0 : kByteRemapD1);
+        for (unsigned k = 0; k < 4; ++k) {
+            const std::uint32_t lane = Bits(q, 2 * k + 1, 2 * k);
+            word |= pravik::mc::RemapBits(Bits(raw, 8 * lane + 7, 8 * lane),
+                                          Read(kBitRemapD0 + lane + 4 * sub))
+                    << (8 * k);
+        }
+        for (const std::uint32_t reg : kRxControls) {
+            Write(reg, rx);
+        }
+    } else {
+        SendModeRegister(m_memory.modeRegister1 | 0x400);
+        environment->MicroSecondDelay(2);
+        word = Read(kCaptureD0);
+        SendModeRegister(m_memory.modeRegister1);
+    }
+    Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
+    Write(kMcConfig, savedConfig);
+    if (quist) {
+        Write(kTileSelect, savedTile);
+    }
+    return word;
+}

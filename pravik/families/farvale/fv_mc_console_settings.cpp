@@ -1,0 +1,397 @@
+// The console tools' help, settings display and AC parameters.
+#include <cstdio>
+#include <cstring>
+
+#include "pravik/families/farvale/fv_mc_console.h"
+#include "pravik/families/shared/mc_console_text.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_help_text.h"
+
+using pravik::mc::Printf;
+
+namespace {
+
+constexpr std::uint32_t kTxControlDphy0D0 = 0xA49;
+constexpr std::uint32_t kTxControlAphyD0 = 0xA4B;
+constexpr std::uint32_t kRxControlDphy0D0 = 0xA4C;
+constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
+constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
+constexpr std::uint32_t kTxFramingEdcD0 = 0xA5E;
+constexpr std::uint32_t kImpedanceControl = 0xA36;
+constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
+constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kSeqReserve0S = 0xA1E;
+constexpr std::uint32_t kModeRegisters23 = 0xA82;
+constexpr std::uint32_t kModeRegisters67 = 0xA8C;
+constexpr std::uint32_t kIoReserveD0 = 0xAB7;
+constexpr std::uint32_t kSeqDram = 0xA26;
+constexpr std::uint32_t kPmgTiming = 0xA2C;
+constexpr std::uint32_t kRefreshRate = 0x9EC;
+constexpr std::uint32_t kTimingSet = 0xA7D;
+constexpr std::uint32_t kRasTiming = 0xA28;
+constexpr std::uint32_t kRasTimingLp = 0xA9B;
+constexpr std::uint32_t kSecondDeviceWord = 0x0B;
+constexpr std::uint32_t kMicrocodeWord = 0x9F;
+
+constexpr std::uint8_t kGrayCodes[16] = {0, 1, 3, 2, 6, 7, 5, 4, 12, 13, 15, 14, 10, 11, 9, 8};
+
+// A field of bits read as a two's-complement number of that width.
+int SignedField(std::uint32_t value, unsigned high, unsigned low)
+{
+    const unsigned width = high - low + 1;
+    const std::uint32_t field = Bits(value, high, low);
+    return (field & (1u << (width - 1))) != 0 ? static_cast<int>(field) - (1 << width)
+                                              : static_cast<int>(field);
+}
+
+// The YCLK edge of an IO-debug word's low nibble: (nibble - 9) / 6, unsigned.
+std::uint32_t Edge(std::uint32_t word)
+{
+    return (Bits(word, 3, 0) - 9u) / 6u;
+}
+
+const char* DriveText(std::uint32_t code, bool nSide)
+{
+    static constexpr const char* kCodes[] = {"OPEN      ", "120 Ohm   ", "080 Ohm   ", "240 Ohm   ",
+                                             "060 Ohm   ", "050 Ohm   ", "040 Ohm   "};
+    if (code < 7) {
+        return kCodes[code];
+    }
+    return nSide ? "040 Ohm   " : "060 Ohm   ";
+}
+
+}  // namespace
+
+bool CFVMcConsole::Help(bool showInternal)
+{
+    using namespace pravik::mc;
+    PrintMcHelpLines(kMcCommonHelpLines);
+    PrintMcHelpLines(kMcHelpDelays);
+    PrintMcHelpLines(kMcHelpDrivers);
+    PrintMcHelpLines(kMcHelpStrengths);
+    PrintMcHelpLines(kMcHelpTerminations);
+    PrintMcHelpLines(kMcHelpVrefDisplay);
+    PrintMcHelpLines(kMcHelpFrameBuffer);
+    if (showInternal) {
+        PrintMcHelpLines(kMcHelpInternal);
+    }
+    pravik::mc::FlushConsole();
+    return true;
+}
+
+std::int8_t CFVMcConsole::ConvertGrayCode(bool toGray, std::uint8_t value)
+{
+    if (toGray) {
+        return static_cast<std::int8_t>(kGrayCodes[value & 0xF]);
+    }
+    for (std::int8_t index = 0; index < 16; ++index) {
+        if (kGrayCodes[index] == value) {
+            return index;
+        }
+    }
+    return 16;
+}
+
+std::uint32_t CFVMcConsole::PackTxDelay(std::uint32_t x)
+{
+    const std::uint32_t high = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
+    const std::uint32_t fine = Bits(x, 19, 16);
+    const std::uint32_t low = fine != 0 ? 15 - fine : 16 + Bits(x, 15, 12);
+    return (high << 5) | (low & 0x1F);
+}
+
+std::uint8_t CFVMcConsole::GetDramDllState(std::uint32_t mr1) const
+{
+    if (m_memory.typeName.compare(0, 3, "DDR") == 0) {
+        return static_cast<std::uint8_t>(Bits(mr1, 0, 0));
+    }
+    if (IsType("GDDR3")) {
+        return static_cast<std::uint8_t>(Bits(mr1, 6, 6));
+    }
+    if (IsType("GDDR4")) {
+        return static_cast<std::uint8_t>(Bits(mr1, 7, 7));
+    }
+    if (IsGddr5()) {
+        return static_cast<std::uint8_t>(1 - Bits(mr1, 7, 7));
+    }
+    return 2;
+}
+
+void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
+{
+    if (pravik::mc::PrintSharedSettingCell(code, flag, kind, m_memory.typeName,
+                                           m_memory.modeRegister1)) {
+        return;
+    }
+    switch (kind) {
+    case 2:
+        Printf("%s", DriveText(code, flag != 0));
+        break;
+    case 5: {
+        const std::uint32_t o = pravik::mc::DramTerminationOhms(
+            m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit, flag);
+        if (o == 0) {
+            Printf("ODT OFF   ");
+        } else if (IsGddr5()) {
+            Printf("%03d(%+2d)   ", static_cast<int>(o), SignedField(Read(kModeRegisters23), 8, 6));
+        } else {
+            Printf("%03d       ", static_cast<int>(o));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool CFVMcConsole::DisplaySettings()
+{
+    PrintHeadLines();
+    PrintPads();
+    if (!IsGddr5()) {
+        PrintYclkEdges();
+    }
+    PrintDelays();
+    PrintStrengths();
+    PrintVrefs();
+    PrintDramPads();
+    if (IsGddr5()) {
+        PrintDramVref();
+    }
+    Printf("\n");
+    pravik::mc::FlushConsole();
+    return true;
+}
+
+void CFVMcConsole::PrintHeadLines()
+{
+    Printf("%s Channel A Bit[31:0] MC Setting:\n", m_memory.chipName.c_str());
+    Printf(IsGddr5() ? "  MEM PLL: " : "  MEM DLL: ");
+    Printf(GetDramDllState(m_memory.modeRegister1) == 1 ? "OFF   " : "ON    ");
+    std::uint32_t scrambling = 0;
+    MiscFunctions(6, &scrambling, nullptr);
+    Printf(scrambling != 0 ? "SCRAMBLE: ON   " : "SCRAMBLE: OFF   ");
+    const auto state = static_cast<std::int8_t>(m_memory.powerStateByte);
+    if (state < 0x7F) {
+        Printf("DPM Status: %d/S%d\n", static_cast<int>(Bits(m_memory.powerStateByte, 3, 0)),
+               static_cast<int>(Bits(m_memory.powerStateByte, 5, 5)));
+    } else {
+        Printf("DPM: Disabled\n");
+    }
+    if (IsGddr5() && StrobeMode()) {
+        const int t = (static_cast<int>(Bits(Read(kSeqMisc7), 19, 16)) + 4) * 25;
+        Printf("  STROBE MODE ");
+        Printf(m_memory.vrefMiscSelect == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", t);
+        const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
+        const std::uint32_t revision =
+            Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
+        const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kSeqReserve0S);
+        const std::uint32_t v = PackTxDelay(x);
+        Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4),
+               Bits(v, 3, 0));
+    }
+    Printf(IsGddr5() ? "  =========+==== DQ ==+= WCK/QS =+== CLK =+== ADDR ==+== CMD =="
+                     : "  =========+==== DQ ==+=== QS ===+== CLK =+== ADDR ==+== CMD ==");
+}
+
+void CFVMcConsole::PrintPads()
+{
+    const std::uint32_t tx = Read(kTxControlDphy0D0);
+    const std::uint32_t c = Bits(tx, 11, 8);
+    const bool twoCells = !(IsGddr5() && !StrobeMode());
+    for (const std::uint32_t flag : {0u, 1u}) {
+        Printf(flag == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
+        PrintPadSetting(c, flag, 1);
+        if (twoCells) {
+            PrintPadSetting(c, flag, 1);
+        }
+    }
+    const std::uint32_t d = Bits(tx, 18, 16);
+    const std::uint32_t a = Bits(Read(kTxControlAphyD0), 18, 16);
+    for (const std::uint32_t flag : {0u, 1u}) {
+        Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
+        for (const std::uint32_t code : {d, d, a, a}) {
+            PrintPadSetting(code, flag, 2);
+        }
+    }
+}
+
+void CFVMcConsole::PrintYclkEdges()
+{
+    const std::uint32_t w = Read(kSeqWriteControlD0);
+    const std::uint32_t edc = Read(kTxFramingEdcD0);
+    const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
+    Printf("\n  YCLK Edge:   ");
+    Printf(
+        "%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
+        static_cast<int>(2 * (Bits(w, 3, 0) + (Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2) + 2));
+    Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC8))),
+           static_cast<int>(b + 2 * (4 * Bits(edc, 3, 3) + Bits(w, 7, 4) + Bits(edc, 1, 0)) + 2));
+    Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCB))));
+    Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCC))));
+    Printf("%02d   (1/4 HCLK)", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCF))));
+}
+
+void CFVMcConsole::PrintDelays()
+{
+    const auto low = [this](std::uint32_t index) {
+        return Bits(m_host.ToolReadIoDebug(index), 7, 0);
+    };
+    Printf("\n  WRITE DLY:   ");
+    if (IsGddr5() && !StrobeMode()) {
+        const auto gray = [&](std::uint32_t index) {
+            return static_cast<int>(ConvertGrayCode(false, static_cast<std::uint8_t>(low(index))));
+        };
+        const int ck = gray(0x12B);
+        const int addr = gray(0x12C);
+        Printf("                    0x%02x      0x%02x       0x%02x", ck, addr, gray(0x12F));
+        return;
+    }
+    Printf("0x%02x      ", low(0x120));
+    if (StrobeMode()) {
+        Printf("0x%01x    ", low(0x12A));
+    } else {
+        Printf("0x%01x", low(0x128));
+        if (IsType("DDR3")) {
+            Printf("/0x%01x", low(0x129));
+        } else {
+            Printf("    ");
+        }
+    }
+    const std::uint32_t ck = low(0x12B);
+    const std::uint32_t addr = low(0x12C);
+    Printf("   0x%02x      0x%02x      0x%02x", ck, addr, low(0x12F));
+    Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
+    if (m_host.GetFixedRxTraining() != 0) {
+        Printf("0x%01x/",
+               static_cast<unsigned>(static_cast<std::uint8_t>(m_host.GetFixedRxTraining())));
+    } else {
+        Printf("off/");
+    }
+    Printf("0x%02x", low(0x109));
+}
+
+void CFVMcConsole::PrintStrengths()
+{
+    pravik::mc::PrintStrengthOffsetLines(Read(kDphyStrengthD0), Read(kAphyStrengthD0),
+                                         Bits(Read(kImpedanceControl), 31, 31) != 0, 1);
+}
+
+void CFVMcConsole::PrintVrefs()
+{
+    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    Printf("\n  MC VREF  :   ");
+    if (Bits(rx, 16, 16) == 0) {
+        Printf("MVREFD    ");
+    } else {
+        Printf("%d%%", Bits(Read(kTxControlDphy0D0), 4, 4) != 0 ? 50 : 70);
+        PrintPadSetting(Bits(rx, 11, 8), 0, 6);
+    }
+    const std::uint32_t q = Read(kIoReserveD0);
+    if (Bits(q, 4, 4) == 0 || Bits(q, 12, 12) == 0) {
+        Printf("MVREFS");
+    } else {
+        const std::uint32_t level = Bits(q, 1, 0);
+        Printf("%d%%", level == 0 ? 70 : level == 3 ? 50 : 60);
+        PrintPadSetting(Bits(rx, 15, 12), 0, 6);
+    }
+}
+
+void CFVMcConsole::PrintDramPads()
+{
+    Printf("\n  MEM DRIVE:   ");
+    PrintPadSetting(0, 0, 4);
+    if (IsGddr5()) {
+        const std::uint32_t r = Read(kModeRegisters23);
+        Printf("(%+d/%+d)", SignedField(r, 5, 3), SignedField(r, 2, 0));
+    } else {
+        PrintPadSetting(0, 0, 4);
+    }
+    Printf("\n  MEM ODT  :   ");
+    PrintPadSetting(0, 0, 5);
+    if (!IsGddr5()) {
+        PrintPadSetting(0, 0, 5);
+        return;
+    }
+    const std::uint32_t r = Read(kModeRegisters23);
+    const std::uint32_t h = Bits(m_host.ToolReadIoDebug(kSecondDeviceWord), 1, 1) != 0 ? 2 : 1;
+    const std::uint32_t wck = Bits(r, 25, 24);
+    if (wck == 0) {
+        Printf("OFF       ");
+    } else if (wck == 3) {
+        Printf("Unknown   ");
+    } else {
+        Printf("%03d(%+2d)   ", static_cast<int>(wck * 60 / h), SignedField(r, 8, 6));
+    }
+    const int e = SignedField(r, 11, 9);
+    const std::uint32_t f = Bits(m_memory.modeRegister1, 5, 4);
+    if (f == 0) {
+        Printf("          CKE#(%+2d)   CKE#(%+2d)", e, e);
+    } else if (f == 3) {
+        Printf("          OFF        OFF");
+    } else {
+        const int ohms = static_cast<int>(f * 60 / h);
+        Printf("          %03d(%+2d)    %03d(%+2d)", ohms, e, ohms, e);
+    }
+}
+
+void CFVMcConsole::PrintDramVref()
+{
+    char text[64];
+    const auto format = [&text](bool fifty, int offset) {
+        char level[8];
+        std::snprintf(level, sizeof level, fifty ? "50%%" : "70%%");
+        std::snprintf(text, sizeof text, "%s(%+d)   ", level, offset);
+    };
+    const std::uint32_t x = m_memory.vrefMiscRegister;
+    if (StrobeMode() && Bits(x, 0, 0) == 0) {
+        format(Bits(x, 8, 8) != 0, SignedField(x & ~0x10u, 7, 4));
+    } else {
+        const std::uint32_t y = Read(kModeRegisters67);
+        if (Bits(y, 3, 3) == 0) {
+            std::snprintf(text, sizeof text, "VREFD     ");
+        } else {
+            format(Bits(y, 23, 23) != 0, SignedField(y, 7, 4));
+        }
+    }
+    Printf("\n  MEM VREFD:   ");
+    Printf("%s%sVREFC     VREFC      VREFC", text, text);
+}
+
+bool CFVMcConsole::DisplayAcParams()
+{
+    const FVMcMemoryFacts& m = m_memory;
+    const std::uint32_t first = Bits(m.powerStateByte, 5, 5) != 0 ? kRasTiming : kRasTimingLp;
+    const std::uint32_t ras = Read(first);
+    const std::uint32_t cas = Read(first + 1);
+    const std::uint32_t misc = Read(first + 2);
+    const std::uint32_t misc2 = Read(first + 3);
+    const unsigned byte = Bits(m.powerStateByte, 1, 0);
+    const std::uint32_t refresh = Bits(Read(kRefreshRate), 8 * byte + 7, 8 * byte);
+    RefreshClocks();
+    const std::uint32_t s = Bits(Read(kTimingSet), 16, 16);
+    const auto field = [](std::uint32_t value, unsigned high, unsigned low) {
+        return static_cast<int>(Bits(value, high, low));
+    };
+    const int burst = 1 << m.seqBurstLengthLog2;
+    const int wl = static_cast<int>(m.writeLatency);
+    const int tRP = field(misc, 19, 15) + 1;
+    Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
+           m_engineClock / 100.0, static_cast<int>(s));
+    Printf("   CAS Latency      = %d Clock (ASIC) / %d Clock (DRAM)\n",
+           static_cast<int>(m.timingCasLatency), static_cast<int>(m.casLatency));
+    Printf("   Write Latency    = %d Clock (ASIC) / %d Clock (DRAM)\n",
+           static_cast<int>(m.timingWriteLatency), wl);
+    Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.burstLengthLog2);
+    pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
+    Printf("   tWR              = %d Clock (ASIC) / %d Clock (DRAM)\n",
+           field(misc, 5, 0) - burst / 2 - wl - tRP + 1, static_cast<int>(m.writeRecovery));
+    if (IsGddr5()) {
+        Printf("   t32AW            = %d Clock\n", (field(misc2, 24, 21) + 1) * 32);
+    }
+    pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kPmgTiming), misc2, m.bankBits,
+                                     refresh, m_engineClock, Read(kSeqDram)});
+    pravik::mc::FlushConsole();
+    return true;
+}

@@ -1,0 +1,192 @@
+#include "pravik/families/shared/mc_console_text.h"
+
+#include "pravik/families/shared/mc_control_fields.h"
+
+namespace pravik::mc {
+namespace {
+
+int Field(std::uint32_t value, unsigned high, unsigned low)
+{
+    return static_cast<int>(Bits(value, high, low));
+}
+
+}  // namespace
+
+std::uint32_t DramDriveOhms(std::string_view type, std::uint32_t mr1, std::uint32_t flag)
+{
+    if (type == "DDR1") {
+        return (mr1 & 0x42) == 0x42 ? 60 : ((mr1 & 0x42) == 0x02 ? 40 : 30);
+    }
+    if (type == "DDR2") {
+        return Bits(mr1, 1, 1) != 0 ? 30 : 18;
+    }
+    if (type == "DDR3") {
+        return (Bits(mr1, 1, 1) | Bits(mr1, 5, 5)) != 0 ? 34 : 40;
+    }
+    const std::uint32_t x = Bits(mr1, 1, 0);
+    if (type == "GDDR3" || type == "GDDR4") {
+        return x == 0 ? 40 : (5 * x + 10) * 2;
+    }
+    if (type == "GDDR5") {
+        return x == 0 ? 40 : 4 * x + 36;
+    }
+    return flag;
+}
+
+std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                                  std::uint32_t flag)
+{
+    if (type == "DDR1") {
+        return 0;
+    }
+    if (type == "DDR2") {
+        switch (mr1 & 0x44) {
+        case 0x04:
+            return 75 >> rankBit;
+        case 0x40:
+            return 150 >> rankBit;
+        case 0x44:
+            return 50 >> rankBit;
+        default:
+            return 0;
+        }
+    }
+    if (type == "DDR3") {
+        static constexpr std::uint32_t kOhms[8] = {0, 60, 120, 40, 20, 30, 0, 0};
+        return kOhms[Bits(mr1, 9, 9) * 4 + Bits(mr1, 6, 6) * 2 + Bits(mr1, 2, 2)] >> rankBit;
+    }
+    const std::uint32_t y = Bits(mr1, 3, 2);
+    if (type == "GDDR3" || type == "GDDR4") {
+        return y >= 2 ? (15u << y) >> rankBit : 0;
+    }
+    if (type == "GDDR5") {
+        return 60 * y;
+    }
+    return flag;
+}
+
+void PrintDramDriveCell(std::string_view type, std::uint32_t mr1, std::uint32_t flag)
+{
+    const auto drive = static_cast<int>(DramDriveOhms(type, mr1, flag));
+    if (type == "GDDR5") {
+        Printf("%02d/%02d", 3 * drive / 2, drive);
+    } else {
+        Printf("%03d Ohm   ", drive);
+    }
+}
+
+void PrintTerminationCell(std::uint32_t code, std::uint32_t flag)
+{
+    struct Pair {
+        const char* first;   // flag 0
+        const char* second;  // flag 1
+    };
+    static const Pair kCodes[16] = {
+        {"OPEN      ", "OPEN      "}, {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
+        {nullptr, "OPEN      "},      {nullptr, "OPEN      "},      {nullptr, "OPEN      "},
+        {nullptr, "OPEN      "},      {"OPEN      ", "240 Ohm   "}, {"080 Ohm   ", "240 Ohm   "},
+        {"OPEN      ", "050 Ohm   "}, {"120 Ohm   ", "120 Ohm   "}, {"080 Ohm   ", "080 Ohm   "},
+        {"120 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "080 Ohm   "}, {"240 Ohm   ", "240 Ohm   "},
+        {"OPEN      ", "240 Ohm   "},
+    };
+    if (code >= 16) {
+        Printf("OPEN      ");
+        return;
+    }
+    const char* text = flag == 0 ? kCodes[code].first : kCodes[code].second;
+    if (text == nullptr) {
+        Printf("%03d Ohm   ", static_cast<int>(240 / code));
+    } else {
+        Printf("%s", text);
+    }
+}
+
+void PrintVrefOffsetCell(std::uint32_t code)
+{
+    Printf("%+03dmV  ", (7 - static_cast<int>(code)) * 10);
+}
+
+void PrintCalibrationCell(std::uint32_t code)
+{
+    if ((code & 0x5) == 0x5) {
+        Printf("(A)   ");
+    } else if ((code & 0x2) != 0) {
+        Printf("(M)   ");
+    } else {
+        Printf("(m)   ");
+    }
+}
+
+void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, unsigned skip)
+{
+    const std::uint32_t k = automatic ? 4 : 0;
+    const std::uint32_t first = k | Bits(s, 28, 28) << 1 | Bits(s, 24, 24);
+    const std::uint32_t second = k | Bits(s, 29, 29) << 1 | Bits(s, 25, 25);
+    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, skip));
+    PrintCalibrationCell(first);
+    Printf("0x%02x", Bits(s, 17, 12 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 17, 12), Bits(p, 5, 0));
+    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x", Bits(s, 23, 18 + skip));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 23, 18), Bits(p, 11, 6));
+}
+
+bool PrintSharedSettingCell(std::uint32_t code, std::uint32_t flag, std::uint32_t kind,
+                            std::string_view type, std::uint32_t mr1)
+{
+    switch (kind) {
+    case 1:
+        PrintTerminationCell(code, flag);
+        return true;
+    case 3:
+        Printf("0x%x", code);
+        return true;
+    case 4:
+        PrintDramDriveCell(type, mr1, flag);
+        return true;
+    case 6:
+        PrintVrefOffsetCell(code);
+        return true;
+    case 7:
+        PrintCalibrationCell(code);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PrintAcTimingLines(const AcTiming& t)
+{
+    const int tRP = Field(t.misc, 19, 15) + 1;
+    Printf("   tRCDWR           = %d Clock\n", Field(t.ras, 4, 0) + 1);
+    Printf("   tRCDRD           = %d Clock\n", Field(t.ras, 14, 10) + 1);
+    Printf("   tRRD(or tFAW/4)  = %d Clock\n", Field(t.ras, 23, 20) + 1);
+    Printf("   tRC(or tRAS+tRP) = %d Clock\n", Field(t.ras, 30, 24) + 1);
+    Printf("   tWTR(tCDLR)      = %d Clock\n",
+           Field(t.cas, 20, 16) - t.burst / 2 - t.writeLatency + 1);
+    Printf("   tRP              = %d Clock\n", tRP);
+    Printf("   tRAS             = %d Clock\n", Field(t.ras, 30, 24) - tRP + 1);
+}
+
+void PrintAcRefreshLines(const AcRefresh& r)
+{
+    Printf("   tRFC             = %d Clock\n", r.tRFC);
+    Printf("   tPDIX(tPDEX)     = %d Clock\n", Field(r.pmg, 16, 12));
+    if (r.bankBits > 2) {
+        Printf("   tFAW             = %d Clock\n", Field(r.misc2, 12, 8) * 2 + 10);
+    }
+    Printf("   tCKE(_PULSE)     = %d Clock\n", ((Field(r.pmg, 11, 8) + 1) / 2) * 2);
+    const float period =
+        r.engineClock == 0
+            ? 0.0f
+            : static_cast<float>(
+                  static_cast<double>(static_cast<std::int32_t>(r.refresh * 640000 + 320000)) /
+                  r.engineClock);
+    Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
+    Printf("   DPM DLL_CNT      = %d Clock\n", (Field(r.seqDram, 23, 16) + 1) << 9);
+}
+
+}  // namespace pravik::mc

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Pieces of the settings and AC-parameter displays that the memory controllers with up to four
+// MCDs share.
+namespace pravik::mc {
+
+// The DRAM's drive and termination in ohms from MR1 by memory type ("DDR1" to "GDDR5"); flag
+// for any other type.
+std::uint32_t DramDriveOhms(std::string_view type, std::uint32_t mr1, std::uint32_t flag);
+std::uint32_t DramTerminationOhms(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                                  std::uint32_t flag);
+
+// The DRAM drive cell: "%02d/%02d" of 3/2 and 1 times the drive for GDDR5, else "%03d Ohm   ".
+void PrintDramDriveCell(std::string_view type, std::uint32_t mr1, std::uint32_t flag);
+
+// The ASIC termination cell of a code on the P side (flag 0) or the N side, ten characters.
+void PrintTerminationCell(std::uint32_t code, std::uint32_t flag);
+
+// A reference-voltage offset code as millivolts: (7 - code) x 10, signed, two digits.
+void PrintVrefOffsetCell(std::uint32_t code);
+
+// The calibration mark of a strength: "(A)   " automatic, "(M)   " or "(m)   " manual.
+void PrintCalibrationCell(std::uint32_t code);
+
+// The PSTR_OFF and NSTR_OFF lines of the data-PHY (s) and address-PHY (p) strength registers,
+// with the marks of the data-PHY calibration flags (automatic: MC_IMP_CNTL bit 31); the data-PHY
+// fields start skip bits (0 or 1) above bits 0, 6, 12 and 18.
+void PrintStrengthOffsetLines(std::uint32_t s, std::uint32_t p, bool automatic, unsigned skip);
+
+// The settings cells of the kinds the displays share: 1 the ASIC termination, 3 the code in hex,
+// 4 the DRAM drive, 6 the VREF offset, 7 the calibration mark; false for another kind.
+bool PrintSharedSettingCell(std::uint32_t code, std::uint32_t flag, std::uint32_t kind,
+                            std::string_view type, std::uint32_t mr1);
+
+// The timing lines from tRCDWR to tRAS of the RAS, CAS and MISC timing registers.
+struct AcTiming {
+    std::uint32_t ras;
+    std::uint32_t cas;
+    std::uint32_t misc;
+    int burst;
+    int writeLatency;
+};
+void PrintAcTimingLines(const AcTiming& timing);
+
+// The lines from tRFC to DPM DLL_CNT: tRFC as given, tPDIX and tCKE of MC_SEQ_PMG_TIMING, tFAW
+// of MISC2 with more than four banks, tREF of the refresh byte at the engine clock (10 kHz
+// units; 0.00 without one) and the DLL count of MC_SEQ_DRAM.
+struct AcRefresh {
+    int tRFC;
+    std::uint32_t pmg;
+    std::uint32_t misc2;
+    std::uint32_t bankBits;
+    std::uint32_t refresh;
+    std::uint32_t engineClock;
+    std::uint32_t seqDram;
+};
+void PrintAcRefreshLines(const AcRefresh& refresh);
+
+}  // namespace pravik::mc

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pravik/families/shared/mc_tool_port.h"
+
+// The GDDR5 DRAM die temperatures of every MCD, through the DRAMs' temperature readout (MR3
+// bit 7) and the board's byte and bit remapping.
+namespace pravik::mc {
+
+// Bit k of the byte goes to bit (map >> 3k) & 7; the moved bits are OR-ed together.
+std::uint32_t RemapBits(std::uint32_t value, std::uint32_t map);
+
+// Reads the temperatures, writes the table to "agtvid.log" (an Error line of the control when
+// it cannot) and prints it on the console. The caller has checked for GDDR5 and prepared the
+// readout.
+void LogDramTemperatures(CMcToolPort& port, const char* control);
+
+}  // namespace pravik::mc

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pravik/families/shared/mc_tool_port.h"
+#include "pravik/families/shared/test_tool_log.h"
+
+// The training reports of the memory controllers with up to four MCDs: the channel offsets,
+// the FA status check, the pieces of the EDC counter line, and the frame, phase and training
+// log files ("mcframe.log", "mcphase.log", "mctrainf.log").
+namespace pravik::mc {
+
+// A signed offset that training left: valid, its sign (set: not negative), its magnitude.
+struct OffsetField {
+    bool valid = false;
+    bool positive = false;
+    std::uint32_t magnitude = 0;
+};
+
+struct SubChannelOffsets {
+    OffsetField txDq;
+    OffsetField txDbi;
+    OffsetField rxDq;
+    OffsetField rxDbi;
+};
+
+// The D0 and the D1 sub-channel. D1 has offsets of its own only when IO-debug word 1 bit 0 is
+// set; else its DQ offsets are those of D0 and its DBI offsets are not valid.
+using ChannelOffsets = std::array<SubChannelOffsets, 2>;
+
+// Of the MCD that reads answer from.
+ChannelOffsets ReadChannelOffsets(CMcToolPort& port);
+
+// The offsets of every logical channel in five rows, a six-character cell each.
+std::string ChannelOffsetTable(CMcToolPort& port);
+
+// The FA status report of every MCD; false in *ok when a check failed.
+std::string FaStatusReport(CMcToolPort& port, bool* ok);
+
+// The header of the EDC counter line, its channel columns named by column ("edcerrcnt" or
+// "edcerrppm").
+std::string EdcLineHeader(std::uint32_t channels, const char* column);
+
+// The eight offsets of the line: DQ TX, DBI TX, DQ RX and DBI RX of D0 and D1, each with ",".
+std::string EdcOffsetFields(const ChannelOffsets& offsets);
+
+// The failures and underflows of the test tool's log "testid.log"; a missing log counts
+// nothing.
+TestLogCounts ReadTestToolLog();
+
+// The log files, each written whole; false with an Error line of the control when it cannot.
+bool WriteFrameLog(CMcToolPort& port, const char* control);
+bool WritePhaseLog(CMcToolPort& port, const char* control);
+bool WriteTrainingLog(CMcToolPort& port, const char* control);
+
+// Text to the process's standard output, flushed.
+void PrintConsole(const std::string& text);
+
+// printf-formatted text appended.
+void Appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace pravik::mc
