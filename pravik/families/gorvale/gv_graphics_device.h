@@ -91,6 +91,15 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Probes lines 9, 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    // The diagnostic controls of the family's own (gv_graphics_device_diagnostic_getters.cpp).
+    CClockObservationControl* GetClockObservationControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    CResetControl* GetResetControl() override;
+    CSIDControl* GetSIDControl() override;
+    // None on Ziben.
+    CQVNControl* GetQVNControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

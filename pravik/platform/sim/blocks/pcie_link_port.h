@@ -37,6 +37,8 @@ public:
     PcieLinkPort(Machine& machine, const std::optional<Layout>& layout,
                  std::optional<PciLocation> endpoint, std::optional<PciLocation> upstream);
 
+    // A family's own speed control, in place of the layout the port was built with.
+    void SetSpeedLayout(const Layout& layout) { m_layout = layout; }
     void SetStuck(bool stuck) { m_stuck = stuck; }
     // Speed changes started so far.
     std::uint32_t Changes() const { return m_changes; }
