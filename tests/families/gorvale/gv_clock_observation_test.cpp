@@ -10,7 +10,7 @@
 #include "pravik/device/controls/clock_observation_control.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
-#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_control_boards.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -31,16 +31,6 @@ constexpr std::uint32_t kMclkA = 9;
 constexpr std::uint32_t kMclkE = 10;
 constexpr std::uint32_t kMclkF = 15;
 
-DeviceHandle Start(std::uint16_t deviceId,
-                   const nlohmann::json& registers = nlohmann::json::object(),
-                   const nlohmann::json& block = nlohmann::json::object())
-{
-    GorvaleBoard board = GorvaleChipBoard(deviceId);
-    board.registers = registers;
-    board.block = block;
-    return board.Start();
-}
-
 CClockObservationControl& Observation()
 {
     return *GorvaleBoard::Device().GetClockObservationControl();
@@ -48,12 +38,12 @@ CClockObservationControl& Observation()
 
 class GVClockChips : public testing::TestWithParam<std::uint16_t> {};
 
-INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVClockChips,
-                         testing::Values(kBorrakId, kOstrelId, kZibenId));
+INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVClockChips, testing::ValuesIn(kCheckedGorvaleChips));
 
 TEST_P(GVClockChips, RoutesASignalToATestPinByGroupAndSelect)
 {
-    const DeviceHandle handle = Start(GetParam(), {{"387", "0xFFFFFF00"}, {"519", "0x00005500"}});
+    const DeviceHandle handle =
+        StartGorvale(GetParam(), {{"387", "0xFFFFFF00"}, {"519", "0x00005500"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, kClkTestA, kMclkA), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kGroupControl).back(), 0xFFFFFF87u) << "group 7 on A: bit 7, not 6";
@@ -77,7 +67,7 @@ TEST_P(GVClockChips, RoutesASignalToATestPinByGroupAndSelect)
 
 TEST(GVClockObservation, ThePinsKeepOneChannelSelectMode)
 {
-    const DeviceHandle handle = Start(kBorrakId);
+    const DeviceHandle handle = StartGorvale(kBorrakId);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, kClkTestA, kMclkA), PRAVIK_RESULT_OK);
     const std::size_t writes = RegisterWrites(kSelectControl).size();
@@ -101,7 +91,7 @@ TEST(GVClockObservation, ThePinsKeepOneChannelSelectMode)
 
 TEST(GVClockObservation, NamesTheFortyOneSignals)
 {
-    const DeviceHandle handle = Start(kOstrelId);
+    const DeviceHandle handle = StartGorvale(kOstrelId);
     ASSERT_NE(handle, 0u);
     struct Case {
         std::uint32_t signal;
@@ -136,8 +126,8 @@ TEST(GVClockObservation, NamesTheFortyOneSignals)
 TEST_P(GVClockChips, TheCounterMeasuresInTenKilohertzUnits)
 {
     // Counts of 127 for counter 2 (select 2), 2667 for counter 5 (select 4, second channel).
-    const DeviceHandle handle = Start(GetParam(), {{"410", "0x000000F0"}},
-                                      {{"observed_clocks", {{"2", 100}, {"20", 2100}}}});
+    const DeviceHandle handle = StartGorvale(GetParam(), {{"410", "0x000000F0"}},
+                                             {{"observed_clocks", {{"2", 100}, {"20", 2100}}}});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(Observation().GetClockCounterCount(), 20u);
     struct Case {
@@ -169,7 +159,7 @@ TEST_P(GVClockChips, TheCounterMeasuresInTenKilohertzUnits)
 TEST(GVClockObservation, TheRealTimeClocksAreCountersTwoAndFour)
 {
     const DeviceHandle handle =
-        Start(kBorrakId, {}, {{"observed_clocks", {{"2", 25000}, {"4", 12500}}}});
+        StartGorvale(kBorrakId, {}, {{"observed_clocks", {{"2", 25000}, {"4", 12500}}}});
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -180,7 +170,7 @@ TEST(GVClockObservation, TheRealTimeClocksAreCountersTwoAndFour)
 
 TEST(GVClockObservation, CounterNamesAndRefusedIds)
 {
-    ASSERT_NE(Start(kZibenId), 0u);
+    ASSERT_NE(StartGorvale(kZibenId), 0u);
     char name[PRAVIK_CLOCK_TEXT_SIZE] = {};
     ASSERT_TRUE(Observation().GetClockCounterName(19, name));
     EXPECT_STREQ(name, "DISPCLK                    ");

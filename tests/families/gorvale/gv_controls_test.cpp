@@ -12,7 +12,8 @@
 #include "pravik/frame/pravik_storage.h"
 #include "pravik/frame/pravik_video.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
-#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_control_boards.h"
+#include "tests/support/reset_status_items.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -23,21 +24,10 @@ constexpr std::uint32_t kSoftReset = 0x2008;
 constexpr std::uint32_t kKeptAcrossReset = 0x2418;
 constexpr std::uint32_t kIndexSelect = 0x200B;
 
-DeviceHandle Start(std::uint16_t deviceId,
-                   const nlohmann::json& registers = nlohmann::json::object(),
-                   const nlohmann::json& block = nlohmann::json::object())
-{
-    GorvaleBoard board = GorvaleChipBoard(deviceId);
-    board.registers = registers;
-    board.block = block;
-    return board.Start();
-}
-
 // The chips the family's behaviours are checked on.
 class GVChips : public testing::TestWithParam<std::uint16_t> {};
 
-INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVChips,
-                         testing::Values(kBorrakId, kOstrelId, kZibenId));
+INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVChips, testing::ValuesIn(kCheckedGorvaleChips));
 
 // ---- Getters
 
@@ -52,7 +42,7 @@ class GVControlGetters : public testing::TestWithParam<Getter> {};
 // The control is built on the first call after its banner, the same one is given after.
 TEST_P(GVControlGetters, BuildOnceWithTheBanner)
 {
-    ASSERT_NE(Start(kBorrakId), 0u);
+    ASSERT_NE(StartGorvale(kBorrakId), 0u);
     void* first = GetParam().get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetParam().get(), first);
@@ -83,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GVControlGetters, ZibenHasNoVideoEncoderStatus)
 {
-    ASSERT_NE(Start(kZibenId), 0u);
+    ASSERT_NE(StartGorvale(kZibenId), 0u);
     EXPECT_EQ(GorvaleBoard::Device().GetQVNControl(), nullptr);
     EXPECT_EQ(GorvaleBoard::Device().GetQVNControl(), nullptr);
     EXPECT_EQ(LogLines("== QVN Control ==").size(), 1u) << "the second call logs nothing";
@@ -93,7 +83,7 @@ TEST(GVControlGetters, ZibenHasNoVideoEncoderStatus)
 
 TEST_P(GVChips, ResetMasksPulseTheirBlocksAndKeep0x2418)
 {
-    const DeviceHandle handle = Start(GetParam(), {{"9240", "0x1234"}});
+    const DeviceHandle handle = StartGorvale(GetParam(), {{"9240", "0x1234"}});
     ASSERT_NE(handle, 0u);
     struct Case {
         std::uint32_t mask;
@@ -122,10 +112,10 @@ TEST_P(GVChips, ResetMasksPulseTheirBlocksAndKeep0x2418)
 
 TEST(GVReset, FourteenBlocksAndFiftyStatusItemsByName)
 {
-    const DeviceHandle handle = Start(kBorrakId, {{"8196", "0x0084000D"},
-                                                  {"8194", "0x100"},
-                                                  {"8197", "0x00400000"},
-                                                  {"8198", "0x01000000"}});
+    const DeviceHandle handle = StartGorvale(kBorrakId, {{"8196", "0x0084000D"},
+                                                         {"8194", "0x100"},
+                                                         {"8197", "0x00400000"},
+                                                         {"8198", "0x01000000"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, kGraphicsEngine, &count),
@@ -141,25 +131,13 @@ TEST(GVReset, FourteenBlocksAndFiftyStatusItemsByName)
     EXPECT_NE(PRAVIK_RESET_GetControlBranchName(handle, kGraphicsEngine, 14, name),
               PRAVIK_RESULT_OK);
 
-    struct Item {
-        std::uint32_t index;
-        const char* name;
-        std::uint32_t value;
-    };
-    const Item items[] = {
+    const ResetStatusItem items[] = {
         {0, "CMDFIFO_AVAIL", 0xD}, {8, "IA_BUSY_NO_DMA", 1}, {24, "IA_BUSY_NO_DMA", 1},
         {9, "VGT_BUSY", 0},        {11, "SH_BUSY", 1},       {12, "SPI_BUSY", 0},
         {26, "RLC_BUSY", 1},       {27, "TC_BUSY", 0},       {33, "BCI_BUSY (SE0)", 1},
         {44, "BCI_BUSY (SE1)", 0}, {49, "PA_BUSY (SE1)", 1}, {28, "DB_CLEAN (SE0)", 0},
     };
-    for (const Item& item : items) {
-        std::uint32_t value = 7;
-        ASSERT_EQ(PRAVIK_RESET_GetStatus(handle, kGraphicsEngine, item.index, name, &value),
-                  PRAVIK_RESULT_OK)
-            << item.index;
-        EXPECT_STREQ(name, item.name) << item.index;
-        EXPECT_EQ(value, item.value) << item.index;
-    }
+    ExpectResetStatusItems(handle, items);
     std::uint32_t value = 7;
     EXPECT_NE(PRAVIK_RESET_GetStatus(handle, kGraphicsEngine, 50, name, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 7u);
@@ -178,7 +156,7 @@ class GVQvnStatus : public testing::TestWithParam<QvnCase> {};
 TEST_P(GVQvnStatus, TheStatusWordTellsPoweredOffAndActive)
 {
     const QvnCase& c = GetParam();
-    const DeviceHandle handle = Start(kOstrelId, {{"32769", c.word}});
+    const DeviceHandle handle = StartGorvale(kOstrelId, {{"32769", c.word}});
     ASSERT_NE(handle, 0u);
     std::uint32_t status = 9;
     ASSERT_EQ(PRAVIK_QVN_GetQVNStatus(handle, 0, &status), PRAVIK_RESULT_OK);
@@ -197,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Words, GVQvnStatus,
 
 TEST(GVQvn, ZibenAnswersNoStatus)
 {
-    const DeviceHandle handle = Start(kZibenId);
+    const DeviceHandle handle = StartGorvale(kZibenId);
     ASSERT_NE(handle, 0u);
     std::uint32_t status = 9;
     ASSERT_EQ(PRAVIK_QVN_GetQVNStatus(handle, 0, &status), PRAVIK_RESULT_OK);
@@ -211,9 +189,9 @@ TEST(GVQvn, ZibenAnswersNoStatus)
 // 15 active units; Ostrel has engine 0 only.
 DeviceHandle StartWithInactiveUnits(std::uint16_t deviceId)
 {
-    const DeviceHandle handle =
-        Start(deviceId, {{"8203", "0xFF0000FF"}},
-              {{"inactive_cus", {{"0", "0x000F0000"}, {"2", "0xFFFF0000"}, {"3", "0x00010000"}}}});
+    const DeviceHandle handle = StartGorvale(
+        deviceId, {{"8203", "0xFF0000FF"}},
+        {{"inactive_cus", {{"0", "0x000F0000"}, {"2", "0xFFFF0000"}, {"3", "0x00010000"}}}});
     if (handle != 0) {
         GorvaleBoard::Registers().Blocks<sim::GorvaleControlBlocks>().InactiveCUs().Poke(
             1, 0x226F * 4, 0x00030000);
@@ -259,7 +237,7 @@ TEST(GVComputeUnits, TheConfigTextGoesInWhenItFitsWithItsTerminator)
 
 TEST_P(GVChips, OnlyZibenGivesItsHardwareIdWord)
 {
-    const DeviceHandle handle = Start(GetParam(), {{"6104", "0xABCD1234"}});
+    const DeviceHandle handle = StartGorvale(GetParam(), {{"6104", "0xABCD1234"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     const ExportResult result = PRAVIK_GetHWInfo(handle, 4, &value);
@@ -289,7 +267,7 @@ std::string FieldValue(DeviceHandle handle, std::uint32_t field)
 
 TEST_P(GVChips, SerialIdFieldsFromTheRegistersAndFuses)
 {
-    const DeviceHandle handle = Start(GetParam(), {{"78", "0xE5"}}, SerialIdBlock());
+    const DeviceHandle handle = StartGorvale(GetParam(), {{"78", "0xE5"}}, SerialIdBlock());
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_SID_GetNoOfFields(handle, &count), PRAVIK_RESULT_OK);
@@ -307,7 +285,7 @@ TEST_P(GVChips, SerialIdFieldsFromTheRegistersAndFuses)
 
 TEST(GVSerialId, AReadIsKeptUntilARefreshIsAsked)
 {
-    const DeviceHandle handle = Start(kBorrakId, {{"78", "0xE5"}}, SerialIdBlock());
+    const DeviceHandle handle = StartGorvale(kBorrakId, {{"78", "0xE5"}}, SerialIdBlock());
     ASSERT_NE(handle, 0u);
     const std::string identifierRead = " READ direct offset=0x134 ";
     EXPECT_EQ(FieldValue(handle, 1), "05");
@@ -324,7 +302,7 @@ TEST(GVSerialId, AReadIsKeptUntilARefreshIsAsked)
 
 TEST(GVSerialId, RevisionCodesInMixedRadix)
 {
-    ASSERT_NE(Start(kBorrakId), 0u);
+    ASSERT_NE(StartGorvale(kBorrakId), 0u);
     auto* sid = dynamic_cast<CGVSIDControl*>(GorvaleBoard::Device().GetSIDControl());
     ASSERT_NE(sid, nullptr);
     EXPECT_EQ(sid->GetFieldName(0), "LOT");

@@ -9,7 +9,7 @@
 
 #include "pravik/device/controls/efuse_control.h"
 #include "pravik/frame/pravik_storage.h"
-#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_control_boards.h"
 #include "tests/support/efuse_check_report.h"
 #include "tests/support/sim_machine.h"
 
@@ -26,16 +26,14 @@ CEfuseControl& Efuses()
 // Fuse words 0 to 2; plain registers 0x3000 and 0x3001 for the register checks.
 DeviceHandle StartFuseBoard(std::uint16_t deviceId)
 {
-    GorvaleBoard board = GorvaleChipBoard(deviceId);
-    board.block = {{"efuses", {{"0", "0xC0000020"}, {"1", "0x00000002"}, {"2", "0x0FEDCBA9"}}}};
-    board.registers = {{"12288", "0x1234"}, {"12289", "0xA0"}};
-    return board.Start();
+    return StartGorvale(
+        deviceId, {{"12288", "0x1234"}, {"12289", "0xA0"}},
+        {{"efuses", {{"0", "0xC0000020"}, {"1", "0x00000002"}, {"2", "0x0FEDCBA9"}}}});
 }
 
 class GVEfuseChips : public testing::TestWithParam<std::uint16_t> {};
 
-INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVEfuseChips,
-                         testing::Values(kBorrakId, kOstrelId, kZibenId));
+INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVEfuseChips, testing::ValuesIn(kCheckedGorvaleChips));
 
 TEST_P(GVEfuseChips, BitRangesJoinTheWordsLowestFirst)
 {

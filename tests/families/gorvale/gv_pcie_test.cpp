@@ -11,7 +11,7 @@
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/pci_config_builder.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_control_boards.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -66,8 +66,7 @@ sim::PcieLinkPort& Port()
 
 class GVPcieChips : public testing::TestWithParam<std::uint16_t> {};
 
-INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVPcieChips,
-                         testing::Values(kBorrakId, kOstrelId, kZibenId));
+INSTANTIATE_TEST_SUITE_P(BorrakOstrelZiben, GVPcieChips, testing::ValuesIn(kCheckedGorvaleChips));
 
 TEST_P(GVPcieChips, TheLinkSpeedChangesToEachGeneration)
 {
