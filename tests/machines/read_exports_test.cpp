@@ -55,10 +55,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         "training counts and quality-check kind 0: the Farvale and Varrow EDC controls";
     static const std::string kVideoPll =
         "the UPLL's spread spectrum: the Gorvale video PLL control reads it";
-    static const std::string kHardwareId =
-        "the Tamsel hardware-id control gives no compute-unit text (its fixed answer) and the "
-        "built "
-        "devices read no leakage id (0 is refused); Gorvale and later give them";
     static const std::string kFixed = "answers a fixed failure by its contract";
     static const std::string kNoFile = "reads a description file that the call does not give";
     static const std::string kEmptyList =
@@ -73,7 +69,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::map<std::string, std::string> exports = {
         {"GetASICType", kFixed},
         {"GetCGPerfMonitorStatus", kFixed},
-        {"GetLeakageID", kHardwareId},
         {"GetManualFanSpeedControl", kNoValue},
         {"GetTSSCurrent", kFixed},
         {"GetUPLLSpreadSpectrum", kVideoPll},
@@ -91,9 +86,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_DISPLAY_GetEnhancedStutterModeStatus", kFixed},
         {"PRAVIK_DISPLAY_GetLegacyStutterModeStatus", kFixed},
         {"PRAVIK_DISPLAY_QueryStutterMode", kFixed},
-        {"PRAVIK_GetCUConfig", kHardwareId},
         {"PRAVIK_GetLastErrorMessage", "there is no message while no export has failed"},
-        {"PRAVIK_GetLeakageID", kHardwareId},
         {"PRAVIK_GetReadROMFailedList", kEmptyList},
         {"PRAVIK_GetULPSEnabledList", kEmptyList},
         {"PRAVIK_MC_GetGECC", kBuiltMcNo},

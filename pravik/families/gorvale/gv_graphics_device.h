@@ -96,6 +96,15 @@ public:
     CQVXPLLControl* GetQVXPLLControl() override;
     CQVXPLLControl* GetQVNPLLControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
+    // The diagnostic controls of the family's own (gv_graphics_device_diagnostic_getters.cpp).
+    CClockObservationControl* GetClockObservationControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    CResetControl* GetResetControl() override;
+    CSIDControl* GetSIDControl() override;
+    // None on Ziben.
+    CQVNControl* GetQVNControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
 #include "pravik/platform/sim/machine.h"
@@ -44,6 +45,7 @@ void GorvaleRegisterBlock::AddRomWindow(Machine& machine)
 void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<GorvaleThermalBlocks>(machine);
+    AddGroup<GorvaleControlBlocks>(machine);
 }
 
 }  // namespace pravik::sim
