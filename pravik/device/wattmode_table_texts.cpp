@@ -11,16 +11,13 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/device/wattmode_table_texts.h"
 
 using namespace wattmode;
 
-namespace {
+namespace wattmode {
 
-constexpr std::uint32_t kSummaryDetail = 0;
-constexpr std::uint32_t kStateLinesDetail = 1;
-constexpr std::uint32_t kFirstLevelDetail = 3;
-constexpr std::uint32_t kFullTextDetail = 2;
-constexpr std::size_t kModeTextBuffer = 8192;
+namespace {
 
 struct NamedBit {
     std::uint32_t bit;
@@ -58,6 +55,8 @@ std::string Joined(const std::vector<std::string>& names)
     }
     return text;
 }
+
+}  // namespace
 
 std::string ClassNames(std::uint16_t classification, std::uint16_t second)
 {
@@ -141,6 +140,16 @@ std::string LeftJustified(std::uint32_t value, int width)
     return text.str();
 }
 
+}  // namespace wattmode
+
+namespace {
+
+constexpr std::uint32_t kSummaryDetail = 0;
+constexpr std::uint32_t kStateLinesDetail = 1;
+constexpr std::uint32_t kFirstLevelDetail = 3;
+constexpr std::uint32_t kFullTextDetail = 2;
+constexpr std::size_t kModeTextBuffer = 8192;
+
 // The keyword's condition on a non-clock record; false for a name that is no keyword.
 bool KeywordNames(const std::string& keyword, const std::uint8_t* record)
 {
@@ -195,7 +204,8 @@ bool CWattmodeTable::GetWMModeFromName(const char* name, std::uint32_t* mode)
             return true;
         }
     }
-    Line(CToolLog::Instance()->Warning, "::GetWMModeFromName() - cannot find matching wattmode mode : ")
+    Line(CToolLog::Instance()->Warning,
+         "::GetWMModeFromName() - cannot find matching wattmode mode : ")
         << given << std::endl;
     return false;
 }
@@ -207,8 +217,8 @@ bool CWattmodeTable::IsOperationalWMMode(std::uint32_t mode)
     }
     std::ostream& error = CToolLog::Instance()->Error;
     if (mode >= GetNumWMModes()) {
-        Line(error, "::IsOperationalWMMode() - requested mode invalid, mode = ") << mode
-                                                                                 << std::endl;
+        Line(error, "::IsOperationalWMMode() - requested mode invalid, mode = ")
+            << mode << std::endl;
         return false;
     }
     const std::uint8_t* record = FindNonClockInfo(mode);
@@ -251,8 +261,8 @@ CWattmodeTable::LevelText CWattmodeTable::LevelValues(std::uint32_t mode, std::u
                                                       bool boot)
 {
     LevelText text;
-    const std::uint8_t* entry = m_pTable.get() + HeaderWord(kStateArrayOffset) +
-                                mode * HeaderByte(kStateEntrySize);
+    const std::uint8_t* entry =
+        m_pTable.get() + HeaderWord(kStateArrayOffset) + mode * HeaderByte(kStateEntrySize);
     text.index = entry[1 + level];
     if (const std::uint8_t* record = FindStateById(mode, level)) {
         text.engineClock = Clock(record + kEngineClock);
@@ -295,18 +305,19 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     // Only the long records hold the video clocks.
     const std::uint32_t dclk = videoClocks ? Dword(record + kDCLK) / 100 : 0;
     const std::uint32_t vclk = videoClocks ? Dword(record + kVCLK) / 100 : 0;
-    const std::string summary = "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
+    const std::string summary =
+        "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
 
-    std::string full = "Mode = " + std::to_string(mode) + "\n" +
-                       "             Classification = 0x" + Hex(classification, 4) + " {" +
-                       classNames + "}\n" + "            Max Temperature = " +
-                       std::to_string(record[kMaxTemperature]) + "\n" +
-                       "            Min Temperature = " + std::to_string(record[kMinTemperature]) +
-                       "\n" + "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + capsNames +
-                       "}\n";
+    std::string full =
+        "Mode = " + std::to_string(mode) + "\n" + "             Classification = 0x" +
+        Hex(classification, 4) + " {" + classNames + "}\n" +
+        "            Max Temperature = " + std::to_string(record[kMaxTemperature]) + "\n" +
+        "            Min Temperature = " + std::to_string(record[kMinTemperature]) + "\n" +
+        "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + capsNames + "}\n";
     std::string states = summary + "\n";
     std::string firstLevel;
-    const std::uint32_t levels = HeaderByte(kStateEntrySize) > 0 ? HeaderByte(kStateEntrySize) - 1u : 0;
+    const std::uint32_t levels =
+        HeaderByte(kStateEntrySize) > 0 ? HeaderByte(kStateEntrySize) - 1u : 0;
     for (std::uint32_t level = 0; level < levels; ++level) {
         const LevelText values = LevelValues(mode, level, boot);
         std::string vddcLine = "                       VDDC = ";
@@ -329,12 +340,12 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
 
         std::string clocks = "ENG = " + std::to_string(values.engineClock / 100) + " MHz, MEM = ";
         if (newFormat) {
-            clocks += LeftJustified(values.memoryClock / 100, 4) + " MHz, VDDC = " +
-                      FixedVolts(values.vddc) +
+            clocks += LeftJustified(values.memoryClock / 100, 4) +
+                      " MHz, VDDC = " + FixedVolts(values.vddc) +
                       (values.vddci != 0 ? " V, VDDCI = " + FixedVolts(values.vddci) + " V" : " V");
         } else {
-            clocks += std::to_string(values.memoryClock / 100) + " MHz, VDDC = " + Volts(values.vddc) +
-                      " Volts";
+            clocks += std::to_string(values.memoryClock / 100) +
+                      " MHz, VDDC = " + Volts(values.vddc) + " Volts";
         }
         const std::string indent = newFormat ? "  " : "    ";
         states += indent + "STATE = " + std::to_string(level) + " : " + clocks + "\n";
