@@ -230,7 +230,12 @@ bool CWattmodeTable::Initialize()
 
 bool CWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
 {
-    if (format < kMinFormatRevision) {
+    return FormatFrom(format, content, kMinFormatRevision);
+}
+
+bool CWattmodeTable::FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat)
+{
+    if (format < minFormat) {
         Line(Debug(), "::IsFormatSupported() - Table Format Rev is not supported.") << std::endl;
         return false;
     }

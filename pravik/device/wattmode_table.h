@@ -183,6 +183,8 @@ protected:
     // *problem says what does not. Family tables of other layouts replace it with ParseStates.
     virtual bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                   std::string* problem);
+    // The format check of a layout from minFormat on, content revision 1, with its lines.
+    bool FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat);
     // The parts every layout has: the header's size, and the sub-tables it names (after a
     // passed CheckHeader).
     static bool CheckHeader(const std::uint8_t* table, std::uint32_t size, std::string* problem);

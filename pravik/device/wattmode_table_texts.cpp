@@ -19,6 +19,10 @@ namespace wattmode {
 
 namespace {
 
+constexpr std::uint32_t kSummaryDetail = 0;
+constexpr std::uint32_t kStateLinesDetail = 1;
+constexpr std::uint32_t kFirstLevelDetail = 3;
+
 struct NamedBit {
     std::uint32_t bit;
     const char* name;
@@ -140,13 +144,54 @@ std::string LeftJustified(std::uint32_t value, int width)
     return text.str();
 }
 
+std::string ModeHeading(std::uint32_t mode, const std::uint8_t* nonClock)
+{
+    const std::uint16_t classification = Word(nonClock + kClassification);
+    const std::uint32_t caps = Dword(nonClock + kCaps);
+    return "Mode = " + std::to_string(mode) + "\n" + "             Classification = 0x" +
+           Hex(classification, 4) + " {" +
+           ClassNames(classification, Word(nonClock + kClassification2)) + "}\n" +
+           "            Max Temperature = " + std::to_string(nonClock[kMaxTemperature]) + "\n" +
+           "            Min Temperature = " + std::to_string(nonClock[kMinTemperature]) + "\n" +
+           "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + CapsNames(caps) + "}\n";
+}
+
+std::string TextOfDetail(const ModeTexts& texts, std::uint32_t detail)
+{
+    switch (detail) {
+    case kSummaryDetail:
+        return texts.summary;
+    case kStateLinesDetail:
+        return texts.states;
+    case kFirstLevelDetail:
+        return texts.firstLevel;
+    default:
+        return texts.full;
+    }
+}
+
+void AddVideoClocks(ModeTexts& texts, std::uint32_t dclk, std::uint32_t vclk)
+{
+    texts.full += "                       DCLK = " + std::to_string(dclk) + " Mhz\n" +
+                  "                       VCLK = " + std::to_string(vclk) + " Mhz\n";
+    texts.states +=
+        "    DCLK = " + std::to_string(dclk) + " Mhz, VCLK = " + std::to_string(vclk) + " Mhz\n";
+}
+
+void CopyModeText(const std::string& text, char* buffer, std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0) {
+        return;
+    }
+    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
 }  // namespace wattmode
 
 namespace {
 
-constexpr std::uint32_t kSummaryDetail = 0;
-constexpr std::uint32_t kStateLinesDetail = 1;
-constexpr std::uint32_t kFirstLevelDetail = 3;
 constexpr std::uint32_t kFullTextDetail = 2;
 constexpr std::size_t kModeTextBuffer = 8192;
 
@@ -308,12 +353,7 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     const std::string summary =
         "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
 
-    std::string full =
-        "Mode = " + std::to_string(mode) + "\n" + "             Classification = 0x" +
-        Hex(classification, 4) + " {" + classNames + "}\n" +
-        "            Max Temperature = " + std::to_string(record[kMaxTemperature]) + "\n" +
-        "            Min Temperature = " + std::to_string(record[kMinTemperature]) + "\n" +
-        "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + capsNames + "}\n";
+    std::string full = ModeHeading(mode, record);
     std::string states = summary + "\n";
     std::string firstLevel;
     const std::uint32_t levels =
@@ -353,22 +393,11 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
             firstLevel = indent + clocks + "\n";
         }
     }
+    ModeTexts texts{summary, states, firstLevel, full};
     if (videoClocks) {
-        full += "                       DCLK = " + std::to_string(dclk) + " Mhz\n" +
-                "                       VCLK = " + std::to_string(vclk) + " Mhz\n";
-        states += "    DCLK = " + std::to_string(dclk) + " Mhz, VCLK = " + std::to_string(vclk) +
-                  " Mhz\n";
+        AddVideoClocks(texts, dclk, vclk);
     }
-    switch (detail) {
-    case kSummaryDetail:
-        return summary;
-    case kStateLinesDetail:
-        return states;
-    case kFirstLevelDetail:
-        return firstLevel;
-    default:
-        return full;
-    }
+    return TextOfDetail(texts, detail);
 }
 
 bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
@@ -382,10 +411,7 @@ bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t
             << mode << std::endl;
         return false;
     }
-    const std::string text = ModeText(mode, detail);
-    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
+    CopyModeText(ModeText(mode, detail), buffer, size);
     return true;
 }
 

@@ -14,7 +14,6 @@ using namespace wattmode;
 namespace {
 
 constexpr std::uint8_t kMinFormatRevision = 6;
-constexpr std::uint8_t kContentRevision1 = 1;
 // The arrays: a count byte and an entry-size byte before the records.
 constexpr std::uint32_t kArrayHeader = 2;
 constexpr std::uint32_t kGorvaleNonClockSize = 24;
@@ -117,18 +116,7 @@ const char* CGVWattmodeTable::GetClassName()
 
 bool CGVWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
 {
-    if (format < kMinFormatRevision) {
-        Line(Debug(), "::IsFormatSupported() - Table Format Rev is not supported.") << std::endl;
-        return false;
-    }
-    if (content != kContentRevision1) {
-        Line(Debug(), "::IsFormatSupported() - Table Content Rev is not supported.") << std::endl;
-        return false;
-    }
-    Line(Debug(), "is supporting the specified format : ") << std::endl;
-    Line(Debug(), "Table Format Rev = ") << unsigned{format} << std::endl;
-    Line(Debug(), "Table Content Rev = ") << unsigned{content} << std::endl;
-    return true;
+    return FormatFrom(format, content, kMinFormatRevision);
 }
 
 bool CGVWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
@@ -153,7 +141,6 @@ void CGVWattmodeTable::ParseStates()
 {
     const std::uint8_t* table = m_pTable.get();
     m_numWMModes = table[HeaderWord(kStateArrayOffset)];
-    m_maxNonClockIndex = table[HeaderWord(kNonClockArrayOffset)];
     Line(Debug(), "m_numWMModes = ") << m_numWMModes << std::endl;
     m_ulvClockMask = 0;
     for (std::uint16_t m = 0; m < m_numWMModes; ++m) {

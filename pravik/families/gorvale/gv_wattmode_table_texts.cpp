@@ -1,6 +1,4 @@
 // The mode texts of the Gorvale power-state table.
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "pravik/base/tool_log.h"
@@ -14,9 +12,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint32_t kSummaryDetail = 0;
-constexpr std::uint32_t kStateLinesDetail = 1;
-constexpr std::uint32_t kFirstLevelDetail = 3;
 constexpr std::uint32_t kClockIndicesAt = 2;
 
 }  // namespace
@@ -61,12 +56,7 @@ std::string CGVWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_t* s
     const std::string capsNames = CapsNames(caps);
     const std::string summary =
         "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
-    std::string full =
-        "Mode = " + std::to_string(mode) + "\n" + "             Classification = 0x" +
-        Hex(classification, 4) + " {" + classNames + "}\n" +
-        "            Max Temperature = " + std::to_string(nonClock[kMaxTemperature]) + "\n" +
-        "            Min Temperature = " + std::to_string(nonClock[kMinTemperature]) + "\n" +
-        "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + capsNames + "}\n";
+    std::string full = ModeHeading(mode, nonClock);
     std::string states = summary + "\n";
     std::string firstLevel;
     for (std::uint32_t level = 0; level < state[0]; ++level) {
@@ -92,23 +82,11 @@ std::string CGVWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_t* s
             firstLevel = "  " + clocks;
         }
     }
+    ModeTexts texts{summary, states, firstLevel, full};
     if (GetNonClockInfoVer() == 2 && (classification & kVideoStates) != 0) {
-        const std::string dclk = std::to_string(Dword(nonClock + kDCLK) / 100);
-        const std::string vclk = std::to_string(Dword(nonClock + kVCLK) / 100);
-        full += "                       DCLK = " + dclk + " Mhz\n" +
-                "                       VCLK = " + vclk + " Mhz\n";
-        states += "    DCLK = " + dclk + " Mhz, VCLK = " + vclk + " Mhz\n";
+        AddVideoClocks(texts, Dword(nonClock + kDCLK) / 100, Dword(nonClock + kVCLK) / 100);
     }
-    switch (detail) {
-    case kSummaryDetail:
-        return summary;
-    case kStateLinesDetail:
-        return states;
-    case kFirstLevelDetail:
-        return firstLevel;
-    default:
-        return full;
-    }
+    return TextOfDetail(texts, detail);
 }
 
 // A size of 0 writes nothing.
@@ -123,11 +101,6 @@ bool CGVWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32
             << mode << std::endl;
         return false;
     }
-    const std::string text = ModeText(mode, state, nonClock, detail);
-    if (buffer != nullptr && size != 0) {
-        const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
-        std::memcpy(buffer, text.data(), length);
-        buffer[length] = '\0';
-    }
+    CopyModeText(ModeText(mode, state, nonClock, detail), buffer, size);
     return true;
 }
