@@ -111,8 +111,7 @@ bool CWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_
     try {
         GrownTable grown(t, m_tableSize);
         const std::vector<SubTable> subTables = SubTables(t);
-        bool copied =
-            grown.Copy(0, header) && grown.Copy(Word(t + kStateArrayOffset), states * entrySize);
+        bool copied = grown.Copy(0, header) && grown.Copy(Word(t + kStateArrayOffset), states * entrySize);
         std::vector<std::uint8_t> entry(entrySize, 0);
         const std::uint32_t entryPosition = grown.Position();
         grown.Append(entry.data(), entrySize, entrySize);
