@@ -230,7 +230,12 @@ bool CWattmodeTable::Initialize()
 
 bool CWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
 {
-    if (format < kMinFormatRevision) {
+    return FormatFrom(format, content, kMinFormatRevision);
+}
+
+bool CWattmodeTable::FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat)
+{
+    if (format < minFormat) {
         Line(Debug(), "::IsFormatSupported() - Table Format Rev is not supported.") << std::endl;
         return false;
     }
@@ -247,6 +252,14 @@ bool CWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content
 bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                       std::string* problem)
 {
+    return CheckHeader(table, size, problem) && CheckStates(table, size, problem) &&
+           CheckHeaderSubTables(table, size, problem) &&
+           CheckRecordsApart(table, Word(table + kHeaderSize), problem);
+}
+
+bool CWattmodeTable::CheckHeader(const std::uint8_t* table, std::uint32_t size,
+                                 std::string* problem)
+{
     if (!Inside(size, kHeaderSize, 2)) {
         *problem = Outside("the header size field", size);
         return false;
@@ -257,8 +270,13 @@ bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t s
                    std::to_string(kMinHeaderSize) + " to its " + std::to_string(size) + " bytes";
         return false;
     }
-    return CheckStates(table, size, problem) && CheckSubTables(table, size, header, problem) &&
-           CheckRecordsApart(table, header, problem);
+    return true;
+}
+
+bool CWattmodeTable::CheckHeaderSubTables(const std::uint8_t* table, std::uint32_t size,
+                                          std::string* problem)
+{
+    return CheckSubTables(table, size, Word(table + kHeaderSize), problem);
 }
 
 bool CWattmodeTable::ImportWattmodeTableBounded(const std::uint8_t* table, std::uint32_t length)

@@ -119,8 +119,7 @@ public:
     {
         return false;
     }
-    virtual bool SetACPCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/,
-                           std::uint32_t /*clock*/)
+    virtual bool SetACPCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/, std::uint32_t /*clock*/)
     {
         return false;
     }
@@ -184,6 +183,13 @@ protected:
     // *problem says what does not. Family tables of other layouts replace it with ParseStates.
     virtual bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                   std::string* problem);
+    // The format check of a layout from minFormat on, content revision 1, with its lines.
+    bool FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat);
+    // The parts every layout has: the header's size, and the sub-tables it names (after a
+    // passed CheckHeader).
+    static bool CheckHeader(const std::uint8_t* table, std::uint32_t size, std::string* problem);
+    static bool CheckHeaderSubTables(const std::uint8_t* table, std::uint32_t size,
+                                     std::string* problem);
 
     // The firmware information's boot values, when its revision qualifies for boot patching.
     struct FirmwareBootValues {

@@ -116,8 +116,10 @@ private:
     bool ReadVBIOSThroughRomIndex(std::uint32_t flags);
     // The clock observation control that measures counterId; null with the caller's lines.
     CClockObservationControl* ObservationControlFor(std::uint32_t counterId, const char* caller);
-    // The current sensor of the board's regulator type, or of its board code without one.
-    std::unique_ptr<CCurrentControl> CurrentControlOfBoard();
+    std::unique_ptr<CCurrentControl> SupportedCurrentControl();
+    // The current sensor of the board's regulator type, or of its board code without one; its
+    // class name in *name.
+    std::unique_ptr<CCurrentControl> CurrentControlOfBoard(const char** name);
     std::unique_ptr<CCurrentControl> CurrentControlOfBoardCode(const std::string& code);
     std::string BoardCode();
     // The video PLL control of the role in the slot, none on Ziben.

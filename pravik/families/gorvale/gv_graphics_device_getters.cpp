@@ -118,31 +118,36 @@ CCurrentControl* CGVGraphicsDevice::GetCurrentControl()
         kCurrentControl, "== Current Control ==", &CToolLog::Error,
         "Exception occurred while setting up I2C current control : "};
     return CreateControlOnce(m_pCurrentControl, creation,
-                             [this]() -> std::unique_ptr<CCurrentControl> {
-                                 if (!pravik::IsGorvaleFamilyDevice(this)) {
-                                     return nullptr;
-                                 }
-                                 std::unique_ptr<CCurrentControl> control = CurrentControlOfBoard();
-                                 if (control == nullptr || !control->IsSupported()) {
-                                     return nullptr;
-                                 }
-                                 return control;
-                             });
+                             [this] { return SupportedCurrentControl(); });
+}
+
+// None for a device outside the family, or a sensor that does not answer.
+std::unique_ptr<CCurrentControl> CGVGraphicsDevice::SupportedCurrentControl()
+{
+    if (!pravik::IsGorvaleFamilyDevice(this)) {
+        return nullptr;
+    }
+    const char* name = kVT1556.name;
+    std::unique_ptr<CCurrentControl> control = CurrentControlOfBoard(&name);
+    if (control == nullptr || !control->IsSupported()) {
+        return nullptr;
+    }
+    Debug() << "CGVGraphicsDevice:: using " << name << std::endl;
+    return control;
 }
 
 // The sensor of the regulator type, or of the board code when the voltage control gives none.
-std::unique_ptr<CCurrentControl> CGVGraphicsDevice::CurrentControlOfBoard()
+std::unique_ptr<CCurrentControl> CGVGraphicsDevice::CurrentControlOfBoard(const char** name)
 {
     const std::string code = BoardCode();
     CVoltageControl* voltage = GetVoltageControl();
     std::uint8_t type = 0;
     if (voltage == nullptr || !voltage->GetVDDCRegulatorType(&type)) {
-        Debug() << "CGVGraphicsDevice:: using " << kVT1556.name << std::endl;
         return CurrentControlOfBoardCode(code);
     }
     for (const RegulatorSensor& regulator : kRegulatorSensors) {
         if (regulator.type == type) {
-            Debug() << "CGVGraphicsDevice:: using " << regulator.sensor.name << std::endl;
+            *name = regulator.sensor.name;
             return regulator.sensor.make(this);
         }
     }
