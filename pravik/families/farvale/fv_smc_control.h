@@ -185,8 +185,6 @@ private:
     std::uint32_t m_firstTimestamp = 0;
     bool m_cacMonitorOn = false;
     bool m_dpmMonitorOn = false;
-    std::uint32_t m_ulvPrevious = 0;
-    std::uint32_t m_ulvRollovers = 0;
     std::vector<CacHistoryRecord> m_cacHistory;
     std::vector<DpmMonitorRecord> m_dpmHistory;
     std::vector<CacMiscRecord> m_cacMiscData;
