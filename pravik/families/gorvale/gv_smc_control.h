@@ -96,16 +96,6 @@ public:
     {
         return GetFirmwareHeaderWord(index, value);
     }
-    bool AccessDPMMonitorParam1(std::uint32_t* value, bool write) override
-    {
-        return GetSMCCounterHigh(value, write);
-    }
-    bool AccessDPMMonitorParam2(std::uint32_t* value, bool write) override
-    {
-        return GetSMCCounter(value, write);
-    }
-    bool GetDPMMonitorValue(std::uint32_t* value) override { return GetSMCStatusWord(value); }
-    bool RestartDPMMonitor() override { return ResetTimeInULV(); }
 
 private:
     // Header words: structure addresses.

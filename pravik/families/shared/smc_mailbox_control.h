@@ -74,13 +74,20 @@ public:
     bool DumpFanTable() override;
     bool GetUcodeVersion(std::uint32_t* low, std::uint32_t* high) override;
 
-    // The DPM monitor the clock control reads: status fields 0 to 2, two parameters (cleared
-    // after the read when write is set), its value and its restart.
+    // The DPM monitor the clock control reads: status fields, two parameters (cleared after the
+    // read when write is set), its value and its restart; by default the two soft counters, the
+    // status word and the ULV reset.
     virtual bool GetDPMStatusField(std::uint32_t index, std::uint32_t* value) = 0;
-    virtual bool AccessDPMMonitorParam1(std::uint32_t* value, bool write) = 0;
-    virtual bool AccessDPMMonitorParam2(std::uint32_t* value, bool write) = 0;
-    virtual bool GetDPMMonitorValue(std::uint32_t* value) = 0;
-    virtual bool RestartDPMMonitor() = 0;
+    virtual bool AccessDPMMonitorParam1(std::uint32_t* value, bool write)
+    {
+        return GetSMCCounterHigh(value, write);
+    }
+    virtual bool AccessDPMMonitorParam2(std::uint32_t* value, bool write)
+    {
+        return GetSMCCounter(value, write);
+    }
+    virtual bool GetDPMMonitorValue(std::uint32_t* value) { return GetSMCStatusWord(value); }
+    virtual bool RestartDPMMonitor() { return ResetTimeInULV(); }
 
     // Halts a running SMC and clears its run bits.
     void stop();

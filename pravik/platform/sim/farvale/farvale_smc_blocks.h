@@ -29,12 +29,13 @@ public:
     };
 
     struct Shape {
-        std::uint32_t recordsOffset = 12;
-        std::uint32_t dpmRecordBytes = kDpmRecordBytes;
+        std::uint32_t recordsOffset;
+        std::uint32_t dpmRecordBytes;
     };
+    static constexpr Shape kTamselShape = {12, kDpmRecordBytes};
     static constexpr Shape kGorvaleShape = {80, 20};
 
-    SmcHistoryRing(IndexedStore& ram, std::uint32_t address, Shape shape = {})
+    SmcHistoryRing(IndexedStore& ram, std::uint32_t address, Shape shape = kTamselShape)
         : m_ram(ram), m_address(address), m_shape(shape)
     {
     }
