@@ -22,6 +22,7 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/gorvale/gv_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
@@ -243,4 +244,12 @@ CI2CControl* CGVGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
     });
+}
+
+CSMCControl* CGVGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CGVSMCControl>(this); });
 }

@@ -134,7 +134,8 @@ bool WriteDpmLog(const std::string& who, const char* file, const std::vector<Dpm
         log.Write(hex(r.transit_time, 8) + ", " + hex(r.timestamp, 8) + ", " + hex(r.dpm_level, 2) +
                   ", " + hex(r.activity_valid, 2) + ", " + hex(r.activity, 4) + ", " +
                   (shape.adc ? hex(r.adc_high, 4) + ", " + hex(r.adc_low, 4) + ", " : "") +
-                  hex(r.temp, 4) + ", " + hex(r.temp_high, 4) + ", " + hex(r.temp_low, 4) + "\n");
+                  hex(r.temp, 4) + ", " + hex(r.temp_high, 4) + ", " + hex(r.temp_low, 4) +
+                  (shape.lastSeparator ? ", " : "") + "\n");
     }
     return log.Close();
 }

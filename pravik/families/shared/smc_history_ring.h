@@ -52,14 +52,15 @@ RingHeader VoteOfCopies(const char* table, const RingHeader& a, const RingHeader
                         const RingHeader& c);
 
 // A record of the DPM monitor, 24 bytes in the ring with the two ADC samples after the
-// activity; 20 bytes on Gorvale, which has none.
+// activity; 20 bytes on Gorvale, which has none and ends every CSV column with ", ".
 inline constexpr std::uint32_t kDpmRecordBytes = 24;
 struct DpmRecordShape {
     std::uint32_t bytes;
     bool adc;
+    bool lastSeparator;
 };
-inline constexpr DpmRecordShape kAdcDpmRecord = {kDpmRecordBytes, true};
-inline constexpr DpmRecordShape kPlainDpmRecord = {20, false};
+inline constexpr DpmRecordShape kAdcDpmRecord = {kDpmRecordBytes, true, false};
+inline constexpr DpmRecordShape kPlainDpmRecord = {20, false, true};
 struct DpmRecord {
     std::uint32_t transit_time = 0;
     std::uint32_t timestamp = 0;
