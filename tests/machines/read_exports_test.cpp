@@ -47,7 +47,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
-    static const std::string kVarrowSmc = "the SMC DPM information: the Varrow SMC control";
     static const std::string kBuiltMcNo =
         "the built families' memory controls answer no (their base answer); Farvale and later "
         "implement it";
@@ -121,10 +120,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_ReadEfuseByIndexFile", kNoFile},
         {"PRAVIK_SMBUS_MMRegRead32", "needs PRAVIK_SMBUS_DetectGPU first, by its contract"},
         {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
-        {"PRAVIK_SMC_GetNearTdpLimit", kTamselSmc},
-        {"PRAVIK_SMC_GetPPMStatus", kTamselSmc},
-        {"PRAVIK_SMC_GetTdpLimit", kTamselSmc},
-        {"PRAVIK_SMC_IsPPMStatusAvailable", kTamselSmc},
         {"PRAVIK_SMUINDRead32", kIndirect},
         {"PRAVIK_TCCRead32", kIndirect},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
@@ -142,7 +137,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_QueryGNBVoltageSupport", kGnb},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},
-        {"PRAVIK_WM_GetDpmInfo", kVarrowSmc},
         {"PRAVIK_WM_GetPowerLevel", kPowerManagement},
         {"PRAVIK_WM_GetTable", kFixed},
         {"WMLIB_GetTable", kFixed},

@@ -105,6 +105,7 @@ public:
     CSIDControl* GetSIDControl() override;
     // None on Ziben.
     CQVNControl* GetQVNControl() override;
+    CSMCControl* GetSMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

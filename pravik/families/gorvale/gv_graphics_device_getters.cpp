@@ -24,6 +24,7 @@
 #include "pravik/families/gorvale/gv_graphics_device.h"
 #include "pravik/families/gorvale/gv_power_management_control.h"
 #include "pravik/families/gorvale/gv_qvx_pll_control.h"
+#include "pravik/families/gorvale/gv_smc_control.h"
 #include "pravik/families/gorvale/gv_thermal_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -294,4 +295,12 @@ CPowerManagementControl* CGVGraphicsDevice::GetPowerManagementControl()
         "CGVGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation,
                              [this] { return std::make_unique<CGVPowerManagementControl>(this); });
+}
+
+CSMCControl* CGVGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CGVSMCControl>(this); });
 }

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -46,6 +47,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<GorvaleThermalBlocks>(machine);
     AddGroup<GorvaleControlBlocks>(machine);
+    AddGroup<GorvaleSmcBlocks>(machine);
 }
 
 }  // namespace pravik::sim
