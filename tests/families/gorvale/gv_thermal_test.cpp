@@ -13,7 +13,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kFanDuty = 0x1D5;
-constexpr std::uint32_t kFanScale = 0x1D6;
 
 std::uint32_t Register(std::uint32_t index)
 {
