@@ -62,7 +62,8 @@ bool CheckStateArray(const std::uint8_t* table, std::uint32_t size, std::string*
     const std::uint32_t states = table[position++];
     for (std::uint32_t s = 0; s < states; ++s) {
         const std::string state = " of state " + std::to_string(s);
-        if (!Inside(size, position, 2 + std::max<std::uint32_t>(table[position], 1))) {
+        if (!Inside(size, position, 2) ||
+            !Inside(size, position, 2 + std::max<std::uint32_t>(table[position], 1))) {
             *problem = Outside("the record" + state, size);
             return false;
         }
