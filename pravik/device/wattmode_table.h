@@ -204,6 +204,9 @@ protected:
     std::uint8_t HeaderByte(std::uint32_t offset) const;
     // "<class name>" + text, on the stream.
     std::ostream& Line(std::ostream& stream, const char* text);
+    // Records level j of a state with its clock record (boot and ULV marks, Debug lines); the
+    // state's index is logged under indexLabel.
+    void AddLevelEntry(const WattmodeStateEntry& entry, const char* indexLabel);
     // Whether a non-ULV level shares its clock record with a ULV state; the first such level is
     // logged as the operation's refusal.
     bool ClockRecordCrossReferenced(const char* operation);

@@ -156,20 +156,9 @@ void CGVWattmodeTable::ParseStates()
         for (std::uint16_t j = 0; j < state[0]; ++j) {
             const std::uint16_t clock = state[2 + j];
             const std::uint32_t offset = ClockInfoOffset(clock);
-            if (boot) {
-                m_bootClockInfoOffset = static_cast<std::uint16_t>(offset);
-            }
-            if (ulv) {
-                m_ulvClockMask |= 1u << (clock % 32);
-            }
-            Line(Debug(), "DPM state = ") << j << std::endl;
-            Line(Debug(), "entry.BootState            = ") << int{boot} << std::endl;
-            Line(Debug(), "entry.ULVState             = ") << int{ulv} << std::endl;
-            Line(Debug(), "entry.WMStateIndex         = ") << m << std::endl;
-            Line(Debug(), "entry.ClockArrayIndex      = ") << clock << std::endl;
-            Line(Debug(), "entry.ClockInfoEntryOffset = ") << offset << std::endl;
-            m_entries.push_back({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
-                                 classification, m, j, clock, offset});
+            AddLevelEntry({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
+                           classification, m, j, clock, offset},
+                          "entry.WMStateIndex         = ");
         }
     }
 }
