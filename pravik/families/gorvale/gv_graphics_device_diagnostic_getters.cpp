@@ -1,11 +1,13 @@
 // The getters of the Gorvale device's own diagnostic controls: clock observation, efuses,
-// hardware id, PCIe link, reset, serial id and video-encoder status, each built on first use.
+// hardware id, PCIe link, reset, serial id, video-encoder status and BACO, each built on first
+// use.
 #include <memory>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/families/gorvale/gv_baco_control.h"
 #include "pravik/families/gorvale/gv_clock_observation_control.h"
 #include "pravik/families/gorvale/gv_efuse_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
@@ -77,4 +79,12 @@ CQVNControl* CGVGraphicsDevice::GetQVNControl()
         }
         return std::make_unique<CGVQVNControl>(this);
     });
+}
+
+CBacoControl* CGVGraphicsDevice::GetBacoControl()
+{
+    static const ControlCreation creation{kBacoControl, "== Baco Control ==", &CToolLog::Debug,
+                                          "CGVGraphicsDevice::GetBacoControl() - Error : "};
+    return CreateControlOnce(m_pBacoControl, creation,
+                             [this] { return std::make_unique<CGVBacoControl>(this); });
 }

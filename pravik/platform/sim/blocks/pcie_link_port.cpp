@@ -97,8 +97,23 @@ std::uint32_t PcieLinkPort::Read(std::uint32_t address)
     return (value & ~m_layout->currentRate) | RateBits(speed);
 }
 
+std::uint32_t PcieLinkPort::Reconfigured(std::uint32_t value) const
+{
+    if (m_widthStuck || (value & m_width->reconfigure) == 0) {
+        return value;
+    }
+    const auto shift = static_cast<unsigned>(std::countr_zero(m_width->current) -
+                                             std::countr_zero(m_width->requested));
+    return (value & ~m_width->current) |
+           (((value & m_width->requested) << shift) & m_width->current);
+}
+
 void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
 {
+    if (m_width.has_value() && address == m_width->control) {
+        IndexedStore::Write(address, Reconfigured(value));
+        return;
+    }
     if (!IsSpeedControl(address) || (value & m_layout->initiate) == 0) {
         IndexedStore::Write(address, value);
         return;

@@ -33,6 +33,15 @@ public:
         std::uint32_t gen3Enable;   // 0: no generation 3
     };
 
+    // A link-width control: a write with the reconfigure bit makes the requested width code the
+    // current one (the current field, above the requested one, takes its bits shifted into place).
+    struct WidthLayout {
+        std::uint32_t control;  // register of the port space
+        std::uint32_t requested;
+        std::uint32_t reconfigure;
+        std::uint32_t current;
+    };
+
     // The ends are the GPU's function and the port above it; either may be absent.
     PcieLinkPort(Machine& machine, const std::optional<Layout>& layout,
                  std::optional<PciLocation> endpoint, std::optional<PciLocation> upstream);
@@ -40,6 +49,9 @@ public:
     // A family's own speed control, in place of the layout the port was built with.
     void SetSpeedLayout(const Layout& layout) { m_layout = layout; }
     void SetStuck(bool stuck) { m_stuck = stuck; }
+    void SetWidthLayout(const WidthLayout& layout) { m_width = layout; }
+    // The current width stays whatever is requested.
+    void SetWidthStuck(bool stuck) { m_widthStuck = stuck; }
     // Speed changes started so far.
     std::uint32_t Changes() const { return m_changes; }
 
@@ -60,8 +72,13 @@ private:
     // The generation a change request asks for.
     std::uint32_t RequestedSpeed(std::uint32_t value) const;
 
+    // The width control's value as written, with the current width after a reconfigure.
+    std::uint32_t Reconfigured(std::uint32_t value) const;
+
     Machine& m_machine;
     std::optional<Layout> m_layout;
+    std::optional<WidthLayout> m_width;
+    bool m_widthStuck = false;
     std::optional<PciLocation> m_endpoint;
     std::optional<PciLocation> m_upstream;
     bool m_stuck = false;

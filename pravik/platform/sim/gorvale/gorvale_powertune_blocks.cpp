@@ -19,6 +19,7 @@ constexpr std::uint32_t kStatusBits = kConfigDone | kPowerGood;
 constexpr std::uint32_t kSpllControl2 = Byte(0x181);
 constexpr std::uint32_t kSpllChangeRequest = 1u << 23;
 constexpr std::uint32_t kSpllStatus = Byte(0x185);
+constexpr std::uint32_t kStrap = Byte(0x14D7);
 constexpr std::uint32_t kSpllChanged = 1u << 1;
 
 }  // namespace
@@ -33,7 +34,9 @@ GorvaleBaco::GorvaleBaco(RegisterStore& store, VirtualClock& clock,
 Baco& GorvaleBaco::AddTo(GpuRegisterModel& model, VirtualClock& clock,
                          const std::vector<Range>& powered)
 {
-    return model.AddOverlay<GorvaleBaco>(model, clock, powered, HandshakeDelay{0, 0});
+    std::vector<Range> bus = powered;
+    bus.push_back({kStrap, kStrap + 3});
+    return model.AddOverlay<GorvaleBaco>(model, clock, bus, HandshakeDelay{0, 0});
 }
 
 std::uint32_t GorvaleBaco::ControlStatus(std::uint32_t control) const
@@ -41,7 +44,7 @@ std::uint32_t GorvaleBaco::ControlStatus(std::uint32_t control) const
     if (Off() || (control & kPowerOff) != 0) {
         return 0;
     }
-    return (control & kResetEnable) != 0 ? kPowerGood : kStatusBits;
+    return ((control & kResetEnable) != 0 ? kPowerGood : kStatusBits) & ~m_held;
 }
 
 std::uint32_t GorvaleBaco::SpllStatus()

@@ -13,7 +13,9 @@ namespace pravik::sim {
 // is on and its power-off request is clear, the power-good bits 9-12 read set, and the bus
 // interface's config-done bit 8 too once the reset-enable bit 4 is clear. The engine PLL's
 // status register 0x185 shows in bit 1 its change request, bit 23 of 0x181. The strap register
-// 0x14D7 is plain (bit 5: BACO capable).
+// 0x14D7 is plain (bit 5: BACO capable) and stays powered with the bus interface.
+//
+// Fault knob: status bits held clear (a power good or the config done that never asserts).
 class GorvaleBaco : public Baco {
 public:
     GorvaleBaco(RegisterStore& store, VirtualClock& clock, const std::vector<Range>& powered,
@@ -21,6 +23,8 @@ public:
     // The overlay on the model, the mode bit set on the first read after the request.
     static Baco& AddTo(GpuRegisterModel& model, VirtualClock& clock,
                        const std::vector<Range>& powered);
+
+    void HoldStatus(std::uint32_t bits) { m_held = bits; }
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
@@ -30,6 +34,7 @@ private:
     std::uint32_t SpllStatus();
 
     RegisterStore& m_store;
+    std::uint32_t m_held = 0;
 };
 
 }  // namespace pravik::sim
