@@ -35,6 +35,8 @@ constexpr std::uint32_t kCurrentSensor = 35;
 constexpr std::uint32_t kSecondSensor = 36;
 constexpr std::uint32_t kRemoteSensor = 37;
 constexpr std::uint32_t kHotSpotSensor = 87;
+// The SMC's thermal status reading.
+constexpr std::uint32_t kSmcSensor = 88;
 constexpr std::uint32_t kFirstTmonSensor = 45;
 constexpr std::uint32_t kLastTmonSensor = 86;
 // The hot-spot sensor's TMON register on Borrak and on Lumet.
@@ -179,6 +181,10 @@ bool CGVThermalControl::QueryThermalSensor(std::uint32_t sensor)
         return true;
     case kHotSpotSensor:
         return IsHotSpotDevice(m_pDevice);
+    case kSmcSensor: {
+        CSMCControl* smc = m_pDevice->GetSMCControl();
+        return smc != nullptr && smc->IsCACStatusBitSet();
+    }
     default:
         return m_sensorLocations.contains(sensor);
     }
@@ -204,6 +210,16 @@ double CGVThermalControl::HotSpotReading()
     return hotSpot != 0.0 ? current - hotSpot : current - GetThermalSensorReading(45);
 }
 
+double CGVThermalControl::SmcReading()
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    double reading = 0.0;
+    if (smc == nullptr || !smc->GetCACPowerValue(&reading)) {
+        return 0.0;
+    }
+    return reading;
+}
+
 double CGVThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
     if (sensor == kCurrentSensor) {
@@ -220,6 +236,9 @@ double CGVThermalControl::GetThermalSensorReading(std::uint32_t sensor)
     }
     if (sensor == kHotSpotSensor) {
         return HotSpotReading();
+    }
+    if (sensor == kSmcSensor) {
+        return SmcReading();
     }
     Error() << "CGVThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
             << sensor << " not recognized." << std::endl;

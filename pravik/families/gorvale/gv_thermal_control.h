@@ -51,6 +51,8 @@ private:
     bool UsesBoardFan() const override { return !TSSFanControlSupported; }
     double TmonReading(std::uint32_t cgRegister);
     double HotSpotReading();
+    // Sensor 88: the SMC's thermal status reading, 0 without one.
+    double SmcReading();
     TmonValidity FusedTmons();
 
     CGVGraphicsDevice* m_gvDevice;

@@ -49,6 +49,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleThermalBlocks>(machine);
     AddGroup<GorvaleControlBlocks>(machine);
     AddGroup<GorvaleSmcBlocks>(machine);
+    AddGroup<GorvaleTmonSensors>(machine);
     AddGroup<GorvaleBacoBlocks>(machine);
 }
 
