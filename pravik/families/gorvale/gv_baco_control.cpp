@@ -71,8 +71,6 @@ constexpr BacoRegisterStep kMpllOff[] = {
     BacoWrite(0xAF5, 6),
     BacoChange(0xAE8, 0x300, 0),
 };
-constexpr BacoRegisterStep kZclkBypass[] = {BacoWrite(0x19C, 0x20202)};
-constexpr BacoRegisterStep kZclkBypassSecond[] = {BacoWrite(0x19B, 0x202)};
 constexpr BacoRegisterStep kUpllOff[] = {
     BacoWrite(0x18D, 0x10307),
     BacoWrite(0x23C, 0x600),
@@ -238,9 +236,9 @@ void CGVBacoControl::EnterBaco()
     Say("BACO: CLKREQB Feature Test, Switching MCLK Bypass clock from BCLK");
     m_pDevice->MMRegWrite32(0x197, 4);
     Say("BACO: CLKREQB Feature Test, Switching ZCLK_SEL Bypass clock from BCLK");
-    RunSteps(kZclkBypass);
+    m_pDevice->MMRegWrite32(0x19C, 0x20202);
     Say("BACO: CLKREQB Feature Test, Switching ZCLK_SEL Bypass clock from BCLK");
-    RunSteps(kZclkBypassSecond);
+    m_pDevice->MMRegWrite32(0x19B, 0x202);
     if (m_bifClk != kXoIn) {
         SelectBifClock(m_bifClk);
     }

@@ -127,6 +127,10 @@ TEST_P(GVBacoBoard, EntryShutsTheDisplaysOffAndNarrowsTheLinkAndTheExitRestoresI
         << "the status bits as read";
     EXPECT_EQ(RegisterWrites(kBifClockSelect), (std::vector<std::uint32_t>{0xD24001, 0x530001}));
 
+    // The link state the chip loses while it is off.
+    GorvaleBoard::Registers().PortRegisters().Write(kLinkControl, 0);
+    sim::ActiveMachine()->Pci().Write(kGpu, kConfigLink, 4, 0);
+
     const Narrated exit = Narrate([&] { return PRAVIK_BACO_DisableWithChipInit(handle); });
     ASSERT_EQ(exit.result, PRAVIK_RESULT_OK) << exit.out;
     EXPECT_EQ(BacoStatus(handle), kNotInBaco);

@@ -1,7 +1,8 @@
 // The Gorvale GPU's BACO model: the mode bit follows the power-off request, the power-good bits
 // show while the chip is on and not asked to power off, the config-done bit once the reset
 // enable is clear, registers outside the bus interface read 0 while the chip is off, and the
-// engine PLL status follows its change request.
+// engine PLL status follows its change request; the strap 0x14D7 stays powered; the port's
+// link width, the first encoder's power-down handshake and the display controllers' stop.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -74,6 +75,45 @@ TEST(GorvaleBacoModel, TheEnginePllStatusFollowsItsChangeRequest)
     EXPECT_EQ(bar.Read(0x185), 0x2u);
     bar.Write(0x181, 0);
     EXPECT_EQ(bar.Read(0x185), 0x0u);
+}
+
+TEST(GorvaleBacoModel, TheStrapStaysPoweredWhileTheChipIsOff)
+{
+    Bar bar;
+    bar.Write(0x14D7, 0x20);
+    bar.Write(0x300, 0x1234);
+    bar.Write(kControl, kPowerOff);
+    EXPECT_EQ(bar.Read(0x14D7), 0x20u);
+    EXPECT_EQ(bar.Read(0x300), 0u);
+}
+
+// Port register 0xA2 behind 0xE/0xF: the requested width code becomes the current one only with
+// the reconfigure bit 8.
+TEST(GorvaleBacoModel, TheLinkWidthFollowsARequestWithTheReconfigureBit)
+{
+    Bar bar;
+    struct Step {
+        std::uint32_t write;
+        std::uint32_t reads;
+    };
+    for (const Step& step : {Step{0x66, 0x66}, Step{0x401501, 0x401511}, Step{0x401406, 0x401406},
+                             Step{0x401576, 0x401566}, Step{0x500, 0x500}}) {
+        bar.Write(0xE, 0xA2);
+        bar.Write(0xF, step.write);
+        EXPECT_EQ(bar.Read(0xF), step.reads) << std::hex << step.write;
+    }
+}
+
+TEST(GorvaleBacoModel, DisplaysStopAndTheFirstEncoderPowersDown)
+{
+    Bar bar;
+    bar.Write(0x1B9C, 0x10001);
+    EXPECT_EQ(bar.Read(0x1B9C), 0x10001u) << "running";
+    bar.Write(0x1B9C, 0x10300);
+    EXPECT_EQ(bar.Read(0x1B9C), 0x300u) << "master enable state clear";
+    EXPECT_EQ(bar.Read(0x191A) & 0xF00, 0u);
+    bar.Write(0x1919, 1);
+    EXPECT_EQ(bar.Read(0x191A) & 0xF00, 0x900u);
 }
 
 }  // namespace
