@@ -170,8 +170,7 @@ bool CGVBacoControl::DisableWithChipInit()
 
 bool CGVBacoControl::Capable()
 {
-    m_capable = (m_pDevice->MMRegRead32(kCapability) & kCapableBit) != 0;
-    return m_capable;
+    return (m_pDevice->MMRegRead32(kCapability) & kCapableBit) != 0;
 }
 
 std::uint32_t CGVBacoControl::GetTimeElaspedAfterFREnON()

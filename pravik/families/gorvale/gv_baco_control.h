@@ -64,7 +64,6 @@ private:
     // Await, ending the entry (a BacoTimeout) on a time-out.
     std::uint32_t Require(std::uint32_t reg, std::uint32_t mask, std::uint32_t value,
                           const char* what);
-    bool m_capable = false;
     std::uint32_t m_errorCount = 0;
     std::uint32_t m_bifClk = 1;
     std::uint32_t m_dispMacroOff = 0;
