@@ -4,11 +4,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "pravik/device/controls/device_control.h"
 
 class CMcOutlier;
+
+// One EDC counter or error-rate field of a tile: its property bits, the caller's event index
+// (the counter's position until an event is set), the hardware event, the value of the last
+// latch, what earlier latches folded in, its label or event name, and an error-rate field's
+// rate in percent.
+struct EDCCounterRecord {
+    std::uint32_t prop = 0;
+    std::uint32_t eventIndex = 0;
+    std::uint32_t eventId = 0;
+    std::uint64_t current = 0;
+    std::uint64_t accumulated = 0;
+    std::string name;
+    double rate = 0.0;
+};
 
 // Memory EDC counters of the MC tiles, training counts, quality checks, error injection and
 // the memory-training outlier reports of a device. A sub-channel s is half s mod 2 of channel
@@ -82,13 +97,22 @@ protected:
     bool SampleOutlierReport(std::uint32_t key);
     void EndOutlierReports();
 
+    // Once one of the counts has reached 0xC0000000, every count goes into its accumulator and
+    // restarts from 0, with the Debug lines "<owner>::LatchCounters(<tile> ) - overflow occurred"
+    // and each accumulator's; true when they were folded (the hardware counts to restart).
+    static bool FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
+                           std::uint32_t tile);
+
     // The memory controller's error-injection register holds the write injection in bits 15:0
     // and the read injection in bits 31:16 (low 0 or 16): an enable bit, then bits 14:5 of the
-    // setting above it (bits 19:5 when written).
+    // setting above it (bits 19:5 when written; read back as bits 14:5, or with all fifteen
+    // setting bits as bits 19:5).
     static constexpr unsigned kWriteInjectionLow = 0;
     static constexpr unsigned kReadInjectionLow = 16;
+    static constexpr unsigned kNarrowInjectionBits = 10;
+    static constexpr unsigned kFullInjectionBits = 15;
     static void DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
-                                std::uint32_t* enable);
+                                std::uint32_t* enable, unsigned settingBits = kNarrowInjectionBits);
     static std::uint32_t WithInjection(std::uint32_t value, unsigned low, std::uint32_t setting,
                                        std::uint32_t enable);
 

@@ -23,7 +23,6 @@ constexpr std::uint32_t kPerfCount1 = 2553;
 constexpr std::uint32_t kEDCEnables = 2599;
 constexpr std::uint32_t kErrorInjection = 2763;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint64_t kFoldThreshold = 0xC0000000;
 constexpr double kPercent = 100.0;
 
 constexpr std::uint32_t kEventCounter0 = 4;
@@ -84,8 +83,8 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
         Counter* counters = &m_counters[tile * m_counterCount];
         for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
-            counters[i].property = kStatusProperty;
-            counters[i].counterId = layout.statusCounterId;
+            counters[i].prop = kStatusProperty;
+            counters[i].eventIndex = layout.statusCounterId;
             counters[i].name = kStatusCounters[i].name;
         }
         SelectMCTile(tile);
@@ -99,8 +98,8 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
         Counter* sequencer = counters + kTileCounters;
         for (const TileEDCLayout::SequencerCounter& source : layout.sequencerCounters) {
             sequencer->eventId = source.eventId;
-            sequencer->counterId = kUnknownCounterId;
-            sequencer->property = GetEventProperty(kUnknownCounterId);
+            sequencer->eventIndex = kUnknownCounterId;
+            sequencer->prop = GetEventProperty(kUnknownCounterId);
             sequencer->name = source.name;
             ++sequencer;
         }
@@ -221,9 +220,9 @@ std::string CTileEDCControl::EventName(std::uint32_t eventId) const
 void CTileEDCControl::AssignEvent(Counter& counter, std::uint32_t eventId)
 {
     counter.eventId = eventId;
-    counter.counterId = ConvertFromEventID(eventId);
+    counter.eventIndex = ConvertFromEventID(eventId);
     counter.name = EventName(eventId);
-    counter.property = GetEventProperty(counter.counterId);
+    counter.prop = GetEventProperty(counter.eventIndex);
     counter.accumulated = 0;
 }
 
@@ -239,8 +238,8 @@ std::uint8_t CTileEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32
     const Counter& record = Record(tile, counter, Where("GetCounterProperty"));
     Debug() << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = " << counter
             << ", index = " << tile * m_counterCount + counter << ", prop = " << std::hex
-            << record.property << std::endl;
-    return static_cast<std::uint8_t>(record.property);
+            << record.prop << std::endl;
+    return static_cast<std::uint8_t>(record.prop);
 }
 
 const std::string& CTileEDCControl::GetCounterName(std::uint32_t tile, std::uint32_t counter)
@@ -325,7 +324,7 @@ bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std:
     }
     const Counter& record = Record(tile, counter, Where("GetEventID"));
     if (event != nullptr) {
-        *event = record.counterId;
+        *event = record.eventIndex;
     }
     return true;
 }
@@ -384,27 +383,12 @@ void CTileEDCControl::TakeErrorRates(std::uint32_t tile)
 }
 
 // Every count of the tile goes into its accumulator once one of them nears the 32-bit end.
-void CTileEDCControl::FoldCounts(std::uint32_t tile)
+void CTileEDCControl::FoldTileCounts(std::uint32_t tile)
 {
-    Counter* counts = &m_counters[tile * m_counterCount + kEventCounter0];
-    const std::size_t countCount = m_counterCount - kEventCounter0;
-    bool overflow = false;
-    for (std::size_t k = 0; k < countCount; ++k) {
-        overflow = overflow || counts[k].current >= kFoldThreshold;
-    }
-    if (!overflow) {
-        return;
-    }
-    for (std::size_t k = 0; k < countCount; ++k) {
-        counts[k].accumulated += counts[k].current;
-        counts[k].current = 0;
-    }
-    RestartFoldedCounts();
-    const std::string where = std::string(m_layout.owner) + "::LatchCounters(";
-    Debug() << where << tile << " ) - overflow occurred" << std::endl;
-    for (std::size_t k = 0; k < countCount; ++k) {
-        Debug() << where << tile << ") - event " << k << " accum = " << counts[k].accumulated
-                << std::endl;
+    const std::span<Counter> counts(&m_counters[tile * m_counterCount + kEventCounter0],
+                                    m_counterCount - kEventCounter0);
+    if (FoldCounts(counts, m_layout.owner, tile)) {
+        RestartFoldedCounts();
     }
 }
 
@@ -416,7 +400,7 @@ bool CTileEDCControl::LatchCounters(std::uint32_t tile)
     SelectMCTile(tile);
     TakeCounts(tile);
     TakeErrorRates(tile);
-    FoldCounts(tile);
+    FoldTileCounts(tile);
     RestoreTileSelect();
     return true;
 }

@@ -156,14 +156,8 @@ private:
     [[noreturn]] static void NotImplemented();
     [[noreturn]] void NotImplemented(const char* operation) const;
 
-    struct Counter {
-        std::uint32_t property = 0;
-        std::uint32_t counterId = 0;
-        std::uint32_t eventId = 0;
-        std::uint64_t current = 0;
-        std::uint64_t accumulated = 0;
-        std::string name;
-    };
+    // eventIndex holds the counter id.
+    using Counter = EDCCounterRecord;
 
     // The record, after the tile and counter checks with the texts "<where> - MC tile ID
     // invalid" and "<where> - Counter ID invalid".
@@ -174,7 +168,7 @@ private:
     std::string EventName(std::uint32_t eventId) const;
     void TakeCounts(std::uint32_t tile);
     void TakeErrorRates(std::uint32_t tile);
-    void FoldCounts(std::uint32_t tile);
+    void FoldTileCounts(std::uint32_t tile);
     std::uint32_t ConvertToEventID(std::uint32_t counterId) const;
     // Counter 4 or 5 of a tile counting the hardware event.
     void AssignEvent(Counter& counter, std::uint32_t eventId);
