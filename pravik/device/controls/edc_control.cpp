@@ -37,6 +37,35 @@ void CEDCControl::EndOutlierReports()
     m_outliers.clear();
 }
 
+std::ostream& CEDCControl::CounterQueryLine(const char* query, std::uint32_t tile,
+                                            std::uint32_t counter, std::uint32_t index)
+{
+    return Debug() << query << " mc_tile_id = " << tile << ", counter_id = " << counter
+                   << ", index = " << index << ", ";
+}
+
+bool CEDCControl::TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
+                               const std::string& where, std::uint32_t* maximum,
+                               std::uint32_t* unit)
+{
+    constexpr std::uint32_t kNanosecondsPer10Khz = 100000;
+    const std::uint32_t clock = referenceClock / (dividedBy4 ? 4 : 1);
+    if (clock == 0) {
+        Error(where) << " - reference clock " << referenceClock
+                     << " too low for the training-time unit" << std::endl;
+        return false;
+    }
+    const std::uint32_t period = kNanosecondsPer10Khz / clock;
+    Debug() << "MCLK_SWITCH_MAX = " << count << std::endl;
+    if (unit != nullptr) {
+        *unit = period;
+    }
+    if (maximum != nullptr) {
+        *maximum = period * count;
+    }
+    return true;
+}
+
 bool CEDCControl::FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
                              std::uint32_t tile)
 {

@@ -206,7 +206,11 @@ std::uint32_t CGVEDCControl::GetMCTileCount(CGraphicsDevice* device)
 }
 
 CGVEDCControl::CGVEDCControl(CGVGraphicsDevice* device, std::uint32_t /*unused*/)
-    : CEDCControl(device), m_bWritesMcConfig(!pravik::IsBorrakDevice(device))
+    : CEDCControl(device),
+      m_bWritesMcConfig(!pravik::IsBorrakDevice(device)),
+      m_items(
+          device, [this](std::uint32_t tile) { SelectMCTile(tile); },
+          [this] { RestoreMCTileSelect(); })
 {
     m_tileCount = GetMCTileCount(device);
     m_counterCount = kTileCounters;
@@ -362,9 +366,8 @@ const std::string& CGVEDCControl::GetMCTileName(std::uint32_t tile)
 std::uint8_t CGVEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32_t counter)
 {
     const EDCCounterRecord& record = Record(tile, counter, "GetCounterProperty");
-    Debug() << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * kTileCounters + counter << ", prop = " << std::hex
-            << record.prop << std::endl;
+    CounterQueryLine("GetCounterProperty", tile, counter, tile * kTileCounters + counter)
+        << "prop = " << std::hex << record.prop << std::endl;
     return static_cast<std::uint8_t>(record.prop);
 }
 
@@ -377,18 +380,16 @@ const std::string& CGVEDCControl::GetCounterName(std::uint32_t tile, std::uint32
 const std::string& CGVEDCControl::GetCounterEventName(std::uint32_t tile, std::uint32_t counter)
 {
     const EDCCounterRecord& record = Record(tile, counter, "GetCounterName");
-    Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * kTileCounters + counter << ", name = " << record.name
-            << std::endl;
+    CounterQueryLine("GetCounterName", tile, counter, tile * kTileCounters + counter)
+        << "name = " << record.name << std::endl;
     return record.name;
 }
 
 const std::string& CGVEDCControl::GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field)
 {
     const EDCCounterRecord& record = RateRecord(tile, field, "GetErrorRateFieldName");
-    Debug() << "GetErrorRateFieldName mc_tile_id = " << tile << ", counter_id = " << field
-            << ", index = " << tile * kErrorRateFields + field << ", name = " << record.name
-            << std::endl;
+    CounterQueryLine("GetErrorRateFieldName", tile, field, tile * kErrorRateFields + field)
+        << "name = " << record.name << std::endl;
     return record.name;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pravik/device/controls/edc_control.h"
+#include "pravik/families/shared/tile_item_access.h"
 
 class CGVGraphicsDevice;
 
@@ -85,15 +86,6 @@ public:
     bool OutlierDumpInfo(std::uint32_t key) override;
     bool OutlierEnd() override;
 
-    // A field of the IO-debug items that sub-channel 0 (even) and 1 (odd) of a tile have each.
-    struct SubChannelField {
-        std::uint32_t evenItem;
-        std::uint32_t oddItem;
-        unsigned evenLow;
-        unsigned oddLow;
-        unsigned width;
-    };
-
 private:
     // Saves both selects and selects the tile for reads and writes; "GVEDCControl::
     // SelectMCTile() - MC tile ID invalid" for a tile at or past the tile count.
@@ -111,14 +103,6 @@ private:
     void TakeCounts(std::uint32_t tile);
     void TakeErrorRates(std::uint32_t tile);
     void RestartFoldedCounts();
-    // An IO-debug item of the selected tile: its bits, and a read-modify-write of them.
-    std::uint32_t TileItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low);
-    void SetTileItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low,
-                         std::uint32_t field);
-    std::uint32_t SubChannelBits(std::uint32_t subChannel, const SubChannelField& field);
-    void ClearSubChannelBits(std::uint32_t subChannel, const SubChannelField& field);
-    void GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable);
-    void SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable);
 
     const bool m_bWritesMcConfig;
     std::vector<EDCCounterRecord> m_counters;
@@ -128,4 +112,6 @@ private:
     std::uint32_t m_initialMcConfig = 0;
     std::uint32_t m_initialMcdSelect = 0;
     std::uint32_t m_trainingTimeAddress = 0;
+    // The IO-debug items and the injection register, each access giving the selects back.
+    CTileItemAccess m_items;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/edc_control.h"
+#include "pravik/families/shared/tile_item_access.h"
 
 class CGraphicsDevice;
 
@@ -174,9 +175,6 @@ private:
     void AssignEvent(Counter& counter, std::uint32_t eventId);
     // The index and data pair of SMC RAM at the word of the longest switch time.
     void SelectTrainingTime();
-    // The setting and enable at bit low of the injection register: tile 0's, and every tile's.
-    void GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable);
-    void SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable);
 
     const TileEDCLayout& m_layout;
     const bool m_bSecondTileSelect;
@@ -188,4 +186,6 @@ private:
     std::vector<std::string> m_tileNames;
     std::vector<std::string> m_errorRateNames;
     std::string m_errorRateFieldName;
+    // The injection register, each access giving the tile select back.
+    CTileItemAccess m_injection;
 };
