@@ -141,6 +141,26 @@ TEST(GVMcOutlier, TwoPassesGiveThePhaseDifferencesOfEveryLane)
     EXPECT_EQ(lines[samples + 6], SampleLine(124, {}));
 }
 
+// On a single channel tile 0 reads only its sub-channel 0: the phases of sub-channel 1 stay 0
+// whatever its items hold.
+TEST(GVMcOutlier, AMissingSubChannelKeepsZeroPhases)
+{
+    GorvaleBoard board = EdcBoard(kLumetId);
+    board.registers[Index(kChannelMap)] = 0;
+    const DeviceHandle handle = board.Start();
+    ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 4, "gv_single.txt", 1), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 4), PRAVIK_RESULT_OK);
+    const std::uint32_t kRx0Dq0To3 = 0x100;
+    const std::uint32_t kRx1Dq0To3 = 0x110;
+    Sim().PokeTrainingWord(0, kRx0Dq0To3, 5);
+    Sim().PokeTrainingWord(0, kRx1Dq0To3, 5);
+    ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 4), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
+    const std::vector<std::string> lines = LinesOf("gv_single.txt");
+    ASSERT_THAT(lines, SizeIs(4 * kSummaryLines + 2 * 4 * 4));
+    EXPECT_EQ(lines[4 * kSummaryLines + 2], SampleLine(88, {{0, 5}}));
+}
+
 // With the append flag set a report is written only while difference records are kept, and
 // the first pass keeps none: it only stores its sample.
 TEST(GVMcOutlier, AnAppendingTestWithoutRecordsWritesNoReport)
