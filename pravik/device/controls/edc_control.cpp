@@ -1,5 +1,10 @@
 #include "pravik/device/controls/edc_control.h"
 
+#include <algorithm>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+
 #include "pravik/device/mc_outlier.h"
 #include "pravik/device/register_bits.h"
 
@@ -32,10 +37,61 @@ void CEDCControl::EndOutlierReports()
     m_outliers.clear();
 }
 
-void CEDCControl::DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
-                                  std::uint32_t* enable)
+std::ostream& CEDCControl::CounterQueryLine(const char* query, std::uint32_t tile,
+                                            std::uint32_t counter, std::uint32_t index)
 {
-    *setting = Bits(value, low + 10, low + 1) << 5;
+    return Debug() << query << " mc_tile_id = " << tile << ", counter_id = " << counter
+                   << ", index = " << index << ", ";
+}
+
+bool CEDCControl::TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
+                               const std::string& where, std::uint32_t* maximum,
+                               std::uint32_t* unit)
+{
+    constexpr std::uint32_t kNanosecondsPer10Khz = 100000;
+    const std::uint32_t clock = referenceClock / (dividedBy4 ? 4 : 1);
+    if (clock == 0) {
+        Error(where) << " - reference clock " << referenceClock
+                     << " too low for the training-time unit" << std::endl;
+        return false;
+    }
+    const std::uint32_t period = kNanosecondsPer10Khz / clock;
+    Debug() << "MCLK_SWITCH_MAX = " << count << std::endl;
+    if (unit != nullptr) {
+        *unit = period;
+    }
+    if (maximum != nullptr) {
+        *maximum = period * count;
+    }
+    return true;
+}
+
+bool CEDCControl::FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
+                             std::uint32_t tile)
+{
+    constexpr std::uint64_t kFoldThreshold = 0xC0000000;
+    if (std::none_of(counts.begin(), counts.end(), [](const EDCCounterRecord& count) {
+            return count.current >= kFoldThreshold;
+        })) {
+        return false;
+    }
+    for (EDCCounterRecord& count : counts) {
+        count.accumulated += count.current;
+        count.current = 0;
+    }
+    const std::string where = std::string(owner) + "::LatchCounters(";
+    Debug() << where << tile << " ) - overflow occurred" << std::endl;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        Debug() << where << tile << ") - event " << k << " accum = " << counts[k].accumulated
+                << std::endl;
+    }
+    return true;
+}
+
+void CEDCControl::DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
+                                  std::uint32_t* enable, unsigned settingBits)
+{
+    *setting = Bits(value, low + settingBits, low + 1) << 5;
     *enable = Bits(value, low, low);
 }
 

@@ -2,13 +2,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "pravik/device/controls/device_control.h"
 
 class CMcOutlier;
+
+// One EDC counter or error-rate field of a tile: its property bits, the caller's event index
+// (the counter's position until an event is set), the hardware event, the value of the last
+// latch, what earlier latches folded in, its label or event name, and an error-rate field's
+// rate in percent.
+struct EDCCounterRecord {
+    std::uint32_t prop = 0;
+    std::uint32_t eventIndex = 0;
+    std::uint32_t eventId = 0;
+    std::uint64_t current = 0;
+    std::uint64_t accumulated = 0;
+    std::string name;
+    double rate = 0.0;
+};
 
 // Memory EDC counters of the MC tiles, training counts, quality checks, error injection and
 // the memory-training outlier reports of a device. A sub-channel s is half s mod 2 of channel
@@ -73,6 +89,19 @@ public:
     std::uint32_t GetEventCount() const { return m_eventCount; }
     std::uint32_t GetErrorRateFieldCount() const { return m_errorRateFieldCount; }
 
+    // The memory controller's error-injection register holds the write injection in bits 15:0
+    // and the read injection in bits 31:16 (low 0 or 16): an enable bit, then bits 14:5 of the
+    // setting above it (bits 19:5 when written; read back as bits 14:5, or with all fifteen
+    // setting bits as bits 19:5).
+    static constexpr unsigned kWriteInjectionLow = 0;
+    static constexpr unsigned kReadInjectionLow = 16;
+    static constexpr unsigned kNarrowInjectionBits = 10;
+    static constexpr unsigned kFullInjectionBits = 15;
+    static void DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
+                                std::uint32_t* enable, unsigned settingBits = kNarrowInjectionBits);
+    static std::uint32_t WithInjection(std::uint32_t value, unsigned low, std::uint32_t setting,
+                                       std::uint32_t enable);
+
 protected:
     // The bookkeeping of the families' outlier operations: a key takes one report, built only
     // when the key is free (false for a key in use or no report), a sample goes to the key's
@@ -82,15 +111,21 @@ protected:
     bool SampleOutlierReport(std::uint32_t key);
     void EndOutlierReports();
 
-    // The memory controller's error-injection register holds the write injection in bits 15:0
-    // and the read injection in bits 31:16 (low 0 or 16): an enable bit, then bits 14:5 of the
-    // setting above it (bits 19:5 when written).
-    static constexpr unsigned kWriteInjectionLow = 0;
-    static constexpr unsigned kReadInjectionLow = 16;
-    static void DecodeInjection(std::uint32_t value, unsigned low, std::uint32_t* setting,
-                                std::uint32_t* enable);
-    static std::uint32_t WithInjection(std::uint32_t value, unsigned low, std::uint32_t setting,
-                                       std::uint32_t enable);
+    // Starts the Debug line of a counter query, "<query> mc_tile_id = <tile>, counter_id =
+    // <counter>, index = <index>, ", which the caller ends with its value and a line end.
+    static std::ostream& CounterQueryLine(const char* query, std::uint32_t tile,
+                                          std::uint32_t counter, std::uint32_t index);
+    // The longest memory-clock switch, count periods of the reference clock (10 kHz units,
+    // divided by 4 when dividedBy4): the period in nanoseconds in *unit and the switch in
+    // *maximum, with the Debug line "MCLK_SWITCH_MAX = <count>"; false with the Error line
+    // "<where> - reference clock <clock> too low for the training-time unit" for a clock of 0.
+    static bool TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
+                             const std::string& where, std::uint32_t* maximum, std::uint32_t* unit);
+    // Once one of the counts has reached 0xC0000000, every count goes into its accumulator and
+    // restarts from 0, with the Debug lines "<owner>::LatchCounters(<tile> ) - overflow occurred"
+    // and each accumulator's; true when they were folded (the hardware counts to restart).
+    static bool FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
+                           std::uint32_t tile);
 
     // Filled by the family constructor: tiles, counters per tile, events, error-rate fields per
     // tile.

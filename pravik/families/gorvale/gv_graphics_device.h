@@ -107,6 +107,8 @@ public:
     CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
     CBacoControl* GetBacoControl() override;
+    // Only on GDDR5 boards (bits 31:28 of MC_SEQ_MISC0 read 5).
+    CEDCControl* GetEDCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

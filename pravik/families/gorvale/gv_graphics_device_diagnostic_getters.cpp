@@ -1,14 +1,16 @@
 // The getters of the Gorvale device's own diagnostic controls: clock observation, efuses,
-// hardware id, PCIe link, reset, serial id, video-encoder status and BACO, each built on first
-// use.
+// hardware id, PCIe link, reset, serial id, video-encoder status, BACO and EDC counters, each
+// built on first use.
 #include <memory>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/device/register_bits.h"
 #include "pravik/families/gorvale/gv_baco_control.h"
 #include "pravik/families/gorvale/gv_clock_observation_control.h"
+#include "pravik/families/gorvale/gv_edc_control.h"
 #include "pravik/families/gorvale/gv_efuse_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
 #include "pravik/families/gorvale/gv_hwid_control.h"
@@ -16,6 +18,15 @@
 #include "pravik/families/gorvale/gv_qvn_control.h"
 #include "pravik/families/gorvale/gv_reset_control.h"
 #include "pravik/families/gorvale/gv_sid_control.h"
+
+namespace {
+
+// The memory type field of MC_SEQ_MISC0; the EDC control's argument, which it does not use.
+constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kGddr5 = 5;
+constexpr std::uint32_t kEdcControlArgument = 4;
+
+}  // namespace
 
 CClockObservationControl* CGVGraphicsDevice::GetClockObservationControl()
 {
@@ -87,4 +98,16 @@ CBacoControl* CGVGraphicsDevice::GetBacoControl()
                                           "CGVGraphicsDevice::GetBacoControl() - Error : "};
     return CreateControlOnce(m_pBacoControl, creation,
                              [this] { return std::make_unique<CGVBacoControl>(this); });
+}
+
+CEDCControl* CGVGraphicsDevice::GetEDCControl()
+{
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EDC control : "};
+    return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
+        if (Bits(MMRegRead32(kSeqMisc0), 31, 28) != kGddr5) {
+            return nullptr;
+        }
+        return std::make_unique<CGVEDCControl>(this, kEdcControlArgument);
+    });
 }

@@ -21,9 +21,7 @@ constexpr std::uint32_t kPerfMonitorEvents = 2551;
 constexpr std::uint32_t kPerfCount0 = 2552;
 constexpr std::uint32_t kPerfCount1 = 2553;
 constexpr std::uint32_t kEDCEnables = 2599;
-constexpr std::uint32_t kErrorInjection = 2763;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint64_t kFoldThreshold = 0xC0000000;
 constexpr double kPercent = 100.0;
 
 constexpr std::uint32_t kEventCounter0 = 4;
@@ -69,7 +67,10 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
                           layout.hasSecondTileSelect(device)),
       m_counters(std::size_t{tiles} * (kTileCounters + layout.sequencerCounters.size())),
       m_rates(std::size_t{tiles} * layout.errorRates.size()),
-      m_tileNames(layout.tileNames.begin(), layout.tileNames.begin() + tiles)
+      m_tileNames(layout.tileNames.begin(), layout.tileNames.begin() + tiles),
+      m_injection(
+          device, [this](std::uint32_t tile) { SelectMCTile(tile); },
+          [this] { RestoreTileSelect(); })
 {
     m_tileCount = tiles;
     m_counterCount = static_cast<std::uint32_t>(kTileCounters + layout.sequencerCounters.size());
@@ -84,8 +85,8 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
         Counter* counters = &m_counters[tile * m_counterCount];
         for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
-            counters[i].property = kStatusProperty;
-            counters[i].counterId = layout.statusCounterId;
+            counters[i].prop = kStatusProperty;
+            counters[i].eventIndex = layout.statusCounterId;
             counters[i].name = kStatusCounters[i].name;
         }
         SelectMCTile(tile);
@@ -99,8 +100,8 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
         Counter* sequencer = counters + kTileCounters;
         for (const TileEDCLayout::SequencerCounter& source : layout.sequencerCounters) {
             sequencer->eventId = source.eventId;
-            sequencer->counterId = kUnknownCounterId;
-            sequencer->property = GetEventProperty(kUnknownCounterId);
+            sequencer->eventIndex = kUnknownCounterId;
+            sequencer->prop = GetEventProperty(kUnknownCounterId);
             sequencer->name = source.name;
             ++sequencer;
         }
@@ -221,9 +222,9 @@ std::string CTileEDCControl::EventName(std::uint32_t eventId) const
 void CTileEDCControl::AssignEvent(Counter& counter, std::uint32_t eventId)
 {
     counter.eventId = eventId;
-    counter.counterId = ConvertFromEventID(eventId);
+    counter.eventIndex = ConvertFromEventID(eventId);
     counter.name = EventName(eventId);
-    counter.property = GetEventProperty(counter.counterId);
+    counter.prop = GetEventProperty(counter.eventIndex);
     counter.accumulated = 0;
 }
 
@@ -237,27 +238,24 @@ const std::string& CTileEDCControl::GetMCTileName(std::uint32_t tile)
 std::uint8_t CTileEDCControl::GetCounterProperty(std::uint32_t tile, std::uint32_t counter)
 {
     const Counter& record = Record(tile, counter, Where("GetCounterProperty"));
-    Debug() << "GetCounterProperty mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * m_counterCount + counter << ", prop = " << std::hex
-            << record.property << std::endl;
-    return static_cast<std::uint8_t>(record.property);
+    CounterQueryLine("GetCounterProperty", tile, counter, tile * m_counterCount + counter)
+        << "prop = " << std::hex << record.prop << std::endl;
+    return static_cast<std::uint8_t>(record.prop);
 }
 
 const std::string& CTileEDCControl::GetCounterName(std::uint32_t tile, std::uint32_t counter)
 {
     const Counter& record = Record(tile, counter, Where("GetCounterName"));
-    Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * m_counterCount + counter << ", name = " << record.name
-            << std::endl;
+    CounterQueryLine("GetCounterName", tile, counter, tile * m_counterCount + counter)
+        << "name = " << record.name << std::endl;
     return record.name;
 }
 
 const std::string& CTileEDCControl::GetCounterEventName(std::uint32_t tile, std::uint32_t counter)
 {
     const Counter& record = Record(tile, counter, "CGVEDCControl::GetCounterName()");
-    Debug() << "GetCounterName mc_tile_id = " << tile << ", counter_id = " << counter
-            << ", index = " << tile * m_counterCount + counter << ", name = " << record.name
-            << std::endl;
+    CounterQueryLine("GetCounterName", tile, counter, tile * m_counterCount + counter)
+        << "name = " << record.name << std::endl;
     return record.name;
 }
 
@@ -268,9 +266,8 @@ const std::string& CTileEDCControl::GetErrorRateFieldName(std::uint32_t tile, st
     }
     Rate(tile, field, Where("GetErrorRateFieldName"));
     const std::string& name = m_errorRateNames[field];
-    Debug() << "GetErrorRateFieldName mc_tile_id = " << tile << ", counter_id = " << field
-            << ", index = " << tile * m_errorRateFieldCount + field << ", name = " << name
-            << std::endl;
+    CounterQueryLine("GetErrorRateFieldName", tile, field, tile * m_errorRateFieldCount + field)
+        << "name = " << name << std::endl;
     return name;
 }
 
@@ -325,7 +322,7 @@ bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std:
     }
     const Counter& record = Record(tile, counter, Where("GetEventID"));
     if (event != nullptr) {
-        *event = record.counterId;
+        *event = record.eventIndex;
     }
     return true;
 }
@@ -384,27 +381,12 @@ void CTileEDCControl::TakeErrorRates(std::uint32_t tile)
 }
 
 // Every count of the tile goes into its accumulator once one of them nears the 32-bit end.
-void CTileEDCControl::FoldCounts(std::uint32_t tile)
+void CTileEDCControl::FoldTileCounts(std::uint32_t tile)
 {
-    Counter* counts = &m_counters[tile * m_counterCount + kEventCounter0];
-    const std::size_t countCount = m_counterCount - kEventCounter0;
-    bool overflow = false;
-    for (std::size_t k = 0; k < countCount; ++k) {
-        overflow = overflow || counts[k].current >= kFoldThreshold;
-    }
-    if (!overflow) {
-        return;
-    }
-    for (std::size_t k = 0; k < countCount; ++k) {
-        counts[k].accumulated += counts[k].current;
-        counts[k].current = 0;
-    }
-    RestartFoldedCounts();
-    const std::string where = std::string(m_layout.owner) + "::LatchCounters(";
-    Debug() << where << tile << " ) - overflow occurred" << std::endl;
-    for (std::size_t k = 0; k < countCount; ++k) {
-        Debug() << where << tile << ") - event " << k << " accum = " << counts[k].accumulated
-                << std::endl;
+    const std::span<Counter> counts(&m_counters[tile * m_counterCount + kEventCounter0],
+                                    m_counterCount - kEventCounter0);
+    if (FoldCounts(counts, m_layout.owner, tile)) {
+        RestartFoldedCounts();
     }
 }
 
@@ -416,7 +398,7 @@ bool CTileEDCControl::LatchCounters(std::uint32_t tile)
     SelectMCTile(tile);
     TakeCounts(tile);
     TakeErrorRates(tile);
-    FoldCounts(tile);
+    FoldTileCounts(tile);
     RestoreTileSelect();
     return true;
 }
@@ -436,23 +418,10 @@ bool CTileEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* u
 {
     SelectTrainingTime();
     const std::uint32_t count = m_pDevice->MMRegRead32(kSmcRamData);
-    const std::uint32_t divider =
-        (m_pDevice->MMRegRead32(kReferenceDivider) & kReferenceDividedBy4) != 0 ? 4 : 1;
-    const std::uint32_t clock = m_pDevice->GetReferenceClock() / divider;
-    if (clock == 0) {
-        Error(Where("GetMaxTrainigTime")) << " - reference clock " << m_pDevice->GetReferenceClock()
-                                          << " too low for the training-time unit" << std::endl;
-        return false;
-    }
-    const std::uint32_t period = 100000 / clock;
-    Debug() << "MCLK_SWITCH_MAX = " << count << std::endl;
-    if (unit != nullptr) {
-        *unit = period;
-    }
-    if (maximum != nullptr) {
-        *maximum = period * count;
-    }
-    return CountersAvailable();
+    const bool dividedBy4 = (m_pDevice->MMRegRead32(kReferenceDivider) & kReferenceDividedBy4) != 0;
+    return TrainingTime(count, m_pDevice->GetReferenceClock(), dividedBy4,
+                        Where("GetMaxTrainigTime"), maximum, unit) &&
+           CountersAvailable();
 }
 
 bool CTileEDCControl::MaxTrainigTimeReset()
@@ -462,31 +431,12 @@ bool CTileEDCControl::MaxTrainigTimeReset()
     return true;
 }
 
-// Read from tile 0: the field's bits 10:1 as bits 14:5 of the setting, its bit 0 the enable.
-void CTileEDCControl::GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable)
-{
-    SelectMCTile(0);
-    DecodeInjection(m_pDevice->MMRegRead32(kErrorInjection), low, setting, enable);
-    RestoreTileSelect();
-}
-
-// On every tile.
-void CTileEDCControl::SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable)
-{
-    for (std::uint32_t tile = 0; tile < m_tileCount; ++tile) {
-        SelectMCTile(tile);
-        const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
-        m_pDevice->MMRegWrite32(kErrorInjection, WithInjection(value, low, setting, enable));
-        RestoreTileSelect();
-    }
-}
-
 bool CTileEDCControl::GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable)
 {
     if (!HasErrorInjection() || !CountersAvailable()) {
         return false;
     }
-    GetInjection(kReadInjectionLow, setting, enable);
+    m_injection.GetInjection(kReadInjectionLow, kNarrowInjectionBits, setting, enable);
     return true;
 }
 
@@ -495,7 +445,7 @@ bool CTileEDCControl::SetEDCReadErrorInjection(std::uint32_t setting, std::uint3
     if (!HasErrorInjection()) {
         return false;
     }
-    SetInjection(kReadInjectionLow, setting, enable);
+    m_injection.SetInjection(kReadInjectionLow, m_tileCount, setting, enable);
     return true;
 }
 
@@ -504,7 +454,7 @@ bool CTileEDCControl::GetEDCWriteErrorInjection(std::uint32_t* setting, std::uin
     if (!HasErrorInjection() || !CountersAvailable()) {
         return false;
     }
-    GetInjection(kWriteInjectionLow, setting, enable);
+    m_injection.GetInjection(kWriteInjectionLow, kNarrowInjectionBits, setting, enable);
     return true;
 }
 
@@ -513,7 +463,7 @@ bool CTileEDCControl::SetEDCWriteErrorInjection(std::uint32_t setting, std::uint
     if (!HasErrorInjection()) {
         return false;
     }
-    SetInjection(kWriteInjectionLow, setting, enable);
+    m_injection.SetInjection(kWriteInjectionLow, m_tileCount, setting, enable);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/edc_control.h"
+#include "pravik/families/shared/tile_item_access.h"
 
 class CGraphicsDevice;
 
@@ -156,14 +157,8 @@ private:
     [[noreturn]] static void NotImplemented();
     [[noreturn]] void NotImplemented(const char* operation) const;
 
-    struct Counter {
-        std::uint32_t property = 0;
-        std::uint32_t counterId = 0;
-        std::uint32_t eventId = 0;
-        std::uint64_t current = 0;
-        std::uint64_t accumulated = 0;
-        std::string name;
-    };
+    // eventIndex holds the counter id.
+    using Counter = EDCCounterRecord;
 
     // The record, after the tile and counter checks with the texts "<where> - MC tile ID
     // invalid" and "<where> - Counter ID invalid".
@@ -174,15 +169,12 @@ private:
     std::string EventName(std::uint32_t eventId) const;
     void TakeCounts(std::uint32_t tile);
     void TakeErrorRates(std::uint32_t tile);
-    void FoldCounts(std::uint32_t tile);
+    void FoldTileCounts(std::uint32_t tile);
     std::uint32_t ConvertToEventID(std::uint32_t counterId) const;
     // Counter 4 or 5 of a tile counting the hardware event.
     void AssignEvent(Counter& counter, std::uint32_t eventId);
     // The index and data pair of SMC RAM at the word of the longest switch time.
     void SelectTrainingTime();
-    // The setting and enable at bit low of the injection register: tile 0's, and every tile's.
-    void GetInjection(unsigned low, std::uint32_t* setting, std::uint32_t* enable);
-    void SetInjection(unsigned low, std::uint32_t setting, std::uint32_t enable);
 
     const TileEDCLayout& m_layout;
     const bool m_bSecondTileSelect;
@@ -194,4 +186,6 @@ private:
     std::vector<std::string> m_tileNames;
     std::vector<std::string> m_errorRateNames;
     std::string m_errorRateFieldName;
+    // The injection register, each access giving the tile select back.
+    CTileItemAccess m_injection;
 };

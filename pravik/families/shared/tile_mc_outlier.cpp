@@ -1,5 +1,6 @@
 #include "pravik/families/shared/tile_mc_outlier.h"
 
+#include <algorithm>
 #include <array>
 
 #include "pravik/device/graphics_device.h"
@@ -13,6 +14,7 @@ using pravik::mc::Bits;
 
 constexpr std::uint32_t kSharedChannelMap = 2049;
 constexpr std::uint32_t kSharedChannelRemap = 2050;
+constexpr std::uint32_t kRemapPositions = 8;
 
 constexpr std::uint32_t kFirstPhaseWord = 256;
 constexpr std::uint32_t kPhaseWords = 64;
@@ -99,13 +101,34 @@ std::uint32_t CTileMcOutlier::ReadIODebugReg(std::uint32_t index)
     return pravik::mc::ReadIoDebug(m_pDevice, index & kTrainingWordMask);
 }
 
+std::uint32_t CTileMcOutlier::MemoryChannels()
+{
+    return 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+}
+
+std::uint32_t CTileMcOutlier::SelectTile(std::uint32_t tile, std::uint32_t mask, bool tileSelect)
+{
+    m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, ((tile & 0x3) << 4) | (mask & 0xF));
+    const std::uint32_t selected = m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
+    if (tileSelect) {
+        m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, ((tile & 0x7) << 8) | (mask & 0x3F));
+        m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+    }
+    return selected;
+}
+
+void CTileMcOutlier::EndCapture()
+{
+    SelectChannel(0, kAllMcdsMask);
+}
+
 std::uint32_t CTileMcOutlier::PresentSubChannels()
 {
-    const std::uint32_t channels = 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+    const std::uint32_t channels = std::min(MemoryChannels(), 2 * kOutlierChannels);
     const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
     std::uint32_t present = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
-        present |= 1u << Bits(remap, 3 * i + 2, 3 * i);
+        present |= 1u << (i < kRemapPositions ? Bits(remap, 3 * i + 2, 3 * i) : i);
     }
     return present;
 }
@@ -129,7 +152,7 @@ McOutlierRecord CTileMcOutlier::Capture()
             CaptureMcd(mcd, present, capture);
         }
     }
-    SelectChannel(0, kAllMcdsMask);
+    EndCapture();
     return capture;
 }
 

@@ -5,20 +5,13 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/mc_outlier.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mcd_selection.h"
 
 namespace {
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
-
-constexpr std::uint32_t kQualityCheckWord = 0;
 constexpr std::uint32_t kQualityCheckSizeWord = 4;
 constexpr std::uint32_t kRetrainWord = 5;
 constexpr std::uint32_t kDataFailureWord = 6;
 constexpr std::uint32_t kTrainCountWord = 8;
-constexpr std::uint32_t kQualityCheckBits = (1u << 16) | (1u << 24);
 
 constexpr std::array<const char*, 4> kChannelNames = {"A", "B", "C", "D"};
 constexpr std::array<const char*, 8> kSubChannelNames = {"A0", "A1", "B0", "B1",
@@ -29,7 +22,10 @@ constexpr std::array<const char*, 8> kSubChannelNames = {"A0", "A1", "B0", "B1",
 CTileTrainingEDCControl::CTileTrainingEDCControl(CGraphicsDevice* device,
                                                  const TileEDCLayout& layout, std::uint32_t tiles,
                                                  bool restoresTile)
-    : CTileEDCControl(device, layout, tiles), m_bRestoresTile(restoresTile)
+    : CTileEDCControl(device, layout, tiles),
+      m_bRestoresTile(restoresTile),
+      m_words(
+          device, [this](std::uint32_t tile) { SelectMCTile(tile); }, [this] { EndTileAccess(); })
 {
 }
 
@@ -60,16 +56,6 @@ std::string CTileTrainingEDCControl::GetMCSubChannelName(std::uint32_t subChanne
     return kSubChannelNames[subChannel];
 }
 
-std::uint32_t CTileTrainingEDCControl::ReadTrainingWord(std::uint32_t word)
-{
-    return pravik::mc::ReadIoDebug(m_pDevice, word);
-}
-
-void CTileTrainingEDCControl::WriteTrainingWord(std::uint32_t word, std::uint32_t value)
-{
-    pravik::mc::WriteIoDebug(m_pDevice, word, value);
-}
-
 void CTileTrainingEDCControl::EndTileAccess()
 {
     if (m_bRestoresTile) {
@@ -77,135 +63,91 @@ void CTileTrainingEDCControl::EndTileAccess()
     }
 }
 
-std::uint32_t CTileTrainingEDCControl::TileWordBits(std::uint32_t tile, std::uint32_t word,
-                                                    unsigned high, unsigned low)
-{
-    SelectMCTile(tile);
-    const std::uint32_t value = ReadTrainingWord(word);
-    EndTileAccess();
-    return Bits(value, high, low);
-}
-
-void CTileTrainingEDCControl::SetTileWordBits(std::uint32_t tile, std::uint32_t word, unsigned high,
-                                              unsigned low, std::uint32_t field)
-{
-    SelectMCTile(tile);
-    WriteTrainingWord(word, WithBits(ReadTrainingWord(word), high, low, field));
-    EndTileAccess();
-}
-
-void CTileTrainingEDCControl::ClearTileWord(std::uint32_t tile, std::uint32_t word)
-{
-    SelectMCTile(tile);
-    WriteTrainingWord(word, 0);
-    EndTileAccess();
-}
-
 bool CTileTrainingEDCControl::SetMCQualityCheckSize(std::uint32_t channel, std::uint32_t size)
 {
-    SetTileWordBits(channel, kQualityCheckSizeWord, 15, 8, size & 0xFF);
+    m_words.SetItemBits(channel, kQualityCheckSizeWord, 15, 8, size & 0xFF);
     return true;
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCQualityCheckSize(std::uint32_t channel)
 {
-    return TileWordBits(channel, kQualityCheckSizeWord, 15, 8);
+    return m_words.ItemBits(channel, kQualityCheckSizeWord, 15, 8);
 }
 
 bool CTileTrainingEDCControl::SetQualityCheckControl(std::uint32_t channel, std::uint32_t control)
 {
-    SelectMCTile(channel);
-    const std::uint32_t word = ReadTrainingWord(kQualityCheckWord) & ~kQualityCheckBits;
-    WriteTrainingWord(kQualityCheckWord, word | ((control & 1) != 0 ? kQualityCheckBits : 0));
-    EndTileAccess();
+    m_words.SetQualityCheck(channel, control);
     return true;
 }
 
 std::uint32_t CTileTrainingEDCControl::GetQualityCheckControl(std::uint32_t channel)
 {
-    const std::uint32_t word = TileWordBits(channel, kQualityCheckWord, 31, 0);
-    return (word & kQualityCheckBits) == kQualityCheckBits ? 1 : 0;
+    return m_words.QualityCheck(channel);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCTrainCount(std::uint32_t channel)
 {
-    return TileWordBits(channel, kTrainCountWord, 31, 0);
+    return m_words.ItemBits(channel, kTrainCountWord, 31, 0);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCRetrainCount(std::uint32_t channel)
 {
-    return TileWordBits(channel, kRetrainWord, 31, 16);
+    return m_words.ItemBits(channel, kRetrainWord, 31, 16);
 }
 
 bool CTileTrainingEDCControl::ResetTrainingCount(std::uint32_t channel)
 {
-    ClearTileWord(channel, kTrainCountWord);
+    m_words.ClearItem(channel, kTrainCountWord);
     return true;
 }
 
 bool CTileTrainingEDCControl::ResetRetrainingCount(std::uint32_t channel)
 {
-    SetTileWordBits(channel, kRetrainWord, 31, 16, 0);
+    m_words.SetItemBits(channel, kRetrainWord, 31, 16, 0);
     return true;
-}
-
-// The sub-channel's field of a word its tile's two sub-channels share: width bits from evenLow
-// or oddLow.
-std::uint32_t CTileTrainingEDCControl::SubChannelBits(std::uint32_t subChannel,
-                                                      const SharedField& field)
-{
-    const unsigned low = (subChannel & 1) != 0 ? field.oddLow : field.evenLow;
-    return TileWordBits(subChannel / 2, field.word, low + field.width - 1, low);
-}
-
-void CTileTrainingEDCControl::ClearSubChannelBits(std::uint32_t subChannel,
-                                                  const SharedField& field)
-{
-    const unsigned low = (subChannel & 1) != 0 ? field.oddLow : field.evenLow;
-    SetTileWordBits(subChannel / 2, field.word, low + field.width - 1, low, 0);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCQualityCheckFailureCount(std::uint32_t subChannel)
 {
-    return SubChannelBits(subChannel, kQualityFailureCount);
+    return m_words.SubChannelBits(subChannel, kQualityFailureCount);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCDataFailureBits(std::uint32_t subChannel)
 {
-    return TileWordBits(subChannel / 2, kDataFailureWord + (subChannel & 1), 31, 0);
+    return m_words.ItemBits(subChannel / 2, kDataFailureWord + (subChannel & 1), 31, 0);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCEDCFailureBits(std::uint32_t subChannel)
 {
-    return SubChannelBits(subChannel, kEdcFailureBits);
+    return m_words.SubChannelBits(subChannel, kEdcFailureBits);
 }
 
 std::uint32_t CTileTrainingEDCControl::GetMCDBIFailureBits(std::uint32_t subChannel)
 {
-    return SubChannelBits(subChannel, kDbiFailureBits);
+    return m_words.SubChannelBits(subChannel, kDbiFailureBits);
 }
 
 bool CTileTrainingEDCControl::ResetMCQualityCheckFailureCount(std::uint32_t subChannel)
 {
-    ClearSubChannelBits(subChannel, kQualityFailureCount);
+    m_words.ClearSubChannelBits(subChannel, kQualityFailureCount);
     return true;
 }
 
 bool CTileTrainingEDCControl::ResetMCDataFailureBits(std::uint32_t subChannel)
 {
-    ClearTileWord(subChannel / 2, kDataFailureWord + (subChannel & 1));
+    m_words.ClearItem(subChannel / 2, kDataFailureWord + (subChannel & 1));
     return true;
 }
 
 bool CTileTrainingEDCControl::ResetMCEDCFailureBits(std::uint32_t subChannel)
 {
-    ClearSubChannelBits(subChannel, kEdcFailureBits);
+    m_words.ClearSubChannelBits(subChannel, kEdcFailureBits);
     return true;
 }
 
 bool CTileTrainingEDCControl::ResetMCDBIFailureBits(std::uint32_t subChannel)
 {
-    ClearSubChannelBits(subChannel, kDbiFailureBits);
+    m_words.ClearSubChannelBits(subChannel, kDbiFailureBits);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pravik/families/shared/tile_edc_control.h"
+#include "pravik/families/shared/tile_item_access.h"
 
 class CMcOutlier;
 
@@ -55,27 +56,14 @@ protected:
     virtual std::unique_ptr<CMcOutlier> MakeOutlier(const char* fileName, bool dumpPerBatch) = 0;
 
 private:
-    std::uint32_t ReadTrainingWord(std::uint32_t word);
-    void WriteTrainingWord(std::uint32_t word, std::uint32_t value);
     // After a word operation on a tile.
     void EndTileAccess();
-    // Training word bits of the tile: read, replaced by field, and the word cleared.
-    std::uint32_t TileWordBits(std::uint32_t tile, std::uint32_t word, unsigned high, unsigned low);
-    void SetTileWordBits(std::uint32_t tile, std::uint32_t word, unsigned high, unsigned low,
-                         std::uint32_t field);
-    void ClearTileWord(std::uint32_t tile, std::uint32_t word);
-    // A field of a training word a tile's two sub-channels share.
-    struct SharedField {
-        std::uint32_t word;
-        unsigned evenLow;
-        unsigned oddLow;
-        unsigned width;
-    };
-    static constexpr SharedField kQualityFailureCount = {10, 0, 16, 16};
-    static constexpr SharedField kEdcFailureBits = {11, 20, 28, 4};
-    static constexpr SharedField kDbiFailureBits = {11, 16, 24, 4};
-    std::uint32_t SubChannelBits(std::uint32_t subChannel, const SharedField& field);
-    void ClearSubChannelBits(std::uint32_t subChannel, const SharedField& field);
+    // Fields of a training word a tile's two sub-channels share.
+    using SharedField = CTileItemAccess::SubChannelField;
+    static constexpr SharedField kQualityFailureCount = {10, 10, 0, 16, 16};
+    static constexpr SharedField kEdcFailureBits = {11, 11, 20, 28, 4};
+    static constexpr SharedField kDbiFailureBits = {11, 11, 16, 24, 4};
 
     const bool m_bRestoresTile;
+    CTileItemAccess m_words;
 };

@@ -1,0 +1,108 @@
+#include "pravik/families/shared/tile_item_access.h"
+
+#include <utility>
+
+#include "pravik/device/controls/edc_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mcd_selection.h"
+
+namespace {
+
+constexpr std::uint32_t kQualityCheckItem = 0;
+constexpr std::uint32_t kQualityCheckBits = (1u << 16) | (1u << 24);
+constexpr std::uint32_t kErrorInjection = 0xACB;
+
+}  // namespace
+
+CTileItemAccess::CTileItemAccess(CGraphicsDevice* device, std::function<void(std::uint32_t)> select,
+                                 std::function<void()> release)
+    : m_pDevice(device), m_select(std::move(select)), m_release(std::move(release))
+{
+}
+
+std::uint32_t CTileItemAccess::ReadItem(std::uint32_t item)
+{
+    return pravik::mc::ReadIoDebug(m_pDevice, item);
+}
+
+void CTileItemAccess::WriteItem(std::uint32_t item, std::uint32_t value)
+{
+    pravik::mc::WriteIoDebug(m_pDevice, item, value);
+}
+
+std::uint32_t CTileItemAccess::ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,
+                                        unsigned low)
+{
+    m_select(tile);
+    const std::uint32_t value = ReadItem(item);
+    m_release();
+    return Bits(value, high, low);
+}
+
+void CTileItemAccess::SetItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,
+                                  unsigned low, std::uint32_t field)
+{
+    m_select(tile);
+    WriteItem(item, WithBits(ReadItem(item), high, low, field));
+    m_release();
+}
+
+void CTileItemAccess::ClearItem(std::uint32_t tile, std::uint32_t item)
+{
+    m_select(tile);
+    WriteItem(item, 0);
+    m_release();
+}
+
+void CTileItemAccess::SetQualityCheck(std::uint32_t tile, std::uint32_t control)
+{
+    m_select(tile);
+    const std::uint32_t value = ReadItem(kQualityCheckItem) & ~kQualityCheckBits;
+    WriteItem(kQualityCheckItem, value | ((control & 1) != 0 ? kQualityCheckBits : 0));
+    m_release();
+}
+
+std::uint32_t CTileItemAccess::QualityCheck(std::uint32_t tile)
+{
+    const std::uint32_t value = ItemBits(tile, kQualityCheckItem, 31, 0);
+    return (value & kQualityCheckBits) == kQualityCheckBits ? 1 : 0;
+}
+
+std::uint32_t CTileItemAccess::SubChannelBits(std::uint32_t subChannel,
+                                              const SubChannelField& field)
+{
+    const bool odd = (subChannel & 1) != 0;
+    const unsigned low = odd ? field.oddLow : field.evenLow;
+    return ItemBits(subChannel / 2, odd ? field.oddItem : field.evenItem, low + field.width - 1,
+                    low);
+}
+
+void CTileItemAccess::ClearSubChannelBits(std::uint32_t subChannel, const SubChannelField& field)
+{
+    const bool odd = (subChannel & 1) != 0;
+    const unsigned low = odd ? field.oddLow : field.evenLow;
+    SetItemBits(subChannel / 2, odd ? field.oddItem : field.evenItem, low + field.width - 1, low,
+                0);
+}
+
+void CTileItemAccess::GetInjection(unsigned low, unsigned settingBits, std::uint32_t* setting,
+                                   std::uint32_t* enable)
+{
+    m_select(0);
+    CEDCControl::DecodeInjection(m_pDevice->MMRegRead32(kErrorInjection), low, setting, enable,
+                                 settingBits);
+    m_release();
+}
+
+void CTileItemAccess::SetInjection(unsigned low, std::uint32_t tiles, std::uint32_t setting,
+                                   std::uint32_t enable)
+{
+    for (std::uint32_t tile = 0; tile < tiles; ++tile) {
+        m_select(tile);
+        const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
+        m_pDevice->MMRegWrite32(kErrorInjection,
+                                CEDCControl::WithInjection(value, low, setting, enable));
+        m_release();
+    }
+}

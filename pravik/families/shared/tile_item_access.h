@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class CGraphicsDevice;
+
+// The per-tile words of a memory controller's EDC control: IO-debug items (through the pair
+// 0xA91/0xA92) and the error-injection register 0xACB, each access made with its tile selected
+// by the family's select and followed by its release (which may give the select back).
+class CTileItemAccess {
+public:
+    // A field of the items that sub-channel 0 (even) and 1 (odd) of a tile have each.
+    struct SubChannelField {
+        std::uint32_t evenItem;
+        std::uint32_t oddItem;
+        unsigned evenLow;
+        unsigned oddLow;
+        unsigned width;
+    };
+
+    CTileItemAccess(CGraphicsDevice* device, std::function<void(std::uint32_t)> select,
+                    std::function<void()> release);
+
+    // Bits high:low of the tile's item; a read-modify-write of them; the item written 0.
+    std::uint32_t ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low);
+    void SetItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low,
+                     std::uint32_t field);
+    void ClearItem(std::uint32_t tile, std::uint32_t item);
+    // The quality-check enable, bits 16 and 24 of item 0: both set or cleared by bit 0 of
+    // control; 1 when both are set.
+    void SetQualityCheck(std::uint32_t tile, std::uint32_t control);
+    std::uint32_t QualityCheck(std::uint32_t tile);
+    // The field of sub-channel s: tile s / 2, its even or odd half.
+    std::uint32_t SubChannelBits(std::uint32_t subChannel, const SubChannelField& field);
+    void ClearSubChannelBits(std::uint32_t subChannel, const SubChannelField& field);
+    // The injection field at bit low (0 write, 16 read) of tile 0, its setting read with
+    // settingBits bits; set on tiles 0 to tiles - 1.
+    void GetInjection(unsigned low, unsigned settingBits, std::uint32_t* setting,
+                      std::uint32_t* enable);
+    void SetInjection(unsigned low, std::uint32_t tiles, std::uint32_t setting,
+                      std::uint32_t enable);
+
+private:
+    std::uint32_t ReadItem(std::uint32_t item);
+    void WriteItem(std::uint32_t item, std::uint32_t value);
+
+    CGraphicsDevice* m_pDevice;
+    std::function<void(std::uint32_t)> m_select;
+    std::function<void()> m_release;
+};
