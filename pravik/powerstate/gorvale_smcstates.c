@@ -341,40 +341,41 @@ static uint32_t NordoVddc(ZYM_HwMgr* hwMgr)
     return 0;
 }
 
-static uint32_t NotCompatible(const char* reason)
-{
-    PRINT("%s", reason);
-    return 0;
-}
-
-uint32_t ZylGorvale_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state)
+/* What keeps the ULV level from serving the state, in the order of the checks; NULL when
+ * nothing does, an empty text for an invalid NORDO level (reported as it is found). */
+static const char* UlvObstacle(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state)
 {
     const ZylGorvalePerformanceLevel* ulv = &ZylGorvale_PrivateDataOf(hwMgr)->ulvLevel;
     KIVO_ConfigDefaults minimum = {0, 0, 0, 0};
     if (state->performanceLevels[0].memoryClock != ulv->memoryClock) {
-        return NotCompatible(
-            "NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!");
+        return "NewState.low.MemoryClock is not the same as the ULVstate.MemoryClock!";
     }
     if (KIVO_LoadConfigDefaults(hwMgr->pKIVO, &minimum) != WM_Result_OK) {
-        return NotCompatible("Failed to get minimum clock settings!");
+        return "Failed to get minimum clock settings!";
     }
     if (minimum.minEngineClock > ulv->engineClock || minimum.minMemoryClock > ulv->memoryClock) {
-        return NotCompatible("Minimum clock settings by NORDO are higher than ULV clock settings!");
+        return "Minimum clock settings by NORDO are higher than ULV clock settings!";
     }
     if (hwMgr->NORDOPowerLevel == 0 || hwMgr->NORDOPowerLevel > kHighestNordoLevel) {
         REPORT(
             "(pHwMgr->NORDOPowerLevel != 0) && (pHwMgr->NORDOPowerLevel <= "
             "WM_NORDO_POWERLEVEL_PERFORMANCE)",
             "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
-        return 0;
+        return "";
     }
     if (NordoVddc(hwMgr) > ulv->vddc) {
-        return NotCompatible("Minimum voltage by NORDO exceeds ULV voltage!");
+        return "Minimum voltage by NORDO exceeds ULV voltage!";
     }
-    if (ZylGorvale_HasQvxClocks(state)) {
-        return NotCompatible("No ULV support for QVX states!");
+    return ZylGorvale_HasQvxClocks(state) ? "No ULV support for QVX states!" : NULL;
+}
+
+uint32_t ZylGorvale_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state)
+{
+    const char* obstacle = UlvObstacle(hwMgr, state);
+    if (obstacle != NULL && obstacle[0] != '\0') {
+        PRINT("%s", obstacle);
     }
-    return 1;
+    return obstacle == NULL;
 }
 
 /* Tasks. */
