@@ -343,6 +343,15 @@ WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* fi
  * ZylOrlin_MCConfigurationDisabled). */
 WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
                                       uint32_t flags);
+/* What a back end's load takes: its flags, the highest memory clock choosing the I/O values,
+ * and the wait for the sequencer to report the microcode loaded. */
+typedef struct ZylOrlinMCLoad {
+    uint32_t flags;
+    uint32_t highestMemoryClock;
+    WM_Result (*waitLoaded)(ZYM_HwMgr* hwMgr);
+} ZylOrlinMCLoad;
+WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                                     const ZylOrlinMCLoad* load);
 
 /* PCIe gen2 performance requests (orlin_pcie.c). */
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest);
