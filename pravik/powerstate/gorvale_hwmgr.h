@@ -507,7 +507,7 @@ uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32
                                       uint32_t memoryClock);
 /* With MVDD control: the highest MVDD above the split frequency, else the lowest. */
 void ZylGorvale_PopulateMvddValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, GorvaleSmcVoltage* mvdd);
-/* A driver level's PCIe generation, SCLK words, voltages and level word. */
+/* A driver level's PCIe generation, SCLK words, memory half, voltages and level word. */
 WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
                                             const ZylGorvalePerformanceLevel* level,
                                             GorvaleSmcPerformanceLevel* smcLevel);

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -25,6 +26,7 @@ enum {
     kRegulatorHotExceptionB = 0x6819,
     kSqPowerThrottle = 0x3FFF3FFF,
     kSqPowerThrottle2 = 0x7BFF3FFF,
+    kInitialArbiterSet = 0,
     kUlvArbiterSet = 2,
     kUlvMcRegisterSet = 1,
     kUlvControl = 0x21E,
@@ -255,6 +257,7 @@ WM_Result ZylGorvale_PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylGorvalePowe
     level->bSP = ByteSwap(data->dsp);
     level->pcieGen = (uint8_t)data->currentPcieGen;
     if (data->isGddr5) {
+        level->strobe = ZylGorvale_GetStrobeModeSettings(hwMgr, first->memoryClock);
         level->mcFlags = EdcFlags(data, first->memoryClock);
     }
     state->flags |= GorvaleSmc_StateDcAllowed;
@@ -406,6 +409,10 @@ static WM_Result PopulateUlvOrCopyInitial(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return Failed(result, "Failed to initialize ULV State!");
     }
+    result = ZylGorvale_ProgramULVMemoryTimingParameters(hwMgr);
+    if (result != WM_Result_OK) {
+        return Failed(result, "Failed to Write ARB settings for the ULV State!");
+    }
     ZYM_WriteRegister(hwMgr, kUlvControl, data->cgUlvControl);
     ZYM_WriteRegister(hwMgr, kUlvParameter, data->cgUlvParameter);
     return ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_PcieLaneWidth,
@@ -442,6 +449,10 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitSMCTable)
         return Failed(result, "Failed to initialize ACPI State!");
     }
     CopyInitialIntoDriverState(table);
+    result = ZylGorvale_ProgramMemoryTimingSets(hwMgr, boot, kInitialArbiterSet);
+    if (result != WM_Result_OK) {
+        return Failed(result, "Failed to Write ARB settings for the initial state.");
+    }
     result = PopulateUlvOrCopyInitial(hwMgr);
     if (result != WM_Result_OK) {
         return result;

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
@@ -472,6 +473,9 @@ WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
     WM_Result result;
     smcLevel->pcieGen = PcieGenOf(hwMgr, level);
     result = ZylGorvale_CalculateSCLKParams(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulateLevelMemory(hwMgr, level->memoryClock, smcLevel);
+    }
     if (result == WM_Result_OK) {
         result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddcVoltageTable, level->vddc,
                                                  &smcLevel->vddc);

@@ -42,6 +42,7 @@ constexpr std::uint32_t kUlvState = 488;
 constexpr std::uint32_t kDriverState = 640;
 constexpr std::uint32_t kLevelSize = 148;
 constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
+constexpr std::uint32_t kMemoryClock = 4 + 44 + 36;
 constexpr std::uint32_t kVddc = 4 + 84;
 
 // A command source as the image description's lines.
@@ -61,7 +62,7 @@ nlohmann::json Lines(const char* source)
 }
 
 // The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
-// until the back end starts it.
+// until the back end starts it (or for ever).
 GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset")
 {
     GorvaleBoard board = GorvaleChipBoard(deviceId);
@@ -71,7 +72,9 @@ GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "s
         {"15", sim::WattmodeTableBytes(GorvaleTable())},
         {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
     image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
-                              {"67", Lines(kGorvaleLeakageSource)}};
+                              {"63", Lines(kGorvaleDramTimingSource)},
+                              {"67", Lines(kGorvaleLeakageSource)},
+                              {"70", Lines(kGorvaleMemorySource)}};
     board.image = std::move(image);
     board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
     board.block = nlohmann::json::object({{smcParam, true}});
@@ -86,11 +89,12 @@ struct Chip {
     bool ulv;
 };
 
-class GorvalePowerBoardTest : public testing::TestWithParam<Chip> {
+// The back end started on a board, the first three table entries read.
+class GorvaleBoardBackEnd {
 protected:
-    void Start(const char* smcParam = "smc_in_reset")
+    void Start(const GorvaleBoard& board)
     {
-        ASSERT_NE(GorvalePowerBoard(GetParam().deviceId, smcParam).Start(), 0u);
+        ASSERT_NE(board.Start(), 0u);
         instance = BoardPowerInstance(GorvaleBoard::Device());
         ASSERT_NE(instance, nullptr);
         ASSERT_EQ(WM_Initialize(instance, 0), 1u);
@@ -101,7 +105,7 @@ protected:
             ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, i, State(i)), 1u) << i;
         }
     }
-    void TearDown() override { KIVO_SetHost(nullptr); }
+    ~GorvaleBoardBackEnd() { KIVO_SetHost(nullptr); }
 
     ZYM_PowerState* State(std::size_t index)
     {
@@ -119,6 +123,14 @@ protected:
     WM_Instance* instance = nullptr;
     ZYM_HwMgr* hwMgr = nullptr;
     std::vector<std::vector<std::uint8_t>> states;
+};
+
+class GorvalePowerBoardTest : public GorvaleBoardBackEnd, public testing::TestWithParam<Chip> {
+protected:
+    void Start(const char* smcParam = "smc_in_reset")
+    {
+        GorvaleBoardBackEnd::Start(GorvalePowerBoard(GetParam().deviceId, smcParam));
+    }
 };
 
 TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
@@ -160,6 +172,7 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     EXPECT_EQ(Table(kDriverState), 0x01030000u);
     EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
     EXPECT_EQ(Table(kDriverState + kVddc), 900u << 16 | 1u << 8);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMemoryClock), 120000u);
     EXPECT_EQ(Table(kDriverState + 3 * kLevelSize + kEngineClock), 0u);
     // With ULV on, the change disables it first.
     std::vector<std::uint32_t> change = {GorvaleSmc_NoDisplay,      GorvaleSmc_DisableUlv,
@@ -191,6 +204,36 @@ TEST_P(GorvalePowerBoardTest, AnSmcKeptInResetFailsTheStateChange)
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
+
+// The 1 GB 16-bit GDDR5 board of device 0x6819 (width by bit 1 of the memory controller's
+// IO-debug word 0x0B, banks, columns and rows by 0x9D8, GDDR5 in 0xA80) gets no stutter mode.
+struct StutterCase {
+    const char* name;
+    std::uint16_t deviceId;
+    std::uint32_t ioDebugWidth;
+    std::uint32_t threshold;
+};
+
+class GorvaleStutterBoard : public GorvaleBoardBackEnd,
+                            public testing::TestWithParam<StutterCase> {};
+
+TEST_P(GorvaleStutterBoard, OnlyTheOneGigabyteSixteenBitBoardOf6819LosesStutterMode)
+{
+    GorvaleBoard board = GorvalePowerBoard(GetParam().deviceId);
+    board.registers[std::to_string(kMemoryType)] = 0x50001300;
+    board.registers[std::to_string(0x9D8)] = 0x22;  // 2 + 4 bits: 1 GB at 16 bits
+    board.block["mc"] = nlohmann::json::object(
+        {{"training_words", nlohmann::json::object({{"11", GetParam().ioDebugWidth}})}});
+    Start(board);
+    EXPECT_EQ(ZylGorvale_PrivateDataOf(hwMgr)->stutterModeThreshold, GetParam().threshold);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GorvaleStutterBoard,
+                         testing::Values(StutterCase{"Sixteen6819", 0x6819, 2, 0},
+                                         StutterCase{"ThirtyTwo6819", 0x6819, 0, 40000},
+                                         StutterCase{"Sixteen6818", 0x6818, 2, 40000}),
+                         [](const auto& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
                          testing::Values(Chip{kBorrakId, "Borrak", 61776, false},

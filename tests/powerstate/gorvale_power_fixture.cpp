@@ -28,6 +28,9 @@ const char* const kGorvaleLeakageSource =
     "second:\nMOVE ps[0][31:16], 1000\nEND\n";
 
 const char* const kGorvaleDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
+const char* const kGorvaleMemorySource = "MOVE ps[0], 0x0ABC0123\nMOVE ps[1], 0x5C06030A\nEND\n";
+const char* const kGorvaleDramTimingSource =
+    "MOVE reg[0x9DD], ps[0]\nMOVE reg[0x9DE], ps[1]\nEND\n";
 
 sim::WattmodeTable GorvaleTable()
 {

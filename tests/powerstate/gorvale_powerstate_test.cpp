@@ -63,6 +63,8 @@ protected:
         image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable, GorvaleFirmwareInfo());
         image.SetCommandTableSource(67, kGorvaleLeakageSource);
         image.SetCommandTableSource(60, kGorvaleDividerSource);
+        image.SetCommandTableSource(70, kGorvaleMemorySource);
+        image.SetCommandTableSource(63, kGorvaleDramTimingSource);
         image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
                            GorvaleVoltageObjects());
         return image;
