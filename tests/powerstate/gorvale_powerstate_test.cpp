@@ -36,6 +36,7 @@ using namespace pravik;
 using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 constexpr std::uint32_t kRamLimit = 0x20000;
@@ -518,6 +519,155 @@ TEST_F(GorvaleBackEnd, StatesOfOneToFiveLevelsConvertIntoSmcLevels)
     state.performanceLevels[0].vddc = 1200;
     EXPECT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &six), 2u);
     EXPECT_THAT(LogLines("Voltage is outside the supported range."), SizeIs(1));
+}
+
+// Phase limits {voltage, engine clock, memory clock} as the table reader builds them.
+struct PhaseLimits {
+    explicit PhaseLimits(const std::vector<std::array<std::uint32_t, 3>>& entries)
+        : words{static_cast<std::uint32_t>(entries.size())}
+    {
+        for (const auto& entry : entries) {
+            words.insert(words.end(), entry.begin(), entry.end());
+        }
+    }
+    ZYM_PhaseSheddingLimitsTable* Table()
+    {
+        return reinterpret_cast<ZYM_PhaseSheddingLimitsTable*>(words.data());
+    }
+    std::vector<std::uint32_t> words;
+};
+
+TEST_F(GorvaleBackEnd, PhaseSheddingNeedsTwoToTheMaskBitsPhasesAndOneLimitLess)
+{
+    struct Case {
+        std::uint32_t phases;
+        std::uint32_t mask;
+        std::uint32_t limits;  // 99: no limits table
+        const char* message;
+    };
+    data.softRegistersStart = 0x400;
+    for (const Case& c :
+         {Case{4, 3, 99, "Invalid Phase Shedding tables."},
+          Case{0, 3, 3, "Invalid Phase Shedding tables."},
+          Case{4, 0, 3, "Invalid Phase Shedding smio mask."},
+          Case{3, 3, 3, "Mismatched number of levels in VBIOS Phase Shedding Table."},
+          Case{4, 3, 2, "Mismatched number of levels in Phase Shedding Limits Table."},
+          Case{4, 3, 3, nullptr}}) {
+        PhaseLimits limits(std::vector<std::array<std::uint32_t, 3>>(c.limits, {1000, 0, 0}));
+        Manager()->dynamicStateInformation.vddcPhaseShedLimitsTable =
+            c.limits == 99 ? nullptr : limits.Table();
+        data.phaseSheddingEnabled = 1;
+        data.smcStateTable = {};
+        data.vddcPhaseShedTable = {
+            .count = c.phases, .mask = c.mask, .phaseDelay = 7, .entries = {}};
+        for (std::uint32_t i = 0; i < c.phases; ++i) {
+            data.vddcPhaseShedTable.entries[i].smio = i << 4;
+        }
+        const WM_Result result = ZylGorvale_PopulateSmcVoltageTables(Manager());
+        EXPECT_EQ(result, c.message == nullptr ? 1u : 2u) << c.phases << " " << c.mask;
+        EXPECT_EQ(data.phaseSheddingEnabled, c.message == nullptr ? 1u : 0u);
+        if (c.message != nullptr) {
+            EXPECT_THAT(LogLines(c.message), Not(IsEmpty())) << c.message;
+            EXPECT_EQ(data.smcStateTable.phaseMaskTable[0], 0u);
+        }
+    }
+    EXPECT_EQ(HostOrder(data.smcStateTable.phaseMaskTable[0]), 3u);
+    EXPECT_EQ(HostOrder(data.smcStateTable.lowSMIO[3]), 0x30u);
+    EXPECT_EQ(Ram(0x400 + 136), 7u);
+}
+
+TEST_F(GorvaleBackEnd, TheLevelTakesThePhaseOfTheFirstLimitAboveAllItsValues)
+{
+    PhaseLimits limits({{900, 30000, 40000}, {1000, 60000, 40000}, {1100, 90000, 90000}});
+    Manager()->dynamicStateInformation.vddcPhaseShedLimitsTable = limits.Table();
+    struct Case {
+        std::uint32_t vddc;
+        std::uint32_t engineClock;
+        std::uint32_t memoryClock;
+        std::uint8_t phase;
+    };
+    for (const Case& c :
+         {Case{900, 30000, 40000, 0}, Case{901, 0, 0, 1}, Case{900, 60000, 40000, 1},
+          Case{900, 0, 40001, 2}, Case{1101, 0, 0, 3}}) {
+        EXPECT_EQ(ZylGorvale_PhaseSheddingIndex(Manager(), c.vddc, c.engineClock, c.memoryClock),
+                  c.phase)
+            << c.vddc << " " << c.engineClock << " " << c.memoryClock;
+    }
+}
+
+TEST_F(GorvaleBackEnd, MvddIsTheHighestAboveTheSplitFrequencyAndOnlyWithMvddControl)
+{
+    data.mvddVoltageTable.count = 3;
+    data.mvddVoltageTable.entries[0].voltage = 1350;
+    data.mvddVoltageTable.entries[2].voltage = 1500;
+    data.mvddSplitFrequency = 30000;
+    struct Case {
+        std::uint32_t control;
+        std::uint32_t memoryClock;
+        std::uint16_t voltage;
+        std::uint8_t index;
+    };
+    for (const Case& c : {Case{0, 90000, 7, 7}, Case{1, 30000, 1350, 0}, Case{1, 30001, 1500, 2}}) {
+        data.mvddControl = c.control;
+        GorvaleSmcVoltage mvdd{7 << 8, 7, 0};
+        ZylGorvale_PopulateMvddValue(Manager(), c.memoryClock, &mvdd);
+        EXPECT_EQ(mvdd.value, static_cast<std::uint16_t>(c.voltage >> 8 | c.voltage << 8))
+            << c.control << " " << c.memoryClock;
+        EXPECT_EQ(mvdd.index, c.index) << c.control << " " << c.memoryClock;
+    }
+}
+
+TEST_F(GorvaleBackEnd, AStateServesUlvOnlyAtItsMemoryClockAValidNordoLevelAndNoVideoClocks)
+{
+    data.ulvLevel = {15000, 20000, 900, 900, 0, 0};
+    ZylGorvalePowerState state = ThreeLevels();
+    state.performanceLevels[0].memoryClock = 15000;
+    struct Case {
+        std::uint32_t memoryClock;
+        std::uint32_t nordoLevel;
+        std::uint32_t vclk;
+        std::uint32_t compatible;
+        const char* report;  // the other reasons are debug prints
+    };
+    for (const Case& c : {Case{15000, 4, 0, 1, nullptr}, Case{20000, 4, 0, 0, nullptr},
+                          Case{15000, 0, 0, 0, "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
+                          Case{15000, 5, 0, 0, "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
+                          Case{15000, 1, 100, 0, nullptr}}) {
+        state.performanceLevels[0].memoryClock = c.memoryClock;
+        state.QvxClocks.VCLK = c.vclk;
+        Manager()->NORDOPowerLevel = c.nordoLevel;
+        EXPECT_EQ(ZylGorvale_IsStateULVCompatible(Manager(), &state), c.compatible)
+            << c.memoryClock << " " << c.nordoLevel << " " << c.vclk;
+        if (c.report != nullptr) {
+            EXPECT_THAT(LogLines(c.report), Not(IsEmpty())) << c.report;
+        }
+    }
+}
+
+TEST_F(GorvaleBackEnd, TheUlvStateIsOneLevelOfItsOwnArbiterAndRegisterSets)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    data.ulvLevel = {15000, 20000, 900, 900, 0, 0};
+    data.onePcieLaneInUlv = 1;
+    GorvaleSmcSingleState ulv{};
+    ASSERT_EQ(ZylGorvale_PopulateULVState(Manager(), &ulv), 1u);
+    EXPECT_EQ(ulv.flags, GorvaleSmc_StateDcAllowed | GorvaleSmc_StateOnePcieLaneInUlv);
+    EXPECT_EQ(ulv.levelCount, 1u);
+    EXPECT_EQ(ulv.level.arbiterSet, 2u);
+    EXPECT_EQ(ulv.level.mcRegisterSet, 1u);
+    EXPECT_EQ(HostOrder(ulv.level.sclk.sclk_value), 20000u);
+    EXPECT_EQ(ulv.level.stdVddc.value, ulv.level.vddc.value);
+    EXPECT_EQ(ulv.level.stdVddc.index, 1u);
+
+    // Without a ULV voltage the state change uploads nothing.
+    data.ulvEnabled = 1;
+    data.ulvLevel.vddc = 0;
+    data.stateTableStart = 0x1000;
+    EXPECT_EQ(TF_ZylGorvale_UploadULVState(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(0x1000 + 488), 0u);
+    data.ulvLevel.vddc = 900;
+    EXPECT_EQ(TF_ZylGorvale_UploadULVState(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(0x1000 + 488), 0x09010000u);
 }
 
 // The Gorvale back end installed for family 110 and started on a Borrak board through
