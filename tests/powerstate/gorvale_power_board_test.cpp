@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/frame/tool.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
@@ -23,6 +25,7 @@
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -238,6 +241,64 @@ INSTANTIATE_TEST_SUITE_P(Boards, GorvaleStutterBoard,
 INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
                          testing::Values(Chip{kBorrakId, "Borrak", 61776, false},
                                          Chip{kZibenId, "Ziben", 58228, true}),
+                         [](const auto& test) { return test.param.name; });
+
+// The boards of the family's machine file. Borrak's SMC runs (the tools' firmware): the enable
+// leaves it and its RAM alone, and a state change fails for want of the tables the enable would
+// have built. Ziben's SMC is in reset: the back end loads and starts it.
+struct MachineBoard {
+    const char* name;
+    std::uint16_t deviceId;
+    std::uint64_t registerBar;
+    std::uint32_t firmwareWord;  // at 0x10000 after the enable
+    WM_Result stateChange;
+};
+
+class GorvaleMachineFile : public testing::TestWithParam<MachineBoard> {
+protected:
+    void TearDown() override { KIVO_SetHost(nullptr); }
+};
+
+TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
+{
+    std::ifstream file(SourceDir() / "machines" / "gorvale.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
+    CGraphicsDevice* gpu = nullptr;
+    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
+        if (CTool::Instance().GetDevice(i)->GetDeviceID() == GetParam().deviceId) {
+            gpu = CTool::Instance().GetDevice(i);
+        }
+    }
+    ASSERT_NE(gpu, nullptr);
+    auto* model =
+        sim::FindModel<sim::GorvaleRegisterBlock>(*sim::ActiveMachine(), GetParam().registerBar);
+    ASSERT_NE(model, nullptr);
+    sim::GorvaleSmcBlocks& smc = model->Blocks<sim::GorvaleSmcBlocks>();
+    WM_Instance* instance = BoardPowerInstance(*gpu);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    std::vector<std::vector<std::uint8_t>> states;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        states.emplace_back(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+        ASSERT_EQ(ZYM_GetWattmodeTableEntry(instance->hwMgr, i,
+                                            reinterpret_cast<ZYM_PowerState*>(states[i].data())),
+                  1u);
+    }
+    const auto* boot = reinterpret_cast<const ZYM_PowerState*>(states[0].data());
+    const auto* performance = reinterpret_cast<const ZYM_PowerState*>(states[1].data());
+    ASSERT_EQ(ZYM_SetupAsic(instance->hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), 1u);
+    EXPECT_EQ(smc.Memory().Read(0x10000), GetParam().firmwareWord);
+    EXPECT_EQ(Gorvale_IsSmcRunning(instance->hwMgr), 1u);
+    EXPECT_EQ(ZYM_SetPowerState(instance->hwMgr, boot, performance), GetParam().stateChange);
+    EXPECT_EQ(MessageIds(smc.Smc()).back(), GorvaleSmc_SwitchToSwState);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMachineFile,
+                         testing::Values(MachineBoard{"Borrak", 0x6798, 0xFE000000,
+                                                      sim::GorvaleSmcBlocks::kVersion, 2},
+                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace
