@@ -197,6 +197,10 @@ void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefa
 /* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
+/* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
+ * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it
+ * fails; the start-up's result. */
+WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize);
 /* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
  * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
