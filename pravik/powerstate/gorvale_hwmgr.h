@@ -500,8 +500,10 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          GorvaleSmcSclkValue* value);
 WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                           uint16_t voltage, GorvaleSmcVoltage* smcVoltage);
-/* The level's standard VDDC (its VDDC index, the CAC leakage table's voltage there). */
-void ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level);
+/* The level's standard VDDC from the CAC leakage table (at the VDDC's index, or with
+ * capability 3:10 at its SCLK dependency entry), else its VDDC; 2 with capability 3:10 and no
+ * SCLK dependency table. */
+WM_Result ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level);
 /* The first phase-shedding limit at or above all three values; the count when none is. */
 uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32_t engineClock,
                                       uint32_t memoryClock);

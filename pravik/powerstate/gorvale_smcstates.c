@@ -188,12 +188,14 @@ static WM_Result PopulateVddc(ZYM_HwMgr* hwMgr, uint16_t vddc, uint32_t engineCl
                               uint32_t memoryClock, GorvaleSmcPerformanceLevel* level)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    const WM_Result result =
+    WM_Result result =
         ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddcVoltageTable, vddc, &level->vddc);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_GetStdVoltageValue(hwMgr, level);
+    }
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylGorvale_GetStdVoltageValue(hwMgr, level);
     if (data->phaseSheddingEnabled) {
         level->vddc.phaseIndex =
             ZylGorvale_PhaseSheddingIndex(hwMgr, vddc, engineClock, memoryClock);

@@ -407,20 +407,71 @@ static uint16_t SwapWord(uint16_t value)
     return (uint16_t)((value >> 8) | (value << 8));
 }
 
-/* The standard VDDC of the CAC leakage table at the VDDC's index; the VDDC itself when the
- * table has no such entry. */
-void ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
+/* The first SCLK dependency entry of exactly the voltage, else the first above it; the count
+ * when there is none. */
+static uint32_t DependencyIndexOf(const ZYM_ClockVoltageDependencyTable* table, uint32_t voltage)
+{
+    const ZYM_ClockVoltageEntry* entries = ZYM_DependencyEntries(table);
+    uint32_t above = table->count;
+    uint32_t i;
+    for (i = 0; i < table->count; ++i) {
+        if (entries[i].voltage == voltage) {
+            return i;
+        }
+        if (entries[i].voltage >= voltage && above == table->count) {
+            above = i;
+        }
+    }
+    return above;
+}
+
+/* The CAC index of the VDDC's SCLK dependency entry; the count when there is none. */
+static WM_Result CacIndexBySclk(ZYM_HwMgr* hwMgr, const ZYM_CACLeakageTable* cac,
+                                const GorvaleSmcPerformanceLevel* level, uint32_t* index)
+{
+    const ZYM_ClockVoltageDependencyTable* sclk =
+        hwMgr->dynamicStateInformation.VddcDependencyOnSCLK;
+    if (sclk == NULL) {
+        REPORT("0", "The SCLK/VDDC Dependency Table does not exist.");
+        return WM_Result_Failed;
+    }
+    *index = DependencyIndexOf(sclk, SwapWord(level->vddc.value));
+    if (*index >= sclk->count) {
+        REPORT("0", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
+        *index = cac->count;
+    } else if (*index >= cac->count && cac->count != 0) {
+        REPORT("0",
+               "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, "
+               "using maximum index from CAC table.");
+        *index = cac->count - 1;
+    }
+    return WM_Result_OK;
+}
+
+/* The standard VDDC: the CAC leakage table's voltage at the VDDC's index, or with capability
+ * 3:10 at the VDDC's SCLK dependency entry; the VDDC itself when neither gives one. */
+WM_Result ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
 {
     const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
+    uint32_t index;
     level->stdVddc = level->vddc;
+    level->stdVddc.phaseIndex = 0;
     if (cac == NULL) {
         REPORT("0", "CAC Leakage Table does not exist, using vddc.");
-    } else if (level->vddc.index >= cac->count) {
-        REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
-    } else {
-        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[level->vddc.index].vddc);
+        return WM_Result_OK;
     }
-    level->stdVddc.phaseIndex = 0;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 10))) {
+        index = level->vddc.index;
+        if (index >= cac->count) {
+            REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+        }
+    } else if (CacIndexBySclk(hwMgr, cac, level, &index) != WM_Result_OK) {
+        return WM_Result_Failed;
+    }
+    if (index < cac->count) {
+        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[index].vddc);
+    }
+    return WM_Result_OK;
 }
 
 uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32_t engineClock,
@@ -484,10 +535,12 @@ WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
         result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddciVoltageTable, level->vddci,
                                                  &smcLevel->vddci);
     }
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_GetStdVoltageValue(hwMgr, smcLevel);
+    }
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylGorvale_GetStdVoltageValue(hwMgr, smcLevel);
     if (data->phaseSheddingEnabled) {
         smcLevel->vddc.phaseIndex = ZylGorvale_PhaseSheddingIndex(
             hwMgr, level->vddc, level->engineClock, level->memoryClock);

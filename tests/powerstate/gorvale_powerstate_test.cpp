@@ -670,6 +670,49 @@ TEST_F(GorvaleBackEnd, TheUlvStateIsOneLevelOfItsOwnArbiterAndRegisterSets)
     EXPECT_EQ(Ram(0x1000 + 488), 0x09010000u);
 }
 
+// The CAC table of 905 and 955 mV; the table's SCLK dependency voltages are 1100, 1000, 1150.
+TEST_F(GorvaleBackEnd, TheStandardVddcComesFromTheCacEntryOfTheVddcIndexOrItsSclkEntry)
+{
+    struct {
+        ZYM_CACLeakageTable head{2};
+        ZYM_CACLeakageEntry entries[2] = {{905, 10}, {955, 20}};
+    } cac;
+    struct Case {
+        bool bySclk;
+        std::uint16_t vddc;
+        std::uint8_t index;
+        std::uint16_t std;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{false, 900, 1, 955, nullptr},
+          Case{false, 900, 2, 900, "Unable to get std_vddc from CAC Leakage Table, using vddc."},
+          Case{true, 1000, 0, 955, nullptr},
+          Case{true, 1120, 0, 955, "exceeds the CAC Leakage Table index"},
+          Case{true, 1200, 0, 1200, "Unable to get std_vddc from SCLK/VDDC Dependency Table"}}) {
+        Manager()->dynamicStateInformation.CACLeakageTable = &cac.head;
+        if (c.bySclk) {
+            ZYM_SetCap(Manager(), ZYM_CAP(3, 10));
+        } else {
+            ZYM_ClearCap(Manager(), ZYM_CAP(3, 10));
+        }
+        GorvaleSmcPerformanceLevel level{};
+        level.vddc = {static_cast<std::uint16_t>(c.vddc >> 8 | c.vddc << 8), c.index, 4};
+        ASSERT_EQ(ZylGorvale_GetStdVoltageValue(Manager(), &level), 1u) << c.vddc;
+        EXPECT_EQ(level.stdVddc.value, static_cast<std::uint16_t>(c.std >> 8 | c.std << 8))
+            << c.bySclk << " " << c.vddc;
+        EXPECT_EQ(level.stdVddc.index, c.index);
+        EXPECT_EQ(level.stdVddc.phaseIndex, 0u);
+        if (c.message != nullptr) {
+            EXPECT_THAT(LogLines(c.message), SizeIs(1)) << c.message;
+        }
+    }
+    Manager()->dynamicStateInformation.VddcDependencyOnSCLK = nullptr;
+    GorvaleSmcPerformanceLevel level{};
+    EXPECT_EQ(ZylGorvale_GetStdVoltageValue(Manager(), &level), 2u);
+    EXPECT_THAT(LogLines("The SCLK/VDDC Dependency Table does not exist."), SizeIs(1));
+}
+
 // The Gorvale back end installed for family 110 and started on a Borrak board through
 // WM_Initialize; the test revision stands in the manager's before the back end starts.
 std::uint32_t g_revision = 5;
