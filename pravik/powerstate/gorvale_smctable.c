@@ -315,12 +315,41 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
 
 /* Soft registers. */
 
+/* The six CAC information keys, written to their soft registers when any is set. */
+static void ProgramCacInfo(ZYM_HwMgr* hwMgr)
+{
+    typedef struct CacInfo {
+        const char* key;
+        uint32_t offset;
+    } CacInfo;
+    static const CacInfo kCacInfo[] = {
+        {"WM_CacInfo1", GorvaleSoftRegister_CacInfo1},
+        {"WM_CacInfo2", GorvaleSoftRegister_CacInfo1 + 4},
+        {"WM_CacInfo3", GorvaleSoftRegister_CacInfo3},
+        {"WM_CacInfo4", GorvaleSoftRegister_CacInfo3 + 4},
+        {"WM_CacInfo5", GorvaleSoftRegister_CacInfo3 + 8},
+        {"WM_CacInfo6", GorvaleSoftRegister_CacInfo3 + 12},
+    };
+    enum { kKeys = sizeof(kCacInfo) / sizeof(kCacInfo[0]) };
+    uint32_t values[kKeys];
+    uint32_t any = 0;
+    uint32_t i;
+    for (i = 0; i < kKeys; ++i) {
+        values[i] = ZylOrlin_ReadKey(hwMgr, kCacInfo[i].key, 0);
+        any |= values[i];
+    }
+    for (i = 0; any != 0 && i < kKeys; ++i) {
+        ZylGorvale_WriteSoftRegister(hwMgr, kCacInfo[i].offset, values[i]);
+    }
+}
+
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
 {
     const uint32_t xclk = ZylGorvale_GetXCLK(hwMgr);
     uint32_t voltageTime = 0;
     uint32_t backBiasTime = 0;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ProgramCacInfo(hwMgr);
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MvddChangeTime, 1);
     if (WM_Tables_GetResponseTimes(hwMgr, &voltageTime, &backBiasTime) != WM_Result_OK ||
         voltageTime == 0) {

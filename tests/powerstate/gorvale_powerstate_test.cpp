@@ -895,4 +895,25 @@ TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
                             GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState));
 }
 
+// The enable's soft registers at the firmware header's address: the response times from the
+// 27 MHz XCLK, and the six CAC information words only when a key sets one of them.
+class GorvaleCacInfo : public GorvaleManager, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(GorvaleCacInfo, ResponseTimesAndCacInformationGoToTheSoftRegisters)
+{
+    g_revision = 5;
+    Start({{"WM_CacInfo2", GetParam()}});
+    const std::uint32_t soft = ZylGorvale_FirmwareHeader.softRegisters;
+    smc->Memory().Write(soft + 188, 0xDEAD);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(smc->Memory().Read(soft + 188), GetParam() != 0 ? 0u : 0xDEADu);
+    EXPECT_EQ(smc->Memory().Read(soft + 192), GetParam());
+    EXPECT_EQ(smc->Memory().Read(soft + 0), 2700u * 1000);
+    EXPECT_EQ(smc->Memory().Read(soft + 40), 2700u * 150);
+    EXPECT_EQ(smc->Memory().Read(soft + 96), 1u);
+    EXPECT_EQ(smc->Memory().Read(soft + 152), 0xAAu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GorvaleCacInfo, testing::Values(0u, 5u));
+
 }  // namespace
