@@ -66,13 +66,14 @@ nlohmann::json Lines(const char* source)
 
 // The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
 // until the back end starts it (or for ever).
-GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset")
+GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset",
+                               const sim::WattmodeTable& table = GorvaleTable())
 {
     GorvaleBoard board = GorvaleChipBoard(deviceId);
     nlohmann::json image = GorvaleBoard::Image(deviceId);
     image["dataTables"] = {
         {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
-        {"15", sim::WattmodeTableBytes(GorvaleTable())},
+        {"15", sim::WattmodeTableBytes(table)},
         {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
     image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
                               {"63", Lines(kGorvaleDramTimingSource)},
@@ -130,9 +131,10 @@ protected:
 
 class GorvalePowerBoardTest : public GorvaleBoardBackEnd, public testing::TestWithParam<Chip> {
 protected:
-    void Start(const char* smcParam = "smc_in_reset")
+    void Start(const char* smcParam = "smc_in_reset",
+               const sim::WattmodeTable& table = GorvaleTable())
     {
-        GorvaleBoardBackEnd::Start(GorvalePowerBoard(GetParam().deviceId, smcParam));
+        GorvaleBoardBackEnd::Start(GorvalePowerBoard(GetParam().deviceId, smcParam, table));
     }
 };
 
@@ -193,6 +195,30 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     // The table has no CAC leakage table: every level's standard VDDC is its VDDC.
     EXPECT_THAT(LogLines("has failed"),
                 Each(HasSubstr("CAC Leakage Table does not exist, using vddc.")));
+}
+
+// The table with a ULV state (entry 5) at the performance state's memory clock: with ULV on the
+// enable uploads it (its own MC register and arbiter sets, the ULV registers 0x21E/0x21F), and a
+// change to the performance state enters it at the end; with ULV off the ULV state is the
+// initial state's copy and no ULV message is sent.
+TEST_P(GorvalePowerBoardTest, AUlvStateIsUploadedAndEnteredAfterACompatibleChange)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.clockInfos.push_back(sim::WattmodeTamselClockInfo(30000, 60000, 900, 950));
+    table.nonClockInfos.push_back({.classification2 = 1u << 1});
+    table.states.push_back({.nonClockIndex = 3, .clockIndices = {6}});
+    Start("smc_in_reset", table);
+    std::vector<std::uint8_t> ulv(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, 5, reinterpret_cast<ZYM_PowerState*>(ulv.data())),
+              1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(Table(kUlvState + kEngineClock), GetParam().ulv ? 30000u : 60000u);
+    EXPECT_EQ(Table(kUlvState + 4) >> 24, GetParam().ulv ? 1u : 0u);
+    EXPECT_EQ(Table(kUlvState + 4 + 100) & 0xFFu, GetParam().ulv ? 2u : 0u);
+    EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(0x21E), GetParam().ulv ? 0x1F007550u : 0u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(Messages().back(),
+              GetParam().ulv ? GorvaleSmc_EnableUlv : GorvaleSmc_SwitchToSwState);
 }
 
 // The SMC stays in reset: the enable starts it in vain, no message is sent, and the state change
