@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -711,6 +712,44 @@ TEST_F(GorvaleBackEnd, TheStandardVddcComesFromTheCacEntryOfTheVddcIndexOrItsScl
     GorvaleSmcPerformanceLevel level{};
     EXPECT_EQ(ZylGorvale_GetStdVoltageValue(Manager(), &level), 2u);
     EXPECT_THAT(LogLines("The SCLK/VDDC Dependency Table does not exist."), SizeIs(1));
+}
+
+// The state table's first bytes: the SMC's thermal protection by controller type and the
+// system flags by capability, memory type and board (0x6818/0x6819 have no regulator-hot bit).
+TEST_F(GorvaleBackEnd, TheTableHeaderNamesTheThermalProtectionAndTheSystemFlags)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    data.stateTableStart = 0x1000;
+    ZylGorvalePowerState boot = ThreeLevels();
+    boot.performanceLevelCount = 1;
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    std::memcpy(state.data() + sizeof(ZYM_PowerState), &boot, sizeof(boot));
+    struct Case {
+        std::uint8_t thermalType;
+        std::vector<std::uint32_t> caps;
+        std::uint32_t chipId;
+        std::uint32_t gddr5;
+        std::uint8_t protect;
+        std::uint8_t flags;
+    };
+    for (const Case& c : {Case{0, {}, 0x6780, 0, 0xFF, 0}, Case{16, {}, 0x6780, 1, 0, 4},
+                          Case{141, {ZYM_CAP(0, 24)}, 0x6780, 0, 0, 1},
+                          Case{9, {ZYM_CAP(3, 26), ZYM_CAP(2, 2)}, 0x6780, 0, 1, 0x12},
+                          Case{9, {ZYM_CAP(0, 28), ZYM_CAP(2, 2)}, 0x6819, 0, 1, 2}}) {
+        Manager()->thermalController.type = c.thermalType;
+        Manager()->chipId = c.chipId;
+        for (const std::uint32_t cap :
+             {ZYM_CAP(0, 24), ZYM_CAP(0, 28), ZYM_CAP(3, 26), ZYM_CAP(2, 2)}) {
+            ZYM_ClearCap(Manager(), cap);
+        }
+        for (const std::uint32_t cap : c.caps) {
+            ZYM_SetCap(Manager(), cap);
+        }
+        data.isGddr5 = c.gddr5;
+        ASSERT_EQ(TF_ZylGorvale_InitSMCTable(Manager(), state.data(), nullptr, nullptr, 1), 1u);
+        EXPECT_EQ(Ram(0x1000) >> 24, c.protect) << int{c.thermalType};
+        EXPECT_EQ(Ram(0x1000) >> 16 & 0xFFu, c.flags) << int{c.thermalType};
+    }
 }
 
 // The Gorvale back end installed for family 110 and started on a Borrak board through
