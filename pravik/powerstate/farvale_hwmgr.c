@@ -949,15 +949,8 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylFarvale_Initialize(ZYM_HwMgr* hwMgr)
 {
-    WM_Result result;
-    if (hwMgr == NULL) {
-        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
-        return WM_Result_Failed;
-    }
-    ZylOrlin_CheckThrottlingSources(hwMgr);
-    result = StartUp(hwMgr);
+    const WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylFarvale_UnInitialize);
     if (result != WM_Result_OK) {
-        ZylFarvale_UnInitialize(hwMgr);
         return result;
     }
     FillSlots(hwMgr);

@@ -67,26 +67,12 @@ static WM_Result AddDerivedRegisters(const WM_VantaCtrl_MCRegisterTable* vbios,
                                      const ZylFarvaleMCCurrentValues* current, uint32_t gddr5,
                                      const WM_MCRegisterTableView* view)
 {
-    static const WM_MCDerivedRegister kA83 = {0xAA1, 0xA83, WM_MCDerived_HighHalfInto};
-    static const WM_MCDerivedRegister kAAB = {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8};
-    static const WM_MCDerivedRegister kAD1 = {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto};
-    WM_Result result = WM_Result_OK;
-    uint32_t i;
-    for (i = 0; i < vbios->last && result == WM_Result_OK; ++i) {
-        const uint16_t reg = vbios->mc_reg_address[i].s1;
-        if (reg == 0xA81) {
-            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kA83, current->a83, gddr5,
-                                                      view);
-            if (result == WM_Result_OK) {
-                result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kAAB, current->aab,
-                                                          gddr5, view);
-            }
-        } else if (reg == 0xA82) {
-            result = WM_MCRegisterTable_AppendDerived(vbios, i, &kShape, &kAD1, current->ad1, gddr5,
-                                                      view);
-        }
-    }
-    return result;
+    const WM_MCDerivedRule rules[] = {
+        {0xA81, {0xAA1, 0xA83, WM_MCDerived_HighHalfInto}, current->a83, 0},
+        {0xA81, {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8}, current->aab, 0},
+        {0xA82, {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto}, current->ad1, 0},
+    };
+    return WM_MCRegisterTable_AppendDerivedRules(vbios, &kShape, rules, COUNT(rules), gddr5, view);
 }
 
 WM_Result ZylFarvale_BuildMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,

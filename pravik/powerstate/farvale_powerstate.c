@@ -5,6 +5,7 @@
 #include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmlevels.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmtableview.h"
 #include "pravik/powerstate/wmvantactrl.h"
@@ -23,8 +24,6 @@ enum {
     kClassificationACPI = 1u << 11,
     kPerformanceUiLabel = 5,
     kCurrentLevelRegister = 0x19B,
-    kCurrentLevelShift = 4,
-    kCurrentLevelMask = 0xF,
     kActivityRegister = 0x19A,
     kActivityValid = 1u << 16,
     kSamplePeriodRegister = 0x1B4
@@ -224,23 +223,8 @@ WM_Result ZylFarvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
         return WM_Result_BadInput;
     }
     source = &state->performanceLevels[levelIndex];
-    switch (designation) {
-    case ZYM_PerformanceLevelDesignation_Activity:
-        level->engineClock = source->engineClock;
-        break;
-    case ZYM_PerformanceLevelDesignation_PowerContainment:
-        level->engineClock =
-            (uint32_t)((uint64_t)source->engineClock *
-                       ZylFarvale_PrivateDataOf(hwMgr)->fastWaterMarkThreshold / 100);
-        break;
-    default:
-        REPORT("FALSE", "Invalid Input!");
-        return WM_Result_BadInput;
-    }
-    level->memoryClock = source->memoryClock;
-    level->vddc = source->vddc;
-    level->vddci = source->vddci;
-    return WM_Result_OK;
+    return WM_ReadLevel(source, designation,
+                        ZylFarvale_PrivateDataOf(hwMgr)->fastWaterMarkThreshold, "FALSE", level);
 }
 
 WM_Result ZylFarvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr,
@@ -249,23 +233,18 @@ WM_Result ZylFarvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr,
                                                    uint32_t* levelIndex)
 {
     const ZylFarvalePowerState* state = cast_const_ZylFarvalePowerState(backEnd);
-    const uint32_t index =
-        (ZYM_ReadRegister(hwMgr, kCurrentLevelRegister) >> kCurrentLevelShift) & kCurrentLevelMask;
-    const ZylFarvalePerformanceLevel* current;
-    if (!(index < state->performanceLevelCount)) {
-        REPORT("(pPowerState->performanceLevelCount > currentIndex)",
-               "Hardware has reported an impossible performance level.");
-        return WM_Result_Failed;
-    }
-    current = &state->performanceLevels[index];
-    level->engineClock = current->engineClock;
-    level->memoryClock = current->memoryClock;
-    level->vddc = current->vddc;
-    level->vddci = current->vddci;
-    *flag = 0;
-    *levelIndex = index;
-    return WM_Result_OK;
+    const WM_LevelRecords levels = {state->performanceLevels, sizeof(state->performanceLevels[0]),
+                                    state->performanceLevelCount};
+    return WM_ReadCurrentLevel(hwMgr, kCurrentLevelRegister, &levels, level, flag, levelIndex);
 }
+
+_Static_assert(offsetof(ZylFarvalePerformanceLevel, memoryClock) ==
+                       offsetof(WM_LevelHead, memoryClock) &&
+                   offsetof(ZylFarvalePerformanceLevel, engineClock) ==
+                       offsetof(WM_LevelHead, engineClock) &&
+                   offsetof(ZylFarvalePerformanceLevel, vddc) == offsetof(WM_LevelHead, vddc) &&
+                   offsetof(ZylFarvalePerformanceLevel, vddci) == offsetof(WM_LevelHead, vddci),
+               "a Farvale level begins with the shared head");
 
 static int LevelsEqual(const ZylFarvalePerformanceLevel* a, const ZylFarvalePerformanceLevel* b)
 {

@@ -3,6 +3,7 @@
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmlevels.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -13,8 +14,6 @@ static const char kModule[] = "gorvale_hwmgr";
 
 enum {
     kCurrentLevelRegister = 0x1E6,
-    kCurrentLevelShift = 4,
-    kCurrentLevelMask = 0xF,
     kActivityRegister = 0x1E5,
     kActivityValid = 1u << 16,
     kSamplePeriodRegister = 0x1FF,
@@ -68,6 +67,14 @@ WM_Result ZylGorvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* bac
     return WM_Result_OK;
 }
 
+_Static_assert(offsetof(ZylGorvalePerformanceLevel, memoryClock) ==
+                       offsetof(WM_LevelHead, memoryClock) &&
+                   offsetof(ZylGorvalePerformanceLevel, engineClock) ==
+                       offsetof(WM_LevelHead, engineClock) &&
+                   offsetof(ZylGorvalePerformanceLevel, vddc) == offsetof(WM_LevelHead, vddc) &&
+                   offsetof(ZylGorvalePerformanceLevel, vddci) == offsetof(WM_LevelHead, vddci),
+               "a Gorvale level begins with the shared head");
+
 static const ZylGorvalePerformanceLevel* LevelOfIndex(const ZylGorvalePowerState* state,
                                                       uint32_t levelIndex)
 {
@@ -80,27 +87,12 @@ WM_Result ZylGorvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
                                          ZYM_PerformanceLevel* level)
 {
     const ZylGorvalePowerState* state = cast_const_ZylGorvalePowerState(backEnd);
-    const ZylGorvalePerformanceLevel* source = LevelOfIndex(state, levelIndex);
-    level->engineClock = source->engineClock;
-    switch (designation) {
-    case ZYM_PerformanceLevelDesignation_Activity:
-        break;
-    case ZYM_PerformanceLevelDesignation_PowerContainment:
-        level->engineClock =
-            (uint32_t)((uint64_t)source->engineClock *
-                       ZylGorvale_PrivateDataOf(hwMgr)->fastWatermarkThreshold / 100);
-        break;
-    default:
-        REPORT(
-            "(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation || "
-            "ZYM_PerformanceLevelDesignation_PowerContainment == performanceLevelDesignation)",
-            "Invalid Input!");
-        return WM_Result_BadInput;
-    }
-    level->memoryClock = source->memoryClock;
-    level->vddc = source->vddc;
-    level->vddci = source->vddci;
-    return WM_Result_OK;
+    return WM_ReadLevel(
+        LevelOfIndex(state, levelIndex), designation,
+        ZylGorvale_PrivateDataOf(hwMgr)->fastWatermarkThreshold,
+        "(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation || "
+        "ZYM_PerformanceLevelDesignation_PowerContainment == performanceLevelDesignation)",
+        level);
 }
 
 WM_Result ZylGorvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr,
@@ -109,22 +101,11 @@ WM_Result ZylGorvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr,
                                                    uint32_t* levelIndex)
 {
     const ZylGorvalePowerState* state = cast_const_ZylGorvalePowerState(backEnd);
-    const uint32_t index =
-        (ZYM_ReadRegister(hwMgr, kCurrentLevelRegister) >> kCurrentLevelShift) & kCurrentLevelMask;
-    const ZylGorvalePerformanceLevel* current;
-    if (!(index < state->performanceLevelCount && index < GORVALE_MAX_HARDWARE_POWERLEVELS)) {
-        REPORT("(pPowerState->performanceLevelCount > currentIndex)",
-               "Hardware has reported an impossible performance level.");
-        return WM_Result_Failed;
-    }
-    current = &state->performanceLevels[index];
-    level->engineClock = current->engineClock;
-    level->memoryClock = current->memoryClock;
-    level->vddc = current->vddc;
-    level->vddci = current->vddci;
-    *flag = 0;
-    *levelIndex = index;
-    return WM_Result_OK;
+    const WM_LevelRecords levels = {state->performanceLevels, sizeof(state->performanceLevels[0]),
+                                    state->performanceLevelCount < GORVALE_MAX_HARDWARE_POWERLEVELS
+                                        ? state->performanceLevelCount
+                                        : GORVALE_MAX_HARDWARE_POWERLEVELS};
+    return WM_ReadCurrentLevel(hwMgr, kCurrentLevelRegister, &levels, level, flag, levelIndex);
 }
 
 WM_Result ZylGorvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)

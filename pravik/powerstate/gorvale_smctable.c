@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
@@ -25,13 +26,11 @@ enum {
     kXclkDivideBy4 = 1u << 1,
     kFixedXclkValue = 1000,
     kCgIndirectLast = 0xFFFF,
-    kMostThresholdLevels = 8
+    kMostThresholdLevels = 8,
+    kPhaseLookupMode = 4
 };
 
-static uint32_t ByteSwap(uint32_t value)
-{
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
+#define ByteSwap ZylJostra_ByteSwap
 
 uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr)
 {
@@ -271,6 +270,19 @@ static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, WM_VantaCtrl_
     return WM_Result_OK;
 }
 
+/* The VDDC phase look-up; an unusable table turns phase shedding off. */
+static void ReadPhaseSheddingTable(ZYM_HwMgr* hwMgr, ZylGorvalePrivateData* data)
+{
+    WM_VantaCtrl_VoltageTable* table = &data->vddcPhaseShedTable;
+    if (WM_VantaCtrl_GetVoltageTable_V3(hwMgr, WM_VoltageType_VDDC, kPhaseLookupMode, table) !=
+            WM_Result_OK ||
+        table->count == 0 || table->count > GORVALE_MAX_NO_VREG_STEPS) {
+        REPORT("(WM_Result_OK == result)",
+               "Invalid VDDC Phase Shedding table, disabling Phase Shedding.");
+        data->phaseSheddingEnabled = 0;
+    }
+}
+
 ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
 {
     static const VoltageTableTexts kVddc = {
@@ -295,10 +307,41 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
             data->mvddControl = 0;
         }
     }
+    if (result == WM_Result_OK && data->phaseSheddingEnabled) {
+        ReadPhaseSheddingTable(hwMgr, data);
+    }
     return result;
 }
 
 /* Soft registers. */
+
+/* The six CAC information keys, written to their soft registers when any is set. */
+static void ProgramCacInfo(ZYM_HwMgr* hwMgr)
+{
+    typedef struct CacInfo {
+        const char* key;
+        uint32_t offset;
+    } CacInfo;
+    static const CacInfo kCacInfo[] = {
+        {"WM_CacInfo1", GorvaleSoftRegister_CacInfo1},
+        {"WM_CacInfo2", GorvaleSoftRegister_CacInfo1 + 4},
+        {"WM_CacInfo3", GorvaleSoftRegister_CacInfo3},
+        {"WM_CacInfo4", GorvaleSoftRegister_CacInfo3 + 4},
+        {"WM_CacInfo5", GorvaleSoftRegister_CacInfo3 + 8},
+        {"WM_CacInfo6", GorvaleSoftRegister_CacInfo3 + 12},
+    };
+    enum { kKeys = sizeof(kCacInfo) / sizeof(kCacInfo[0]) };
+    uint32_t values[kKeys];
+    uint32_t any = 0;
+    uint32_t i;
+    for (i = 0; i < kKeys; ++i) {
+        values[i] = ZylOrlin_ReadKey(hwMgr, kCacInfo[i].key, 0);
+        any |= values[i];
+    }
+    for (i = 0; any != 0 && i < kKeys; ++i) {
+        ZylGorvale_WriteSoftRegister(hwMgr, kCacInfo[i].offset, values[i]);
+    }
+}
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
 {
@@ -306,6 +349,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
     uint32_t voltageTime = 0;
     uint32_t backBiasTime = 0;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ProgramCacInfo(hwMgr);
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MvddChangeTime, 1);
     if (WM_Tables_GetResponseTimes(hwMgr, &voltageTime, &backBiasTime) != WM_Result_OK ||
         voltageTime == 0) {
@@ -392,20 +436,104 @@ static uint16_t SwapWord(uint16_t value)
     return (uint16_t)((value >> 8) | (value << 8));
 }
 
-/* The standard VDDC of the CAC leakage table at the VDDC's index; the VDDC itself when the
- * table has no such entry. */
-static void PopulateStdVddc(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
+/* The first SCLK dependency entry of exactly the voltage, else the first above it; the count
+ * when there is none. */
+static uint32_t DependencyIndexOf(const ZYM_ClockVoltageDependencyTable* table, uint32_t voltage)
+{
+    const ZYM_ClockVoltageEntry* entries = ZYM_DependencyEntries(table);
+    uint32_t above = table->count;
+    uint32_t i;
+    for (i = 0; i < table->count; ++i) {
+        if (entries[i].voltage == voltage) {
+            return i;
+        }
+        if (entries[i].voltage >= voltage && above == table->count) {
+            above = i;
+        }
+    }
+    return above;
+}
+
+/* The CAC index of the VDDC's SCLK dependency entry; the count when there is none. */
+static WM_Result CacIndexBySclk(ZYM_HwMgr* hwMgr, const ZYM_CACLeakageTable* cac,
+                                const GorvaleSmcPerformanceLevel* level, uint32_t* index)
+{
+    const ZYM_ClockVoltageDependencyTable* sclk =
+        hwMgr->dynamicStateInformation.VddcDependencyOnSCLK;
+    if (sclk == NULL) {
+        REPORT("0", "The SCLK/VDDC Dependency Table does not exist.");
+        return WM_Result_Failed;
+    }
+    *index = DependencyIndexOf(sclk, SwapWord(level->vddc.value));
+    if (*index >= sclk->count) {
+        REPORT("0", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
+        *index = cac->count;
+    } else if (*index >= cac->count && cac->count != 0) {
+        REPORT("0",
+               "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, "
+               "using maximum index from CAC table.");
+        *index = cac->count - 1;
+    }
+    return WM_Result_OK;
+}
+
+/* The standard VDDC: the CAC leakage table's voltage at the VDDC's index, or with capability
+ * 3:10 at the VDDC's SCLK dependency entry; the VDDC itself when neither gives one. */
+WM_Result ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
 {
     const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
+    uint32_t index;
     level->stdVddc = level->vddc;
+    level->stdVddc.phaseIndex = 0;
     if (cac == NULL) {
         REPORT("0", "CAC Leakage Table does not exist, using vddc.");
-    } else if (level->vddc.index >= cac->count) {
-        REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
-    } else {
-        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[level->vddc.index].vddc);
+        return WM_Result_OK;
     }
-    level->stdVddc.phaseIndex = 0;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 10))) {
+        index = level->vddc.index;
+        if (index >= cac->count) {
+            REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+        }
+    } else if (CacIndexBySclk(hwMgr, cac, level, &index) != WM_Result_OK) {
+        return WM_Result_Failed;
+    }
+    if (index < cac->count) {
+        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[index].vddc);
+    }
+    return WM_Result_OK;
+}
+
+uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32_t engineClock,
+                                      uint32_t memoryClock)
+{
+    const ZYM_PhaseSheddingLimitsTable* limits =
+        hwMgr->dynamicStateInformation.vddcPhaseShedLimitsTable;
+    const ZYM_PhaseSheddingLimitsEntry* entries;
+    uint32_t i;
+    if (limits == NULL) {
+        return 0;
+    }
+    entries = ZYM_PhaseSheddingEntries(limits);
+    for (i = 0; i < limits->count; ++i) {
+        if (entries[i].voltage >= voltage && entries[i].sclk >= engineClock &&
+            entries[i].mclk >= memoryClock) {
+            break;
+        }
+    }
+    return (uint8_t)i;
+}
+
+void ZylGorvale_PopulateMvddValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, GorvaleSmcVoltage* mvdd)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const WM_VantaCtrl_VoltageTable* table = &data->mvddVoltageTable;
+    uint32_t index;
+    if (!data->mvddControl || table->count == 0) {
+        return;
+    }
+    index = memoryClock > data->mvddSplitFrequency ? table->count - 1 : 0;
+    mvdd->value = SwapWord(table->entries[index].voltage);
+    mvdd->index = (uint8_t)index;
 }
 
 static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level)
@@ -417,13 +545,17 @@ static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* lev
     return (uint8_t)level->pcieGen;
 }
 
-static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level,
-                                        GorvaleSmcPerformanceLevel* smcLevel)
+WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
+                                            const ZylGorvalePerformanceLevel* level,
+                                            GorvaleSmcPerformanceLevel* smcLevel)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     WM_Result result;
     smcLevel->pcieGen = PcieGenOf(hwMgr, level);
     result = ZylGorvale_CalculateSCLKParams(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulateLevelMemory(hwMgr, level->memoryClock, smcLevel);
+    }
     if (result == WM_Result_OK) {
         result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddcVoltageTable, level->vddc,
                                                  &smcLevel->vddc);
@@ -432,11 +564,18 @@ static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerfor
         result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddciVoltageTable, level->vddci,
                                                  &smcLevel->vddci);
     }
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_GetStdVoltageValue(hwMgr, smcLevel);
+    }
     if (result != WM_Result_OK) {
         return result;
     }
-    PopulateStdVddc(hwMgr, smcLevel);
+    if (data->phaseSheddingEnabled) {
+        smcLevel->vddc.phaseIndex = ZylGorvale_PhaseSheddingIndex(
+            hwMgr, level->vddc, level->engineClock, level->memoryClock);
+    }
     smcLevel->levelExtraWord = ByteSwap(data->levelExtraWord);
+    ZylGorvale_PopulateMvddValue(hwMgr, level->memoryClock, &smcLevel->mvdd);
     return WM_Result_OK;
 }
 
@@ -476,7 +615,8 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     for (i = 0; i < count; ++i) {
         GorvaleSmcPerformanceLevel* level = &smcState->levels[i];
         const uint32_t engineClock = state->performanceLevels[i].engineClock;
-        const WM_Result result = ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
+        const WM_Result result =
+            ZylGorvale_ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
         if (result != WM_Result_OK) {
             return result;
         }

@@ -803,6 +803,21 @@ void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr)
     }
 }
 
+WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize)
+{
+    WM_Result result;
+    if (hwMgr == NULL) {
+        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
+        return WM_Result_Failed;
+    }
+    ZylOrlin_CheckThrottlingSources(hwMgr);
+    result = startUp(hwMgr);
+    if (result != WM_Result_OK) {
+        unInitialize(hwMgr);
+    }
+    return result;
+}
+
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio)
 {

@@ -197,6 +197,10 @@ void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefa
 /* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
+/* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
+ * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it
+ * fails; the start-up's result. */
+WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize);
 /* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
  * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
@@ -343,6 +347,15 @@ WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* fi
  * ZylOrlin_MCConfigurationDisabled). */
 WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
                                       uint32_t flags);
+/* What a back end's load takes: its flags, the highest memory clock choosing the I/O values,
+ * and the wait for the sequencer to report the microcode loaded. */
+typedef struct ZylOrlinMCLoad {
+    uint32_t flags;
+    uint32_t highestMemoryClock;
+    WM_Result (*waitLoaded)(ZYM_HwMgr* hwMgr);
+} ZylOrlinMCLoad;
+WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                                     const ZylOrlinMCLoad* load);
 
 /* PCIe gen2 performance requests (orlin_pcie.c). */
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest);

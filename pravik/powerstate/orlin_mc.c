@@ -426,9 +426,9 @@ static void WriteMCIndexed(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t value)
     ZYM_WriteRegister(hwMgr, kMCData, value);
 }
 
-static void ProgramIoSettings(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware)
+static void ProgramIoSettings(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                              uint32_t highest)
 {
-    const uint32_t highest = ZylJostra_PrivateDataOf(hwMgr)->highestMemoryClock;
     uint32_t i;
     for (i = 0; i < firmware->ioCount; ++i) {
         const ZylOrlinMCIoEntry* entry = &firmware->ioTable[i];
@@ -448,9 +448,23 @@ WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* fi
                                        ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
 }
 
+static WM_Result WaitFirmwareLoaded(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_WaitOnRegister(hwMgr, kSequencerStatus, kFirmwareLoaded, kFirmwareLoaded);
+}
+
 WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
                                       uint32_t flags)
 {
+    const ZylOrlinMCLoad load = {flags, ZylJostra_PrivateDataOf(hwMgr)->highestMemoryClock,
+                                 WaitFirmwareLoaded};
+    return ZylOrlin_LoadMCFirmwareFor(hwMgr, firmware, &load);
+}
+
+WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
+                                     const ZylOrlinMCLoad* load)
+{
+    const uint32_t flags = load->flags;
     uint32_t channels = 0;
     int channelsChanged = 0;
     WM_Result result;
@@ -465,7 +479,7 @@ WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware
     }
     if ((flags & ZylOrlin_MCConfigurationDisabled) == 0 && firmware->ioCount != 0 &&
         (ZYM_ReadRegister(hwMgr, kSequencerStatus) & kSkipIoSettings) == 0) {
-        ProgramIoSettings(hwMgr, firmware);
+        ProgramIoSettings(hwMgr, firmware, load->highestMemoryClock);
     }
     ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
     ZYM_WriteRegister(hwMgr, kSequencerControl, 16);
@@ -478,7 +492,7 @@ WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware
     ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
     ZYM_WriteRegister(hwMgr, kSequencerControl, 4);
     ZYM_WriteRegister(hwMgr, kSequencerControl, 1);
-    result = ZYM_WaitOnRegister(hwMgr, kSequencerStatus, kFirmwareLoaded, kFirmwareLoaded);
+    result = load->waitLoaded(hwMgr);
     if (channelsChanged) {
         ZylJostra_WriteField(hwMgr, kSequencerChannels, 7u, channels);
     }

@@ -33,6 +33,13 @@ static void SetAddress(const WM_MCRegisterTableView* table, uint32_t slot, uint1
     pair[1] = reg;
 }
 
+uint32_t WM_MCDerived_HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
+{
+    (void)current;
+    (void)gddr5;
+    return vbiosValue >> 16;
+}
+
 uint32_t WM_MCDerived_HighHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
 {
     (void)gddr5;
@@ -97,6 +104,26 @@ WM_Result WM_MCRegisterTable_AppendDerived(const WM_VantaCtrl_MCRegisterTable* v
     }
     *table->registerCount = (uint8_t)(j + 1);
     return WM_Result_OK;
+}
+
+WM_Result WM_MCRegisterTable_AppendDerivedRules(const WM_VantaCtrl_MCRegisterTable* vbios,
+                                                const WM_MCRegisterTableShape* shape,
+                                                const WM_MCDerivedRule* rules, uint32_t ruleCount,
+                                                uint32_t gddr5, const WM_MCRegisterTableView* table)
+{
+    WM_Result result = WM_Result_OK;
+    uint32_t i;
+    uint32_t r;
+    for (i = 0; i < vbios->last && result == WM_Result_OK; ++i) {
+        for (r = 0; r < ruleCount && result == WM_Result_OK; ++r) {
+            const WM_MCDerivedRule* rule = &rules[r];
+            if (rule->source == vbios->mc_reg_address[i].s1 && !(rule->withoutGddr5Only && gddr5)) {
+                result = WM_MCRegisterTable_AppendDerived(vbios, i, shape, &rule->derived,
+                                                          rule->current, gddr5, table);
+            }
+        }
+    }
+    return result;
 }
 
 uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* table,

@@ -51,6 +51,8 @@ typedef struct WM_MCDerivedRegister {
     WM_MCDerivedValue value;
 } WM_MCDerivedRegister;
 
+/* The high half of the source alone. */
+uint32_t WM_MCDerived_HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
 uint32_t WM_MCDerived_HighHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
 uint32_t WM_MCDerived_LowHalfInto(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
 /* The low half, with bit 8 set on boards that are not GDDR5. */
@@ -76,6 +78,22 @@ WM_Result WM_MCRegisterTable_AppendDerived(const WM_VantaCtrl_MCRegisterTable* v
                                            uint32_t source, const WM_MCRegisterTableShape* shape,
                                            const WM_MCDerivedRegister* derived, uint32_t current,
                                            uint32_t gddr5, const WM_MCRegisterTableView* table);
+/* A derived register that follows a video BIOS register wherever that register is listed;
+ * withoutGddr5Only: added only on boards that are not GDDR5. */
+typedef struct WM_MCDerivedRule {
+    uint16_t source;
+    WM_MCDerivedRegister derived;
+    uint32_t current;
+    uint32_t withoutGddr5Only;
+} WM_MCDerivedRule;
+
+/* The rules' registers appended while walking the video BIOS registers, in rule order for each;
+ * the first failure of an append. */
+WM_Result WM_MCRegisterTable_AppendDerivedRules(const WM_VantaCtrl_MCRegisterTable* vbios,
+                                                const WM_MCRegisterTableShape* shape,
+                                                const WM_MCDerivedRule* rules, uint32_t ruleCount,
+                                                uint32_t gddr5,
+                                                const WM_MCRegisterTableView* table);
 /* Bit i set when register i's value differs between two neighbouring sets; only the first
  * flagBits registers have a bit. */
 uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* table,

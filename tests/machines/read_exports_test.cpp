@@ -133,7 +133,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_GetThermalBAPMParameter", kThermal},
         {"PRAVIK_VCTF_GetThermalInfo", kThermal},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
-        {"PRAVIK_VCTF_GetVoltageTable", kVidVoltage},
         {"PRAVIK_VCTF_QueryGNBVoltageSupport", kGnb},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "pravik/powerstate/zym_frontend.h"
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 
@@ -35,53 +37,10 @@ using namespace pravik;
 using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
-constexpr std::uint16_t kPerformanceClass = 5;
-constexpr std::uint16_t kBootClassification = 0x0008;
-constexpr std::uint16_t kAcpiClassification = 1u << 12;
 constexpr std::uint32_t kRamLimit = 0x20000;
-
-// Command 67: the voltages of leakage ids 0xFF01 and 0xFF02 (mode 6); the other ids answer 0.
-constexpr const char* kLeakageSource =
-    "COMPARE ps[0][15:8], 6\nJUMP_EQ leak\nEND\n"
-    "leak:\nCOMPARE ps[0][31:16], 0xFF01\nJUMP_EQ first\n"
-    "COMPARE ps[0][31:16], 0xFF02\nJUMP_EQ second\n"
-    "MOVE ps[0][31:16], 0\nEND\n"
-    "first:\nMOVE ps[0][31:16], 900\nEND\n"
-    "second:\nMOVE ps[0][31:16], 1000\nEND\n";
-
-// Dividers of command 60: reference code 3, post divider 2.
-constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
-
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
-                                    std::uint16_t vddc, std::uint16_t vddci = 950)
-{
-    return sim::WattmodeTamselClockInfo(engineClock, memoryClock, vddc, vddci);
-}
-
-// A boot state, a three-level performance state with a leakage VDDC, an ACPI state, a state
-// of six levels and a state whose VDDC is the unanswered leakage id 0xFF03.
-sim::WattmodeTable GorvaleTable()
-{
-    sim::WattmodeTable table;
-    table.headerSize = 66;
-    table.clockInfoSize = 16;
-    table.clockInfos = {ClockInfo(30000, 15000, 900),    ClockInfo(50000, 60000, 0xFF01),
-                        ClockInfo(70000, 90000, 0xFF02), ClockInfo(90000, 120000, 1150),
-                        ClockInfo(20000, 15000, 850),    ClockInfo(40000, 60000, 0xFF03)};
-    table.nonClockInfos = {{.classification = kBootClassification},
-                           {.classification = kPerformanceClass},
-                           {.classification = kAcpiClassification}};
-    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
-                    {.nonClockIndex = 1, .clockIndices = {1, 2, 3}},
-                    {.nonClockIndex = 2, .clockIndices = {4}},
-                    {.nonClockIndex = 1, .clockIndices = {0, 1, 2, 3, 3, 3}},
-                    {.nonClockIndex = 1, .clockIndices = {0, 5}}};
-    table.vddcOnSclk = {{{30000, 1100}, {50000, 1000}, {70000, 1150}}};
-    table.vddcOnMclk = {{{15000, 0xFF02}, {90000, 0xFF01}}};
-    return table;
-}
 
 // The SMC, held in reset: its RAM behind 0x80/0x81 (the address moving on by a dword after
 // each data access), messages in 0x8B answered in 0x8C.
@@ -103,17 +62,13 @@ protected:
     static sim::VbiosImageBuilder GorvaleImage()
     {
         sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(GorvaleTable()));
-        image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
-                           sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050}));
-        image.SetCommandTableSource(67, kLeakageSource);
-        image.SetCommandTableSource(60, kDividerSource);
-        const sim::VoltageLookupObject vddc{
-            .type = sim::kVbiosVDDC,
-            .mode = 0,
-            .mask = 0x0700,
-            .entries = {{0x100, 850}, {0x200, 900}, {0x300, 1000}, {0x400, 1100}, {0x500, 1150}}};
+        image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable, GorvaleFirmwareInfo());
+        image.SetCommandTableSource(67, kGorvaleLeakageSource);
+        image.SetCommandTableSource(60, kGorvaleDividerSource);
+        image.SetCommandTableSource(70, kGorvaleMemorySource);
+        image.SetCommandTableSource(63, kGorvaleDramTimingSource);
         image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
-                           sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)}));
+                           GorvaleVoltageObjects());
         return image;
     }
 };
@@ -567,6 +522,236 @@ TEST_F(GorvaleBackEnd, StatesOfOneToFiveLevelsConvertIntoSmcLevels)
     EXPECT_THAT(LogLines("Voltage is outside the supported range."), SizeIs(1));
 }
 
+// Phase limits {voltage, engine clock, memory clock} as the table reader builds them.
+struct PhaseLimits {
+    explicit PhaseLimits(const std::vector<std::array<std::uint32_t, 3>>& entries)
+        : words{static_cast<std::uint32_t>(entries.size())}
+    {
+        for (const auto& entry : entries) {
+            words.insert(words.end(), entry.begin(), entry.end());
+        }
+    }
+    ZYM_PhaseSheddingLimitsTable* Table()
+    {
+        return reinterpret_cast<ZYM_PhaseSheddingLimitsTable*>(words.data());
+    }
+    std::vector<std::uint32_t> words;
+};
+
+TEST_F(GorvaleBackEnd, PhaseSheddingNeedsTwoToTheMaskBitsPhasesAndOneLimitLess)
+{
+    struct Case {
+        std::uint32_t phases;
+        std::uint32_t mask;
+        std::uint32_t limits;  // 99: no limits table
+        const char* message;
+    };
+    data.softRegistersStart = 0x400;
+    for (const Case& c :
+         {Case{4, 3, 99, "Invalid Phase Shedding tables."},
+          Case{0, 3, 3, "Invalid Phase Shedding tables."},
+          Case{4, 0, 3, "Invalid Phase Shedding smio mask."},
+          Case{3, 3, 3, "Mismatched number of levels in VBIOS Phase Shedding Table."},
+          Case{4, 3, 2, "Mismatched number of levels in Phase Shedding Limits Table."},
+          Case{4, 3, 3, nullptr}}) {
+        PhaseLimits limits(std::vector<std::array<std::uint32_t, 3>>(c.limits, {1000, 0, 0}));
+        Manager()->dynamicStateInformation.vddcPhaseShedLimitsTable =
+            c.limits == 99 ? nullptr : limits.Table();
+        data.phaseSheddingEnabled = 1;
+        data.smcStateTable = {};
+        data.vddcPhaseShedTable = {
+            .count = c.phases, .mask = c.mask, .phaseDelay = 7, .entries = {}};
+        for (std::uint32_t i = 0; i < c.phases; ++i) {
+            data.vddcPhaseShedTable.entries[i].smio = i << 4;
+        }
+        const WM_Result result = ZylGorvale_PopulateSmcVoltageTables(Manager());
+        EXPECT_EQ(result, c.message == nullptr ? 1u : 2u) << c.phases << " " << c.mask;
+        EXPECT_EQ(data.phaseSheddingEnabled, c.message == nullptr ? 1u : 0u);
+        if (c.message != nullptr) {
+            EXPECT_THAT(LogLines(c.message), Not(IsEmpty())) << c.message;
+            EXPECT_EQ(data.smcStateTable.phaseMaskTable[0], 0u);
+        }
+    }
+    EXPECT_EQ(HostOrder(data.smcStateTable.phaseMaskTable[0]), 3u);
+    EXPECT_EQ(HostOrder(data.smcStateTable.lowSMIO[3]), 0x30u);
+    EXPECT_EQ(Ram(0x400 + 136), 7u);
+}
+
+TEST_F(GorvaleBackEnd, TheLevelTakesThePhaseOfTheFirstLimitAboveAllItsValues)
+{
+    PhaseLimits limits({{900, 30000, 40000}, {1000, 60000, 40000}, {1100, 90000, 90000}});
+    Manager()->dynamicStateInformation.vddcPhaseShedLimitsTable = limits.Table();
+    struct Case {
+        std::uint32_t vddc;
+        std::uint32_t engineClock;
+        std::uint32_t memoryClock;
+        std::uint8_t phase;
+    };
+    for (const Case& c :
+         {Case{900, 30000, 40000, 0}, Case{901, 0, 0, 1}, Case{900, 60000, 40000, 1},
+          Case{900, 0, 40001, 2}, Case{1101, 0, 0, 3}}) {
+        EXPECT_EQ(ZylGorvale_PhaseSheddingIndex(Manager(), c.vddc, c.engineClock, c.memoryClock),
+                  c.phase)
+            << c.vddc << " " << c.engineClock << " " << c.memoryClock;
+    }
+}
+
+TEST_F(GorvaleBackEnd, MvddIsTheHighestAboveTheSplitFrequencyAndOnlyWithMvddControl)
+{
+    data.mvddVoltageTable.count = 3;
+    data.mvddVoltageTable.entries[0].voltage = 1350;
+    data.mvddVoltageTable.entries[2].voltage = 1500;
+    data.mvddSplitFrequency = 30000;
+    struct Case {
+        std::uint32_t control;
+        std::uint32_t memoryClock;
+        std::uint16_t voltage;
+        std::uint8_t index;
+    };
+    for (const Case& c : {Case{0, 90000, 7, 7}, Case{1, 30000, 1350, 0}, Case{1, 30001, 1500, 2}}) {
+        data.mvddControl = c.control;
+        GorvaleSmcVoltage mvdd{7 << 8, 7, 0};
+        ZylGorvale_PopulateMvddValue(Manager(), c.memoryClock, &mvdd);
+        EXPECT_EQ(mvdd.value, static_cast<std::uint16_t>(c.voltage >> 8 | c.voltage << 8))
+            << c.control << " " << c.memoryClock;
+        EXPECT_EQ(mvdd.index, c.index) << c.control << " " << c.memoryClock;
+    }
+}
+
+TEST_F(GorvaleBackEnd, AStateServesUlvOnlyAtItsMemoryClockAValidNordoLevelAndNoVideoClocks)
+{
+    data.ulvLevel = {15000, 20000, 900, 900, 0, 0};
+    ZylGorvalePowerState state = ThreeLevels();
+    state.performanceLevels[0].memoryClock = 15000;
+    struct Case {
+        std::uint32_t memoryClock;
+        std::uint32_t nordoLevel;
+        std::uint32_t vclk;
+        std::uint32_t compatible;
+        const char* report;  // the other reasons are debug prints
+    };
+    for (const Case& c : {Case{15000, 4, 0, 1, nullptr}, Case{20000, 4, 0, 0, nullptr},
+                          Case{15000, 0, 0, 0, "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
+                          Case{15000, 5, 0, 0, "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID"},
+                          Case{15000, 1, 100, 0, nullptr}}) {
+        state.performanceLevels[0].memoryClock = c.memoryClock;
+        state.QvxClocks.VCLK = c.vclk;
+        Manager()->NORDOPowerLevel = c.nordoLevel;
+        EXPECT_EQ(ZylGorvale_IsStateULVCompatible(Manager(), &state), c.compatible)
+            << c.memoryClock << " " << c.nordoLevel << " " << c.vclk;
+        if (c.report != nullptr) {
+            EXPECT_THAT(LogLines(c.report), Not(IsEmpty())) << c.report;
+        }
+    }
+}
+
+TEST_F(GorvaleBackEnd, TheUlvStateIsOneLevelOfItsOwnArbiterAndRegisterSets)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    data.ulvLevel = {15000, 20000, 900, 900, 0, 0};
+    data.onePcieLaneInUlv = 1;
+    GorvaleSmcSingleState ulv{};
+    ASSERT_EQ(ZylGorvale_PopulateULVState(Manager(), &ulv), 1u);
+    EXPECT_EQ(ulv.flags, GorvaleSmc_StateDcAllowed | GorvaleSmc_StateOnePcieLaneInUlv);
+    EXPECT_EQ(ulv.levelCount, 1u);
+    EXPECT_EQ(ulv.level.arbiterSet, 2u);
+    EXPECT_EQ(ulv.level.mcRegisterSet, 1u);
+    EXPECT_EQ(HostOrder(ulv.level.sclk.sclk_value), 20000u);
+    EXPECT_EQ(ulv.level.stdVddc.value, ulv.level.vddc.value);
+    EXPECT_EQ(ulv.level.stdVddc.index, 1u);
+
+    // Without a ULV voltage the state change uploads nothing.
+    data.ulvEnabled = 1;
+    data.ulvLevel.vddc = 0;
+    data.stateTableStart = 0x1000;
+    EXPECT_EQ(TF_ZylGorvale_UploadULVState(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(0x1000 + 488), 0u);
+    data.ulvLevel.vddc = 900;
+    EXPECT_EQ(TF_ZylGorvale_UploadULVState(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(0x1000 + 488), 0x09010000u);
+}
+
+// The CAC table of 905 and 955 mV; the table's SCLK dependency voltages are 1100, 1000, 1150.
+TEST_F(GorvaleBackEnd, TheStandardVddcComesFromTheCacEntryOfTheVddcIndexOrItsSclkEntry)
+{
+    struct {
+        ZYM_CACLeakageTable head{2};
+        ZYM_CACLeakageEntry entries[2] = {{905, 10}, {955, 20}};
+    } cac;
+    struct Case {
+        bool bySclk;
+        std::uint16_t vddc;
+        std::uint8_t index;
+        std::uint16_t std;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{false, 900, 1, 955, nullptr},
+          Case{false, 900, 2, 900, "Unable to get std_vddc from CAC Leakage Table, using vddc."},
+          Case{true, 1000, 0, 955, nullptr},
+          Case{true, 1120, 0, 955, "exceeds the CAC Leakage Table index"},
+          Case{true, 1200, 0, 1200, "Unable to get std_vddc from SCLK/VDDC Dependency Table"}}) {
+        Manager()->dynamicStateInformation.CACLeakageTable = &cac.head;
+        if (c.bySclk) {
+            ZYM_SetCap(Manager(), ZYM_CAP(3, 10));
+        } else {
+            ZYM_ClearCap(Manager(), ZYM_CAP(3, 10));
+        }
+        GorvaleSmcPerformanceLevel level{};
+        level.vddc = {static_cast<std::uint16_t>(c.vddc >> 8 | c.vddc << 8), c.index, 4};
+        ASSERT_EQ(ZylGorvale_GetStdVoltageValue(Manager(), &level), 1u) << c.vddc;
+        EXPECT_EQ(level.stdVddc.value, static_cast<std::uint16_t>(c.std >> 8 | c.std << 8))
+            << c.bySclk << " " << c.vddc;
+        EXPECT_EQ(level.stdVddc.index, c.index);
+        EXPECT_EQ(level.stdVddc.phaseIndex, 0u);
+        if (c.message != nullptr) {
+            EXPECT_THAT(LogLines(c.message), SizeIs(1)) << c.message;
+        }
+    }
+    Manager()->dynamicStateInformation.VddcDependencyOnSCLK = nullptr;
+    GorvaleSmcPerformanceLevel level{};
+    EXPECT_EQ(ZylGorvale_GetStdVoltageValue(Manager(), &level), 2u);
+    EXPECT_THAT(LogLines("The SCLK/VDDC Dependency Table does not exist."), SizeIs(1));
+}
+
+// The state table's first bytes: the SMC's thermal protection by controller type and the
+// system flags by capability, memory type and board (0x6818/0x6819 have no regulator-hot bit).
+TEST_F(GorvaleBackEnd, TheTableHeaderNamesTheThermalProtectionAndTheSystemFlags)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    data.stateTableStart = 0x1000;
+    ZylGorvalePowerState boot = ThreeLevels();
+    boot.performanceLevelCount = 1;
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    std::memcpy(state.data() + sizeof(ZYM_PowerState), &boot, sizeof(boot));
+    struct Case {
+        std::uint8_t thermalType;
+        std::vector<std::uint32_t> caps;
+        std::uint32_t chipId;
+        std::uint32_t gddr5;
+        std::uint8_t protect;
+        std::uint8_t flags;
+    };
+    for (const Case& c : {Case{0, {}, 0x6780, 0, 0xFF, 0}, Case{16, {}, 0x6780, 1, 0, 4},
+                          Case{141, {ZYM_CAP(0, 24)}, 0x6780, 0, 0, 1},
+                          Case{9, {ZYM_CAP(3, 26), ZYM_CAP(2, 2)}, 0x6780, 0, 1, 0x12},
+                          Case{9, {ZYM_CAP(0, 28), ZYM_CAP(2, 2)}, 0x6819, 0, 1, 2}}) {
+        Manager()->thermalController.type = c.thermalType;
+        Manager()->chipId = c.chipId;
+        for (const std::uint32_t cap :
+             {ZYM_CAP(0, 24), ZYM_CAP(0, 28), ZYM_CAP(3, 26), ZYM_CAP(2, 2)}) {
+            ZYM_ClearCap(Manager(), cap);
+        }
+        for (const std::uint32_t cap : c.caps) {
+            ZYM_SetCap(Manager(), cap);
+        }
+        data.isGddr5 = c.gddr5;
+        ASSERT_EQ(TF_ZylGorvale_InitSMCTable(Manager(), state.data(), nullptr, nullptr, 1), 1u);
+        EXPECT_EQ(Ram(0x1000) >> 24, c.protect) << int{c.thermalType};
+        EXPECT_EQ(Ram(0x1000) >> 16 & 0xFFu, c.flags) << int{c.thermalType};
+    }
+}
+
 // The Gorvale back end installed for family 110 and started on a Borrak board through
 // WM_Initialize; the test revision stands in the manager's before the back end starts.
 std::uint32_t g_revision = 5;
@@ -748,5 +933,26 @@ TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
                             GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
                             GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState));
 }
+
+// The enable's soft registers at the firmware header's address: the response times from the
+// 27 MHz XCLK, and the six CAC information words only when a key sets one of them.
+class GorvaleCacInfo : public GorvaleManager, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(GorvaleCacInfo, ResponseTimesAndCacInformationGoToTheSoftRegisters)
+{
+    g_revision = 5;
+    Start({{"WM_CacInfo2", GetParam()}});
+    const std::uint32_t soft = ZylGorvale_FirmwareHeader.softRegisters;
+    smc->Memory().Write(soft + 188, 0xDEAD);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(smc->Memory().Read(soft + 188), GetParam() != 0 ? 0u : 0xDEADu);
+    EXPECT_EQ(smc->Memory().Read(soft + 192), GetParam());
+    EXPECT_EQ(smc->Memory().Read(soft + 0), 2700u * 1000);
+    EXPECT_EQ(smc->Memory().Read(soft + 40), 2700u * 150);
+    EXPECT_EQ(smc->Memory().Read(soft + 96), 1u);
+    EXPECT_EQ(smc->Memory().Read(soft + 152), 0xAAu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GorvaleCacInfo, testing::Values(0u, 5u));
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_baco_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_power_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
@@ -56,6 +57,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleTmonSensors>(machine);
     AddGroup<GorvaleBacoBlocks>(machine);
+    AddGroup<GorvalePowerBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
 }
 

@@ -1,0 +1,330 @@
+// The power-state manager's Gorvale back end on simulated Borrak and Ziben boards, through the
+// library's entry points: start-up for family 110, setup, dynamic state management with the
+// firmware image and the 3012-byte state table in SMC RAM, a change of power state, the
+// disable and the tear-down; and a board whose SMC never leaves reset.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/tool.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/powerstate/gorvale_power_fixture.h"
+#include "tests/support/power_state_board.h"
+#include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
+
+namespace {
+
+using namespace pravik;
+using namespace pravik::test;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kGddr5 = 0x50000000;
+constexpr std::uint32_t kMemoryType = 0xA80;
+constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
+constexpr std::uint32_t kInitialState = 184;
+constexpr std::uint32_t kAcpiState = 336;
+constexpr std::uint32_t kUlvState = 488;
+constexpr std::uint32_t kDriverState = 640;
+constexpr std::uint32_t kLevelSize = 148;
+constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
+constexpr std::uint32_t kMemoryClock = 4 + 44 + 36;
+constexpr std::uint32_t kVddc = 4 + 84;
+
+// A command source as the image description's lines.
+nlohmann::json Lines(const char* source)
+{
+    nlohmann::json lines = nlohmann::json::array();
+    std::string line;
+    for (const char* c = source; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += *c;
+        }
+    }
+    return lines;
+}
+
+// The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
+// until the back end starts it (or for ever).
+GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset",
+                               const sim::WattmodeTable& table = GorvaleTable())
+{
+    GorvaleBoard board = GorvaleChipBoard(deviceId);
+    nlohmann::json image = GorvaleBoard::Image(deviceId);
+    image["dataTables"] = {
+        {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
+        {"15", sim::WattmodeTableBytes(table)},
+        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
+    image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
+                              {"63", Lines(kGorvaleDramTimingSource)},
+                              {"67", Lines(kGorvaleLeakageSource)},
+                              {"70", Lines(kGorvaleMemorySource)}};
+    board.image = std::move(image);
+    board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
+    board.block = nlohmann::json::object({{smcParam, true}});
+    return board;
+}
+
+// The chips of the boards: the Borrak board's revision 1 has ULV off, Ziben's 70 on.
+struct Chip {
+    std::uint16_t deviceId;
+    const char* name;
+    std::uint32_t imageBytes;
+    bool ulv;
+};
+
+// The back end started on a board, the first three table entries read.
+class GorvaleBoardBackEnd {
+protected:
+    void Start(const GorvaleBoard& board)
+    {
+        ASSERT_NE(board.Start(), 0u);
+        instance = BoardPowerInstance(GorvaleBoard::Device());
+        ASSERT_NE(instance, nullptr);
+        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+        hwMgr = instance->hwMgr;
+        ASSERT_NE(hwMgr, nullptr);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            states.emplace_back(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+            ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, i, State(i)), 1u) << i;
+        }
+    }
+    ~GorvaleBoardBackEnd() { KIVO_SetHost(nullptr); }
+
+    ZYM_PowerState* State(std::size_t index)
+    {
+        return reinterpret_cast<ZYM_PowerState*>(states[index].data());
+    }
+    static sim::GorvaleSmcBlocks& Smc()
+    {
+        return GorvaleBoard::Registers().Blocks<sim::GorvaleSmcBlocks>();
+    }
+    // A word of SMC RAM as the SMC reads it (big-endian bytes, first byte highest).
+    static std::uint32_t Ram(std::uint32_t address) { return Smc().Memory().Read(address); }
+    static std::uint32_t Table(std::uint32_t offset) { return Ram(kStateTable + offset); }
+    static std::vector<std::uint32_t> Messages() { return MessageIds(Smc().Smc()); }
+
+    WM_Instance* instance = nullptr;
+    ZYM_HwMgr* hwMgr = nullptr;
+    std::vector<std::vector<std::uint8_t>> states;
+};
+
+class GorvalePowerBoardTest : public GorvaleBoardBackEnd, public testing::TestWithParam<Chip> {
+protected:
+    void Start(const char* smcParam = "smc_in_reset",
+               const sim::WattmodeTable& table = GorvaleTable())
+    {
+        GorvaleBoardBackEnd::Start(GorvalePowerBoard(GetParam().deviceId, smcParam, table));
+    }
+};
+
+TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
+{
+    Start();
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+
+    // The chip's image at 0x10000, its last dword and nothing after it.
+    const ZylGorvaleSmcFirmware* firmware = ZylGorvale_GetSmcFirmware(hwMgr->hwRevision);
+    ASSERT_EQ(firmware->section.byteCount, GetParam().imageBytes);
+    const std::uint32_t last = firmware->section.byteCount - 4;
+    const std::uint8_t* tail = firmware->section.bytes + last;
+    EXPECT_EQ(Ram(0x10000), 0x04520000u);
+    EXPECT_EQ(Ram(0x10000 + last),
+              std::uint32_t{tail[0]} << 24 | tail[1] << 16 | tail[2] << 8 | tail[3]);
+    EXPECT_EQ(Ram(0x10000 + last + 4), 0u);
+    EXPECT_EQ(Ram(0), 0x0E004040u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(hwMgr), 1u);
+
+    // The state table: GDDR5 in the system flags, the VDDC mask; the initial state with the
+    // boot clocks at 1050 mV (the first step not below: 1100 mV, index 3), DC allowed; the ACPI
+    // state at the ACPI entry's 850 mV with no engine clock; the driver state a copy of the
+    // initial; the ULV state too (the table has no ULV state).
+    EXPECT_EQ(Table(0) >> 16 & 0xFFu, 4u);
+    EXPECT_EQ(Table(132), 0x0700u);
+    EXPECT_EQ(Table(4 + 3 * 4), 0x400u);
+    EXPECT_EQ(Table(kInitialState), 0x01010000u);
+    EXPECT_EQ(Table(kInitialState + kEngineClock), 60000u);
+    EXPECT_EQ(Table(kInitialState + kVddc), 1100u << 16 | 3u << 8);
+    EXPECT_EQ(Table(kAcpiState), 0x00010000u);
+    EXPECT_EQ(Table(kAcpiState + kEngineClock), 0u);
+    EXPECT_EQ(Table(kAcpiState + kVddc), 850u << 16);
+    EXPECT_EQ(Table(kDriverState + kEngineClock), 60000u);
+    EXPECT_EQ(Table(kUlvState + kEngineClock), 60000u);
+    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay));
+
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(Table(kDriverState), 0x01030000u);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
+    EXPECT_EQ(Table(kDriverState + kVddc), 900u << 16 | 1u << 8);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMemoryClock), 120000u);
+    EXPECT_EQ(Table(kDriverState + 3 * kLevelSize + kEngineClock), 0u);
+    // With ULV on, the change disables it first.
+    std::vector<std::uint32_t> change = {GorvaleSmc_NoDisplay,      GorvaleSmc_DisableUlv,
+                                         GorvaleSmc_RestrictLevels, GorvaleSmc_SetEnabledLevels,
+                                         GorvaleSmc_Halt,           GorvaleSmc_ResumeRequest,
+                                         GorvaleSmc_Resume,         GorvaleSmc_SwitchToSwState};
+    if (!GetParam().ulv) {
+        change.erase(change.begin() + 1);
+    }
+    EXPECT_EQ(Messages(), change);
+
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(1)), 1u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(hwMgr), 0u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    // The table has no CAC leakage table: every level's standard VDDC is its VDDC.
+    EXPECT_THAT(LogLines("has failed"),
+                Each(HasSubstr("CAC Leakage Table does not exist, using vddc.")));
+}
+
+// The table with a ULV state (entry 5) at the performance state's memory clock: with ULV on the
+// enable uploads it (its own MC register and arbiter sets, the ULV registers 0x21E/0x21F), and a
+// change to the performance state enters it at the end; with ULV off the ULV state is the
+// initial state's copy and no ULV message is sent.
+TEST_P(GorvalePowerBoardTest, AUlvStateIsUploadedAndEnteredAfterACompatibleChange)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.clockInfos.push_back(sim::WattmodeTamselClockInfo(30000, 60000, 900, 950));
+    table.nonClockInfos.push_back({.classification2 = 1u << 1});
+    table.states.push_back({.nonClockIndex = 3, .clockIndices = {6}});
+    Start("smc_in_reset", table);
+    std::vector<std::uint8_t> ulv(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, 5, reinterpret_cast<ZYM_PowerState*>(ulv.data())),
+              1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(Table(kUlvState + kEngineClock), GetParam().ulv ? 30000u : 60000u);
+    EXPECT_EQ(Table(kUlvState + 4) >> 24, GetParam().ulv ? 1u : 0u);
+    EXPECT_EQ(Table(kUlvState + 4 + 100) & 0xFFu, GetParam().ulv ? 2u : 0u);
+    EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(0x21E), GetParam().ulv ? 0x1F007550u : 0u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(Messages().back(),
+              GetParam().ulv ? GorvaleSmc_EnableUlv : GorvaleSmc_SwitchToSwState);
+}
+
+// The SMC stays in reset: the enable starts it in vain, no message is sent, and the state change
+// fails with its first message (its uploads still run: the list keeps the first failure).
+TEST_P(GorvalePowerBoardTest, AnSmcKeptInResetFailsTheStateChange)
+{
+    Start("smc_stays_halted");
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(hwMgr), 0u);
+    EXPECT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 2u);
+    EXPECT_EQ(Table(kDriverState), 0x01030000u);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+// The 1 GB 16-bit GDDR5 board of device 0x6819 (width by bit 1 of the memory controller's
+// IO-debug word 0x0B, banks, columns and rows by 0x9D8, GDDR5 in 0xA80) gets no stutter mode.
+struct StutterCase {
+    const char* name;
+    std::uint16_t deviceId;
+    std::uint32_t ioDebugWidth;
+    std::uint32_t threshold;
+};
+
+class GorvaleStutterBoard : public GorvaleBoardBackEnd,
+                            public testing::TestWithParam<StutterCase> {};
+
+TEST_P(GorvaleStutterBoard, OnlyTheOneGigabyteSixteenBitBoardOf6819LosesStutterMode)
+{
+    GorvaleBoard board = GorvalePowerBoard(GetParam().deviceId);
+    board.registers[std::to_string(kMemoryType)] = 0x50001300;
+    board.registers[std::to_string(0x9D8)] = 0x22;  // 2 + 4 bits: 1 GB at 16 bits
+    board.block["mc"] = nlohmann::json::object(
+        {{"training_words", nlohmann::json::object({{"11", GetParam().ioDebugWidth}})}});
+    Start(board);
+    EXPECT_EQ(ZylGorvale_PrivateDataOf(hwMgr)->stutterModeThreshold, GetParam().threshold);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GorvaleStutterBoard,
+                         testing::Values(StutterCase{"Sixteen6819", 0x6819, 2, 0},
+                                         StutterCase{"ThirtyTwo6819", 0x6819, 0, 40000},
+                                         StutterCase{"Sixteen6818", 0x6818, 2, 40000}),
+                         [](const auto& test) { return test.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
+                         testing::Values(Chip{kBorrakId, "Borrak", 61776, false},
+                                         Chip{kZibenId, "Ziben", 58228, true}),
+                         [](const auto& test) { return test.param.name; });
+
+// The boards of the family's machine file. Borrak's SMC runs (the tools' firmware): the enable
+// leaves it and its RAM alone, and a state change fails for want of the tables the enable would
+// have built. Ziben's SMC is in reset: the back end loads and starts it.
+struct MachineBoard {
+    const char* name;
+    std::uint16_t deviceId;
+    std::uint64_t registerBar;
+    std::uint32_t firmwareWord;  // at 0x10000 after the enable
+    WM_Result stateChange;
+};
+
+class GorvaleMachineFile : public testing::TestWithParam<MachineBoard> {
+protected:
+    void TearDown() override { KIVO_SetHost(nullptr); }
+};
+
+TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
+{
+    std::ifstream file(SourceDir() / "machines" / "gorvale.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
+    CGraphicsDevice* gpu = nullptr;
+    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
+        if (CTool::Instance().GetDevice(i)->GetDeviceID() == GetParam().deviceId) {
+            gpu = CTool::Instance().GetDevice(i);
+        }
+    }
+    ASSERT_NE(gpu, nullptr);
+    auto* model =
+        sim::FindModel<sim::GorvaleRegisterBlock>(*sim::ActiveMachine(), GetParam().registerBar);
+    ASSERT_NE(model, nullptr);
+    sim::GorvaleSmcBlocks& smc = model->Blocks<sim::GorvaleSmcBlocks>();
+    WM_Instance* instance = BoardPowerInstance(*gpu);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    std::vector<std::vector<std::uint8_t>> states;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        states.emplace_back(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+        ASSERT_EQ(ZYM_GetWattmodeTableEntry(instance->hwMgr, i,
+                                            reinterpret_cast<ZYM_PowerState*>(states[i].data())),
+                  1u);
+    }
+    const auto* boot = reinterpret_cast<const ZYM_PowerState*>(states[0].data());
+    const auto* performance = reinterpret_cast<const ZYM_PowerState*>(states[1].data());
+    ASSERT_EQ(ZYM_SetupAsic(instance->hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), 1u);
+    EXPECT_EQ(smc.Memory().Read(0x10000), GetParam().firmwareWord);
+    EXPECT_EQ(Gorvale_IsSmcRunning(instance->hwMgr), 1u);
+    EXPECT_EQ(ZYM_SetPowerState(instance->hwMgr, boot, performance), GetParam().stateChange);
+    EXPECT_EQ(MessageIds(smc.Smc()).back(), GorvaleSmc_SwitchToSwState);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMachineFile,
+                         testing::Values(MachineBoard{"Borrak", 0x6798, 0xFE000000,
+                                                      sim::GorvaleSmcBlocks::kVersion, 2},
+                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1}),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace
