@@ -24,19 +24,9 @@ constexpr std::uint32_t kSharedChannelMap = 0x801;
 constexpr std::uint32_t kArbBankMap = 0x9D7;
 constexpr std::uint32_t kArbRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kSeqCasTiming = 0xA29;
-constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
-constexpr std::uint32_t kWriteLatencyExtra = 0xA58;
-constexpr std::uint32_t kTimingSet = 0xA7D;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kSeqMisc1 = 0xA81;
 constexpr std::uint32_t kSeqReserveM = 0xA82;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqMisc6 = 0xA96;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kMemoryClockCode = 0xA9A;
-constexpr std::uint32_t kSeqCasTimingLp = 0xA9C;
-constexpr std::uint32_t kSeqWriteControlD0Lp = 0xA9F;
 constexpr std::uint32_t kTwoChannel = 0xC8C;
 constexpr std::uint32_t kRomIndex = 42;
 constexpr std::uint32_t kRomData = 43;
@@ -149,23 +139,19 @@ void CGVMcControl::IdentifyMemory()
 
 void CGVMcControl::ReadGeometry()
 {
-    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
-    m_memory.rowBits = Bits(ramConfig, 5, 3) + 10;
-    m_memory.columnBits = Bits(ramConfig, 7, 6) + 8;
-    m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
-    m_memory.rankBit = Bits(ramConfig, 2, 2);
+    const pravik::mc::DramGeometry geometry = pravik::mc::ReadDramGeometry(m_pDevice);
+    m_memory.rowBits = geometry.rowBits;
+    m_memory.columnBits = geometry.columnBits;
+    m_memory.bankBits = geometry.bankBits;
+    m_memory.rankBit = geometry.rankBit;
 }
 
-// The primary timing set when dword 0xA7D bit 16 is set, else the low-power one.
 void CGVMcControl::ReadTimingSet()
 {
-    const bool primary = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
-    m_memory.asicCasLatency =
-        Bits(m_pDevice->MMRegRead32(primary ? kSeqCasTiming : kSeqCasTimingLp), 28, 24);
-    const std::uint32_t writeControl =
-        Bits(m_pDevice->MMRegRead32(primary ? kSeqWriteControlD0 : kSeqWriteControlD0Lp), 7, 4);
-    m_memory.asicWriteLatency =
-        (writeControl + 1) / 2 + Bits(m_pDevice->MMRegRead32(kWriteLatencyExtra), 3, 2);
+    const pravik::mc::ControllerLatencies latencies =
+        pravik::mc::ReadControllerLatencies(m_pDevice);
+    m_memory.asicCasLatency = latencies.casLatency;
+    m_memory.asicWriteLatency = latencies.writeLatency;
 }
 
 void CGVMcControl::ReadInterleaveBits()
@@ -182,39 +168,21 @@ void CGVMcControl::ReadInterleaveBits()
     }
 }
 
-// With MC_SEQ_RESERVE_M bit 21: the memory clock code against MC_SEQ_MISC7's threshold picks
-// the high-speed (MC_SEQ_MISC5) or low-speed (MC_SEQ_MISC6) strobe mode.
 void CGVMcControl::ReadStrobeMode()
 {
-    m_memory.strobeMode = 0;
-    if (Bits(m_pDevice->MMRegRead32(kSeqReserveM), 21, 21) == 0) {
-        return;
-    }
-    const bool high = Bits(m_pDevice->MMRegRead32(kMemoryClockCode), 27, 24) >=
-                      Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16);
-    m_memory.strobeModeReg = high ? kSeqMisc5 : kSeqMisc6;
-    m_memory.strobeMode = high ? 2 : 1;
+    const pravik::mc::StrobeMode strobe = pravik::mc::ReadStrobeMode(m_pDevice);
+    m_memory.strobeMode = strobe.mode;
+    m_memory.strobeModeReg = strobe.reg;
 }
 
 void CGVMcControl::NameChip()
 {
-    struct Chip {
-        bool (*is)(CDevice*);
-        const char* name;
-    };
-    static const Chip kChips[] = {{pravik::IsOstrelDevice, "Ostrel"},
-                                  {pravik::IsLumetDevice, "Lumet"},
-                                  {pravik::IsBorrakDevice, "Borrak"},
-                                  {pravik::IsQuarnDevice, "Quarn"},
-                                  {pravik::IsZibenDevice, "Ziben"}};
-    const char* name = "Unknown";
-    for (const Chip& chip : kChips) {
-        if (chip.is(m_pDevice)) {
-            name = chip.name;
-            break;
-        }
-    }
-    std::snprintf(m_memory.chipName, sizeof m_memory.chipName, "%s", name);
+    static const pravik::mc::ChipName kChips[] = {{pravik::IsOstrelDevice, "Ostrel"},
+                                                  {pravik::IsLumetDevice, "Lumet"},
+                                                  {pravik::IsBorrakDevice, "Borrak"},
+                                                  {pravik::IsQuarnDevice, "Quarn"},
+                                                  {pravik::IsZibenDevice, "Ziben"}};
+    pravik::mc::NameChip(m_memory.chipName, m_pDevice, kChips);
 }
 
 // The video BIOS's memory reference clock: 0x48 -> +0x20 -> +0x0C -> +0x54, 2700 or 10000;
