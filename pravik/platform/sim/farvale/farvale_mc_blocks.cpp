@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
 
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/tamsel_mc_status.h"
 
 namespace pravik::sim {
 
@@ -11,10 +12,7 @@ constexpr std::uint32_t Byte(std::uint32_t index)
     return index * 4;
 }
 
-const SettlingBits::Layout kMcIdle = {Byte(0x394), 0x3F00, 0};
-constexpr HandshakeDelay kIdleDelay = {2, 0};
-const Handshake::Layout kTraining = {Byte(0xA32), 1u << 0, Byte(0xA3A), 0xC0000000};
-constexpr HandshakeDelay kTrainingDelay = {1, 0};
+constexpr std::uint32_t kBusyReads = 2;
 
 struct Preset {
     std::uint32_t index;
@@ -30,10 +28,9 @@ constexpr Preset kPresets[] = {
 
 FarvaleMcBlocks::FarvaleMcBlocks(FarvaleRegisterBlock& model, Machine& machine)
 {
-    m_idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle, kIdleDelay);
-    m_trainingDone = &model.AddBlock<SelectedHandshake>(
-        model, machine.Clock(), [&model] { return model.McdSelection(); }, kTraining,
-        TamselGenerationModel::kMcdCount, kTrainingDelay);
+    const TamselMcStatus status = AddTamselMcStatus(model, machine, kBusyReads);
+    m_idle = status.idle;
+    m_trainingDone = status.trainingDone;
     for (const Preset& preset : kPresets) {
         model.Preset(Byte(preset.index), preset.value);
     }

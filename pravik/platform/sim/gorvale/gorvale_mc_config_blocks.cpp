@@ -1,21 +1,13 @@
 #include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 
-#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/tamsel_mc_status.h"
 
 namespace pravik::sim {
 
 namespace {
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
-const SettlingBits::Layout kMcIdle = {Byte(0x394), 0x3F00, 0};
 constexpr std::uint32_t kBusyReads = 2;
 constexpr std::uint32_t kMaximumBusyReads = 1000000;
-const Handshake::Layout kTraining = {Byte(0xA32), 1u << 0, Byte(0xA3A), 0xC0000000};
-constexpr HandshakeDelay kTrainingDelay = {1, 0};
 
 }  // namespace
 
@@ -23,11 +15,9 @@ GorvaleMcConfigBlocks::GorvaleMcConfigBlocks(GorvaleRegisterBlock& model, Machin
 {
     const auto busyReads = static_cast<std::uint32_t>(
         model.Params().Number("mc_busy_reads", kMaximumBusyReads, kBusyReads));
-    m_idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle,
-                                           HandshakeDelay{busyReads, 0});
-    m_trainingDone = &model.AddBlock<SelectedHandshake>(
-        model, machine.Clock(), [&model] { return model.McdSelection(); }, kTraining,
-        model.McdCount(), kTrainingDelay);
+    const TamselMcStatus status = AddTamselMcStatus(model, machine, busyReads);
+    m_idle = status.idle;
+    m_trainingDone = status.trainingDone;
 }
 
 }  // namespace pravik::sim
