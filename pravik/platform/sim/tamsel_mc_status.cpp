@@ -17,16 +17,14 @@ constexpr HandshakeDelay kTrainingDelay = {1, 0};
 
 }  // namespace
 
-TamselMcStatus AddTamselMcStatus(TamselGenerationModel& model, Machine& machine,
-                                 std::uint32_t busyReads)
+TamselMcStatus::TamselMcStatus(TamselGenerationModel& model, Machine& machine,
+                               std::uint32_t busyReads)
 {
-    TamselMcStatus status;
-    status.idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle,
-                                                HandshakeDelay{busyReads, 0});
-    status.trainingDone = &model.AddBlock<SelectedHandshake>(
+    m_idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle,
+                                           HandshakeDelay{busyReads, 0});
+    m_trainingDone = &model.AddBlock<SelectedHandshake>(
         model, machine.Clock(), [&model] { return model.McdSelection(); }, kTraining,
         model.McdCount(), kTrainingDelay);
-    return status;
 }
 
 }  // namespace pravik::sim

@@ -1,7 +1,6 @@
 #include "pravik/platform/sim/farvale/farvale_mc_blocks.h"
 
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/tamsel_mc_status.h"
 
 namespace pravik::sim {
 
@@ -27,10 +26,8 @@ constexpr Preset kPresets[] = {
 }  // namespace
 
 FarvaleMcBlocks::FarvaleMcBlocks(FarvaleRegisterBlock& model, Machine& machine)
+    : TamselMcStatus(model, machine, kBusyReads)
 {
-    const TamselMcStatus status = AddTamselMcStatus(model, machine, kBusyReads);
-    m_idle = status.idle;
-    m_trainingDone = status.trainingDone;
     for (const Preset& preset : kPresets) {
         model.Preset(Byte(preset.index), preset.value);
     }
