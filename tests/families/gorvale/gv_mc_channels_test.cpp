@@ -124,5 +124,12 @@ TEST_F(GvMcChannels, BorrakThreeChannelTilesByTheirSelectors)
     EXPECT_EQ(Channels(), "C1B1C0");
 }
 
+// A tile beyond the four MCCs, read from the remap, has no name.
+TEST_F(GvMcChannels, BorrakValuesBeyondTheNameTableAreMarked)
+{
+    Start(GvMcBoard(kBorrakId, {{"0xA80", kGvGddr5Misc0}, {"0x801", 0}, {"0x802", 0x5}}));
+    EXPECT_EQ(Channels(), "??");
+}
+
 }  // namespace
 }  // namespace pravik::test

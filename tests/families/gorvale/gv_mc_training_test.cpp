@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pravik/frame/pravik_mc.h"
@@ -176,6 +177,55 @@ TEST_F(GvMcTraining, HaltedSmcGivesDpmState127)
     std::uint32_t state = 0;
     ASSERT_TRUE(GvMc().GetMemoryModuleCode(&state));
     EXPECT_EQ(state, 127u);
+}
+
+TEST_F(GvMcTraining, PerfModesAndTheArbiterTotal)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0x801", 0x1000}}));
+    const std::size_t mark = Mark();
+    ASSERT_TRUE(GvMc().SelectPerfCounterEvent(9));
+    EXPECT_TRUE(RegisterWrites(0x9F6, mark).empty());
+    EXPECT_EQ(RegisterWrites(0xA77, mark), (std::vector<std::uint32_t>{0x80000000, 0}));
+    ASSERT_TRUE(GvMc().SelectPerfCounterEvent(0));
+    EXPECT_EQ(Reg(0x9F6), 0x01FFF000u);
+    std::vector<std::uint32_t> record(26);
+    ASSERT_TRUE(GvMc().ReadPerfCounters(1, record.data()));
+    EXPECT_EQ(record[12], 99999999u);
+    ASSERT_TRUE(GvMc().SelectPerfCounterEvent(4));
+    EXPECT_EQ(Reg(0x9C6) & 0xFFFF, 0x1813u);
+    ASSERT_TRUE(GvMc().ReadPerfCounters(1, record.data()));
+    EXPECT_EQ(record[12], record[0] + record[1]);
+}
+
+TEST_F(GvMcTraining, ReplayAndDisplayRequests)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0x992", 0x040C0000}}));
+    ASSERT_TRUE(GvMc().SetReplay(0));
+    EXPECT_EQ(Reg(0x992), 0u);
+    EXPECT_EQ(Reg(0x9F3) & 0x27, 0x24u);
+    ASSERT_TRUE(GvMc().SetReplay(1));
+    EXPECT_EQ(Reg(0x9F3) & 0x27, 0x7u);
+    EXPECT_EQ(Reg(0xA99) & 0x04000000, 0x04000000u);
+    GvMc().SetDisplayHold(0);
+    EXPECT_EQ(Reg(0x4A9C) & 0x01000001, 0x01000000u);
+    GvMc().SetDisplayHold(1);
+    EXPECT_EQ(Reg(0x4A9C) & 0x01000001, 0x1u);
+    EXPECT_EQ(Reg(0xCC) & 1, 1u);
+    EXPECT_EQ(Reg(0xF8) & 1, 0u);
+}
+
+TEST_F(GvMcTraining, CloneKeepsTheIdentification)
+{
+    Start(GvMcBoard(kOstrelId, {{"0xA80", kGvDdr3Misc0}, {"0xA81", 0x54}}));
+    const std::unique_ptr<CMcControl> clone = GvMc().Clone();
+    auto* copy = dynamic_cast<CGVMcControl*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->Memory().memoryType, "DDR3");
+    EXPECT_EQ(copy->Memory().dramCasLatency, 17u);
+    std::uint32_t value = 0;
+    SetReg(0xC00, 0x77);
+    ASSERT_TRUE(copy->ReadReg(0x3000, &value));
+    EXPECT_EQ(value, 0x77u);
 }
 
 }  // namespace
