@@ -180,8 +180,13 @@ public:
     std::vector<std::uint32_t>& FrameBufferSave() { return m_frameBufferSave; }
 
     // The clocks of the last AC-parameter display, 10 kHz units.
-    std::uint32_t m_memClock = 0;
-    std::uint32_t m_engineClock = 0;
+    void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock)
+    {
+        m_engineClock = engineClock;
+        m_memClock = memoryClock;
+    }
+    std::uint32_t MemoryClock() const { return m_memClock; }
+    std::uint32_t EngineClock() const { return m_engineClock; }
 
 protected:
     void AfterTimingChange() override;
@@ -234,6 +239,8 @@ private:
     std::uint32_t m_mcdWriteMask = 0;
     std::array<ChannelSlot, 4> m_channelMap = {};
     std::vector<std::uint32_t> m_frameBufferSave;
+    std::uint32_t m_memClock = 0;
+    std::uint32_t m_engineClock = 0;
 
     friend class CGVMcControlConsoleHost;
 };

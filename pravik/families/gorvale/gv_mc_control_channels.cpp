@@ -126,22 +126,21 @@ bool CGVMcControl::GetChannel(char* text)
     return true;
 }
 
+// A count answers true whatever the configuration item answers.
 bool CGVMcControl::SetChannel(const char* text)
 {
     if (text == nullptr || text[0] == '\0') {
         return false;
     }
     const std::size_t length = std::strlen(text);
-    if (std::strcmp(text, "12") == 0) {
-        return SetConfigPreservingFrameBuffer(kChannelCountItem, 12);
-    }
-    if (length == 1) {
-        if (std::strchr("123468", text[0]) == nullptr) {
+    const bool twelve = std::strcmp(text, "12") == 0;
+    if (twelve || length == 1) {
+        if (!twelve && std::strchr("123468", text[0]) == nullptr) {
             NotCompatible();
             return false;
         }
         SetConfigPreservingFrameBuffer(kChannelCountItem,
-                                       static_cast<std::uint32_t>(text[0] - '0'));
+                                       twelve ? 12 : static_cast<std::uint32_t>(text[0] - '0'));
         return true;
     }
     if (text[1] != '0' && text[1] != '1') {
