@@ -12,24 +12,24 @@ namespace {
 const char kMmreg[] = "MMREG";
 const char kIoDebug[] = "MCIODEBUGIND";
 
-const McRegisterEntry kGddr5SharedChmapRows[] = {
+const McRegisterEntry kSharedChmapRows[] = {
     {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
     {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
     {0x2754, 0xF, 0, "MC_ARB_DEBUG", kMmreg, 0},
 };
 
-const McRegisterEntry kGddr5ArbReplayRows[] = {
+const McRegisterEntry kArbReplayRows[] = {
     {0x27CC, 0xF, 0, "MC_ARB_REPLAY", kMmreg, 1},
 };
 
-const McRegisterEntry kGddr5SeqFifoCtlRows[] = {
+const McRegisterEntry kSeqFifoCtlRows[] = {
     {0x295C, 0x0, 0, "MC_SEQ_FIFO_CTL-MCD0", kMmreg, 1},
     {0x295C, 0x100, 0, "MC_SEQ_FIFO_CTL-MCD1", kMmreg, 1},
     {0x295C, 0x200, 0, "MC_SEQ_FIFO_CTL-MCD2", kMmreg, 1},
     {0x295C, 0x300, 0, "MC_SEQ_FIFO_CTL-MCD3", kMmreg, 1},
 };
 
-const McRegisterEntry kGddr5ImpCntl1Rows[] = {
+const McRegisterEntry kImpCntl1Rows[] = {
     {0x2AE4, 0xF, 0, "MC_IMP_CNTL_1", kMmreg, 1},
     {0x29CC, 0xF, 0, "MC_IO_PAD_CNTL", kMmreg, 1},
     {0x2AF0, 0xF, 0, "MC_IO_PAD_CNTL_1", kMmreg, 1},
@@ -56,40 +56,16 @@ const McRegisterEntry kGddr5IoDebugDq0RxeqD0Rows[] = {
 
 // 183 rows.
 const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
-    {kGddr5SharedChmapRows, pravik::mc::kArbBankmapRows, kGddr5ArbReplayRows,
-     pravik::mc::kSeqDramRows, kGddr5SeqFifoCtlRows, pravik::mc::kSeqRasTimingRows,
-     kGddr5ImpCntl1Rows, pravik::mc::kIoPadCntlD0Rows, kGddr5IoDebugDq0RxeqD0Rows,
-     pravik::mc::kIoDebugUp0Rows, pravik::mc::kIoDebugUp2Rows, pravik::mc::kSeqMisc0Rows,
-     pravik::mc::kSeqBitRemapB0D0Rows});
-
-const McRegisterEntry kOtherSharedChmapRows[] = {
-    {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
-    {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
-    {0x2754, 0xF, 0, "MC_ARB_DEBUG", kMmreg, 0},
-};
-
-const McRegisterEntry kOtherArbReplayRows[] = {
-    {0x27CC, 0xF, 0, "MC_ARB_REPLAY", kMmreg, 1},
-};
-
-const McRegisterEntry kOtherSeqFifoCtlRows[] = {
-    {0x295C, 0x0, 0, "MC_SEQ_FIFO_CTL-MCD0", kMmreg, 1},
-    {0x295C, 0x100, 0, "MC_SEQ_FIFO_CTL-MCD1", kMmreg, 1},
-    {0x295C, 0x200, 0, "MC_SEQ_FIFO_CTL-MCD2", kMmreg, 1},
-    {0x295C, 0x300, 0, "MC_SEQ_FIFO_CTL-MCD3", kMmreg, 1},
-};
-
-const McRegisterEntry kOtherImpCntl1Rows[] = {
-    {0x2AE4, 0xF, 0, "MC_IMP_CNTL_1", kMmreg, 1},
-    {0x29CC, 0xF, 0, "MC_IO_PAD_CNTL", kMmreg, 1},
-    {0x2AF0, 0xF, 0, "MC_IO_PAD_CNTL_1", kMmreg, 1},
-};
+    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
+     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingRows, kImpCntl1Rows, pravik::mc::kIoPadCntlD0Rows,
+     kGddr5IoDebugDq0RxeqD0Rows, pravik::mc::kIoDebugUp0Rows, pravik::mc::kIoDebugUp2Rows,
+     pravik::mc::kSeqMisc0Rows, pravik::mc::kSeqBitRemapB0D0Rows});
 
 // 128 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
-    {kOtherSharedChmapRows, pravik::mc::kArbBankmapRows, kOtherArbReplayRows,
-     pravik::mc::kSeqDramRows, kOtherSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows,
-     kOtherImpCntl1Rows, pravik::mc::kIoPadCntlD0OtherRows});
+    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
+     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows, kImpCntl1Rows,
+     pravik::mc::kIoPadCntlD0OtherRows});
 
 const McInitListEntry kInitArbDebugRows[] = {
     {"MC_ARB_DEBUG", "INIT"},

@@ -12,18 +12,18 @@ namespace {
 const char kMmreg[] = "MMREG";
 const char kIoDebug[] = "MCIODEBUGIND";
 
-const McRegisterEntry kGddr5SharedChmapRows[] = {
+const McRegisterEntry kSharedChmapRows[] = {
     {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
     {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
     {0x2754, 0xF, 0, "MC_ARB_MISC2", kMmreg, 0},
 };
 
-const McRegisterEntry kGddr5ArbWcdrRows[] = {
+const McRegisterEntry kArbWcdrRows[] = {
     {0x27EC, 0xF, 0, "MC_ARB_WCDR", kMmreg, 0},
     {0x27CC, 0xF, 0, "MC_ARB_REPLAY", kMmreg, 0},
 };
 
-const McRegisterEntry kGddr5SeqCntlRows[] = {
+const McRegisterEntry kSeqCntlRows[] = {
     {0x2894, 0x400, 0, "MC_SEQ_CNTL-MCD4", kMmreg, 1},
     {0x2894, 0x500, 0, "MC_SEQ_CNTL-MCD5", kMmreg, 1},
     {0x295C, 0x0, 0, "MC_SEQ_FIFO_CTL-MCD0", kMmreg, 1},
@@ -34,7 +34,7 @@ const McRegisterEntry kGddr5SeqCntlRows[] = {
     {0x295C, 0x500, 0, "MC_SEQ_FIFO_CTL-MCD5", kMmreg, 1},
 };
 
-const McRegisterEntry kGddr5SeqPmdPgHwcntlRows[] = {
+const McRegisterEntry kSeqPmdPgHwcntlRows[] = {
     {0x2AE4, 0xF, 0, "MC_SEQ_PMD_PG_HWCNTL", kMmreg, 1},
     {0x29CC, 0xF, 0, "MC_IO_PAD_CNTL", kMmreg, 1},
     {0x2AF0, 0xF, 0, "MC_IMP_DQ_STATUS", kMmreg, 1},
@@ -134,46 +134,17 @@ const McRegisterEntry kGddr5SeqBitRemapB0D0Rows[] = {
 
 // 252 rows.
 const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
-    {kGddr5SharedChmapRows, pravik::mc::kArbBankmapRows, kGddr5ArbWcdrRows,
-     pravik::mc::kSeqDramRows, kGddr5SeqCntlRows, pravik::mc::kSeqRasTimingRows,
-     kGddr5SeqPmdPgHwcntlRows, pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugUp0Rows,
-     kGddr5IoDebugUp1Rows, pravik::mc::kIoDebugUp2Rows, kGddr5IoDebugUp12Rows,
-     pravik::mc::kSeqMisc0Rows, kGddr5SeqByteRemapD0Rows, pravik::mc::kSeqBitRemapB0D0Rows,
-     kGddr5SeqBitRemapB0D0Rows});
-
-const McRegisterEntry kOtherSharedChmapRows[] = {
-    {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
-    {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
-    {0x2754, 0xF, 0, "MC_ARB_MISC2", kMmreg, 0},
-};
-
-const McRegisterEntry kOtherArbWcdrRows[] = {
-    {0x27EC, 0xF, 0, "MC_ARB_WCDR", kMmreg, 0},
-    {0x27CC, 0xF, 0, "MC_ARB_REPLAY", kMmreg, 0},
-};
-
-const McRegisterEntry kOtherSeqCntlRows[] = {
-    {0x2894, 0x400, 0, "MC_SEQ_CNTL-MCD4", kMmreg, 1},
-    {0x2894, 0x500, 0, "MC_SEQ_CNTL-MCD5", kMmreg, 1},
-    {0x295C, 0x0, 0, "MC_SEQ_FIFO_CTL-MCD0", kMmreg, 1},
-    {0x295C, 0x100, 0, "MC_SEQ_FIFO_CTL-MCD1", kMmreg, 1},
-    {0x295C, 0x200, 0, "MC_SEQ_FIFO_CTL-MCD2", kMmreg, 1},
-    {0x295C, 0x300, 0, "MC_SEQ_FIFO_CTL-MCD3", kMmreg, 1},
-    {0x295C, 0x400, 0, "MC_SEQ_FIFO_CTL-MCD4", kMmreg, 1},
-    {0x295C, 0x500, 0, "MC_SEQ_FIFO_CTL-MCD5", kMmreg, 1},
-};
-
-const McRegisterEntry kOtherSeqPmdPgHwcntlRows[] = {
-    {0x2AE4, 0xF, 0, "MC_SEQ_PMD_PG_HWCNTL", kMmreg, 1},
-    {0x29CC, 0xF, 0, "MC_IO_PAD_CNTL", kMmreg, 1},
-    {0x2AF0, 0xF, 0, "MC_IMP_DQ_STATUS", kMmreg, 1},
-};
+    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
+     kSeqCntlRows, pravik::mc::kSeqRasTimingRows, kSeqPmdPgHwcntlRows, pravik::mc::kIoPadCntlD0Rows,
+     pravik::mc::kIoDebugUp0Rows, kGddr5IoDebugUp1Rows, pravik::mc::kIoDebugUp2Rows,
+     kGddr5IoDebugUp12Rows, pravik::mc::kSeqMisc0Rows, kGddr5SeqByteRemapD0Rows,
+     pravik::mc::kSeqBitRemapB0D0Rows, kGddr5SeqBitRemapB0D0Rows});
 
 // 133 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
-    {kOtherSharedChmapRows, pravik::mc::kArbBankmapRows, kOtherArbWcdrRows,
-     pravik::mc::kSeqDramRows, kOtherSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows,
-     kOtherSeqPmdPgHwcntlRows, pravik::mc::kIoPadCntlD0OtherRows});
+    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
+     kSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows, kSeqPmdPgHwcntlRows,
+     pravik::mc::kIoPadCntlD0OtherRows});
 
 const McInitListEntry kInitArbRamcfgRows[] = {
     {"MC_ARB_RAMCFG", "INIT"},
