@@ -3,44 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
-#include "pravik/platform/sim/machine.h"
-#include "tests/platform/sim/sim_gpu_fixture.h"
+#include "tests/platform/sim/sim_model_bar.h"
 
 namespace {
 
 using pravik::sim::GorvaleMcConfigBlocks;
 using pravik::sim::GorvaleRegisterBlock;
-using pravik::sim::Machine;
-using pravik::test::SimGpu;
 
 constexpr std::uint32_t kMcStatus = 0x394;
 constexpr std::uint32_t kTrainingRequest = 0xA32;
 constexpr std::uint32_t kTrainingStatus = 0xA3A;
 constexpr std::uint32_t kMcdSelect = 0x828;
 
-struct Bar {
+struct Bar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
     explicit Bar(const nlohmann::json& params = nlohmann::json::object())
-        : machine(Machine::FromJson(SimGpu::Description(params, "gorvale_registers"))),
-          model(*pravik::sim::FindModel<GorvaleRegisterBlock>(*machine, SimGpu::kBar))
+        : SimModelBar("gorvale_registers", params)
     {
     }
-    std::uint32_t Read(std::uint32_t index)
-    {
-        return static_cast<std::uint32_t>(machine->Memory().Read(SimGpu::kBar + index * 4, 4));
-    }
-    void Write(std::uint32_t index, std::uint32_t value)
-    {
-        machine->Memory().Write(SimGpu::kBar + index * 4, 4, value);
-    }
-
-    std::unique_ptr<Machine> machine;
-    GorvaleRegisterBlock& model;
 };
 
 struct BusyCase {
