@@ -57,15 +57,17 @@ const McRegisterEntry kGddr5IoDebugDq0RxeqD0Rows[] = {
 // 183 rows.
 const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
     {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
-     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingRows, kImpCntl1Rows, pravik::mc::kIoPadCntlD0Rows,
-     kGddr5IoDebugDq0RxeqD0Rows, pravik::mc::kIoDebugUp0Rows, pravik::mc::kIoDebugUp2Rows,
-     pravik::mc::kSeqMisc0Rows, pravik::mc::kSeqBitRemapB0D0Rows});
+     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingGddr5Rows, pravik::mc::kPmgCfgRows, kImpCntl1Rows,
+     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows,
+     pravik::mc::kIoDebugCkTxphaseD0Rows, kGddr5IoDebugDq0RxeqD0Rows, pravik::mc::kIoDebugUp0Rows,
+     pravik::mc::kIoDebugUp2Rows, pravik::mc::kSeqMisc0Rows, pravik::mc::kSeqBitRemapB0D0Rows});
 
 // 128 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
     {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
-     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows, kImpCntl1Rows,
-     pravik::mc::kIoPadCntlD0OtherRows});
+     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows, pravik::mc::kPmgCfgRows, kImpCntl1Rows,
+     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0OtherRows,
+     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
 
 const McInitListEntry kInitArbDebugRows[] = {
     {"MC_ARB_DEBUG", "INIT"},

@@ -135,16 +135,18 @@ const McRegisterEntry kGddr5SeqBitRemapB0D0Rows[] = {
 // 252 rows.
 const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
     {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
-     kSeqCntlRows, pravik::mc::kSeqRasTimingRows, kSeqPmdPgHwcntlRows, pravik::mc::kIoPadCntlD0Rows,
-     pravik::mc::kIoDebugUp0Rows, kGddr5IoDebugUp1Rows, pravik::mc::kIoDebugUp2Rows,
-     kGddr5IoDebugUp12Rows, pravik::mc::kSeqMisc0Rows, kGddr5SeqByteRemapD0Rows,
-     pravik::mc::kSeqBitRemapB0D0Rows, kGddr5SeqBitRemapB0D0Rows});
+     kSeqCntlRows, pravik::mc::kSeqRasTimingGddr5Rows, pravik::mc::kPmgCfgRows, kSeqPmdPgHwcntlRows,
+     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows,
+     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugUp0Rows, kGddr5IoDebugUp1Rows,
+     pravik::mc::kIoDebugUp2Rows, kGddr5IoDebugUp12Rows, pravik::mc::kSeqMisc0Rows,
+     kGddr5SeqByteRemapD0Rows, pravik::mc::kSeqBitRemapB0D0Rows, kGddr5SeqBitRemapB0D0Rows});
 
 // 133 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
     {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
-     kSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows, kSeqPmdPgHwcntlRows,
-     pravik::mc::kIoPadCntlD0OtherRows});
+     kSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows, pravik::mc::kPmgCfgRows, kSeqPmdPgHwcntlRows,
+     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0OtherRows,
+     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
 
 const McInitListEntry kInitArbRamcfgRows[] = {
     {"MC_ARB_RAMCFG", "INIT"},

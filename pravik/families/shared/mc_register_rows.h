@@ -13,17 +13,21 @@ namespace pravik::mc {
 
 extern const std::span<const McRegisterEntry> kArbBankmapRows;
 extern const std::span<const McRegisterEntry> kSeqDramRows;
-extern const std::span<const McRegisterEntry> kSeqRasTimingRows;
-extern const std::span<const McRegisterEntry> kIoPadCntlD0Rows;
 extern const std::span<const McRegisterEntry> kIoDebugUp0Rows;
 extern const std::span<const McRegisterEntry> kIoDebugUp2Rows;
 extern const std::span<const McRegisterEntry> kSeqMisc0Rows;
 extern const std::span<const McRegisterEntry> kSeqBitRemapB0D0Rows;
-extern const std::span<const McRegisterEntry> kSeqRasTimingOtherRows;
-extern const std::span<const McRegisterEntry> kIoPadCntlD0OtherRows;
 extern const std::span<const McInitListEntry> kSeqDramInitRows;
 extern const std::span<const McInitListEntry> kIoDebugUp11InitRows;
 extern const std::span<const McInitListEntry> kSeqMisc0InitRows;
+extern const std::span<const McRegisterEntry> kPmgCfgRows;
+extern const std::span<const McRegisterEntry> kSeqRasTimingGddr5Rows;
+extern const std::span<const McRegisterEntry> kSeqRasTimingOtherRows;
+extern const std::span<const McRegisterEntry> kIoPadCntlD0Rows;
+extern const std::span<const McRegisterEntry> kIoDebugCkTxphaseD0Rows;
+extern const std::span<const McRegisterEntry> kIoDebugDqb0lOfscalD0Gddr5Rows;
+extern const std::span<const McRegisterEntry> kIoDebugDqb0lOfscalD0OtherRows;
+extern const std::span<const McRegisterEntry> kIoDebugEdcTxphaseD0OtherRows;
 
 template <class Entry>
 std::vector<Entry> JoinRows(std::initializer_list<std::span<const Entry>> runs)
