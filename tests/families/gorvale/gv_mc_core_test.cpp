@@ -182,5 +182,34 @@ TEST_F(GvMcCore, CalibrationWithoutADataValueLeavesTheFlags)
     EXPECT_EQ(Reg(0xA36) >> 29, 7u);
 }
 
+struct PartCase {
+    std::uint32_t misc0;
+    std::uint8_t vendor;
+    std::uint8_t revision;
+    std::uint32_t density;
+    const char* vendorName;
+    const char* part;
+};
+
+class GvMcParts : public GvMcCore, public testing::WithParamInterface<PartCase> {};
+
+// GDDR5 only, and only the listed vendor, density and revision; the vendor is named either way.
+TEST_P(GvMcParts, PartNumberOfVendorRevisionAndDensity)
+{
+    const PartCase& c = GetParam();
+    Start(GvMcBoard(kLumetId, {{"0xA80", c.misc0}}));
+    GvMc().LookupGddr5PartNumber(c.vendor, c.revision, c.density);
+    EXPECT_STREQ(GvMc().Memory().vendorName, c.vendorName);
+    EXPECT_STREQ(GvMc().Memory().partNumber, c.part);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, GvMcParts,
+    testing::Values(PartCase{kGvGddr5Misc0, 3, 1, 2048, "ELPIDA", "EDW2032BBBG"},
+                    PartCase{kGvGddr5Misc0, 6, 1, 1024, "HYNIX", "H5GQ1H24AFR"},
+                    PartCase{kGvGddr5Misc0, 1, 15, 1024, "SAMSUNG", "K4G10325FE"},
+                    PartCase{kGvGddr5Misc0, 6, 1, 2048, "HYNIX", ""},
+                    PartCase{kGvDdr3Misc0, 3, 1, 2048, "ELPIDA", ""}));
+
 }  // namespace
 }  // namespace pravik::test
