@@ -233,14 +233,14 @@ private:
 
     std::span<const McInitListEntry> m_initList;
     MemoryIdentity m_memory;
+    std::uint32_t m_memClock = 0;
+    std::uint32_t m_engineClock = 0;
     std::uint32_t m_savedMccSelect = 0;
     std::uint32_t m_savedMcdSelect = 0;
     std::uint32_t m_mcdReadSelect = 0;
     std::uint32_t m_mcdWriteMask = 0;
     std::array<ChannelSlot, 4> m_channelMap = {};
     std::vector<std::uint32_t> m_frameBufferSave;
-    std::uint32_t m_memClock = 0;
-    std::uint32_t m_engineClock = 0;
 
     friend class CGVMcControlConsoleHost;
 };
