@@ -92,7 +92,6 @@ public:
     // Probes lines 9, 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
     CThermalControl* GetThermalControl() override;
-    CMcControl* GetMCControl() override;
     // The video decoder's UPLL and the video encoder's PLL; none on Ziben.
     CQVXPLLControl* GetQVXPLLControl() override;
     CQVXPLLControl* GetQVNPLLControl() override;
@@ -107,6 +106,7 @@ public:
     // None on Ziben.
     CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;
