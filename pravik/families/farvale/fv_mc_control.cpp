@@ -21,21 +21,10 @@ namespace {
 
 constexpr std::uint32_t kSharedChannelMap = 0x801;
 constexpr std::uint32_t kArbBankMap = 0x9D7;
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kSeqCasTiming = 0xA29;
-constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
-constexpr std::uint32_t kWriteLatencyExtra = 0xA58;
-constexpr std::uint32_t kTimingSet = 0xA7D;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kSeqMisc1 = 0xA81;
 constexpr std::uint32_t kSeqReserveM = 0xA82;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqMisc6 = 0xA96;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kMemoryClockCode = 0xA9A;
-constexpr std::uint32_t kSeqCasTimingLp = 0xA9C;
-constexpr std::uint32_t kSeqWriteControlD0Lp = 0xA9F;
 constexpr std::uint32_t kMemorySizeMb = 0x150A;
 
 constexpr std::uint32_t kColumnItem = 6;
@@ -125,9 +114,9 @@ void CFVMcControl::IdentifyMemory()
     m_memory.writeLatency = latencies.writeLatency;
     m_memory.burstLengthLog2 = latencies.burstCode;
     m_memory.writeRecovery = latencies.writeRecovery;
-    if (Bits(modeRegisters23, 21, 21) != 0) {
-        ReadVrefMiscRegister();
-    }
+    const pravik::mc::StrobeMode strobe = pravik::mc::ReadStrobeMode(m_pDevice);
+    m_memory.vrefMiscRegister = strobe.reg;
+    m_memory.vrefMiscSelect = strobe.mode;
     std::uint32_t powerState = 0;
     GetMemoryModuleCode(&powerState);
     m_memory.powerStateByte = static_cast<std::uint8_t>(powerState);
@@ -136,11 +125,11 @@ void CFVMcControl::IdentifyMemory()
 
 void CFVMcControl::ReadGeometry()
 {
-    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
-    m_memory.rowBits = Bits(ramConfig, 5, 3) + 10;
-    m_memory.columnBits = Bits(ramConfig, 7, 6) + 8;
-    m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
-    m_memory.rankBit = Bits(ramConfig, 2, 2);
+    const pravik::mc::DramGeometry geometry = pravik::mc::ReadDramGeometry(m_pDevice);
+    m_memory.rowBits = geometry.rowBits;
+    m_memory.columnBits = geometry.columnBits;
+    m_memory.bankBits = geometry.bankBits;
+    m_memory.rankBit = geometry.rankBit;
     const std::uint32_t channelMap = m_pDevice->MMRegRead32(kSharedChannelMap);
     m_memory.channelCode = Bits(channelMap, 13, 12);
     m_memory.seqBurstLengthLog2 = 3 - Bits(m_pDevice->MMRegRead32(kSeqDram), 14, 14);
@@ -155,48 +144,22 @@ void CFVMcControl::ReadGeometry()
     }
 }
 
-// The primary timing set when dword 0xA7D bit 16 is set, else the low-power one.
 void CFVMcControl::ReadTimingSet()
 {
-    const bool primary = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
-    m_memory.timingCasLatency =
-        Bits(m_pDevice->MMRegRead32(primary ? kSeqCasTiming : kSeqCasTimingLp), 28, 24);
-    const std::uint32_t writeControl =
-        Bits(m_pDevice->MMRegRead32(primary ? kSeqWriteControlD0 : kSeqWriteControlD0Lp), 7, 4);
-    m_memory.timingWriteLatency =
-        (writeControl + 1) / 2 + Bits(m_pDevice->MMRegRead32(kWriteLatencyExtra), 3, 2);
-}
-
-// Strobe mode: the memory clock code against the threshold of MC_SEQ_MISC7 picks the register
-// that holds the strobe-mode delays.
-void CFVMcControl::ReadVrefMiscRegister()
-{
-    const std::uint32_t threshold = Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16);
-    const std::uint32_t clockCode = Bits(m_pDevice->MMRegRead32(kMemoryClockCode), 27, 24);
-    const bool high = clockCode >= threshold;
-    m_memory.vrefMiscRegister = high ? kSeqMisc5 : kSeqMisc6;
-    m_memory.vrefMiscSelect = high ? 2 : 1;
+    const pravik::mc::ControllerLatencies latencies =
+        pravik::mc::ReadControllerLatencies(m_pDevice);
+    m_memory.timingCasLatency = latencies.casLatency;
+    m_memory.timingWriteLatency = latencies.writeLatency;
 }
 
 void CFVMcControl::NameChip()
 {
-    struct Chip {
-        bool (*is)(CDevice*);
-        const char* name;
-    };
-    static const Chip kChips[] = {{pravik::IsMorvaneDevice, "Morvane"},
-                                  {pravik::IsQuistDevice, "Quist"},
-                                  {pravik::IsFelvoDevice, "Felvo"},
-                                  {pravik::IsNambreDevice, "Nambre"},
-                                  {pravik::IsSaquelDevice, "Saquel"}};
-    const char* name = "Unknown";
-    for (const Chip& chip : kChips) {
-        if (chip.is(m_pDevice)) {
-            name = chip.name;
-            break;
-        }
-    }
-    std::snprintf(m_memory.chipName, sizeof m_memory.chipName, "%s", name);
+    static const pravik::mc::ChipName kChips[] = {{pravik::IsMorvaneDevice, "Morvane"},
+                                                  {pravik::IsQuistDevice, "Quist"},
+                                                  {pravik::IsFelvoDevice, "Felvo"},
+                                                  {pravik::IsNambreDevice, "Nambre"},
+                                                  {pravik::IsSaquelDevice, "Saquel"}};
+    pravik::mc::NameChip(m_memory.chipName, m_pDevice, kChips);
 }
 
 bool CFVMcControl::GetChipName(char* text)

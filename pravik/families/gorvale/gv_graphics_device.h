@@ -109,6 +109,7 @@ public:
     CBacoControl* GetBacoControl() override;
     // Only on GDDR5 boards (bits 31:28 of MC_SEQ_MISC0 read 5).
     CEDCControl* GetEDCControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+class CDevice;
+class CGraphicsDevice;
 
 // What the memory controllers with MC_SEQ_MISC0 at dword 0xA80 tell of their memory: the type
 // (bits 31:28) and vendor (bits 11:8) texts, and the DRAM latencies that the mode registers MR0
@@ -21,5 +25,43 @@ struct DramLatencies {
 
 DramLatencies DecodeModeRegisters(const char* type, const char* vendor, std::uint32_t mr0,
                                   std::uint32_t mr2);
+
+// The DRAM geometry in MC_ARB_RAMCFG (dword 0x9D8): row, column and bank address bits and the
+// rank bit.
+struct DramGeometry {
+    std::uint32_t rowBits = 0;
+    std::uint32_t columnBits = 0;
+    std::uint32_t bankBits = 0;
+    std::uint32_t rankBit = 0;
+};
+
+DramGeometry ReadDramGeometry(CGraphicsDevice* device);
+
+// The CAS and write latency the controller runs with: of the primary timing set when dword
+// 0xA7D bit 16 is set, else of the low-power one.
+struct ControllerLatencies {
+    std::uint32_t casLatency = 0;
+    std::uint32_t writeLatency = 0;
+};
+
+ControllerLatencies ReadControllerLatencies(CGraphicsDevice* device);
+
+// The strobe mode with MC_SEQ_RESERVE_M bit 21: the memory clock code against MC_SEQ_MISC7's
+// threshold picks high speed (mode 2, its delays in MC_SEQ_MISC5) or low speed (mode 1,
+// MC_SEQ_MISC6); mode 0 and no register without it.
+struct StrobeMode {
+    std::uint32_t mode = 0;
+    std::uint32_t reg = 0;
+};
+
+StrobeMode ReadStrobeMode(CGraphicsDevice* device);
+
+// The name of the first chip whose test the device passes, else "Unknown".
+struct ChipName {
+    bool (*is)(CDevice*);
+    const char* name;
+};
+
+void NameChip(char (&name)[10], CDevice* device, std::span<const ChipName> chips);
 
 }  // namespace pravik::mc

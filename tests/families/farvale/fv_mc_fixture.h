@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/frame/pravik_register.h"
 #include "tests/families/farvale/farvale_board.h"
+#include "tests/support/mc_board_test.h"
 #include "tests/support/sim_machine.h"
 
 // Simulated Farvale boards for the memory-controller control: the registers the board starts
@@ -44,29 +44,6 @@ inline CFVMcControl& FvMc()
     return *control;
 }
 
-// A started board and its registers through the register exports.
-class FvMcTest : public testing::Test {
-protected:
-    void Start(const FarvaleBoard& board)
-    {
-        handle = board.Start();
-        ASSERT_NE(handle, 0u);
-        ASSERT_NE(FarvaleBoard::Device().GetMCControl(), nullptr);
-    }
-    std::uint32_t Reg(std::uint32_t index) const
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void SetReg(std::uint32_t index, std::uint32_t value) const
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
-    // The trace line from which RegisterWrites counts a call's writes.
-    static std::size_t Mark() { return TraceLines().size(); }
-
-    DeviceHandle handle = 0;
-};
+using FvMcTest = McBoardTest<FarvaleBoard>;
 
 }  // namespace pravik::test

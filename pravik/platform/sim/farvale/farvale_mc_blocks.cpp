@@ -11,10 +11,7 @@ constexpr std::uint32_t Byte(std::uint32_t index)
     return index * 4;
 }
 
-const SettlingBits::Layout kMcIdle = {Byte(0x394), 0x3F00, 0};
-constexpr HandshakeDelay kIdleDelay = {2, 0};
-const Handshake::Layout kTraining = {Byte(0xA32), 1u << 0, Byte(0xA3A), 0xC0000000};
-constexpr HandshakeDelay kTrainingDelay = {1, 0};
+constexpr std::uint32_t kBusyReads = 2;
 
 struct Preset {
     std::uint32_t index;
@@ -29,11 +26,8 @@ constexpr Preset kPresets[] = {
 }  // namespace
 
 FarvaleMcBlocks::FarvaleMcBlocks(FarvaleRegisterBlock& model, Machine& machine)
+    : TamselMcStatus(model, machine, kBusyReads)
 {
-    m_idle = &model.AddBlock<SettlingBits>(model, machine.Clock(), kMcIdle, kIdleDelay);
-    m_trainingDone = &model.AddBlock<SelectedHandshake>(
-        model, machine.Clock(), [&model] { return model.McdSelection(); }, kTraining,
-        TamselGenerationModel::kMcdCount, kTrainingDelay);
     for (const Preset& preset : kPresets) {
         model.Preset(Byte(preset.index), preset.value);
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "pravik/platform/sim/blocks/selected_handshake.h"
-#include "pravik/platform/sim/blocks/settling_bits.h"
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
+#include "pravik/platform/sim/tamsel_mc_status.h"
 
 namespace pravik::sim {
 
@@ -14,16 +13,9 @@ class Machine;
 // the second read with that MCD selected. Unless the machine file gives them, the registers
 // start as GDDR5 memory (0xA80 bits 31:28 = 5) with four channels (CHMAP 0x801 = 0x2000) in
 // order (CHREMAP 0x802: channel i in bits 3i+2:3i holds i).
-class FarvaleMcBlocks : public FarvaleBlockGroup {
+class FarvaleMcBlocks : public FarvaleBlockGroup, public TamselMcStatus {
 public:
     FarvaleMcBlocks(FarvaleRegisterBlock& model, Machine& machine);
-
-    SettlingBits& McIdle() { return *m_idle; }
-    SelectedHandshake& TrainingDone() { return *m_trainingDone; }
-
-private:
-    SettlingBits* m_idle = nullptr;
-    SelectedHandshake* m_trainingDone = nullptr;
 };
 
 }  // namespace pravik::sim

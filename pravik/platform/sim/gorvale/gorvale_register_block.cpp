@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_baco_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_power_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
@@ -59,6 +60,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleBacoBlocks>(machine);
     AddGroup<GorvalePowerBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
+    AddGroup<GorvaleMcConfigBlocks>(machine);
 }
 
 }  // namespace pravik::sim

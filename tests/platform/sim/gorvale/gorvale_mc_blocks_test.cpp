@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -11,38 +10,24 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
-#include "tests/platform/sim/sim_gpu_fixture.h"
+#include "tests/platform/sim/sim_model_bar.h"
 
 namespace {
 
 using pravik::sim::GorvaleMcBlocks;
 using pravik::sim::GorvaleRegisterBlock;
-using pravik::sim::Machine;
-using pravik::test::SimGpu;
 
 constexpr std::uint32_t kMccSelect = 0x800;
 constexpr std::uint32_t kMcdSelect = 0x828;
 constexpr std::uint32_t kIoDebugIndex = 0xA91;
 constexpr std::uint32_t kIoDebugData = 0xA92;
 
-struct Bar {
+struct Bar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
     explicit Bar(const nlohmann::json& params = nlohmann::json::object())
-        : machine(Machine::FromJson(SimGpu::Description(params, "gorvale_registers"))),
-          model(*pravik::sim::FindModel<GorvaleRegisterBlock>(*machine, SimGpu::kBar))
+        : SimModelBar("gorvale_registers", params)
     {
-    }
-    std::uint32_t Read(std::uint32_t index)
-    {
-        return static_cast<std::uint32_t>(machine->Memory().Read(SimGpu::kBar + index * 4, 4));
-    }
-    void Write(std::uint32_t index, std::uint32_t value)
-    {
-        machine->Memory().Write(SimGpu::kBar + index * 4, 4, value);
     }
     void SelectMcd(std::uint32_t mcd, std::uint32_t mask) { Write(kMcdSelect, (mcd << 8) | mask); }
-
-    std::unique_ptr<Machine> machine;
-    GorvaleRegisterBlock& model;
 };
 
 // Writes reach the MCDs of the mask, reads the selected one, six of them; 0x800 does not select
