@@ -5,6 +5,7 @@
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc_help_text.h"
 
 using pravik::mc::Printf;
@@ -33,8 +34,6 @@ constexpr std::uint32_t kRasTiming = 0xA28;
 constexpr std::uint32_t kRasTimingLp = 0xA9B;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
-
-constexpr std::uint8_t kGrayCodes[16] = {0, 1, 3, 2, 6, 7, 5, 4, 12, 13, 15, 14, 10, 11, 9, 8};
 
 // A field of bits read as a two's-complement number of that width.
 int SignedField(std::uint32_t value, unsigned high, unsigned low)
@@ -82,15 +81,7 @@ bool CFVMcConsole::Help(bool showInternal)
 
 std::int8_t CFVMcConsole::ConvertGrayCode(bool toGray, std::uint8_t value)
 {
-    if (toGray) {
-        return static_cast<std::int8_t>(kGrayCodes[value & 0xF]);
-    }
-    for (std::int8_t index = 0; index < 16; ++index) {
-        if (kGrayCodes[index] == value) {
-            return index;
-        }
-    }
-    return 16;
+    return pravik::mc::ConvertGrayCode(toGray, value);
 }
 
 std::uint32_t CFVMcConsole::PackTxDelay(std::uint32_t x)
