@@ -63,6 +63,8 @@ public:
     // The Borrak name of a channel (tile x 3 + sub-channel).
     virtual std::string ChannelName(std::uint32_t channel) = 0;
     virtual std::uint32_t DetectMemorySize() = 0;
+    // Waits, bounded, for an idle memory controller.
+    virtual void WaitForMcIdle() = 0;
     // The microcode code and its text ("0.52, 5").
     virtual std::uint32_t McUcodeVersion(std::string* text) = 0;
     // The signed read DLL delay, 0 for off.

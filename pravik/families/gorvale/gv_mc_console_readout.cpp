@@ -11,7 +11,6 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kGuiStatus = 0x394;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControl = 0xA4C;
 constexpr std::uint32_t kReserveM = 0xA82;
@@ -21,8 +20,6 @@ constexpr std::uint32_t kByteRemapD0 = 0xA93;
 constexpr std::uint32_t kByteRemapD1 = 0xA94;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
-// The wait for an idle memory controller before a readout.
-constexpr std::uint32_t kIdleWaitReads = 100000;
 
 }  // namespace
 
@@ -31,15 +28,13 @@ std::uint32_t CGVMcConsole::RemapByteBits(std::uint32_t value, std::uint32_t map
     return pravik::mc::RemapBits(value & 0xFF, map);
 }
 
-// The idle wait is bounded; the readout goes on after it as after an idle controller.
+// The readout goes on after an idle wait that timed out as after an idle controller.
 std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32_t mode)
 {
     const CMcToolSelection selection(m_host);
     SelectChannel(channel);
     const std::uint32_t rx = Read(kRxControl);
-    for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kGuiStatus), 13, 8) != 0;
-         ++reads) {
-    }
+    m_host.WaitForMcIdle();
     Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
     std::uint32_t result = 0;
     if (IsGddr5()) {

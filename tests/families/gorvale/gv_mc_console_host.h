@@ -73,6 +73,7 @@ public:
         return "T" + std::to_string(channel);
     }
     std::uint32_t DetectMemorySize() override { return 1024; }
+    void WaitForMcIdle() override {}
     std::uint32_t McUcodeVersion(std::string* text) override
     {
         *text = ucodeText;
