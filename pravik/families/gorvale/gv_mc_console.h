@@ -79,8 +79,9 @@ public:
     // The GDDR5 init list's pairs in order, each entry of the register table it names read in
     // the selection in force.
     virtual std::vector<GVMcListedRegister> ReadGddr5InitList() = 0;
-    // The save area of the first 16 KB of video memory.
-    virtual std::vector<std::uint32_t>& SaveArea() = 0;
+    // The first 16 KB of video memory into the control's save area, and back.
+    virtual void SaveFrameBufferStart() = 0;
+    virtual void RestoreFrameBufferStart() = 0;
     virtual void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) = 0;
     virtual void EnableDisplayControllers(bool enable) = 0;
     // The library environment's delay, for the mode-register readout.

@@ -110,18 +110,12 @@ FrameBufferAccess CGVMcConsole::FrameBuffer()
 // "mcl0ad.txt" is opened only to load it; a bad file writes nothing.
 bool CGVMcConsole::SaveRestoreFrameBuffer(std::int8_t op)
 {
-    std::vector<std::uint32_t>& area = m_host.SaveArea();
     switch (op) {
     case 0:
-        area.resize(kFrameBufferSaveDwords);
-        for (std::uint32_t k = 0; k < kFrameBufferSaveDwords; ++k) {
-            area[k] = m_host.ReadFB32(4 * k);
-        }
+        m_host.SaveFrameBufferStart();
         return true;
     case 1:
-        for (std::uint32_t k = 0; k < area.size() && k < kFrameBufferSaveDwords; ++k) {
-            m_host.WriteFB32(4 * k, area[k]);
-        }
+        m_host.RestoreFrameBufferStart();
         return true;
     case 2:
         SaveFrameBufferStart(FrameBuffer(), kControl);

@@ -92,7 +92,8 @@ public:
         return vendor == 3 ? part : "";
     }
     std::vector<GVMcListedRegister> ReadGddr5InitList() override { return initList; }
-    std::vector<std::uint32_t>& SaveArea() override { return saveArea; }
+    void SaveFrameBufferStart() override { ++saves; }
+    void RestoreFrameBufferStart() override { ++restores; }
     void StoreClocks(std::uint32_t, std::uint32_t) override {}
     void EnableDisplayControllers(bool) override {}
     void EnvironmentDelay(std::uint32_t) override {}
@@ -110,7 +111,8 @@ public:
     std::string part = "EDW2032BBBG";
     std::uint32_t trainings = 0;
     std::vector<GVMcListedRegister> initList;
-    std::vector<std::uint32_t> saveArea;
+    std::uint32_t saves = 0;
+    std::uint32_t restores = 0;
     GVMcMemoryFacts facts = {"GDDR5", "Lumet", false, 0x6800};
 
 private:
