@@ -47,7 +47,7 @@ void CopyEngine::Copy(std::uint64_t source, std::uint64_t destination, std::uint
     const std::uint32_t bytes = command & m_layout.byteCountMask;
     const bool fixedSource = (command & m_layout.fixedSource) != 0;
     const bool fixedDestination = (command & m_layout.fixedDestination) != 0;
-    for (std::uint32_t done = 0; done + 4 <= bytes; done += 4) {
+    for (std::uint32_t done = 0; m_movesData && done + 4 <= bytes; done += 4) {
         const std::uint32_t word = SourceDword(fixedSource ? source : source + done,
                                                (command & m_layout.registerSource) != 0);
         const std::optional<std::uint64_t> to =

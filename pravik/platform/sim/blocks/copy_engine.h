@@ -45,6 +45,9 @@ public:
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
+    // Knob: commands are taken but move no data (for register sequences over whole memories).
+    void SetMovesData(bool moves) { m_movesData = moves; }
+
     // The number of copies done, for tests.
     std::uint32_t Copies() const { return m_copies; }
 
@@ -58,6 +61,7 @@ private:
     FrameBufferWindow& m_memory;
     AddressMap m_map;
     std::uint32_t m_copies = 0;
+    bool m_movesData = true;
 };
 
 }  // namespace pravik::sim
