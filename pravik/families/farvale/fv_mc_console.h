@@ -113,7 +113,6 @@ private:
     void RefreshClocks();
 
     // The settings display.
-    std::uint8_t GetDramDllState(std::uint32_t mr1) const;
     void PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
     void PrintHeadLines();
     void PrintPads();

@@ -143,7 +143,6 @@ private:
     bool SetChannelCount(std::uint32_t value);
 
     // The settings display and the AC parameters.
-    std::uint8_t IsMemoryDllOff(std::uint32_t mr1) const;
     std::uint32_t GetVrefPercent(bool strobe);
     void FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode);
     void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);

@@ -1,11 +1,8 @@
 // The console tools' settings display: the pad, delay, strength, VREF and DRAM settings of
 // channel A.
-#include <cstdio>
-
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
 
 using pravik::mc::Printf;
 
@@ -47,14 +44,6 @@ constexpr OhmPair kBorrakDrives[8] = {{0, 0},  {120, 120}, {60, 60},  {40, 40},
 constexpr OhmPair kDrives[8] = {{0, 0},   {120, 120}, {80, 80}, {240, 240},
                                 {60, 60}, {50, 50},   {40, 40}, {60, 40}};
 
-int SignedField(std::uint32_t value, unsigned high, unsigned low)
-{
-    const unsigned width = high - low + 1;
-    const std::uint32_t field = Bits(value, high, low);
-    return (field & (1u << (width - 1))) != 0 ? static_cast<int>(field) - (1 << width)
-                                              : static_cast<int>(field);
-}
-
 std::uint32_t Side(const OhmPair& pair, std::uint32_t kind)
 {
     return kind == 0 ? pair.p : pair.n;
@@ -74,23 +63,6 @@ std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
     const std::uint32_t a = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
     const std::uint32_t d = Bits(x, 19, 16);
     return d != 0 ? (a << 5) | (15 - d) : (a << 5) | (16 + Bits(x, 15, 12));
-}
-
-std::uint8_t CGVMcConsole::IsMemoryDllOff(std::uint32_t mr1) const
-{
-    if (m_memory.typeName.compare(0, 3, "DDR") == 0) {
-        return static_cast<std::uint8_t>(Bits(mr1, 0, 0));
-    }
-    if (IsType("GDDR3")) {
-        return static_cast<std::uint8_t>(Bits(mr1, 6, 6));
-    }
-    if (IsType("GDDR4")) {
-        return static_cast<std::uint8_t>(Bits(mr1, 7, 7));
-    }
-    if (IsGddr5()) {
-        return static_cast<std::uint8_t>(1 - Bits(mr1, 7, 7));
-    }
-    return 2;
 }
 
 std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
@@ -145,18 +117,10 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
     case 4:
         pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.modeRegister1, kind);
         break;
-    case 5: {
-        const std::uint32_t o = pravik::mc::DramTerminationOhms(
-            m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit, kind);
-        if (o == 0) {
-            Printf("ODT OFF   ");
-        } else if (IsGddr5()) {
-            Printf("%03d(%+2d)   ", static_cast<int>(o), SignedField(Read(kReserveM), 8, 6));
-        } else {
-            Printf("%03d       ", static_cast<int>(o));
-        }
+    case 5:
+        pravik::mc::PrintDramOdtCell(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                     Read(kReserveM));
         break;
-    }
     case 6:
         if (Bits(Read(kRxControlDphy0D0), 7, 7) != 0 && !m_memory.borrak) {
             Printf("       ");
@@ -194,24 +158,14 @@ bool CGVMcConsole::DisplaySettings()
 
 void CGVMcConsole::PrintHeadLines()
 {
-    Printf("%s Channel A Bit[31:0] MC Setting:\n", m_memory.chipName.c_str());
-    Printf(IsGddr5() ? "  MEM PLL: " : "  MEM DLL: ");
-    Printf(IsMemoryDllOff(m_memory.modeRegister1) == 1 ? "OFF   " : "ON    ");
     std::uint32_t scrambling = 0;
     MiscFunctions(6, &scrambling, nullptr);
-    Printf(scrambling != 0 ? "SCRAMBLE: ON   " : "SCRAMBLE: OFF   ");
-    const auto state = static_cast<std::int8_t>(m_memory.dpmState);
-    if (state < 127) {
-        Printf("DPM Status: %d/S%d\n", static_cast<int>(Bits(m_memory.dpmState, 3, 0)),
-               static_cast<int>(Bits(m_memory.dpmState, 5, 5)));
-    } else {
-        Printf("DPM: Disabled\n");
-    }
+    pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
+                                  scrambling != 0, m_memory.dpmState);
     if (IsGddr5()) {
         PrintSpeedLine();
     }
-    Printf(IsGddr5() ? "  =========+==== DQ ==+= WCK/QS =+== CLK =+== ADDR ==+== CMD =="
-                     : "  =========+==== DQ ==+=== QS ===+== CLK =+== ADDR ==+== CMD ==");
+    pravik::mc::PrintSettingsColumns(IsGddr5());
 }
 
 void CGVMcConsole::PrintSpeedLine()
@@ -273,34 +227,13 @@ void CGVMcConsole::PrintYclkEdges()
 
 void CGVMcConsole::PrintDelays()
 {
+    pravik::mc::PrintWriteDelayLine(m_host, m_memory.typeName, m_memory.strobeMode != 0);
+    if (IsGddr5() && m_memory.strobeMode == 0) {
+        return;
+    }
     const auto low = [this](std::uint32_t index) {
         return Bits(m_host.ToolReadIoDebug(index), 7, 0);
     };
-    Printf("\n  WRITE DLY:   ");
-    if (IsGddr5() && m_memory.strobeMode == 0) {
-        const auto gray = [&](std::uint32_t index) {
-            return static_cast<unsigned>(
-                pravik::mc::ConvertGrayCode(false, static_cast<std::uint8_t>(low(index))));
-        };
-        const unsigned clock = gray(0x12B);
-        const unsigned address = gray(0x12C);
-        Printf("                    0x%02x      0x%02x       0x%02x", clock, address, gray(0x12F));
-        return;
-    }
-    Printf("0x%02x      ", low(0x120));
-    if (m_memory.strobeMode != 0) {
-        Printf("0x%01x    ", low(0x12A));
-    } else {
-        Printf("0x%01x", low(0x128));
-        if (IsType("DDR3")) {
-            Printf("/0x%01x", low(0x129));
-        } else {
-            Printf("    ");
-        }
-    }
-    const std::uint32_t clock = low(0x12B);
-    const std::uint32_t address = low(0x12C);
-    Printf("   0x%02x      0x%02x      0x%02x", clock, address, low(0x12F));
     Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
     const std::int8_t dll = m_host.ReadDllDelay();
     if (dll != 0) {
@@ -356,60 +289,13 @@ void CGVMcConsole::PrintVrefs()
 
 void CGVMcConsole::PrintDramPads()
 {
-    const std::uint32_t r = Read(kReserveM);
-    Printf("\n  MEM DRIVE:   ");
-    FormatPadSetting(0, 0, 4);
-    if (IsGddr5()) {
-        Printf("(%+d/%+d)", SignedField(r, 5, 3), SignedField(r, 2, 0));
-    } else {
-        FormatPadSetting(0, 0, 4);
-    }
-    Printf("\n  MEM ODT  :   ");
-    FormatPadSetting(0, 0, 5);
-    if (!IsGddr5()) {
-        FormatPadSetting(0, 0, 5);
-        return;
-    }
-    const std::uint32_t h = 1 + Bits(m_host.ToolReadIoDebug(kSecondDeviceWord), 1, 1);
-    const std::uint32_t c = Bits(r, 25, 24);
-    if (c == 0) {
-        Printf("OFF       ");
-    } else if (c == 3) {
-        Printf("Unknown   ");
-    } else {
-        Printf("%03d(%+2d)   ", static_cast<int>(c * 60 / h), SignedField(r, 8, 6));
-    }
-    const int k = SignedField(r, 11, 9);
-    const std::uint32_t u = Bits(m_memory.modeRegister1, 5, 4);
-    if (u == 0) {
-        Printf("          CKE#(%+2d)   CKE#(%+2d)", k, k);
-    } else if (u == 3) {
-        Printf("          OFF        OFF");
-    } else {
-        const int ohms = static_cast<int>(u * 60 / h);
-        Printf("          %03d(%+2d)    %03d(%+2d)", ohms, k, ohms, k);
-    }
+    pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                  Read(kReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
 }
 
 void CGVMcConsole::PrintDramVref()
 {
-    char text[32];
-    const auto format = [&text](bool fifty, int offset) {
-        char level[8];
-        std::snprintf(level, sizeof level, fifty ? "50%%" : "70%%");
-        std::snprintf(text, sizeof text, "%s(%+d)   ", level, offset);
-    };
-    const std::uint32_t x = m_memory.strobeMode != 0 ? Read(m_memory.strobeModeRegister) : 0;
-    if (m_memory.strobeMode != 0 && Bits(x, 0, 0) == 0) {
-        format(Bits(x, 8, 8) != 0, SignedField(x & ~0x10u, 7, 4));
-    } else {
-        const std::uint32_t y = Read(kSeqMisc4);
-        if (Bits(y, 3, 3) == 0) {
-            std::snprintf(text, sizeof text, "VREFD     ");
-        } else {
-            format(Bits(y, 23, 23) != 0, SignedField(y, 7, 4));
-        }
-    }
-    Printf("\n  MEM VREFD:   ");
-    Printf("%s%sVREFC     VREFC      VREFC", text, text);
+    const bool strobe = m_memory.strobeMode != 0;
+    pravik::mc::PrintDramVrefLine(strobe, strobe ? Read(m_memory.strobeModeRegister) : 0,
+                                  Read(kSeqMisc4));
 }

@@ -20,7 +20,8 @@ public:
     std::uint32_t ToolRead(std::uint32_t reg) override
     {
         ++reads[reg];
-        return registers[reg];
+        const auto bank = perMcd.find(reg);
+        return bank != perMcd.end() ? bank->second.at((registers[0x828] >> 8) & 7) : registers[reg];
     }
     void ToolWrite(std::uint32_t reg, std::uint32_t value) override
     {
@@ -102,6 +103,8 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> writes;
     std::map<std::uint32_t, std::uint32_t> registers;
     std::map<std::uint32_t, std::uint32_t> reads;
+    // Registers that read a value per MCD, the one the tile select 0x828 names.
+    std::map<std::uint32_t, std::vector<std::uint32_t>> perMcd;
     std::map<std::uint32_t, std::uint32_t> ioDebug;
     std::map<std::uint32_t, std::uint32_t> memory;
     std::vector<std::uint32_t> channels = {0, 1, 2, 3};

@@ -227,6 +227,52 @@ TEST_F(GvMcConsoleTest, TheDramVrefRoundTripsItsOffsetAndRefusesOtherLevels)
     EXPECT_EQ(host.registers[0xA31], (host.registers[0xA8C] & 0xFFFF) | 0x10000);
 }
 
+TEST_F(GvMcConsoleTest, FaStatusListsTheChannelsOfAnMcdWhoseWriteTrainingFailed)
+{
+    host.perMcd[0xA2B] = {0x00050000, 0x001F0000};
+    host.perMcd[0xA25] = {0x200, 0};
+    host.registers[0xC8C] = 1;
+    bool ok = true;
+    const std::string text =
+        CapturedStdout([&] { ok = Console().MiscFunctions(7, nullptr, nullptr); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text, std::string(29, ' ') + "MCC0       MCC1       \n" + std::string(29, ' ') +
+                        "A0/A1      B0/B1      \n" + std::string(29, '=') + std::string(22, '=') +
+                        "\nWEDC Training (TWEDC):    0x00000005 0x0000001f \n"
+                        "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x1    0x0/0x0    \n\n"
+                        "FA Stat error detected in channels: B0 B1 A1 \n\n");
+}
+
+TEST_F(GvMcConsoleTest, TerminationAndDriveCellsFollowTheChipsTables)
+{
+    struct Case {
+        bool borrak;
+        std::uint32_t tx;
+        const char* pTerm;
+        const char* nTerm;
+        const char* pDrive;
+    };
+    const Case cases[] = {
+        {true, (2u << 8) | (4u << 16), "120(0x05) ", "OPEN      ", "OPEN      "},
+        {true, (15u << 8) | (7u << 16), "060(0x05) ", "040(0x05) ", "060 Ohm   "},
+        {false, (3u << 8) | (3u << 16), "080(0x02) ", "OPEN      ", "240 Ohm   "},
+        {false, (13u << 8) | (5u << 16), "240(0x02) ", "080(0x02) ", "050 Ohm   "},
+    };
+    host.facts.typeName = "DDR3";
+    host.registers[0xA97] = 5u << 12;
+    for (const Case& c : cases) {
+        host.facts.borrak = c.borrak;
+        host.registers[0xA49] = c.tx;
+        const std::string text = CapturedStdout([&] { Console().DisplaySettings(); });
+        EXPECT_NE(text.find(std::string("P-TERM   :   ") + c.pTerm + c.pTerm), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("N-TERM   :   ") + c.nTerm + c.nTerm), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(std::string("P-DRIVE  :   ") + c.pDrive + c.pDrive), std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(GvMcConsoleTest, RemapByteBitsMovesEachBitToItsPosition)
 {
     EXPECT_EQ(CGVMcConsole::RemapByteBits(0x01, 5), 0x20u);

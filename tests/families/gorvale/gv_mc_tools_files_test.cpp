@@ -120,15 +120,13 @@ TEST_F(GvMcFiles, TheFrameLogNamesSixMcdsAndShowsTheBoardsOnes)
     EXPECT_EQ(text.substr(text.find('\n', row), 3), "\n\nM");
 }
 
-TEST_F(GvMcFiles, ALogThatCannotBeCreatedReadsNoRegister)
+TEST_F(GvMcFiles, ALogThatCannotBeCreatedTouchesNoRegister)
 {
     StartChip(kLumetId);
     std::filesystem::create_directory("mcphase.log");
     const std::size_t mark = Mark();
     EXPECT_FALSE(Gddr5(12));
-    EXPECT_TRUE(TraceLines("0x828").size() == TraceLines().size() - mark ||
-                RegisterWrites(0x828, mark).empty());
-    EXPECT_TRUE(RegisterWrites(0x828, mark).empty());
+    EXPECT_EQ(Mark(), mark);
 }
 
 TEST_F(GvMcFiles, TheDeviceReadoutDecodesTheElpidaPartsTemperature)
