@@ -124,7 +124,6 @@ private:
     void PrintDramVref();
 
     // The GDDR5 functions.
-    void PulsePerfCounters();
     void SelectMcd(std::uint32_t mcd);
     bool SetChannelOffsets(std::uint32_t kind, const std::uint32_t* args);
     bool ListGddr5Registers(std::uint32_t* value);

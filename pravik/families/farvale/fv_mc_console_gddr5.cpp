@@ -13,11 +13,8 @@ using pravik::mc::Printf;
 namespace {
 
 constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kModeRegisters67 = 0xA8C;
-constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 // "2.55, 15" and its end.
 constexpr std::size_t kRevisionTextBytes = 9;
@@ -32,21 +29,9 @@ bool CFVMcConsole::Gddr5Functions(std::uint32_t function, std::uint32_t* value, 
         WriteBits(kSeqMisc7, 26, 26, 1);
         return true;
     case 3:
-    case 4: {
-        const std::uint32_t old = Read(kSeqPerfControl);
-        const std::uint32_t events = function == 3 ? 0xA200A200 : 0x00910091;
-        const std::uint32_t keep = function == 3 ? 0x00FF00FF : 0xFF91FF91;
-        Write(kSeqPerfControl, events);
-        PulsePerfCounters();
-        Write(kSeqPerfControl, (old & keep) | events);
-        return true;
-    }
+    case 4:
     case 15:
-        if (Read(kSeqPerfControl) != kEdcPerfEvents) {
-            Write(kSeqPerfControl, kEdcPerfEvents);
-        }
-        PulsePerfCounters();
-        return true;
+        return pravik::mc::SetEdcMonitorIds(m_host, function);
     case 5:
     case 16:
         return value != nullptr && EDCTest(function == 5 ? 0 : 1, value);
@@ -106,13 +91,6 @@ bool CFVMcConsole::Gddr5Functions(std::uint32_t function, std::uint32_t* value, 
     default:
         return false;
     }
-}
-
-void CFVMcConsole::PulsePerfCounters()
-{
-    const std::uint32_t v = Read(kSeqPerfReset) & 0x3FFFFFFF;
-    Write(kSeqPerfReset, v | 0x80000000);
-    Write(kSeqPerfReset, v);
 }
 
 void CFVMcConsole::SelectMcd(std::uint32_t mcd)

@@ -100,20 +100,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
             }
             return value;
         };
-        const std::uint32_t e = sum(true);
-        if (mode == 0) {
-            Appendf(text, "%d,", static_cast<int>(e));
-            total += e;
-            continue;
-        }
-        const std::uint32_t t = sum(false);
-        if (t == 0) {
-            text += "N/A,";
-            continue;
-        }
-        const double rate = static_cast<double>(e) / static_cast<double>(t) * 1000000.0;
-        Appendf(text, "%0.5f,", rate);
-        total += static_cast<std::uint32_t>(rate);
+        total += pravik::mc::AppendEdcColumn(text, mode, sum(true), sum(false));
     }
     Appendf(text, "%d\n", static_cast<int>(total));
     pravik::mc::PrintConsole(text);

@@ -56,11 +56,7 @@ const char* DriveText(std::uint32_t code, bool nSide)
 bool CFVMcConsole::Help(bool showInternal)
 {
     using namespace pravik::mc;
-    PrintMcHelpLines(kMcCommonHelpLines);
-    PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kMcHelpDrivers);
-    PrintMcHelpLines(kMcHelpStrengths);
-    PrintMcHelpLines(kMcHelpTerminations);
+    PrintMcPadHelpLines();
     PrintMcHelpLines(kMcHelpVrefDisplay);
     PrintMcHelpLines(kMcHelpFrameBuffer);
     if (showInternal) {

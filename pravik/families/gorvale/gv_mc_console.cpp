@@ -61,6 +61,27 @@ bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
     return value >= low && value <= high;
 }
 
+// Keys that give a nibble of a map register, plus 8, one key a nibble from the first; set to
+// 8 up to the largest value.
+struct NibbleKeys {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::uint32_t reg;
+    std::uint32_t largest;
+};
+
+constexpr NibbleKeys kNibbleKeys[] = {{12, 14, kChannelMap, 11}, {15, 19, kBankMap, 23}};
+
+const NibbleKeys* NibbleKeysOf(std::uint32_t key)
+{
+    for (const NibbleKeys& keys : kNibbleKeys) {
+        if (InRange(key, keys.first, keys.last)) {
+            return &keys;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CGVMcConsole::CGVMcConsole(CGVMcConsoleHost& host) : m_host(host), m_memory(host.MemoryFacts()) {}
@@ -121,7 +142,12 @@ void CGVMcConsole::SelectChannel(std::uint32_t channel)
 
 bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
 {
-    const std::uint32_t ram = Read(kRamConfig);
+    if (const NibbleKeys* keys = NibbleKeysOf(key)) {
+        const unsigned low = 4 * (key - keys->first);
+        *value = Bits(Read(keys->reg), low + 3, low) + 8;
+        return true;
+    }
+    const auto ram = [this] { return Read(kRamConfig); };
     switch (key) {
     case 1:
         *value = Read(kMemorySize);
@@ -130,9 +156,10 @@ bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
         *value = m_host.DetectMemorySize();
         return true;
     case 3: {
-        const std::uint32_t w = Bits(ram, 11, 11) != 0 ? 1 : 2 + Bits(ram, 8, 8);
+        const std::uint32_t config = ram();
+        const std::uint32_t w = Bits(config, 11, 11) != 0 ? 1 : 2 + Bits(config, 8, 8);
         const std::uint32_t shift =
-            w + Bits(ram, 5, 3) + Bits(ram, 7, 6) + Bits(ram, 2, 2) + Bits(ram, 1, 0);
+            w + Bits(config, 5, 3) + Bits(config, 7, 6) + Bits(config, 2, 2) + Bits(config, 1, 0);
         *value = static_cast<std::uint32_t>(std::uint64_t{m_host.ToolChannelCount()} << shift);
         return true;
     }
@@ -143,39 +170,23 @@ bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
         *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
         return true;
     case 6:
-        *value = Bits(ram, 7, 6) + 8;
+        *value = Bits(ram(), 7, 6) + 8;
         return true;
     case 7:
-        *value = Bits(ram, 5, 3) + 10;
+        *value = Bits(ram(), 5, 3) + 10;
         return true;
     case 8:
         *value = m_host.ToolChannelCount();
         return true;
     case 9:
-        *value = Bits(ram, 1, 0) + 2;
+        *value = Bits(ram(), 1, 0) + 2;
         return true;
     case 10:
-        *value = Bits(ram, 2, 2);
+        *value = Bits(ram(), 2, 2);
         return true;
     case 11:
-        *value = Bits(ram, 11, 11) != 0 ? 16 : 32 * (Bits(ram, 8, 8) + 1);
+        *value = Bits(ram(), 11, 11) != 0 ? 16 : 32 * (Bits(ram(), 8, 8) + 1);
         return true;
-    case 12:
-    case 13:
-    case 14: {
-        const unsigned low = 4 * (key - 12);
-        *value = Bits(Read(kChannelMap), low + 3, low) + 8;
-        return true;
-    }
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19: {
-        const unsigned low = 4 * (key - 15);
-        *value = Bits(Read(kBankMap), low + 3, low) + 8;
-        return true;
-    }
     case 20:
         *value = Bits(Read(kSeqMisc0), 11, 8);
         return true;
@@ -189,6 +200,14 @@ bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
 
 bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)
 {
+    if (const NibbleKeys* keys = NibbleKeysOf(key)) {
+        if (!InRange(value, 8, keys->largest)) {
+            return false;
+        }
+        const unsigned low = 4 * (key - keys->first);
+        WriteBitsBack(keys->reg, low + 3, low, value - 8);
+        return true;
+    }
     switch (key) {
     case 1:
         Write(kMemorySize, value);
@@ -207,28 +226,6 @@ bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)
         }
         WriteBitsBack(kRamConfig, 8, 8, value / 32 - 1);
         return true;
-    case 12:
-    case 13:
-    case 14: {
-        if (!InRange(value, 8, 11)) {
-            return false;
-        }
-        const unsigned low = 4 * (key - 12);
-        WriteBitsBack(kChannelMap, low + 3, low, value - 8);
-        return true;
-    }
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19: {
-        if (!InRange(value, 8, 23)) {
-            return false;
-        }
-        const unsigned low = 4 * (key - 15);
-        WriteBitsBack(kBankMap, low + 3, low, value - 8);
-        return true;
-    }
     default:
         return false;
     }
@@ -279,11 +276,7 @@ bool CGVMcConsole::SetChannelCount(std::uint32_t value)
 bool CGVMcConsole::Help(bool more)
 {
     using namespace pravik::mc;
-    PrintMcHelpLines(kMcCommonHelpLines);
-    PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kMcHelpDrivers);
-    PrintMcHelpLines(kMcHelpStrengths);
-    PrintMcHelpLines(kMcHelpTerminations);
+    PrintMcPadHelpLines();
     PrintMcHelpLines(kGorvaleHelpVrefAndGecc);
     if (more) {
         PrintMcHelpLines(kMcHelpInternal);

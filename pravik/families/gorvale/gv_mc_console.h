@@ -162,7 +162,6 @@ private:
     void EditAcParam(const AcRegisters& r, const char* name);
 
     // The GDDR5 functions.
-    void PulseCounters();
     bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);
     bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params);
     bool PrintChannelOffsets();

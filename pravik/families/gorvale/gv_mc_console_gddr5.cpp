@@ -16,7 +16,6 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kSeqMisc4 = 0xA8C;
@@ -46,21 +45,9 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
         WriteBits(kSeqMisc7, 26, 26, 1);
         return true;
     case 3:
-    case 4: {
-        const std::uint32_t old = Read(kSeqPerfControl);
-        const std::uint32_t ids = code == 3 ? 0xA200A200 : 0x00910091;
-        const std::uint32_t keep = code == 3 ? 0x00FF00FF : 0xFF91FF91;
-        Write(kSeqPerfControl, ids);
-        PulseCounters();
-        Write(kSeqPerfControl, (old & keep) | ids);
-        return true;
-    }
+    case 4:
     case 15:
-        if (Read(kSeqPerfControl) != kEdcMonitorIds) {
-            Write(kSeqPerfControl, kEdcMonitorIds);
-        }
-        PulseCounters();
-        return true;
+        return pravik::mc::SetEdcMonitorIds(m_host, code);
     case 5:
     case 16:
         return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
@@ -119,13 +106,6 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
     }
 }
 
-void CGVMcConsole::PulseCounters()
-{
-    const std::uint32_t t = Read(kSeqPerfReset) & 0x3FFFFFFF;
-    Write(kSeqPerfReset, t | 0x80000000);
-    Write(kSeqPerfReset, t);
-}
-
 // The text goes into a buffer of textBytes (truncated), none without one.
 bool CGVMcConsole::ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
                                       std::size_t textBytes)
@@ -144,7 +124,6 @@ bool CGVMcConsole::ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
     return true;
 }
 
-// A reference count of 0 has no rate: "N/A", nothing added to the total.
 bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector)
 {
     const char* column = unit == 0 ? "edcerrcnt" : "edcerrppm";
@@ -184,16 +163,7 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
                 const EdcCounts b = CountsOf(writes, k);
                 c = {c.errors + b.errors, c.references + b.references};
             }
-            if (unit == 0) {
-                Appendf(text, "%d,", static_cast<int>(c.errors));
-                total += c.errors;
-            } else if (c.references == 0) {
-                text += "N/A,";
-            } else {
-                const double ppm = static_cast<double>(c.errors) / c.references * 1000000.0;
-                Appendf(text, "%0.5f,", ppm);
-                total += static_cast<std::uint32_t>(ppm);
-            }
+            total += pravik::mc::AppendEdcColumn(text, unit, c.errors, c.references);
         }
     }
     Appendf(text, "%d\n", static_cast<int>(total));

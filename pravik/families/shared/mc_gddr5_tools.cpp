@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/platform/clock.h"
 
 namespace pravik::mc {
@@ -20,6 +21,10 @@ constexpr std::uint32_t kFixedSource = 1u << 28;
 constexpr std::uint32_t kFixedDestination = 1u << 29;
 constexpr std::uint32_t kBusyWaits = 5;
 constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
+
+constexpr std::uint32_t kSeqPerfReset = 0xA77;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
@@ -114,6 +119,48 @@ DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t d
     port.ToolWrite(kDmaSourceHigh, saved[2]);
     port.ToolWrite(kDmaDestinationHigh, saved[3]);
     return result;
+}
+
+bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code)
+{
+    const auto pulse = [&port] {
+        const std::uint32_t t = port.ToolRead(kSeqPerfReset) & 0x3FFFFFFF;
+        port.ToolWrite(kSeqPerfReset, t | 0x80000000);
+        port.ToolWrite(kSeqPerfReset, t);
+    };
+    if (code == 15) {
+        if (port.ToolRead(kSeqPerfControl) != kEdcMonitorIds) {
+            port.ToolWrite(kSeqPerfControl, kEdcMonitorIds);
+        }
+        pulse();
+        return true;
+    }
+    if (code != 3 && code != 4) {
+        return false;
+    }
+    const std::uint32_t old = port.ToolRead(kSeqPerfControl);
+    const std::uint32_t ids = code == 3 ? 0xA200A200 : 0x00910091;
+    const std::uint32_t keep = code == 3 ? 0x00FF00FF : 0xFF91FF91;
+    port.ToolWrite(kSeqPerfControl, ids);
+    pulse();
+    port.ToolWrite(kSeqPerfControl, (old & keep) | ids);
+    return true;
+}
+
+std::uint32_t AppendEdcColumn(std::string& text, std::uint32_t unit, std::uint32_t errors,
+                              std::uint32_t references)
+{
+    if (unit == 0) {
+        Appendf(text, "%d,", static_cast<int>(errors));
+        return errors;
+    }
+    if (references == 0) {
+        text += "N/A,";
+        return 0;
+    }
+    const double ppm = static_cast<double>(errors) / references * 1000000.0;
+    Appendf(text, "%0.5f,", ppm);
+    return static_cast<std::uint32_t>(ppm);
 }
 
 std::uint32_t MostOffsetMagnitude(std::uint32_t kind)

@@ -21,6 +21,17 @@ struct DmaResult {
 DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t destination,
                         std::uint32_t count, std::uint32_t flags, std::uint32_t chunk);
 
+// The EDC monitor ids of MC_SEQ_PERF_SEQ_CTL, then the counter pulse: code 3 the write ids
+// (0xA2 in bytes 1 and 3), 4 the read ids (0x91 in bytes 0 and 2), 15 all four; false for
+// another code.
+bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code);
+
+// An EDC line's column of a channel's errors and references: the count (unit 0) or the errors
+// per million references ("N/A" without references), each with ",", and what it adds to the
+// total.
+std::uint32_t AppendEdcColumn(std::string& text, std::uint32_t unit, std::uint32_t errors,
+                              std::uint32_t references);
+
 // The offset kinds of a channel.
 inline constexpr std::uint32_t kOffsetDqTx = 0;
 inline constexpr std::uint32_t kOffsetDbiTx = 1;

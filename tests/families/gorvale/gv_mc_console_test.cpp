@@ -46,7 +46,9 @@ TEST_F(GvMcConsoleTest, ValuesOutsideAKeysRangeAndKeysWithoutASetterWriteNothing
         EXPECT_TRUE(host.writes.empty()) << c.key << " " << c.value;
     }
     std::uint32_t value = 0;
+    host.reads.clear();
     EXPECT_FALSE(Console().GetConfig(22, &value));
+    EXPECT_TRUE(host.reads.empty());
 }
 
 TEST_F(GvMcConsoleTest, AChannelCountSetsItsCodeAndTheTwoChannelBitOfPairedCounts)
