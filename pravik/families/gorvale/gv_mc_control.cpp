@@ -48,8 +48,7 @@ constexpr std::uint32_t kFastReferenceClock = 10000;
 constexpr std::uint32_t kTestBlockStart = 0x10000;
 constexpr std::uint32_t kTestBlockEnd = 0x20000;
 constexpr std::uint32_t kFrameBufferStartBytes = 0x4000;
-// The probe's markers sit below the top of every megabyte up to this many (32-bit addresses,
-// inside the save area).
+// The probe marks at most this many megabytes (32-bit addresses).
 constexpr std::uint32_t kMaximumProbedMb = 4095;
 
 // Decoded MC_SHARED_CHMAP channel-count codes 0-8.
@@ -463,9 +462,8 @@ bool CGVMcControl::SetConfigPreservingFrameBuffer(std::uint32_t item, std::uint3
     return result;
 }
 
-// A 0x55555555/0xAAAAAAAA test block at 0x10000, then a marker below the top of every
-// megabyte the geometry claims; the size is the megabyte below the first marker that fails.
-// Every dword written is given back.
+// A 0x55555555/0xAAAAAAAA test block at 0x10000, then the megabytes that answer of those the
+// geometry claims (at most kMaximumProbedMb). Every dword written is given back.
 std::uint32_t CGVMcControl::ProbeMemorySize()
 {
     SaveInstanceSelect();
@@ -489,21 +487,8 @@ std::uint32_t CGVMcControl::ProbeMemorySize()
     std::uint32_t size = 0;
     if (holds) {
         const std::uint64_t claimed = std::uint64_t{GetChannelCount()} << bits >> 20;
-        const auto top =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(claimed, kMaximumProbedMb));
-        const auto marker = [](std::uint32_t mb) { return mb * 0x100000 - 0x100; };
-        for (std::uint32_t mb = top; mb >= 2; --mb) {
-            m_frameBufferSave[mb] = ReadIndirectReg(marker(mb), 0);
-            WriteIndirectReg(marker(mb), 0, mb * 0x100);
-        }
-        size = 2;
-        while (size <= top && ReadIndirectReg(marker(size), 0) == size * 0x100) {
-            ++size;
-        }
-        --size;
-        for (std::uint32_t mb = top; mb >= 2; --mb) {
-            WriteIndirectReg(marker(mb), 0, m_frameBufferSave[mb]);
-        }
+        size = AnsweringMegabytes(pravik::mc::FrameBufferOf(m_pDevice),
+                                  std::min<std::uint64_t>(claimed, kMaximumProbedMb));
     }
     RestoreInstanceSelect();
     return size;

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_tool_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
@@ -55,6 +56,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleControlBlocks>(machine);
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
+    AddGroup<GorvaleMcConfigBlocks>(machine);
     AddGroup<GorvaleMcToolBlocks>(machine);
 }
 
