@@ -23,7 +23,6 @@ constexpr std::uint32_t kSharedChannelRemap = 0x802;
 constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kGuiStatus = 0x394;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
 constexpr std::uint32_t kModeRegisters23 = 0xA82;
 constexpr std::uint32_t kModeRegisters67 = 0xA8C;
@@ -31,7 +30,6 @@ constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint32_t kByteRemapD0 = 0xA93;
 constexpr std::uint32_t kByteRemapD1 = 0xA94;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
-constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
@@ -74,13 +72,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
     m_host.ToolSelectAllMcds();
     text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
     RefreshClocks();
-    Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
-    const TestLogCounts counts = pravik::mc::ReadTestToolLog();
-    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
-    const std::uint32_t control = Read(kSeqPerfControl);
-    if (control != kEdcPerfEvents) {
-        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
-                control);
+    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
         pravik::mc::PrintConsole(text);
         return false;
     }

@@ -16,10 +16,8 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 constexpr std::uint32_t kEdcReadGroup = 0xA79;
 constexpr std::uint32_t kEdcWriteGroup = 0xAD9;
 
@@ -135,13 +133,7 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
     m_host.ToolSelectAllMcds();
     text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
     RefreshClocks();
-    Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
-    const TestLogCounts counts = pravik::mc::ReadTestToolLog();
-    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
-    const std::uint32_t ids = Read(kSeqPerfControl);
-    if (ids != kEdcMonitorIds) {
-        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
-                ids);
+    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
         pravik::mc::PrintConsole(text);
         return false;
     }

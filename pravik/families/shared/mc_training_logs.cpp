@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kSharedChannelRemap = 0x802;
 constexpr std::uint32_t kSeqControl = 0xA25;
 constexpr std::uint32_t kSeqMiscTiming2 = 0xA2B;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
@@ -289,6 +291,21 @@ std::string EdcOffsetFields(const ChannelOffsets& offsets)
         text += EdcField(offsets[0].*member) + EdcField(offsets[1].*member);
     }
     return text;
+}
+
+bool AppendEdcLineCounts(CMcToolPort& port, std::string& text, std::uint32_t memoryClock,
+                         std::uint32_t engineClock)
+{
+    Appendf(text, "%.0fm(%.0fe),", memoryClock / 100.0, engineClock / 100.0);
+    const TestLogCounts counts = ReadTestToolLog();
+    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
+    const std::uint32_t ids = port.ToolRead(kSeqPerfControl);
+    if (ids != kEdcMonitorIds) {
+        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
+                ids);
+        return false;
+    }
+    return true;
 }
 
 TestLogCounts ReadTestToolLog()

@@ -53,6 +53,12 @@ std::string EdcLineHeader(std::uint32_t channels, const char* column);
 // The eight offsets of the line: DQ TX, DBI TX, DQ RX and DBI RX of D0 and D1, each with ",".
 std::string EdcOffsetFields(const ChannelOffsets& offsets);
 
+// The clocks (10 kHz units, shown in MHz), the test log's failures and underflows, each with
+// ","; false when MC_SEQ_PERF_SEQ_CTL does not hold the EDC monitor ids, with the message that
+// says so.
+bool AppendEdcLineCounts(CMcToolPort& port, std::string& text, std::uint32_t memoryClock,
+                         std::uint32_t engineClock);
+
 // The failures and underflows of the test tool's log "testid.log"; a missing log counts
 // nothing.
 TestLogCounts ReadTestToolLog();

@@ -187,6 +187,41 @@ TEST_F(GvMcFiles, SettingsOfABorrakGddr5BoardWithoutStrobeModeShowOneTermCell)
     EXPECT_EQ(text.find("READ  DLY"), std::string::npos);
 }
 
+// The lines that set the memory types apart, on a board of each chip.
+struct SettingsCase {
+    std::uint16_t chip;
+    std::uint32_t misc0;
+    const char* head;
+    const char* columns;
+    bool yclk;
+};
+
+class GvMcSettings : public GvMcFiles, public testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(GvMcSettings, ShowTheLinesOfTheBoardsMemoryType)
+{
+    const SettingsCase& c = GetParam();
+    StartChip(c.chip, {{"0xA80", c.misc0}});
+    const std::string text =
+        CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplaySettings(handle), 0u); });
+    EXPECT_EQ(text.rfind(c.head, 0), 0u) << text;
+    EXPECT_NE(text.find(c.columns), std::string::npos);
+    EXPECT_EQ(text.find("\n  YCLK Edge:   ") != std::string::npos, c.yclk) << text;
+    EXPECT_EQ(text.find("\n  MEM VREFD:   ") != std::string::npos, !c.yclk) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, GvMcSettings,
+    testing::Values(
+        SettingsCase{kBorrakId, kGvGddr5Misc0,
+                     "Borrak Channel A Bit[31:0] MC Setting:\n  MEM PLL: ", "= WCK/QS =", false},
+        SettingsCase{kLumetId, kGvGddr5Misc0,
+                     "Lumet Channel A Bit[31:0] MC Setting:\n  MEM PLL: ", "= WCK/QS =", false},
+        SettingsCase{kOstrelId, kGvDdr3Misc0,
+                     "Ostrel Channel A Bit[31:0] MC Setting:\n  MEM DLL: ", "=== QS ===", true},
+        SettingsCase{kQuarnId, kGvGddr3Misc0,
+                     "Quarn Channel A Bit[31:0] MC Setting:\n  MEM DLL: ", "=== QS ===", true}));
+
 TEST_F(GvMcFiles, AnAcParameterTakesItsValueFromStandardInput)
 {
     struct Case {
