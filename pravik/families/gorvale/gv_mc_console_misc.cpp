@@ -56,9 +56,16 @@ constexpr FieldRead kFieldReads[] = {
 
 bool CGVMcConsole::MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text)
 {
+    const auto answer = [out](std::uint32_t value) {
+        if (out == nullptr) {
+            return false;
+        }
+        *out = value;
+        return true;
+    };
     for (const FieldRead& field : kFieldReads) {
         if (field.code == code) {
-            return out != nullptr && (*out = (Read(field.reg) >> field.shift) & field.mask, true);
+            return answer((Read(field.reg) >> field.shift) & field.mask);
         }
     }
     switch (code) {
@@ -85,7 +92,7 @@ bool CGVMcConsole::MiscFunctions(std::uint32_t code, std::uint32_t* out, const c
     case 14:
         return SaveRestoreFrameBuffer(4);
     case 20:
-        return out != nullptr && (*out = ConfigurationField(), true);
+        return answer(ConfigurationField());
     default:
         return false;
     }

@@ -275,6 +275,23 @@ TEST_F(GvMcConsoleTest, TerminationAndDriveCellsFollowTheChipsTables)
     }
 }
 
+TEST_F(GvMcConsoleTest, TheConfigurationFieldComesFromTheRegisterOfTheDeviceId)
+{
+    struct Case {
+        std::uint32_t deviceId;
+        std::uint32_t field;
+    };
+    host.registers[0x5F5] = 5u << 19;
+    host.registers[0x194B] = 0xFA;
+    for (const Case c : {Case{0x6660, 5}, Case{0x6823, 5}, Case{0x6798, 0xA}, Case{0x6608, 0xA}}) {
+        host.facts.deviceId = c.deviceId;
+        std::uint32_t value = 0;
+        ASSERT_TRUE(Console().MiscFunctions(20, &value, nullptr));
+        EXPECT_EQ(value, c.field) << std::hex << c.deviceId;
+    }
+    EXPECT_FALSE(Console().MiscFunctions(19, nullptr, nullptr));
+}
+
 TEST_F(GvMcConsoleTest, RemapByteBitsMovesEachBitToItsPosition)
 {
     EXPECT_EQ(CGVMcConsole::RemapByteBits(0x01, 5), 0x20u);
