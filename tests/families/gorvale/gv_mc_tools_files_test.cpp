@@ -90,6 +90,52 @@ TEST_F(GvMcFiles, ABadSaveFileWritesNoDword)
     }
 }
 
+// Read errors of each MCD's two channels against their references, and the test log's counts.
+TEST_F(GvMcFiles, TheEdcSummaryCountsTheTestLogAndEachChannelsErrors)
+{
+    StartChip(kLumetId);
+    WriteFile("testid.log", "Test 1 Fail here\nScaler underflow detected\nTest 2 Fail x\nok\n");
+    ASSERT_TRUE(Gddr5(15));
+    const std::uint32_t mcds = GvMc().GetMcdCount();
+    std::string counts;
+    std::uint32_t total = 0;
+    for (std::uint32_t mcd = 0; mcd < mcds; ++mcd) {
+        for (const std::uint32_t k : {0u, 1u}) {
+            GorvaleBoard::Registers().PokeMcdRegister(mcd, 0xA7B + k, 2 * mcd + k);
+            GorvaleBoard::Registers().PokeMcdRegister(mcd, 0xA79 + k, 1000);
+            counts += std::to_string(2 * mcd + k) + ",";
+            total += 2 * mcd + k;
+        }
+    }
+    std::uint32_t selector = 2;
+    bool result = false;
+    const std::string text = CapturedStdout(
+        [&] { result = PRAVIK_MC_Gddr5Functions(handle, 5, &selector, nullptr) == 0; });
+    EXPECT_TRUE(result);
+    EXPECT_NE(text.find("e),2,1," + counts + std::to_string(total) + "\n"), std::string::npos)
+        << text;
+}
+
+TEST_F(GvMcFiles, TheAcDisplayShowsTheLowPowerTimingsWithoutDpm)
+{
+    StartChip(kLumetId, {{"0xA80", kGvGddr5Misc0},
+                         {"0xA9B", (0x1Fu << 24) | (3u << 20) | (7u << 10) | 9u},
+                         {"0xA9D", (0x30u << 20) | (5u << 15)}});
+    const std::string text =
+        CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplayAcParams(handle, 0), 0u); });
+    EXPECT_EQ(text.rfind("Current Memory AC Parameters Setting (", 0), 0u) << text;
+    EXPECT_NE(text.find("   tRCDWR            = 10 Clock\n"
+                        "   tRCDRD            = 8 Clock\n"
+                        "   tRRD(or tFAW/4)   = 4 Clock\n"
+                        "   tRC               = 32 Clock\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("   tRP               = 6 Clock\n"
+                        "   tRAS(tRC-tRP)     = 26 Clock\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("   tRFC              = 49 Clock\n"), std::string::npos);
+}
+
 TEST_F(GvMcFiles, TheTrainingLogPrintsTheMicrocodeIdFields)
 {
     StartChip(kLumetId);
