@@ -268,6 +268,26 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{kQuarnId, kGvGddr3Misc0,
                      "Quarn Channel A Bit[31:0] MC Setting:\n  MEM DLL: ", "=== QS ===", true}));
 
+// Strobe mode (MC_SEQ_RESERVE_M bit 21) below the MISC7 speed: the low mode of MC_SEQ_MISC6,
+// the TX delay of 0xA1E without MC microcode.
+TEST_F(GvMcFiles, LumetSettingsInLowStrobeModeShowTheTxDelayAndTheStrobeVref)
+{
+    StartChip(kLumetId, {{"0xA80", kGvGddr5Misc0},
+                         {"0xA82", 0x00200000},
+                         {"0xA99", 0x00020000},
+                         {"0xA1E", 0x0000041C},
+                         {"0xA96", 0x00000130}});
+    const std::string text =
+        CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplaySettings(handle), 0u); });
+    EXPECT_NE(text.find("\n  STROBE MODE LOW (<150M) : TX_DELAY=7.1.1.0\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  P-TERM   :   OPEN      OPEN      \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  READ  DLY:   "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n  MEM VREFD:   50%(+2)   50%(+2)   VREFC     VREFC      VREFC\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(GvMcFiles, AnAcParameterTakesItsValueFromStandardInput)
 {
     struct Case {
