@@ -103,15 +103,6 @@ public:
     // The TX delay fields of the strobe-mode line.
     static std::uint32_t PackTxDelay(std::uint32_t value);
 
-    // The bytes issued; waits for the engine at most 20 s each.
-    struct DmaResult {
-        std::uint32_t issued = 0;
-        bool expired = false;
-    };
-    DmaResult RunDmaCopy(std::uint32_t first, std::uint8_t firstHigh, std::uint32_t second,
-                         std::uint8_t secondHigh, std::uint32_t count, std::uint32_t flags,
-                         std::uint32_t chunk);
-
 private:
     bool IsGddr5() const;
     bool IsType(const char* name) const;
@@ -122,7 +113,6 @@ private:
     void RefreshClocks();
 
     // The settings display.
-    std::uint8_t GetDramDllState(std::uint32_t mr1) const;
     void PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
     void PrintHeadLines();
     void PrintPads();
@@ -134,15 +124,11 @@ private:
     void PrintDramVref();
 
     // The GDDR5 functions.
-    void PulsePerfCounters();
     void SelectMcd(std::uint32_t mcd);
     bool SetChannelOffsets(std::uint32_t kind, const std::uint32_t* args);
-    void SetOffsetField(std::uint32_t kind, std::uint32_t channel, std::int32_t value);
     bool ListGddr5Registers(std::uint32_t* value);
-    bool SetDramVref(const std::uint32_t* args);
     bool SetDramVrefExternal();
-    bool GetDramVref(std::uint32_t* args);
-    void SendModeRegister(std::uint32_t word);
+    bool ReadDramVref(std::uint32_t* args);
 
     // The reports.
     bool EDCTest(std::uint32_t mode, const std::uint32_t* selector);

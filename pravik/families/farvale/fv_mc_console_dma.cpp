@@ -5,24 +5,12 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/platform/clock.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 
 namespace {
 
 constexpr std::uint32_t kMostChunkBytes = 0x200000;
 constexpr std::uint32_t kFrameBufferLocation = 0x809;
-constexpr std::uint32_t kDmaSourceLow = 0x2185;
-constexpr std::uint32_t kDmaSourceHigh = 0x2186;
-constexpr std::uint32_t kDmaDestinationLow = 0x2187;
-constexpr std::uint32_t kDmaDestinationHigh = 0x2188;
-constexpr std::uint32_t kDmaCommand = 0x2189;
-constexpr std::uint32_t kDmaStatus = 0x21A0;
-constexpr unsigned kDmaBusyBit = 22;
-constexpr std::uint32_t kDmaStart = 0xC0000000;
-constexpr std::uint32_t kFixedSource = 1u << 28;
-constexpr std::uint32_t kFixedDestination = 1u << 29;
-constexpr std::uint32_t kBusyWaits = 5;
-constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
 
 constexpr std::uint32_t kMcConfig = 0x800;
 constexpr std::uint32_t kSharedChannelRemap = 0x802;
@@ -59,55 +47,8 @@ bool CFVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     const std::uint64_t base = std::uint64_t{Bits(Read(kFrameBufferLocation), 15, 0)} << 24;
     const std::uint64_t a = source + base;
     const std::uint64_t b = destination + base;
-    const DmaResult result = RunDmaCopy(
-        static_cast<std::uint32_t>(a), static_cast<std::uint8_t>(a >> 32),
-        static_cast<std::uint32_t>(b), static_cast<std::uint8_t>(b >> 32), count, 0, chunk);
+    const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(m_host, a, b, count, 0, chunk);
     return result.issued == count && !result.expired;
-}
-
-// A chunk of 0 would issue nothing for ever: it issues nothing and touches no register. Each
-// chunk's addresses are 64-bit sums, so a copy that crosses a 4 GB line carries into the high
-// bytes.
-CFVMcConsole::DmaResult CFVMcConsole::RunDmaCopy(std::uint32_t first, std::uint8_t firstHigh,
-                                                 std::uint32_t second, std::uint8_t secondHigh,
-                                                 std::uint32_t count, std::uint32_t flags,
-                                                 std::uint32_t chunk)
-{
-    if (chunk == 0) {
-        return {};
-    }
-    const std::uint32_t saved[4] = {Read(kDmaSourceLow), Read(kDmaDestinationLow),
-                                    Read(kDmaSourceHigh), Read(kDmaDestinationHigh)};
-    const std::uint64_t a = (std::uint64_t{firstHigh} << 32) | first;
-    const std::uint64_t b = (std::uint64_t{secondHigh} << 32) | second;
-    DmaResult result;
-    while (result.issued < count && !result.expired) {
-        const std::uint32_t k = std::min(count - result.issued, chunk);
-        const std::uint64_t from = (flags & kFixedSource) != 0 ? a : a + result.issued;
-        const std::uint64_t to = (flags & kFixedDestination) != 0 ? b : b + result.issued;
-        Write(kDmaSourceLow, static_cast<std::uint32_t>(from));
-        Write(kDmaDestinationLow, static_cast<std::uint32_t>(to));
-        Write(kDmaSourceHigh, static_cast<std::uint32_t>(from >> 32) & 0xFF);
-        Write(kDmaDestinationHigh, static_cast<std::uint32_t>(to >> 32) & 0xFF);
-        Write(kDmaCommand, k | flags | kDmaStart);
-        Read(kDmaCommand);
-        Read(kDmaCommand);
-        for (std::uint32_t wait = 0; wait < kBusyWaits; ++wait) {
-            const std::uint32_t start = pravik::platform::TickCount();
-            while (Bits(Read(kDmaStatus), kDmaBusyBit, kDmaBusyBit) != 0) {
-                if (pravik::platform::TickCount() - start > kBusyWaitMilliseconds) {
-                    result.expired = true;
-                    break;
-                }
-            }
-        }
-        result.issued += k;
-    }
-    Write(kDmaSourceLow, saved[0]);
-    Write(kDmaDestinationLow, saved[1]);
-    Write(kDmaSourceHigh, saved[2]);
-    Write(kDmaDestinationHigh, saved[3]);
-    return result;
 }
 
 bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* channel)

@@ -9,6 +9,7 @@
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_dram_temperature.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 using pravik::mc::Appendf;
@@ -22,7 +23,6 @@ constexpr std::uint32_t kSharedChannelRemap = 0x802;
 constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kGuiStatus = 0x394;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
 constexpr std::uint32_t kModeRegisters23 = 0xA82;
 constexpr std::uint32_t kModeRegisters67 = 0xA8C;
@@ -30,7 +30,6 @@ constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint32_t kByteRemapD0 = 0xA93;
 constexpr std::uint32_t kByteRemapD1 = 0xA94;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
-constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
@@ -59,59 +58,6 @@ constexpr Gddr5Part kGddr5Parts[] = {
     {6, 2048, 3, "H5GQ2H24AFR"},
 };
 
-// The fields of a vendor-id word from its low or (alternate) high bytes.
-struct VendorFields {
-    std::uint32_t vendor;
-    std::uint32_t revision;
-    std::uint32_t density;
-    std::uint32_t fifo;
-};
-
-VendorFields FieldsOf(std::uint32_t w, bool alternate)
-{
-    if (alternate) {
-        return {Bits(w, 27, 24), Bits(w, 31, 28), 512u << Bits(w, 9, 8), Bits(w, 11, 10) + 4};
-    }
-    return {Bits(w, 3, 0), Bits(w, 7, 4), 512u << Bits(w, 17, 16), Bits(w, 19, 18) + 4};
-}
-
-struct TemperatureStep {
-    std::uint32_t code;
-    const char* text;
-};
-
-constexpr TemperatureStep kHynix1GbSteps[] = {{0, "<45'C\n"},   {1, "55'C\n"},   {3, "65'C\n"},
-                                              {7, "75'C\n"},    {0xF, "85'C\n"}, {0x1F, "95'C\n"},
-                                              {0x3F, ">95'C\n"}};
-constexpr TemperatureStep kHynix2GbSteps[] = {
-    {1, "<45'C\n"}, {3, "65'C\n"}, {7, "85'C\n"}, {0xF, ">105'C\n"}};
-
-template <std::size_t N>
-const char* StepText(const TemperatureStep (&steps)[N], std::uint32_t a, std::uint32_t b)
-{
-    for (const std::uint32_t code : {a, b}) {
-        for (const TemperatureStep& step : steps) {
-            if (step.code == code) {
-                return step.text;
-            }
-        }
-    }
-    return "\n";
-}
-
-void PrintTemperature(const std::string& part, std::uint32_t t)
-{
-    if (part == "EDW1032BBBG" || part == "EDW2032BABG" || part == "EDW2032BBBG") {
-        Printf(" %d'C\n", static_cast<int>(Bits(t, 7, 0)) * 2 - 40);
-    } else if (part == "H5GQ1H24AFR") {
-        Printf("%s", StepText(kHynix1GbSteps, Bits(t, 5, 0), Bits(t, 29, 24)));
-    } else if (part == "H5GQ2H24AFR") {
-        Printf("%s", StepText(kHynix2GbSteps, Bits(t, 7, 4), Bits(t, 31, 28)));
-    } else {
-        Printf("\n");
-    }
-}
-
 }  // namespace
 
 // A channel whose transfer counter is 0 has no rate: "N/A", nothing added to the total.
@@ -126,13 +72,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
     m_host.ToolSelectAllMcds();
     text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
     RefreshClocks();
-    Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
-    const TestLogCounts counts = pravik::mc::ReadTestToolLog();
-    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
-    const std::uint32_t control = Read(kSeqPerfControl);
-    if (control != kEdcPerfEvents) {
-        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
-                control);
+    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
         pravik::mc::PrintConsole(text);
         return false;
     }
@@ -152,20 +92,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
             }
             return value;
         };
-        const std::uint32_t e = sum(true);
-        if (mode == 0) {
-            Appendf(text, "%d,", static_cast<int>(e));
-            total += e;
-            continue;
-        }
-        const std::uint32_t t = sum(false);
-        if (t == 0) {
-            text += "N/A,";
-            continue;
-        }
-        const double rate = static_cast<double>(e) / static_cast<double>(t) * 1000000.0;
-        Appendf(text, "%0.5f,", rate);
-        total += static_cast<std::uint32_t>(rate);
+        total += pravik::mc::AppendEdcColumn(text, mode, sum(true), sum(false));
     }
     Appendf(text, "%d\n", static_cast<int>(total));
     pravik::mc::PrintConsole(text);
@@ -208,17 +135,17 @@ bool CFVMcConsole::ShowGddr5Info()
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t w = ReadDramInfoWord(i, 1);
         Printf("CH %c%d: VID=0x%08x ", 'A' + static_cast<int>(i / 2), static_cast<int>(i & 1), w);
-        VendorFields fields = FieldsOf(w, false);
+        pravik::mc::Gddr5VendorFields fields = pravik::mc::VendorFieldsOf(w, false);
         std::string vendor;
         std::string part = DecodeGddr5Part(fields.vendor, fields.revision, fields.density, &vendor);
         if (part.size() < 4) {
-            fields = FieldsOf(w, true);
+            fields = pravik::mc::VendorFieldsOf(w, true);
             part = DecodeGddr5Part(fields.vendor, fields.revision, fields.density, &vendor);
         }
         Printf("%s %s Rev:0x%x ", vendor.c_str(), part.c_str(), fields.revision);
         Printf("Density:%dMb ", static_cast<int>(fields.density));
         Printf("FIFO:%d ", static_cast<int>(fields.fifo));
-        PrintTemperature(part, ReadDramInfoWord(i, 2));
+        Printf("%s", pravik::mc::Gddr5TemperatureText(part, ReadDramInfoWord(i, 2)).c_str());
     }
     pravik::mc::FlushConsole();
     m_host.RunTraining();
@@ -250,17 +177,17 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         const std::uint32_t mr3 = Bits(Read(kModeRegisters23), 31, 16);
         const std::uint32_t mr7 = Bits(Read(kModeRegisters67), 31, 16);
         if (mode == 1) {
-            SendModeRegister((mr3 & 0xFF3F) | 0x40);
+            pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x40);
         } else {
-            SendModeRegister(mr7 | 0x40);
+            pravik::mc::SendDramModeRegister(m_host, mr7 | 0x40);
             environment->MicroSecondDelay(1);
-            SendModeRegister((mr3 & 0xFF3F) | 0x80);
+            pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x80);
         }
         environment->MicroSecondDelay(2);
         const std::uint32_t sub = channel & 1;
         const std::uint32_t raw = Read(kCaptureD0 + sub);
-        SendModeRegister(mr3);
-        SendModeRegister(mr7);
+        pravik::mc::SendDramModeRegister(m_host, mr3);
+        pravik::mc::SendDramModeRegister(m_host, mr7);
         const std::uint32_t q = Read(sub == 0 ? kByteRemapD0 : kByteRemapD1);
         for (unsigned k = 0; k < 4; ++k) {
             const std::uint32_t lane = Bits(q, 2 * k + 1, 2 * k);
@@ -272,10 +199,10 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
             Write(reg, rx);
         }
     } else {
-        SendModeRegister(m_memory.modeRegister1 | 0x400);
+        pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1 | 0x400);
         environment->MicroSecondDelay(2);
         word = Read(kCaptureD0);
-        SendModeRegister(m_memory.modeRegister1);
+        pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1);
     }
     Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
     Write(kMcConfig, savedConfig);

@@ -5,6 +5,7 @@
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc_help_text.h"
 
 using pravik::mc::Printf;
@@ -34,17 +35,6 @@ constexpr std::uint32_t kRasTimingLp = 0xA9B;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 
-constexpr std::uint8_t kGrayCodes[16] = {0, 1, 3, 2, 6, 7, 5, 4, 12, 13, 15, 14, 10, 11, 9, 8};
-
-// A field of bits read as a two's-complement number of that width.
-int SignedField(std::uint32_t value, unsigned high, unsigned low)
-{
-    const unsigned width = high - low + 1;
-    const std::uint32_t field = Bits(value, high, low);
-    return (field & (1u << (width - 1))) != 0 ? static_cast<int>(field) - (1 << width)
-                                              : static_cast<int>(field);
-}
-
 // The YCLK edge of an IO-debug word's low nibble: (nibble - 9) / 6, unsigned.
 std::uint32_t Edge(std::uint32_t word)
 {
@@ -66,11 +56,7 @@ const char* DriveText(std::uint32_t code, bool nSide)
 bool CFVMcConsole::Help(bool showInternal)
 {
     using namespace pravik::mc;
-    PrintMcHelpLines(kMcCommonHelpLines);
-    PrintMcHelpLines(kMcHelpDelays);
-    PrintMcHelpLines(kMcHelpDrivers);
-    PrintMcHelpLines(kMcHelpStrengths);
-    PrintMcHelpLines(kMcHelpTerminations);
+    PrintMcPadHelpLines();
     PrintMcHelpLines(kMcHelpVrefDisplay);
     PrintMcHelpLines(kMcHelpFrameBuffer);
     if (showInternal) {
@@ -82,15 +68,7 @@ bool CFVMcConsole::Help(bool showInternal)
 
 std::int8_t CFVMcConsole::ConvertGrayCode(bool toGray, std::uint8_t value)
 {
-    if (toGray) {
-        return static_cast<std::int8_t>(kGrayCodes[value & 0xF]);
-    }
-    for (std::int8_t index = 0; index < 16; ++index) {
-        if (kGrayCodes[index] == value) {
-            return index;
-        }
-    }
-    return 16;
+    return pravik::mc::ConvertGrayCode(toGray, value);
 }
 
 std::uint32_t CFVMcConsole::PackTxDelay(std::uint32_t x)
@@ -99,23 +77,6 @@ std::uint32_t CFVMcConsole::PackTxDelay(std::uint32_t x)
     const std::uint32_t fine = Bits(x, 19, 16);
     const std::uint32_t low = fine != 0 ? 15 - fine : 16 + Bits(x, 15, 12);
     return (high << 5) | (low & 0x1F);
-}
-
-std::uint8_t CFVMcConsole::GetDramDllState(std::uint32_t mr1) const
-{
-    if (m_memory.typeName.compare(0, 3, "DDR") == 0) {
-        return static_cast<std::uint8_t>(Bits(mr1, 0, 0));
-    }
-    if (IsType("GDDR3")) {
-        return static_cast<std::uint8_t>(Bits(mr1, 6, 6));
-    }
-    if (IsType("GDDR4")) {
-        return static_cast<std::uint8_t>(Bits(mr1, 7, 7));
-    }
-    if (IsGddr5()) {
-        return static_cast<std::uint8_t>(1 - Bits(mr1, 7, 7));
-    }
-    return 2;
 }
 
 void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
@@ -128,18 +89,10 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
     case 2:
         Printf("%s", DriveText(code, flag != 0));
         break;
-    case 5: {
-        const std::uint32_t o = pravik::mc::DramTerminationOhms(
-            m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit, flag);
-        if (o == 0) {
-            Printf("ODT OFF   ");
-        } else if (IsGddr5()) {
-            Printf("%03d(%+2d)   ", static_cast<int>(o), SignedField(Read(kModeRegisters23), 8, 6));
-        } else {
-            Printf("%03d       ", static_cast<int>(o));
-        }
+    case 5:
+        pravik::mc::PrintDramOdtCell(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                     Read(kModeRegisters23));
         break;
-    }
     default:
         break;
     }
@@ -166,19 +119,10 @@ bool CFVMcConsole::DisplaySettings()
 
 void CFVMcConsole::PrintHeadLines()
 {
-    Printf("%s Channel A Bit[31:0] MC Setting:\n", m_memory.chipName.c_str());
-    Printf(IsGddr5() ? "  MEM PLL: " : "  MEM DLL: ");
-    Printf(GetDramDllState(m_memory.modeRegister1) == 1 ? "OFF   " : "ON    ");
     std::uint32_t scrambling = 0;
     MiscFunctions(6, &scrambling, nullptr);
-    Printf(scrambling != 0 ? "SCRAMBLE: ON   " : "SCRAMBLE: OFF   ");
-    const auto state = static_cast<std::int8_t>(m_memory.powerStateByte);
-    if (state < 0x7F) {
-        Printf("DPM Status: %d/S%d\n", static_cast<int>(Bits(m_memory.powerStateByte, 3, 0)),
-               static_cast<int>(Bits(m_memory.powerStateByte, 5, 5)));
-    } else {
-        Printf("DPM: Disabled\n");
-    }
+    pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
+                                  scrambling != 0, m_memory.powerStateByte);
     if (IsGddr5() && StrobeMode()) {
         const int t = (static_cast<int>(Bits(Read(kSeqMisc7), 19, 16)) + 4) * 25;
         Printf("  STROBE MODE ");
@@ -191,8 +135,7 @@ void CFVMcConsole::PrintHeadLines()
         Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4),
                Bits(v, 3, 0));
     }
-    Printf(IsGddr5() ? "  =========+==== DQ ==+= WCK/QS =+== CLK =+== ADDR ==+== CMD =="
-                     : "  =========+==== DQ ==+=== QS ===+== CLK =+== ADDR ==+== CMD ==");
+    pravik::mc::PrintSettingsColumns(IsGddr5());
 }
 
 void CFVMcConsole::PrintPads()
@@ -235,33 +178,13 @@ void CFVMcConsole::PrintYclkEdges()
 
 void CFVMcConsole::PrintDelays()
 {
+    pravik::mc::PrintWriteDelayLine(m_host, m_memory.typeName, StrobeMode());
+    if (IsGddr5() && !StrobeMode()) {
+        return;
+    }
     const auto low = [this](std::uint32_t index) {
         return Bits(m_host.ToolReadIoDebug(index), 7, 0);
     };
-    Printf("\n  WRITE DLY:   ");
-    if (IsGddr5() && !StrobeMode()) {
-        const auto gray = [&](std::uint32_t index) {
-            return static_cast<int>(ConvertGrayCode(false, static_cast<std::uint8_t>(low(index))));
-        };
-        const int ck = gray(0x12B);
-        const int addr = gray(0x12C);
-        Printf("                    0x%02x      0x%02x       0x%02x", ck, addr, gray(0x12F));
-        return;
-    }
-    Printf("0x%02x      ", low(0x120));
-    if (StrobeMode()) {
-        Printf("0x%01x    ", low(0x12A));
-    } else {
-        Printf("0x%01x", low(0x128));
-        if (IsType("DDR3")) {
-            Printf("/0x%01x", low(0x129));
-        } else {
-            Printf("    ");
-        }
-    }
-    const std::uint32_t ck = low(0x12B);
-    const std::uint32_t addr = low(0x12C);
-    Printf("   0x%02x      0x%02x      0x%02x", ck, addr, low(0x12F));
     Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
     if (m_host.GetFixedRxTraining() != 0) {
         Printf("0x%01x/",
@@ -300,63 +223,14 @@ void CFVMcConsole::PrintVrefs()
 
 void CFVMcConsole::PrintDramPads()
 {
-    Printf("\n  MEM DRIVE:   ");
-    PrintPadSetting(0, 0, 4);
-    if (IsGddr5()) {
-        const std::uint32_t r = Read(kModeRegisters23);
-        Printf("(%+d/%+d)", SignedField(r, 5, 3), SignedField(r, 2, 0));
-    } else {
-        PrintPadSetting(0, 0, 4);
-    }
-    Printf("\n  MEM ODT  :   ");
-    PrintPadSetting(0, 0, 5);
-    if (!IsGddr5()) {
-        PrintPadSetting(0, 0, 5);
-        return;
-    }
-    const std::uint32_t r = Read(kModeRegisters23);
-    const std::uint32_t h = Bits(m_host.ToolReadIoDebug(kSecondDeviceWord), 1, 1) != 0 ? 2 : 1;
-    const std::uint32_t wck = Bits(r, 25, 24);
-    if (wck == 0) {
-        Printf("OFF       ");
-    } else if (wck == 3) {
-        Printf("Unknown   ");
-    } else {
-        Printf("%03d(%+2d)   ", static_cast<int>(wck * 60 / h), SignedField(r, 8, 6));
-    }
-    const int e = SignedField(r, 11, 9);
-    const std::uint32_t f = Bits(m_memory.modeRegister1, 5, 4);
-    if (f == 0) {
-        Printf("          CKE#(%+2d)   CKE#(%+2d)", e, e);
-    } else if (f == 3) {
-        Printf("          OFF        OFF");
-    } else {
-        const int ohms = static_cast<int>(f * 60 / h);
-        Printf("          %03d(%+2d)    %03d(%+2d)", ohms, e, ohms, e);
-    }
+    pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                  Read(kModeRegisters23),
+                                  m_host.ToolReadIoDebug(kSecondDeviceWord));
 }
 
 void CFVMcConsole::PrintDramVref()
 {
-    char text[64];
-    const auto format = [&text](bool fifty, int offset) {
-        char level[8];
-        std::snprintf(level, sizeof level, fifty ? "50%%" : "70%%");
-        std::snprintf(text, sizeof text, "%s(%+d)   ", level, offset);
-    };
-    const std::uint32_t x = m_memory.vrefMiscRegister;
-    if (StrobeMode() && Bits(x, 0, 0) == 0) {
-        format(Bits(x, 8, 8) != 0, SignedField(x & ~0x10u, 7, 4));
-    } else {
-        const std::uint32_t y = Read(kModeRegisters67);
-        if (Bits(y, 3, 3) == 0) {
-            std::snprintf(text, sizeof text, "VREFD     ");
-        } else {
-            format(Bits(y, 23, 23) != 0, SignedField(y, 7, 4));
-        }
-    }
-    Printf("\n  MEM VREFD:   ");
-    Printf("%s%sVREFC     VREFC      VREFC", text, text);
+    pravik::mc::PrintDramVrefLine(StrobeMode(), m_memory.vrefMiscRegister, Read(kModeRegisters67));
 }
 
 bool CFVMcConsole::DisplayAcParams()

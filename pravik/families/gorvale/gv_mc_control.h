@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/families/gorvale/gv_mc_register_tables.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 #include "pravik/families/shared/tiled_mc_control.h"
 
 // The memory-controller control of Gorvale-family GPUs: up to four MCCs behind dword 0x800
@@ -95,6 +96,31 @@ public:
                 std::uint32_t* qs) override;
     bool SetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
                 std::uint32_t* qs) override;
+
+    // The console tools (gv_mc_control_tools.cpp, over CGVMcConsole): configuration keys, help,
+    // displays, the GDDR5 and miscellaneous functions, GECC and the DMA copy.
+    bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
+    bool SetConfig(std::uint32_t item, std::uint32_t value) override;
+    bool Help(std::uint32_t more) override;
+    bool DisplaySettings() override;
+    // 0 prints the AC parameters; other values name no parameter and print nothing.
+    bool DisplayAcParams(std::uint32_t value) override;
+    // Null prints the AC parameters; a name asks for its new value on standard input.
+    bool DisplayAcParams(const char* name);
+    // The argument block comes as 32-bit words behind the text pointer; code 17 writes at most
+    // 32 bytes of text.
+    bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
+    // The extra argument of code 8 is the calling tool's name.
+    bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
+    bool GetGECC(std::uint32_t* state) override;
+    bool SetGECC(std::uint32_t state) override;
+    bool MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkSize, std::uint32_t destination,
+                       std::uint32_t count) override;
+    // 0 and 1 the save area, 2 and 3 "mcl0ad.txt", other values the display pulse.
+    bool SaveRestoreFrameBuffer(std::int8_t op);
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams);
+    // By tile * 3 + sub-channel selector; "??" beyond the twelve.
+    static const char* BorrakChannelName(std::uint32_t channel);
 
     // What the construction found.
     struct MemoryIdentity {
@@ -241,6 +267,7 @@ private:
     std::uint32_t m_mcdWriteMask = 0;
     std::array<ChannelSlot, 4> m_channelMap = {};
     std::vector<std::uint32_t> m_frameBufferSave;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 
     friend class CGVMcControlConsoleHost;
 };

@@ -45,6 +45,11 @@ void NotCompatible()
 
 }  // namespace
 
+const char* CGVMcControl::BorrakChannelName(std::uint32_t channel)
+{
+    return channel < kMaximumChannels ? kBorrakChannelNames[channel] : "??";
+}
+
 // Reads now come from MCC tile.
 std::uint32_t CGVMcControl::ReadBorrakChannel(std::uint32_t tile, std::uint32_t reg) const
 {
@@ -113,7 +118,7 @@ bool CGVMcControl::GetChannel(char* text)
     std::string names;
     if (pravik::IsBorrakDevice(m_pDevice)) {
         for (const std::uint32_t value : GetActiveChannelList()) {
-            names += value < kMaximumChannels ? kBorrakChannelNames[value] : "??";
+            names += BorrakChannelName(value);
         }
     } else {
         const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);

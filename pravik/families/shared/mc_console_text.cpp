@@ -1,6 +1,9 @@
 #include "pravik/families/shared/mc_console_text.h"
 
+#include <cstdio>
+
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 
 namespace pravik::mc {
 namespace {
@@ -8,6 +11,14 @@ namespace {
 int Field(std::uint32_t value, unsigned high, unsigned low)
 {
     return static_cast<int>(Bits(value, high, low));
+}
+
+int SignedField(std::uint32_t value, unsigned high, unsigned low)
+{
+    const unsigned width = high - low + 1;
+    const std::uint32_t field = Bits(value, high, low);
+    return (field & (1u << (width - 1))) != 0 ? static_cast<int>(field) - (1 << width)
+                                              : static_cast<int>(field);
 }
 
 }  // namespace
@@ -187,6 +198,144 @@ void PrintAcRefreshLines(const AcRefresh& r)
                   r.engineClock);
     Printf("   tREF             = %.2f us\n", static_cast<double>(period) / 100.0);
     Printf("   DPM DLL_CNT      = %d Clock\n", (Field(r.seqDram, 23, 16) + 1) << 9);
+}
+
+std::uint8_t DramDllState(std::string_view type, std::uint32_t mr1)
+{
+    if (type.substr(0, 3) == "DDR") {
+        return static_cast<std::uint8_t>(Bits(mr1, 0, 0));
+    }
+    if (type == "GDDR3") {
+        return static_cast<std::uint8_t>(Bits(mr1, 6, 6));
+    }
+    if (type == "GDDR4") {
+        return static_cast<std::uint8_t>(Bits(mr1, 7, 7));
+    }
+    if (type == "GDDR5") {
+        return static_cast<std::uint8_t>(1 - Bits(mr1, 7, 7));
+    }
+    return 2;
+}
+
+void PrintSettingsHead(std::string_view chip, std::string_view type, std::uint32_t mr1,
+                       bool scrambling, std::uint8_t dpmState)
+{
+    Printf("%.*s Channel A Bit[31:0] MC Setting:\n", static_cast<int>(chip.size()), chip.data());
+    Printf(type == "GDDR5" ? "  MEM PLL: " : "  MEM DLL: ");
+    Printf(DramDllState(type, mr1) == 1 ? "OFF   " : "ON    ");
+    Printf(scrambling ? "SCRAMBLE: ON   " : "SCRAMBLE: OFF   ");
+    if (static_cast<std::int8_t>(dpmState) < 0x7F) {
+        Printf("DPM Status: %d/S%d\n", Field(dpmState, 3, 0), Field(dpmState, 5, 5));
+    } else {
+        Printf("DPM: Disabled\n");
+    }
+}
+
+void PrintSettingsColumns(bool gddr5)
+{
+    Printf(gddr5 ? "  =========+==== DQ ==+= WCK/QS =+== CLK =+== ADDR ==+== CMD =="
+                 : "  =========+==== DQ ==+=== QS ===+== CLK =+== ADDR ==+== CMD ==");
+}
+
+void PrintWriteDelayLine(CMcToolPort& port, std::string_view type, bool strobeMode)
+{
+    const auto low = [&port](std::uint32_t index) {
+        return Bits(port.ToolReadIoDebug(index), 7, 0);
+    };
+    Printf("\n  WRITE DLY:   ");
+    if (type == "GDDR5" && !strobeMode) {
+        const auto gray = [&](std::uint32_t index) {
+            return static_cast<int>(ConvertGrayCode(false, static_cast<std::uint8_t>(low(index))));
+        };
+        const int clock = gray(0x12B);
+        const int address = gray(0x12C);
+        Printf("                    0x%02x      0x%02x       0x%02x", clock, address, gray(0x12F));
+        return;
+    }
+    Printf("0x%02x      ", low(0x120));
+    if (strobeMode) {
+        Printf("0x%01x    ", low(0x12A));
+    } else {
+        Printf("0x%01x", low(0x128));
+        if (type == "DDR3") {
+            Printf("/0x%01x", low(0x129));
+        } else {
+            Printf("    ");
+        }
+    }
+    const std::uint32_t clock = low(0x12B);
+    const std::uint32_t address = low(0x12C);
+    Printf("   0x%02x      0x%02x      0x%02x", clock, address, low(0x12F));
+}
+
+void PrintDramOdtCell(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                      std::uint32_t reserveM)
+{
+    const std::uint32_t ohms = DramTerminationOhms(type, mr1, rankBit, 0);
+    if (ohms == 0) {
+        Printf("ODT OFF   ");
+    } else if (type == "GDDR5") {
+        Printf("%03d(%+2d)   ", static_cast<int>(ohms), SignedField(reserveM, 8, 6));
+    } else {
+        Printf("%03d       ", static_cast<int>(ohms));
+    }
+}
+
+void PrintDramPadLines(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                       std::uint32_t r, std::uint32_t secondDeviceWord)
+{
+    const bool gddr5 = type == "GDDR5";
+    Printf("\n  MEM DRIVE:   ");
+    PrintDramDriveCell(type, mr1, 0);
+    if (gddr5) {
+        Printf("(%+d/%+d)", SignedField(r, 5, 3), SignedField(r, 2, 0));
+    } else {
+        PrintDramDriveCell(type, mr1, 0);
+    }
+    Printf("\n  MEM ODT  :   ");
+    PrintDramOdtCell(type, mr1, rankBit, r);
+    if (!gddr5) {
+        PrintDramOdtCell(type, mr1, rankBit, r);
+        return;
+    }
+    const std::uint32_t h = 1 + Bits(secondDeviceWord, 1, 1);
+    const std::uint32_t c = Bits(r, 25, 24);
+    if (c == 0) {
+        Printf("OFF       ");
+    } else if (c == 3) {
+        Printf("Unknown   ");
+    } else {
+        Printf("%03d(%+2d)   ", static_cast<int>(c * 60 / h), SignedField(r, 8, 6));
+    }
+    const int k = SignedField(r, 11, 9);
+    const std::uint32_t u = Bits(mr1, 5, 4);
+    if (u == 0) {
+        Printf("          CKE#(%+2d)   CKE#(%+2d)", k, k);
+    } else if (u == 3) {
+        Printf("          OFF        OFF");
+    } else {
+        const int ohms = static_cast<int>(u * 60 / h);
+        Printf("          %03d(%+2d)    %03d(%+2d)", ohms, k, ohms, k);
+    }
+}
+
+void PrintDramVrefLine(bool strobeMode, std::uint32_t x, std::uint32_t y)
+{
+    char text[32];
+    const auto format = [&text](bool fifty, int offset) {
+        char level[8];
+        std::snprintf(level, sizeof level, fifty ? "50%%" : "70%%");
+        std::snprintf(text, sizeof text, "%s(%+d)   ", level, offset);
+    };
+    if (strobeMode && Bits(x, 0, 0) == 0) {
+        format(Bits(x, 8, 8) != 0, SignedField(x & ~0x10u, 7, 4));
+    } else if (Bits(y, 3, 3) == 0) {
+        std::snprintf(text, sizeof text, "VREFD     ");
+    } else {
+        format(Bits(y, 23, 23) != 0, SignedField(y, 7, 4));
+    }
+    Printf("\n  MEM VREFD:   ");
+    Printf("%s%sVREFC     VREFC      VREFC", text, text);
 }
 
 }  // namespace pravik::mc

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pravik/families/shared/mc_tool_port.h"
+
 // Pieces of the settings and AC-parameter displays that the memory controllers with up to four
 // MCDs share.
 namespace pravik::mc {
@@ -58,5 +60,30 @@ struct AcRefresh {
     std::uint32_t seqDram;
 };
 void PrintAcRefreshLines(const AcRefresh& refresh);
+
+// Whether the DRAM's DLL is off by its MR1: 1 off, 0 on, 2 for a type without one.
+std::uint8_t DramDllState(std::string_view type, std::uint32_t mr1);
+
+// The settings display's first lines: the chip, the memory PLL or DLL, scrambling and the DPM
+// state (none from 127 on, as a signed byte).
+void PrintSettingsHead(std::string_view chip, std::string_view type, std::uint32_t mr1,
+                       bool scrambling, std::uint8_t dpmState);
+void PrintSettingsColumns(bool gddr5);
+
+// The WRITE DLY line from the IO-debug phases: Gray-decoded clock, address and command for GDDR5
+// outside strobe mode, else the data, strobe (or WCK in strobe mode) and the three.
+void PrintWriteDelayLine(CMcToolPort& port, std::string_view type, bool strobeMode);
+
+// The DRAM ODT cell of MR1; for GDDR5 with the offset of MC_SEQ_RESERVE_M bits 8:6.
+void PrintDramOdtCell(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                      std::uint32_t reserveM);
+// The MEM DRIVE and MEM ODT lines: the DRAM's cells, for GDDR5 with the offsets of
+// MC_SEQ_RESERVE_M and the address/command and CKE terminations (halved where the second
+// device word's bit 1 says two devices share them).
+void PrintDramPadLines(std::string_view type, std::uint32_t mr1, std::uint32_t rankBit,
+                       std::uint32_t reserveM, std::uint32_t secondDeviceWord);
+// The GDDR5 MEM VREFD line: of the strobe-mode register when strobeMode and its bit 0 is clear,
+// else of MC_SEQ_MISC4.
+void PrintDramVrefLine(bool strobeMode, std::uint32_t strobeModeValue, std::uint32_t misc4);
 
 }  // namespace pravik::mc

@@ -54,6 +54,13 @@ std::uint32_t RemapBits(std::uint32_t value, std::uint32_t map)
 
 void LogDramTemperatures(CMcToolPort& port, const char* control)
 {
+    const std::uint32_t channels = port.ToolChannelCount();
+    LogDramTemperatures(port, control, {(channels + 1) / 2, channels >= 2});
+}
+
+void LogDramTemperatures(CMcToolPort& port, const char* control,
+                         const DramTemperatureLayout& layout)
+{
     const bool two = Bits(port.ToolReadIoDebug(kDualTemperatureWord), 1, 1) != 0;
     std::string text = "Channel      DRAM temp ('C)\n";
     {
@@ -63,20 +70,17 @@ void LogDramTemperatures(CMcToolPort& port, const char* control)
         port.ToolSelectAllMcds();
         port.ToolWrite(kModeRegisterCommand, mr3 | kTemperatureReadout | kSendModeRegister);
         port.ToolDelay(kTemperatureReadMicroseconds);
-        const std::uint32_t channels = port.ToolChannelCount();
-        for (std::uint32_t mcd = 0; mcd < (channels + 1) / 2; ++mcd) {
+        for (std::uint32_t mcd = 0; mcd < layout.mcds; ++mcd) {
             port.ToolSelectMcd(mcd);
-            const std::uint32_t captures[2] = {port.ToolRead(kCaptureD0),
-                                               port.ToolRead(kCaptureD1)};
-            const std::uint32_t remaps[2] = {port.ToolRead(kByteRemapD0),
-                                             port.ToolRead(kByteRemapD1)};
             for (const unsigned sub : {0u, 1u}) {
-                if (sub == 1 && channels < 2) {
+                if (sub == 1 && !layout.bothHalves) {
                     break;
                 }
+                const std::uint32_t capture = port.ToolRead(sub == 0 ? kCaptureD0 : kCaptureD1);
+                const std::uint32_t remap = port.ToolRead(sub == 0 ? kByteRemapD0 : kByteRemapD1);
                 const std::uint32_t bitRemaps = sub == 0 ? kBitRemapD0 : kBitRemapD1;
-                const int first = Temperature(port, captures[sub], remaps[sub], 0, bitRemaps);
-                const int second = Temperature(port, captures[sub], remaps[sub], 6, bitRemaps);
+                const int first = Temperature(port, capture, remap, 0, bitRemaps);
+                const int second = Temperature(port, capture, remap, 6, bitRemaps);
                 text += static_cast<char>('A' + mcd);
                 text += sub == 0 ? "0           " : "1           ";
                 text +=

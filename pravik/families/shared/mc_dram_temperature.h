@@ -12,9 +12,17 @@ namespace pravik::mc {
 // Bit k of the byte goes to bit (map >> 3k) & 7; the moved bits are OR-ed together.
 std::uint32_t RemapBits(std::uint32_t value, std::uint32_t map);
 
+// The MCDs the table reads, and whether each gives a row of its D1 sub-channel too.
+struct DramTemperatureLayout {
+    std::uint32_t mcds;
+    bool bothHalves;
+};
+
 // Reads the temperatures, writes the table to "agtvid.log" (an Error line of the control when
 // it cannot) and prints it on the console. The caller has checked for GDDR5 and prepared the
-// readout.
+// readout. Without a layout: the MCDs of the channel count, both halves from two channels.
 void LogDramTemperatures(CMcToolPort& port, const char* control);
+void LogDramTemperatures(CMcToolPort& port, const char* control,
+                         const DramTemperatureLayout& layout);
 
 }  // namespace pravik::mc

@@ -155,3 +155,14 @@ inline void PrintMcHelpLines(std::span<const char* const> lines)
         pravik::mc::Printf("%s\n", line);
     }
 }
+
+// The lines of the GDDR memory controllers with four or six MCDs up to their terminations: the
+// common ones, delays, drivers, strengths and terminations.
+inline void PrintMcPadHelpLines()
+{
+    PrintMcHelpLines(pravik::mc::kMcCommonHelpLines);
+    PrintMcHelpLines(kMcHelpDelays);
+    PrintMcHelpLines(kMcHelpDrivers);
+    PrintMcHelpLines(kMcHelpStrengths);
+    PrintMcHelpLines(kMcHelpTerminations);
+}

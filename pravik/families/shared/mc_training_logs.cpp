@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 #include "pravik/base/tool_log.h"
 #include "pravik/families/shared/mc_control_fields.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::uint32_t kSharedChannelRemap = 0x802;
 constexpr std::uint32_t kSeqControl = 0xA25;
 constexpr std::uint32_t kSeqMiscTiming2 = 0xA2B;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
@@ -22,7 +25,6 @@ constexpr std::uint32_t kOddOffsetWord = 9;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
 constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
-constexpr std::uint32_t kMcdCount = 4;
 constexpr std::uint32_t kTwedcError = 0x1F;
 constexpr std::uint64_t kMaximumTestLogBytes = 64 * 1024 * 1024;
 
@@ -144,6 +146,12 @@ bool WriteLog(const char* name, const std::string& text, const char* control)
     return true;
 }
 
+// Creates the log empty, so that a log that cannot be written reads no register.
+bool CreateLog(const char* name, const char* control)
+{
+    return WriteLog(name, std::string(), control);
+}
+
 }  // namespace
 
 void Appendf(std::string& text, const char* format, ...)
@@ -181,15 +189,24 @@ ChannelOffsets ReadChannelOffsets(CMcToolPort& port)
 
 std::string ChannelOffsetTable(CMcToolPort& port)
 {
-    const std::uint32_t channels = port.ToolChannelCount();
     const std::uint32_t remap = port.ToolRead(kSharedChannelRemap);
+    std::vector<std::uint32_t> channels;
+    for (std::uint32_t i = 0; i < port.ToolChannelCount(); ++i) {
+        channels.push_back(Bits(remap, 3 * i + 2, 3 * i));
+    }
+    return ChannelOffsetTable(port, channels,
+                              [&port](std::uint32_t entry) { port.ToolSelectMcd(entry >> 1); });
+}
+
+std::string ChannelOffsetTable(CMcToolPort& port, std::span<const std::uint32_t> channels,
+                               const std::function<void(std::uint32_t)>& select)
+{
     std::string rows[5];
     {
         const CMcToolSelection selection(port);
-        for (std::uint32_t i = 0; i < channels; ++i) {
-            const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
-            port.ToolSelectMcd(entry >> 1);
-            const SubChannelOffsets offsets = ReadChannelOffsets(port)[entry & 1];
+        for (std::uint32_t i = 0; i < channels.size(); ++i) {
+            select(channels[i]);
+            const SubChannelOffsets offsets = ReadChannelOffsets(port)[channels[i] & 1];
             Appendf(rows[0], "   CH%u", i);
             rows[1] += ConsoleCell(offsets.txDq);
             rows[2] += ConsoleCell(offsets.txDbi);
@@ -203,10 +220,7 @@ std::string ChannelOffsetTable(CMcToolPort& port)
 
 std::string FaStatusReport(CMcToolPort& port, bool* ok)
 {
-    std::string failures;
-    *ok = true;
     const std::uint32_t mcds = port.ToolChannelCount() / 2;
-    const CMcToolSelection selection(port);
     std::string text(29, ' ');
     for (std::uint32_t m = 0; m < mcds; ++m) {
         Appendf(text, "MCD%u       ", m);
@@ -219,7 +233,15 @@ std::string FaStatusReport(CMcToolPort& port, bool* ok)
     for (std::uint32_t m = 0; m < mcds; ++m) {
         text += "===========";
     }
-    text += "\nWEDC Training (TWEDC):    ";
+    return text + "\n" + FaStatusChecks(port, mcds, ok);
+}
+
+std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
+{
+    std::string failures;
+    *ok = true;
+    const CMcToolSelection selection(port);
+    std::string text = "WEDC Training (TWEDC):    ";
     for (std::uint32_t m = 0; m < mcds; ++m) {
         port.ToolSelectMcd(m);
         const std::uint32_t twedc = Bits(port.ToolRead(kSeqMiscTiming2), 20, 16);
@@ -271,6 +293,21 @@ std::string EdcOffsetFields(const ChannelOffsets& offsets)
     return text;
 }
 
+bool AppendEdcLineCounts(CMcToolPort& port, std::string& text, std::uint32_t memoryClock,
+                         std::uint32_t engineClock)
+{
+    Appendf(text, "%.0fm(%.0fe),", memoryClock / 100.0, engineClock / 100.0);
+    const TestLogCounts counts = ReadTestToolLog();
+    Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
+    const std::uint32_t ids = port.ToolRead(kSeqPerfControl);
+    if (ids != kEdcMonitorIds) {
+        Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
+                ids);
+        return false;
+    }
+    return true;
+}
+
 TestLogCounts ReadTestToolLog()
 {
     std::string content;
@@ -281,14 +318,21 @@ TestLogCounts ReadTestToolLog()
     return CountTestLog(content);
 }
 
-bool WriteFrameLog(CMcToolPort& port, const char* control)
+bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& layout)
 {
-    std::string text = std::string(29, ' ') + "MCD0       MCD1       MCD2       MCD3\n";
+    if (!CreateLog("mcframe.log", control)) {
+        return false;
+    }
+    std::string text = std::string(29, ' ');
+    for (std::uint32_t m = 0; m < layout.headerMcds; ++m) {
+        Appendf(text, m == 0 ? "MCD%u" : "       MCD%u", m);
+    }
+    text += "\n";
     {
         const CMcToolSelection selection(port);
         const auto row = [&](const char* name, const auto& read) {
             Appendf(text, "%-25s", name);
-            for (std::uint32_t m = 0; m < kMcdCount; ++m) {
+            for (std::uint32_t m = 0; m < layout.mcds; ++m) {
                 port.ToolSelectMcd(m);
                 Appendf(text, " 0x%08X", read());
             }
@@ -308,12 +352,15 @@ bool WriteFrameLog(CMcToolPort& port, const char* control)
     return WriteLog("mcframe.log", text, control);
 }
 
-bool WritePhaseLog(CMcToolPort& port, const char* control)
+bool WritePhaseLog(CMcToolPort& port, const char* control, const McLogLayout& layout)
 {
+    if (!CreateLog("mcphase.log", control)) {
+        return false;
+    }
     std::string text;
     {
         const CMcToolSelection selection(port);
-        for (std::uint32_t m = 0; m < kMcdCount; ++m) {
+        for (std::uint32_t m = 0; m < layout.mcds; ++m) {
             port.ToolSelectMcd(m);
             Appendf(text, "=========================PHASE = MCD%u\n", m);
             for (const WordLine& line : kPhaseLines) {
@@ -325,12 +372,15 @@ bool WritePhaseLog(CMcToolPort& port, const char* control)
     return WriteLog("mcphase.log", text, control);
 }
 
-bool WriteTrainingLog(CMcToolPort& port, const char* control)
+bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout& layout)
 {
+    if (!CreateLog("mctrainf.log", control)) {
+        return false;
+    }
     std::string text;
     {
         const CMcToolSelection selection(port);
-        for (std::uint32_t m = 0; m < kMcdCount; ++m) {
+        for (std::uint32_t m = 0; m < layout.mcds; ++m) {
             port.ToolSelectMcd(m);
             Appendf(text, "=========================TRAIN MISC = MCD%u\n", m);
             for (const WordLine& line : kTrainingWordLines) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "pravik/families/shared/mc_tool_port.h"
@@ -35,9 +37,14 @@ ChannelOffsets ReadChannelOffsets(CMcToolPort& port);
 
 // The offsets of every logical channel in five rows, a six-character cell each.
 std::string ChannelOffsetTable(CMcToolPort& port);
+// The same of the physical channels given, each selected by select.
+std::string ChannelOffsetTable(CMcToolPort& port, std::span<const std::uint32_t> channels,
+                               const std::function<void(std::uint32_t)>& select);
 
 // The FA status report of every MCD; false in *ok when a check failed.
 std::string FaStatusReport(CMcToolPort& port, bool* ok);
+// Its checks of the MCDs given, from the WEDC training line on.
+std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok);
 
 // The header of the EDC counter line, its channel columns named by column ("edcerrcnt" or
 // "edcerrppm").
@@ -46,14 +53,27 @@ std::string EdcLineHeader(std::uint32_t channels, const char* column);
 // The eight offsets of the line: DQ TX, DBI TX, DQ RX and DBI RX of D0 and D1, each with ",".
 std::string EdcOffsetFields(const ChannelOffsets& offsets);
 
+// The clocks (10 kHz units, shown in MHz), the test log's failures and underflows, each with
+// ","; false when MC_SEQ_PERF_SEQ_CTL does not hold the EDC monitor ids, with the message that
+// says so.
+bool AppendEdcLineCounts(CMcToolPort& port, std::string& text, std::uint32_t memoryClock,
+                         std::uint32_t engineClock);
+
 // The failures and underflows of the test tool's log "testid.log"; a missing log counts
 // nothing.
 TestLogCounts ReadTestToolLog();
 
-// The log files, each written whole; false with an Error line of the control when it cannot.
-bool WriteFrameLog(CMcToolPort& port, const char* control);
-bool WritePhaseLog(CMcToolPort& port, const char* control);
-bool WriteTrainingLog(CMcToolPort& port, const char* control);
+// The MCDs a log reads and those the frame log's first line names.
+struct McLogLayout {
+    std::uint32_t mcds = 4;
+    std::uint32_t headerMcds = 4;
+};
+
+// The log files, each written whole; false with an Error line of the control when it cannot,
+// and then before a register is read.
+bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& layout = {});
+bool WritePhaseLog(CMcToolPort& port, const char* control, const McLogLayout& layout = {});
+bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout& layout = {});
 
 // Text to the process's standard output, flushed.
 void PrintConsole(const std::string& text);

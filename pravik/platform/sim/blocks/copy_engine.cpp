@@ -32,8 +32,7 @@ void CopyEngine::Write(std::uint32_t offset, std::uint32_t value)
     m_store.Poke(offset, value);
     if (offset == m_layout.command && (value & kStartBit) != 0) {
         Copy(Address(m_layout.source, m_layout.sourceHigh),
-             Address(m_layout.destination, m_layout.destinationHigh),
-             value & m_layout.byteCountMask);
+             Address(m_layout.destination, m_layout.destinationHigh), value);
     }
 }
 
@@ -43,16 +42,30 @@ std::uint64_t CopyEngine::Address(std::uint32_t low, const std::optional<std::ui
     return (upper << 32) | m_store.Peek(low);
 }
 
-void CopyEngine::Copy(std::uint64_t source, std::uint64_t destination, std::uint32_t bytes)
+void CopyEngine::Copy(std::uint64_t source, std::uint64_t destination, std::uint32_t command)
 {
-    for (std::uint32_t done = 0; done + 4 <= bytes; done += 4) {
-        const std::optional<std::uint64_t> from = m_map(source + done);
-        const std::optional<std::uint64_t> to = m_map(destination + done);
+    const std::uint32_t bytes = command & m_layout.byteCountMask;
+    const bool fixedSource = (command & m_layout.fixedSource) != 0;
+    const bool fixedDestination = (command & m_layout.fixedDestination) != 0;
+    for (std::uint32_t done = 0; m_movesData && done + 4 <= bytes; done += 4) {
+        const std::uint32_t word = SourceDword(fixedSource ? source : source + done,
+                                               (command & m_layout.registerSource) != 0);
+        const std::optional<std::uint64_t> to =
+            m_map(fixedDestination ? destination : destination + done);
         if (to.has_value()) {
-            m_memory.Poke(*to, from.has_value() ? m_memory.Peek(*from) : 0);
+            m_memory.Poke(*to, word);
         }
     }
     ++m_copies;
+}
+
+std::uint32_t CopyEngine::SourceDword(std::uint64_t address, bool registerSource)
+{
+    if (registerSource) {
+        return m_store.Peek(static_cast<std::uint32_t>(address) & ~3u);
+    }
+    const std::optional<std::uint64_t> from = m_map(address);
+    return from.has_value() ? m_memory.Peek(*from) : 0;
 }
 
 }  // namespace pravik::sim

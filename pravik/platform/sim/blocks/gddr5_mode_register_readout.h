@@ -22,7 +22,7 @@ public:
         std::uint32_t command;    // byte offsets
         std::uint32_t captureD0;  // the D1 capture follows it
     };
-    static constexpr std::uint32_t kMcds = 4;
+    static constexpr std::uint32_t kMcds = 6;
     enum class Readout : std::uint8_t { kOff, kVendor, kTemperature };
     // The MCD that reads are answered from.
     using ReadMcd = std::function<std::uint32_t()>;

@@ -1,39 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
-#include "pravik/platform/sim/blocks/copy_engine.h"
-#include "pravik/platform/sim/blocks/gddr5_mode_register_readout.h"
-#include "pravik/platform/sim/blocks/settling_bits.h"
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
+#include "pravik/platform/sim/mc_tool_blocks.h"
 
 namespace pravik::sim {
 
 class Machine;
 
-// The blocks of the Farvale memory controller's console tools: the DMA copy engine (source
-// 0x2185 and bits 39:32 in 0x2186, destination 0x2187 and 0x2188, command 0x2189 with a 22-bit
-// byte count) over the video memory at the frame buffer's location (0x809: start in bits 15:0,
-// last 16 MB unit in bits 31:16, 40-bit byte addresses in 16 MB units), its busy bit 0x21A0
-// bit 22 that settles after a few reads (knob: stuck), and the GDDR5 DRAMs' mode-register
-// readout through the capture registers 0xA7E/0xA7F after an MR3 command on 0xA31, in the MCD
-// that MC_CONFIG bits 5:4 select for reads.
-class FarvaleMcToolsBlocks : public FarvaleBlockGroup {
+// The blocks of the Farvale memory controller's console tools (McToolBlocks), the readout
+// answering in the MCD that MC_CONFIG bits 5:4 select for reads.
+class FarvaleMcToolsBlocks : public McToolBlocks, public FarvaleBlockGroup {
 public:
     FarvaleMcToolsBlocks(FarvaleRegisterBlock& model, Machine& machine);
-
-    CopyEngine& Dma() { return *m_dma; }
-    SettlingBits& DmaBusy() { return *m_dmaBusy; }
-    Gddr5ModeRegisterReadout& DramReadout() { return *m_readout; }
-
-private:
-    std::optional<std::uint64_t> FrameBufferOffset(std::uint64_t address);
-
-    FarvaleRegisterBlock& m_model;
-    CopyEngine* m_dma = nullptr;
-    SettlingBits* m_dmaBusy = nullptr;
-    Gddr5ModeRegisterReadout* m_readout = nullptr;
 };
 
 }  // namespace pravik::sim

@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_tool_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_power_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
@@ -61,6 +62,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvalePowerBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
     AddGroup<GorvaleMcConfigBlocks>(machine);
+    AddGroup<GorvaleMcToolBlocks>(machine);
 }
 
 }  // namespace pravik::sim

@@ -1,0 +1,286 @@
+// The console tools' frame (the control's facts, register access, the clocks and the channel
+// selection), the configuration keys and the help text.
+#include "pravik/families/gorvale/gv_mc_console.h"
+
+#include "pravik/device/controls/clock_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_help_text.h"
+
+namespace {
+
+constexpr std::uint32_t kMcConfig = 0x800;
+constexpr std::uint32_t kChannelMap = 0x801;
+constexpr std::uint32_t kFrameBufferLocation = 0x809;
+constexpr std::uint32_t kTileSelect = 0x828;
+constexpr std::uint32_t kBankMap = 0x9D7;
+constexpr std::uint32_t kRamConfig = 0x9D8;
+constexpr std::uint32_t kSeqControl = 0xA25;
+constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kTwoChannels = 0xC8C;
+constexpr std::uint32_t kMemorySize = 0x150A;
+constexpr std::uint32_t kNoChannelCode = 99;
+
+// The VREF, frame-buffer and GECC options of the Gorvale tool, after its terminations.
+constexpr const char* kGorvaleHelpVrefAndGecc[] = {
+    "  -mcac             Display memory AC timing",
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefint        Display internal dq/qs VREF",
+    "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, off=0x0-0xf",
+    "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70|80, off=0x0-0xf",
+    "  -mcvrefintdram=<val,off> Set GDDR5 dram VREF, val=50|70, off=-0x7-0x7",
+    "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",
+    "  -mcloadfb         Load display framebuffer data from file mcl0ad.txt",
+    "  -mcautocal=<val>  val=on|off",
+    "  -mcgecc2          Show current GECC2 state",
+    "  -mcgecc2=<val>    Set GECC2 state, val=on|off",
+};
+
+std::uint32_t MemoryTypeCode(std::uint32_t misc0)
+{
+    switch (Bits(misc0, 31, 28)) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 0x31;
+    case 11:
+        return 0x30;
+    case 4:
+        return 4;
+    case 5:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+bool InRange(std::uint32_t value, std::uint32_t low, std::uint32_t high)
+{
+    return value >= low && value <= high;
+}
+
+// Keys that give a nibble of a map register, plus 8, one key a nibble from the first; set to
+// 8 up to the largest value.
+struct NibbleKeys {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::uint32_t reg;
+    std::uint32_t largest;
+};
+
+constexpr NibbleKeys kNibbleKeys[] = {{12, 14, kChannelMap, 11}, {15, 19, kBankMap, 23}};
+
+const NibbleKeys* NibbleKeysOf(std::uint32_t key)
+{
+    for (const NibbleKeys& keys : kNibbleKeys) {
+        if (InRange(key, keys.first, keys.last)) {
+            return &keys;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CGVMcConsole::CGVMcConsole(CGVMcConsoleHost& host) : m_host(host), m_memory(host.MemoryFacts()) {}
+
+bool CGVMcConsole::IsType(const char* name) const
+{
+    return m_memory.typeName == name;
+}
+
+bool CGVMcConsole::IsGddr5() const
+{
+    return IsType("GDDR5");
+}
+
+std::uint32_t CGVMcConsole::Read(std::uint32_t reg)
+{
+    return m_host.ToolRead(reg);
+}
+
+void CGVMcConsole::Write(std::uint32_t reg, std::uint32_t value)
+{
+    m_host.ToolWrite(reg, value);
+}
+
+void CGVMcConsole::WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value)
+{
+    Write(reg, WithBits(Read(reg), high, low, value));
+}
+
+std::uint32_t CGVMcConsole::WriteBitsBack(std::uint32_t reg, unsigned high, unsigned low,
+                                          std::uint32_t value)
+{
+    WriteBits(reg, high, low, value);
+    return Read(reg);
+}
+
+// Without a clock control the clocks stay as they were.
+void CGVMcConsole::RefreshClocks()
+{
+    CGraphicsDevice* device = m_host.ToolDevice();
+    if (CClockControl* clocks = device != nullptr ? device->GetClockControl() : nullptr) {
+        clocks->GetClocks(&m_engineClock, &m_memoryClock, ClockGetFlags{1});
+    }
+    m_host.StoreClocks(m_engineClock, m_memoryClock);
+}
+
+// The MCC and the MCD of a physical channel, each written and read back: on Borrak three
+// channels share an MCC.
+void CGVMcConsole::SelectChannel(std::uint32_t channel)
+{
+    const std::uint32_t c = m_memory.borrak ? channel / 3 : channel / 2;
+    const std::uint32_t d = channel / 2;
+    Write(kMcConfig, ((c & 3) << 4) | ((1u << c) & 0xF));
+    Read(kMcConfig);
+    Write(kTileSelect, ((d & 7) << 8) | ((1u << d) & 0x3F));
+    Read(kTileSelect);
+}
+
+bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
+{
+    if (const NibbleKeys* keys = NibbleKeysOf(key)) {
+        const unsigned low = 4 * (key - keys->first);
+        *value = Bits(Read(keys->reg), low + 3, low) + 8;
+        return true;
+    }
+    const auto ram = [this] { return Read(kRamConfig); };
+    switch (key) {
+    case 1:
+        *value = Read(kMemorySize);
+        return true;
+    case 2:
+        *value = m_host.DetectMemorySize();
+        return true;
+    case 3: {
+        const std::uint32_t config = ram();
+        const std::uint32_t w = Bits(config, 11, 11) != 0 ? 1 : 2 + Bits(config, 8, 8);
+        const std::uint32_t shift =
+            w + Bits(config, 5, 3) + Bits(config, 7, 6) + Bits(config, 2, 2) + Bits(config, 1, 0);
+        *value = static_cast<std::uint32_t>(std::uint64_t{m_host.ToolChannelCount()} << shift);
+        return true;
+    }
+    case 4:
+        *value = Read(kFrameBufferLocation) << 24;
+        return true;
+    case 5:
+        *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
+        return true;
+    case 6:
+        *value = Bits(ram(), 7, 6) + 8;
+        return true;
+    case 7:
+        *value = Bits(ram(), 5, 3) + 10;
+        return true;
+    case 8:
+        *value = m_host.ToolChannelCount();
+        return true;
+    case 9:
+        *value = Bits(ram(), 1, 0) + 2;
+        return true;
+    case 10:
+        *value = Bits(ram(), 2, 2);
+        return true;
+    case 11:
+        *value = Bits(ram(), 11, 11) != 0 ? 16 : 32 * (Bits(ram(), 8, 8) + 1);
+        return true;
+    case 20:
+        *value = Bits(Read(kSeqMisc0), 11, 8);
+        return true;
+    case 21:
+        *value = MemoryTypeCode(Read(kSeqMisc0));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)
+{
+    if (const NibbleKeys* keys = NibbleKeysOf(key)) {
+        if (!InRange(value, 8, keys->largest)) {
+            return false;
+        }
+        const unsigned low = 4 * (key - keys->first);
+        WriteBitsBack(keys->reg, low + 3, low, value - 8);
+        return true;
+    }
+    switch (key) {
+    case 1:
+        Write(kMemorySize, value);
+        Read(kMemorySize);
+        return true;
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+        return SetGeometry(key, value);
+    case 8:
+        return SetChannelCount(value);
+    case 11:
+        if (value != 32 && value != 64) {
+            return false;
+        }
+        WriteBitsBack(kRamConfig, 8, 8, value / 32 - 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The memory size register keeps its size in units of the recorded geometry field.
+bool CGVMcConsole::SetGeometry(std::uint32_t key, std::uint32_t value)
+{
+    struct Geometry {
+        std::uint32_t low;
+        std::uint32_t high;
+        unsigned fieldHigh;
+        unsigned fieldLow;
+        std::uint32_t recorded;
+        std::uint32_t exponentBias;
+    };
+    const Geometry g = key == 6   ? Geometry{8, 10, 7, 6, m_memory.columnBits, 0}
+                       : key == 7 ? Geometry{10, 14, 5, 3, m_memory.rowBits - 6, 6}
+                       : key == 9 ? Geometry{2, 4, 1, 0, m_memory.bankBits, 0}
+                                  : Geometry{0, 1, 2, 2, m_memory.rankBit, 0};
+    if (!InRange(value, g.low, g.high)) {
+        return false;
+    }
+    const std::uint32_t s = Read(kMemorySize) >> (g.recorded & 31);
+    WriteBitsBack(kRamConfig, g.fieldHigh, g.fieldLow, value - g.low);
+    if (key == 6) {
+        WriteBitsBack(kSeqControl, 1, 0, value - 8);
+    } else if (key == 9) {
+        WriteBitsBack(kSeqControl, 3, 2, value - 2);
+    }
+    Write(kMemorySize, (Read(kMemorySize) & 0xFFFF0000) | (s << ((value - g.exponentBias) & 31)));
+    return true;
+}
+
+bool CGVMcConsole::SetChannelCount(std::uint32_t value)
+{
+    const std::uint32_t code = m_host.ChannelCountCode(value);
+    if (code == kNoChannelCode) {
+        return false;
+    }
+    Write(kMcConfig, m_memory.initMccSelect);
+    const bool pairs = value == 2 || value == 4 || value == 8;
+    WriteBits(kTwoChannels, 0, 0, pairs ? 1 : 0);
+    WriteBitsBack(kChannelMap, 15, 12, code);
+    return true;
+}
+
+bool CGVMcConsole::Help(bool more)
+{
+    using namespace pravik::mc;
+    PrintMcPadHelpLines();
+    PrintMcHelpLines(kGorvaleHelpVrefAndGecc);
+    if (more) {
+        PrintMcHelpLines(kMcHelpInternal);
+    }
+    FlushConsole();
+    return true;
+}

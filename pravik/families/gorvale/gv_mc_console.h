@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_tool_port.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
+
+class CGraphicsDevice;
+
+// What the Gorvale memory-controller console tools read of the control's identification.
+struct GVMcMemoryFacts {
+    std::string typeName;
+    std::string chipName;
+    bool borrak = false;
+    std::uint32_t deviceId = 0;
+    std::uint32_t modeRegister1 = 0;
+    std::uint32_t rankBit = 0;
+    std::uint32_t bankBits = 0;
+    std::uint32_t columnBits = 0;
+    std::uint32_t rowBits = 0;
+    // 127 and above (as a signed byte): no DPM.
+    std::uint8_t dpmState = 0;
+    // 0: no strobe mode; 1 LOW, 2 HIGH; the register of its mode.
+    std::uint32_t strobeMode = 0;
+    std::uint32_t strobeModeRegister = 0;
+    std::uint32_t asicCasLatency = 0;
+    std::uint32_t dramCasLatency = 0;
+    std::uint32_t asicWriteLatency = 0;
+    std::uint32_t dramWriteLatency = 0;
+    std::uint32_t asicBurstCode = 0;
+    std::uint32_t dramBurstCode = 0;
+    std::uint32_t dramWriteRecovery = 0;
+    std::uint32_t initMccSelect = 0;
+};
+
+// A register of the GDDR5 init list with the value it read; found false for a name the
+// register table does not hold.
+struct GVMcListedRegister {
+    std::string name;
+    std::string tag;
+    std::uint32_t value = 0;
+    bool found = false;
+};
+
+// The Gorvale memory-controller control as its console tools use it: the tool port (registers,
+// IO-debug words, MCD selection, channel count) and the control's core operations.
+class CGVMcConsoleHost : public CMcToolPort {
+public:
+    // The device whose clock control the tools read; null for none.
+    virtual CGraphicsDevice* ToolDevice() = 0;
+    virtual GVMcMemoryFacts MemoryFacts() = 0;
+    virtual std::uint32_t ReadFB32(std::uint32_t address) = 0;
+    virtual void WriteFB32(std::uint32_t address, std::uint32_t value) = 0;
+    // The physical channel numbers of the configured channels, in order, at most 12.
+    virtual std::vector<std::uint32_t> ActiveChannels() = 0;
+    virtual std::uint32_t McdCount() = 0;
+    virtual std::uint32_t MccCount() = 0;
+    // The MC_SHARED_CHMAP channel code of a count, 99 for none.
+    virtual std::uint32_t ChannelCountCode(std::uint32_t channels) = 0;
+    // The Borrak name of a channel (tile x 3 + sub-channel).
+    virtual std::string ChannelName(std::uint32_t channel) = 0;
+    virtual std::uint32_t DetectMemorySize() = 0;
+    // Waits, bounded, for an idle memory controller.
+    virtual void WaitForMcIdle() = 0;
+    // The microcode code and its text ("0.52, 5").
+    virtual std::uint32_t McUcodeVersion(std::string* text) = 0;
+    // The signed read DLL delay, 0 for off.
+    virtual std::int8_t ReadDllDelay() = 0;
+    virtual void RunTraining() = 0;
+    // A receive-control register and its three copies.
+    virtual void WriteRegAndMirrors(std::uint32_t reg, std::uint32_t value) = 0;
+    // Looks the part up and keeps vendor and part number in the control; the part, empty for
+    // none, and the vendor's name.
+    virtual std::string LookupGddr5PartNumber(std::uint32_t vendor, std::uint32_t revision,
+                                              std::uint32_t density, std::string* vendorName) = 0;
+    // The GDDR5 init list's pairs in order, each entry of the register table it names read in
+    // the selection in force.
+    virtual std::vector<GVMcListedRegister> ReadGddr5InitList() = 0;
+    // The first 16 KB of video memory into the control's save area, and back.
+    virtual void SaveFrameBufferStart() = 0;
+    virtual void RestoreFrameBufferStart() = 0;
+    virtual void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) = 0;
+    virtual void EnableDisplayControllers(bool enable) = 0;
+    // The library environment's delay, for the mode-register readout.
+    virtual void EnvironmentDelay(std::uint32_t microseconds) = 0;
+
+protected:
+    ~CGVMcConsoleHost() = default;
+};
+
+// The console tools of the Gorvale memory-controller control: configuration keys, help,
+// settings and AC parameters, the GDDR5 functions with the training logs and the device
+// readout, the miscellaneous functions with the frame-buffer save and the tuning menu, GECC and
+// the DMA copy. Text goes to standard output; the tuning menu's input and runner are seams.
+class CGVMcConsole {
+public:
+    explicit CGVMcConsole(CGVMcConsoleHost& host);
+
+    bool GetConfig(std::uint32_t key, std::uint32_t* value);
+    bool SetConfig(std::uint32_t key, std::uint32_t value);
+    bool Help(bool more);
+    bool DisplaySettings();
+    // A null name prints the parameters; a name asks for its new value on standard input.
+    bool DisplayAcParams(const char* name);
+
+    // params[0] is a count for codes 6 to 9; out-buffers of code 17 hold textBytes.
+    bool Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
+                        std::size_t textBytes);
+    bool MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text);
+    // 0 save to the save area, 1 write it back, 2 save to "mcl0ad.txt", 3 load from it, any
+    // other value the display pulse.
+    bool SaveRestoreFrameBuffer(std::int8_t op);
+
+    bool GetGECC(std::uint32_t* state);
+    bool SetGECC(std::uint32_t state);
+    // Chunks of 1 to 0x200000 bytes; false for a short copy or a wait that timed out.
+    bool MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk, std::uint32_t destination,
+                       std::uint32_t count);
+
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams) { m_menuSeams = std::move(seams); }
+
+    // Bit j of the value to bit (map >> 3j) & 7.
+    static std::uint32_t RemapByteBits(std::uint32_t value, std::uint32_t map);
+    // The strobe-mode TX delay fields of a register.
+    static std::uint32_t DecodeTxDelay(std::uint32_t x);
+
+private:
+    bool IsGddr5() const;
+    bool IsType(const char* name) const;
+    std::uint32_t Read(std::uint32_t reg);
+    void Write(std::uint32_t reg, std::uint32_t value);
+    void WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value);
+    std::uint32_t WriteBitsBack(std::uint32_t reg, unsigned high, unsigned low,
+                                std::uint32_t value);
+    void RefreshClocks();
+    void SelectChannel(std::uint32_t channel);
+
+    // Configuration keys.
+    bool SetGeometry(std::uint32_t key, std::uint32_t value);
+    bool SetChannelCount(std::uint32_t value);
+
+    // The settings display and the AC parameters.
+    std::uint32_t GetVrefPercent(bool strobe);
+    void FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode);
+    void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);
+    void PrintDriveCell(std::uint32_t value, std::uint32_t kind);
+    void PrintHeadLines();
+    void PrintSpeedLine();
+    void PrintPads();
+    void PrintYclkEdges();
+    void PrintDelays();
+    void PrintStrengths();
+    void PrintVrefs();
+    void PrintDramPads();
+    void PrintDramVref();
+    struct AcRegisters;
+    AcRegisters ReadAcRegisters();
+    void PrintAcParams(const AcRegisters& r);
+    void EditAcParam(const AcRegisters& r, const char* name);
+
+    // The GDDR5 functions.
+    bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);
+    bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params);
+    bool PrintChannelOffsets();
+    bool ListGddr5Registers(std::uint32_t* out);
+    bool SetDramVrefExternal();
+    bool ReportUcodeVersion(std::uint32_t* out, std::int32_t* params, std::size_t textBytes);
+
+    // The device readout.
+    std::uint32_t ReadGddr5ModeData(std::uint32_t channel, std::uint32_t mode);
+    std::uint32_t ReadGddr5Capture(std::uint32_t channel, std::uint32_t mode);
+    bool ReportDramTemperature();
+    bool PrintGddr5Information();
+
+    // The miscellaneous functions.
+    FrameBufferAccess FrameBuffer();
+    void PulseDisplayControllers();
+    bool ChangeScrambling(std::uint32_t set, std::uint32_t clear, const char* text);
+    bool PrintFaStatus();
+    bool RunFrameBufferPatternTest(std::uint32_t mode, std::uint32_t passes);
+    std::uint32_t ConfigurationField();
+
+    // GECC.
+    void SetFrameBufferTop(std::uint32_t sizeMb);
+    void TurnGeccOn(bool wide);
+    void TurnGeccOff(bool wide);
+    void FillMemory(std::uint32_t sizeMb);
+
+    CGVMcConsoleHost& m_host;
+    GVMcMemoryFacts m_memory;
+    std::uint32_t m_engineClock = 0;
+    std::uint32_t m_memoryClock = 0;
+    pravik::mc::TuningMenuSeams m_menuSeams = pravik::mc::ConsoleTuningMenuSeams();
+};

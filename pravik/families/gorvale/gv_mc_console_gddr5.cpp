@@ -1,0 +1,224 @@
+// The console tools' GDDR5 functions: replay, EDC monitor ids and the EDC summary line, channel
+// offsets and their table, the microcode version, IO-debug access, the register listing, the
+// DRAM's VREF, the training logs and the device readout.
+#include <cstdio>
+#include <cstring>
+
+#include "pravik/families/gorvale/gv_mc_console.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc_training_logs.h"
+
+using pravik::mc::Appendf;
+using pravik::mc::Printf;
+
+namespace {
+
+const char kControl[] = "CGVMcControl";
+
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kSeqMisc4 = 0xA8C;
+constexpr std::uint32_t kEdcReadGroup = 0xA79;
+constexpr std::uint32_t kEdcWriteGroup = 0xAD9;
+
+// Errors and references of instance k of the groups that a summary's selector names.
+struct EdcCounts {
+    std::uint32_t errors = 0;
+    std::uint32_t references = 0;
+};
+
+EdcCounts CountsOf(const std::uint32_t (&group)[4], std::uint32_t k)
+{
+    return {group[2 + k], group[k]};
+}
+
+}  // namespace
+
+bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
+                                  std::size_t textBytes)
+{
+    switch (code) {
+    case 1:
+    case 2:
+        WriteBits(kSeqMisc7, 26, 26, 1);
+        return true;
+    case 3:
+    case 4:
+    case 15:
+        return pravik::mc::SetEdcMonitorIds(m_host, code);
+    case 5:
+    case 16:
+        return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
+    case 6:
+        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqTx, params);
+    case 7:
+        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqRx, params);
+    case 8:
+        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiTx, params);
+    case 9:
+        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiRx, params);
+    case 10:
+        return PrintChannelOffsets();
+    case 11:
+        return pravik::mc::WriteFrameLog(m_host, kControl, {m_host.McdCount(), 6});
+    case 12:
+        return pravik::mc::WritePhaseLog(m_host, kControl, {m_host.McdCount(), 6});
+    case 13:
+        return pravik::mc::WriteTrainingLog(m_host, kControl, {m_host.McdCount(), 6});
+    case 14:
+        return ReportDramTemperature();
+    case 17:
+        return ReportUcodeVersion(out, params, textBytes);
+    case 18:
+        if (out == nullptr || params == nullptr) {
+            return false;
+        }
+        *out = m_host.ToolReadIoDebug(static_cast<std::uint32_t>(params[1]));
+        return true;
+    case 19:
+        if (params == nullptr) {
+            return false;
+        }
+        m_host.ToolWriteIoDebug(static_cast<std::uint32_t>(params[1]),
+                                static_cast<std::uint32_t>(params[2]));
+        return true;
+    case 20:
+        return out != nullptr && ListGddr5Registers(out);
+    case 21:
+        return params != nullptr && pravik::mc::SetDramVrefInternal(
+                                        m_host, static_cast<std::uint32_t>(params[1]), params[2]);
+    case 22:
+        return SetDramVrefExternal();
+    case 23: {
+        std::uint32_t level = 0;
+        if (params == nullptr || !pravik::mc::GetDramVref(m_host, &level, &params[2])) {
+            return false;
+        }
+        params[1] = static_cast<std::int32_t>(level);
+        return true;
+    }
+    case 24:
+        return PrintGddr5Information();
+    default:
+        return false;
+    }
+}
+
+// The text goes into a buffer of textBytes (truncated), none without one.
+bool CGVMcConsole::ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
+                                      std::size_t textBytes)
+{
+    std::string text;
+    const std::uint32_t version = m_host.McUcodeVersion(&text);
+    if (out != nullptr) {
+        *out = version;
+    }
+    if (params != nullptr && textBytes > 0) {
+        const std::size_t length = std::min(text.size(), textBytes - 1);
+        char* buffer = static_cast<char*>(static_cast<void*>(params));
+        std::memcpy(buffer, text.data(), length);
+        buffer[length] = '\0';
+    }
+    return true;
+}
+
+bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector)
+{
+    const char* column = unit == 0 ? "edcerrcnt" : "edcerrppm";
+    std::string text;
+    if (selector == 0) {
+        text = pravik::mc::EdcLineHeader(m_host.ToolChannelCount(), column);
+    }
+    const CMcToolSelection selection(m_host);
+    m_host.ToolSelectAllMcds();
+    text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
+    RefreshClocks();
+    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
+        pravik::mc::PrintConsole(text);
+        return false;
+    }
+    std::uint32_t total = 0;
+    for (std::uint32_t i = 0; i < m_host.McdCount(); ++i) {
+        m_host.ToolSelectMcd(i);
+        std::uint32_t reads[4];
+        std::uint32_t writes[4];
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            reads[k] = Read(kEdcReadGroup + k);
+            writes[k] = Read(kEdcWriteGroup + k);
+        }
+        for (std::uint32_t k = 0; k < 2; ++k) {
+            EdcCounts c;
+            if (selector == 2 || selector == 3) {
+                c = CountsOf(reads, k);
+            }
+            if (selector == 1 || selector == 3) {
+                const EdcCounts b = CountsOf(writes, k);
+                c = {c.errors + b.errors, c.references + b.references};
+            }
+            total += pravik::mc::AppendEdcColumn(text, unit, c.errors, c.references);
+        }
+    }
+    Appendf(text, "%d\n", static_cast<int>(total));
+    pravik::mc::PrintConsole(text);
+    return true;
+}
+
+// Magnitudes wider than their field (0xFF DQ, 0x3F DBI) are refused before anything is written.
+bool CGVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::int32_t* params)
+{
+    const std::vector<std::uint32_t> channels = m_host.ActiveChannels();
+    if (params[0] < 0 || static_cast<std::uint32_t>(params[0]) != channels.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const std::int32_t v = params[i + 1];
+        const std::uint32_t magnitude =
+            v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+        if (magnitude > pravik::mc::MostOffsetMagnitude(kind)) {
+            return false;
+        }
+    }
+    const CMcToolSelection selection(m_host);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        SelectChannel(channels[i]);
+        pravik::mc::WriteChannelOffset(m_host, kind, channels[i], params[i + 1]);
+    }
+    return true;
+}
+
+bool CGVMcConsole::PrintChannelOffsets()
+{
+    pravik::mc::PrintConsole(pravik::mc::ChannelOffsetTable(
+        m_host, m_host.ActiveChannels(), [this](std::uint32_t ch) { SelectChannel(ch); }));
+    return true;
+}
+
+// A pair whose name the register table does not hold prints "not found" (no value is stored).
+bool CGVMcConsole::ListGddr5Registers(std::uint32_t* out)
+{
+    if (!IsGddr5()) {
+        Printf("MCGLIST is for GDDR5 only\n");
+        pravik::mc::FlushConsole();
+        return false;
+    }
+    for (const GVMcListedRegister& row : m_host.ReadGddr5InitList()) {
+        if (!row.found) {
+            Printf(" %s, %s, not found\n", row.name.c_str(), row.tag.c_str());
+            continue;
+        }
+        *out = row.value;
+        Printf(" %s, %s, 0x%08X\n", row.name.c_str(), row.tag.c_str(), row.value);
+    }
+    pravik::mc::FlushConsole();
+    return true;
+}
+
+bool CGVMcConsole::SetDramVrefExternal()
+{
+    Printf(Bits(Read(kSeqMisc4), 3, 3) != 0 ? "set as mcvrefintdram before\n"
+                                            : "set as mcvrefextdram before\n");
+    pravik::mc::FlushConsole();
+    WriteBits(kSeqMisc4, 3, 3, 0);
+    pravik::mc::SendDramModeRegister(m_host, Bits(Read(kSeqMisc4), 15, 0));
+    return true;
+}

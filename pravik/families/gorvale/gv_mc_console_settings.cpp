@@ -1,0 +1,301 @@
+// The console tools' settings display: the pad, delay, strength, VREF and DRAM settings of
+// channel A.
+#include "pravik/families/gorvale/gv_mc_console.h"
+#include "pravik/families/shared/mc_console_text.h"
+#include "pravik/families/shared/mc_control_fields.h"
+
+using pravik::mc::Printf;
+
+namespace {
+
+constexpr std::uint32_t kTxControlDphy0D0 = 0xA49;
+constexpr std::uint32_t kTxControlAphyD0 = 0xA4B;
+constexpr std::uint32_t kRxControlDphy0D0 = 0xA4C;
+constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
+constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
+constexpr std::uint32_t kImpedanceControl = 0xA36;
+constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
+constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
+constexpr std::uint32_t kTxFramingFckD0 = 0xA5D;
+constexpr std::uint32_t kSeqMisc5 = 0xA95;
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kSeqMisc4 = 0xA8C;
+constexpr std::uint32_t kSeqClockGate = 0xA9A;
+constexpr std::uint32_t kSeqReserve0S = 0xA1E;
+constexpr std::uint32_t kReserveM = 0xA82;
+constexpr std::uint32_t kVrefControl = 0xADF;
+constexpr std::uint32_t kSecondDeviceWord = 0x0B;
+
+// A cell's ohms on the P (kind 0) and the N side; 0 is open.
+struct OhmPair {
+    std::uint32_t p;
+    std::uint32_t n;
+};
+
+constexpr OhmPair kBorrakTerminations[16] = {
+    {0, 0},   {60, 60},  {120, 0},   {40, 0},  {60, 0},   {0, 40},   {0, 60}, {0, 120},
+    {40, 60}, {120, 60}, {120, 120}, {40, 40}, {120, 40}, {40, 120}, {0, 0},  {60, 40}};
+// Codes 1 to 6 on the P side are 240 / code.
+constexpr OhmPair kTerminations[16] = {
+    {0, 0},    {240, 0}, {120, 0},   {80, 0},  {60, 0},   {48, 0},   {40, 0},    {0, 240},
+    {80, 240}, {0, 50},  {120, 120}, {80, 80}, {120, 80}, {240, 80}, {240, 240}, {0, 240}};
+constexpr OhmPair kBorrakDrives[8] = {{0, 0},  {120, 120}, {60, 60},  {40, 40},
+                                      {0, 40}, {40, 60},   {120, 40}, {60, 40}};
+constexpr OhmPair kDrives[8] = {{0, 0},   {120, 120}, {80, 80}, {240, 240},
+                                {60, 60}, {50, 50},   {40, 40}, {60, 40}};
+
+std::uint32_t Side(const OhmPair& pair, std::uint32_t kind)
+{
+    return kind == 0 ? pair.p : pair.n;
+}
+
+// The YCLK edge of a 4-bit field: (n - 9) / 6, and 0 below 9.
+int Edge(std::uint32_t word)
+{
+    const std::uint32_t n = Bits(word, 3, 0);
+    return n >= 9 ? static_cast<int>((n - 9) / 6) : 0;
+}
+
+}  // namespace
+
+std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
+{
+    const std::uint32_t a = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
+    const std::uint32_t d = Bits(x, 19, 16);
+    return d != 0 ? (a << 5) | (15 - d) : (a << 5) | (16 + Bits(x, 15, 12));
+}
+
+std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
+{
+    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    if (Bits(rx, 7, 7) != 0 && !m_memory.borrak) {
+        return Bits(Read(kTxControlDphy0D0), 0, 0) != 0 ? 50 : 70;
+    }
+    const std::uint32_t v = Read(kVrefControl);
+    if (strobe) {
+        return Bits(v, 16, 16) != 0 ? 10 * (8 - Bits(v, 7, 5)) : 0;
+    }
+    return Bits(rx, 16, 16) != 0 ? 10 * (8 - Bits(v, 3, 1)) : 0;
+}
+
+void CGVMcConsole::PrintTerminationCell(std::uint32_t value, std::uint32_t kind)
+{
+    const std::uint32_t strength = Read(kAphyStrengthD0);
+    const std::uint32_t q = m_memory.borrak ? Bits(strength, 17, 12) : Bits(strength, 17, 13);
+    const OhmPair* table = m_memory.borrak ? kBorrakTerminations : kTerminations;
+    const std::uint32_t ohms = Side(table[value & 0xF], kind);
+    if (ohms == 0) {
+        Printf("OPEN      ");
+    } else {
+        Printf("%03d(0x%02x) ", static_cast<int>(ohms), q);
+    }
+}
+
+void CGVMcConsole::PrintDriveCell(std::uint32_t value, std::uint32_t kind)
+{
+    const OhmPair* table = m_memory.borrak ? kBorrakDrives : kDrives;
+    const std::uint32_t ohms = Side(table[value & 7], kind);
+    if (ohms == 0) {
+        Printf("OPEN      ");
+    } else {
+        Printf("%03d Ohm   ", static_cast<int>(ohms));
+    }
+}
+
+void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode)
+{
+    switch (mode) {
+    case 1:
+        PrintTerminationCell(value, kind);
+        break;
+    case 2:
+        PrintDriveCell(value, kind);
+        break;
+    case 3:
+        Printf("0x%x", value);
+        break;
+    case 4:
+        pravik::mc::PrintDramDriveCell(m_memory.typeName, m_memory.modeRegister1, kind);
+        break;
+    case 5:
+        pravik::mc::PrintDramOdtCell(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                     Read(kReserveM));
+        break;
+    case 6:
+        if (Bits(Read(kRxControlDphy0D0), 7, 7) != 0 && !m_memory.borrak) {
+            Printf("       ");
+        } else {
+            const std::uint32_t v = m_memory.borrak ? value : (~value & 31);
+            Printf("%+5.2f%% ", (static_cast<int>(v) - 16) * 0.375);
+        }
+        break;
+    case 7:
+        pravik::mc::PrintCalibrationCell(value);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CGVMcConsole::DisplaySettings()
+{
+    PrintHeadLines();
+    PrintPads();
+    if (!IsGddr5()) {
+        PrintYclkEdges();
+    }
+    PrintDelays();
+    PrintStrengths();
+    PrintVrefs();
+    PrintDramPads();
+    if (IsGddr5()) {
+        PrintDramVref();
+    }
+    Printf("\n");
+    pravik::mc::FlushConsole();
+    return true;
+}
+
+void CGVMcConsole::PrintHeadLines()
+{
+    std::uint32_t scrambling = 0;
+    MiscFunctions(6, &scrambling, nullptr);
+    pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
+                                  scrambling != 0, m_memory.dpmState);
+    if (IsGddr5()) {
+        PrintSpeedLine();
+    }
+    pravik::mc::PrintSettingsColumns(IsGddr5());
+}
+
+void CGVMcConsole::PrintSpeedLine()
+{
+    if (m_memory.strobeMode != 0) {
+        const int t = (static_cast<int>(Bits(Read(kSeqMisc7), 19, 16)) + 4) * 25;
+        Printf("  STROBE MODE ");
+        Printf(m_memory.strobeMode == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", t);
+        std::string text;
+        const std::uint32_t reg =
+            m_host.McUcodeVersion(&text) != 0 ? m_memory.strobeModeRegister : kSeqReserve0S;
+        const std::uint32_t v = DecodeTxDelay(Read(reg));
+        Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4),
+               Bits(v, 3, 0));
+        return;
+    }
+    const std::uint32_t s = Bits(Read(kSeqMisc5), 7, 4);
+    const std::uint32_t t = Bits(Read(kSeqClockGate), 27, 24);
+    Printf(t > s ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n" : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
+           static_cast<int>((s + 2) * 50));
+}
+
+void CGVMcConsole::PrintPads()
+{
+    const std::uint32_t tx = Read(kTxControlDphy0D0);
+    const bool twoCells = !(IsGddr5() && m_memory.strobeMode == 0);
+    for (const std::uint32_t kind : {0u, 1u}) {
+        Printf(kind == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
+        FormatPadSetting(Bits(tx, 11, 8), kind, 1);
+        if (twoCells) {
+            FormatPadSetting(Bits(tx, 11, 8), kind, 1);
+        }
+    }
+    const std::uint32_t d = Bits(tx, 18, 16);
+    const std::uint32_t a = Bits(Read(kTxControlAphyD0), 18, 16);
+    for (const std::uint32_t kind : {0u, 1u}) {
+        Printf(kind == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
+        for (const std::uint32_t value : {d, d, a, a}) {
+            FormatPadSetting(value, kind, 2);
+        }
+    }
+}
+
+void CGVMcConsole::PrintYclkEdges()
+{
+    const std::uint32_t w = Read(kSeqWriteControlD0);
+    const std::uint32_t fck = Read(kTxFramingFckD0);
+    const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
+    Printf("\n  YCLK Edge:   ");
+    Printf(
+        "%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
+        static_cast<int>(2 * ((Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
+    Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC8)),
+           static_cast<int>(b + 2 * (4 * Bits(fck, 3, 3) + Bits(w, 7, 4) + Bits(fck, 1, 0)) + 2));
+    Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCB)));
+    Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCC)));
+    Printf("%02d   (1/4 HCLK)", Edge(m_host.ToolReadIoDebug(0xCF)));
+}
+
+void CGVMcConsole::PrintDelays()
+{
+    pravik::mc::PrintWriteDelayLine(m_host, m_memory.typeName, m_memory.strobeMode != 0);
+    if (IsGddr5() && m_memory.strobeMode == 0) {
+        return;
+    }
+    const auto low = [this](std::uint32_t index) {
+        return Bits(m_host.ToolReadIoDebug(index), 7, 0);
+    };
+    Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
+    const std::int8_t dll = m_host.ReadDllDelay();
+    if (dll != 0) {
+        Printf("%dD/", static_cast<int>(dll));
+    } else {
+        Printf("off/");
+    }
+    Printf("0x%02x", low(0x109));
+}
+
+void CGVMcConsole::PrintStrengths()
+{
+    const std::uint32_t s = Read(kDphyStrengthD0);
+    const std::uint32_t a = Read(kAphyStrengthD0);
+    const std::uint32_t m = 4 * Bits(Read(kImpedanceControl), 31, 31);
+    const unsigned skip = m_memory.borrak ? 0 : 1;
+    const std::uint32_t t1 = 2 * Bits(s, 28, 28) + Bits(s, 24, 24) + m;
+    const std::uint32_t t2 = 2 * Bits(s, 29, 29) + Bits(s, 25, 25) + m;
+    const std::uint32_t ap = Bits(a, 5, skip);
+    const std::uint32_t an = Bits(a, 11, 6 + skip);
+    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, skip));
+    FormatPadSetting(t1, 0, 7);
+    Printf("0x%02x", Bits(s, 17, 12 + skip));
+    FormatPadSetting(t2, 0, 7);
+    Printf("0x%02x      0x%02x", ap, ap);
+    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6 + skip));
+    FormatPadSetting(t2, 0, 7);
+    Printf("0x%02x", Bits(s, 23, 18 + skip));
+    FormatPadSetting(t2, 0, 7);
+    Printf("0x%02x      0x%02x", an, an);
+}
+
+void CGVMcConsole::PrintVrefs()
+{
+    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    const std::uint32_t v = Read(kVrefControl);
+    Printf("\n  MC VREF  :   ");
+    const std::uint32_t data = GetVrefPercent(false);
+    if (data == 0) {
+        Printf("MVREFD    ");
+    } else {
+        Printf("%d%%", static_cast<int>(data));
+        FormatPadSetting(Bits(rx, 11, 8) + 16 * Bits(v, 0, 0), 0, 6);
+    }
+    const std::uint32_t strobe = GetVrefPercent(true);
+    if (strobe == 0) {
+        Printf("MVREFS");
+    } else {
+        Printf("%d%%", static_cast<int>(strobe));
+        FormatPadSetting(Bits(rx, 15, 12) + 16 * Bits(v, 4, 4), 0, 6);
+    }
+}
+
+void CGVMcConsole::PrintDramPads()
+{
+    pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
+                                  Read(kReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
+}
+
+void CGVMcConsole::PrintDramVref()
+{
+    const bool strobe = m_memory.strobeMode != 0;
+    pravik::mc::PrintDramVrefLine(strobe, strobe ? Read(m_memory.strobeModeRegister) : 0,
+                                  Read(kSeqMisc4));
+}

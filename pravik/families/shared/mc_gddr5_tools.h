@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pravik/families/shared/mc_tool_port.h"
+
+// The GDDR5 tools the memory controllers with up to four or six MCDs share: the DMA copy in
+// video memory, a channel's signed offsets, the DRAM's internal VREF and the decoding of the
+// DRAMs' vendor-id and temperature words.
+namespace pravik::mc {
+
+// The bytes issued; each chunk waits for the engine at most five times 20 s.
+struct DmaResult {
+    std::uint32_t issued = 0;
+    bool expired = false;
+};
+
+// Bit 28 of flags keeps the source, bit 29 the destination fixed. A chunk of 0 issues nothing
+// and touches no register; addresses are 64-bit sums of which the engine takes 40 bits.
+DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t destination,
+                        std::uint32_t count, std::uint32_t flags, std::uint32_t chunk);
+
+// The EDC monitor ids of MC_SEQ_PERF_SEQ_CTL, then the counter pulse: code 3 the write ids
+// (0xA2 in bytes 1 and 3), 4 the read ids (0x91 in bytes 0 and 2), 15 all four; false for
+// another code.
+bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code);
+
+// An EDC line's column of a channel's errors and references: the count (unit 0) or the errors
+// per million references ("N/A" without references), each with ",", and what it adds to the
+// total.
+std::uint32_t AppendEdcColumn(std::string& text, std::uint32_t unit, std::uint32_t errors,
+                              std::uint32_t references);
+
+// The offset kinds of a channel.
+inline constexpr std::uint32_t kOffsetDqTx = 0;
+inline constexpr std::uint32_t kOffsetDbiTx = 1;
+inline constexpr std::uint32_t kOffsetDqRx = 2;
+inline constexpr std::uint32_t kOffsetDbiRx = 3;
+
+// Writes one offset of a channel of the selected MCD; magnitudes above the field (0xFF DQ,
+// 0x3F DBI) are clipped to its largest.
+void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t channel,
+                        std::int32_t value);
+
+// The largest magnitude of an offset kind.
+std::uint32_t MostOffsetMagnitude(std::uint32_t kind);
+
+// The DRAM's internal VREF in MC_SEQ_MISC4 (level 50 or 70, offset -7 to 7), printed before and
+// sent to the DRAMs; false with "DRAM Vref parameter is out of range" for other values.
+bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t offset);
+// False with "DRAM Vref is set to external" when it is.
+bool GetDramVref(CMcToolPort& port, std::uint32_t* level, std::int32_t* offset);
+void SendDramModeRegister(CMcToolPort& port, std::uint32_t word);
+
+// The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
+// byte is (16 for none).
+std::int8_t ConvertGrayCode(bool toGray, std::uint8_t value);
+
+// The fields of a vendor-id word from its low or (second) high device.
+struct Gddr5VendorFields {
+    std::uint32_t vendor;
+    std::uint32_t revision;
+    std::uint32_t density;
+    std::uint32_t fifo;
+};
+Gddr5VendorFields VendorFieldsOf(std::uint32_t word, bool second);
+
+// The temperature text of a temperature word for a part number, "\n" for a part without one.
+std::string Gddr5TemperatureText(const std::string& part, std::uint32_t word);
+
+}  // namespace pravik::mc

@@ -1,0 +1,49 @@
+#include "pravik/platform/sim/mc_tool_blocks.h"
+
+#include <utility>
+
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/tamsel_generation_model.h"
+
+namespace pravik::sim {
+namespace {
+
+constexpr std::uint32_t Byte(std::uint32_t index)
+{
+    return index * 4;
+}
+
+constexpr CopyEngine::Layout kDma = {Byte(0x2185), Byte(0x2187), Byte(0x2189), std::nullopt,
+                                     Byte(0x2186), Byte(0x2188), 0x3FFFFF,     1u << 28,
+                                     1u << 29,     1u << 26};
+constexpr SettlingBits::Layout kDmaBusy = {Byte(0x21A0), 1u << 22, 0};
+constexpr HandshakeDelay kDmaBusyDelay = {3, 0};
+constexpr Gddr5ModeRegisterReadout::Layout kReadout = {Byte(0xA31), Byte(0xA7E)};
+constexpr std::uint32_t kFrameBufferLocation = Byte(0x809);
+constexpr unsigned kLocationUnitShift = 24;
+
+}  // namespace
+
+McToolBlocks::McToolBlocks(TamselGenerationModel& model, Machine& machine,
+                           Gddr5ModeRegisterReadout::ReadMcd readMcd)
+    : m_model(model)
+{
+    m_dma = &model.AddBlock<CopyEngine>(
+        model, kDma, model.VideoMemory(),
+        [this](std::uint64_t address) { return FrameBufferOffset(address); });
+    m_dmaBusy = &model.AddBlock<SettlingBits>(model, machine.Clock(), kDmaBusy, kDmaBusyDelay);
+    m_readout = &model.AddBlock<Gddr5ModeRegisterReadout>(model, kReadout, std::move(readMcd));
+}
+
+std::optional<std::uint64_t> McToolBlocks::FrameBufferOffset(std::uint64_t address)
+{
+    const std::uint32_t location = m_model.Peek(kFrameBufferLocation);
+    const std::uint64_t start = std::uint64_t{location & 0xFFFF} << kLocationUnitShift;
+    const std::uint64_t end = (std::uint64_t{location >> 16} + 1) << kLocationUnitShift;
+    if (address < start || address >= end) {
+        return std::nullopt;
+    }
+    return address - start;
+}
+
+}  // namespace pravik::sim
