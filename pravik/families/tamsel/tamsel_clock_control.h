@@ -5,6 +5,8 @@
 #include "pravik/device/controls/vantabios_clock_control.h"
 #include "pravik/families/shared/no_sclk_dpm_states.h"
 
+class CWattmodeTable;
+
 // The clock control of Tamsel devices (10 kHz units): with DPM off a change runs the video
 // BIOS command tables; with DPM on it goes to the display driver's clock control when there is
 // one, else it edits every state of the power-state table and switches the mode so that the
@@ -32,8 +34,28 @@ public:
     // A placeholder line in the file; nothing when it cannot be written.
     virtual void DumpRegs(const char* fileName);
 
+protected:
+    // Where a later family's power-state-table path departs from the Tamsel one.
+    struct TablePath {
+        // With DPM on, only UseDriverClocks takes the table path (else the change fails).
+        bool dpmOnNeedsDriverClocks = false;
+        // The edits are made in the table's boot mode rather than mode 0.
+        bool editInBootMode = false;
+        // Unless FamilyFlag3, the mode's highest PCIe generation is set again.
+        bool keepPCIEGen = false;
+        // The edits' own results count in the result, not only the final read.
+        bool editsDecide = true;
+    };
+    CTamselClockControl(CGraphicsDevice* device, const char* className, const TablePath& path);
+
 private:
     bool IsDPMEnabled();
+    // The voltages raised (unless FamilyFlag2), the clock-info flag made uniform, the clocks
+    // set; false when an edit failed.
+    bool EditTable(CWattmodeTable& table, std::uint32_t engineClock, std::uint32_t memoryClock,
+                   ClockFlags flags);
+    // False only when the mode's highest PCIe generation should be set again and cannot be.
+    bool KeepPCIEGen(CWattmodeTable& table, std::uint32_t mode, ClockFlags flags);
     bool SetClocksThroughTable(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                                std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                                ClockFlags flags, bool dpmOn);
@@ -41,4 +63,5 @@ private:
     std::uint32_t EngineClockFromPLL();
 
     std::uint32_t m_ReferenceClock = 0;
+    TablePath m_tablePath;
 };
