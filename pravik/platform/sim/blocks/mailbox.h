@@ -38,6 +38,15 @@ public:
         std::uint32_t clear = 0;
     };
 
+    // A field of a register that a successful answer moves by step, held within its bits (a
+    // DPM state stepped up or down).
+    struct FieldStep {
+        std::uint32_t offset;
+        unsigned low;
+        unsigned width;
+        int step;
+    };
+
     struct Script {
         Answer answer = Answer::kSuccess;
         std::optional<std::uint32_t> response;  // in place of the layout's value of the answer
@@ -85,6 +94,7 @@ public:
     {
         m_changes[message] = std::move(changes);
     }
+    void SetFieldStep(std::uint32_t message, FieldStep step) { m_steps[message] = step; }
     const std::vector<Message>& Log() const { return m_log; }
     IndexedStore& Memory() { return m_memory; }
 
@@ -111,6 +121,7 @@ private:
     Layout m_layout;
     std::map<std::uint32_t, Script> m_scripts;
     std::map<std::uint32_t, std::vector<RegisterChange>> m_changes;
+    std::map<std::uint32_t, FieldStep> m_steps;
     std::vector<Message> m_log;
     std::optional<Pending> m_pending;
     IndexedStore m_memory;
