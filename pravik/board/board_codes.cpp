@@ -45,6 +45,9 @@ const std::map<BoardRow, Codes>& Table()
         {BoardRow::kIlvarGpioVID, {"C128"}},
         {BoardRow::kKelmo, {"C129", "C229", "C329", "C429", "C529"}},
         {BoardRow::kVarrowLTC2635, {"C130"}},
+        {BoardRow::kGorvaleSense144, {"C131"}},
+        {BoardRow::kGorvaleSense377, {"C132", "C232"}},
+        {BoardRow::kGorvaleSense1DB, {"C133"}},
     };
     return kTable;
 }

@@ -40,6 +40,9 @@ enum class BoardRow {
     kIlvarGpioVID,       // VDDCI through the Ilvar GPIO VID pins
     kKelmo,              // Sorlen boards with an L6788A on line 2
     kVarrowLTC2635,      // Varrow SVI2 boards whose memory rails are set by LTC2635 DACs
+    kGorvaleSense144,    // Gorvale boards whose VT1556 current sense divisor is 0x144
+    kGorvaleSense377,    // the same with 0x377
+    kGorvaleSense1DB,    // the same with 0x1DB
 };
 
 // The codes of the row.

@@ -28,30 +28,57 @@ CInitializationLogScope::~CInitializationLogScope()
     CToolLog::Instance()->PopSettings();
 }
 
+namespace {
+
+// True, with its Warning line, when the process-wide flag skips the aperture test.
+bool ApertureCheckSkipped(const char* className)
+{
+    if (!pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
+        return false;
+    }
+    CToolLog::Instance()->Warning
+        << className
+        << "::TestRegAperture() - m_bSkipRegisterApertureCheck set, skipping register aperture "
+           "check."
+        << std::endl;
+    return true;
+}
+
+bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
+{
+    if (device.MMRegRead32(kConfigMirrorRegister) == device.ReadPCIReg32(0)) {
+        return true;
+    }
+    CToolLog::Instance()->Warning << className
+                                  << "::TestRegAperture() - config space mirror test failed"
+                                  << std::endl;
+    return false;
+}
+
+}  // namespace
+
+bool TestConfigMirror(CGraphicsDevice& device, const char* className)
+{
+    return ApertureCheckSkipped(className) || ConfigMirrorHolds(device, className);
+}
+
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure)
 {
-    std::ostream& warning = CToolLog::Instance()->Warning;
-    if (pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
-        warning << className
-                << "::TestRegAperture() - m_bSkipRegisterApertureCheck set, skipping register "
-                   "aperture check."
-                << std::endl;
+    if (ApertureCheckSkipped(className)) {
         return true;
     }
-    if (device.MMRegRead32(kConfigMirrorRegister) != device.ReadPCIReg32(0)) {
-        warning << className << "::TestRegAperture() - config space mirror test failed"
-                << std::endl;
+    if (!ConfigMirrorHolds(device, className)) {
         return false;
     }
+    std::ostream& warning = CToolLog::Instance()->Warning;
     const std::uint32_t saved = device.MMRegRead32(scratch);
     for (const std::uint32_t pattern : kScratchPatterns) {
         device.MMRegWrite32(scratch, pattern);
         const std::uint32_t read = device.MMRegRead32(scratch);
         if (read != pattern) {
             warning << className << "::TestRegAperture() - scratch reg test failed, exp = 0x"
-                    << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8)
-                    << std::endl;
+                    << pravik::Hex(pattern, 8) << ", got = 0x" << pravik::Hex(read, 8) << std::endl;
             if (restoreOnFailure) {
                 device.MMRegWrite32(scratch, saved);
             }

@@ -21,3 +21,5 @@ public:
 // the class.
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure = false);
+// The same test without the scratch register's patterns.
+bool TestConfigMirror(CGraphicsDevice& device, const char* className);

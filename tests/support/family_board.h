@@ -128,4 +128,15 @@ struct FamilyBoard : GpuBoard {
     }
 };
 
+// A board of a discrete chip as its family's tests start it: with its I/O BAR (index/data at
+// 0/4) and the link word 0x1234 in configuration offset 0x68.
+template <typename Board>
+Board DiscreteChipBoard(std::uint16_t deviceId)
+{
+    Board board(deviceId);
+    board.ioBar = true;
+    board.config = {{0x68, 0x1234}};
+    return board;
+}
+
 }  // namespace pravik::test

@@ -57,10 +57,8 @@ constexpr std::uint32_t kStatusFlagByte = 'Q';
 constexpr std::uint32_t kBacoControlRegister = 0x14E5;
 constexpr unsigned kBacoModeBit = 6;
 
-// The status value: counter b (0x19A bits 15:0, valid in bit 16) over counter a (0x1B4).
-constexpr std::uint32_t kStatusDivisor = 0x1B4;
-constexpr std::uint32_t kStatusCount = 0x19A;
-constexpr std::uint32_t kStatusValid = 1u << 16;
+// The status value: counter b (0x19A) over counter a (0x1B4).
+constexpr pravik::sorlen::StatusCounters kStatusCounters = {0x19A, 0x1B4};
 
 // The clock calibration against the 100 MHz PCIe reference and the last status value, shared
 // by all devices.
@@ -171,15 +169,9 @@ bool CFVGraphicsDevice::IsInBaco(bool* inBaco)
     return true;
 }
 
-// A divisor of 0 keeps the last value, as a count that is not valid does.
 bool CFVGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    const std::uint32_t divisor = MMRegRead32(kStatusDivisor) & 0xFFFF;
-    const std::uint32_t count = MMRegRead32(kStatusCount);
-    if ((count & kStatusValid) != 0 && divisor != 0) {
-        g_lastStatusValue = (count & 0xFFFF) * 100.0 / (divisor * 0.5);
-    }
-    *value = g_lastStatusValue;
+    *value = pravik::sorlen::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
     return true;
 }
 

@@ -17,6 +17,9 @@ constexpr std::uint32_t kTimestampHigh = 4047;
 constexpr std::uint32_t kTimestampLatch = 4048;
 constexpr std::uint32_t kStalledTimestampReads = 1000;
 
+constexpr std::uint32_t kStatusCountMask = 0xFFFF;
+constexpr std::uint32_t kStatusCountValid = 1u << 16;
+
 constexpr std::uint32_t kClockCounterPrepare = 408;
 constexpr std::uint32_t kClockCounterSelect = 439;
 constexpr std::uint32_t kClockCounterSelectBits = 0xFF00;
@@ -152,8 +155,18 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
     return clock / ((divider & kHalfRateBit) != 0 ? 8 : 4);
 }
 
+double StatusCounterValue(CGraphicsDevice& device, const StatusCounters& counters, double& last)
+{
+    const std::uint32_t divisor = device.MMRegRead32(counters.divisor) & kStatusCountMask;
+    const std::uint32_t count = device.MMRegRead32(counters.count);
+    if ((count & kStatusCountValid) != 0 && divisor != 0) {
+        last = (count & kStatusCountMask) * 100.0 / (divisor * 0.5);
+    }
+    return last;
+}
+
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
-                      const ExpansionROMAccess& access)
+                      const ExpansionROMAccess& access, const std::function<bool()>& fallback)
 {
     const std::uint16_t command = device.ReadPCIReg16(CGraphicsDevice::kPCICommandRegister);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister,
@@ -162,7 +175,10 @@ bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
     const std::uint32_t romControl = device.MMRegRead32(kRomControlRegister);
     device.MMRegWrite32(kRomControlRegister,
                         (romControl & ~access.romControlClear) | access.romControlSet);
-    const bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure);
+    bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure);
+    if (!result && fallback) {
+        result = fallback();
+    }
     device.MMRegWrite32(kRomControlRegister, romControl);
     device.WritePCIReg32(CGraphicsDevice::kPCIROMBarRegister, romBar);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister, command);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,16 @@ const char* ClockCounterName(std::uint32_t counter);
 // The chip revision of bits 29:28 of dword 76: 0 to 2 give 1 to 3, 3 gives all ones.
 std::uint32_t RevisionId(CGraphicsDevice& device);
 
+// The status counters: a count (bits 15:0, valid while bit 16 is set) and its divisor (bits
+// 15:0), by dword index.
+struct StatusCounters {
+    std::uint32_t count;
+    std::uint32_t divisor;
+};
+// The count over half the divisor in percent while the count is valid, kept in last; last
+// itself while it is not, or while the divisor is 0.
+double StatusCounterValue(CGraphicsDevice& device, const StatusCounters& counters, double& last);
+
 // How a device opens its expansion ROM for ReadExpansionROM: the bits of dword 1408 cleared and
 // set while the ROM is read, and the Error line of a failed read.
 struct ExpansionROMAccess {
@@ -45,9 +56,11 @@ struct ExpansionROMAccess {
 // Reads the device's image through the ROM BAR (CGraphicsDevice::ReadVBIOSThroughROMBar, which
 // keeps the ROM's address) with dword 1408 switched as the access says; false when the read
 // or the validation fails. Dword 1408, the ROM BAR and the PCI command register get their values
-// back in every case.
+// back in every case, after the fallback (when given) has read the image another way where the
+// ROM BAR read failed.
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
-                      const ExpansionROMAccess& access);
+                      const ExpansionROMAccess& access,
+                      const std::function<bool()>& fallback = nullptr);
 // Posts the ASIC through the video BIOS when dword 384 bit 3 says it is not posted.
 bool PostIfNotPosted(CGraphicsDevice& device);
 

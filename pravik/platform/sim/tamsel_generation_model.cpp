@@ -114,9 +114,12 @@ TamselGenerationModel::TamselGenerationModel(const ModelSetup& setup,
     m_baco = &AddOverlay<Baco>(
         *this, setup.machine.Clock(),
         Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco}, kFirstRead);
-    AddDiscreteGpuCommonBlocks(
-        setup.machine,
-        SorlenCommonLayout(kScratch, {kGenericLayout, kDcLayout, DisplayStatusRegisters(), {}}));
+    DiscreteGpuLayout common =
+        SorlenCommonLayout(kScratch, {kGenericLayout, kDcLayout, DisplayStatusRegisters(), {}});
+    if (layout.ownSmc) {
+        common.smc.reset();
+    }
+    AddDiscreteGpuCommonBlocks(setup.machine, common);
     AddHandshakes(setup.machine);
     AddThermalBlock();
     AddBlock<IndexDataPair>(kLatencyPair).AddSpace(0, m_displayLatency);

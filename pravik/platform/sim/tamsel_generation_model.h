@@ -33,6 +33,9 @@ struct RegisterRun {
 struct TamselGenerationLayout {
     std::span<const RegisterRun> mcdRegisters;
     std::span<const LatestSelect::Encoding> mcdSelects;
+    // The family places its SMC itself (a block group of its own) instead of on the Sorlen
+    // registers 128-131.
+    bool ownSmc = false;
 };
 
 // The register BAR of a GPU of the Tamsel generation (the Tamsel family and the Farvale family

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "pravik/platform/sim/block_groups.h"
+#include "pravik/platform/sim/blocks/memory_window_space.h"
+#include "pravik/platform/sim/tamsel_generation_model.h"
+
+namespace pravik::sim {
+
+// The blocks of one Gorvale control area (gorvale_<area>_blocks.h), built as
+// Group(GorvaleRegisterBlock&, Machine&).
+using GorvaleBlockGroup = BlockGroup;
+
+// The register BAR of a Gorvale-family GPU ("gorvale_registers"): the Tamsel generation's GPU
+// (TamselGenerationModel) without the Sorlen SMC registers, whose memory controller selects its
+// MCDs by MC_CONFIG (0x800: a bit per MCD in bits 3:0, the MCD reads see in bits 5:4); the
+// ROM_INDEX/ROM_DATA pair 0x2A/0x2B onto the expansion ROM (a byte address, moving on by a
+// dword after every data read); then the block groups of the family's control areas
+// (AddAreaGroups). The scratch register of the Ziben chips (0x150F) and the counter pair
+// 0x30D4/0x30D5 are plain registers.
+//
+// Parameters besides those of TamselGenerationModel: "rom_address" (the physical address of the
+// expansion ROM the pair reads, 0xFE080000).
+class GorvaleRegisterBlock : public TamselGenerationModel {
+public:
+    explicit GorvaleRegisterBlock(const ModelSetup& setup);
+
+    // The model's group of that area; std::logic_error when it has none.
+    template <class Group>
+    Group& Blocks()
+    {
+        return m_groups.Find<Group>("Gorvale");
+    }
+
+private:
+    void AddRomWindow(Machine& machine);
+    // Every control area's group, one AddGroup line each.
+    void AddAreaGroups(Machine& machine);
+    template <class Group>
+    void AddGroup(Machine& machine)
+    {
+        m_groups.Add<Group>(*this, machine);
+    }
+
+    std::unique_ptr<MemoryWindowSpace> m_romWindow;
+    BlockGroups m_groups;
+};
+
+}  // namespace pravik::sim
