@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -39,6 +40,9 @@ void GorvaleRegisterBlock::AddRomWindow(Machine& machine)
     AddBlock<IndexDataPair>(kRomPair).AddSpace(0, *m_romWindow);
 }
 
-void GorvaleRegisterBlock::AddAreaGroups(Machine& /*machine*/) {}
+void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
+{
+    AddGroup<GorvaleWattmodeBlocks>(machine);
+}
 
 }  // namespace pravik::sim
