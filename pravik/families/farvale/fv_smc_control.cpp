@@ -29,7 +29,6 @@ constexpr std::uint32_t kGpioDebugBit = 1u << 16;
 constexpr std::uint32_t kUlvCounterRegister = 0x84;
 constexpr std::uint32_t kUlvTimeRegister = 0x88;
 constexpr std::uint32_t kSoftCounterRegister = 0x94;
-constexpr std::uint32_t kHalfRange = 0x80000000;
 
 constexpr CSMCMailboxControl::Layout kFarvaleSmc = {"CFVSMCControl", CFVSMCControl::kHeaderWords,
                                                     CFVSMCControl::kSoftRegisterWords,
@@ -116,36 +115,16 @@ bool CFVSMCControl::ResetTimeInULV()
     const std::uint32_t softRegisters = ReadHeader()[kSoftRegistersWord];
     WriteSMCRAM(softRegisters + kUlvCounterRegister, 0);
     WriteSMCRAM(softRegisters + kUlvTimeRegister, 0);
-    m_ulvPrevious = 0;
-    m_ulvRollovers = 0;
+    ResetUlvCount();
     return true;
 }
 
-// A counter that went back by less than half its range did not roll over: it is reported and
-// taken as it is.
 bool CFVSMCControl::get_time_in_ulv(std::uint32_t* milliseconds)
 {
-    if (pravik::IsMorvaneDevice(m_pDevice)) {
-        *milliseconds = 0;
-        return true;
-    }
-    const std::uint32_t current = SoftRegister(kUlvTimeRegister);
-    if (current < m_ulvPrevious) {
-        if (m_ulvPrevious - current < kHalfRange) {
-            Error() << "CFVSMCControl::get_time_in_ulv - detected time in ULV count not counting "
-                       "up, curr = "
-                    << current << ", prev = " << m_ulvPrevious << std::endl;
-        } else {
-            ++m_ulvRollovers;
-            Debug() << "CFVSMCControl::get_time_in_ulv - roll over, curr = " << current
-                    << ", prev = " << m_ulvPrevious << ", count = " << m_ulvRollovers << std::endl;
-        }
-    }
-    m_ulvPrevious = current;
-    const std::uint64_t ticks = ((std::uint64_t{m_ulvRollovers} << 32) + current) * 16;
-    const double perMillisecond = m_pDevice->GetReferenceClock() * 10.0;
-    *milliseconds = static_cast<std::uint32_t>(
-        static_cast<std::uint64_t>(static_cast<double>(ticks) / perMillisecond));
+    *milliseconds =
+        pravik::IsMorvaneDevice(m_pDevice)
+            ? 0
+            : UlvMilliseconds("CFVSMCControl::get_time_in_ulv", SoftRegister(kUlvTimeRegister));
     return true;
 }
 
@@ -253,28 +232,11 @@ bool CFVSMCControl::GetCACVDDCPowerConsumption(std::uint32_t* watts)
 
 bool CFVSMCControl::ProgramSwitchingDelay(std::uint32_t delay, std::uint32_t unit)
 {
-    const std::uint64_t clock = m_pDevice->GetReferenceClock();
-    std::uint64_t ticks = 0;
-    switch (unit) {
-    case 3:
-        ticks = clock * delay * 10000;
-        break;
-    case 4:
-        ticks = clock * delay * 10;
-        break;
-    case 5:
-        ticks = clock / 100 * delay;
-        break;
-    default:
-        Error() << "CFVSMCControl::ProgramSwitchingDelay() - Unsupported time unit." << std::endl;
+    std::uint32_t ticks = 0;
+    if (!SwitchingDelayTicks("CFVSMCControl::ProgramSwitchingDelay()", delay, unit, &ticks)) {
         return false;
     }
-    if (ticks >> 32 != 0) {
-        Error() << "CFVSMCControl::ProgramSwitchingDelay() - delay value is too big." << std::endl;
-        return false;
-    }
-    m_pDevice->MMRegWrite32(kSwitchingDelayRegister,
-                            static_cast<std::uint32_t>(ticks >> kTicksPerDelayUnit));
+    m_pDevice->MMRegWrite32(kSwitchingDelayRegister, ticks >> kTicksPerDelayUnit);
     return true;
 }
 

@@ -57,16 +57,6 @@ public:
     {
         return GetDPMCounter(index, value);
     }
-    bool AccessDPMMonitorParam1(std::uint32_t* value, bool write) override
-    {
-        return GetSMCCounterHigh(value, write);
-    }
-    bool AccessDPMMonitorParam2(std::uint32_t* value, bool write) override
-    {
-        return GetSMCCounter(value, write);
-    }
-    bool GetDPMMonitorValue(std::uint32_t* value) override { return GetSMCStatusWord(value); }
-    bool RestartDPMMonitor() override { return ResetTimeInULV(); }
     void prepare_start() { SetSMCControlBit0(); }
     void start() { StartSMC(); }
     // Sets or clears the GPIO debug bit 16 of soft register 0x6C.
@@ -185,8 +175,6 @@ private:
     std::uint32_t m_firstTimestamp = 0;
     bool m_cacMonitorOn = false;
     bool m_dpmMonitorOn = false;
-    std::uint32_t m_ulvPrevious = 0;
-    std::uint32_t m_ulvRollovers = 0;
     std::vector<CacHistoryRecord> m_cacHistory;
     std::vector<DpmMonitorRecord> m_dpmHistory;
     std::vector<CacMiscRecord> m_cacMiscData;

@@ -271,12 +271,7 @@ smc_history::RingHeader CFVSMCControl::ReadRingHeader(std::uint32_t history)
     const auto a = smc_history::DecodeRingHeader(ReadBlock<kRingHeaderWords>(address));
     const auto b = smc_history::DecodeRingHeader(ReadBlock<kRingHeaderWords>(address));
     const auto c = smc_history::DecodeRingHeader(ReadBlock<kRingHeaderWords>(address));
-    smc_history::RingHeader header = a;
-    header.cycleCount = smc_history::VoteOfThree({kRingTable, "cycle_count", "cycle_counts"},
-                                                 a.cycleCount, b.cycleCount, c.cycleCount);
-    header.currentIndex = smc_history::VoteOfThree({kRingTable, "current_index", "current_index"},
-                                                   a.currentIndex, b.currentIndex, c.currentIndex);
-    return header;
+    return smc_history::VoteOfCopies(kRingTable, a, b, c);
 }
 
 // A ring that advanced further than it holds since the last call loses its oldest records; the

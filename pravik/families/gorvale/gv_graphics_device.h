@@ -93,6 +93,7 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Probes lines 9, 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    CSMCControl* GetSMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

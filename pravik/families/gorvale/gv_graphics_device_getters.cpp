@@ -24,6 +24,9 @@
 #include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
+}
+
+#include "pravik/families/gorvale/gv_smc_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
@@ -265,4 +268,12 @@ CWattmodeControl* CGVGraphicsDevice::GetWattmodeControl()
         CToolLog::Instance()->Debug << "Using CGVWattmodeControl." << std::endl;
         return control;
     });
+}
+
+CSMCControl* CGVGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CGVSMCControl>(this); });
 }

@@ -14,20 +14,10 @@
 
 namespace {
 
-constexpr std::uint32_t kRamAddress = 128;
-constexpr std::uint32_t kRamData = 129;
-constexpr std::uint32_t kSingleAccess = 1u << 16;
 constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kRunBit0 = 1u << 0;
 constexpr std::uint32_t kRunBit11 = 1u << 11;
 constexpr std::uint32_t kRunBits = kRunBit0 | kRunBit11;
-constexpr std::uint32_t kMessageRegister = 131;
-constexpr std::uint32_t kMessageAndResponse = 0xFFFF;
-constexpr unsigned kResponseShift = 8;
-constexpr std::uint32_t kResponseMask = 0xFF;
-constexpr std::uint32_t kFirstMessage = 16;
-constexpr std::uint32_t kLastMessage = 255;
-constexpr std::uint32_t kPolls = 3000;
 constexpr std::uint32_t kPollDelayMicroseconds = 100;
 constexpr std::uint32_t kHaltMessage = 0x10;
 constexpr std::uint32_t kCACDisabled = 1u << 21;
@@ -35,12 +25,31 @@ constexpr std::uint32_t kCACDisabled = 1u << 21;
 constexpr std::uint32_t kCacPollMicroseconds = 1000;
 constexpr const char* kStopFile = "cac_dpm_monitor_stop";
 
-constexpr std::uint32_t kHeaderAddress = 0x100;
+constexpr std::uint32_t kUlvHalfRange = 0x80000000;
+constexpr std::uint64_t kUlvTicksPerCount = 16;
 constexpr std::size_t kFanTableWord = 4;
 constexpr std::size_t kFanTableWords = 9;
 constexpr std::uint32_t kFanTablePresent = 1;
 
 }  // namespace
+
+const CSMCMailboxControl::Registers CSMCMailboxControl::kTamselRegisters = {
+    .ramIndex = 128,
+    .ramData = 129,
+    .singleAccess = 1u << 16,
+    .autoIncrement = 0,
+    .autoIncrementBit = 0,
+    .message = 131,
+    .messageBits = 0xFF,
+    .response = 131,
+    .responseShift = 8,
+    .responseMask = 0xFF,
+    .firstMessage = 16,
+    .lastMessage = 255,
+    .polls = 3000,
+    .headerAddress = 0x100,
+    .blockAddressBits = kBlockAddressBits,
+};
 
 CSMCMailboxControl::CSMCMailboxControl(CGraphicsDevice* device, const Layout& layout)
     : CSMCControl(device), m_layout(layout)
@@ -52,42 +61,87 @@ std::string CSMCMailboxControl::Who(const char* operation) const
     return std::string(m_layout.name) + "::" + operation + "()";
 }
 
+void CSMCMailboxControl::SetAutoIncrement(bool on)
+{
+    const Registers& r = *m_layout.registers;
+    const std::uint32_t control = m_pDevice->MMRegRead32(r.autoIncrement);
+    m_pDevice->MMRegWrite32(r.autoIncrement,
+                            on ? control | r.autoIncrementBit : control & ~r.autoIncrementBit);
+}
+
+void CSMCMailboxControl::SelectSingle(std::uint32_t address)
+{
+    const Registers& r = *m_layout.registers;
+    if (r.singleAccess == 0) {
+        SetAutoIncrement(false);
+    }
+    m_pDevice->MMRegWrite32(r.ramIndex, address | r.singleAccess);
+}
+
+void CSMCMailboxControl::SelectBlock(std::uint32_t address)
+{
+    const Registers& r = *m_layout.registers;
+    if (r.singleAccess == 0) {
+        SetAutoIncrement(true);
+    }
+    m_pDevice->MMRegWrite32(r.ramIndex, address);
+}
+
 void CSMCMailboxControl::ReadWords(std::uint32_t address, std::span<std::uint32_t> words)
 {
-    m_pDevice->MMRegWrite32(kRamAddress, address);
+    SelectBlock(address);
     for (std::uint32_t& word : words) {
-        word = m_pDevice->MMRegRead32(kRamData);
+        word = m_pDevice->MMRegRead32(m_layout.registers->ramData);
     }
 }
 
 CSMCMailboxControl::FirmwareHeader CSMCMailboxControl::ReadHeader()
 {
     FirmwareHeader header{};
-    ReadWords(kHeaderAddress, std::span(header).first(m_layout.headerWords));
+    ReadWords(m_layout.registers->headerAddress, std::span(header).first(m_layout.headerWords));
     return header;
 }
 
 bool CSMCMailboxControl::ReadSMCRAM(std::uint32_t address, std::uint32_t* value)
 {
-    m_pDevice->MMRegWrite32(kRamAddress, address | kSingleAccess);
-    *value = m_pDevice->MMRegRead32(kRamData);
+    SelectSingle(address);
+    *value = m_pDevice->MMRegRead32(m_layout.registers->ramData);
     return true;
 }
 
 bool CSMCMailboxControl::WriteSMCRAM(std::uint32_t address, std::uint32_t value)
 {
-    m_pDevice->MMRegWrite32(kRamAddress, address | kSingleAccess);
-    m_pDevice->MMRegWrite32(kRamData, value);
+    SelectSingle(address);
+    m_pDevice->MMRegWrite32(m_layout.registers->ramData, value);
     return true;
 }
 
-// The message goes out with the response field cleared, so that a response left from an earlier
-// message is never taken for this one's.
+// The message goes out with the response cleared, so that a response left from an earlier
+// message is never taken for this one's: in one write where the two share a register.
+void CSMCMailboxControl::PostMessage(std::uint32_t message)
+{
+    const Registers& r = *m_layout.registers;
+    if (r.response != r.message) {
+        m_pDevice->MMRegWrite32(r.response, 0);
+        m_pDevice->MMRegWrite32(r.message, message);
+        return;
+    }
+    const std::uint32_t field = r.messageBits | (r.responseMask << r.responseShift);
+    m_pDevice->MMRegWrite32(r.message, (m_pDevice->MMRegRead32(r.message) & ~field) | message);
+}
+
+std::uint32_t CSMCMailboxControl::Response()
+{
+    const Registers& r = *m_layout.registers;
+    return (m_pDevice->MMRegRead32(r.response) >> r.responseShift) & r.responseMask;
+}
+
 bool CSMCMailboxControl::send_cmd(std::uint32_t message)
 {
     const std::string who = Who("send_cmd");
+    const Registers& r = *m_layout.registers;
     Debug() << who << " - Sending SMC cmd 0x" << std::hex << message << std::endl;
-    if (message < kFirstMessage || message > kLastMessage) {
+    if (message < r.firstMessage || message > r.lastMessage) {
         Error() << who << " - Invalid SMC command" << std::endl;
         return false;
     }
@@ -95,14 +149,17 @@ bool CSMCMailboxControl::send_cmd(std::uint32_t message)
         Error() << who << " - SMC not running" << std::endl;
         return false;
     }
-    const std::uint32_t value = m_pDevice->MMRegRead32(kMessageRegister);
-    m_pDevice->MMRegWrite32(kMessageRegister, (value & ~kMessageAndResponse) | message);
+    PostMessage(message);
     std::uint32_t response = 0;
-    for (std::uint32_t poll = 0; poll < kPolls && response == 0; ++poll) {
-        response = (m_pDevice->MMRegRead32(kMessageRegister) >> kResponseShift) & kResponseMask;
+    for (std::uint32_t poll = 0; poll < r.polls && response == 0; ++poll) {
+        response = Response();
         if (response == 0) {
             m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
         }
+    }
+    if (m_layout.logsCompletion) {
+        Debug() << who << " - Sending SMC cmd 0x" << std::hex << message << " completed. "
+                << std::endl;
     }
     if (response == 0) {
         std::ostream& error = Error();
@@ -145,8 +202,8 @@ bool CSMCMailboxControl::DumpFanTable()
 
 bool CSMCMailboxControl::GetUcodeVersion(std::uint32_t* low, std::uint32_t* high)
 {
-    m_pDevice->MMRegWrite32(kRamAddress, kHeaderAddress);
-    const std::uint32_t version = m_pDevice->MMRegRead32(kRamData);
+    SelectBlock(m_layout.registers->headerAddress);
+    const std::uint32_t version = m_pDevice->MMRegRead32(m_layout.registers->ramData);
     *low = version & 0xFFFF;
     *high = version >> 16;
     return true;
@@ -157,7 +214,7 @@ void CSMCMailboxControl::ReadSoftRegisters(std::uint32_t* buffer)
     const FirmwareHeader header = ReadHeader();
     const std::span<std::uint32_t> words(buffer, m_layout.softRegisterWords);
     std::fill(words.begin(), words.end(), 0);
-    ReadWords(header[kSoftRegistersWord] & kBlockAddressBits, words);
+    ReadWords(header[m_layout.softRegistersWord] & m_layout.registers->blockAddressBits, words);
 }
 
 // A halt the SMC does not accept or does not carry out is reported; the run bits are cleared
@@ -222,6 +279,58 @@ bool CSMCMailboxControl::WaitForCacEnabled()
     Error() << who << " - CAC not enabled after " << std::dec << kCacEnableTries << " ms"
             << std::endl;
     return false;
+}
+
+bool CSMCMailboxControl::SwitchingDelayTicks(const std::string& who, std::uint32_t delay,
+                                             std::uint32_t unit, std::uint32_t* ticks)
+{
+    const std::uint64_t clock = m_pDevice->GetReferenceClock();
+    std::uint64_t wide = 0;
+    switch (unit) {
+    case 3:
+        wide = clock * delay * 10000;
+        break;
+    case 4:
+        wide = clock * delay * 10;
+        break;
+    case 5:
+        wide = clock / 100 * delay;
+        break;
+    default:
+        Error() << who << " - Unsupported time unit." << std::endl;
+        return false;
+    }
+    if (wide >> 32 != 0) {
+        Error() << who << " - delay value is too big." << std::endl;
+        return false;
+    }
+    *ticks = static_cast<std::uint32_t>(wide);
+    return true;
+}
+
+std::uint32_t CSMCMailboxControl::UlvMilliseconds(const std::string& who, std::uint32_t count)
+{
+    if (count < m_ulvPrevious) {
+        if (m_ulvPrevious - count < kUlvHalfRange) {
+            Error() << who << " - detected time in ULV count not counting up, curr = " << count
+                    << ", prev = " << m_ulvPrevious << std::endl;
+        } else {
+            ++m_ulvRollovers;
+            Debug() << who << " - roll over, curr = " << count << ", prev = " << m_ulvPrevious
+                    << ", count = " << m_ulvRollovers << std::endl;
+        }
+    }
+    m_ulvPrevious = count;
+    const std::uint64_t ticks = ((std::uint64_t{m_ulvRollovers} << 32) + count) * kUlvTicksPerCount;
+    const double perMillisecond = m_pDevice->GetReferenceClock() * 10.0;
+    return static_cast<std::uint32_t>(
+        static_cast<std::uint64_t>(static_cast<double>(ticks) / perMillisecond));
+}
+
+void CSMCMailboxControl::ResetUlvCount()
+{
+    m_ulvPrevious = 0;
+    m_ulvRollovers = 0;
 }
 
 void CSMCMailboxControl::EvaluateOrWarn(const std::string& who, const std::string& expression)

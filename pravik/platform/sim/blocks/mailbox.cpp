@@ -58,8 +58,13 @@ void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
     }
 }
 
-bool Mailbox::Running() const
+bool Mailbox::Running()
 {
+    for (const std::uint32_t address : m_layout.haltedWords) {
+        if ((m_memory.Read(address) & 1u) != 0) {
+            return false;
+        }
+    }
     return !m_layout.running.has_value() || (m_store.Peek(m_layout.running->offset) &
                                              m_layout.running->bits) == m_layout.running->bits;
 }
@@ -128,6 +133,13 @@ void Mailbox::Reply(const Pending& pending)
 
 void Mailbox::ApplyChanges(std::uint32_t message)
 {
+    if (const auto memoryChanges = m_memoryChanges.find(message);
+        memoryChanges != m_memoryChanges.end()) {
+        for (const MemoryChange& change : memoryChanges->second) {
+            m_memory.Write(change.address,
+                           (m_memory.Read(change.address) & ~change.clear) | change.set);
+        }
+    }
     if (const auto changes = m_changes.find(message); changes != m_changes.end()) {
         for (const RegisterChange& change : changes->second) {
             m_store.Poke(change.offset, (m_store.Peek(change.offset) & ~change.clear) | change.set);

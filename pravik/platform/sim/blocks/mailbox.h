@@ -21,7 +21,8 @@ namespace pravik::sim {
 // held before the message). Whether writing the message clears the old response is a knob.
 // The message and the response may be fields of their registers, and of one register; a
 // firmware that must be running to answer names the register bits that say it runs, and
-// messages sent while it is stopped get no answer. Message data may sit in a memory reached
+// messages sent while it is stopped get no answer; or it names words of its memory whose bit 0
+// says it is halted. Message data may sit in a memory reached
 // through an index/data pair or a window of registers, by byte address of its dwords. Every
 // message goes into a log.
 //
@@ -53,6 +54,13 @@ public:
         std::vector<std::uint32_t> results;     // to the argument registers, in order, on success
     };
 
+    // Bits of a memory word that the firmware changes once it answers a message with success.
+    struct MemoryChange {
+        std::uint32_t address;
+        std::uint32_t set = 0;
+        std::uint32_t clear = 0;
+    };
+
     // The bits of a register that are all set while the firmware runs.
     struct RunBits {
         std::uint32_t offset;
@@ -78,6 +86,7 @@ public:
         std::uint32_t messageBits = 0xFFFFFFFF;   // of the message register
         std::uint32_t responseBits = 0xFFFFFFFF;  // of the response register
         std::optional<RunBits> running{};
+        std::vector<std::uint32_t> haltedWords{};  // of the memory: bit 0 set while halted
     };
 
     struct Message {
@@ -95,6 +104,10 @@ public:
         m_changes[message] = std::move(changes);
     }
     void SetFieldStep(std::uint32_t message, FieldStep step) { m_steps[message] = step; }
+    void SetMemoryChanges(std::uint32_t message, std::vector<MemoryChange> changes)
+    {
+        m_memoryChanges[message] = std::move(changes);
+    }
     const std::vector<Message>& Log() const { return m_log; }
     IndexedStore& Memory() { return m_memory; }
 
@@ -110,7 +123,7 @@ private:
     };
 
     bool InWindow(std::uint32_t offset) const;
-    bool Running() const;
+    bool Running();
     std::uint32_t Response() const;
     void SetResponse(std::uint32_t response);
     void Send(std::uint32_t value, std::uint32_t previousResponse);
@@ -122,6 +135,7 @@ private:
     std::map<std::uint32_t, Script> m_scripts;
     std::map<std::uint32_t, std::vector<RegisterChange>> m_changes;
     std::map<std::uint32_t, FieldStep> m_steps;
+    std::map<std::uint32_t, std::vector<MemoryChange>> m_memoryChanges;
     std::vector<Message> m_log;
     std::optional<Pending> m_pending;
     IndexedStore m_memory;

@@ -7,7 +7,6 @@ namespace pravik::sim {
 
 namespace {
 
-constexpr std::uint32_t kRecordsOffset = 12;
 constexpr std::uint32_t kCycleWordOffset = 8;
 
 std::uint32_t Halves(std::uint32_t high, std::uint32_t low)
@@ -34,10 +33,10 @@ void SmcHistoryRing::WriteHeader()
 void SmcHistoryRing::Append(Kind kind, std::span<const std::uint32_t> words)
 {
     const bool cac = kind == Kind::kCac;
-    const std::uint32_t bytes = cac ? kCacRecordBytes : kDpmRecordBytes;
+    const std::uint32_t bytes = cac ? kCacRecordBytes : m_shape.dpmRecordBytes;
     const std::uint32_t slots =
         std::max<std::uint32_t>(cac ? m_header.cacSlots : m_header.dpmSlots, 1);
-    const std::uint32_t slot = m_address + kRecordsOffset + m_header.currentIndex * bytes;
+    const std::uint32_t slot = m_address + m_shape.recordsOffset + m_header.currentIndex * bytes;
     for (std::uint32_t i = 0; i < bytes / 4 && i < words.size(); ++i) {
         m_ram.Write(slot + 4 * i, words[i]);
     }

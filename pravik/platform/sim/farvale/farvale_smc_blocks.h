@@ -11,7 +11,8 @@ namespace pravik::sim {
 // a header (byte 0 DPM active, byte 1 CAC active, the 16-bit record counts of the DPM and the
 // CAC ring at 4 and 6, the 16-bit cycle count at 8 and the slot written next at 10) and the
 // record slots from byte 12 on, every field big-endian. It writes records as the firmware does,
-// each at the next slot of its kind's ring, counting the cycles modulo 65536.
+// each at the next slot of its kind's ring, counting the cycles modulo 65536. The Gorvale
+// firmware's ring has its slots from byte 80 on and 20-byte DPM records.
 class SmcHistoryRing {
 public:
     enum class Kind { kDpm, kCac };
@@ -27,7 +28,17 @@ public:
         bool cacActive = false;
     };
 
-    SmcHistoryRing(IndexedStore& ram, std::uint32_t address) : m_ram(ram), m_address(address) {}
+    struct Shape {
+        std::uint32_t recordsOffset;
+        std::uint32_t dpmRecordBytes;
+    };
+    static constexpr Shape kTamselShape = {12, kDpmRecordBytes};
+    static constexpr Shape kGorvaleShape = {80, 20};
+
+    SmcHistoryRing(IndexedStore& ram, std::uint32_t address, Shape shape = kTamselShape)
+        : m_ram(ram), m_address(address), m_shape(shape)
+    {
+    }
 
     void SetHeader(const Header& header);
     const Header& Current() const { return m_header; }
@@ -44,6 +55,7 @@ private:
 
     IndexedStore& m_ram;
     std::uint32_t m_address;
+    Shape m_shape;
     Header m_header;
 };
 

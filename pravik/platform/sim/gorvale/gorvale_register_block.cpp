@@ -1,6 +1,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -42,6 +43,7 @@ void GorvaleRegisterBlock::AddRomWindow(Machine& machine)
 
 void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
+    AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleWattmodeBlocks>(machine);
 }
 

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 
 namespace pravik::sim {
 
@@ -24,10 +25,7 @@ GorvaleWattmodeBlocks::GorvaleWattmodeBlocks(GorvaleRegisterBlock& gpu, Machine&
           gpu.Params().Numbers("gv_rlc_misreads", kRlcRam.addressMask)))
 {
     gpu.AddBlock<IndexDataPair>(kRlcRam).AddSpace(0, *m_rlcRam);
-}
-
-void GorvaleWattmodeBlocks::ScriptDpmSteps(Mailbox& smc)
-{
+    Mailbox& smc = gpu.Blocks<GorvaleSmcBlocks>().Smc();
     smc.SetFieldStep(kStepUp, {kDpmState, 4, 4, 1});
     smc.SetFieldStep(kStepDown, {kDpmState, 4, 4, -1});
 }
