@@ -23,10 +23,8 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
-#include "pravik/families/gorvale/gv_wattmode_control.h"
-}
-
 #include "pravik/families/gorvale/gv_smc_control.h"
+#include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"

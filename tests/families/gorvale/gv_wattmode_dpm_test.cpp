@@ -13,6 +13,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_smc_board.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -148,6 +149,43 @@ TEST(GorvaleDPMForce, RefusedPastTheStatesOrForAnotherDomain)
     EXPECT_EQ(Control().ForceDPMState(0, 5), 1u);
     EXPECT_EQ(LogLines("CGVWattmodeControl::ForceDPMState() : state is out of range.").size(), 1u);
     EXPECT_EQ(RegisterWrites(480), std::vector<std::uint32_t>{});
+}
+
+struct ForceCase {
+    const char* name;
+    std::uint32_t current;
+    std::uint32_t target;
+    std::vector<std::uint32_t> messages;
+};
+
+class GorvaleDPMForcing : public testing::TestWithParam<ForceCase> {};
+
+// DPM off, then one step message per state between the current and the target; DPM stays off.
+TEST_P(GorvaleDPMForcing, StepsFromTheCurrentStateToTheTarget)
+{
+    const DeviceHandle handle = Start({{"480", "0x401"}, {"486", GetParam().current << 4}});
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x82, GetParam().target), 0u);
+    EXPECT_EQ(GorvaleSmcMessages(), GetParam().messages);
+    EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(480), 0x400u);
+    EXPECT_EQ(Control().GetCurrentDPMState(0), GetParam().target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GorvaleDPMForcing,
+                         testing::Values(ForceCase{"Down", 3, 1, {0x19, 0x19}},
+                                         ForceCase{"Up", 1, 4, {0x18, 0x18, 0x18}},
+                                         ForceCase{"Same", 2, 2, {}}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(GorvaleDPMForce, AHaltedSmcIsNotForced)
+{
+    const DeviceHandle handle = Start({{"480", 1}});
+    ASSERT_NE(handle, 0u);
+    GorvaleSmcSim().SetHalted(true);
+    EXPECT_EQ(Control().ForceDPMState(0, 1), 1u);
+    EXPECT_EQ(LogLines("CGVWattmodeControl::ForceDPMState() : SMC not active").size(), 1u);
+    EXPECT_EQ(GorvaleSmcMessages(), std::vector<std::uint32_t>{});
+    EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(480), 1u);
 }
 
 TEST(GorvaleClockControl, WithDPMOnAChangeOutsideThePowerStatesFails)
