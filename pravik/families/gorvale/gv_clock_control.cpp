@@ -6,10 +6,11 @@
 
 CGVClockControl::CGVClockControl(CGraphicsDevice* device)
     : CTamselClockControl(device, "CGVClockControl",
-                          TablePath{.dpmOnNeedsDriverClocks = true,
-                                    .editInBootMode = true,
-                                    .keepPCIEGen = true,
-                                    .editsDecide = false})
+                          Departures{.dpmOnNeedsDriverClocks = true,
+                                     .editInBootMode = true,
+                                     .keepPCIEGen = true,
+                                     .editsDecide = false,
+                                     .dpmStatusFields = 5})
 {
 }
 

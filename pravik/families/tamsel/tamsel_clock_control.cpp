@@ -51,15 +51,15 @@ bool RaiseVoltages(CWattmodeTable& table)
 }  // namespace
 
 CTamselClockControl::CTamselClockControl(CGraphicsDevice* device)
-    : CTamselClockControl(device, "CTamselClockControl", TablePath{})
+    : CTamselClockControl(device, "CTamselClockControl", Departures{})
 {
 }
 
 CTamselClockControl::CTamselClockControl(CGraphicsDevice* device, const char* className,
-                                         const TablePath& path)
+                                         const Departures& path)
     : CNoSclkDPMStates(device, className),
       m_ReferenceClock(device->GetReferenceClock()),
-      m_tablePath(path)
+      m_departures(path)
 {
 }
 
@@ -79,7 +79,7 @@ bool CTamselClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* en
         return driverControl->SetClocks(engineClock, engineClockOut, memoryClock, memoryClockOut,
                                         flags);
     }
-    if (flags.UseDriverClocks == 0 && dpmOn && m_tablePath.dpmOnNeedsDriverClocks) {
+    if (flags.UseDriverClocks == 0 && dpmOn && m_departures.dpmOnNeedsDriverClocks) {
         return false;
     }
     if (flags.UseDriverClocks == 0 && !dpmOn) {
@@ -113,10 +113,10 @@ bool CTamselClockControl::SetClocksThroughTable(std::uint32_t engineClock,
         }
     }
     CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (m_tablePath.editInBootMode && table == nullptr) {
+    if (m_departures.editInBootMode && table == nullptr) {
         return false;
     }
-    if (!wattmode->SetWMMode(m_tablePath.editInBootMode ? table->GetBootWMMode() : 0)) {
+    if (!wattmode->SetWMMode(m_departures.editInBootMode ? table->GetBootWMMode() : 0)) {
         return false;
     }
     table = m_pDevice->GetWattmodeTable();
@@ -124,7 +124,7 @@ bool CTamselClockControl::SetClocksThroughTable(std::uint32_t engineClock,
         return false;
     }
     const bool edited =
-        EditTable(*table, engineClock, memoryClock, flags) || !m_tablePath.editsDecide;
+        EditTable(*table, engineClock, memoryClock, flags) || !m_departures.editsDecide;
     if (!KeepPCIEGen(*table, mode, flags) || !wattmode->SetWMMode(mode)) {
         return false;
     }
@@ -154,8 +154,8 @@ bool CTamselClockControl::EditTable(CWattmodeTable& table, std::uint32_t engineC
 bool CTamselClockControl::KeepPCIEGen(CWattmodeTable& table, std::uint32_t mode, ClockFlags flags)
 {
     std::uint8_t gen = 0;
-    return !m_tablePath.keepPCIEGen || flags.FamilyFlag3 != 0 || !table.GetMaxPCIEGen(mode, &gen) ||
-           table.SetPCIEGen(mode, gen);
+    return !m_departures.keepPCIEGen || flags.FamilyFlag3 != 0 ||
+           !table.GetMaxPCIEGen(mode, &gen) || table.SetPCIEGen(mode, gen);
 }
 
 bool CTamselClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
@@ -224,12 +224,11 @@ bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
     if (smc == nullptr) {
         return false;
     }
-    switch (id) {
-    case 0:
-    case 1:
-    case 2:
+    if (id < m_departures.dpmStatusFields) {
         smc->GetDPMStatusField(id, value);
         return true;
+    }
+    switch (id) {
     case 5:
         *value = smc->IsSMCRunning() ? 1 : 0;
         return true;

@@ -28,15 +28,16 @@ public:
     // Id 0 restarts the monitor (message 0x1A while DPM runs); ids 1 and 2 write its
     // parameters.
     bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
-    // Ids 0 to 2 the SMC's DPM status fields, 5 whether the SMC runs, 6 the first parameter,
-    // 8 the monitor's value, 9 the time in ULV.
+    // The first ids (0 to 2 here) the SMC's DPM status fields, 5 whether the SMC runs, 6 the first
+    // parameter, 8 the monitor's value, 9 the time in ULV.
     bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* value) override;
     // A placeholder line in the file; nothing when it cannot be written.
     virtual void DumpRegs(const char* fileName);
 
 protected:
-    // Where a later family's power-state-table path departs from the Tamsel one.
-    struct TablePath {
+    // Where a later family's control departs from the Tamsel one: its power-state-table path
+    // and the SMC's DPM status fields the monitor reads.
+    struct Departures {
         // With DPM on, only UseDriverClocks takes the table path (else the change fails).
         bool dpmOnNeedsDriverClocks = false;
         // The edits are made in the table's boot mode rather than mode 0.
@@ -45,8 +46,10 @@ protected:
         bool keepPCIEGen = false;
         // The edits' own results count in the result, not only the final read.
         bool editsDecide = true;
+        // Ids 0 to this - 1 of the monitor status are the SMC's DPM status fields.
+        std::uint32_t dpmStatusFields = 3;
     };
-    CTamselClockControl(CGraphicsDevice* device, const char* className, const TablePath& path);
+    CTamselClockControl(CGraphicsDevice* device, const char* className, const Departures& path);
 
 private:
     bool IsDPMEnabled();
@@ -63,5 +66,5 @@ private:
     std::uint32_t EngineClockFromPLL();
 
     std::uint32_t m_ReferenceClock = 0;
-    TablePath m_tablePath;
+    Departures m_departures;
 };

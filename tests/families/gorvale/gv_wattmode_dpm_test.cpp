@@ -214,6 +214,10 @@ TEST(GorvaleClockControl, UnsupportedOperationsAndTheMonitorIds)
         EXPECT_FALSE(Clocks().GetDPMMonitorStatus(id, &value));
     }
     EXPECT_EQ(value, 9u);
+    EXPECT_TRUE(Clocks().GetDPMMonitorStatus(4, &value));
+    EXPECT_EQ(
+        LogLines("(Warning) CGVClockControl::GetDPMMonitorStatus() - id not recognized").size(),
+        2u);
     const std::string file = (MakeScratchDir() / "regs.txt").string();
     Clocks().DumpRegs(file.c_str());
     EXPECT_EQ(ReadFile(file), "FIXME: CGVClockControl::DumpRegs() not implemented\n");
