@@ -1,19 +1,25 @@
-// Feeds bytes as an efuse check file to the Tamsel efuse control's two checkers: byte 0 picks
-// the checker (bit 0: register checks, else fuse checks), stops at the first mismatch (bit 1)
-// and, for fuse checks, the expected column (bit 2); the rest is the file. Registers read back
-// what was written and fuse words read a value of their index. A file of register checks is
-// refused whole at its first bad line: the file with a bad line after it writes no register.
+// Feeds bytes as an efuse check file to the two checkers of the Tamsel efuse control, or of the
+// Gorvale one (bit 3 of byte 0): byte 0 picks the checker (bit 0: register checks, else fuse
+// checks), stops at the first mismatch (bit 1) and, for Tamsel fuse checks, the expected column
+// (bit 2); the rest is the file. Registers read back what was written and fuse words read a
+// value of their index. A file of register checks is refused whole at its first bad line: the
+// file with a bad line after it writes no register; no write reaches a register whose byte
+// offset does not fit 32 bits.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/gorvale/gv_efuse_control.h"
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/sim_backend.h"
@@ -23,6 +29,7 @@ namespace {
 constexpr const char* kInputFile = "efuse_checks.txt";
 constexpr std::uint32_t kFuseIndex = 64;
 constexpr std::uint32_t kFuseData = 65;
+constexpr std::uint32_t kLastRegister = 0x3FFFFFFF;
 
 // Plain registers, and fuse words behind the pair 64/65.
 class CFuzzGraphicsDevice : public CGraphicsDevice {
@@ -39,6 +46,9 @@ public:
     }
     void MMRegWrite32(std::uint32_t index, std::uint32_t value) override
     {
+        if (index > kLastRegister) {
+            std::abort();  // a register index past the register space
+        }
         registers[index] = value;
         if (index != kFuseIndex) {
             ++registerWrites;
@@ -71,6 +81,27 @@ void AppendInput(std::string_view content)
     }
 }
 
+// Whether a line of the file yields no field, so that a checker which ends at an empty line never
+// reaches a line after it.
+bool HasEmptyLine(CTamselEfuseControl& control, std::string_view file)
+{
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t end = std::min(file.find('\n', start), file.size());
+        std::string line(file.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::vector<std::string> fields;
+        control.SplitEfuseLine(line, fields);
+        if (fields.empty()) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -94,14 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CFuzzGraphicsDevice& device = Device();
     device.registers.clear();
     device.registerWrites = 0;
-    CTamselEfuseControl control(&device);
+    const bool gorvale = (flags & 8) != 0;
+    const std::unique_ptr<CTamselEfuseControl> efuses =
+        gorvale ? std::make_unique<CGVEfuseControl>(&device)
+                : std::make_unique<CTamselEfuseControl>(&device);
+    CTamselEfuseControl& control = *efuses;
     const bool stop = (flags & 2) != 0;
     if ((flags & 1) != 0) {
         control.ReadEfuseByFile(kInputFile, stop);
-        AppendInput("\nx\n");
+        AppendInput(!file.empty() && file.back() == '\n' ? "x\n" : "\nx\n");
         device.registerWrites = 0;
         control.ReadEfuseByFile(kInputFile, stop);
-        if (device.registerWrites != 0) {
+        if (device.registerWrites != 0 && !(gorvale && HasEmptyLine(control, file))) {
             std::abort();  // a register written before the bad line was seen
         }
     } else {

@@ -207,6 +207,23 @@ const char* CWattmodeTable::GetClassName()
     return "CWattmodeTable";
 }
 
+void CWattmodeTable::AddLevelEntry(const WattmodeStateEntry& entry, const char* indexLabel)
+{
+    if (entry.BootState != 0) {
+        m_bootClockInfoOffset = static_cast<std::uint16_t>(entry.ClockInfoEntryOffset);
+    }
+    if (entry.ULVState != 0) {
+        m_ulvClockMask |= 1u << (entry.ClockArrayIndex % 32);
+    }
+    Line(Debug(), "DPM state = ") << entry.DPMState << std::endl;
+    Line(Debug(), "entry.BootState            = ") << int{entry.BootState} << std::endl;
+    Line(Debug(), "entry.ULVState             = ") << int{entry.ULVState} << std::endl;
+    Line(Debug(), indexLabel) << entry.StateIndex << std::endl;
+    Line(Debug(), "entry.ClockArrayIndex      = ") << entry.ClockArrayIndex << std::endl;
+    Line(Debug(), "entry.ClockInfoEntryOffset = ") << entry.ClockInfoEntryOffset << std::endl;
+    m_entries.push_back(entry);
+}
+
 std::ostream& CWattmodeTable::Line(std::ostream& stream, const char* text)
 {
     return stream << std::dec << GetClassName() << text;
@@ -230,7 +247,12 @@ bool CWattmodeTable::Initialize()
 
 bool CWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
 {
-    if (format < kMinFormatRevision) {
+    return FormatFrom(format, content, kMinFormatRevision);
+}
+
+bool CWattmodeTable::FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat)
+{
+    if (format < minFormat) {
         Line(Debug(), "::IsFormatSupported() - Table Format Rev is not supported.") << std::endl;
         return false;
     }
@@ -247,6 +269,14 @@ bool CWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content
 bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                       std::string* problem)
 {
+    return CheckHeader(table, size, problem) && CheckStates(table, size, problem) &&
+           CheckHeaderSubTables(table, size, problem) &&
+           CheckRecordsApart(table, Word(table + kHeaderSize), problem);
+}
+
+bool CWattmodeTable::CheckHeader(const std::uint8_t* table, std::uint32_t size,
+                                 std::string* problem)
+{
     if (!Inside(size, kHeaderSize, 2)) {
         *problem = Outside("the header size field", size);
         return false;
@@ -257,8 +287,13 @@ bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t s
                    std::to_string(kMinHeaderSize) + " to its " + std::to_string(size) + " bytes";
         return false;
     }
-    return CheckStates(table, size, problem) && CheckSubTables(table, size, header, problem) &&
-           CheckRecordsApart(table, header, problem);
+    return true;
+}
+
+bool CWattmodeTable::CheckHeaderSubTables(const std::uint8_t* table, std::uint32_t size,
+                                          std::string* problem)
+{
+    return CheckSubTables(table, size, Word(table + kHeaderSize), problem);
 }
 
 bool CWattmodeTable::ImportWattmodeTableBounded(const std::uint8_t* table, std::uint32_t length)
@@ -347,20 +382,9 @@ void CWattmodeTable::ParseStates()
             const std::uint16_t clock = entry[1 + j];
             const std::uint32_t offset =
                 Word(table + kClockArrayOffset) + clock * std::uint32_t{table[kClockInfoSize]};
-            if (boot) {
-                m_bootClockInfoOffset = static_cast<std::uint16_t>(offset);
-            }
-            if (ulv) {
-                m_ulvClockMask |= 1u << (clock % 32);
-            }
-            Line(Debug(), "DPM state = ") << j << std::endl;
-            Line(Debug(), "entry.BootState            = ") << int{boot} << std::endl;
-            Line(Debug(), "entry.ULVState             = ") << int{ulv} << std::endl;
-            Line(Debug(), "entry.StateIndex           = ") << s << std::endl;
-            Line(Debug(), "entry.ClockArrayIndex      = ") << clock << std::endl;
-            Line(Debug(), "entry.ClockInfoEntryOffset = ") << offset << std::endl;
-            m_entries.push_back({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
-                                 classification, s, j, clock, offset});
+            AddLevelEntry({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
+                           classification, s, j, clock, offset},
+                          "entry.StateIndex           = ");
         }
     }
 }

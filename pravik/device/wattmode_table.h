@@ -119,8 +119,7 @@ public:
     {
         return false;
     }
-    virtual bool SetACPCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/,
-                           std::uint32_t /*clock*/)
+    virtual bool SetACPCLK(std::uint32_t /*mode*/, std::uint32_t /*level*/, std::uint32_t /*clock*/)
     {
         return false;
     }
@@ -184,6 +183,13 @@ protected:
     // *problem says what does not. Family tables of other layouts replace it with ParseStates.
     virtual bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                   std::string* problem);
+    // The format check of a layout from minFormat on, content revision 1, with its lines.
+    bool FormatFrom(std::uint8_t format, std::uint8_t content, std::uint8_t minFormat);
+    // The parts every layout has: the header's size, and the sub-tables it names (after a
+    // passed CheckHeader).
+    static bool CheckHeader(const std::uint8_t* table, std::uint32_t size, std::string* problem);
+    static bool CheckHeaderSubTables(const std::uint8_t* table, std::uint32_t size,
+                                     std::string* problem);
 
     // The firmware information's boot values, when its revision qualifies for boot patching.
     struct FirmwareBootValues {
@@ -198,6 +204,9 @@ protected:
     std::uint8_t HeaderByte(std::uint32_t offset) const;
     // "<class name>" + text, on the stream.
     std::ostream& Line(std::ostream& stream, const char* text);
+    // Records level j of a state with its clock record (boot and ULV marks, Debug lines); the
+    // state's index is logged under indexLabel.
+    void AddLevelEntry(const WattmodeStateEntry& entry, const char* indexLabel);
     // Whether a non-ULV level shares its clock record with a ULV state; the first such level is
     // logged as the operation's refusal.
     bool ClockRecordCrossReferenced(const char* operation);

@@ -11,16 +11,17 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/device/wattmode_table_texts.h"
 
 using namespace wattmode;
+
+namespace wattmode {
 
 namespace {
 
 constexpr std::uint32_t kSummaryDetail = 0;
 constexpr std::uint32_t kStateLinesDetail = 1;
 constexpr std::uint32_t kFirstLevelDetail = 3;
-constexpr std::uint32_t kFullTextDetail = 2;
-constexpr std::size_t kModeTextBuffer = 8192;
 
 struct NamedBit {
     std::uint32_t bit;
@@ -58,6 +59,8 @@ std::string Joined(const std::vector<std::string>& names)
     }
     return text;
 }
+
+}  // namespace
 
 std::string ClassNames(std::uint16_t classification, std::uint16_t second)
 {
@@ -141,6 +144,57 @@ std::string LeftJustified(std::uint32_t value, int width)
     return text.str();
 }
 
+std::string ModeHeading(std::uint32_t mode, const std::uint8_t* nonClock)
+{
+    const std::uint16_t classification = Word(nonClock + kClassification);
+    const std::uint32_t caps = Dword(nonClock + kCaps);
+    return "Mode = " + std::to_string(mode) + "\n" + "             Classification = 0x" +
+           Hex(classification, 4) + " {" +
+           ClassNames(classification, Word(nonClock + kClassification2)) + "}\n" +
+           "            Max Temperature = " + std::to_string(nonClock[kMaxTemperature]) + "\n" +
+           "            Min Temperature = " + std::to_string(nonClock[kMinTemperature]) + "\n" +
+           "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + CapsNames(caps) + "}\n";
+}
+
+std::string TextOfDetail(const ModeTexts& texts, std::uint32_t detail)
+{
+    switch (detail) {
+    case kSummaryDetail:
+        return texts.summary;
+    case kStateLinesDetail:
+        return texts.states;
+    case kFirstLevelDetail:
+        return texts.firstLevel;
+    default:
+        return texts.full;
+    }
+}
+
+void AddVideoClocks(ModeTexts& texts, std::uint32_t dclk, std::uint32_t vclk)
+{
+    texts.full += "                       DCLK = " + std::to_string(dclk) + " Mhz\n" +
+                  "                       VCLK = " + std::to_string(vclk) + " Mhz\n";
+    texts.states +=
+        "    DCLK = " + std::to_string(dclk) + " Mhz, VCLK = " + std::to_string(vclk) + " Mhz\n";
+}
+
+void CopyModeText(const std::string& text, char* buffer, std::uint32_t size)
+{
+    if (buffer == nullptr || size == 0) {
+        return;
+    }
+    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+}  // namespace wattmode
+
+namespace {
+
+constexpr std::uint32_t kFullTextDetail = 2;
+constexpr std::size_t kModeTextBuffer = 8192;
+
 // The keyword's condition on a non-clock record; false for a name that is no keyword.
 bool KeywordNames(const std::string& keyword, const std::uint8_t* record)
 {
@@ -195,7 +249,8 @@ bool CWattmodeTable::GetWMModeFromName(const char* name, std::uint32_t* mode)
             return true;
         }
     }
-    Line(CToolLog::Instance()->Warning, "::GetWMModeFromName() - cannot find matching wattmode mode : ")
+    Line(CToolLog::Instance()->Warning,
+         "::GetWMModeFromName() - cannot find matching wattmode mode : ")
         << given << std::endl;
     return false;
 }
@@ -207,8 +262,8 @@ bool CWattmodeTable::IsOperationalWMMode(std::uint32_t mode)
     }
     std::ostream& error = CToolLog::Instance()->Error;
     if (mode >= GetNumWMModes()) {
-        Line(error, "::IsOperationalWMMode() - requested mode invalid, mode = ") << mode
-                                                                                 << std::endl;
+        Line(error, "::IsOperationalWMMode() - requested mode invalid, mode = ")
+            << mode << std::endl;
         return false;
     }
     const std::uint8_t* record = FindNonClockInfo(mode);
@@ -251,8 +306,8 @@ CWattmodeTable::LevelText CWattmodeTable::LevelValues(std::uint32_t mode, std::u
                                                       bool boot)
 {
     LevelText text;
-    const std::uint8_t* entry = m_pTable.get() + HeaderWord(kStateArrayOffset) +
-                                mode * HeaderByte(kStateEntrySize);
+    const std::uint8_t* entry =
+        m_pTable.get() + HeaderWord(kStateArrayOffset) + mode * HeaderByte(kStateEntrySize);
     text.index = entry[1 + level];
     if (const std::uint8_t* record = FindStateById(mode, level)) {
         text.engineClock = Clock(record + kEngineClock);
@@ -295,18 +350,14 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     // Only the long records hold the video clocks.
     const std::uint32_t dclk = videoClocks ? Dword(record + kDCLK) / 100 : 0;
     const std::uint32_t vclk = videoClocks ? Dword(record + kVCLK) / 100 : 0;
-    const std::string summary = "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
+    const std::string summary =
+        "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
 
-    std::string full = "Mode = " + std::to_string(mode) + "\n" +
-                       "             Classification = 0x" + Hex(classification, 4) + " {" +
-                       classNames + "}\n" + "            Max Temperature = " +
-                       std::to_string(record[kMaxTemperature]) + "\n" +
-                       "            Min Temperature = " + std::to_string(record[kMinTemperature]) +
-                       "\n" + "          Caps and Settings = 0x" + Hex(caps, 8) + " {" + capsNames +
-                       "}\n";
+    std::string full = ModeHeading(mode, record);
     std::string states = summary + "\n";
     std::string firstLevel;
-    const std::uint32_t levels = HeaderByte(kStateEntrySize) > 0 ? HeaderByte(kStateEntrySize) - 1u : 0;
+    const std::uint32_t levels =
+        HeaderByte(kStateEntrySize) > 0 ? HeaderByte(kStateEntrySize) - 1u : 0;
     for (std::uint32_t level = 0; level < levels; ++level) {
         const LevelText values = LevelValues(mode, level, boot);
         std::string vddcLine = "                       VDDC = ";
@@ -329,12 +380,12 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
 
         std::string clocks = "ENG = " + std::to_string(values.engineClock / 100) + " MHz, MEM = ";
         if (newFormat) {
-            clocks += LeftJustified(values.memoryClock / 100, 4) + " MHz, VDDC = " +
-                      FixedVolts(values.vddc) +
+            clocks += LeftJustified(values.memoryClock / 100, 4) +
+                      " MHz, VDDC = " + FixedVolts(values.vddc) +
                       (values.vddci != 0 ? " V, VDDCI = " + FixedVolts(values.vddci) + " V" : " V");
         } else {
-            clocks += std::to_string(values.memoryClock / 100) + " MHz, VDDC = " + Volts(values.vddc) +
-                      " Volts";
+            clocks += std::to_string(values.memoryClock / 100) +
+                      " MHz, VDDC = " + Volts(values.vddc) + " Volts";
         }
         const std::string indent = newFormat ? "  " : "    ";
         states += indent + "STATE = " + std::to_string(level) + " : " + clocks + "\n";
@@ -342,22 +393,11 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
             firstLevel = indent + clocks + "\n";
         }
     }
+    ModeTexts texts{summary, states, firstLevel, full};
     if (videoClocks) {
-        full += "                       DCLK = " + std::to_string(dclk) + " Mhz\n" +
-                "                       VCLK = " + std::to_string(vclk) + " Mhz\n";
-        states += "    DCLK = " + std::to_string(dclk) + " Mhz, VCLK = " + std::to_string(vclk) +
-                  " Mhz\n";
+        AddVideoClocks(texts, dclk, vclk);
     }
-    switch (detail) {
-    case kSummaryDetail:
-        return summary;
-    case kStateLinesDetail:
-        return states;
-    case kFirstLevelDetail:
-        return firstLevel;
-    default:
-        return full;
-    }
+    return TextOfDetail(texts, detail);
 }
 
 bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
@@ -371,10 +411,7 @@ bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t
             << mode << std::endl;
         return false;
     }
-    const std::string text = ModeText(mode, detail);
-    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
+    CopyModeText(ModeText(mode, detail), buffer, size);
     return true;
 }
 

@@ -303,8 +303,8 @@ PRAVIK_API ExportResult PRAVIK_PM_SetPowerGatingControl(DeviceHandle handle, uin
                                                          uint32_t enable)
 try {
     return PowerGatingExport(handle, __func__, index, [&](CPowerManagementControl& control, std::uint32_t id) {
-        control.SetPowerGatingControl(id, enable == 1 ? 1 : 0);
-        return PRAVIK_RESULT_OK;
+        return control.SetPowerGatingControl(id, enable == 1 ? 1 : 0) ? PRAVIK_RESULT_OK
+                                                                      : PRAVIK_RESULT_FAILED;
     });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

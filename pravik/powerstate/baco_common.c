@@ -120,3 +120,14 @@ uint32_t BACO_ProcessCommandTable(KIVO_Context* host, uint32_t count, const BACO
     }
     return 1;
 }
+
+uint32_t BACO_ProcessCommandTables(KIVO_Context* host, uint32_t count,
+                                   const BACO_CommandTable* tables, uint32_t flags)
+{
+    uint32_t done = 1;
+    uint32_t i;
+    for (i = 0; i < count; ++i) {
+        done = BACO_ProcessCommandTable(host, tables[i].count, tables[i].commands, flags);
+    }
+    return done;
+}

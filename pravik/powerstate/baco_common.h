@@ -44,6 +44,12 @@ typedef struct BACO_Command {
     char text[BACO_CommandTextSize];
 } BACO_Command;
 
+/* A command table and its length. */
+typedef struct BACO_CommandTable {
+    uint32_t count;
+    const BACO_Command* commands;
+} BACO_CommandTable;
+
 uint32_t BACO_ReadRegister(uint32_t flags, KIVO_Context* host, uint32_t index);
 void BACO_WriteRegister(uint32_t flags, KIVO_Context* host, uint32_t index, uint32_t value);
 /* Sets the I/O-space enable of the GPU's command word; the word as it was, or 0xFFFFFFFF when
@@ -52,6 +58,9 @@ uint32_t BACO_EnableIOSpaceEn(KIVO_Context* host);
 /* 1 done, 0 stopped by a failed check. */
 uint32_t BACO_ProcessCommandTable(KIVO_Context* host, uint32_t count, const BACO_Command* commands,
                                   uint32_t flags);
+/* The tables in turn; 1 when the last one is done (earlier stops are not counted). */
+uint32_t BACO_ProcessCommandTables(KIVO_Context* host, uint32_t count,
+                                   const BACO_CommandTable* tables, uint32_t flags);
 
 #ifdef __cplusplus
 }

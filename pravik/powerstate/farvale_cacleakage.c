@@ -236,28 +236,45 @@ double ZylFarvale_Exp(double x)
     return x < 0 ? 1.0 / sum : sum;
 }
 
-WM_Result ZylFarvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const uint32_t coefficients[4],
-                                              uint32_t voltage, uint32_t temperature,
-                                              uint32_t current, uint32_t* leakage)
+WM_Result ZylFarvale_EvaluateLeakage(ZYM_HwMgr* hwMgr, double (*formula)(const void*),
+                                     const void* inputs, uint32_t* leakage)
 {
     uint8_t floatingPointState[512];
-    double value;
     WM_Result result = KIVO_SaveFloatingPointState(hwMgr->pKIVO, floatingPointState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to save Floating point state.");
         return result;
     }
-    value = 1000.0 * (coefficients[0] / 1000.0) *
-            ZylFarvale_Exp((coefficients[1] / 1000.0) * (temperature / 1000.0)) *
-            (coefficients[2] / 1000.0) *
-            ZylFarvale_Exp((coefficients[3] / 1000.0) * (voltage / 1000.0)) * (current / 1000.0) *
-            (voltage / 1000.0);
-    *leakage = (uint32_t)(uint64_t)value;
+    *leakage = (uint32_t)(int64_t)formula(inputs);
     result = KIVO_RestoreFloatingPointState(hwMgr->pKIVO, floatingPointState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to restore Floating point state.");
     }
     return result;
+}
+
+typedef struct LeakageInputs {
+    const uint32_t* coefficients;
+    uint32_t voltage;
+    uint32_t temperature;
+    uint32_t current;
+} LeakageInputs;
+
+static double LeakageForVandT(const void* inputs)
+{
+    const LeakageInputs* in = (const LeakageInputs*)inputs;
+    const uint32_t* c = in->coefficients;
+    return 1000.0 * (c[0] / 1000.0) * ZylFarvale_Exp((c[1] / 1000.0) * (in->temperature / 1000.0)) *
+           (c[2] / 1000.0) * ZylFarvale_Exp((c[3] / 1000.0) * (in->voltage / 1000.0)) *
+           (in->current / 1000.0) * (in->voltage / 1000.0);
+}
+
+WM_Result ZylFarvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const uint32_t coefficients[4],
+                                              uint32_t voltage, uint32_t temperature,
+                                              uint32_t current, uint32_t* leakage)
+{
+    const LeakageInputs inputs = {coefficients, voltage, temperature, current};
+    return ZylFarvale_EvaluateLeakage(hwMgr, LeakageForVandT, &inputs, leakage);
 }
 
 static void PutLeakage(uint8_t* table, uint32_t row, uint32_t column, uint32_t value)

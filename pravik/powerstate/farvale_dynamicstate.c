@@ -118,6 +118,11 @@ WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePow
     const uint32_t count = state->performanceLevelCount;
     const uint32_t hysteresis = jostra->activityHysteresis;
     uint32_t words[kMostThresholdLevels];
+    uint32_t clocks[kMostThresholdLevels];
+    uint32_t targets[kMostThresholdLevels];
+    const WM_ActivityLevels levels = {count,      clocks,      targets,
+                                      hysteresis, jostra->bsp, jostra->pbsp};
+    uint32_t fallbacks;
     uint32_t i;
     if (count > kMostThresholdLevels) {
         WM_AssertionFailed("(powerState->performanceLevelCount < 9)",
@@ -128,22 +133,14 @@ WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePow
         smcState->levels[0].aT = ZylJostra_ByteSwap(0x0000FFFFu);
         return WM_Result_OK;
     }
-    words[0] = 0;
-    for (i = 0; i + 1 < count; ++i) {
-        const uint32_t target = TargetOf(hwMgr, i);
-        const uint32_t period = i + 2 == count ? jostra->pbsp : jostra->bsp;
-        uint32_t raise = 0;
-        uint32_t lower = 0;
-        if (WM_CalculateActivityThresholds(
-                target, hysteresis * 100, state->performanceLevels[i + 1].engineClock,
-                state->performanceLevels[i].engineClock, &raise, &lower) != WM_Result_OK) {
-            WM_Warning("FALSE", "Could not calculate correct activity threshold values!", kModule,
-                       __LINE__, __func__);
-            lower = (20 * (i + 1) - hysteresis) * 50;
-            raise = (20 * (i + 1) + hysteresis) * 50;
-        }
-        words[i] = (words[i] & 0xFFFF0000u) | ((jostra->bsp * raise / 20000) & 0xFFFFu);
-        words[i + 1] = (period * lower / 20000) << 16 | 0xFFFFu;
+    for (i = 0; i < count; ++i) {
+        clocks[i] = state->performanceLevels[i].engineClock;
+        targets[i] = TargetOf(hwMgr, i);
+    }
+    for (fallbacks = WM_ActivityThresholdWords(&levels, words); fallbacks != 0;
+         fallbacks &= fallbacks - 1) {
+        WM_Warning("FALSE", "Could not calculate correct activity threshold values!", kModule,
+                   __LINE__, __func__);
     }
     for (i = 0; i < count; ++i) {
         smcState->levels[i].aT = ZylJostra_ByteSwap(words[i]);

@@ -88,27 +88,11 @@ static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue
 
 /* Keys. */
 
-typedef struct KeyDefault {
-    const char* key;
-    uint32_t defaultValue;
-    size_t field; /* offset in the Farvale record */
-} KeyDefault;
-
 #define FIELD(name) offsetof(ZylFarvalePrivateData, name)
-
-static void ReadKeyTable(ZYM_HwMgr* hwMgr, const KeyDefault* keys, size_t count)
-{
-    uint8_t* data = (uint8_t*)ZylFarvale_PrivateDataOf(hwMgr);
-    size_t i;
-    for (i = 0; i < count; ++i) {
-        *(uint32_t*)(void*)(data + keys[i].field) =
-            ReadKey(hwMgr, keys[i].key, keys[i].defaultValue);
-    }
-}
 
 static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
 {
-    static const KeyDefault kKeys[] = {
+    static const ZylOrlinKeyDefault kKeys[] = {
         {"WM_ActivitySamplingInterval", 1000, FIELD(jostra.activitySamplingInterval)},
         {"WM_HighSamplingInterval", 400000, FIELD(jostra.highSamplingInterval)},
         {"WM_HalvoRaisingLowPercentage", 10, FIELD(jostra.raisingLowPercent)},
@@ -128,7 +112,7 @@ static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
         {"WM_HalvoActivityHysteresis", 5, FIELD(jostra.activityHysteresis)},
     };
     ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
-    ReadKeyTable(hwMgr, kKeys, COUNT(kKeys));
+    ZylOrlin_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
     ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
     ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
 }

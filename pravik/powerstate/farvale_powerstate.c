@@ -61,7 +61,10 @@ uint32_t ZylFarvale_HasQvxClocks(const ZylFarvalePowerState* state)
 
 uint32_t ZylFarvale_TopEngineClock(const ZylFarvalePowerState* state)
 {
-    const uint32_t count = state->performanceLevelCount;
+    const uint32_t capacity =
+        (uint32_t)(sizeof(state->performanceLevels) / sizeof(state->performanceLevels[0]));
+    const uint32_t count =
+        state->performanceLevelCount < capacity ? state->performanceLevelCount : capacity;
     return count == 0 ? 0 : state->performanceLevels[count - 1].engineClock;
 }
 

@@ -49,9 +49,14 @@ static int AlignedAndInside(uint32_t smcAddress, uint64_t end, uint32_t limit,
     return 1;
 }
 
+int ZylSmc_AddressInside(uint32_t smcAddress, uint32_t limit)
+{
+    return AlignedAndInside(smcAddress, (uint64_t)smcAddress + 3, limit, &kAddressChecks);
+}
+
 WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16_t limit)
 {
-    if (!AlignedAndInside(smcAddress, (uint32_t)smcAddress + 3, limit, &kAddressChecks)) {
+    if (!ZylSmc_AddressInside(smcAddress, limit)) {
         return WM_Result_Failed;
     }
     ZYM_WriteRegister(hwMgr, JostraSmc_RamAddressRegister, kAddressSelect | smcAddress);
@@ -60,31 +65,31 @@ WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16
 
 /* The top (count x 8) bits of the dword at the address replaced by the bytes, first byte
  * highest. */
-static WM_Result MergeTail(ZYM_HwMgr* hwMgr, uint16_t smcAddress, const uint8_t* bytes,
-                           uint32_t count, uint16_t limit)
+static WM_Result MergeTail(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
+                           const uint8_t* bytes, uint32_t count, uint32_t limit)
 {
     uint32_t tail = 0;
     uint32_t mask = 0;
     uint32_t i;
     uint32_t value;
-    WM_Result result = jostra_SetSmcSramAddress(hwMgr, smcAddress, limit);
+    WM_Result result = path->setAddress(hwMgr, smcAddress, limit);
     if (result != WM_Result_OK) {
         return result;
     }
-    value = ZYM_ReadRegister(hwMgr, JostraSmc_RamDataRegister);
+    value = ZYM_ReadRegister(hwMgr, path->dataRegister);
     for (i = 0; i < count; ++i) {
         tail |= (uint32_t)bytes[i] << (24 - 8 * i);
         mask |= 0xFFu << (24 - 8 * i);
     }
-    result = jostra_SetSmcSramAddress(hwMgr, smcAddress, limit);
+    result = path->setAddress(hwMgr, smcAddress, limit);
     if (result == WM_Result_OK) {
-        ZYM_WriteRegister(hwMgr, JostraSmc_RamDataRegister, (value & ~mask) | tail);
+        ZYM_WriteRegister(hwMgr, path->dataRegister, (value & ~mask) | tail);
     }
     return result;
 }
 
-WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,
-                                uint32_t byteCount, uint16_t limit)
+WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
+                           const uint8_t* bytes, uint32_t byteCount, uint32_t limit)
 {
     uint32_t address = smcStartAddress;
     uint32_t done = 0;
@@ -93,16 +98,29 @@ WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, cons
         return WM_Result_Failed;
     }
     for (; byteCount - done >= 4; done += 4, address += 4) {
-        const WM_Result result = jostra_SetSmcSramAddress(hwMgr, (uint16_t)address, limit);
+        const WM_Result result = path->setAddress(hwMgr, address, limit);
         if (result != WM_Result_OK) {
             return result;
         }
-        ZYM_WriteRegister(hwMgr, JostraSmc_RamDataRegister, BigEndianDword(bytes + done));
+        ZYM_WriteRegister(hwMgr, path->dataRegister, BigEndianDword(bytes + done));
     }
     if (done < byteCount) {
-        return MergeTail(hwMgr, (uint16_t)address, bytes + done, byteCount - done, limit);
+        return MergeTail(hwMgr, path, address, bytes + done, byteCount - done, limit);
     }
     return WM_Result_OK;
+}
+
+static WM_Result JostraAddress(ZYM_HwMgr* hwMgr, uint32_t smcAddress, uint32_t limit)
+{
+    return jostra_SetSmcSramAddress(hwMgr, (uint16_t)smcAddress, (uint16_t)limit);
+}
+
+static const ZylSmcRamPath kJostraPath = {JostraAddress, JostraSmc_RamDataRegister};
+
+WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,
+                                uint32_t byteCount, uint16_t limit)
+{
+    return ZylSmc_CopyBytes(hwMgr, &kJostraPath, smcStartAddress, bytes, byteCount, limit);
 }
 
 WM_Result jostra_ReadSmcSramDword(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint32_t* value,
@@ -235,7 +253,8 @@ uint8_t jostra_SendMsgToSmc(ZYM_HwMgr* hwMgr, uint8_t message)
         return WMSMC_Result_NotRunning;
     }
     value = ZYM_ReadRegister(hwMgr, JostraSmc_MessageRegister);
-    ZYM_WriteRegister(hwMgr, JostraSmc_MessageRegister, (value & ~(uint32_t)kMessageBits) | message);
+    ZYM_WriteRegister(hwMgr, JostraSmc_MessageRegister,
+                      (value & ~(uint32_t)kMessageBits) | message);
     ZYM_WaitForRegisterUnequal(hwMgr, JostraSmc_MessageRegister, 0, kResponseBits);
     return (uint8_t)((ZYM_ReadRegister(hwMgr, JostraSmc_MessageRegister) & kResponseBits) >> 8);
 }

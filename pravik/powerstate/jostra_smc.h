@@ -28,11 +28,7 @@ enum {
 };
 
 /* Bits of the control register. */
-enum {
-    JostraSmc_Run = 1u << 0,
-    JostraSmc_StopMode = 1u << 2,
-    JostraSmc_ClockEnable = 1u << 11
-};
+enum { JostraSmc_Run = 1u << 0, JostraSmc_StopMode = 1u << 2, JostraSmc_ClockEnable = 1u << 11 };
 
 /* Messages of the host. */
 enum {
@@ -70,6 +66,21 @@ typedef struct ZylJostraFirmware {
     uint32_t numberOfSections;
     const ZylJostraFirmwareSection* sections;
 } ZylJostraFirmware;
+
+/* How a back end reaches SMC RAM: the address set (checked against the limit) and the data
+ * register. */
+typedef struct ZylSmcRamPath {
+    WM_Result (*setAddress)(ZYM_HwMgr* hwMgr, uint32_t smcAddress, uint32_t limit);
+    uint32_t dataRegister;
+} ZylSmcRamPath;
+
+/* 1 when the dword address is aligned and its last byte below the limit; else the check's
+ * report and 0. */
+int ZylSmc_AddressInside(uint32_t smcAddress, uint32_t limit);
+/* Bytes to SMC RAM from an aligned start, the copy's end below the limit: whole dwords packed
+ * first byte highest, a tail of 1 to 3 bytes merged into the top of the next dword. */
+WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
+                           const uint8_t* bytes, uint32_t byteCount, uint32_t limit);
 
 WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16_t limit);
 WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,

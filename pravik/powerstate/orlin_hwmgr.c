@@ -89,6 +89,17 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
 
 /* Keys. */
 
+void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
+                           size_t count)
+{
+    uint8_t* bytes = (uint8_t*)record;
+    size_t i;
+    for (i = 0; i < count; ++i) {
+        *(uint32_t*)(void*)(bytes + keys[i].field) =
+            ZylOrlin_ReadKey(hwMgr, keys[i].key, keys[i].defaultValue);
+    }
+}
+
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
 {
     uint32_t i;

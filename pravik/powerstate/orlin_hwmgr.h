@@ -7,6 +7,7 @@
 #ifndef PRAVIK_POWERSTATE_ORLIN_HWMGR_H
 #define PRAVIK_POWERSTATE_ORLIN_HWMGR_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
@@ -184,6 +185,15 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
 uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue);
+/* A key, its default and the u32 of a back-end record it goes to. */
+typedef struct ZylOrlinKeyDefault {
+    const char* key;
+    uint32_t defaultValue;
+    size_t field; /* byte offset in the record */
+} ZylOrlinKeyDefault;
+/* Each key of the table into its field of the record. */
+void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
+                           size_t count);
 /* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);

@@ -20,9 +20,9 @@ WM_Result WM_CalculatePeriodAndUnit(uint32_t interval, uint32_t referenceClock, 
     return WM_Result_OK;
 }
 
-WM_Result WM_CalculateActivityThresholds(uint32_t target, uint32_t hysteresis,
-                                         uint32_t higherClock, uint32_t lowerClock,
-                                         uint32_t* raiseThreshold, uint32_t* lowerThreshold)
+WM_Result WM_CalculateActivityThresholds(uint32_t target, uint32_t hysteresis, uint32_t higherClock,
+                                         uint32_t lowerClock, uint32_t* raiseThreshold,
+                                         uint32_t* lowerThreshold)
 {
     uint32_t d;
     uint32_t a;
@@ -36,4 +36,26 @@ WM_Result WM_CalculateActivityThresholds(uint32_t target, uint32_t hysteresis,
     *raiseThreshold = a - e + target;
     *lowerThreshold = target - e;
     return WM_Result_OK;
+}
+
+uint32_t WM_ActivityThresholdWords(const WM_ActivityLevels* levels, uint32_t* words)
+{
+    uint32_t fallbacks = 0;
+    uint32_t i;
+    words[0] = 0;
+    for (i = 0; i + 1 < levels->count; ++i) {
+        const uint32_t period = i + 2 == levels->count ? levels->lastPeriod : levels->period;
+        uint32_t raise = 0;
+        uint32_t lower = 0;
+        if (WM_CalculateActivityThresholds(levels->targets[i], levels->hysteresis * 100,
+                                           levels->engineClocks[i + 1], levels->engineClocks[i],
+                                           &raise, &lower) != WM_Result_OK) {
+            fallbacks |= 1u << i;
+            lower = (20 * (i + 1) - levels->hysteresis) * 50;
+            raise = (20 * (i + 1) + levels->hysteresis) * 50;
+        }
+        words[i] = (words[i] & 0xFFFF0000u) | ((levels->period * raise / 20000) & 0xFFFFu);
+        words[i + 1] = (period * lower / 20000) << 16 | 0xFFFFu;
+    }
+    return fallbacks;
 }

@@ -16,9 +16,25 @@ WM_Result WM_CalculatePeriodAndUnit(uint32_t interval, uint32_t referenceClock, 
                                     uint32_t* period, uint32_t* unit);
 /* The raise and lower thresholds around target t with hysteresis h between the higher clock
  * and the lower clock; 2 (outputs untouched) when a clock is 0 or the lower one is higher. */
-WM_Result WM_CalculateActivityThresholds(uint32_t target, uint32_t hysteresis,
-                                         uint32_t higherClock, uint32_t lowerClock,
-                                         uint32_t* raiseThreshold, uint32_t* lowerThreshold);
+WM_Result WM_CalculateActivityThresholds(uint32_t target, uint32_t hysteresis, uint32_t higherClock,
+                                         uint32_t lowerClock, uint32_t* raiseThreshold,
+                                         uint32_t* lowerThreshold);
+
+/* The levels of an SMC state, lowest first, for their activity words. */
+typedef struct WM_ActivityLevels {
+    uint32_t count; /* 2 or more */
+    const uint32_t* engineClocks;
+    const uint32_t* targets; /* between level i and i + 1 */
+    uint32_t hysteresis;     /* percent */
+    uint32_t period;         /* sample period of every level but the top */
+    uint32_t lastPeriod;     /* of the top level */
+} WM_ActivityLevels;
+
+/* The activity word of each level (host order): the upper threshold to leave a level in bits
+ * 0-15, the lower one in bits 16-31; level 0 has no lower and the top no upper one (0xFFFF).
+ * A pair the calculation refuses takes 50 x (20 (i + 1) -/+ hysteresis); the result has bit i
+ * set for each such pair. */
+uint32_t WM_ActivityThresholdWords(const WM_ActivityLevels* levels, uint32_t* words);
 
 #ifdef __cplusplus
 }

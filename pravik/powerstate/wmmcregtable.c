@@ -12,17 +12,17 @@ enum { kMemoryModuleRegister = 0x5CD };
 
 static uint32_t* ValuesOf(const WM_MCRegisterTableView* table, uint32_t set)
 {
-    return (uint32_t*)((char*)table->sets + set * table->setStride + table->valuesOffset);
+    return (uint32_t*)(void*)((char*)table->sets + set * table->setStride + table->valuesOffset);
 }
 
 static uint32_t* HighestClockOf(const WM_MCRegisterTableView* table, uint32_t set)
 {
-    return (uint32_t*)((char*)table->sets + set * table->setStride);
+    return (uint32_t*)(void*)((char*)table->sets + set * table->setStride);
 }
 
 static uint16_t* AddressOf(const WM_MCRegisterTableView* table, uint32_t slot)
 {
-    return (uint16_t*)((char*)table->addresses + slot * table->addressStride);
+    return (uint16_t*)(void*)((char*)table->addresses + slot * table->addressStride);
 }
 
 static void SetAddress(const WM_MCRegisterTableView* table, uint32_t slot, uint16_t shadow,

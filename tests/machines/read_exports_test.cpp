@@ -47,7 +47,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
-    static const std::string kVarrowSmc = "the SMC DPM information: the Varrow SMC control";
     static const std::string kBuiltMcNo =
         "the built families' memory controls answer no (their base answer); Farvale and later "
         "implement it";
@@ -55,10 +54,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         "training counts and quality-check kind 0: the Farvale and Varrow EDC controls";
     static const std::string kVideoPll =
         "the UPLL's spread spectrum: the Gorvale video PLL control reads it";
-    static const std::string kHardwareId =
-        "the Tamsel hardware-id control gives no compute-unit text (its fixed answer) and the "
-        "built "
-        "devices read no leakage id (0 is refused); Gorvale and later give them";
     static const std::string kFixed = "answers a fixed failure by its contract";
     static const std::string kNoFile = "reads a description file that the call does not give";
     static const std::string kEmptyList =
@@ -73,7 +68,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::map<std::string, std::string> exports = {
         {"GetASICType", kFixed},
         {"GetCGPerfMonitorStatus", kFixed},
-        {"GetLeakageID", kHardwareId},
         {"GetManualFanSpeedControl", kNoValue},
         {"GetTSSCurrent", kFixed},
         {"GetUPLLSpreadSpectrum", kVideoPll},
@@ -91,9 +85,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_DISPLAY_GetEnhancedStutterModeStatus", kFixed},
         {"PRAVIK_DISPLAY_GetLegacyStutterModeStatus", kFixed},
         {"PRAVIK_DISPLAY_QueryStutterMode", kFixed},
-        {"PRAVIK_GetCUConfig", kHardwareId},
         {"PRAVIK_GetLastErrorMessage", "there is no message while no export has failed"},
-        {"PRAVIK_GetLeakageID", kHardwareId},
         {"PRAVIK_GetReadROMFailedList", kEmptyList},
         {"PRAVIK_GetULPSEnabledList", kEmptyList},
         {"PRAVIK_MC_GetGECC", kBuiltMcNo},
@@ -103,26 +95,16 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_MC_GetTrainingCount", kTraining},
         {"PRAVIK_MC_GetVrefInt", kBuiltMcNo},
         {"PRAVIK_NBMISCRead32", kIndirect},
-        {"PRAVIK_PMM_GetRegCount", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldCount", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldInfo", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldVal", kPowerManagement},
         {"PRAVIK_PMM_GetRegName", kPowerManagement},
         {"PRAVIK_PMM_ReadReg", kPowerManagement},
         {"PRAVIK_PM_GetBAPMParameter", kPowerManagement},
-        {"PRAVIK_PM_GetClockGatingStatus", kPowerManagement},
         {"PRAVIK_PM_GetPowerGatingCount", kPowerManagement},
-        {"PRAVIK_PM_GetPowerGatingState", kPowerManagement},
-        {"PRAVIK_PM_GetPowerGatingStatus", kPowerManagement},
         {"PRAVIK_PM_GetPowerNumber", kPowerManagement},
-        {"PRAVIK_PM_QueryClockGating", kPowerManagement},
-        {"PRAVIK_PM_QueryPowerGating", kPowerManagement},
         {"PRAVIK_PM_QueryPowerNumber", kPowerManagement},
-        {"PRAVIK_QVN_GetQVNCLK", kQvn},
-        {"PRAVIK_QVN_GetQVNPLLMaxVCO", kQvn},
         {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", kQvn},
-        {"PRAVIK_QVN_GetQVNPLLSpreadSpectrumStatus", kQvn},
-        {"PRAVIK_QVN_GetQVNPLLVCO", kQvn},
         {"PRAVIK_QVX_GetUPLLSpreadSpectrum", kVideoPll},
         {"PRAVIK_RCUINDRead32", kIndirect},
         {"PRAVIK_RO_GetROSInstanceCount", kRingOscillator},
@@ -138,10 +120,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_ReadEfuseByIndexFile", kNoFile},
         {"PRAVIK_SMBUS_MMRegRead32", "needs PRAVIK_SMBUS_DetectGPU first, by its contract"},
         {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
-        {"PRAVIK_SMC_GetNearTdpLimit", kTamselSmc},
-        {"PRAVIK_SMC_GetPPMStatus", kTamselSmc},
-        {"PRAVIK_SMC_GetTdpLimit", kTamselSmc},
-        {"PRAVIK_SMC_IsPPMStatusAvailable", kTamselSmc},
         {"PRAVIK_SMUINDRead32", kIndirect},
         {"PRAVIK_TCCRead32", kIndirect},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
@@ -159,7 +137,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_QueryGNBVoltageSupport", kGnb},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},
-        {"PRAVIK_WM_GetDpmInfo", kVarrowSmc},
         {"PRAVIK_WM_GetPowerLevel", kPowerManagement},
         {"PRAVIK_WM_GetTable", kFixed},
         {"WMLIB_GetTable", kFixed},

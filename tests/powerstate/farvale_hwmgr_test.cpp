@@ -45,7 +45,6 @@ constexpr std::uint32_t kLevelSize = 148;
 constexpr std::uint32_t kDriverStateSize = 2372;
 // Offsets in a level.
 constexpr std::uint32_t kMCRegisterSet = 1;
-constexpr std::uint32_t kWatermark = 2;
 constexpr std::uint32_t kEngineClock = 16 + 24;
 constexpr std::uint32_t kMemoryClock = 44 + 12 + 32;
 constexpr std::uint32_t kVddc = 92;

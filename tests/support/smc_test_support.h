@@ -1,13 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "pravik/frame/pravik_types.h"
+#include "pravik/platform/sim/blocks/mailbox.h"
 
-// What the SMC tests of the Tamsel and Farvale families share: the history exports with their
-// results checked, and a chip file of CAC weight registers for the register expressions.
+// What the SMC tests of the Tamsel, Farvale and Gorvale families share: the history exports with
+// their results checked, the cases of a message's outcome, and a chip file of CAC weight
+// registers for the register expressions.
 namespace pravik::test {
+
+// A message to the SMC of the chip, answered by the script: the export's result, the Error line
+// after "send_cmd() - " (none: no Error line) and the polls of the response it takes.
+struct SmcMessageCase {
+    const char* name;
+    std::uint16_t chip;
+    sim::Mailbox::Script script;
+    ExportResult result;
+    const char* error;
+    std::size_t polls;
+};
+
+inline void PrintTo(const SmcMessageCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
 
 // PRAVIK_SMC_UpdateDPMCACHistory with the flags; its overflow result.
 std::uint32_t UpdateSmcHistory(DeviceHandle handle, std::uint32_t flags = 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 
 #include "pravik/base/hex_field.h"
@@ -33,6 +34,15 @@ std::optional<std::uint32_t> PartNumberOffset(const std::uint8_t* image)
 
 }  // namespace
 
+bool CHWIDControl::CopyWholeText(const std::string& text, char* buffer, std::uint32_t size)
+{
+    if (text.size() >= size) {
+        return false;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+
 bool CHWIDControl::GetBiosPN(char* buffer, std::uint32_t size)
 {
     const std::uint8_t* image = m_pDevice->GetVBIOSImage();
@@ -47,15 +57,14 @@ bool CHWIDControl::GetBiosPN(char* buffer, std::uint32_t size)
     const auto* end = std::find(begin, image + kImageSize, std::uint8_t{0});
     if (end == image + kImageSize) {
         CToolLog::Instance()->Error << "CHWIDControl::GetBiosPN() - part number at 0x"
-                                    << pravik::Hex(*offset, 4)
-                                    << " runs past the end of the image" << std::endl;
+                                    << pravik::Hex(*offset, 4) << " runs past the end of the image"
+                                    << std::endl;
         return false;
     }
     const auto length = static_cast<std::uint32_t>(end - begin);
     if (size >= length) {
-        std::transform(begin, end, buffer, [](std::uint8_t c) {
-            return static_cast<char>(std::tolower(c));
-        });
+        std::transform(begin, end, buffer,
+                       [](std::uint8_t c) { return static_cast<char>(std::tolower(c)); });
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "pravik/device/controls/device_control.h"
 
@@ -32,5 +33,8 @@ public:
     virtual bool GetLeakageIDValue(float* value);
 
 protected:
+    // Copies the text with its terminator when the buffer holds both; false otherwise.
+    static bool CopyWholeText(const std::string& text, char* buffer, std::uint32_t size);
+
     std::array<std::uint8_t, kRomPCIDataSize> m_RomPCIData{};
 };

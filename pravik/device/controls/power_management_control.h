@@ -64,7 +64,11 @@ public:
     virtual bool QueryPowerGatingState(std::uint32_t /*block*/) { return false; }
     virtual bool QueryPowerGatingCount(std::uint32_t /*block*/) { return false; }
     virtual bool GetPowerGatingStatus(std::uint32_t /*block*/) { return false; }
-    virtual void SetPowerGatingControl(std::uint32_t /*block*/, std::uint32_t /*enable*/) {}
+    // False when the block's power gating cannot be switched; the base takes and ignores it.
+    virtual bool SetPowerGatingControl(std::uint32_t /*block*/, std::uint32_t /*enable*/)
+    {
+        return true;
+    }
     virtual bool GetPowerGatingState(std::uint32_t /*block*/) { return false; }
     virtual std::uint32_t GetPowerGatingCount(std::uint32_t /*block*/) { return 0; }
     virtual bool QueryPowerNumber(std::uint32_t /*id*/) { return false; }
@@ -89,7 +93,10 @@ public:
     virtual bool SetRegFieldValue(CField* /*field*/, std::uint32_t /*value*/) { return false; }
 
     // The registers in the order the exported register functions index them; null past them.
-    std::uint32_t GetRegisterCount() const { return static_cast<std::uint32_t>(m_registers.size()); }
+    std::uint32_t GetRegisterCount() const
+    {
+        return static_cast<std::uint32_t>(m_registers.size());
+    }
     CRegister* GetRegister(std::uint32_t index);
 
 protected:

@@ -24,14 +24,12 @@ constexpr std::uint32_t kGuiStatus = 0x394;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kModeRegisters23 = 0xA82;
 constexpr std::uint32_t kModeRegisters67 = 0xA8C;
 constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint32_t kByteRemapD0 = 0xA93;
 constexpr std::uint32_t kByteRemapD1 = 0xA94;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
-constexpr std::uint32_t kSendModeRegister = 0x10000;
 constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.

@@ -23,7 +23,6 @@ namespace {
 constexpr std::uint32_t kBootClassification = 0x1;
 constexpr std::uint32_t kLeaveBootModeMessage = 0x5E;
 constexpr std::uint32_t kTargetAndCurrentState = 0x19B;
-constexpr std::uint32_t kDPMStates = 3;
 constexpr std::uint32_t kDefaultClock = 10000;
 
 }  // namespace
@@ -148,7 +147,10 @@ std::uint32_t CFVWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
 
 std::uint32_t CFVWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
 {
-    return domain == 0 ? kDPMStates : 0;
+    if (domain != 0) {
+        return 0;
+    }
+    return kDPMStates;
 }
 
 bool CFVWattmodeControl::QueryInferredStatesGeneration()

@@ -17,6 +17,7 @@
 #include "pravik/device/family_start.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/hwaccess/environment/environment.h"
 
@@ -26,7 +27,7 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::GV, pravik::CreateFamilyDevice<CGVGraphicsDevice>);
 
 constexpr GenerationDeviceLayout kGorvaleLayout = {
-    "CGVGraphicsDevice", CGVGraphicsDevice::kScratchRegister, false, "== Watt Mode Table =="};
+    "CGVGraphicsDevice", CGVGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
 constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
@@ -357,5 +358,9 @@ void CGVGraphicsDevice::WriteCGIndReg(std::uint32_t offset, std::uint32_t value)
 
 std::unique_ptr<CWattmodeTable> CGVGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(*this, image, ClassName(), "wattmode");
+    return pravik::sorlen::BuildWattmodeTable(
+        *this, image, ClassName(), "wattmode",
+        [](const std::uint8_t* table, CVoltageControl* vid) -> std::unique_ptr<CWattmodeTable> {
+            return std::make_unique<CGVWattmodeTable>(table, vid);
+        });
 }

@@ -93,6 +93,20 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Probes lines 9, 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    CThermalControl* GetThermalControl() override;
+    // The video decoder's UPLL and the video encoder's PLL; none on Ziben.
+    CQVXPLLControl* GetQVXPLLControl() override;
+    CQVXPLLControl* GetQVNPLLControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
+    // The diagnostic controls of the family's own (gv_graphics_device_diagnostic_getters.cpp).
+    CClockObservationControl* GetClockObservationControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    CResetControl* GetResetControl() override;
+    CSIDControl* GetSIDControl() override;
+    // None on Ziben.
+    CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
 
 protected:
@@ -105,8 +119,13 @@ private:
     bool ReadVBIOSThroughRomIndex(std::uint32_t flags);
     // The clock observation control that measures counterId; null with the caller's lines.
     CClockObservationControl* ObservationControlFor(std::uint32_t counterId, const char* caller);
-    // The current sensor of the board's regulator type, or of its board code without one.
-    std::unique_ptr<CCurrentControl> CurrentControlOfBoard();
+    std::unique_ptr<CCurrentControl> SupportedCurrentControl();
+    // The current sensor of the board's regulator type, or of its board code without one; its
+    // class name in *name.
+    std::unique_ptr<CCurrentControl> CurrentControlOfBoard(const char** name);
     std::unique_ptr<CCurrentControl> CurrentControlOfBoardCode(const std::string& code);
     std::string BoardCode();
+    // The video PLL control of the role in the slot, none on Ziben.
+    CQVXPLLControl* PLLControlOf(std::unique_ptr<CQVXPLLControl>& slot,
+                                 const ControlCreation& creation, std::uint8_t role);
 };

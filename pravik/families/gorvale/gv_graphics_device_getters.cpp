@@ -23,7 +23,10 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/gorvale/gv_power_management_control.h"
+#include "pravik/families/gorvale/gv_qvx_pll_control.h"
 #include "pravik/families/gorvale/gv_smc_control.h"
+#include "pravik/families/gorvale/gv_thermal_control.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
@@ -118,31 +121,36 @@ CCurrentControl* CGVGraphicsDevice::GetCurrentControl()
         kCurrentControl, "== Current Control ==", &CToolLog::Error,
         "Exception occurred while setting up I2C current control : "};
     return CreateControlOnce(m_pCurrentControl, creation,
-                             [this]() -> std::unique_ptr<CCurrentControl> {
-                                 if (!pravik::IsGorvaleFamilyDevice(this)) {
-                                     return nullptr;
-                                 }
-                                 std::unique_ptr<CCurrentControl> control = CurrentControlOfBoard();
-                                 if (control == nullptr || !control->IsSupported()) {
-                                     return nullptr;
-                                 }
-                                 return control;
-                             });
+                             [this] { return SupportedCurrentControl(); });
+}
+
+// None for a device outside the family, or a sensor that does not answer.
+std::unique_ptr<CCurrentControl> CGVGraphicsDevice::SupportedCurrentControl()
+{
+    if (!pravik::IsGorvaleFamilyDevice(this)) {
+        return nullptr;
+    }
+    const char* name = kVT1556.name;
+    std::unique_ptr<CCurrentControl> control = CurrentControlOfBoard(&name);
+    if (control == nullptr || !control->IsSupported()) {
+        return nullptr;
+    }
+    Debug() << "CGVGraphicsDevice:: using " << name << std::endl;
+    return control;
 }
 
 // The sensor of the regulator type, or of the board code when the voltage control gives none.
-std::unique_ptr<CCurrentControl> CGVGraphicsDevice::CurrentControlOfBoard()
+std::unique_ptr<CCurrentControl> CGVGraphicsDevice::CurrentControlOfBoard(const char** name)
 {
     const std::string code = BoardCode();
     CVoltageControl* voltage = GetVoltageControl();
     std::uint8_t type = 0;
     if (voltage == nullptr || !voltage->GetVDDCRegulatorType(&type)) {
-        Debug() << "CGVGraphicsDevice:: using " << kVT1556.name << std::endl;
         return CurrentControlOfBoardCode(code);
     }
     for (const RegulatorSensor& regulator : kRegulatorSensors) {
         if (regulator.type == type) {
-            Debug() << "CGVGraphicsDevice:: using " << regulator.sensor.name << std::endl;
+            *name = regulator.sensor.name;
             return regulator.sensor.make(this);
         }
     }
@@ -266,6 +274,49 @@ CWattmodeControl* CGVGraphicsDevice::GetWattmodeControl()
         CToolLog::Instance()->Debug << "Using CGVWattmodeControl." << std::endl;
         return control;
     });
+}
+
+CThermalControl* CGVGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{
+        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        "CGVGraphicsDevice::GetThermalControl() - fatal error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CGVThermalControl>(this); });
+}
+
+CQVXPLLControl* CGVGraphicsDevice::PLLControlOf(std::unique_ptr<CQVXPLLControl>& slot,
+                                                const ControlCreation& creation, std::uint8_t role)
+{
+    return CreateControlOnce(slot, creation, [this, role]() -> std::unique_ptr<CQVXPLLControl> {
+        if (pravik::IsZibenDevice(this)) {
+            return nullptr;
+        }
+        return std::make_unique<CGVQVXPLLControl>(this, role);
+    });
+}
+
+CQVXPLLControl* CGVGraphicsDevice::GetQVXPLLControl()
+{
+    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up UPLL control : "};
+    return PLLControlOf(m_pQVXPLLControl, creation, CGVQVXPLLControl::kDecoderRole);
+}
+
+CQVXPLLControl* CGVGraphicsDevice::GetQVNPLLControl()
+{
+    static const ControlCreation creation{kQVNPLLControl, "== QVN PLL Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up QVNPLL control : "};
+    return PLLControlOf(m_pQVNPLLControl, creation, CGVQVXPLLControl::kEncoderRole);
+}
+
+CPowerManagementControl* CGVGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        "CGVGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation,
+                             [this] { return std::make_unique<CGVPowerManagementControl>(this); });
 }
 
 CSMCControl* CGVGraphicsDevice::GetSMCControl()

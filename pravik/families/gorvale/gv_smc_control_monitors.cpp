@@ -34,8 +34,6 @@ constexpr double kSensorScale = 0.001;
 constexpr std::size_t kFanTableWords = 9;
 constexpr std::uint32_t kFanTableInUse = 1;
 
-constexpr std::uint32_t kMessageDpmMonitorOn = 0x55;
-constexpr std::uint32_t kMessageDpmMonitorOff = 0x56;
 constexpr std::size_t kRingHeadWords = 54;
 constexpr std::uint32_t kRecordsOffset = 80;
 constexpr smc_history::DpmRecordShape kRecord = smc_history::kPlainDpmRecord;

@@ -20,20 +20,30 @@ CGraphicsEngineResetControl::CGraphicsEngineResetControl(CGraphicsDevice* device
 {
 }
 
-bool CGraphicsEngineResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
+std::uint32_t CGraphicsEngineResetControl::BranchPulse(std::uint32_t branchMask) const
 {
-    if (type != kGraphicsEngine) {
-        return false;
-    }
     std::uint32_t pulse = 0;
     for (std::size_t branch = 0; branch < m_layout.branches.size(); ++branch) {
         if ((branchMask & (1u << branch)) != 0) {
             pulse |= 1u << m_layout.branches[branch].bit;
         }
     }
+    return pulse;
+}
+
+void CGraphicsEngineResetControl::PulseSoftReset(std::uint32_t pulse)
+{
     m_pDevice->MMRegWrite32(m_layout.softReset, pulse);
     m_pDevice->MMRegRead32(m_layout.softReset);
     m_pDevice->MMRegWrite32(m_layout.softReset, 0);
+}
+
+bool CGraphicsEngineResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
+{
+    if (type != kGraphicsEngine) {
+        return false;
+    }
+    PulseSoftReset(BranchPulse(branchMask));
     return true;
 }
 

@@ -91,6 +91,12 @@ public:
     // An index past the items reads the registers but no value.
     bool GetStatus(std::uint32_t type, std::uint32_t index, std::uint32_t* value) override;
 
+protected:
+    // The soft-reset bits of the branches a mask names.
+    std::uint32_t BranchPulse(std::uint32_t branchMask) const;
+    // Writes the bits to the soft-reset register, reads it back and releases it.
+    void PulseSoftReset(std::uint32_t pulse);
+
 private:
     const GraphicsEngineResetLayout& m_layout;
 };

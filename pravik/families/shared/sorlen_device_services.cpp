@@ -199,14 +199,18 @@ bool PostIfNotPosted(CGraphicsDevice& device)
 std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
                                                    const std::uint8_t* image,
                                                    const std::string& className,
-                                                   const char* tableName)
+                                                   const char* tableName,
+                                                   WattmodeTableMaker makeTable)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
     std::ostream& error = CToolLog::Instance()->Error;
     try {
         debug << className << "::GetWattmodeTable() - building " << tableName << " table"
               << std::endl;
-        auto table = std::make_unique<CWattmodeTable>(image, device.GetVIDVoltageControl());
+        CVoltageControl* vid = device.GetVIDVoltageControl();
+        std::unique_ptr<CWattmodeTable> table = makeTable != nullptr
+                                                    ? makeTable(image, vid)
+                                                    : std::make_unique<CWattmodeTable>(image, vid);
         if (!table->Initialize()) {
             error << className
                   << "::GetWattmodeTable() - failure during initialization of CWattmodeTable "

@@ -6,6 +6,7 @@
 #include <string>
 
 class CGraphicsDevice;
+class CVoltageControl;
 class CWattmodeTable;
 
 // What the devices of the Sorlen generation and of the later discrete families share: the GPU's
@@ -72,9 +73,13 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
 // The power-state table of the device's video BIOS image with the device's VID voltage control,
 // its VDDC list given to the device; null when the table does not initialise or throws (the
 // device's VDDC list then emptied). The lines name the device's class and the table.
+// The table is the family's class (makeTable), a plain CWattmodeTable without one.
+using WattmodeTableMaker = std::unique_ptr<CWattmodeTable> (*)(const std::uint8_t* image,
+                                                               CVoltageControl* voltageControl);
 std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
                                                    const std::uint8_t* image,
                                                    const std::string& className,
-                                                   const char* tableName);
+                                                   const char* tableName,
+                                                   WattmodeTableMaker makeTable = nullptr);
 
 }  // namespace pravik::sorlen

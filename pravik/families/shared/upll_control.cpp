@@ -46,7 +46,10 @@ void LogHighLowDivider(const char* name, const UPLL_POST_DIV& divider)
 }  // namespace
 
 CUPLLControl::CUPLLControl(CGraphicsDevice* device, const UPLLLayout& layout)
-    : CQVXPLLControl(device), m_RefClock(device->GetReferenceClock()), m_layout(layout)
+    : CQVXPLLControl(device),
+      m_RefClock(device->GetReferenceClock()),
+      m_ulMaxVCO(layout.maxVCO),
+      m_layout(layout)
 {
     if (layout.postDividers == PostDividerForm::kSingle) {
         m_POST_DIV_VCLK.CONSISTENT = 1;
@@ -118,7 +121,7 @@ std::uint32_t CUPLLControl::ClockOf(const UPLL_POST_DIV& divider, unsigned sourc
                 << " either 0 or inconsistent" << std::endl;
     }
     const std::uint32_t source =
-        (m_pDevice->MMRegRead32(m_layout.registers.postDividers) >> sourceShift) & kSourceMask;
+        (ReadPLL(m_layout.registers.postDividers) >> sourceShift) & kSourceMask;
     return source == pravik::upll::kSourceUPLL ? clock : 0;
 }
 
@@ -184,7 +187,7 @@ CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets)
 void CUPLLControl::LogSearchBounds()
 {
     Debug() << "m_ulMaxVCO = " << m_ulMaxVCO << std::endl;
-    Debug() << "min_vco    = " << kMinVCO << std::endl;
+    Debug() << "min_vco    = " << m_layout.minVCO << std::endl;
     Debug() << "VCO STEP   = " << m_layout.vcoStep << std::endl;
 }
 
@@ -223,7 +226,7 @@ bool CUPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached, std
         LogSearchBounds();
     }
     const pravik::upll::Choice best = pravik::upll::SearchVCO(
-        {m_ulMaxVCO, kMinVCO, m_layout.vcoStep}, targets, mode, m_layout.logsCandidates,
+        {m_ulMaxVCO, m_layout.minVCO, m_layout.vcoStep}, targets, mode, m_layout.logsCandidates,
         [this, &targets](std::uint32_t candidate, std::uint32_t* made) {
             SetUPLLVCO(candidate);
             const Clocks reached = SearchPostDividers(targets);
@@ -248,10 +251,9 @@ CUPLLControl::Values CUPLLControl::ReadValues()
 {
     const UPLLRegisters& registers = m_layout.registers;
     const bool ownFeedback = registers.feedback != registers.control;
-    const std::uint32_t control = m_pDevice->MMRegRead32(registers.control);
-    const std::uint32_t postDividers = m_pDevice->MMRegRead32(registers.postDividers);
-    const std::uint32_t feedback =
-        ownFeedback ? m_pDevice->MMRegRead32(registers.feedback) : control;
+    const std::uint32_t control = ReadPLL(registers.control);
+    const std::uint32_t postDividers = ReadPLL(registers.postDividers);
+    const std::uint32_t feedback = ownFeedback ? ReadPLL(registers.feedback) : control;
     Debug() << "upll_func_cntl  = 0x" << pravik::Hex(control, 8) << std::endl;
     Debug() << "upll_func_cntl2 = 0x" << pravik::Hex(postDividers, 8) << std::endl;
     if (ownFeedback) {
@@ -293,12 +295,27 @@ bool CUPLLControl::TurnOffSkipsBypass(std::uint32_t control) const
 
 std::uint32_t CUPLLControl::ReadRegister(std::uint32_t reg)
 {
+    return ReadPLL(reg);
+}
+
+std::uint32_t CUPLLControl::ReadPLL(std::uint32_t reg)
+{
     return m_pDevice->MMRegRead32(reg);
+}
+
+void CUPLLControl::WritePLL(std::uint32_t reg, std::uint32_t value)
+{
+    m_pDevice->MMRegWrite32(reg, value);
 }
 
 bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value)
 {
-    for (int read = 0; read < pravik::upll::kPollReads; ++read) {
+    return PollBits(reg, bits, value, m_layout.pollReads);
+}
+
+bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads)
+{
+    for (int read = 0; read < reads; ++read) {
         if ((value & bits) == bits) {
             return true;
         }
@@ -321,7 +338,7 @@ bool CUPLLControl::SetMaxVCO(std::uint32_t vco)
         return true;
     }
     Debug() << m_layout.className << "::SetMaxVCO(), MaxVCO = " << vco << std::endl;
-    m_ulMaxVCO = std::max(vco, kMinVCO);
+    m_ulMaxVCO = std::max(vco, m_layout.minVCO);
     return true;
 }
 
@@ -341,8 +358,9 @@ std::uint32_t CUPLLControl::GetUPLLSpreadSpectrumStatus()
     if (!m_layout.spreadSpectrum) {
         return CQVXPLLControl::GetUPLLSpreadSpectrumStatus();
     }
-    const std::uint32_t control = m_pDevice->MMRegRead32(m_layout.registers.spreadControl);
-    return (control & pravik::upll::kSpreadEnable) != 0 ? kSpreadOn : kSpreadOff;
+    const std::uint32_t control = ReadPLL(m_layout.registers.spreadControl);
+    return (control & m_layout.spreadEnableMask) == pravik::upll::kSpreadEnable ? kSpreadOn
+                                                                                : kSpreadOff;
 }
 
 bool CUPLLControl::SetUPLLSpreadSpectrumStatus(std::uint32_t status)
@@ -351,18 +369,19 @@ bool CUPLLControl::SetUPLLSpreadSpectrumStatus(std::uint32_t status)
         return false;
     }
     const std::uint32_t reg = m_layout.registers.spreadControl;
-    const std::uint32_t control = m_pDevice->MMRegRead32(reg);
-    m_pDevice->MMRegWrite32(reg, status == kSpreadOn ? control | pravik::upll::kSpreadEnable
-                                                     : control & ~pravik::upll::kSpreadEnable);
+    const std::uint32_t control = ReadPLL(reg);
+    const std::uint32_t disabled = control & ~m_layout.spreadEnableMask;
+    WritePLL(reg, status == kSpreadOn ? disabled | pravik::upll::kSpreadEnable : disabled);
     return true;
 }
 
 CUPLLControl::SpreadBase CUPLLControl::ReadSpreadBase()
 {
-    const std::uint32_t control = m_pDevice->MMRegRead32(m_layout.registers.control);
+    const std::uint32_t control = ReadPLL(m_layout.registers.control);
     const std::uint32_t feedback =
-        m_pDevice->MMRegRead32(m_layout.registers.feedback) & m_layout.registers.feedbackMask;
-    return {control, std::uint64_t{m_RefClock} * 10, RefDivOf(control), feedback};
+        ReadPLL(m_layout.registers.feedback) & m_layout.registers.feedbackMask;
+    return {control, std::uint64_t{m_RefClock} * m_layout.spreadReferencePer10KHz,
+            RefDivOf(control), feedback};
 }
 
 bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulationKHz,
@@ -393,17 +412,17 @@ bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulati
 bool CUPLLControl::WriteSpreadSteps(std::uint32_t steps, std::uint32_t stepSize)
 {
     const UPLLRegisters& registers = m_layout.registers;
-    const std::uint32_t control = m_pDevice->MMRegRead32(registers.spreadControl);
-    const std::uint32_t step = m_pDevice->MMRegRead32(registers.spreadStep);
-    const std::uint32_t enable = control & pravik::upll::kSpreadEnable;
-    const std::uint32_t disabled = control & ~pravik::upll::kSpreadEnable;
-    m_pDevice->MMRegWrite32(registers.spreadControl, disabled);
+    const std::uint32_t control = ReadPLL(registers.spreadControl);
+    const std::uint32_t step = ReadPLL(registers.spreadStep);
+    const std::uint32_t enable = control & m_layout.spreadEnableMask;
+    const std::uint32_t disabled = control & ~m_layout.spreadEnableMask;
+    WritePLL(registers.spreadControl, disabled);
     const std::uint32_t counted = (disabled & ~(kStepCountMask << kStepCountShift)) |
                                   ((steps & kStepCountMask) << kStepCountShift);
-    m_pDevice->MMRegWrite32(registers.spreadControl, counted);
-    m_pDevice->MMRegWrite32(registers.spreadStep, (step & ~kStepSizeMask) | stepSize);
-    m_pDevice->MMRegWrite32(registers.spreadControl, counted | enable);
-    return enable != 0;
+    WritePLL(registers.spreadControl, counted);
+    WritePLL(registers.spreadStep, (step & ~kStepSizeMask) | stepSize);
+    WritePLL(registers.spreadControl, counted | enable);
+    return enable == pravik::upll::kSpreadEnable;
 }
 
 bool CUPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent)
@@ -427,8 +446,8 @@ bool CUPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* d
     }
     const UPLLRegisters& registers = m_layout.registers;
     const std::uint32_t steps =
-        (m_pDevice->MMRegRead32(registers.spreadControl) >> kStepCountShift) & kStepCountMask;
-    const std::uint32_t stepSize = m_pDevice->MMRegRead32(registers.spreadStep) & kStepSizeMask;
+        (ReadPLL(registers.spreadControl) >> kStepCountShift) & kStepCountMask;
+    const std::uint32_t stepSize = ReadPLL(registers.spreadStep) & kStepSizeMask;
     const SpreadBase base = ReadSpreadBase();
     Debug() << "GetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
     Debug() << "GetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;

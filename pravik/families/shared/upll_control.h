@@ -72,6 +72,13 @@ struct UPLLLayout {
     bool readsClocksAfterProgramming = false;
     // A PLL already in bypass only goes to sleep at turn-off.
     bool turnOffSkipsBypass = false;
+    std::uint32_t maxVCO = 150000;  // until SetMaxVCO
+    std::uint32_t minVCO = 80000;   // of the search
+    int pollReads = pravik::upll::kPollReads;
+    // The spread-spectrum enable field of the step-count register and its value when on.
+    std::uint32_t spreadEnableMask = pravik::upll::kSpreadEnable;
+    // The reference clock of the spread-spectrum steps, per 10 kHz of the PLL's reference.
+    std::uint32_t spreadReferencePer10KHz = 10;
 };
 
 // The video-decoder PLL (UPLL) of a device, which clocks the video decoder with VCLK and DCLK.
@@ -81,9 +88,6 @@ struct UPLLLayout {
 // programming sequence and the turn-off. Clocks in 10 kHz units.
 class CUPLLControl : public CQVXPLLControl {
 public:
-    static constexpr std::uint32_t kDefaultMaxVCO = 150000;
-    static constexpr std::uint32_t kMinVCO = 80000;
-
     bool GetUPLLVCO(std::uint32_t* vco) override;
     // Sets the held dividers for the VCO, at most the feedback field's limit and the maximum
     // VCO; writes nothing.
@@ -135,6 +139,9 @@ protected:
     virtual bool SpreadSpectrumReprogrammed(std::uint32_t /*control*/) { return true; }
     // A read of the programming sequence.
     virtual std::uint32_t ReadRegister(std::uint32_t reg);
+    // Where the PLL's registers are: the register space of the device by default.
+    virtual std::uint32_t ReadPLL(std::uint32_t reg);
+    virtual void WritePLL(std::uint32_t reg, std::uint32_t value);
 
     // A PLL that turn-off finds in bypass only goes to sleep when the layout says so.
     bool TurnOffSkipsBypass(std::uint32_t control) const;
@@ -147,16 +154,17 @@ protected:
     std::uint32_t HeldVCO() const;
     // The post-divider register for the held dividers, from the value with both sources BCLK.
     std::uint32_t ProgrammedPostDividers(std::uint32_t bypassed) const;
-    // Waits for the bits to read set in the register, testing the value first; false after ten
-    // further reads 1 ms apart.
+    // Waits for the bits to read set in the register, testing the value first; false after the
+    // layout's number of further reads (or the given one), 1 ms apart.
     bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value);
+    bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads);
     // A "REGR : 0x..." or "REGW : 0x..." line of the register trace.
     static void Trace(const char* access, std::uint32_t label, std::uint32_t value);
 
     const UPLLLayout& Layout() const { return m_layout; }
 
     std::uint32_t m_RefClock;
-    std::uint32_t m_ulMaxVCO = kDefaultMaxVCO;
+    std::uint32_t m_ulMaxVCO;
     UPLL_POST_DIV m_POST_DIV_VCLK;
     UPLL_POST_DIV m_POST_DIV_DCLK;
     std::uint32_t m_UPLL_FB_DIV = 0;

@@ -28,17 +28,17 @@ std::uint32_t CSorlenPCIEControl::ChangeSpeedControl(std::uint32_t clear, std::u
     return value;
 }
 
-bool CSorlenPCIEControl::SetTargetSpeeds(std::uint32_t target)
+bool CSorlenPCIEControl::SetTargetSpeeds(std::uint32_t target, const char* owner)
 {
     pravik::CPCIDevice* endpoint = FindPCIFunction();
     if (endpoint == nullptr) {
-        Error() << "CSorlenPCIEControl::SetLinkSpeed() - PCI device pointer to EP cannot be found."
+        Error() << owner << "::SetLinkSpeed() - PCI device pointer to EP cannot be found."
                 << std::endl;
         return false;
     }
     auto* port = dynamic_cast<pravik::CPCIDevice*>(endpoint->GetParent());
     if (port == nullptr) {
-        Error() << "CSorlenPCIEControl::SetLinkSpeed() - PCI device pointer to RC cannot be found."
+        Error() << owner << "::SetLinkSpeed() - PCI device pointer to RC cannot be found."
                 << std::endl;
         return false;
     }

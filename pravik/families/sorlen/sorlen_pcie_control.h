@@ -16,9 +16,10 @@ public:
     bool SetLinkSpeed(std::uint32_t speed) override;
     bool SetLinkWidth(std::uint32_t lanes, std::uint32_t mode) override;
 
-private:
+protected:
     // One read-modify-write of the speed control; the value written.
     std::uint32_t ChangeSpeedControl(std::uint32_t clear, std::uint32_t set);
-    // Retargets both ends of the link; false with an Error line when one is not in the tree.
-    bool SetTargetSpeeds(std::uint32_t target);
+    // Retargets both ends of the link; false with an Error line of the owner's class when one
+    // is not in the tree.
+    bool SetTargetSpeeds(std::uint32_t target, const char* owner = "CSorlenPCIEControl");
 };

@@ -23,6 +23,7 @@ constexpr int kStatusReads = 20;
 constexpr const char* kFieldNames[] = {"LOT", "WFR", "WFRX", "WFRY",      "FDRY",     "FAB",
                                        "YR",  "WK",  "REV",  "CHECKBIT0", "CHECKBIT1"};
 constexpr std::uint32_t kDataSize = 16;
+constexpr std::size_t kRevisionField = 8;
 
 // A field of the decimal fields: which word (A 0, B 1), its bits and its least digits.
 struct DecimalField {
@@ -84,6 +85,11 @@ bool CSorlenSIDControl::ReadSIDFromFuses(std::uint64_t* id)
     return true;
 }
 
+std::string CSorlenSIDControl::DecodeAsicRevCode(std::uint32_t code)
+{
+    return ZeroFilledDecimal(code, 2);
+}
+
 void CSorlenSIDControl::DecodeFields(std::uint64_t registers, std::uint64_t fuses)
 {
     m_fieldValues[0] = EncodeBase37(static_cast<std::uint32_t>(registers));
@@ -92,7 +98,9 @@ void CSorlenSIDControl::DecodeFields(std::uint64_t registers, std::uint64_t fuse
         const DecimalField& field = kDecimalFields[i];
         const std::uint64_t value =
             (words[field.word] >> field.lowBit) & ((std::uint64_t{1} << field.width) - 1);
-        m_fieldValues[i + 1] = ZeroFilledDecimal(value, field.digits);
+        m_fieldValues[i + 1] = i + 1 == kRevisionField
+                                   ? DecodeAsicRevCode(static_cast<std::uint32_t>(value))
+                                   : ZeroFilledDecimal(value, field.digits);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pravik/device/controls/sid_control.h"
 
@@ -18,6 +19,10 @@ public:
     // The fuse block's two words (control 68, completion flag bit 7 of 71, data 79); false when
     // the block does not complete within 20 reads.
     virtual bool ReadSIDFromFuses(std::uint64_t* id);
+
+protected:
+    // The text of the revision field's code: two decimal digits at least.
+    virtual std::string DecodeAsicRevCode(std::uint32_t code);
 
 private:
     bool ReadFuseWord(std::uint32_t control, std::uint32_t select, std::uint32_t* word);

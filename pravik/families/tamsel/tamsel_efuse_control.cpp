@@ -21,6 +21,8 @@ constexpr std::uint64_t kMaximumFileSize = 16 * 1024 * 1024;
 constexpr int kEscape = 27;
 constexpr std::uint32_t kU32 = 0xFFFFFFFF;
 constexpr std::uint64_t kU64 = std::numeric_limits<std::uint64_t>::max();
+// A dword index whose byte offset fits 32 bits.
+constexpr std::uint32_t kMaximumRegisterIndex = kU32 >> 2;
 
 // Register checks: the six fields of a line.
 enum RegisterField { kAccess, kRegisterA, kValueB, kRegisterC, kMask, kExpected, kRegisterFields };
@@ -28,6 +30,10 @@ constexpr std::uint32_t kReadRegister = 0;
 constexpr std::uint32_t kWriteThenRead = 1;
 // Fuse checks: the fields of a line up to the second expected value.
 enum FuseField { kName, kFirstBit, kLastBit, kFirstExpected, kSecondExpected, kFuseFields };
+// Expected values of lines that are counted but not read.
+constexpr const char* kUncheckedFuses[] = {"FT", "WS"};
+
+constexpr CTamselEfuseControl::CheckStyle kTamselStyle = {"", false, false};
 
 // Text of the file as it is echoed in the report, without control characters.
 std::string Printable(std::string text)
@@ -55,16 +61,22 @@ void PrintMismatch(int line, std::uint64_t value, std::uint64_t expected)
         static_cast<unsigned long long>(expected));
 }
 
-void PrintInvalidFormat(int line, const std::string& text)
+void PrintInvalidFormat(int line, const std::string& text, const char* advice)
 {
-    std::printf("%c[%d;%dmERROR(line#%4d)%c[%dm: Invalid Format(\"%s\") is detected\n", kEscape, 1,
-                31, line, kEscape, 0, Printable(text).c_str());
+    std::printf("%c[%d;%dmERROR(line#%4d)%c[%dm: Invalid Format(\"%s\") is detected%s\n", kEscape,
+                1, 31, line, kEscape, 0, Printable(text).c_str(), advice);
 }
 
 void PrintTotal(int mismatches)
 {
     std::printf("TOTAL OF %c[%d;%dm%d%c[%dm INCORRECT MATCHES.\n", kEscape, 1, 31, mismatches,
                 kEscape, 0);
+}
+
+void PrintLinesTotal(int mismatches, int lines)
+{
+    std::printf("%c[%d;%dm%d%c[%dm INCORRECT MATCH(ES) OUT OF TOTAL %d LINES.\n", kEscape, 1, 31,
+                mismatches, kEscape, 0, lines);
 }
 
 void PrintFileNotFound()
@@ -95,7 +107,29 @@ bool IsComment(const CTamselEfuseControl::Line& line)
     return Trimmed(line.fields.front()) == "#";
 }
 
+bool IsUncheckedFuse(const std::string& field)
+{
+    const std::string text = Trimmed(field);
+    return std::find(std::begin(kUncheckedFuses), std::end(kUncheckedFuses), text) !=
+           std::end(kUncheckedFuses);
+}
+
+std::uint64_t RegisterFieldMaximum(std::size_t field)
+{
+    return field == kRegisterA || field == kRegisterC ? kMaximumRegisterIndex : kU32;
+}
+
 }  // namespace
+
+CTamselEfuseControl::CTamselEfuseControl(CGraphicsDevice* device)
+    : CTamselEfuseControl(device, kTamselStyle)
+{
+}
+
+CTamselEfuseControl::CTamselEfuseControl(CGraphicsDevice* device, const CheckStyle& style)
+    : m_pDevice(device), m_style(style)
+{
+}
 
 bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit,
                                            std::uint64_t* value)
@@ -139,6 +173,9 @@ std::optional<std::vector<CTamselEfuseControl::Line>> CTamselEfuseControl::ReadC
     for (const std::string& text : TextLines(content)) {
         Line line{0, {}};
         SplitEfuseLine(text, line.fields);
+        if (line.fields.empty() && m_style.emptyLineEnds) {
+            break;
+        }
         if (!line.fields.empty()) {
             line.number = ++number;
             lines.push_back(std::move(line));
@@ -178,15 +215,15 @@ CTamselEfuseControl::ParseRegisterChecks(const std::vector<Line>& lines)
             continue;
         }
         if (line.fields.size() < kRegisterFields) {
-            PrintInvalidFormat(line.number, line.fields.back());
+            PrintInvalidFormat(line.number, line.fields.back(), m_style.invalidFormatAdvice);
             return std::nullopt;
         }
         std::uint32_t values[kRegisterFields];
         for (std::size_t field = kAccess; field < kRegisterFields; ++field) {
             const std::optional<std::uint64_t> number =
-                Number(line.fields[field], field == kAccess ? 10 : 16, kU32);
+                Number(line.fields[field], field == kAccess ? 10 : 16, RegisterFieldMaximum(field));
             if (!number || (field == kMask && *number == 0)) {
-                PrintInvalidFormat(line.number, line.fields[field]);
+                PrintInvalidFormat(line.number, line.fields[field], m_style.invalidFormatAdvice);
                 return std::nullopt;
             }
             values[field] = static_cast<std::uint32_t>(*number);
@@ -245,6 +282,9 @@ std::variant<CTamselEfuseControl::FuseCheck, std::size_t> CTamselEfuseControl::R
     if (line.fields.size() <= expectedField) {
         return line.fields.size() - 1;
     }
+    if (HasStrayField(line)) {
+        return std::size_t{kSecondExpected};
+    }
     const std::optional<std::uint64_t> first = Number(line.fields[kFirstBit], 10, kU32);
     if (!first) {
         return std::size_t{kFirstBit};
@@ -252,6 +292,9 @@ std::variant<CTamselEfuseControl::FuseCheck, std::size_t> CTamselEfuseControl::R
     const std::optional<std::uint64_t> last = Number(line.fields[kLastBit], 10, kU32);
     if (!last) {
         return std::size_t{kLastBit};
+    }
+    if (m_style.singleExpected && IsUncheckedFuse(line.fields[expectedField])) {
+        return FuseCheck{0, 0};
     }
     const std::optional<std::uint64_t> expected = Number(line.fields[expectedField], 2, kU64);
     if (!expected) {
@@ -265,6 +308,12 @@ std::variant<CTamselEfuseControl::FuseCheck, std::size_t> CTamselEfuseControl::R
     return FuseCheck{value, *expected};
 }
 
+bool CTamselEfuseControl::HasStrayField(const Line& line) const
+{
+    return m_style.singleExpected && line.fields.size() > kSecondExpected &&
+           !Trimmed(line.fields[kSecondExpected]).empty();
+}
+
 bool CTamselEfuseControl::ReadEfuseByIndexFile(const char* fileName, bool stopAtFirstMismatch,
                                                std::uint32_t option)
 {
@@ -272,16 +321,22 @@ bool CTamselEfuseControl::ReadEfuseByIndexFile(const char* fileName, bool stopAt
     if (!lines) {
         return false;
     }
-    const std::size_t expectedField = option != 0 ? kFirstExpected : kSecondExpected;
+    const std::size_t expectedField =
+        option != 0 || m_style.singleExpected ? kFirstExpected : kSecondExpected;
     bool result = true;
     int mismatches = 0;
+    int checked = 0;
     for (const Line& line : *lines) {
         if (IsComment(line)) {
             continue;
         }
+        ++checked;
         const auto parsed = ReadFuseLine(line, expectedField);
         if (const std::size_t* bad = std::get_if<std::size_t>(&parsed)) {
-            PrintInvalidFormat(line.number, line.fields[*bad]);
+            PrintInvalidFormat(line.number, line.fields[*bad], m_style.invalidFormatAdvice);
+            if (m_style.singleExpected) {
+                return false;
+            }
             result = false;
             break;
         }
@@ -296,7 +351,11 @@ bool CTamselEfuseControl::ReadEfuseByIndexFile(const char* fileName, bool stopAt
         }
     }
     if (!stopAtFirstMismatch) {
-        PrintTotal(mismatches);
+        if (m_style.singleExpected) {
+            PrintLinesTotal(mismatches, checked);
+        } else {
+            PrintTotal(mismatches);
+        }
     }
     return result;
 }

@@ -19,12 +19,24 @@ class CGraphicsDevice;
 // and checked whole before any register is touched, and refused at its first bad line.
 class CTamselEfuseControl : public CEfuseControl {
 public:
-    explicit CTamselEfuseControl(CGraphicsDevice* device) : m_pDevice(device) {}
+    // How a family's checkers read their files and report.
+    struct CheckStyle {
+        // Text after "is detected" of the invalid-format line.
+        const char* invalidFormatAdvice;
+        // An empty line ends the file.
+        bool emptyLineEnds;
+        // Fuse lines hold one expected value ("FT" or "WS": the line is counted, not read) and
+        // at most an empty fifth field; their summary counts the lines, and a bad line ends the
+        // check without it.
+        bool singleExpected;
+    };
 
-    // Lines of six fields: access type (decimal; 0 read register A, 1 write B to A and read C,
-    // other types read nothing and see 0), register A, value B, register C, mask (not 0) and
-    // expected value (hexadecimal, "0x" allowed). The read value, masked and shifted down to
-    // the mask's lowest bit, must equal the expected value.
+    explicit CTamselEfuseControl(CGraphicsDevice* device);
+
+    // Lines of six fields (registers are dword indices below 0x40000000): access type (decimal; 0
+    // read register A, 1 write B to A and read C, other types read nothing and see 0), register A,
+    // value B, register C, mask (not 0) and expected value (hexadecimal, "0x" allowed). The read
+    // value, masked and shifted down to the mask's lowest bit, must equal the expected value.
     bool ReadEfuseByFile(const char* fileName, bool stopAtFirstMismatch) override;
     // Lines of a field name, first and last fuse bit (decimal, at most 64 bits apart), two
     // expected values (binary digits; option not 0 takes the first, else the second) and a
@@ -40,6 +52,9 @@ public:
         int number;
         std::vector<std::string> fields;
     };
+
+protected:
+    CTamselEfuseControl(CGraphicsDevice* device, const CheckStyle& style);
 
 private:
     struct RegisterCheck {
@@ -62,9 +77,13 @@ private:
     // The checks of every line, or nothing after the report of the first bad line.
     std::optional<std::vector<RegisterCheck>> ParseRegisterChecks(const std::vector<Line>& lines);
     std::uint32_t ReadCheckedRegister(const RegisterCheck& check);
+    // A line counted but not read checks as a match.
     std::variant<FuseCheck, std::size_t> ReadFuseLine(const Line& line, std::size_t expectedField);
+    // A fuse line of the single-expected style whose fifth field holds text.
+    bool HasStrayField(const Line& line) const;
     std::optional<std::uint64_t> Number(std::string field, std::uint8_t radix,
                                         std::uint64_t maximum);
 
     CGraphicsDevice* m_pDevice;
+    const CheckStyle& m_style;
 };

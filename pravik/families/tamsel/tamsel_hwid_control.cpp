@@ -1,7 +1,6 @@
 #include "pravik/families/tamsel/tamsel_hwid_control.h"
 
 #include <bit>
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -26,16 +25,6 @@ constexpr std::uint32_t kMorvaneStreamProcessorsPerSIMD = 16 * 4;
 std::uint32_t ClearBits(std::uint32_t mask, unsigned shift, std::uint32_t bits)
 {
     return static_cast<std::uint32_t>(std::popcount(~(mask >> shift) & bits));
-}
-
-// Copies the text with its terminator when the buffer holds both.
-bool CopyWhole(const std::string& text, char* buffer, std::uint32_t size)
-{
-    if (text.size() >= size) {
-        return false;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return true;
 }
 
 }  // namespace
@@ -67,8 +56,8 @@ CTamselHWIDControl::ActiveUnits CTamselHWIDControl::CountActiveUnits()
 
 bool CTamselHWIDControl::GetShaderConfig(char* text, std::uint32_t size)
 {
-    return CopyWhole(std::to_string(CountActiveUnits().quadPipes) + " Active Shader Quad Pipes",
-                     text, size);
+    return CopyWholeText(std::to_string(CountActiveUnits().quadPipes) + " Active Shader Quad Pipes",
+                         text, size);
 }
 
 bool CTamselHWIDControl::GetSIMDCount(std::uint32_t* count)
@@ -85,7 +74,7 @@ bool CTamselHWIDControl::GetSIMDConfig(char* text, std::uint32_t size)
             << "CTamselHWIDControl::GetSIMDConfig - failed to determine SIMD count" << std::endl;
         return false;
     }
-    return CopyWhole(std::to_string(simds) + " Active SIMDs", text, size);
+    return CopyWholeText(std::to_string(simds) + " Active SIMDs", text, size);
 }
 
 bool CTamselHWIDControl::GetStreamProcessorCount(std::uint32_t* count)

@@ -1,6 +1,7 @@
 #include "pravik/families/tamsel/tamsel_qvx_pll_control.h"
 
 #include <ostream>
+#include <string>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/upll_search.h"
@@ -13,9 +14,10 @@ namespace {
 // CG_UPLL_FUNC_CNTL bits of this PLL only.
 constexpr std::uint32_t kFeedbackRequest = 1u << 6;
 constexpr std::uint32_t kOneTimeSequence = 1u << 9;
+constexpr std::uint32_t kOneTimeCleared = 1u << 10;
+constexpr std::uint32_t kFifthOneTimeCleared = 1u << 9;
 constexpr std::uint32_t kPostDivBits = 0x7F7F;
 constexpr std::uint32_t kSpreadFeedback = 1u << 28;
-constexpr std::uint32_t kPllStatus = 534;
 constexpr std::uint32_t kFeedbackAck = 1u << 2;
 constexpr std::uint32_t kSpreadOn = 1;
 constexpr const char* kControlTimeout = "ERROR - Time out waiting for CTLACK/CTLACK2";
@@ -33,12 +35,19 @@ constexpr UPLLLayout kLayout = {
 
 }  // namespace
 
-CTamselQVXPLLControl::CTamselQVXPLLControl(CGraphicsDevice* device) : CUPLLControl(device, kLayout)
+CTamselQVXPLLControl::CTamselQVXPLLControl(CGraphicsDevice* device)
+    : CTamselQVXPLLControl(device, kLayout, {.feedbackStatus = 534})
 {
     ReadAtConstruction([this, device] {
         Debug() << "this = " << static_cast<const void*>(this)
                 << ", device = " << static_cast<const void*>(device) << std::endl;
     });
+}
+
+CTamselQVXPLLControl::CTamselQVXPLLControl(CGraphicsDevice* device, const UPLLLayout& layout,
+                                           const UPLLSequence& sequence)
+    : CUPLLControl(device, layout), m_sequence(sequence)
+{
 }
 
 void CTamselQVXPLLControl::LogUpdate(std::uint32_t updateAsic)
@@ -48,7 +57,7 @@ void CTamselQVXPLLControl::LogUpdate(std::uint32_t updateAsic)
 
 std::uint32_t CTamselQVXPLLControl::ReadRegister(std::uint32_t reg)
 {
-    const std::uint32_t value = m_pDevice->MMRegRead32(reg);
+    const std::uint32_t value = ReadPLL(reg);
     if (m_logRegisters) {
         Trace("REGR", reg, value);
     }
@@ -60,22 +69,23 @@ void CTamselQVXPLLControl::Write(std::uint32_t reg, std::uint32_t value)
     if (m_logRegisters) {
         Trace("REGW", reg, value);
     }
-    m_pDevice->MMRegWrite32(reg, value);
+    WritePLL(reg, value);
 }
 
 // Sets the control request, waits for CTLACK and CTLACK2 and clears the request again.
 bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* timeoutText,
-                                          bool error)
+                                          bool error, int reads)
 {
+    const std::uint32_t reg = Layout().registers.control;
     control |= kControlRequest;
-    Write(kLayout.registers.control, control);
+    Write(reg, control);
     Debug() << "poll CG_UPLL_FUNC_CNTL and check if CTLACK and CTLACK2 get asserted " << std::endl;
-    const bool acknowledged = PollBits(kLayout.registers.control, kControlAck, control);
+    const bool acknowledged = PollBits(reg, kControlAck, control, reads);
     if (!acknowledged) {
         (error ? Error() : Debug()) << timeoutText << std::endl;
     }
     control &= ~kControlRequest;
-    Write(kLayout.registers.control, control);
+    Write(reg, control);
     return acknowledged;
 }
 
@@ -83,10 +93,10 @@ bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* ti
 // clears the request.
 bool CTamselQVXPLLControl::RequestFeedbackChange(std::uint32_t control)
 {
-    Write(kLayout.registers.control, control | kFeedbackRequest);
+    Write(Layout().registers.control, control | kFeedbackRequest);
     Debug() << "poll UPLL_CLKF_ACK asserted " << std::endl;
-    std::uint32_t status = ReadRegister(kPllStatus);
-    if (!PollBits(kPllStatus, kFeedbackAck, status)) {
+    std::uint32_t status = ReadRegister(m_sequence.feedbackStatus);
+    if (!PollBits(m_sequence.feedbackStatus, kFeedbackAck, status)) {
         Debug() << "ERROR - Time out waiting for UPLL_CLKF_ACK" << std::endl;
         return false;
     }
@@ -95,8 +105,8 @@ bool CTamselQVXPLLControl::RequestFeedbackChange(std::uint32_t control)
 
 void CTamselQVXPLLControl::SetSpreadFeedback()
 {
-    const std::uint32_t reg = kLayout.registers.feedback;
-    m_pDevice->MMRegWrite32(reg, m_pDevice->MMRegRead32(reg) | kSpreadFeedback);
+    const std::uint32_t reg = Layout().registers.feedback;
+    WritePLL(reg, ReadPLL(reg) | kSpreadFeedback);
 }
 
 // A feedback change outside the programming sequence: the request stays set when it times out.
@@ -105,14 +115,14 @@ bool CTamselQVXPLLControl::ChangeFeedback(std::uint32_t control)
     if (!RequestFeedbackChange(control)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kLayout.registers.control, control & ~kFeedbackRequest);
+    WritePLL(Layout().registers.control, control & ~kFeedbackRequest);
     return true;
 }
 
 bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
 {
     m_logRegisters = true;
-    const UPLLRegisters& registers = kLayout.registers;
+    const UPLLRegisters& registers = Layout().registers;
     std::uint32_t control = values.control;
     std::uint32_t feedback = values.feedback;
     bool result = true;
@@ -121,12 +131,11 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
     }
     const std::uint32_t bypassed = WithSources(values.postDividers, kSourceBCLK);
     Write(registers.postDividers, bypassed);
-    control &= ~kSleep;
-    Write(registers.control, control);
+    Wake(control);
     control |= kBypass;
     Write(registers.control, control);
     Debug() << "STEP 1 - put PLL in bypass mode" << std::endl;
-    result = PollControlAck(control, kControlTimeout, false) && result;
+    result = PollControlAck(control, kControlTimeout, false, m_sequence.bypassAckReads) && result;
 
     control = ReadRegister(registers.control) | kReset;
     Debug() << "STEP 2 - assert PLL_RESET" << std::endl;
@@ -134,9 +143,10 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
     Debug() << "WORKAROUND: Set POST DIV to 0" << std::endl;
     const std::uint32_t noPostDividers = bypassed & ~kPostDivBits;
     Write(registers.postDividers, noPostDividers);
-    const std::uint32_t spread = m_pDevice->MMRegRead32(registers.spreadControl);
-    const bool spreadOn = (spread & kSpreadEnable) != 0;
-    m_pDevice->MMRegWrite32(registers.spreadControl, spread & ~kSpreadEnable);
+    const std::uint32_t spread = ReadPLL(registers.spreadControl);
+    const std::uint32_t spreadMask = Layout().spreadEnableMask;
+    const bool spreadOn = (spread & spreadMask) == kSpreadEnable;
+    WritePLL(registers.spreadControl, spread & ~spreadMask);
 
     feedback = WithFeedback(feedback, m_UPLL_FB_DIV);
     control = WithRefDiv(control, m_UPLL_REF_DIV);
@@ -154,8 +164,8 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
     m_pDevice->MicroSecondDelay(kResetWait);
 
     if (spreadOn) {
-        m_pDevice->MMRegWrite32(registers.spreadControl,
-                                m_pDevice->MMRegRead32(registers.spreadControl) | kSpreadEnable);
+        WritePLL(registers.spreadControl,
+                 (ReadPLL(registers.spreadControl) & ~spreadMask) | kSpreadEnable);
         Write(registers.feedback, feedback | kSpreadFeedback);
         result = RequestFeedbackChange(control) && result;
         Write(registers.control, control);
@@ -163,16 +173,40 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
     Debug() << "STEP 10 - switch from bypass to normal mode" << std::endl;
     control &= ~kBypass;
     Write(registers.control, control);
-    result = PollControlAck(control, kControlTimeout, false) && result;
+    result = PollControlAck(control, kControlTimeout, false, Layout().pollReads) && result;
     Debug() << "STEP 11 - put VCLK/DCLK source to UPLL" << std::endl;
     Write(registers.postDividers, dividers);
     m_logRegisters = false;
     return result;
 }
 
+// A sleeping PLL of the Gorvale sequence holds its reset while it wakes.
+void CTamselQVXPLLControl::Wake(std::uint32_t& control)
+{
+    const std::uint32_t reg = Layout().registers.control;
+    if (!m_sequence.wakesThroughReset) {
+        control &= ~kSleep;
+        Write(reg, control);
+        return;
+    }
+    if ((control & kSleep) == 0) {
+        return;
+    }
+    control |= kReset;
+    Write(reg, control);
+    control &= ~kSleep;
+    Write(reg, control);
+    control = ReadRegister(reg) & ~kReset;
+    Write(reg, control);
+}
+
 void CTamselQVXPLLControl::RunOneTimeSequence(std::uint32_t& control, std::uint32_t& feedback)
 {
-    const UPLLRegisters& registers = kLayout.registers;
+    const UPLLRegisters& registers = Layout().registers;
+    if (m_sequence.fifthControl != 0) {
+        WritePLL(m_sequence.fifthControl, ReadPLL(m_sequence.fifthControl) & ~kFifthOneTimeCleared);
+        control &= ~kOneTimeCleared;
+    }
     Debug() << "STEP 1 - UPLL in power up default state. Applying one time sequence." << std::endl;
     control = WithRefDiv(control, 0);
     Write(registers.control, control);
@@ -186,29 +220,30 @@ void CTamselQVXPLLControl::RunOneTimeSequence(std::uint32_t& control, std::uint3
     Write(registers.control, control);
     control &= ~kReset;
     Write(registers.control, control);
-    m_pDevice->MicroSecondDelay(kResetWait);
+    m_pDevice->MicroSecondDelay(m_sequence.oneTimeWait);
 }
 
 bool CTamselQVXPLLControl::TurnOffUPLL()
 {
-    const UPLLRegisters& registers = kLayout.registers;
-    std::uint32_t control = m_pDevice->MMRegRead32(registers.control);
-    const std::uint32_t postDividers = m_pDevice->MMRegRead32(registers.postDividers);
-    const std::uint32_t feedback = m_pDevice->MMRegRead32(registers.feedback);
-    Debug() << "CTamselQVXPLLControl::TurnOffUPLL - put PLL source to BCLK" << std::endl;
-    m_pDevice->MMRegWrite32(registers.postDividers, WithSources(postDividers, kSourceBCLK));
+    const UPLLRegisters& registers = Layout().registers;
+    std::uint32_t control = ReadPLL(registers.control);
+    const std::uint32_t postDividers = ReadPLL(registers.postDividers);
+    const std::uint32_t feedback = ReadPLL(registers.feedback);
+    const std::string className = Layout().className;
+    Debug() << className << "::TurnOffUPLL - put PLL source to BCLK" << std::endl;
+    WritePLL(registers.postDividers, WithSources(postDividers, kSourceBCLK));
     bool result = true;
     if (!TurnOffSkipsBypass(control)) {
         control = (control & ~kControlRequest) | kBypass;
-        Debug() << "CTamselQVXPLLControl::TurnOffUPLL - put PLL in bypass mode" << std::endl;
-        m_pDevice->MMRegWrite32(registers.control, control);
-        m_pDevice->MMRegWrite32(registers.feedback, feedback | kTurnOffFeedback);
+        Debug() << className << "::TurnOffUPLL - put PLL in bypass mode" << std::endl;
+        WritePLL(registers.control, control);
+        WritePLL(registers.feedback, feedback | kTurnOffFeedback);
         m_pDevice->MicroSecondDelay(kResetWait);
-        result = PollControlAck(
-            control, "CTamselQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2",
-            true);
+        const std::string timeout =
+            className + "::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2";
+        result = PollControlAck(control, timeout.c_str(), true, Layout().pollReads);
     }
-    m_pDevice->MMRegWrite32(registers.control, control | kSleep);
+    WritePLL(registers.control, control | kSleep);
     return result;
 }
 
@@ -221,13 +256,13 @@ bool CTamselQVXPLLControl::SetUPLLSpreadSpectrumStatus(std::uint32_t status)
         return true;
     }
     SetSpreadFeedback();
-    return ChangeFeedback(m_pDevice->MMRegRead32(kLayout.registers.control));
+    return ChangeFeedback(ReadPLL(Layout().registers.control));
 }
 
 bool CTamselQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent)
 {
     if (!(depthPercent >= 0.0 && depthPercent <= 100.0)) {
-        Error() << "CTamselQVXPLLControl::SetUPLLSpreadSpectrum() - depth out of range"
+        Error() << Layout().className << "::SetUPLLSpreadSpectrum() - depth out of range"
                 << std::endl;
         return false;
     }

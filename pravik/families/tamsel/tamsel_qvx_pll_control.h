@@ -4,6 +4,17 @@
 
 #include "pravik/families/shared/upll_control.h"
 
+// Where the UPLLs of this programming sequence differ.
+struct UPLLSequence {
+    std::uint32_t feedbackStatus;  // UPLL_CLKF_ACK in bit 2
+    // At power-up the fifth control's bit 9 and the control's bit 10 are cleared; 0: none.
+    std::uint32_t fifthControl = 0;
+    std::uint32_t oneTimeWait = pravik::upll::kResetWait;  // us
+    // A sleeping PLL wakes with its reset held across; else the sleep bit is only cleared.
+    bool wakesThroughReset = false;
+    int bypassAckReads = pravik::upll::kPollReads;  // of the first control acknowledge
+};
+
 // The UPLL of Tamsel-family GPUs: the 454-456 PLL with a feedback divider of 14 fraction bits
 // and one post divider of 1 to 126 per clock, programmed through its request/acknowledge
 // sequence: 454 control (bit 3 control request acknowledged by bits 31:30, bit 6
@@ -22,6 +33,9 @@ public:
     bool SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent) override;
 
 protected:
+    CTamselQVXPLLControl(CGraphicsDevice* device, const UPLLLayout& layout,
+                         const UPLLSequence& sequence);
+
     void LogUpdate(std::uint32_t updateAsic) override;
     // Bypass, reset, dividers, lock, spread spectrum, back to normal; a handshake that times
     // out makes the result false, the sequence goes on.
@@ -33,11 +47,13 @@ protected:
 private:
     void Write(std::uint32_t reg, std::uint32_t value);
     void RunOneTimeSequence(std::uint32_t& control, std::uint32_t& feedback);
-    bool PollControlAck(std::uint32_t& control, const char* timeoutText, bool error);
+    void Wake(std::uint32_t& control);
+    bool PollControlAck(std::uint32_t& control, const char* timeoutText, bool error, int reads);
     bool RequestFeedbackChange(std::uint32_t control);
     // Bit 28 of the feedback register, set while spread spectrum is on.
     void SetSpreadFeedback();
     bool ChangeFeedback(std::uint32_t control);
 
+    UPLLSequence m_sequence;
     bool m_logRegisters = false;
 };

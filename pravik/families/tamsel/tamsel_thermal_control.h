@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "pravik/board/i2c_thermal_control.h"
+#include "pravik/families/shared/tss_thermal_control.h"
 
 // The thermal and fan control of Tamsel-family GPUs: the board's I2C sensor chip (sensor 37,
 // its remote diode) and the GPU's own thermal block: the on-die thermal sensors (29 their
@@ -14,7 +14,7 @@
 // whose manual mode switches the SMC firmware's fan control off and back on. The internal
 // controller is in use on a board without an external fan controller or where bit 0 of 1513
 // selects it; otherwise an EMC2103 on the board drives the fan.
-class CTamselThermalControl : public CI2CThermalControl {
+class CTamselThermalControl : public CTSSThermalControl {
 public:
     static constexpr std::uint32_t kCombinedSensor = 29;
     static constexpr std::uint32_t kRemoteSensor = 37;
@@ -26,41 +26,28 @@ public:
     // Manual mode saves the controller's mode and sets it to manual; leaving it restores the
     // saved mode. The firmware's fan control follows when the firmware has a fan table.
     bool SetManualRPMControl(bool manual) override;
-    std::uint32_t GetFanSpeedSetting() override;
-    // On the internal controller a percent above 100 counts as 100 and the duty never goes
-    // below the controller's floor.
-    bool SetFanSpeedSetting(std::uint32_t percent) override;
     // Only the internal controller counts edges.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
     // 1 to 8 edges per revolution.
     bool SetFanEdgePerRevolution(std::uint32_t edges) override;
     bool IsTempMinMaxSupported() override { return m_bInternalFanControl; }
-    // Restarts the capture.
-    void TempMinMaxControl() override;
-    double GetTempMin() override;
-    double GetTempMax() override;
     std::uint32_t GetThermalSensorCount() override;
     bool QueryThermalSensor(std::uint32_t sensor) override;
     double GetThermalSensorReading(std::uint32_t sensor) override;
     bool QueryChipDimension() override { return true; }
     // The die spans -100 to 100 percent of its half-size on both axes.
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
-    bool GetSensorLocation(std::uint32_t sensor, double* x, double* y) override;
 
     std::uint32_t GetXCLK() const { return m_XCLK; }
     bool IsFirmwareFanControlSupported() const { return FirmwareFanControlSupported; }
 
 private:
-    // The fan operations go to the board's EMC2103.
-    bool UsesExternalFan() const;
+    bool UsesBoardFan() const override;
     double CombinedReading();
     double SensorReading(std::uint32_t reg);
-    void SwitchFirmwareFanControl(bool on);
 
-    std::uint32_t m_SavedFanMode = 0;
     // The core clock the tachometer counts, 10 kHz units.
     std::uint32_t m_XCLK;
     bool m_bInternalFanControl = false;
     bool FirmwareFanControlSupported = false;
-    std::map<std::uint32_t, std::pair<double, double>> m_SensorLocations;
 };

@@ -26,7 +26,7 @@ constexpr std::uint32_t Byte(std::uint32_t index)
     return index * 4;
 }
 
-constexpr PcieLinkPort::Layout kSorlenPortLinkSpeed = {0xA4, 1u << 0, 1u << 7, 1u << 11};
+constexpr PcieLinkPort::Layout kSorlenPortLinkSpeed = {0xA4, 1u << 0, 1u << 7, 1u << 11, 0};
 constexpr ClockCounterBlock::Layout kSorlenClockCounters = {439, 0xFF, 100};
 constexpr SmcRegisters kSorlenSmc = {Byte(128), Byte(129), Byte(130), Byte(131), 0x801};
 // The address moves on after every data access.

@@ -111,9 +111,12 @@ TamselGenerationModel::TamselGenerationModel(const ModelSetup& setup,
     : DiscreteGpuModel(setup), m_efuses(kFirstFuseIndex, kFuseWords)
 {
     // Before the common blocks' overlays, so that a chip that is off answers nothing else.
-    m_baco = &AddOverlay<Baco>(
-        *this, setup.machine.Clock(),
-        Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco}, kFirstRead);
+    m_baco = layout.addBaco != nullptr
+                 ? &layout.addBaco(*this, setup.machine.Clock(), kPoweredInBaco)
+                 : &AddOverlay<Baco>(
+                       *this, setup.machine.Clock(),
+                       Baco::Layout{Byte(kBacoControl), kBacoPowerOff, kBacoMode, kPoweredInBaco},
+                       kFirstRead);
     DiscreteGpuLayout common =
         SorlenCommonLayout(kScratch, {kGenericLayout, kDcLayout, DisplayStatusRegisters(), {}});
     if (layout.ownSmc) {

@@ -36,6 +36,10 @@ struct TamselGenerationLayout {
     // The family places its SMC itself (a block group of its own) instead of on the Sorlen
     // registers 128-131.
     bool ownSmc = false;
+    // Adds the family's BACO overlay (keeping the registers given powered while the chip is off)
+    // in place of the plain one; null for the plain one.
+    Baco& (*addBaco)(GpuRegisterModel& model, VirtualClock& clock,
+                     const std::vector<Baco::Range>& powered) = nullptr;
 };
 
 // The register BAR of a GPU of the Tamsel generation (the Tamsel family and the Farvale family

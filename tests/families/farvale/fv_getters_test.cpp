@@ -172,7 +172,10 @@ TEST_P(FVCurrentSensor, IsChosenByTheBoardCodeAndChipGroup)
     board.image = FarvaleBoard::Image(test.deviceId);
     (*board.image)["strings"] = {{"partNumber", std::string(test.code) + "01-000"}};
     if (!test.chips.empty()) {
-        board.i2c = {{"8", {{"chips", test.chips}}}};
+        // A one-chip case's braces make the chip itself with some compilers, a list with others.
+        const nlohmann::json chips =
+            test.chips.is_array() ? test.chips : nlohmann::json::array({test.chips});
+        board.i2c = {{"8", {{"chips", chips}}}};
     }
     LoadAll(board);
     EXPECT_EQ(FarvaleBoard::Device().GetCurrentControl() != nullptr, test.line != nullptr);

@@ -9,6 +9,7 @@
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_controls.h"
 #include "tests/families/farvale/farvale_board.h"
+#include "tests/support/reset_status_items.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -104,25 +105,12 @@ TEST(MorvaneReset, StatusItemsAreFieldsOfTheThreeStatusRegisters)
     const DeviceHandle handle =
         Start(kMorvaneId, {{"8196", "0x0004000D"}, {"8197", "0x00800004"}, {"8198", "0x01000000"}});
     ASSERT_NE(handle, 0u);
-    struct Item {
-        std::uint32_t index;
-        const char* name;
-        std::uint32_t value;
-    };
-    const Item items[] = {
+    const ResetStatusItem items[] = {
         {0, "CMDFIFO_AVAIL", 0xD}, {9, "IA_BUSY_NO_DMA", 1},    {25, "IA_BUSY_NO_DMA", 1},
         {26, "IA_BUSY", 0},        {21, "RING2_RQ_PENDING", 0}, {29, "CB_CLEAN (SE0)", 1},
         {37, "VGT_BUSY (SE0)", 1}, {49, "VGT_BUSY (SE1)", 0},   {50, "PA_BUSY (SE1)", 1},
     };
-    for (const Item& item : items) {
-        char name[PRAVIK_RESET_NAME_SIZE] = {};
-        std::uint32_t value = 7;
-        ASSERT_EQ(PRAVIK_RESET_GetStatus(handle, kGraphicsEngine, item.index, name, &value),
-                  PRAVIK_RESULT_OK)
-            << item.index;
-        EXPECT_STREQ(name, item.name) << item.index;
-        EXPECT_EQ(value, item.value) << item.index;
-    }
+    ExpectResetStatusItems(handle, items);
     char name[PRAVIK_RESET_NAME_SIZE] = {};
     std::uint32_t value = 7;
     EXPECT_NE(PRAVIK_RESET_GetStatus(handle, kGraphicsEngine, 51, name, &value), PRAVIK_RESULT_OK);

@@ -12,6 +12,7 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -28,20 +29,7 @@ constexpr std::uint32_t kPowerRegister = 0x223;
 // Reads of the message register, by the sim trace.
 const std::string kMessageReads = " READ direct offset=0x20C ";
 
-struct MessageCase {
-    const char* name;
-    std::uint16_t chip;
-    Mailbox::Script script;
-    ExportResult result;
-    const char* error;
-    // Reads of the message register after the one that starts the message.
-    std::size_t polls;
-};
-
-void PrintTo(const MessageCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
+using MessageCase = SmcMessageCase;
 
 class FVSmcMessage : public testing::TestWithParam<MessageCase> {};
 

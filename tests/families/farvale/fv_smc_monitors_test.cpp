@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "pravik/platform/sim/farvale/farvale_smc_blocks.h"
+#include "pravik/platform/sim/blocks/smc_history_ring.h"
 #include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"

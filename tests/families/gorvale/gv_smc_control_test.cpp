@@ -13,6 +13,7 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "tests/families/gorvale/gv_smc_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -31,19 +32,7 @@ constexpr std::uint32_t kArgument = 0x221;
 const std::string kResponseReads = " READ direct offset=0x230 ";
 const std::string kDataReads = " READ direct offset=0x20C ";
 
-struct MessageCase {
-    const char* name;
-    std::uint16_t chip;
-    Mailbox::Script script;
-    ExportResult result;
-    const char* error;
-    std::size_t polls;  // reads of the response register
-};
-
-void PrintTo(const MessageCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
+using MessageCase = SmcMessageCase;
 
 class GVSmcMessage : public testing::TestWithParam<MessageCase> {};
 

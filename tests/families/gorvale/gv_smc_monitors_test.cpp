@@ -13,6 +13,7 @@
 #include "tests/families/gorvale/gv_smc_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -42,13 +43,6 @@ DeviceHandle MonitoredBoard(GorvaleBoard board, std::uint16_t cycleCount = 0)
     GorvaleSmcSim().Ring().SetHeader({kSlots, kSlots, cycleCount, 0, true, false});
     EXPECT_EQ(PRAVIK_SMC_EnableDPMMonitor(handle, 1), PRAVIK_RESULT_OK);
     return handle;
-}
-
-std::uint32_t Entries(DeviceHandle handle)
-{
-    std::uint32_t count = 0;
-    EXPECT_EQ(PRAVIK_SMC_GetDPMHistoryNumEntries(handle, &count), PRAVIK_RESULT_OK);
-    return count;
 }
 
 TEST(GVSmcMonitors, WithTheMonitorOffNothingIsReadAndTheOverflowFlagStays)
@@ -98,7 +92,7 @@ TEST_P(GVSmcRingVote, TheCycleCountOfThreeReadsIsVoted)
     std::uint32_t overflow = 7;
     EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(overflow, 0u);
-    EXPECT_EQ(Entries(handle), test.records);
+    EXPECT_EQ(DpmHistoryEntries(handle), test.records);
     EXPECT_EQ(LogLines("(Warning) wm_gv_dpmcachisttable.").size(), test.warnings);
     if (test.warnings > 0) {
         const std::string seen = std::to_string(test.cycleCounts[0]) + ", " +
@@ -126,7 +120,7 @@ TEST(GVSmcMonitors, AnOverflowReadsTheRingsCapacityAndACountWrapsAt65536)
     std::uint32_t overflow = 0;
     EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(overflow, 1u);
-    EXPECT_EQ(Entries(handle), kSlots);
+    EXPECT_EQ(DpmHistoryEntries(handle), kSlots);
     EXPECT_EQ(LogLines("(Error) SMC buffer overflow!! cycle_count = 65534, numRecords = 65534, "
                        "dpm_max_index = 16, cac_max_index = 16")
                   .size(),
@@ -135,7 +129,7 @@ TEST(GVSmcMonitors, AnOverflowReadsTheRingsCapacityAndACountWrapsAt65536)
     AppendRecords(5);
     EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(overflow, 0u);
-    EXPECT_EQ(Entries(handle), kSlots + 5u);
+    EXPECT_EQ(DpmHistoryEntries(handle), kSlots + 5u);
 }
 
 // The second update's four records lie in slots 14 and 15 and, wrapping, 0 and 1.
@@ -148,7 +142,7 @@ TEST(GVSmcMonitors, RecordsAreReadOldestFirstAcrossTheWrapIntoTheCsvLog)
     ASSERT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
     AppendRecords(4);
     ASSERT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Entries(handle), 18u);
+    EXPECT_EQ(DpmHistoryEntries(handle), 18u);
     EXPECT_EQ(LogLines("(Debug) index = f").size(), 1u);
     EXPECT_EQ(LogLines("(Debug) offset = 23168").size(), 1u) << "80 bytes in, 20 a record";
 

@@ -8,7 +8,7 @@
 
 #include "pravik/device/controls/efuse_control.h"
 #include "tests/families/tamsel/tamsel_board.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/efuse_check_report.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -16,9 +16,6 @@ namespace {
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
-
-const std::string kRed = "\x1b[1;31m";
-const std::string kPlain = "\x1b[0m";
 
 CEfuseControl& Efuses()
 {
@@ -36,47 +33,14 @@ TamselBoard FuseBoard()
     return board;
 }
 
-std::string Mismatch(int line, const char* value, const char* expected)
+EfuseReport CheckRegisters(const std::string& content, bool stopAtFirstMismatch = false)
 {
-    char number[8];
-    std::snprintf(number, sizeof number, "%4d", line);
-    return kRed + "ERROR(line#" + number + ")" + kPlain + ": Read value[0x" + value +
-           "] does NOT match the expected value[0x" + expected + "]\n";
+    return CheckEfuseRegisters(Efuses(), content, stopAtFirstMismatch);
 }
 
-std::string InvalidFormat(int line, const std::string& field)
+EfuseReport CheckFuses(const std::string& content, bool stopAtFirstMismatch, std::uint32_t option)
 {
-    char number[8];
-    std::snprintf(number, sizeof number, "%4d", line);
-    return kRed + "ERROR(line#" + number + ")" + kPlain + ": Invalid Format(\"" + field +
-           "\") is detected\n";
-}
-
-std::string Total(int mismatches)
-{
-    return "TOTAL OF " + kRed + std::to_string(mismatches) + kPlain + " INCORRECT MATCHES.\n";
-}
-
-// The checker's result and what it printed.
-struct Report {
-    bool result;
-    std::string text;
-};
-
-Report CheckRegisters(const std::string& content, bool stopAtFirstMismatch = false)
-{
-    WriteFile("checks.txt", content);
-    CaptureStdout();
-    const bool result = Efuses().ReadEfuseByFile("checks.txt", stopAtFirstMismatch);
-    return {result, GetCapturedStdout()};
-}
-
-Report CheckFuses(const std::string& content, bool stopAtFirstMismatch, std::uint32_t option)
-{
-    WriteFile("fuses.txt", content);
-    CaptureStdout();
-    const bool result = Efuses().ReadEfuseByIndexFile("fuses.txt", stopAtFirstMismatch, option);
-    return {result, GetCapturedStdout()};
+    return CheckEfuseFields(Efuses(), content, stopAtFirstMismatch, option);
 }
 
 TEST(TamselEfuse, BitRangesAcrossFuseWords)
@@ -104,7 +68,7 @@ TEST(TamselEfuse, BitRangesAcrossFuseWords)
 TEST(TamselEfuse, RegisterChecksReportMismatchesByLineAndTheTotal)
 {
     ASSERT_NE(FuseBoard().Start(), 0u);
-    const Report report = CheckRegisters(
+    const EfuseReport report = CheckRegisters(
         "# register checks\n"
         "0, 3000, 0, 0, FF00, 12\n"
         "\n"
@@ -112,24 +76,24 @@ TEST(TamselEfuse, RegisterChecksReportMismatchesByLineAndTheTotal)
         "0, 3001, 0, 0, F, 5\n"
         "7, 3000, 0, 0, 1, 1\n");
     EXPECT_FALSE(report.result);
-    EXPECT_EQ(report.text, Mismatch(4, "F", "5") + Mismatch(5, "0", "1") + Total(2));
+    EXPECT_EQ(report.text, EfuseMismatch(4, "F", "5") + EfuseMismatch(5, "0", "1") + EfuseTotal(2));
     EXPECT_EQ(RegisterWrites(12289), std::vector<std::uint32_t>{0xBEEF})
         << "the write of access type 1";
 
-    const Report clean = CheckRegisters("0, 3000, 0, 0, FFFF, 1234\n");
+    const EfuseReport clean = CheckRegisters("0, 3000, 0, 0, FFFF, 1234\n");
     EXPECT_TRUE(clean.result);
-    EXPECT_EQ(clean.text, Total(0));
+    EXPECT_EQ(clean.text, EfuseTotal(0));
 }
 
 TEST(TamselEfuse, TheFirstMismatchCanEndTheCheckWithoutATotal)
 {
     ASSERT_NE(FuseBoard().Start(), 0u);
-    const Report report = CheckRegisters(
+    const EfuseReport report = CheckRegisters(
         "0, 3000, 0, 0, F, 0\n"
         "1, 3001, 1, 3001, F, 1\n",
         true);
     EXPECT_FALSE(report.result);
-    EXPECT_EQ(report.text, Mismatch(1, "4", "0"));
+    EXPECT_EQ(report.text, EfuseMismatch(1, "4", "0"));
     EXPECT_TRUE(RegisterWrites(12289).empty()) << "the line after the mismatch did not run";
 }
 
@@ -143,14 +107,15 @@ TEST(TamselEfuse, ARegisterFileWithABadLineWritesNothing)
         std::string report;
     };
     const BadFile files[] = {
-        {"1, 3001, 1, 3001, F, 1\n0, 30G0, 0, 0, F, 0\n", InvalidFormat(2, " 30G0")},
-        {"1, 3001, 1, 3001, F, 1\n0, 3000, 0, 0, F\n", InvalidFormat(2, " F")},
-        {"1, 3001, 1, 3001, 0, 1\n", InvalidFormat(1, " 0")},
-        {"1, 3001, 1, 3001, F, 100000000\n", InvalidFormat(1, " 100000000")},
-        {"x, 3001, 1, 3001, F, 1\n", InvalidFormat(1, "x")},
+        {"1, 3001, 1, 3001, F, 1\n0, 30G0, 0, 0, F, 0\n", EfuseInvalidFormat(2, " 30G0")},
+        {"1, 3001, 1, 3001, F, 1\n0, 3000, 0, 0, F\n", EfuseInvalidFormat(2, " F")},
+        {"1, 3001, 1, 3001, 0, 1\n", EfuseInvalidFormat(1, " 0")},
+        {"1, 3001, 1, 3001, F, 100000000\n", EfuseInvalidFormat(1, " 100000000")},
+        {"x, 3001, 1, 3001, F, 1\n", EfuseInvalidFormat(1, "x")},
+        {"1, 3001, 1, 40000000, F, 1\n", EfuseInvalidFormat(1, " 40000000")},
     };
     for (const BadFile& file : files) {
-        const Report report = CheckRegisters(file.content);
+        const EfuseReport report = CheckRegisters(file.content);
         EXPECT_FALSE(report.result) << file.content;
         EXPECT_EQ(report.text, file.report) << file.content;
     }
@@ -160,7 +125,7 @@ TEST(TamselEfuse, ARegisterFileWithABadLineWritesNothing)
 TEST(TamselEfuse, AMissingFileIsReported)
 {
     ASSERT_NE(FuseBoard().Start(), 0u);
-    const std::string notFound = kRed + "ERROR" + kPlain + ": The File is NOT Found!\n";
+    const std::string notFound = EfuseFileNotFound();
     CaptureStdout();
     EXPECT_FALSE(Efuses().ReadEfuseByFile("missing.txt", false));
     EXPECT_FALSE(Efuses().ReadEfuseByIndexFile("missing.txt", false, 1));
@@ -175,31 +140,32 @@ TEST(TamselEfuse, FuseChecksTakeTheChosenColumn)
         "BIT5, 5, 0, 1, 0, a single bit\n"
         "SPAN, 30, 33, 1111, 1011, two words\n"
         "WORD1, 32, 63, 10000111011001010100001100000011, 2, only the first column is binary\n";
-    const Report first = CheckFuses(content, false, 1);
+    const EfuseReport first = CheckFuses(content, false, 1);
     EXPECT_TRUE(first.result);
-    EXPECT_EQ(first.text, Total(0));
+    EXPECT_EQ(first.text, EfuseTotal(0));
 
-    const Report second = CheckFuses(content, false, 0);
+    const EfuseReport second = CheckFuses(content, false, 0);
     EXPECT_FALSE(second.result);
-    EXPECT_EQ(second.text,
-              Mismatch(2, "1", "0") + Mismatch(3, "F", "B") + InvalidFormat(4, " 2") + Total(2));
+    EXPECT_EQ(second.text, EfuseMismatch(2, "1", "0") + EfuseMismatch(3, "F", "B") +
+                               EfuseInvalidFormat(4, " 2") + EfuseTotal(2));
 }
 
 TEST(TamselEfuse, AFuseFileEndsAtItsFirstBadLine)
 {
     ASSERT_NE(FuseBoard().Start(), 0u);
-    const Report report = CheckFuses(
+    const EfuseReport report = CheckFuses(
         "BIT5, 5, 0, 0, 0, x\n"
         "BAD, 5a, 0, 1, 1, x\n"
         "BIT4, 4, 0, 1, 1, x\n",
         false, 1);
     EXPECT_FALSE(report.result);
-    EXPECT_EQ(report.text, Mismatch(1, "1", "0") + InvalidFormat(2, " 5a") + Total(1));
+    EXPECT_EQ(report.text,
+              EfuseMismatch(1, "1", "0") + EfuseInvalidFormat(2, " 5a") + EfuseTotal(1));
 
-    const Report stopped = CheckFuses("BIT5, 5, 0, 0, 0, x\nBIT4, 4, 0, 1, 1, x\n", true, 1);
-    EXPECT_EQ(stopped.text, Mismatch(1, "1", "0"));
-    const Report tooWide = CheckFuses("WIDE, 0, 64, 0, 0, x\n", false, 1);
-    EXPECT_EQ(tooWide.text, InvalidFormat(1, " 64") + Total(0));
+    const EfuseReport stopped = CheckFuses("BIT5, 5, 0, 0, 0, x\nBIT4, 4, 0, 1, 1, x\n", true, 1);
+    EXPECT_EQ(stopped.text, EfuseMismatch(1, "1", "0"));
+    const EfuseReport tooWide = CheckFuses("WIDE, 0, 64, 0, 0, x\n", false, 1);
+    EXPECT_EQ(tooWide.text, EfuseInvalidFormat(1, " 64") + EfuseTotal(0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/blocks/pcie_link_port.h"
 
+#include <bit>
+
 #include "pravik/platform/sim/machine.h"
 
 namespace pravik::sim {
@@ -66,6 +68,20 @@ std::uint32_t PcieLinkPort::TargetSpeed(const std::optional<PciLocation>& end)
     return offset == 0 ? 0 : function->Read(offset + kLinkControl2, 2) & kSpeedMask;
 }
 
+std::uint32_t PcieLinkPort::RateBits(std::uint32_t speed) const
+{
+    const std::uint32_t field = m_layout->currentRate;
+    return ((speed - 1) << std::countr_zero(field)) & field;
+}
+
+std::uint32_t PcieLinkPort::RequestedSpeed(std::uint32_t value) const
+{
+    if (m_layout->gen3Enable != 0 && (value & m_layout->gen3Enable) != 0) {
+        return 3;
+    }
+    return (value & m_layout->gen2Enable) != 0 ? 2 : 1;
+}
+
 bool PcieLinkPort::IsSpeedControl(std::uint32_t address) const
 {
     return m_layout.has_value() && address == m_layout->speedControl;
@@ -78,7 +94,7 @@ std::uint32_t PcieLinkPort::Read(std::uint32_t address)
     if (speed == 0) {
         return value;
     }
-    return (value & ~m_layout->currentRateGen2) | (speed == 2 ? m_layout->currentRateGen2 : 0);
+    return (value & ~m_layout->currentRate) | RateBits(speed);
 }
 
 void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
@@ -88,7 +104,7 @@ void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
         return;
     }
     ++m_changes;
-    std::uint32_t speed = (value & m_layout->gen2Enable) != 0 ? 2 : 1;
+    std::uint32_t speed = RequestedSpeed(value);
     for (const std::uint32_t target : {TargetSpeed(m_endpoint), TargetSpeed(m_upstream)}) {
         if (target != 0 && target < speed) {
             speed = target;
@@ -100,8 +116,8 @@ void PcieLinkPort::Write(std::uint32_t address, std::uint32_t value)
     }
     ReportSpeed(m_endpoint, speed);
     ReportSpeed(m_upstream, speed);
-    IndexedStore::Write(address, (value & ~(m_layout->initiate | m_layout->currentRateGen2)) |
-                                     (speed == 2 ? m_layout->currentRateGen2 : 0));
+    IndexedStore::Write(address,
+                        (value & ~(m_layout->initiate | m_layout->currentRate)) | RateBits(speed));
 }
 
 }  // namespace pravik::sim

@@ -1,7 +1,10 @@
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -28,7 +31,7 @@ constexpr std::uint64_t kMaximumAddress = 0xFFFFFFFF;
 }  // namespace
 
 GorvaleRegisterBlock::GorvaleRegisterBlock(const ModelSetup& setup)
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true})
+    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &GorvaleBaco::AddTo})
 {
     AddRomWindow(setup.machine);
     AddAreaGroups(setup.machine);
@@ -43,6 +46,8 @@ void GorvaleRegisterBlock::AddRomWindow(Machine& machine)
 
 void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
 {
+    AddGroup<GorvaleThermalBlocks>(machine);
+    AddGroup<GorvaleControlBlocks>(machine);
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleWattmodeBlocks>(machine);
 }

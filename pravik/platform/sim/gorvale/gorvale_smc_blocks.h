@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "pravik/platform/sim/farvale/farvale_smc_blocks.h"
+#include "pravik/platform/sim/blocks/smc_history_ring.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
 
 namespace pravik::sim {

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/farvale/farvale_smc_blocks.h"
+#include "pravik/platform/sim/blocks/smc_history_ring.h"
 
 #include <algorithm>
 #include <vector>

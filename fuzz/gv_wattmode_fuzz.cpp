@@ -1,0 +1,55 @@
+// Imports bytes as the power-state table of a Gorvale chip and runs every read of its variable
+// state-array layout over it: the per-level reads, the lists, the level counts and the four
+// forms of every mode's text, then the boot patch. A table the import refuses leaves no copy
+// to read; no operation may reach outside the copy (the copy is an exact-size allocation).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "pravik/families/gorvale/gv_wattmode_table.h"
+
+namespace {
+
+constexpr std::uint32_t kLevels = 4;
+constexpr std::uint32_t kForms = 4;
+
+void ReadEverything(CWattmodeTable& table)
+{
+    table.GetClockInfoEngineClock();
+    table.GetClockInfoVDDCI();
+    const std::uint32_t modes = table.GetNumWMModes();
+    std::vector<char> text(512);
+    for (std::uint32_t mode = 0; mode <= modes; ++mode) {
+        for (std::uint32_t level = 0; level < kLevels; ++level) {
+            table.GetEngineClock(mode, level);
+            table.GetMemoryClock(mode, level);
+            table.GetVDDC(mode, level);
+            table.GetVDDCI(mode, level);
+            table.GetPCIEGen(mode, level);
+        }
+        std::uint16_t levels = 0;
+        table.GetNumDPMStates(mode, &levels);
+        std::uint8_t gen = 0;
+        table.GetMaxPCIEGen(mode, &gen);
+        table.FindNonClockInfo(mode);
+        for (std::uint32_t form = 0; form < kForms; ++form) {
+            table.QueryWMMode(text.data(), static_cast<std::uint32_t>(text.size()), mode, form);
+        }
+    }
+    std::vector<std::uint32_t> list;
+    table.GetVDDCList(list);
+    table.GetVDDCIList(list);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CGVWattmodeTable table(nullptr);
+    if (!table.ImportWattmodeTableBounded(data, static_cast<std::uint32_t>(size))) {
+        return 0;
+    }
+    ReadEverything(table);
+    table.PatchBootState();
+    return 0;
+}

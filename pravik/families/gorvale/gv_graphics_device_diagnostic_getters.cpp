@@ -1,0 +1,80 @@
+// The getters of the Gorvale device's own diagnostic controls: clock observation, efuses,
+// hardware id, PCIe link, reset, serial id and video-encoder status, each built on first use.
+#include <memory>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/families/gorvale/gv_clock_observation_control.h"
+#include "pravik/families/gorvale/gv_efuse_control.h"
+#include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/gorvale/gv_hwid_control.h"
+#include "pravik/families/gorvale/gv_pcie_control.h"
+#include "pravik/families/gorvale/gv_qvn_control.h"
+#include "pravik/families/gorvale/gv_reset_control.h"
+#include "pravik/families/gorvale/gv_sid_control.h"
+
+CClockObservationControl* CGVGraphicsDevice::GetClockObservationControl()
+{
+    static const ControlCreation creation{kClockObservationControl,
+                                          "== Clock Observation Control ==", &CToolLog::Debug, ""};
+    return CreateControlOnce(m_pClockObservationControl, creation,
+                             [this] { return std::make_unique<CGVClockObservationControl>(this); });
+}
+
+CEfuseControl* CGVGraphicsDevice::GetEfuseControl()
+{
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EFuse control : "};
+    return CreateControlOnce(m_pEfuseControl, creation, [this] {
+        Debug() << "CGVGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
+        return std::make_unique<CGVEfuseControl>(this);
+    });
+}
+
+CHWIDControl* CGVGraphicsDevice::GetHWIDControl()
+{
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up HWID control : "};
+    return CreateControlOnce(m_pHWIDControl, creation,
+                             [this] { return std::make_unique<CGVHWIDControl>(this); });
+}
+
+CPCIEControl* CGVGraphicsDevice::GetPCIEControl()
+{
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up PCIE control : "};
+    return CreateControlOnce(m_pPCIEControl, creation,
+                             [this] { return std::make_unique<CGVPCIEControl>(this); });
+}
+
+CResetControl* CGVGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Reset Control : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CGVResetControl>(this); });
+}
+
+CSIDControl* CGVGraphicsDevice::GetSIDControl()
+{
+    static const ControlCreation creation{kSIDControl, "== SID Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SID control : "};
+    return CreateControlOnce(m_pSIDControl, creation, [this] {
+        Debug() << "CGVGraphicsDevice:: instantiating CSIDControl member" << std::endl;
+        return std::make_unique<CGVSIDControl>(this);
+    });
+}
+
+CQVNControl* CGVGraphicsDevice::GetQVNControl()
+{
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up QVN control : "};
+    return CreateControlOnce(m_pQVNControl, creation, [this]() -> std::unique_ptr<CQVNControl> {
+        if (pravik::IsZibenDevice(this)) {
+            return nullptr;
+        }
+        return std::make_unique<CGVQVNControl>(this);
+    });
+}

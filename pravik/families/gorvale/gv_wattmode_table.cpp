@@ -1,0 +1,328 @@
+#include "pravik/families/gorvale/gv_wattmode_table.h"
+
+#include <algorithm>
+#include <new>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/device/vbios_locators.h"
+#include "pravik/device/wattmode_table_layout.h"
+
+using namespace wattmode;
+
+namespace {
+
+constexpr std::uint8_t kMinFormatRevision = 6;
+// The arrays: a count byte and an entry-size byte before the records.
+constexpr std::uint32_t kArrayHeader = 2;
+constexpr std::uint32_t kGorvaleNonClockSize = 24;
+constexpr std::uint32_t kPCIEGen = 10;
+
+// Firmware information as the mode-0 reads and the boot patch take it.
+constexpr std::uint32_t kFirmwareBootUpVddci = 78;  // u16
+constexpr std::uint32_t kFirmwareVddciReadSize = 80;
+
+std::string Outside(const std::string& what, std::uint32_t size)
+{
+    return what + " lies outside the table of " + std::to_string(size) + " bytes";
+}
+
+// The firmware information when it is at least size bytes long.
+const std::uint8_t* FirmwareInfoOf(const std::uint8_t* image, std::uint32_t size)
+{
+    const std::uint8_t* firmware = image != nullptr ? VANTABIOS_GetFirmwareInfo(image) : nullptr;
+    return firmware != nullptr && Word(firmware) >= size ? firmware : nullptr;
+}
+
+// Format 1 from content 4 on, format 2 from content 1 on; the VDDCI from 2.2 on.
+bool FirmwareGivesModeZero(const std::uint8_t* firmware, bool vddci)
+{
+    const std::uint8_t format = firmware[kFormatRevision];
+    const std::uint8_t content = firmware[kContentRevision];
+    if (vddci) {
+        return format == 2 && content >= 2;
+    }
+    return (format == 1 && content >= 4) || (format == 2 && content >= 1);
+}
+
+// The state array of the variable layout: each record, its non-clock record and its clock-info
+// records inside the table.
+bool CheckStateArray(const std::uint8_t* table, std::uint32_t size, std::string* problem)
+{
+    const std::uint32_t clocks = Word(table + kClockArrayOffset);
+    const std::uint32_t nonClocks = Word(table + kNonClockArrayOffset);
+    std::uint32_t position = Word(table + kStateArrayOffset);
+    if (!Inside(size, position, 1) || !Inside(size, clocks, kArrayHeader) ||
+        !Inside(size, nonClocks, kArrayHeader)) {
+        *problem = Outside("an array header", size);
+        return false;
+    }
+    const std::uint32_t entrySize = table[clocks + 1];
+    const std::uint32_t states = table[position++];
+    for (std::uint32_t s = 0; s < states; ++s) {
+        const std::string state = " of state " + std::to_string(s);
+        if (!Inside(size, position, 2) ||
+            !Inside(size, position, 2 + std::max<std::uint32_t>(table[position], 1))) {
+            *problem = Outside("the record" + state, size);
+            return false;
+        }
+        const std::uint32_t levels = table[position];
+        if (!Inside(size, nonClocks + kArrayHeader + table[position + 1] * kGorvaleNonClockSize,
+                    kGorvaleNonClockSize)) {
+            *problem = Outside("the non-clock record" + state, size);
+            return false;
+        }
+        for (std::uint32_t j = 0; j < levels; ++j) {
+            if (!Inside(size, clocks + kArrayHeader + table[position + 2 + j] * entrySize,
+                        kClockRecordSize)) {
+                *problem =
+                    Outside("the clock-info record of level " + std::to_string(j) + state, size);
+                return false;
+            }
+        }
+        position += 2 + std::max<std::uint32_t>(levels, 1);
+    }
+    return true;
+}
+
+}  // namespace
+
+// What a per-level read takes: its lines, the firmware's field for mode 0 (0: none) and the
+// record's field and width (3: a 24-bit clock).
+struct CGVWattmodeTable::LevelField {
+    const char* modeLine;
+    const char* revisionLine;
+    const char* returningLine;
+    std::uint32_t firmwareField;
+    unsigned firmwareWidth;
+    bool vddci;
+    std::uint32_t recordField;
+    unsigned recordWidth;
+};
+
+std::unique_ptr<CWattmodeTable> CGVWattmodeTable::Clone()
+{
+    try {
+        return std::make_unique<CGVWattmodeTable>(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+const char* CGVWattmodeTable::GetClassName()
+{
+    return "CGVWattmodeTable";
+}
+
+bool CGVWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
+{
+    return FormatFrom(format, content, kMinFormatRevision);
+}
+
+bool CGVWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
+                                        std::string* problem)
+{
+    return CheckHeader(table, size, problem) && CheckStateArray(table, size, problem) &&
+           CheckHeaderSubTables(table, size, problem);
+}
+
+std::uint32_t CGVWattmodeTable::ClockInfoOffset(std::uint32_t index) const
+{
+    const std::uint32_t clocks = HeaderWord(kClockArrayOffset);
+    return index * m_pTable[clocks + 1] + clocks + kArrayHeader;
+}
+
+std::uint32_t CGVWattmodeTable::NonClockOffset(std::uint32_t index) const
+{
+    return HeaderWord(kNonClockArrayOffset) + kArrayHeader + index * kGorvaleNonClockSize;
+}
+
+void CGVWattmodeTable::ParseStates()
+{
+    const std::uint8_t* table = m_pTable.get();
+    m_numWMModes = table[HeaderWord(kStateArrayOffset)];
+    Line(Debug(), "m_numWMModes = ") << m_numWMModes << std::endl;
+    m_ulvClockMask = 0;
+    for (std::uint16_t m = 0; m < m_numWMModes; ++m) {
+        const std::uint8_t* state = FindStateEntry(m, table);
+        const std::uint8_t* record = table + NonClockOffset(state[1]);
+        const std::uint16_t classification = Word(record + kClassification);
+        const bool boot = (classification & kBootState) != 0;
+        const bool ulv = (Word(record + kClassification2) & kULVState) != 0;
+        if (boot) {
+            m_bootWMMode = m;
+        }
+        for (std::uint16_t j = 0; j < state[0]; ++j) {
+            const std::uint16_t clock = state[2 + j];
+            const std::uint32_t offset = ClockInfoOffset(clock);
+            AddLevelEntry({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
+                           classification, m, j, clock, offset},
+                          "entry.WMStateIndex         = ");
+        }
+    }
+}
+
+std::uint8_t* CGVWattmodeTable::FindNonClockInfo(std::uint32_t mode)
+{
+    Line(Debug(), "::FindNonClockInfo() - mode = ") << mode << std::endl;
+    const std::uint8_t* state =
+        mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
+    if (state == nullptr) {
+        Line(Error(), "::FindNonClockInfo() - mode = ") << mode << " out of range" << std::endl;
+        return nullptr;
+    }
+    return m_pTable.get() + NonClockOffset(state[1]);
+}
+
+std::uint32_t CGVWattmodeTable::GetClockInfoVDDCI()
+{
+    return ClockRecordInside(m_bootClockInfoOffset)
+               ? Word(m_pTable.get() + m_bootClockInfoOffset + kVddci)
+               : 0;
+}
+
+std::uint32_t CGVWattmodeTable::LevelValue(const LevelField& field, std::uint32_t mode,
+                                           std::uint32_t level)
+{
+    if (mode == 0 && field.firmwareField != 0) {
+        const std::uint32_t size = field.vddci ? kFirmwareVddciReadSize : kFirmwareReadSize;
+        const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, size);
+        if (firmware != nullptr && FirmwareGivesModeZero(firmware, field.vddci)) {
+            const std::uint8_t* at = firmware + field.firmwareField;
+            const std::uint32_t value = field.firmwareWidth == 4 ? Dword(at) : Word(at);
+            Line(Debug(), field.revisionLine) << std::endl;
+            Line(Debug(), field.returningLine) << value << std::endl;
+            return value;
+        }
+    }
+    std::uint32_t value = 0;
+    if (const std::uint8_t* record = FindStateById(mode, level)) {
+        const std::uint8_t* at = record + field.recordField;
+        value = field.recordWidth == 3 ? Clock(at) : field.recordWidth == 2 ? Word(at) : at[0];
+    }
+    Line(Debug(), field.modeLine) << mode << ", state = " << level << ", value = " << value
+                                  << std::endl;
+    return value;
+}
+
+std::uint32_t CGVWattmodeTable::GetEngineClock(std::uint32_t mode, std::uint32_t level)
+{
+    static constexpr LevelField kField = {
+        "::GetEngineClock() mode = ",
+        "::GetEngineClock() - Corret TableFormatRevision and TableContentRevision for boot state "
+        "patching",
+        "::GetEngineClock() - Returning engine clock = ",
+        kFirmwareEngineClock,
+        4,
+        false,
+        kEngineClock,
+        3};
+    return LevelValue(kField, mode, level);
+}
+
+std::uint32_t CGVWattmodeTable::GetMemoryClock(std::uint32_t mode, std::uint32_t level)
+{
+    static constexpr LevelField kField = {
+        "::GetMemoryClock() mode = ",
+        "::GetMemoryClock() - Corret TableFormatRevision and TableContentRevision for boot state "
+        "patching",
+        "::GetMemoryClock() - Returning memory clock = ",
+        kFirmwareMemoryClock,
+        4,
+        false,
+        kMemoryClock,
+        3};
+    return LevelValue(kField, mode, level);
+}
+
+std::uint32_t CGVWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
+{
+    static constexpr LevelField kField = {
+        "::GetVDDC() mode = ",
+        "::GetVDDC() - Correct TableFormatRevision and TableContentRevision for boot state "
+        "patching",
+        "::GetVDDC() - Returning vddc = ",
+        kFirmwareBootUpVddc,
+        2,
+        false,
+        kVddc,
+        2};
+    return LevelValue(kField, mode, level);
+}
+
+std::uint32_t CGVWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
+{
+    static constexpr LevelField kField = {
+        "::GetVDDCI() mode = ",
+        "::GetVDDCI() - Correct TableFormatRevision and TableContentRevision for boot state "
+        "patching",
+        "::GetVDDCI() - Returning vddci = ",
+        kFirmwareBootUpVddci,
+        2,
+        true,
+        kVddci,
+        2};
+    return LevelValue(kField, mode, level);
+}
+
+std::uint32_t CGVWattmodeTable::GetPCIEGen(std::uint32_t mode, std::uint32_t level)
+{
+    static constexpr LevelField kField = {
+        "::GetPCIEGen() mode = ", "", "", 0, 0, false, kPCIEGen, 1};
+    return LevelValue(kField, mode, level);
+}
+
+bool CGVWattmodeTable::GetMaxPCIEGen(std::uint32_t mode, std::uint8_t* gen)
+{
+    std::uint8_t maximum = 0;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (entry.StateIndex != mode) {
+            continue;
+        }
+        if (const std::uint8_t* record = FindStateById(mode, entry.DPMState)) {
+            maximum = std::max(maximum, record[kPCIEGen]);
+        }
+    }
+    Line(Debug(), "::GetMaxPCIEGen() max_pcie_gen = ") << unsigned{maximum} << std::endl;
+    *gen = maximum;
+    return true;
+}
+
+bool CGVWattmodeTable::GetNumDPMStates(std::uint32_t mode, std::uint16_t* count)
+{
+    const std::uint8_t* state =
+        mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
+    if (state == nullptr) {
+        return false;
+    }
+    *count = state[0];
+    return true;
+}
+
+bool CGVWattmodeTable::PatchBootState()
+{
+    const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, kFirmwareVddciReadSize);
+    if (firmware == nullptr) {
+        Line(Debug(), "::PatchBootState() - failed to retrieve VANTA_FIRMWARE_INFO_V1_4 ptr")
+            << std::endl;
+        return false;
+    }
+    if (firmware[kFormatRevision] != 2 || firmware[kContentRevision] < 2) {
+        Line(Debug(), "::PatchBootState() - Invalid TableFormatRevision or TableContentRevision")
+            << std::endl;
+        return false;
+    }
+    Line(Debug(), "::PatchBootState() - Patching boot state") << std::endl;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (entry.BootState == 0) {
+            continue;
+        }
+        std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
+        StoreClock(record + kEngineClock, Dword(firmware + kFirmwareEngineClock));
+        StoreClock(record + kMemoryClock, Dword(firmware + kFirmwareMemoryClock));
+        StoreWord(record + kVddc, Word(firmware + kFirmwareBootUpVddc));
+        StoreWord(record + kVddci, Word(firmware + kFirmwareBootUpVddci));
+    }
+    return true;
+}

@@ -1,0 +1,522 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmarithmetic.h"
+#include "pravik/powerstate/wmclockwords.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/zym_frontend.h"
+
+static const char kModule[] = "gorvale_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
+
+enum {
+    kFixedXclkRegister = 0x199,
+    kFixedXclk = 1u << 8,
+    kXclkDivideRegister = 0x198,
+    kXclkDivideBy4 = 1u << 1,
+    kFixedXclkValue = 1000,
+    kCgIndirectLast = 0xFFFF,
+    kMostThresholdLevels = 8
+};
+
+static uint32_t ByteSwap(uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr)
+{
+    uint32_t reference;
+    if ((ZYM_ReadRegister(hwMgr, kFixedXclkRegister) & kFixedXclk) != 0) {
+        return kFixedXclkValue;
+    }
+    reference = WM_VantaCtrl_GetReferenceClock(hwMgr);
+    return (ZYM_ReadRegister(hwMgr, kXclkDivideRegister) & kXclkDivideBy4) != 0 ? reference / 4
+                                                                                : reference;
+}
+
+/* SMC RAM. */
+
+WM_Result ZylGorvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    return Gorvale_WriteSmcDword(hwMgr, data->softRegistersStart + offset, value,
+                                 data->smcRamLimit);
+}
+
+WM_Result ZylGorvale_ReadSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t* value)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    return Gorvale_ReadSmcDword(hwMgr, data->softRegistersStart + offset, value, data->smcRamLimit);
+}
+
+uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset)
+{
+    if (offset > kCgIndirectLast) {
+        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        return 0xFFFFFFFFu;
+    }
+    return ZYM_ReadIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
+                                    GorvaleSmc_CgIndirectBase + offset);
+}
+
+void ZylGorvale_WriteCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value)
+{
+    if (offset > kCgIndirectLast) {
+        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        return;
+    }
+    ZYM_WriteIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
+                              GorvaleSmc_CgIndirectBase + offset, value);
+}
+
+/* Levels. */
+
+WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
+                                          uint16_t voltage, GorvaleSmcVoltage* smcVoltage)
+{
+    uint32_t i;
+    (void)hwMgr;
+    for (i = 0; i < table->count && i < GORVALE_MAX_NO_VREG_STEPS; ++i) {
+        if (table->entries[i].voltage >= voltage) {
+            smcVoltage->value =
+                (uint16_t)((table->entries[i].voltage >> 8) | (table->entries[i].voltage << 8));
+            smcVoltage->index = (uint8_t)i;
+            return WM_Result_OK;
+        }
+    }
+    REPORT("(i < table->count)", "Voltage is outside the supported range.");
+    return WM_Result_Failed;
+}
+
+WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
+                                         GorvaleSmcSclkValue* value)
+{
+    const uint32_t* saved = ZylGorvale_PrivateDataOf(hwMgr)->savedClockRegisters;
+    const uint32_t reference = ZylGorvale_GetXCLK(hwMgr);
+    WM_VantaCtrl_EngineClockDividers dividers;
+    uint32_t spread = saved[ZylGorvale_SavedSpllSpreadSpectrum];
+    uint32_t spread2 = saved[ZylGorvale_SavedSpllSpreadSpectrum2];
+    uint64_t feedback;
+    WM_Result result = WM_VantaCtrl_ComputeEngineClockDividers(hwMgr, engineClock, &dividers);
+    if (result == WM_Result_OK && reference == 0) {
+        result = WM_Result_Failed;
+    }
+    if (result != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
+        return result;
+    }
+    feedback = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
+    if (WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, feedback, &spread,
+                                &spread2)) {
+        spread &= ~2u; /* these chips clear bit 1 with the spread on */
+    }
+    value->vCG_SPLL_FUNC_CNTL =
+        ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl] & 0xF80FFC0Fu) |
+                 (dividers.postDivider & 0x7Fu) << 20 | (dividers.referenceDivider & 0x3Fu) << 4);
+    value->vCG_SPLL_FUNC_CNTL_2 = ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl2] & ~0x1FDu) | 2u);
+    value->vCG_SPLL_FUNC_CNTL_3 = ByteSwap((saved[ZylGorvale_SavedSpllFuncCntl3] & 0xFC000000u) |
+                                           ((uint32_t)feedback & 0x3FFFFFFu) | 0x10000000u);
+    value->vCG_SPLL_FUNC_CNTL_4 = ByteSwap(saved[ZylGorvale_SavedSpllFuncCntl4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = ByteSwap(spread);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = ByteSwap(spread2);
+    value->sclk_value = ByteSwap(engineClock);
+    return WM_Result_OK;
+}
+
+WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                           GorvaleSmcSoftwareState* smcState)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const uint32_t count = state->performanceLevelCount;
+    uint32_t clocks[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    uint32_t targets[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    uint32_t fallbacks;
+    uint32_t words[GORVALE_MAX_HARDWARE_POWERLEVELS];
+    WM_ActivityLevels levels = {count,      clocks,     targets, data->activityHysteresis,
+                                data->bspP, data->pbspP};
+    uint32_t i;
+    if (count > kMostThresholdLevels || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount < 9)", "Too many performance levels!");
+        return WM_Result_Failed;
+    }
+    if (count < 2) {
+        smcState->levels[0].aT = ByteSwap(0x0000FFFFu);
+        return WM_Result_OK;
+    }
+    for (i = 0; i < count; ++i) {
+        clocks[i] = state->performanceLevels[i].engineClock;
+        targets[i] = 1000 * (i + 1);
+    }
+    for (fallbacks = WM_ActivityThresholdWords(&levels, words); fallbacks != 0;
+         fallbacks &= fallbacks - 1) {
+        WARN("FALSE", "Could not calculate correct activity threshold values!");
+    }
+    for (i = 0; i < count; ++i) {
+        smcState->levels[i].aT = ByteSwap(words[i]);
+    }
+    return WM_Result_OK;
+}
+
+/* Firmware. */
+
+/* A failed upload fails the task rather than letting the SMC start on a partial image. */
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadFirmware)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ResetSmc(hwMgr);
+    Gorvale_StopSmcClock(hwMgr);
+    return Gorvale_UploadSMCFirmware(hwMgr, ZylGorvale_GetSmcFirmware(hwMgr->hwRevision),
+                                     ZylGorvale_PrivateDataOf(hwMgr)->smcRamLimit);
+}
+
+typedef struct HeaderField {
+    uint32_t offset;
+    size_t target; /* in the private record */
+    int counts;    /* a failed read fails the task */
+} HeaderField;
+
+#define FIELD(name) offsetof(ZylGorvalePrivateData, name)
+
+static const HeaderField kHeaderFields[] = {
+    {GorvaleSmc_HeaderVersion, FIELD(smcFirmwareVersion), 1},
+    {GorvaleSmc_HeaderSoftRegisters, FIELD(softRegistersStart), 1},
+    {GorvaleSmc_HeaderStateTable, FIELD(stateTableStart), 1},
+    {GorvaleSmc_HeaderFanTable, FIELD(fanTableStart), 1},
+    {GorvaleSmc_HeaderCacConfigTable, FIELD(loadtrim.cacConfigTableStart), 1},
+    {GorvaleSmc_HeaderMcRegisterTable, FIELD(mcRegisterTableStart), 0},
+    {GorvaleSmc_HeaderArbTable, FIELD(arbTableStart), 1},
+    {GorvaleSmc_HeaderSpllTable, FIELD(loadtrim.spllTableStart), 0},
+    {GorvaleSmc_HeaderDteConfiguration, FIELD(dteConfigurationStart), 1},
+    {GorvaleSmc_HeaderPapmParameters, FIELD(papmParametersStart), 0},
+    {GorvaleSmc_HeaderReservedTable, FIELD(reservedTableStart), 1},
+};
+
+#undef FIELD
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ProcessFirmwareHeader)
+{
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result = WM_Result_OK;
+    size_t i;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    for (i = 0; i < sizeof(kHeaderFields) / sizeof(kHeaderFields[0]); ++i) {
+        const HeaderField* field = &kHeaderFields[i];
+        uint32_t value = 0;
+        if (Gorvale_ReadSmcDword(hwMgr, ZylGorvale_FirmwareStart + field->offset, &value,
+                                 data->smcRamLimit) != WM_Result_OK) {
+            result = field->counts ? WM_Result_Failed : result;
+        } else {
+            *(uint32_t*)(void*)((uint8_t*)data + field->target) = value;
+        }
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_StartSmc)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ProgramJumpOnStart(hwMgr);
+    Gorvale_StartSmc(hwMgr);
+    return Gorvale_StartSmcClock(hwMgr);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_StopSmc)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Gorvale_ResetSmc(hwMgr);
+    return Gorvale_StopSmcClock(hwMgr);
+}
+
+/* Voltage tables. */
+
+/* The last 32 entries of a longer table, moved to the front. */
+static void TrimToSteps(WM_VantaCtrl_VoltageTable* table, const char* message)
+{
+    uint32_t i;
+    if (table->count <= GORVALE_MAX_NO_VREG_STEPS) {
+        return;
+    }
+    REPORT("(table->count <= GORVALE_MAX_NO_VREG_STEPS)", message);
+    for (i = 0; i < GORVALE_MAX_NO_VREG_STEPS; ++i) {
+        table->entries[i] = table->entries[table->count - GORVALE_MAX_NO_VREG_STEPS + i];
+    }
+    table->count = GORVALE_MAX_NO_VREG_STEPS;
+}
+
+typedef struct VoltageTableTexts {
+    const char* failed;
+    const char* trimmed;
+} VoltageTableTexts;
+
+static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, WM_VantaCtrl_VoltageTable* table,
+                                  const VoltageTableTexts* texts)
+{
+    const WM_Result result =
+        WM_VantaCtrl_GetVoltageTable_V3(hwMgr, type, WM_VoltageMode_GPIOLookup, table);
+    if (result != WM_Result_OK || table->count == 0) {
+        REPORT("(WM_Result_OK == result)", texts->failed);
+        return result != WM_Result_OK ? result : WM_Result_Failed;
+    }
+    TrimToSteps(table, texts->trimmed);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
+{
+    static const VoltageTableTexts kVddc = {
+        "Failed to retrieve VDDC table.",
+        "Too many voltage values for VDDC. Trimming to fit state table."};
+    static const VoltageTableTexts kVddci = {
+        "Failed to retrieve VDDCI table.",
+        "Too many voltage values for VDDCI. Trimming to fit state table."};
+    static const VoltageTableTexts kMvdd = {
+        "Failed to retrieve MVDDC table.",
+        "Too many voltage values for MVDDC. Trimming to fit state table."};
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, &data->vddcVoltageTable, &kVddc);
+    if (result == WM_Result_OK && data->vddciControl) {
+        result = ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, &data->vddciVoltageTable, &kVddci);
+    }
+    if (result == WM_Result_OK && data->mvddControl) {
+        result = ReadVoltageTable(hwMgr, WM_VoltageType_MVDD, &data->mvddVoltageTable, &kMvdd);
+        if (result != WM_Result_OK) {
+            data->mvddControl = 0;
+        }
+    }
+    return result;
+}
+
+/* Soft registers. */
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
+{
+    const uint32_t xclk = ZylGorvale_GetXCLK(hwMgr);
+    uint32_t voltageTime = 0;
+    uint32_t backBiasTime = 0;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MvddChangeTime, 1);
+    if (WM_Tables_GetResponseTimes(hwMgr, &voltageTime, &backBiasTime) != WM_Result_OK ||
+        voltageTime == 0) {
+        voltageTime = 1000;
+    }
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_VddcChangeDelay,
+                                 xclk * voltageTime / 100);
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_AcpiDelay, xclk * 15000 / 100);
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_MclkChangeTimeout, xclk * 100000 / 100);
+    return ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_McBlockDelay, 0xAA);
+}
+
+static int WriteDisplayWord(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value, const char* failure)
+{
+    if (ZylGorvale_WriteSoftRegister(hwMgr, offset, value) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+        return 0;
+    }
+    return 1;
+}
+
+#define PRINT(format, value)                                                                       \
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
+                  format, value)
+
+/* A failed write ends the task without failing it. */
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData)
+{
+    const KIVO_Context* host = hwMgr->pKIVO;
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    uint32_t high;
+    uint32_t low;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (host->scanlineDivisor == 0) {
+        return WM_Result_OK;
+    }
+    high = host->displayScanlineHigh / host->scanlineDivisor;
+    low = host->displayScanlineLow / host->scanlineDivisor;
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_CrtcIndex, host->crtcIndex,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc crtcIndex Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("crtcIndex = 0x%x\n", host->crtcIndex);
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_MclkChangeBlockCpMin, high,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc mclk_change_block_cp_min Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("mclk_change_block_cp_min = 0x%x", high);
+    if (!WriteDisplayWord(hwMgr, GorvaleSoftRegister_MclkChangeBlockCpMax, low,
+                          "WMSMC_MSG_SmcSpaceWriteDWordInc mclk_change_block_cp_max Failed!")) {
+        return WM_Result_OK;
+    }
+    PRINT("mclk_change_block_cp_max = 0x%x\n", low);
+    data->cachedCrtcIndex = host->crtcIndex;
+    data->cachedScanlineDivisor = host->scanlineDivisor;
+    return WM_Result_OK;
+}
+
+#undef PRINT
+
+/* ULV. */
+
+WM_Result ZylGorvale_DisableULV(ZYM_HwMgr* hwMgr)
+{
+    if (!ZylGorvale_PrivateDataOf(hwMgr)->ulvEnabled) {
+        return WM_Result_OK;
+    }
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
+                  "ULV State Disabled");
+    return Gorvale_SendMessageResult(hwMgr, GorvaleSmc_DisableUlv);
+}
+
+WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr)
+{
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
+                  "ULV State Enabled");
+    return Gorvale_SendMessageResult(hwMgr, GorvaleSmc_EnableUlv);
+}
+
+/* Driver states. */
+
+static uint16_t SwapWord(uint16_t value)
+{
+    return (uint16_t)((value >> 8) | (value << 8));
+}
+
+/* The standard VDDC of the CAC leakage table at the VDDC's index; the VDDC itself when the
+ * table has no such entry. */
+static void PopulateStdVddc(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
+{
+    const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
+    level->stdVddc = level->vddc;
+    if (cac == NULL) {
+        REPORT("0", "CAC Leakage Table does not exist, using vddc.");
+    } else if (level->vddc.index >= cac->count) {
+        REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+    } else {
+        level->stdVddc.value = SwapWord(ZYM_CACLeakageEntries(cac)[level->vddc.index].vddc);
+    }
+    level->stdVddc.phaseIndex = 0;
+}
+
+static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 10)) && data->forcedPcieGen != 0xFFFF) {
+        return (uint8_t)data->forcedPcieGen;
+    }
+    return (uint8_t)level->pcieGen;
+}
+
+static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level,
+                                        GorvaleSmcPerformanceLevel* smcLevel)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    WM_Result result;
+    smcLevel->pcieGen = PcieGenOf(hwMgr, level);
+    result = ZylGorvale_CalculateSCLKParams(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddcVoltageTable, level->vddc,
+                                                 &smcLevel->vddc);
+    }
+    if (result == WM_Result_OK && data->vddciControl) {
+        result = ZylGorvale_PopulateVoltageValue(hwMgr, &data->vddciVoltageTable, level->vddci,
+                                                 &smcLevel->vddci);
+    }
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    PopulateStdVddc(hwMgr, smcLevel);
+    smcLevel->levelExtraWord = ByteSwap(data->levelExtraWord);
+    return WM_Result_OK;
+}
+
+static uint8_t WatermarkOf(ZYM_HwMgr* hwMgr, uint32_t i, uint32_t engineClock,
+                           uint32_t fastWatermarkClock)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 12))) {
+        return engineClock >= fastWatermarkClock;
+    }
+    return i >= 2;
+}
+
+WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                            GorvaleSmcSoftwareState* smcState)
+{
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const uint32_t count = state->performanceLevelCount;
+    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
+    uint32_t fastWatermarkClock;
+    uint32_t i;
+    if (count == 0 || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+               "Index of powerState->performanceLevels[] array out of boundary");
+        return WM_Result_Failed;
+    }
+    fastWatermarkClock = (uint32_t)((uint64_t)state->performanceLevels[count - 1].engineClock *
+                                    data->fastWatermarkThreshold / 100);
+    data->qvxActive = ZylGorvale_HasQvxClocks(state);
+    if (data->qvxActive && ZylOrlin_ReadKey(hwMgr, "WM_DisableSMUQVXHandshake", 1) == 0) {
+        smcState->flags |= GorvaleSmc_StateQvxHandshake;
+    }
+    if (state->dcCompatible) {
+        smcState->flags |= GorvaleSmc_StateDcAllowed;
+    }
+    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
+    data->minSclkInSelfRefresh = defaults.minEngineClockInSR;
+    for (i = 0; i < count; ++i) {
+        GorvaleSmcPerformanceLevel* level = &smcState->levels[i];
+        const uint32_t engineClock = state->performanceLevels[i].engineClock;
+        const WM_Result result = ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+        if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) && (i == 0 || ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 0)))) {
+            level->deepSleepFlags = data->minSclkInSelfRefresh <= 1350 ? 0x40 : 0x20;
+        }
+        level->arbiterSet = (uint8_t)(i + 3);
+        level->displayWatermark = WatermarkOf(hwMgr, i, engineClock, fastWatermarkClock);
+        level->mcRegisterSet = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) ? (uint8_t)(i + 3) : 0;
+        level->bSP = ByteSwap(i + 1 == count ? data->psp : data->dsp);
+        ++smcState->levelCount;
+    }
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_FastWatermarkClock,
+                                 fastWatermarkClock >> 9);
+    return ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const ZylGorvalePowerState* state = ZylGorvale_ConstStateOf(pair->newState);
+    GorvaleSmcSoftwareState* image = &data->smcStateTable.driverState;
+    const uint32_t bytes =
+        GorvaleSmc_SoftwareStateHeader +
+        (uint32_t)sizeof(GorvaleSmcPerformanceLevel) * state->performanceLevelCount;
+    WM_Result result;
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    if (state->performanceLevelCount > GORVALE_MAX_HARDWARE_POWERLEVELS) {
+        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+               "Index of powerState->performanceLevels[] array out of boundary");
+        return WM_Result_Failed;
+    }
+    KIVO_ZeroMemory(hwMgr->pKIVO, image, bytes);
+    result = ZylGorvale_ConvertPowerStateToSMC(hwMgr, state, image);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return Gorvale_CopyBytesToSmc(hwMgr, data->stateTableStart + GorvaleSmc_DriverStateOffset,
+                                  (const uint8_t*)image, bytes, data->smcRamLimit);
+}

@@ -1,0 +1,95 @@
+// The Gorvale video-decoder PLL over the QVX exports on simulated Gorvale boards at a 27 MHz
+// reference: the VCO ceiling, the VCO search and the dividers it programs into 0x18D-0x18F,
+// spread spectrum read back as set, and no PLL on Ziben.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "pravik/families/gorvale/gv_qvx_pll_control.h"
+#include "pravik/frame/pravik_video.h"
+#include "tests/families/gorvale/gorvale_board.h"
+
+namespace pravik::test {
+namespace {
+
+std::uint32_t Register(std::uint32_t index)
+{
+    return GorvaleBoard::Device().MMRegRead32(index);
+}
+
+CGVQVXPLLControl& Pll()
+{
+    return dynamic_cast<CGVQVXPLLControl&>(*GorvaleBoard::Device().GetQVXPLLControl());
+}
+
+TEST(GorvaleQvxPll, TheHeldFeedbackDividerOfTheHighestVCOTruncates)
+{
+    ASSERT_NE(BorrakBoard().Start(), 0u);
+    CGVQVXPLLControl& pll = Pll();
+    EXPECT_TRUE(pll.SetUPLLVCO(400000));  // at most the 2750 MHz ceiling
+    std::uint32_t vco = 0;
+    EXPECT_TRUE(pll.GetUPLLVCO(&vco));
+    EXPECT_EQ(vco, 274999u);  // feedback divider 6674962 / 16384 x 2700 / 4
+}
+
+TEST(GorvaleQvxPll, TheMaximumVCOIsRaisedToTheMinimumOfTheSearch)
+{
+    const DeviceHandle handle = OstrelBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vco = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLMaxVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vco, 275000u);
+    EXPECT_EQ(PRAVIK_QVX_SetUPLLMaxVCO(handle, 100000), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLMaxVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vco, 125000u);
+}
+
+// 540 MHz for both clocks: every VCO above 2700 MHz needs a post divider of 6, so the search
+// goes down to 2700 MHz, divided by 5 exactly (feedback divider 400.0).
+TEST(GorvaleQvxPll, TheSearchProgramsTheDividersOfTheExactVCO)
+{
+    const DeviceHandle handle = BorrakBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Register(0x18F) & 0x3FFFFFF, 400u << 14);
+    EXPECT_EQ(Register(0x18E) & 0x7F7F, 0x0505u);
+    EXPECT_EQ((Register(0x18E) >> 20) & 0x3FF, 0x42u);  // both clocks from the PLL
+    EXPECT_EQ((Register(0x18D) >> 16) & 0x3F, 3u);
+    std::uint32_t vco = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vco, 270000u);
+    EXPECT_EQ(PRAVIK_QVX_GetQVXCLK(handle, &vclk, &dclk), PRAVIK_RESULT_OK);
+    EXPECT_EQ(vclk, 54000u);
+    EXPECT_EQ(dclk, 54000u);
+}
+
+// The rate comes back as set but for the integer step count, the depth within a step.
+TEST(GorvaleQvxPll, SpreadSpectrumReadsBackTheRateAndDepthItWasSetTo)
+{
+    const DeviceHandle handle = OstrelBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    ASSERT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
+    std::uint32_t rate = 0;
+    double depth = 0;
+    EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, &rate, &depth), PRAVIK_RESULT_OK);
+    EXPECT_EQ(rate, 30u);
+    EXPECT_NEAR(depth, 0.5, 0.001);
+}
+
+TEST(GorvaleQvxPll, ZibenHasNeitherPll)
+{
+    const DeviceHandle handle = ZibenBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vco = 0;
+    EXPECT_NE(PRAVIK_QVX_GetUPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_QVN_GetQVNPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(GorvaleBoard::Device().GetQVXPLLControl(), nullptr);
+}
+
+}  // namespace
+}  // namespace pravik::test

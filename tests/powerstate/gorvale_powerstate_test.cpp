@@ -1,0 +1,752 @@
+// The Gorvale back end's states, levels and SMC access on the manager of a simulated device:
+// the Gorvale record and slots stand in the back end's place and an SMC with 0x20000 bytes of
+// RAM sits behind 0x80/0x81 (messages in 0x8B, answers in 0x8C). Table entries with leakage ids
+// (command 67 answers 900 and 1000 mV for 0xFF01 and 0xFF02), the level limit, the dependency
+// patch, the boot-state patch, the level slots, TDP validation, the byte copy and the firmware
+// upload, the SMC control words and the activity thresholds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "pravik/base/registry_store.h"
+#include "pravik/device/controls/pcie_control.h"
+#include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/zym_modules.h"
+#include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/support/graphics_test_family.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik;
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::uint16_t kPerformanceClass = 5;
+constexpr std::uint16_t kBootClassification = 0x0008;
+constexpr std::uint16_t kAcpiClassification = 1u << 12;
+constexpr std::uint32_t kRamLimit = 0x20000;
+
+// Command 67: the voltages of leakage ids 0xFF01 and 0xFF02 (mode 6); the other ids answer 0.
+constexpr const char* kLeakageSource =
+    "COMPARE ps[0][15:8], 6\nJUMP_EQ leak\nEND\n"
+    "leak:\nCOMPARE ps[0][31:16], 0xFF01\nJUMP_EQ first\n"
+    "COMPARE ps[0][31:16], 0xFF02\nJUMP_EQ second\n"
+    "MOVE ps[0][31:16], 0\nEND\n"
+    "first:\nMOVE ps[0][31:16], 900\nEND\n"
+    "second:\nMOVE ps[0][31:16], 1000\nEND\n";
+
+// Dividers of command 60: reference code 3, post divider 2.
+constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
+
+std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
+                                    std::uint16_t vddc, std::uint16_t vddci = 950)
+{
+    return sim::WattmodeTamselClockInfo(engineClock, memoryClock, vddc, vddci);
+}
+
+// A boot state, a three-level performance state with a leakage VDDC, an ACPI state, a state
+// of six levels and a state whose VDDC is the unanswered leakage id 0xFF03.
+sim::WattmodeTable GorvaleTable()
+{
+    sim::WattmodeTable table;
+    table.headerSize = 66;
+    table.clockInfoSize = 16;
+    table.clockInfos = {ClockInfo(30000, 15000, 900),    ClockInfo(50000, 60000, 0xFF01),
+                        ClockInfo(70000, 90000, 0xFF02), ClockInfo(90000, 120000, 1150),
+                        ClockInfo(20000, 15000, 850),    ClockInfo(40000, 60000, 0xFF03)};
+    table.nonClockInfos = {{.classification = kBootClassification},
+                           {.classification = kPerformanceClass},
+                           {.classification = kAcpiClassification}};
+    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
+                    {.nonClockIndex = 1, .clockIndices = {1, 2, 3}},
+                    {.nonClockIndex = 2, .clockIndices = {4}},
+                    {.nonClockIndex = 1, .clockIndices = {0, 1, 2, 3, 3, 3}},
+                    {.nonClockIndex = 1, .clockIndices = {0, 5}}};
+    table.vddcOnSclk = {{{30000, 1100}, {50000, 1000}, {70000, 1150}}};
+    table.vddcOnMclk = {{{15000, 0xFF02}, {90000, 0xFF01}}};
+    return table;
+}
+
+// The SMC, held in reset: its RAM behind 0x80/0x81 (the address moving on by a dword after
+// each data access), messages in 0x8B answered in 0x8C.
+sim::Mailbox& AddGorvaleSmc()
+{
+    sim::Mailbox& smc = GpuOn().AddBlock<sim::Mailbox>(
+        GpuOn(), sim::Mailbox::Layout{.message = 0x8B * 4,
+                                      .arguments = {},
+                                      .response = 0x8C * 4,
+                                      .memoryPair = sim::IndexDataPair::Layout{
+                                          .index = 0x80 * 4, .data = 0x81 * 4, .increment = 4}});
+    smc.Memory().Write(GorvaleSmc_ResetControl, GorvaleSmc_ResetBit);
+    return smc;
+}
+
+// The image of the Gorvale table with firmware information and the leakage answers.
+class GorvaleDevice : public DummyManager {
+protected:
+    static sim::VbiosImageBuilder GorvaleImage()
+    {
+        sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(GorvaleTable()));
+        image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
+                           sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050}));
+        image.SetCommandTableSource(67, kLeakageSource);
+        image.SetCommandTableSource(60, kDividerSource);
+        const sim::VoltageLookupObject vddc{
+            .type = sim::kVbiosVDDC,
+            .mode = 0,
+            .mask = 0x0700,
+            .entries = {{0x100, 850}, {0x200, 900}, {0x300, 1000}, {0x400, 1100}, {0x500, 1150}}};
+        image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
+                           sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)}));
+        return image;
+    }
+};
+
+class GorvaleBackEnd : public GorvaleDevice {
+protected:
+    void SetUp() override
+    {
+        StartInitialised(kQuistId, GorvaleImage());
+        smc = &AddGorvaleSmc();
+        saved = *Manager();
+        data.smcRamLimit = kRamLimit;
+        Manager()->pBackEndPrivateData = &data;
+        Manager()->platformDescriptor.hardwareActivityPerformanceLevels = 5;
+        ZylGorvale_FillStateSlots(Manager());
+        ZylGorvale_InitLeakageVoltages(Manager());
+    }
+    void TearDown() override
+    {
+        *Manager() = saved;
+        DummyManager::TearDown();
+    }
+
+    // Table entry index as a whole state.
+    std::vector<std::uint8_t> Entry(std::uint32_t index, WM_Result* result)
+    {
+        std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+        *result = ZYM_GetWattmodeTableEntry(Manager(), index,
+                                            reinterpret_cast<ZYM_PowerState*>(state.data()));
+        return state;
+    }
+    static ZylGorvalePowerState& Part(std::vector<std::uint8_t>& state)
+    {
+        return *reinterpret_cast<ZylGorvalePowerState*>(state.data() + sizeof(ZYM_PowerState));
+    }
+    std::vector<std::uint32_t> Voltages(const ZYM_ClockVoltageDependencyTable* table)
+    {
+        std::vector<std::uint32_t> voltages;
+        for (std::uint32_t i = 0; i < table->count; ++i) {
+            voltages.push_back(ZYM_DependencyEntries(table)[i].voltage);
+        }
+        return voltages;
+    }
+    std::uint32_t Ram(std::uint32_t address) { return smc->Memory().Read(address); }
+    void RunSmc(bool running)
+    {
+        smc->Memory().Write(GorvaleSmc_ResetControl, running ? 0 : 1);
+        smc->Memory().Write(GorvaleSmc_ClockControl, 0);
+    }
+
+    ZylGorvalePrivateData data{};
+    ZYM_HwMgr saved{};
+    sim::Mailbox* smc = nullptr;
+};
+
+std::vector<std::uint32_t> LevelClocks(const ZylGorvalePowerState& state)
+{
+    std::vector<std::uint32_t> clocks;
+    for (std::uint32_t i = 0; i < state.performanceLevelCount; ++i) {
+        clocks.push_back(state.performanceLevels[i].engineClock);
+    }
+    return clocks;
+}
+
+TEST_F(GorvaleBackEnd, EntriesResolveLeakageIdsAndRecordTheTableWideValues)
+{
+    EXPECT_EQ(ZylGorvale_GetPowerStateSize(Manager()), 112u);
+    EXPECT_EQ(ZylGorvale_GetNumberOfWattmodeTableEntries(Manager()), 5u);
+    WM_Result result = 0;
+    std::vector<std::uint8_t> performance = Entry(1, &result);
+    ASSERT_EQ(result, 1u);
+    const ZylGorvalePowerState& levels = Part(performance);
+    EXPECT_EQ(levels.magic, ZylGorvale_Magic);
+    EXPECT_THAT(LevelClocks(levels), ElementsAre(50000, 70000, 90000));
+    EXPECT_EQ(levels.performanceLevels[0].vddc, 900u);
+    EXPECT_EQ(levels.performanceLevels[1].vddc, 1000u);
+    EXPECT_EQ(levels.performanceLevels[2].memoryClock, 120000u);
+    EXPECT_EQ(levels.dcCompatible, 1u);
+    EXPECT_EQ(Manager()->dynamicStateInformation.maxClockVoltageOnAC.engineClock, 90000u);
+    EXPECT_EQ(data.maxMemoryClock, 120000u);
+
+    Entry(2, &result);
+    ASSERT_EQ(result, 1u);
+    EXPECT_EQ(data.acpiVddc, 850u);
+    EXPECT_EQ(data.acpiVddci, 950u);
+    EXPECT_EQ(data.minVddc, 850u);
+    EXPECT_EQ(data.maxVddc, 1150u);
+}
+
+// The boot state takes the firmware-info clocks and 1050 mV, and the BACO copy its level 0.
+TEST_F(GorvaleBackEnd, TheBootStateIsPatchedFromTheFirmwareInformation)
+{
+    WM_Result result = 0;
+    std::vector<std::uint8_t> boot = Entry(0, &result);
+    ASSERT_EQ(result, 1u);
+    EXPECT_EQ(Part(boot).performanceLevels[0].vddc, 1050u);
+    EXPECT_EQ(data.bootState.performanceLevels[4].vddc, 1050u);
+    EXPECT_EQ(data.bootState.performanceLevelCount, 1u);
+    EXPECT_EQ(Part(boot).performanceLevels[0].engineClock, 60000u);
+    EXPECT_EQ(data.BACOS.bestMatch, 1050u);
+    EXPECT_EQ(data.BACOS.bootLevel.memoryClock, 90000u);
+}
+
+TEST_F(GorvaleBackEnd, ASixthLevelOrAnUnknownLeakageIdFailsTheEntry)
+{
+    WM_Result result = 0;
+    std::vector<std::uint8_t> six = Entry(3, &result);
+    EXPECT_EQ(result, 2u);
+    EXPECT_THAT(LogLines("Performance levels exceeds Driver limit!"), SizeIs(1));
+    EXPECT_EQ(Part(six).performanceLevelCount, 5u);
+    EXPECT_THAT(LevelClocks(Part(six)), ElementsAre(30000, 50000, 70000, 90000, 90000));
+
+    std::vector<std::uint8_t> unknown = Entry(4, &result);
+    EXPECT_EQ(result, 2u);
+    EXPECT_THAT(LogLines("Cannot find leakage voltage!"), SizeIs(1));
+    EXPECT_EQ(Part(unknown).performanceLevelCount, 1u);
+}
+
+TEST_F(GorvaleBackEnd, LeakageLookupsAnswerByTheIdRange)
+{
+    struct Case {
+        std::uint32_t id;
+        WM_Result result;
+        std::uint16_t voltage;
+    };
+    for (const Case& c : {Case{0xFF01, 1, 900}, Case{0xFF02, 1, 1000}, Case{0xFF03, 2, 7},
+                          Case{0xFF05, 2, 7}, Case{0xFF06, 7, 7}, Case{0xFF00, 7, 7}}) {
+        std::uint16_t voltage = 7;
+        EXPECT_EQ(ZylGorvale_GetLeakageVoltageFromLeakageIndex(Manager(), c.id, &voltage), c.result)
+            << std::hex << c.id;
+        EXPECT_EQ(voltage, c.voltage) << std::hex << c.id;
+    }
+    EXPECT_EQ(ZylGorvale_GetLeakageVoltageFromLeakageIndex(Manager(), 0xFF01, nullptr), 7u);
+    EXPECT_THAT(LogLines("leakageVoltage is NULL!"), SizeIs(1));
+    EXPECT_EQ(data.leakageVoltage.count, 2u);
+}
+
+TEST_F(GorvaleBackEnd, DependencyTablesTakeLeakageVoltagesAndNeverFallWithTheClock)
+{
+    ZYM_DynamicStateInformation& info = Manager()->dynamicStateInformation;
+    ASSERT_NE(info.VddcDependencyOnSCLK, nullptr);
+    ASSERT_NE(info.VddcDependencyOnMCLK, nullptr);
+    EXPECT_EQ(ZylGorvale_PatchDependencyTablesBasedOnLeakage(Manager()), 1u);
+    EXPECT_THAT(Voltages(info.VddcDependencyOnSCLK), ElementsAre(1000, 1000, 1150));
+    EXPECT_THAT(Voltages(info.VddcDependencyOnMCLK), ElementsAre(900, 900));
+
+    ZYM_DependencyEntries(info.VddcDependencyOnSCLK)[1].voltage = 0xFF04;
+    EXPECT_EQ(ZylGorvale_PatchDependencyTablesBasedOnLeakage(Manager()), 2u);
+    EXPECT_THAT(LogLines("Cannot find leakage voltage!"), SizeIs(1));
+}
+
+TEST_F(GorvaleBackEnd, AStateOfAnotherMagicIsReportedAndPassedOn)
+{
+    ZylGorvalePowerState state{};
+    state.magic = 0x1234;
+    auto* backEnd = reinterpret_cast<ZYM_BackEndState*>(&state);
+    EXPECT_EQ(cast_ZylGorvalePowerState(backEnd), &state);
+    EXPECT_EQ(ZylGorvale_ComparePowerStates(Manager(), backEnd, backEnd), 1u);
+    EXPECT_THAT(LogLines("Invalid Powerstate Type!"), SizeIs(3));
+}
+
+ZylGorvalePowerState ThreeLevels()
+{
+    ZylGorvalePowerState state{};
+    state.magic = ZylGorvale_Magic;
+    state.performanceLevelCount = 3;
+    state.performanceLevels[0] = {10000, 20000, 800, 900, 0, 0};
+    state.performanceLevels[1] = {50000, 60000, 1000, 900, 1, 0};
+    state.performanceLevels[2] = {80000, 90000, 1100, 950, 2, 0};
+    return state;
+}
+
+TEST_F(GorvaleBackEnd, SettingALevelAboveZeroSetsTheTopAndOnlyLowersTheLevelsBetween)
+{
+    ZylGorvalePowerState state = ThreeLevels();
+    auto* backEnd = reinterpret_cast<ZYM_BackEndState*>(&state);
+    const ZYM_PerformanceLevel request{55000, 40000, 1050, 850, {0, 0}};
+    ASSERT_EQ(ZylGorvale_SetPerformanceLevel(Manager(), backEnd, 0, 2, &request), 1u);
+    EXPECT_EQ(state.performanceLevels[2].engineClock, 55000u);
+    EXPECT_EQ(state.performanceLevels[2].vddc, 1050u);
+    EXPECT_EQ(state.performanceLevels[1].engineClock, 55000u);  // lowered
+    EXPECT_EQ(state.performanceLevels[1].memoryClock, 40000u);
+    EXPECT_EQ(state.performanceLevels[1].vddc, 1000u);  // kept, not above
+    EXPECT_EQ(state.performanceLevels[0].engineClock, 20000u);
+
+    EXPECT_EQ(ZylGorvale_SetPerformanceLevel(Manager(), backEnd, 1, 0, &request), 7u);
+    ZYM_PerformanceLevel level{};
+    ASSERT_EQ(ZylGorvale_GetPerformanceLevel(Manager(), backEnd, 0, 1, &level), 1u);
+    EXPECT_EQ(level.engineClock, 55000u);
+    data.fastWatermarkThreshold = 80;
+    ASSERT_EQ(ZylGorvale_GetPerformanceLevel(Manager(), backEnd, 1, 0, &level), 1u);
+    EXPECT_EQ(level.engineClock, 16000u);
+    EXPECT_EQ(ZylGorvale_GetPerformanceLevel(Manager(), backEnd, 2, 0, &level), 7u);
+}
+
+TEST_F(GorvaleBackEnd, TheCurrentLevelComesFromBits4To7Of0x1E6)
+{
+    ZylGorvalePowerState state = ThreeLevels();
+    state.performanceLevelCount = 5;
+    auto* backEnd = reinterpret_cast<ZYM_BackEndState*>(&state);
+    ZYM_PerformanceLevel level{};
+    std::uint32_t flag = 9;
+    std::uint32_t index = 9;
+    GpuOn().Poke(0x1E6 * 4, 2u << 4);
+    ASSERT_EQ(ZylGorvale_GetCurrentPerformanceSettings(Manager(), backEnd, &level, &flag, &index),
+              1u);
+    EXPECT_EQ(index, 2u);
+    EXPECT_EQ(flag, 0u);
+    EXPECT_EQ(level.engineClock, 90000u);
+    GpuOn().Poke(0x1E6 * 4, 7u << 4);
+    EXPECT_EQ(ZylGorvale_GetCurrentPerformanceSettings(Manager(), backEnd, &level, &flag, &index),
+              2u);
+    EXPECT_THAT(LogLines("Hardware has reported an impossible performance level."), SizeIs(1));
+}
+
+TEST_F(GorvaleBackEnd, StatesAreEqualWithEqualLevelsAndVideoClocks)
+{
+    ZylGorvalePowerState a = ThreeLevels();
+    ZylGorvalePowerState b = ThreeLevels();
+    auto* first = reinterpret_cast<ZYM_BackEndState*>(&a);
+    auto* second = reinterpret_cast<ZYM_BackEndState*>(&b);
+    std::uint32_t equal = 0;
+    ZylGorvale_ArePowerStatesEqual(Manager(), first, second, &equal);
+    EXPECT_EQ(equal, 1u);
+    b.QvnClocks.ECCLK = 1;
+    ZylGorvale_ArePowerStatesEqual(Manager(), first, second, &equal);
+    EXPECT_EQ(equal, 0u);
+    b = ThreeLevels();
+    b.performanceLevels[1].pcieGen = 2;
+    ZylGorvale_ArePowerStatesEqual(Manager(), first, second, &equal);
+    EXPECT_EQ(equal, 0u);
+}
+
+TEST_F(GorvaleBackEnd, NearTdpRequestsMustLieWithinMinus40AndPlus10Percent)
+{
+    ZYM_PlatformDescriptor& platform = Manager()->platformDescriptor;
+    platform.nearTDPLimit = 100;
+    platform.nearTDPLimitAdjusted = 100;
+    platform.TDPUPRLimit = 20;
+    struct Case {
+        std::uint32_t percentage;
+        std::uint32_t absolute;
+        WM_Result result;
+    };
+    for (const Case& c : {Case{0, 60, 1}, Case{0, 110, 1}, Case{0, 59, 24}, Case{0, 111, 24},
+                          Case{20, 100, 1}, Case{21, 100, 2}, Case{99, 70, 1}}) {
+        EXPECT_EQ(ZylGorvale_ValidatePowerLevelRequest(Manager(), c.percentage, c.absolute),
+                  c.result)
+            << c.percentage << " " << c.absolute;
+    }
+    EXPECT_THAT(LogLines("Requested nearTDP limit exceeds allowable limit"), SizeIs(2));
+    EXPECT_THAT(LogLines("TDP adjustment exceeds TDP UPR limit"), SizeIs(1));
+}
+
+TEST_F(GorvaleBackEnd, CopiesPackBigEndianAndMergeATailIntoTheNextDword)
+{
+    smc->Memory().Write(0x104, 0xAABBCCDD);
+    const std::array<std::uint8_t, 6> bytes = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    ASSERT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x100, bytes.data(), 6, kRamLimit), 1u);
+    EXPECT_EQ(Ram(0x100), 0x11223344u);
+    EXPECT_EQ(Ram(0x104), 0x5566CCDDu);
+
+    // The end must lie below the limit.
+    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), kRamLimit - 4, bytes.data(), 4, kRamLimit), 2u);
+    EXPECT_THAT(LogLines("SMC address is beyond the SMC RAM area."), SizeIs(1));
+    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x102, bytes.data(), 4, kRamLimit), 2u);
+    EXPECT_THAT(LogLines("SMC address must be 4 byte aligned."), SizeIs(1));
+    EXPECT_EQ(Ram(kRamLimit - 4), 0u);
+
+    std::uint32_t value = 0;
+    ASSERT_EQ(Gorvale_WriteSmcDword(Manager(), kRamLimit - 4, 0xCAFEF00D, kRamLimit), 1u);
+    ASSERT_EQ(Gorvale_ReadSmcDword(Manager(), kRamLimit - 4, &value, kRamLimit), 1u);
+    EXPECT_EQ(value, 0xCAFEF00Du);
+    EXPECT_EQ(Gorvale_ReadSmcDword(Manager(), kRamLimit - 2, &value, kRamLimit), 2u);
+}
+
+TEST_F(GorvaleBackEnd, FirmwareOfOneWholeSectionUpToTheLimitIsUploaded)
+{
+    const std::array<std::uint8_t, 8> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct Case {
+        std::uint32_t sections;
+        std::uint32_t start;
+        std::uint32_t count;
+        std::uint32_t limit;
+        WM_Result result;
+        const char* message;
+    };
+    for (const Case& c : {Case{1, 0x200, 8, 8, 1, nullptr},
+                          Case{2, 0x200, 8, 8, 2, "GV SMC firmware can only have one section!"},
+                          Case{1, 0x202, 8, 8, 2, "SMC address must be 4 byte aligned."},
+                          Case{1, 0x200, 8, 7, 2, "SMC address is beyond the SMC RAM area."},
+                          Case{1, 0x300, 6, 8, 2, "SMC size must be dividable by 4."}}) {
+        const ZylGorvaleSmcFirmware firmware{c.sections, {c.start, c.count, bytes.data()}};
+        EXPECT_EQ(Gorvale_UploadSMCFirmware(Manager(), &firmware, c.limit), c.result) << c.start;
+        if (c.message != nullptr) {
+            EXPECT_THAT(LogLines(c.message), SizeIs(1)) << c.message;
+        }
+    }
+    EXPECT_EQ(Ram(0x200), 0x01020304u);
+    EXPECT_EQ(Ram(0x204), 0x05060708u);
+    EXPECT_EQ(Ram(0x300), 0x01020304u);  // the whole dword before the remainder is refused
+}
+
+TEST_F(GorvaleBackEnd, EachChipHasItsImageAtTheFirmwareStart)
+{
+    struct Case {
+        std::uint32_t revision;
+        std::uint32_t bytes;
+    };
+    for (const Case& c : {Case{0, 61776}, Case{19, 61776}, Case{20, 59116}, Case{40, 59612},
+                          Case{60, 58540}, Case{69, 58540}, Case{70, 58228}, Case{255, 58228}}) {
+        const ZylGorvaleSmcFirmware* firmware = ZylGorvale_GetSmcFirmware(c.revision);
+        EXPECT_EQ(firmware->numberOfSections, 1u);
+        EXPECT_EQ(firmware->section.startAddress, 0x10000u);
+        EXPECT_EQ(firmware->section.byteCount, c.bytes) << c.revision;
+        EXPECT_THAT(
+            std::vector<std::uint8_t>(firmware->section.bytes, firmware->section.bytes + 12),
+            ElementsAre(0x04, 0x52, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x01, 0));
+    }
+}
+
+TEST_F(GorvaleBackEnd, TheUploadedHeaderGivesTheTableAddresses)
+{
+    Manager()->hwRevision = 70;
+    // An image past the RAM limit fails the upload task.
+    data.smcRamLimit = 0x1000;
+    EXPECT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 2u);
+    EXPECT_THAT(LogLines("SMC address is beyond the SMC RAM area."), SizeIs(1));
+    data.smcRamLimit = kRamLimit;
+    ASSERT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(GorvaleSmc_ResetControl) & 1u, 1u);
+    EXPECT_EQ(Ram(GorvaleSmc_ClockControl) & 1u, 1u);
+    ASSERT_EQ(TF_ZylGorvale_ProcessFirmwareHeader(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(data.smcFirmwareVersion, 0x04520000u);
+    EXPECT_EQ(data.softRegistersStart, ZylGorvale_FirmwareHeader.softRegisters);
+    EXPECT_EQ(data.stateTableStart, ZylGorvale_FirmwareHeader.stateTable);
+    EXPECT_EQ(data.arbTableStart, ZylGorvale_FirmwareHeader.arbTable);
+    EXPECT_EQ(data.loadtrim.spllTableStart, ZylGorvale_FirmwareHeader.spllTable);
+    EXPECT_EQ(data.papmParametersStart, ZylGorvale_FirmwareHeader.papmParameters);
+
+    ASSERT_EQ(TF_ZylGorvale_StartSmc(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Ram(0), 0x0E004040u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 1u);
+    ASSERT_EQ(TF_ZylGorvale_StopSmc(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 0u);
+}
+
+TEST_F(GorvaleBackEnd, OnlyARunningSmcGetsMessages)
+{
+    RunSmc(false);
+    EXPECT_EQ(Gorvale_SendMessageToSmc(Manager(), GorvaleSmc_Halt), 0xFFu);
+    EXPECT_THAT(smc->Log(), IsEmpty());
+    RunSmc(true);
+    EXPECT_EQ(Gorvale_SendMessageResult(Manager(), GorvaleSmc_Halt), 1u);
+    smc->SetScript(GorvaleSmc_Resume, {sim::Mailbox::Answer::kNotOk, std::nullopt, {}});
+    EXPECT_EQ(Gorvale_SendMessageResult(Manager(), GorvaleSmc_Resume), 2u);
+    ASSERT_THAT(smc->Log(), SizeIs(2));
+    EXPECT_EQ(smc->Log()[0].message, GorvaleSmc_Halt);
+    EXPECT_EQ(Gorvale_WaitForSmcInactive(Manager()), 1u);
+}
+
+TEST_F(GorvaleBackEnd, SoftAndCgRegistersAreSmcWords)
+{
+    data.softRegistersStart = 0x400;
+    ASSERT_EQ(ZylGorvale_WriteSoftRegister(Manager(), GorvaleSoftRegister_ActivityCount, 77), 1u);
+    EXPECT_EQ(Ram(0x400 + 248), 77u);
+    GpuOn().Poke(0x1FF * 4, 700);
+    std::uint32_t percent = 0;
+    ASSERT_EQ(ZylGorvale_GetCurrentActivityPercent(Manager(), &percent), 1u);
+    EXPECT_EQ(percent, 22u);
+
+    ZylGorvale_WriteCGIndReg(Manager(), 0x8C, 0x1234);
+    EXPECT_EQ(Ram(0xC003008C), 0x1234u);
+    EXPECT_EQ(ZylGorvale_ReadCGIndReg(Manager(), 0x8C), 0x1234u);
+    EXPECT_EQ(ZylGorvale_ReadCGIndReg(Manager(), 0x10000), 0xFFFFFFFFu);
+    ZylGorvale_WriteCGIndReg(Manager(), 0x10000, 1);
+    EXPECT_THAT(LogLines("Invalid CG_IND register offset"), SizeIs(2));
+}
+
+std::uint32_t HostOrder(std::uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+TEST_F(GorvaleBackEnd, ActivityThresholdsSpanTheLevels)
+{
+    data.bspP = 2000;
+    data.pbspP = 4000;
+    data.activityHysteresis = 5;
+    ZylGorvalePowerState state = ThreeLevels();
+    state.performanceLevelCount = 1;
+    GorvaleSmcSoftwareState smcState{};
+    ASSERT_EQ(ZylGorvale_PopulateSMCThresholds(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(HostOrder(smcState.levels[0].aT), 0x0000FFFFu);
+
+    state.performanceLevelCount = 3;
+    ASSERT_EQ(ZylGorvale_PopulateSMCThresholds(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(HostOrder(smcState.levels[0].aT) >> 16, 0u);
+    EXPECT_EQ(HostOrder(smcState.levels[2].aT) & 0xFFFFu, 0xFFFFu);
+    EXPECT_NE(HostOrder(smcState.levels[1].aT) & 0xFFFFu, 0xFFFFu);
+
+    // Equal clocks have no ratio: the fixed fallback 50 x (20 -/+ 5) of the first pair.
+    state.performanceLevelCount = 2;
+    state.performanceLevels[1].engineClock = 0;
+    ASSERT_EQ(ZylGorvale_PopulateSMCThresholds(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(HostOrder(smcState.levels[0].aT), 2000u * 1250 / 20000);
+    EXPECT_EQ(HostOrder(smcState.levels[1].aT), (4000u * 750 / 20000) << 16 | 0xFFFF);
+    EXPECT_THAT(LogLines("Could not calculate correct activity threshold values!"), SizeIs(1));
+}
+
+TEST_F(GorvaleBackEnd, StatesOfOneToFiveLevelsConvertIntoSmcLevels)
+{
+    ASSERT_EQ(TF_ZylGorvale_ConstructVoltageTables(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(data.vddcVoltageTable.count, 5u);
+    data.dsp = 0x11;
+    data.psp = 0x22;
+    ZylGorvalePowerState state = ThreeLevels();
+    GorvaleSmcSoftwareState smcState{};
+    ASSERT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &smcState), 1u);
+    EXPECT_EQ(smcState.levelCount, 3u);
+    EXPECT_EQ(HostOrder(smcState.levels[1].sclk.sclk_value), 60000u);
+    EXPECT_EQ(smcState.levels[1].vddc.index, 2u);  // 1000 mV
+    EXPECT_EQ(smcState.levels[2].vddc.index, 3u);  // the first step not below 1100 mV
+    EXPECT_EQ(smcState.levels[2].pcieGen, 2u);
+    EXPECT_EQ(smcState.levels[0].arbiterSet, 3u);
+    EXPECT_THAT(std::vector<std::uint32_t>(
+                    {HostOrder(smcState.levels[0].bSP), HostOrder(smcState.levels[2].bSP)}),
+                ElementsAre(0x11, 0x22));
+    EXPECT_THAT(std::vector<std::uint8_t>(
+                    {smcState.levels[0].displayWatermark, smcState.levels[2].displayWatermark}),
+                ElementsAre(0, 1));
+
+    data.forcedPcieGen = 1;
+    ZYM_SetCap(Manager(), ZYM_CAP(2, 10));
+    GorvaleSmcSoftwareState forced{};
+    ASSERT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &forced), 1u);
+    EXPECT_THAT(std::vector<std::uint8_t>(
+                    {forced.levels[0].pcieGen, forced.levels[1].pcieGen, forced.levels[2].pcieGen}),
+                ElementsAre(1, 1, 1));
+
+    state.performanceLevelCount = 6;
+    GorvaleSmcSoftwareState six{};
+    EXPECT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &six), 2u);
+    EXPECT_THAT(LogLines("Index of powerState->performanceLevels[] array out of boundary"),
+                SizeIs(1));
+    EXPECT_EQ(six.levelCount, 0u);
+
+    state.performanceLevelCount = 1;
+    state.performanceLevels[0].vddc = 1200;
+    EXPECT_EQ(ZylGorvale_ConvertPowerStateToSMC(Manager(), &state, &six), 2u);
+    EXPECT_THAT(LogLines("Voltage is outside the supported range."), SizeIs(1));
+}
+
+// The Gorvale back end installed for family 110 and started on a Borrak board through
+// WM_Initialize; the test revision stands in the manager's before the back end starts.
+std::uint32_t g_revision = 5;
+
+WM_Result RevisedGorvale(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->hwRevision = g_revision;
+    return ZylGorvale_Initialize(hwMgr);
+}
+
+// A PCIe control of a gen 1 link: the back end asks it for the link-speed capabilities.
+class CGen1PCIE : public CPCIEControl {
+public:
+    using CPCIEControl::CPCIEControl;
+    bool GetDebugStatus(std::uint32_t, std::uint32_t* value) override
+    {
+        *value = 0;
+        return true;
+    }
+    std::uint32_t SetDebugControl(std::uint32_t, std::uint32_t) override { return 1; }
+    std::uint32_t ReadPCIEIndReg(std::uint32_t) override { return 0; }
+    void WritePCIEIndReg(std::uint32_t, std::uint32_t) override {}
+    std::uint32_t ReadPCIEPortReg(std::uint32_t) override { return 0; }
+    void WritePCIEPortReg(std::uint32_t, std::uint32_t) override {}
+};
+
+class GorvaleManager : public GorvaleDevice {
+protected:
+    void Start(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {})
+    {
+        FamilyScript().makePCIEControl = [](CGraphicsDevice* d) {
+            return std::make_unique<CGen1PCIE>(d);
+        };
+        modules.gorvale = RevisedGorvale;
+        StartManager(kBorrakId, GorvaleImage());
+        GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+        for (const auto& [key, value] : keys) {
+            GetRegistryStore(0)->WriteValue(key, value);
+        }
+        ZYM_SetModules(&modules);
+        ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+        ASSERT_NE(Manager(), nullptr);
+        smc = &AddGorvaleSmc();
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            WM_Result result = 0;
+            states.push_back(
+                std::vector<std::uint8_t>(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0));
+            result = ZYM_GetWattmodeTableEntry(Manager(), i, State(i));
+            ASSERT_EQ(result, 1u) << i;
+        }
+    }
+    void TearDown() override
+    {
+        ZYM_SetModules(nullptr);
+        DummyManager::TearDown();
+    }
+    ZylGorvalePrivateData& Private() { return *ZylGorvale_PrivateDataOf(Manager()); }
+    ZYM_PowerState* State(std::size_t index)
+    {
+        return reinterpret_cast<ZYM_PowerState*>(states[index].data());
+    }
+    std::vector<std::uint32_t> Messages() const
+    {
+        std::vector<std::uint32_t> messages;
+        for (const sim::Mailbox::Message& message : smc->Log()) {
+            messages.push_back(message.message);
+        }
+        return messages;
+    }
+    std::uint32_t Register(std::uint32_t index) { return GpuOn().Peek(index * 4); }
+
+    ZYM_Modules modules = ZYM_BuiltInModules;
+    sim::Mailbox* smc = nullptr;
+    std::vector<std::vector<std::uint8_t>> states;
+};
+
+TEST_F(GorvaleManager, InitialiseReadsTheKeysAndWritesThePlatformLimits)
+{
+    Start({{"WM_GORVALEActivityHysteresis", 7}});
+    const ZYM_PlatformDescriptor& platform = Manager()->platformDescriptor;
+    EXPECT_EQ(platform.hardwareActivityPerformanceLevels, 5u);
+    EXPECT_EQ(platform.hardwarePerformanceLevels, 2u);
+    EXPECT_EQ(platform.platformSetting1, 0x20000400u);
+    EXPECT_EQ(Private().smcRamLimit, 0x20000u);
+    EXPECT_EQ(Private().lastLevelCount, 1u);
+    EXPECT_EQ(Private().forcedPcieGen, 0xFFFFu);
+    EXPECT_EQ(Private().cgUlvControl, 0x1F007550u);
+    EXPECT_EQ(Private().highSamplingInterval, 400000u);
+    EXPECT_EQ(Private().activityHysteresis, 7u);
+    EXPECT_EQ(Private().upTrendCoef[0], 36u);
+    EXPECT_EQ(Private().downTrendCoef[14], 34u);
+    EXPECT_EQ(Private().stutterModeThreshold, 40000u);
+    EXPECT_EQ(Private().leakageVoltage.count, 2u);
+    const ZYM_ClockVoltageDependencyTable* sclk =
+        Manager()->dynamicStateInformation.VddcDependencyOnSCLK;
+    ASSERT_NE(sclk, nullptr);
+    EXPECT_EQ(ZYM_DependencyEntries(sclk)[0].voltage, 1000u);
+    EXPECT_EQ(ZylGorvale_ConstStateOf(State(1))->performanceLevels[1].vddc, 1000u);
+    StopAndExpectEveryBlockReturned();
+}
+
+// The initialise answers what the PCIe capability query answers.
+TEST_F(GorvaleManager, WithoutAPcieControlTheInitialiseFails)
+{
+    modules.gorvale = RevisedGorvale;
+    StartManager(kBorrakId, GorvaleImage());
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+    ZYM_SetModules(&modules);
+    EXPECT_EQ(WM_Initialize(instance, 0), 0u);
+}
+
+struct UlvCase {
+    std::uint32_t revision;
+    std::uint32_t ulvEnabled;
+    std::uint32_t delay;
+};
+
+class GorvaleUlvKeys : public GorvaleManager, public testing::WithParamInterface<UlvCase> {};
+
+TEST_P(GorvaleUlvKeys, RevisionOneLeavesUlvOffWithoutReadingItsKeys)
+{
+    g_revision = GetParam().revision;
+    Start({{"WM_DisableULV", 0}});
+    EXPECT_EQ(Private().ulvEnabled, GetParam().ulvEnabled);
+    EXPECT_EQ(Private().ulvVoltageChangeDelay, GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, GorvaleUlvKeys,
+                         testing::Values(UlvCase{1, 0, 0}, UlvCase{5, 1, 1687}));
+
+TEST_F(GorvaleManager, EnableUploadsTheFirmwareAndStartsTheSmcOnce)
+{
+    g_revision = 5;
+    Start();
+    ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
+    EXPECT_NE(Register(0x1E0) & 2u, 0u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    const ZylGorvaleSmcFirmware* firmware = ZylGorvale_GetSmcFirmware(5);
+    EXPECT_EQ(smc->Memory().Read(0x10000), 0x04520000u);
+    const std::uint32_t last = firmware->section.byteCount - 4;
+    const std::uint8_t* tail = firmware->section.bytes + last;
+    EXPECT_EQ(smc->Memory().Read(0x10000 + last),
+              std::uint32_t{tail[0]} << 24 | tail[1] << 16 | tail[2] << 8 | tail[3]);
+    EXPECT_EQ(smc->Memory().Read(0), 0x0E004040u);
+    EXPECT_EQ(Private().stateTableStart, ZylGorvale_FirmwareHeader.stateTable);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay));
+    EXPECT_EQ(Register(0x1EF), 0x00C00033u);
+    EXPECT_EQ(Register(0x1FF), Private().dsp);
+    EXPECT_EQ(Register(0x20A) & 0x0F00000Fu, 0x0D00000Fu);
+    EXPECT_EQ(Register(0x1E0) & 1u, 1u);
+
+    // A second enable stops at the running SMC.
+    smc->Memory().Write(0, 0);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(smc->Memory().Read(0), 0u);
+
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(0)), 1u);
+    EXPECT_EQ(Register(0x1EF), 0u);
+    EXPECT_EQ(Register(0x1E0) & 1u, 0u);
+    EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 0u);
+    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv));
+}
+
+TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
+{
+    g_revision = 5;
+    Start();
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
+    EXPECT_EQ(Private().lastLevelCount, 3u);
+    EXPECT_EQ(Register(0x221), 1u);
+    // The driver state: DC allowed, three levels, the top engine clock at word 40 of level 2.
+    const std::uint32_t driverState = ZylGorvale_FirmwareHeader.stateTable + 640;
+    EXPECT_EQ(smc->Memory().Read(driverState), 0x01030000u);
+    EXPECT_EQ(smc->Memory().Read(driverState + 4 + 2 * 148 + 40), 90000u);
+    EXPECT_THAT(Messages(),
+                ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_RestrictLevels,
+                            GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
+                            GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState));
+}
+
+}  // namespace
