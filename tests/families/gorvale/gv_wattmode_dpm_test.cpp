@@ -11,7 +11,7 @@
 #include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/vbios/wattmode_tables.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/families/gorvale/gv_smc_board.h"
 #include "tests/support/power_state_board.h"
@@ -34,17 +34,18 @@ CGVClockControl& Clocks()
 // A boot state of one level and a performance state of the given levels.
 std::vector<std::uint8_t> TableWithLevels(std::uint8_t levels)
 {
-    sim::WattmodeTableLayout table;
+    sim::WattmodeTable table;
     table.headerSize = 40;
+    table.clockInfoSize = 16;
+    table.nonClockSize = 24;
     sim::WattmodeState performance{1, {}};
     for (std::uint8_t level = 0; level < levels; ++level) {
-        table.clockInfos.push_back({30000u + level * 10000u, 40000, 900, 900, 0, 0});
+        table.clockInfos.push_back(
+            sim::WattmodeTamselClockInfo(30000u + level * 10000u, 40000, 900, 900));
         performance.clockIndices.push_back(level);
     }
-    table.clockInfos.push_back({30000, 30000, 900, 900, 0, 0});
-    table.nonClockInfos = {
-        {sim::kWattmodeBatteryClass | sim::kWattmodeBootState, 0, 90, 0, 0, 0, 0, 0},
-        {sim::kWattmodePerformanceClass, 0, 90, 0, 0, 0, 0, 0}};
+    table.clockInfos.push_back(sim::WattmodeTamselClockInfo(30000, 30000, 900, 900));
+    table.nonClockInfos = {{0x0008 | 1, 0, 90, 0}, {5, 0, 90, 0}};
     table.states = {{0, {levels}}, performance};
     return sim::WattmodeTableBytes(table);
 }
@@ -115,6 +116,10 @@ TEST_P(GorvaleDPMDescriptions, NamesFollowTheLevelCount)
 {
     ASSERT_NE(Start({}, GetParam().levels), 0u);
     EXPECT_EQ(Control().GetMaxNumDPMStates(0), GetParam().levels);
+    // The performance state is the current mode.
+    const std::uint32_t scratch = GorvaleBoard::Device().GetStatusScratchRegister();
+    ASSERT_NE(scratch, 0u);
+    GorvaleBoard::Registers().PokeIndex(scratch, 0x80000001u);
     char text[32];
     for (std::uint32_t state = 0; state < GetParam().texts.size(); ++state) {
         ASSERT_TRUE(Control().GetDPMStateDescription(0, state, text, sizeof text)) << state;
@@ -127,8 +132,6 @@ TEST_P(GorvaleDPMDescriptions, NamesFollowTheLevelCount)
     EXPECT_STREQ(text, "Medi");
 
     // A current mode the table does not have leaves every state inactive.
-    const std::uint32_t scratch = GorvaleBoard::Device().GetStatusScratchRegister();
-    ASSERT_NE(scratch, 0u);
     GorvaleBoard::Registers().PokeIndex(scratch, 0x80000007u);
     ASSERT_TRUE(Control().GetDPMStateDescription(0, 0, text, sizeof text));
     EXPECT_STREQ(text, "Low (Inactive)");
