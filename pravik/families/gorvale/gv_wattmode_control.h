@@ -46,5 +46,7 @@ public:
 protected:
     const char* Owner() const override { return "CGVWattmodeControl"; }
     const RLCRegisters& RLCLayout() const override;
+    // The manager's Gorvale images, one record per chip; their upload takes the code alone.
+    const SmcFirmwareTarget& SmcFirmware() const override;
     std::span<const std::uint32_t> SelectRLCImage() override;
 };
