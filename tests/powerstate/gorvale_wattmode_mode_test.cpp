@@ -1,16 +1,22 @@
 // Gorvale mode changes through the WM exports, down the power-state manager's Gorvale back end
 // to the simulated SMC: the mode's levels in the SMC's state table, the boot mode back, and an
-// SMC image override that the next upload writes.
+// SMC image override that the next upload writes; a manager state written back as table records.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_wattmode.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/powerstate/gorvale_power_board.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
@@ -89,6 +95,48 @@ TEST(GorvaleSmcOverrideUpload, TheOverrideReachesSmcMemoryAtTheNextUpload)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(Ram(kImageStart + last), 0x12345678u);
     EXPECT_EQ(Ram(kImageStart), 0x04520000u);
+}
+
+}  // namespace
+}  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+// The control with its power-state manager in reach.
+class GorvaleControlWithManager : public CGVWattmodeControl {
+public:
+    using CGVWattmodeControl::CGVWattmodeControl;
+    using CGVWattmodeControl::GetManagerInstance;
+};
+
+// The manager's performance state (three levels, leakage VDDCs resolved) comes back as table
+// records of the Gorvale layout, which the table takes as a new state.
+TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
+{
+    ASSERT_NE(GorvalePowerBoard(kBorrakId).Start(), 0u);
+    GorvaleControlWithManager control(&GorvaleBoard::Device());
+    ASSERT_TRUE(control.InitializeHardwareManager());
+    ZYM_HwMgr* manager = control.GetManagerInstance()->hwMgr;
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    auto* powerState = reinterpret_cast<ZYM_PowerState*>(state.data());
+    ASSERT_EQ(ZYM_GetWattmodeTableEntry(manager, 1, powerState), 1u);
+    std::array<std::uint8_t, 24> nonClock{};
+    std::array<std::uint8_t, 5 * 16> clockInfos{};
+    ASSERT_EQ(control.ConvertHwStateToTableState(powerState, nonClock.data(), clockInfos.data()),
+              3u);
+    EXPECT_EQ(nonClock[0] & 0x7, 5);
+    CWattmodeTable& table = *GorvaleBoard::Device().GetWattmodeTable();
+    const std::uint32_t mode = table.GetNumWMModes();
+    ASSERT_TRUE(table.AppendState(nonClock.data(), clockInfos.data(), 3));
+    const std::vector<std::array<std::uint32_t, 3>> expected = {
+        {50000, 60000, 900}, {70000, 90000, 1000}, {90000, 120000, 1150}};
+    for (std::uint32_t level = 0; level < expected.size(); ++level) {
+        EXPECT_EQ(table.GetEngineClock(mode, level), expected[level][0]) << level;
+        EXPECT_EQ(table.GetMemoryClock(mode, level), expected[level][1]) << level;
+        EXPECT_EQ(table.GetVDDC(mode, level), expected[level][2]) << level;
+        EXPECT_EQ(table.GetVDDCI(mode, level), 950u) << level;
+    }
 }
 
 }  // namespace
