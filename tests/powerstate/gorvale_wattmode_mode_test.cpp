@@ -119,7 +119,7 @@ TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
     ASSERT_TRUE(control.InitializeHardwareManager());
     ZYM_HwMgr* manager = control.GetManagerInstance()->hwMgr;
     std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
-    auto* powerState = reinterpret_cast<ZYM_PowerState*>(state.data());
+    auto* powerState = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
     ASSERT_EQ(ZYM_GetWattmodeTableEntry(manager, 1, powerState), 1u);
     std::array<std::uint8_t, 24> nonClock{};
     std::array<std::uint8_t, 5 * 16> clockInfos{};
