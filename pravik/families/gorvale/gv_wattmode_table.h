@@ -15,6 +15,12 @@
 // them.
 class CGVWattmodeTable : public CWattmodeTable {
 public:
+    // The clock-info and non-clock arrays: a count byte and an entry-size byte before the
+    // records; non-clock records 24 bytes apart; a clock-info record's PCIe generation byte.
+    static constexpr std::uint32_t kArrayHeader = 2;
+    static constexpr std::uint32_t kNonClockRecordSize = 24;
+    static constexpr std::uint32_t kPCIEGen = 10;
+
     using CWattmodeTable::CWattmodeTable;
 
     std::uint8_t* FindNonClockInfo(std::uint32_t mode) override;

@@ -15,9 +15,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint32_t kArrayHeader = 2;
-constexpr std::uint32_t kGorvaleNonClockSize = 24;
-constexpr std::uint32_t kPCIEGen = 10;
 constexpr std::uint32_t kMaxCount = 0xFF;
 
 bool Ordinary(const WattmodeStateEntry& entry)
@@ -298,11 +295,11 @@ bool CGVWattmodeTable::RebuildTable(const Rebuild& additions)
         const std::uint32_t nonClockArray = grown.Position();
         grown.Byte(static_cast<std::uint8_t>(nonClockCount + (append ? 1 : 0)));
         grown.Byte(old[oldNonClocks + 1]);
-        grown.Copy(oldNonClocks + kArrayHeader, nonClockCount * kGorvaleNonClockSize);
+        grown.Copy(oldNonClocks + kArrayHeader, nonClockCount * kNonClockRecordSize);
         if (append) {
             grown.Append(additions.nonClock,
-                         std::min<std::uint32_t>(old[oldNonClocks + 1], kGorvaleNonClockSize),
-                         kGorvaleNonClockSize);
+                         std::min<std::uint32_t>(old[oldNonClocks + 1], kNonClockRecordSize),
+                         kNonClockRecordSize);
         }
         if (!grown.Finish(stateArray, clockArray, nonClockArray)) {
             Line(Debug(), "::RebuildTable - the grown table does not fit") << std::endl;

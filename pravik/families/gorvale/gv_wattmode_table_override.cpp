@@ -17,8 +17,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint32_t kArrayHeader = 2;
-constexpr std::uint32_t kPCIEGen = 10;
 // A text override file longer than this is no file of a table.
 constexpr std::uint64_t kTextFileLimit = 0x100000;
 // The longest word a reader takes.
