@@ -91,6 +91,16 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CGVWattmodeControl::SmcFirmware
     return kTarget;
 }
 
+bool CGVWattmodeControl::SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const
+{
+    if (image.firmwareRecordBytes == image.firmware.Length()) {
+        return true;
+    }
+    *reason = "the records hold " + std::to_string(image.firmwareRecordBytes) + " bytes of the " +
+              std::to_string(image.firmware.Length()) + " they span";
+    return false;
+}
+
 bool CGVWattmodeControl::McUcodeLoadSupported()
 {
     Debug() << "CGVWattmodeControl::McUcodeLoadSupported - mc ucode load supported." << std::endl;
