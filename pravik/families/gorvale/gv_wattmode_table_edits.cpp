@@ -244,7 +244,7 @@ bool CGVWattmodeTable::RebuildTable(const Rebuild& additions)
     }
     const std::uint32_t added =
         append ? additions.levels : static_cast<std::uint32_t>(additions.duplicated.size());
-    if (copied > old[oldClocks] || copied + added > kMaxCount + 1 ||
+    if (copied > old[oldClocks] || copied + added > kMaxCount ||
         old[oldStates] + (append ? 1u : 0u) > kMaxCount ||
         nonClockCount + (append ? 1u : 0u) > kMaxCount) {
         Line(Debug(), "::RebuildTable - the arrays cannot be indexed after the rebuild")
