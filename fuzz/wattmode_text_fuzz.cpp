@@ -1,7 +1,9 @@
 // Feeds text as the power-state table's override file ("wmtable.txt") to tables of format
-// revisions 4 and 5: the voltage checks and the override must read it without reaching outside
-// the text or the copy; a refused file leaves the copy as it was, an applied one keeps its size
-// and states, and its dump reads back into the same bytes.
+// revisions 4 and 5 and to a Gorvale table of the variable layout: the voltage checks and the
+// override must read it without reaching outside the text or the copy; a refused file leaves the
+// copy as it was, an applied one keeps its size and states, and its dump reads back into the same
+// bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {
@@ -30,6 +33,50 @@ std::vector<std::uint8_t> Table(std::uint8_t formatRevision)
     return pravik::sim::WattmodeTableBytes(layout);
 }
 
+// A Gorvale table of the variable layout (format 6): boot (record 0), performance (records 1
+// and 2) and a ULV state sharing record 2; record 3 is a spare.
+std::vector<std::uint8_t> GorvaleTable()
+{
+    constexpr std::uint32_t kHeader = 37;
+    const std::vector<std::uint8_t> states = {3, 1, 0, 0, 2, 1, 1, 2, 1, 2, 2};
+    const std::uint32_t clocks = kHeader + static_cast<std::uint32_t>(states.size());
+    const std::uint32_t nonClocks = clocks + 2 + 4 * 16;
+    const std::uint32_t size = nonClocks + 2 + 3 * 24;
+    std::vector<std::uint8_t> table(size, 0);
+    const auto word = [&table](std::uint32_t at, std::uint32_t value) {
+        table[at] = static_cast<std::uint8_t>(value);
+        table[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    word(0, size);
+    table[2] = 6;
+    table[3] = 1;
+    table[5] = 3;
+    table[7] = 16;
+    table[8] = 24;
+    word(9, kHeader);
+    word(11, clocks);
+    word(13, nonClocks);
+    word(19, kHeader);
+    std::copy(states.begin(), states.end(), table.begin() + kHeader);
+    table[clocks] = 4;
+    table[clocks + 1] = 16;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        const std::uint32_t record = clocks + 2 + k * 16;
+        word(record, 10000 * (k + 1));  // clocks below 64 K
+        word(record + 3, 5000 * (k + 1));
+        word(record + 6, 900);
+        word(record + 8, 800);
+    }
+    table[nonClocks] = 3;
+    table[nonClocks + 1] = 24;
+    const std::uint32_t boot = nonClocks + 2;
+    word(boot, 0x0008 | 1);
+    word(boot + 24, 5);
+    word(boot + 48, 1);
+    word(boot + 48 + 9, 0x0002);  // ULV
+    return table;
+}
+
 std::vector<std::uint8_t> Copy(CWattmodeTable& table)
 {
     return std::vector<std::uint8_t>(table.GetTableData(),
@@ -43,10 +90,8 @@ void Require(bool condition)
     }
 }
 
-void Override(std::uint8_t formatRevision)
+void Override(CWattmodeTable& table, const std::vector<std::uint8_t>& bytes, std::uint32_t modes)
 {
-    const std::vector<std::uint8_t> bytes = Table(formatRevision);
-    CWattmodeTable table(nullptr);
     Require(table.ImportWattmodeTable(bytes.data()));
     table.ReadOverrideFile(kTextFile);
     table.ReadOverrideFile2(kTextFile);
@@ -55,7 +100,7 @@ void Override(std::uint8_t formatRevision)
         return;
     }
     const std::vector<std::uint8_t> applied = Copy(table);
-    Require(applied.size() == bytes.size() && table.GetNumWMModes() == 2);
+    Require(applied.size() == bytes.size() && table.GetNumWMModes() == modes);
     Require(table.DumpWMTableForOverride(kTextFile));
     Require(table.OverrideWMTable(kTextFile));
     Require(Copy(table) == applied);
@@ -77,7 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wattmode::ParseOverrideText(text, true, &blocks, &problem);
     std::ofstream(kTextFile, std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
-    Override(4);
-    Override(5);
+    for (const std::uint8_t formatRevision : {std::uint8_t{4}, std::uint8_t{5}}) {
+        CWattmodeTable table(nullptr);
+        Override(table, Table(formatRevision), 2);
+    }
+    CGVWattmodeTable gorvale(nullptr);
+    Override(gorvale, GorvaleTable(), 3);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/powerstate/gorvale_power_board.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
@@ -36,8 +37,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kGddr5 = 0x50000000;
-constexpr std::uint32_t kMemoryType = 0xA80;
 constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
 constexpr std::uint32_t kInitialState = 184;
 constexpr std::uint32_t kAcpiState = 336;
@@ -47,43 +46,6 @@ constexpr std::uint32_t kLevelSize = 148;
 constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
 constexpr std::uint32_t kMemoryClock = 4 + 44 + 36;
 constexpr std::uint32_t kVddc = 4 + 84;
-
-// A command source as the image description's lines.
-nlohmann::json Lines(const char* source)
-{
-    nlohmann::json lines = nlohmann::json::array();
-    std::string line;
-    for (const char* c = source; *c != '\0'; ++c) {
-        if (*c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += *c;
-        }
-    }
-    return lines;
-}
-
-// The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
-// until the back end starts it (or for ever).
-GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset",
-                               const sim::WattmodeTable& table = GorvaleTable())
-{
-    GorvaleBoard board = GorvaleChipBoard(deviceId);
-    nlohmann::json image = GorvaleBoard::Image(deviceId);
-    image["dataTables"] = {
-        {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
-        {"15", sim::WattmodeTableBytes(table)},
-        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
-    image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
-                              {"63", Lines(kGorvaleDramTimingSource)},
-                              {"67", Lines(kGorvaleLeakageSource)},
-                              {"70", Lines(kGorvaleMemorySource)}};
-    board.image = std::move(image);
-    board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
-    board.block = nlohmann::json::object({{smcParam, true}});
-    return board;
-}
 
 // The chips of the boards: the Borrak board's revision 1 has ULV off, Ziben's 70 on.
 struct Chip {

@@ -1,6 +1,14 @@
 #include "tests/powerstate/gorvale_power_fixture.h"
 
+#include "tests/powerstate/gorvale_power_board.h"
+
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 
 namespace pravik::test {
@@ -10,11 +18,29 @@ namespace {
 constexpr std::uint16_t kPerformanceClass = 5;
 constexpr std::uint16_t kBootClassification = 0x0008;
 constexpr std::uint16_t kAcpiClassification = 1u << 12;
+constexpr std::uint32_t kGddr5 = 0x50000000;
+constexpr std::uint32_t kMemoryType = 0xA80;
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                     std::uint16_t vddc)
 {
     return sim::WattmodeTamselClockInfo(engineClock, memoryClock, vddc, 950);
+}
+
+// A command source as the image description's lines.
+nlohmann::json Lines(const char* source)
+{
+    nlohmann::json lines = nlohmann::json::array();
+    std::string line;
+    for (const char* c = source; *c != '\0'; ++c) {
+        if (*c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += *c;
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -66,6 +92,27 @@ std::vector<std::uint8_t> GorvaleVoltageObjects()
 std::vector<std::uint8_t> GorvaleFirmwareInfo()
 {
     return sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050});
+}
+
+// The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
+// until the back end starts it.
+GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam,
+                               const sim::WattmodeTable& table)
+{
+    GorvaleBoard board = GorvaleChipBoard(deviceId);
+    nlohmann::json image = GorvaleBoard::Image(deviceId);
+    image["dataTables"] = {
+        {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
+        {"15", sim::WattmodeTableBytes(table)},
+        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
+    image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
+                              {"63", Lines(kGorvaleDramTimingSource)},
+                              {"67", Lines(kGorvaleLeakageSource)},
+                              {"70", Lines(kGorvaleMemorySource)}};
+    board.image = std::move(image);
+    board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
+    board.block = nlohmann::json::object({{smcParam, true}});
+    return board;
 }
 
 }  // namespace pravik::test

@@ -10,6 +10,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -59,6 +60,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleTmonSensors>(machine);
     AddGroup<GorvaleBacoBlocks>(machine);
+    AddGroup<GorvaleWattmodeBlocks>(machine);
     AddGroup<GorvalePowerBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
     AddGroup<GorvaleMcConfigBlocks>(machine);

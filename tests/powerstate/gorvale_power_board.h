@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/powerstate/gorvale_power_fixture.h"
+
+namespace pravik::test {
+
+// The board of the chip with the back end's tables above, GDDR5 memory and its SMC held in
+// reset until the back end starts it (or the SMC block parameter given set), with the table
+// given.
+GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset",
+                               const sim::WattmodeTable& table = GorvaleTable());
+
+}  // namespace pravik::test
