@@ -106,6 +106,8 @@ public:
     // None on Ziben.
     CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
+    // The chip's ring-oscillator capture; none on Ziben.
+    CROCaptureControl* GetROCaptureControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

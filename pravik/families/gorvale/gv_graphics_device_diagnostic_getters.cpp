@@ -1,5 +1,6 @@
 // The getters of the Gorvale device's own diagnostic controls: clock observation, efuses,
-// hardware id, PCIe link, reset, serial id and video-encoder status, each built on first use.
+// hardware id, PCIe link, reset, serial id, video-encoder status and ring-oscillator capture,
+// each built on first use.
 #include <memory>
 #include <ostream>
 
@@ -13,6 +14,7 @@
 #include "pravik/families/gorvale/gv_pcie_control.h"
 #include "pravik/families/gorvale/gv_qvn_control.h"
 #include "pravik/families/gorvale/gv_reset_control.h"
+#include "pravik/families/gorvale/gv_ro_capture_control.h"
 #include "pravik/families/gorvale/gv_sid_control.h"
 
 CClockObservationControl* CGVGraphicsDevice::GetClockObservationControl()
@@ -77,4 +79,27 @@ CQVNControl* CGVGraphicsDevice::GetQVNControl()
         }
         return std::make_unique<CGVQVNControl>(this);
     });
+}
+
+CROCaptureControl* CGVGraphicsDevice::GetROCaptureControl()
+{
+    static const ControlCreation creation{
+        kROCaptureControl, "== RO Capture Control ==", &CToolLog::Error,
+        "CGVGraphicsDevice::GetROCaptureControl() - unexpected exception : "};
+    return CreateControlOnce(m_pROCaptureControl, creation,
+                             [this]() -> std::unique_ptr<CROCaptureControl> {
+                                 if (pravik::IsQuarnDevice(this)) {
+                                     return std::make_unique<CGVQuarnROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsLumetDevice(this)) {
+                                     return std::make_unique<CGVLumetROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsOstrelDevice(this)) {
+                                     return std::make_unique<CGVOstrelROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsBorrakDevice(this)) {
+                                     return std::make_unique<CGVROCaptureControl>(this);
+                                 }
+                                 return nullptr;
+                             });
 }

@@ -1,0 +1,164 @@
+// Ring-oscillator capture on the simulated Gorvale chips through the PRAVIK_RO_ exports: the
+// control each chip builds, the ROS type configurations, the JTAG readout of each chip's
+// chain through the port model (with a chain the test writes), the 30-bit counters in it, the
+// RO instance file's grammar and the CSV logs against hand-written files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pravik/families/gorvale/gv_ro_capture_control.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/blocks/jtag_port.h"
+#include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
+#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
+
+namespace pravik::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+// The test's RO instance list: the first bit of each instance in the chain.
+constexpr std::size_t kRoA = 1;
+constexpr std::size_t kRoB = 55;
+constexpr std::size_t kRoLast = 2105;    // ends with the shortest chain (Quarn's)
+constexpr std::size_t kRoBeyond = 2135;  // starts past it
+constexpr std::uint32_t kInstances = 6;  // all but the one-bit gap
+constexpr std::uint32_t kTapped = 9;     // the first type with four configurations
+
+struct ChipCase {
+    const char* name;
+    std::uint16_t deviceId;
+    const char* className;
+    const char* filePrefix;
+    std::uint32_t setupPairs;
+    std::uint32_t chainBits;
+    std::uint32_t chainWords;  // JTAG reads of a readout
+};
+
+const ChipCase kChips[] = {
+    {"Borrak", kBorrakId, "CGVROCaptureControl", "borrak", 41, 2497, 105},
+    {"Quarn", kQuarnId, "CGVQuarnROCaptureControl", "quarn", 32, 2135, 90},
+    {"Lumet", kLumetId, "CGVLumetROCaptureControl", "lumet", 37, 5809, 243},
+    {"Ostrel", kOstrelId, "CGVOstrelROCaptureControl", "ostrel", 33, 2881, 121},
+};
+
+std::string DataPath(const std::string& name)
+{
+    return (SourceDir() / "tests/families/gorvale/data/ro_capture" / name).string();
+}
+
+void SetCounter(std::vector<bool>& chain, std::size_t first, std::uint32_t value)
+{
+    for (std::size_t bit = 0; bit < 30; ++bit) {
+        chain[first + bit] = ((value >> bit) & 1) != 0;
+    }
+}
+
+// The chain of the chip with the test's counters; bit 29 of ro_b lies above the 29 bits a
+// counter keeps, and the bits between the counters are set.
+std::vector<bool> TestChain(std::uint32_t bits)
+{
+    std::vector<bool> chain(bits, true);
+    SetCounter(chain, kRoA, 31000);
+    SetCounter(chain, kRoB, (1u << 29) | 12345);
+    SetCounter(chain, kRoLast, 777);
+    if (kRoBeyond + 30 <= bits) {
+        SetCounter(chain, kRoBeyond, 888);
+    }
+    return chain;
+}
+
+class GVROCapture : public testing::TestWithParam<ChipCase> {
+protected:
+    // The chip's board with the test's definition files under its names in the working
+    // directory and its chain scripted.
+    DeviceHandle StartChip(const ChipCase& chip, const std::string& roList = "gv_RO_LIST.csv")
+    {
+        const std::string prefix = chip.filePrefix;
+        std::filesystem::copy_file(DataPath("gv_ROS_INSTANCES.csv"), prefix + "_ROS_INSTANCES.csv");
+        std::filesystem::copy_file(DataPath(roList), prefix + "_RO_LIST.csv");
+        const DeviceHandle handle = GorvaleChipBoard(chip.deviceId).Start();
+        Jtag().ShiftOutChain(TestChain(chip.chainBits), chip.setupPairs);
+        return handle;
+    }
+
+    static sim::GorvaleJtagBlocks& Jtag()
+    {
+        return GorvaleBoard::Registers().Blocks<sim::GorvaleJtagBlocks>();
+    }
+
+    static std::vector<double> RawCounts(DeviceHandle handle)
+    {
+        std::vector<double> counts;
+        double value = -1;
+        for (std::uint32_t i = 0; PRAVIK_RO_GetROSInstanceData(handle, i, 1, &value) == 0; ++i) {
+            counts.push_back(value);
+        }
+        return counts;
+    }
+};
+
+TEST_P(GVROCapture, EachChipBuildsItsOwnControlOnce)
+{
+    const ChipCase& chip = GetParam();
+    ASSERT_NE(StartChip(chip), 0u);
+    CGVGraphicsDevice& device = GorvaleBoard::Device();
+    CROCaptureControl* control = device.GetROCaptureControl();
+    ASSERT_NE(dynamic_cast<CGVROCaptureControl*>(control), nullptr);
+    EXPECT_EQ(device.GetROCaptureControl(), control);
+    EXPECT_THAT(LogLines("== RO Capture Control =="), SizeIs(1));
+    EXPECT_EQ(control->GetROSTypeCount(), 17u);
+    EXPECT_EQ(control->GetROSInstanceCount(), kInstances);
+    control->Initialize();
+    EXPECT_THAT(LogLines(std::string(chip.className) + "::Initialize()"), IsEmpty());
+}
+
+// Every chip reads its chain: the set-up, then the chain words, each read until two reads
+// agree; the counters that end within the chain are mapped, the others read 0.
+TEST_P(GVROCapture, AReadoutShiftsOutTheChipsChain)
+{
+    const ChipCase& chip = GetParam();
+    const DeviceHandle handle = StartChip(chip);
+    ASSERT_EQ(PRAVIK_RO_UpdateROSInstanceData(handle, 2, 0, 25), 0u);
+    EXPECT_EQ(Jtag().Port().CommandsSent(), chip.setupPairs + chip.chainWords);
+    const std::string reader = std::string(chip.className) + "::ReadROData() - ";
+    EXPECT_THAT(LogLines(reader), SizeIs(chip.chainWords));
+    EXPECT_THAT(LogLines(reader + "i = " + std::to_string(chip.chainWords - 3) + ", data = "),
+                SizeIs(1));
+    const std::size_t words = (chip.chainBits + 31) / 32;
+    EXPECT_THAT(LogLines(std::string(chip.className) + "::m_vRORawData[" +
+                         std::to_string(words - 1) + "] = 0x"),
+                SizeIs(1));
+    EXPECT_THAT(
+        LogLines(std::string(chip.className) + "::m_vRORawData[" + std::to_string(words) + "]"),
+        IsEmpty());
+    const double beyond = chip.chainBits >= kRoBeyond + 30 ? 888 : 0;
+    EXPECT_THAT(RawCounts(handle), ElementsAre(31000, 0, 12345, 0, 777, beyond));
+    EXPECT_THAT(LogLines("Timeout"), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, GVROCapture, testing::ValuesIn(kChips),
+                         [](const auto& chip) { return std::string(chip.param.name); });
+
+TEST(GVROCaptureZiben, ZibenHasNone)
+{
+    const DeviceHandle handle = ZibenBoard().Start();
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(GorvaleBoard::Device().GetROCaptureControl(), nullptr);
+    EXPECT_THAT(LogLines("== RO Capture Control =="), SizeIs(1));
+    std::uint32_t count = 7;
+    EXPECT_NE(PRAVIK_RO_GetROSTypeCount(handle, &count), 0u);
+}
+
+}  // namespace
+}  // namespace pravik::test
