@@ -52,6 +52,14 @@ const ChipCase kChips[] = {
     {"Ostrel", kOstrelId, "CGVOstrelROCaptureControl", "ostrel", 33, 2881, 121},
 };
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string DataPath(const std::string& name)
 {
     return (SourceDir() / "tests/families/gorvale/data/ro_capture" / name).string();
@@ -149,6 +157,131 @@ TEST_P(GVROCapture, AReadoutShiftsOutTheChipsChain)
 
 INSTANTIATE_TEST_SUITE_P(Chips, GVROCapture, testing::ValuesIn(kChips),
                          [](const auto& chip) { return std::string(chip.param.name); });
+
+// The set-up writes of a readout: "register value" lines.
+std::vector<sim::JtagPort::LoggedWrite> ExpectedWrites(const std::string& name)
+{
+    std::istringstream lines(ReadText(DataPath(name)));
+    std::vector<sim::JtagPort::LoggedWrite> writes;
+    std::string reg;
+    std::string value;
+    while (lines >> reg >> value) {
+        writes.push_back({static_cast<std::uint32_t>(std::stoul(reg, nullptr, 0) * 4),
+                          static_cast<std::uint32_t>(std::stoul(value, nullptr, 0))});
+    }
+    return writes;
+}
+
+class GVROCaptureBorrak : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(DataPath("gv_ROS_INSTANCES.csv"), "borrak_ROS_INSTANCES.csv");
+        std::filesystem::copy_file(DataPath("gv_RO_LIST.csv"), "borrak_RO_LIST.csv");
+        handle = BorrakBoard().Start();
+        ASSERT_NE(handle, 0u);
+        GorvaleBoard::Registers().Blocks<sim::GorvaleJtagBlocks>().ShiftOutChain(TestChain(2497),
+                                                                                 41);
+    }
+
+    static CROCaptureControl& Control() { return *GorvaleBoard::Device().GetROCaptureControl(); }
+    static sim::JtagPort& Port()
+    {
+        return GorvaleBoard::Registers().Blocks<sim::GorvaleJtagBlocks>().Port();
+    }
+
+    DeviceHandle handle = 0;
+};
+
+// Configuration counts and RO counts by type position; 16 is past the table even with a
+// seventeenth type loaded.
+TEST_F(GVROCaptureBorrak, ConfigurationsFollowTheTypesTable)
+{
+    struct Case {
+        std::uint32_t type;
+        std::uint32_t configs;
+        std::vector<std::uint32_t> roCounts;
+    };
+    const Case cases[] = {{0, 1, {46}},
+                          {8, 1, {46}},
+                          {kTapped, 4, {22, 30, 38, 46}},
+                          {10, 4, {22, 30, 38, 46}},
+                          {11, 1, {24}},
+                          {14, 1, {24}},
+                          {15, 1, {16}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::uint32_t count = 0;
+        ASSERT_EQ(PRAVIK_RO_GetROSTypeConfigCount(handle, c.type, &count), 0u);
+        EXPECT_EQ(count, c.configs);
+        for (std::uint32_t config = 0; config <= c.configs; ++config) {
+            const bool allowed = config < c.configs;
+            EXPECT_EQ(PRAVIK_RO_SetROSTypeConfig(handle, c.type, config) == 0, allowed) << config;
+            std::uint32_t configId = 9;
+            std::uint32_t roCount = 9;
+            ASSERT_EQ(PRAVIK_RO_GetROSTypeConfig(handle, c.type, &configId, &roCount), 0u);
+            if (allowed) {
+                EXPECT_EQ(configId, config);
+                EXPECT_EQ(roCount, c.roCounts[config]);
+            }
+        }
+        char name[8] = {};
+        ASSERT_EQ(PRAVIK_RO_GetROSTypeConfigName(handle, c.type, 3, name, sizeof name), 0u);
+        EXPECT_STREQ(name, "3");
+    }
+    EXPECT_THAT(LogLines("CGVROCaptureControl::SetROSInstanceConfig() - config_id of 4 at index "
+                         "= 9 out of range"),
+                SizeIs(1));
+
+    std::uint32_t count = 5;
+    EXPECT_NE(PRAVIK_RO_GetROSTypeConfigCount(handle, 16, &count), 0u);
+    EXPECT_FALSE(Control().GetROSInstanceConfigCount(16, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::GetROSInstanceConfigCount() - index = 16 "
+                         "out of range"),
+                SizeIs(2));
+    const std::size_t linesBefore = LogLines().size();
+    char name[8] = {};
+    EXPECT_NE(PRAVIK_RO_GetROSTypeConfigName(handle, 16, 0, name, sizeof name), 0u);
+    EXPECT_EQ(LogLines().size(), linesBefore) << "silently";
+    std::uint32_t configId = 0;
+    std::uint32_t roCount = 0;
+    EXPECT_NE(PRAVIK_RO_GetROSTypeConfig(handle, 16, &configId, &roCount), 0u);
+    EXPECT_NE(PRAVIK_RO_SetROSTypeConfig(handle, 16, 0), 0u);
+    EXPECT_THAT(LogLines("CGVROCaptureControl::SetROSInstanceConfig() - index = 16 out of range"),
+                SizeIs(1));
+}
+
+// The selection and enable-count words of the set-up, and the whole Borrak set-up.
+TEST_F(GVROCaptureBorrak, TheSetUpCarriesTheTypeConfigurationAndEnableCount)
+{
+    struct Case {
+        std::int32_t id;
+        std::uint32_t configId;
+        std::uint32_t enCount;
+        std::vector<std::string> words;  // VAR1, VAR2, COUNTER_VAR1, COUNTER_VAR2
+    };
+    const Case cases[] = {
+        {3, 2, 25, {"000243FF", "000203FF", "003301FF", "00330DFF"}},
+        {0, 2, 2, {"000060FF", "000020FF", "000501FF", "00050DFF"}},
+        {15, 3, 2047, {"00034FFF", "00030FFF", "0FFF01FF", "0FFF0DFF"}},
+    };
+    for (const Case& c : cases) {
+        Control().PrepareForRODataRead(c.id, c.configId, c.enCount);
+        const char* names[] = {"ROS_SETUP_VAR1", "ROS_SETUP_VAR2", "ROSEN_COUNTER_VAR1",
+                               "ROSEN_COUNTER_VAR2"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_THAT(LogLines(std::string("(Debug) CGVROCaptureControl::PrepareForRODataRead() "
+                                             "- ") +
+                                 names[i] + " = 0x" + c.words[i]),
+                        SizeIs(1))
+                << c.id << " " << names[i];
+        }
+    }
+    const std::vector<sim::JtagPort::LoggedWrite> writes = Port().Commands();
+    const std::vector<sim::JtagPort::LoggedWrite> first(writes.begin(), writes.begin() + 83);
+    EXPECT_EQ(first, ExpectedWrites("borrak_setup_type3.txt"));
+}
 
 TEST(GVROCaptureZiben, ZibenHasNone)
 {
