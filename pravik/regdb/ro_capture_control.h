@@ -117,6 +117,9 @@ protected:
         // The RO instance file's fifth column gives the instance's bits in the stream; only
         // instances of more than one bit are listed.
         bool instanceBitSizes;
+        // Every separator of a definition line ends a field, so that two in a row give an
+        // empty one.
+        bool emptyFields;
     };
 
     CROCaptureControl(CGraphicsDevice* device, const ChipLayout& layout);
@@ -160,6 +163,7 @@ private:
     // A definition file's loader: its name in log lines and what it does with its list.
     struct DefinitionFile {
         const char* owner;
+        bool emptyFields;
         const char* loader;
         const char* lineName;
         void (CROCaptureControl::*clear)();

@@ -137,7 +137,8 @@ CGVROCaptureControl::CGVROCaptureControl(CGraphicsDevice* device)
 }
 
 CGVROCaptureControl::CGVROCaptureControl(CGraphicsDevice* device, const Chip& chip)
-    : CROCaptureControl(device, {"CGVROCaptureControl", "tss", kSensors, 6, true}), m_chip(chip)
+    : CROCaptureControl(device, {"CGVROCaptureControl", "tss", kSensors, 6, true, true}),
+      m_chip(chip)
 {
 }
 

@@ -27,8 +27,8 @@ void OutOfRange(const char* operation, std::uint32_t position)
 }  // namespace
 
 CROCaptureControl::CROCaptureControl(CGraphicsDevice* device)
-    : CROCaptureControl(device,
-                        {"CROCaptureControl", "tss0,tss1,tss2,tss3", kMorvaneSensors, 0, false})
+    : CROCaptureControl(
+          device, {"CROCaptureControl", "tss0,tss1,tss2,tss3", kMorvaneSensors, 0, false, false})
 {
 }
 

@@ -85,16 +85,22 @@ std::string CROCaptureControl::DefinitionPath(const char* fileName) const
 
 bool CROCaptureControl::LoadROSTypeDefiniton(const std::string& fileName)
 {
-    static constexpr DefinitionFile kFile{
-        "CROCaptureControl", "LoadROSTypeDefiniton", "LoadROSTypeDefiniton()()",
-        &CROCaptureControl::ClearROSTypes, &CROCaptureControl::AddROSType};
+    static constexpr DefinitionFile kFile{"CROCaptureControl",
+                                          false,
+                                          "LoadROSTypeDefiniton",
+                                          "LoadROSTypeDefiniton()()",
+                                          &CROCaptureControl::ClearROSTypes,
+                                          &CROCaptureControl::AddROSType};
     return LoadDefinitions(fileName, kFile);
 }
 
 bool CROCaptureControl::LoadROInstanceDefinition(const std::string& fileName)
 {
-    const DefinitionFile file{m_layout.owner, "LoadROInstanceDefinition",
-                              "LoadROInstanceDefinition()", &CROCaptureControl::ClearROInstances,
+    const DefinitionFile file{m_layout.owner,
+                              m_layout.emptyFields,
+                              "LoadROInstanceDefinition",
+                              "LoadROInstanceDefinition()",
+                              &CROCaptureControl::ClearROInstances,
                               &CROCaptureControl::AddROInstance};
     return LoadDefinitions(fileName, file);
 }
@@ -133,7 +139,7 @@ bool CROCaptureControl::LoadDefinitions(const std::string& fileName, const Defin
         log->Debug << file.lineName << " - line at : " << std::dec << reader.LineNumber()
                    << ", expression : \"" << line << "\"" << std::endl;
         if (!IsSkipped(line)) {
-            whole = (this->*file.add)(SplitQuotedFields(line, kFieldSeparators));
+            whole = (this->*file.add)(SplitQuotedFields(line, kFieldSeparators, file.emptyFields));
         }
     }
     if (next == CaptureTextReader::Result::kError) {

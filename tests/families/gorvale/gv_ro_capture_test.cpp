@@ -283,6 +283,109 @@ TEST_F(GVROCaptureBorrak, TheSetUpCarriesTheTypeConfigurationAndEnableCount)
     EXPECT_EQ(first, ExpectedWrites("borrak_setup_type3.txt"));
 }
 
+// Two types logged twice: the header, then a record per update with the counts as
+// frequencies (the enable time holds six engine clocks beyond the enable count); the same
+// frequency comes from a single readout. Without a clock the logs take 100 MHz.
+TEST_F(GVROCaptureBorrak, LogsGiveARecordPerUpdateForEachEnabledType)
+{
+    ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, 0, 1), 0u);
+    ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, kTapped, 1), 0u);
+    ASSERT_EQ(PRAVIK_RO_SetROSTypeConfig(handle, kTapped, 3), 0u);
+    ASSERT_EQ(PRAVIK_RO_SetROSTypeEnableCount(handle, kTapped, 56), 0u);
+    ASSERT_EQ(PRAVIK_RO_SetOutputDirectory(handle, "."), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 3, "early"), 0u);
+    EXPECT_THAT(LogLines("CGVROCaptureControl::LogUpdate() - pOFS is NULL for ROS type "),
+                ElementsAre(testing::EndsWith("SVT_RING"), testing::EndsWith("TAP_RING")));
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 1, nullptr), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 3, "10:00:01"), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureFormat(handle, 1), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 3, "10:00:02"), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 4, nullptr), 0u);
+    EXPECT_EQ(ReadText("SVT_RING.csv"), ReadText(DataPath("expected_svt_ring.csv")));
+    EXPECT_EQ(ReadText("TAP_RING.csv"), ReadText(DataPath("expected_tap_ring.csv")));
+    EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::LogUpdate() - failed to retrieve current "
+                         "engine and memory clocks"),
+                SizeIs(4));
+
+    ASSERT_EQ(PRAVIK_RO_UpdateROSInstanceData(handle, 0, 0, 25), 0u);
+    double frequency = 0;
+    ASSERT_EQ(PRAVIK_RO_GetROSInstanceData(handle, 0, 0, &frequency), 0u);
+    EXPECT_DOUBLE_EQ(frequency, 31000 / ((25 + 6) / 100.0));
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// RO instance lines: five columns, only instances of more than one bit listed; a comma and a
+// blank make an empty field; the first bad line ends the reading, its record kept.
+TEST_F(GVROCaptureBorrak, TheRoListReaderTakesFiveColumnsAndStopsAtABadLine)
+{
+    struct Case {
+        const char* text;
+        bool loads;
+        std::uint32_t listed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"12,ro_a,1.5,2.5,30\n", true, 1, nullptr},
+        {"12,ro_a,1.5,2.5,1\n13,ro_b,1.5,2.5,24\n", true, 1, nullptr},
+        {"; comment\n\n12,\"ro a\",1.5,2.5,30\n", true, 1, nullptr},
+        {"12, ro_a, 1.5, 2.5, 30\n", false, 0, "lexical_cast error on RO Instance X coordinate : "},
+        {"12,ro_a,1.5,2.5\n13,ro_b,1.5,2.5,30\n", false, 0, "not enough tokens detected = 4"},
+        {"12,ro_a,1.5,2.5,thirty\n", false, 0, "lexical_cast error on RO Instance bitsize : "},
+        {"12,ro_a,1.5,2.5,30\n13,ro_b,x,2.5,30\n14,ro_c,0,0,30\n", false, 2,
+         "lexical_cast error on RO Instance X coordinate : "},
+    };
+    CROCaptureControl& ro = Control();
+    ro.Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteText("list.csv", c.text);
+        const std::size_t linesBefore = LogLines(c.line == nullptr ? "(Error)" : c.line).size();
+        EXPECT_EQ(ro.LoadROInstanceDefinition("list.csv"), c.loads);
+        EXPECT_EQ(ro.GetROSInstanceCount(), c.listed);
+        EXPECT_EQ(LogLines(c.line == nullptr ? "(Error)" : c.line).size(),
+                  linesBefore + (c.line == nullptr ? 0 : 1));
+    }
+    std::int32_t id = 0;
+    std::string name;
+    double x = 1;
+    double y = 1;
+    ASSERT_TRUE(ro.GetROInstanceInfo(1, &id, name, &x, &y));
+    EXPECT_EQ(std::tie(id, name, x, y), std::make_tuple(13, std::string("ro_b"), 0.0, 2.5));
+    EXPECT_FALSE(ro.LoadROInstanceDefinition("missing.csv"));
+    EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::LoadROInstanceDefinition() - Cannot open "
+                         "file : missing.csv"),
+                SizeIs(1));
+}
+
+// A type name that is no plain file name opens no log, in the output directory or elsewhere.
+TEST_F(GVROCaptureBorrak, ATypeNameThatLeavesTheDirectoryOpensNoLog)
+{
+    const char* names[] = {"../up", "sub/dir", "back\\slash", "..", "bell\x07"};
+    std::filesystem::create_directory("out");
+    std::filesystem::create_directory("sub");
+    CROCaptureControl& ro = Control();
+    ro.Initialize();
+    ASSERT_EQ(PRAVIK_RO_SetOutputDirectory(handle, "out"), 0u);
+    std::size_t refused = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        WriteText("types.csv", std::string("0,") + name + "\n");
+        ASSERT_TRUE(ro.LoadROSTypeDefiniton("types.csv"));
+        ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, 0, 1), 0u);
+        EXPECT_NE(PRAVIK_RO_CaptureControl(handle, 1, nullptr), 0u);
+        EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::LogReset() - refused output file name "
+                             "for ROS type = "),
+                    SizeIs(++refused));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("out"));
+    EXPECT_TRUE(std::filesystem::is_empty("sub"));
+    EXPECT_FALSE(std::filesystem::exists("up.csv"));
+}
+
 TEST(GVROCaptureZiben, ZibenHasNone)
 {
     const DeviceHandle handle = ZibenBoard().Start();
