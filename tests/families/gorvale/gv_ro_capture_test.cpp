@@ -14,6 +14,7 @@
 
 #include "pravik/families/gorvale/gv_ro_capture_control.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_device.h"
 #include "pravik/platform/sim/blocks/jtag_port.h"
 #include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
 #include "tests/families/gorvale/gorvale_board.h"
@@ -394,6 +395,64 @@ TEST(GVROCaptureZiben, ZibenHasNone)
     EXPECT_THAT(LogLines("== RO Capture Control =="), SizeIs(1));
     std::uint32_t count = 7;
     EXPECT_NE(PRAVIK_RO_GetROSTypeCount(handle, &count), 0u);
+}
+
+// The family's machine file: its Borrak, Lumet and Quarn boards each log a type with their own
+// definition files; its Ziben board has no capture.
+TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
+{
+    for (const ChipCase& chip : kChips) {
+        const std::string prefix = chip.filePrefix;
+        std::filesystem::copy_file(DataPath("gv_ROS_INSTANCES.csv"), prefix + "_ROS_INSTANCES.csv");
+        std::filesystem::copy_file(DataPath("gv_RO_LIST.csv"), prefix + "_RO_LIST.csv");
+        std::filesystem::create_directory(prefix);
+    }
+    std::ifstream file(SourceDir().string() + "/machines/gorvale.json");
+    ASSERT_TRUE(file.good());
+    InstallTestMachine(nlohmann::json::parse(file));
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    std::uint32_t count = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceCount(&count), 0u);
+    std::vector<std::string> logged;
+    for (std::uint32_t index = 0; index < count; ++index) {
+        DeviceHandle handle = 0;
+        std::uint16_t deviceId = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);
+        ASSERT_EQ(PRAVIK_GetDeviceID(handle, &deviceId), 0u);
+        std::uint32_t types = 0;
+        if (deviceId == kZibenId) {
+            EXPECT_NE(PRAVIK_RO_GetROSTypeCount(handle, &types), 0u);
+            continue;
+        }
+        const ChipCase* chip = nullptr;
+        for (const ChipCase& candidate : kChips) {
+            chip = candidate.deviceId == deviceId ? &candidate : chip;
+        }
+        ASSERT_NE(chip, nullptr) << std::hex << deviceId;
+        SCOPED_TRACE(chip->name);
+        ASSERT_EQ(PRAVIK_RO_GetROSTypeCount(handle, &types), 0u);
+        EXPECT_EQ(types, 17u);
+        ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, 3, 1), 0u);
+        ASSERT_EQ(PRAVIK_RO_SetOutputDirectory(handle, chip->filePrefix), 0u);
+        ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 1, nullptr), 0u);
+        ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 3, "now"), 0u);
+        ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 4, nullptr), 0u);
+        std::istringstream lines(ReadText(std::string(chip->filePrefix) + "/VDDC_RING.csv"));
+        std::string header;
+        std::string record;
+        std::getline(lines, header);
+        std::getline(lines, record);
+        EXPECT_EQ(header,
+                  "index,sclk,mclk,vddc,vddci,vddc current,tss,ms time start, ms time "
+                  "end, real time start,ro_a,ro_wide,ro_b,spare,ro_last,ro_beyond");
+        EXPECT_THAT(record, testing::StartsWith("1,"));
+        EXPECT_THAT(record, testing::EndsWith(",now,0,0,0,0,0,0"));
+        EXPECT_THAT(LogLines(std::string(chip->className) + "::ReadROData() - "),
+                    SizeIs(chip->chainWords));
+        logged.push_back(chip->name);
+    }
+    EXPECT_THAT(logged, testing::UnorderedElementsAre("Borrak", "Lumet", "Quarn"));
 }
 
 }  // namespace
