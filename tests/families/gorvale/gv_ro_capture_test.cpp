@@ -156,6 +156,25 @@ TEST_P(GVROCapture, AReadoutShiftsOutTheChipsChain)
     EXPECT_THAT(LogLines("Timeout"), IsEmpty());
 }
 
+// Without its files a chip's control names its own class in the lines of its loading, once.
+TEST_P(GVROCapture, WithoutFilesTheChipsLoadingLinesNameItsClass)
+{
+    const ChipCase& chip = GetParam();
+    const DeviceHandle handle = GorvaleChipBoard(chip.deviceId).Start();
+    std::uint32_t count = 7;
+    ASSERT_EQ(PRAVIK_RO_GetROSTypeCount(handle, &count), 0u);
+    EXPECT_EQ(count, 0u);
+    ASSERT_EQ(PRAVIK_RO_GetROSInstanceCount(handle, &count), 0u);
+    EXPECT_EQ(count, 0u);
+    const std::string owner = std::string("(Error) ") + chip.className + "::Initialize() - ";
+    EXPECT_THAT(LogLines(owner + "cannot load ROS types list."), SizeIs(1));
+    EXPECT_THAT(LogLines(owner + "cannot load ROS list."), SizeIs(1));
+    EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::LoadROInstanceDefinition() - Cannot open "
+                         "file : " +
+                         std::string(chip.filePrefix) + "_RO_LIST.csv"),
+                SizeIs(1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Chips, GVROCapture, testing::ValuesIn(kChips),
                          [](const auto& chip) { return std::string(chip.param.name); });
 
@@ -407,9 +426,7 @@ TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
         std::filesystem::copy_file(DataPath("gv_RO_LIST.csv"), prefix + "_RO_LIST.csv");
         std::filesystem::create_directory(prefix);
     }
-    std::ifstream file(SourceDir().string() + "/machines/gorvale.json");
-    ASSERT_TRUE(file.good());
-    InstallTestMachine(nlohmann::json::parse(file));
+    InstallShippedMachine("gorvale");
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     std::uint32_t count = 0;
