@@ -1,7 +1,9 @@
 // Imports bytes as the power-state table of a Gorvale chip and runs every read of its variable
 // state-array layout over it: the per-level reads, the lists, the level counts and the four
-// forms of every mode's text, then the boot patch. A table the import refuses leaves no copy
-// to read; no operation may reach outside the copy (the copy is an exact-size allocation).
+// forms of every mode's text, then the boot patch, then the edits (the all-level writes with
+// their repair of the ULV records, an appended state) and a read of everything again. A table
+// the import refuses leaves no copy to read; no operation may reach outside the copy (the copy
+// is an exact-size allocation).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,6 +14,17 @@ namespace {
 
 constexpr std::uint32_t kLevels = 4;
 constexpr std::uint32_t kForms = 4;
+
+void EditEverything(CGVWattmodeTable& table)
+{
+    table.SetEngineClockAll(50000);
+    table.SetPCIEGenAll(2);
+    table.SetPCIEGen(0, 1);
+    table.SetVDDC(1, 0, 900);
+    const std::uint8_t nonClock[24] = {5};
+    const std::uint8_t clockInfos[16 * 3] = {};
+    table.AppendState(nonClock, clockInfos, 3);
+}
 
 void ReadEverything(CWattmodeTable& table)
 {
@@ -51,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadEverything(table);
     table.PatchBootState();
+    EditEverything(table);
+    ReadEverything(table);
     return 0;
 }

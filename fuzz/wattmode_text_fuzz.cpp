@@ -1,7 +1,8 @@
 // Feeds text as the power-state table's override file ("wmtable.txt") to tables of format
-// revisions 4 and 5: the voltage checks and the override must read it without reaching outside
-// the text or the copy; a refused file leaves the copy as it was, an applied one keeps its size
-// and states, and its dump reads back into the same bytes.
+// revisions 4 and 5 and to a Gorvale table of the variable layout: the voltage checks and the
+// override must read it without reaching outside the text or the copy; a refused file leaves the
+// copy as it was, an applied one keeps its size and states, and its dump reads back into the same
+// bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {
@@ -30,6 +33,21 @@ std::vector<std::uint8_t> Table(std::uint8_t formatRevision)
     return pravik::sim::WattmodeTableBytes(layout);
 }
 
+// Boot, performance and a ULV state sharing the performance state's last record.
+std::vector<std::uint8_t> GorvaleTable()
+{
+    pravik::sim::WattmodeTable table;
+    table.clockInfoSize = 16;
+    table.nonClockSize = 24;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        table.clockInfos.push_back(
+            pravik::sim::WattmodeTamselClockInfo(30000 * (k + 1), 15000 * (k + 1), 900, 800));
+    }
+    table.nonClockInfos = {{0x0008 | 1, 0, 90, 0}, {5, 0, 90, 0}, {1, 0, 90, 0, 0, 0x0002}};
+    table.states = {{0, {0}}, {1, {1, 2}}, {2, {2}}};
+    return pravik::sim::WattmodeTableBytes(table);
+}
+
 std::vector<std::uint8_t> Copy(CWattmodeTable& table)
 {
     return std::vector<std::uint8_t>(table.GetTableData(),
@@ -43,10 +61,8 @@ void Require(bool condition)
     }
 }
 
-void Override(std::uint8_t formatRevision)
+void Override(CWattmodeTable& table, const std::vector<std::uint8_t>& bytes, std::uint32_t modes)
 {
-    const std::vector<std::uint8_t> bytes = Table(formatRevision);
-    CWattmodeTable table(nullptr);
     Require(table.ImportWattmodeTable(bytes.data()));
     table.ReadOverrideFile(kTextFile);
     table.ReadOverrideFile2(kTextFile);
@@ -55,7 +71,7 @@ void Override(std::uint8_t formatRevision)
         return;
     }
     const std::vector<std::uint8_t> applied = Copy(table);
-    Require(applied.size() == bytes.size() && table.GetNumWMModes() == 2);
+    Require(applied.size() == bytes.size() && table.GetNumWMModes() == modes);
     Require(table.DumpWMTableForOverride(kTextFile));
     Require(table.OverrideWMTable(kTextFile));
     Require(Copy(table) == applied);
@@ -77,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wattmode::ParseOverrideText(text, true, &blocks, &problem);
     std::ofstream(kTextFile, std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
-    Override(4);
-    Override(5);
+    for (const std::uint8_t formatRevision : {std::uint8_t{4}, std::uint8_t{5}}) {
+        CWattmodeTable table(nullptr);
+        Override(table, Table(formatRevision), 2);
+    }
+    CGVWattmodeTable gorvale(nullptr);
+    Override(gorvale, GorvaleTable(), 3);
     return 0;
 }

@@ -22,8 +22,6 @@ std::vector<std::string> MachinesWithClockTables()
 {
     std::vector<std::string> machines = ShippedMachines();
     std::erase(machines, "demo");
-    // The Gorvale device has no clock control of its own yet.
-    std::erase(machines, "gorvale");
     return machines;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 
 struct ZYM_HwMgr;
@@ -53,7 +54,7 @@ public:
     // The state's back-end part, field by field, to the Debug stream.
     void dump_ZylJostra_PowerState(ZYM_PowerState* state);
     // The SMIO pattern index back to 0.
-    void ResetSMIOStatus() { RestoreSmioIndex(); }
+    virtual void ResetSMIOStatus() { RestoreSmioIndex(); }
     // The table's records of a manager state (three clock-info records).
     void ConvertHwStateToTableState(ZYM_PowerState* state, std::uint8_t* nonClockInfo,
                                     std::uint8_t* clockInfos);
@@ -61,6 +62,8 @@ public:
 protected:
     const char* Owner() const override { return "CFVWattmodeControl"; }
     const SmcFirmwareTarget& SmcFirmware() const override;
+    // A built-in image (the chip's, by name in the log) replaces the microcode set, then loaded.
+    bool LoadBuiltInMcUcode(const pravik::farvale::McUcodeImage& image, const char* name);
     // The sequencer runs its new code after 10 ms; nothing is polled.
     bool FinishMcUcodeLoad() override;
     // Morvane's image or the Ambrel one, logged.

@@ -1,6 +1,7 @@
 // The RLC, MC sequencer and SMC microcode of the Farvale Wattmode control.
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
@@ -64,20 +65,24 @@ bool CFVWattmodeControl::LoadWMLibMcUcode()
         Debug() << "CFVWattmodeControl::LoadWMLibMcUcode - unknown asic type." << std::endl;
         return false;
     }
-    Debug() << "CFVWattmodeControl::LoadWMLibMcUcode - Ambrel mcucode selected." << std::endl;
-    const pravik::farvale::McUcodeImage& image = pravik::farvale::McUcodeImageOf(*chip);
+    return LoadBuiltInMcUcode(pravik::farvale::McUcodeImageOf(*chip), "Ambrel");
+}
+
+bool CFVWattmodeControl::LoadBuiltInMcUcode(const pravik::farvale::McUcodeImage& image,
+                                            const char* name)
+{
+    const std::string prefix = std::string(Owner()) + "::LoadWMLibMcUcode";
+    Debug() << prefix << " - " << name << " mcucode selected." << std::endl;
     McUcodeSet& set = McUcode();
     set.threshold = 0;
     set.configEntries.assign(image.configEntries.begin(), image.configEntries.end());
-    Debug() << std::dec << "CFVWattmodeControl::LoadWMLibMcUcode - CFG array entries = "
-            << set.configEntries.size() << std::endl;
+    Debug() << std::dec << prefix << " - CFG array entries = " << set.configEntries.size()
+            << std::endl;
     set.ioDebugPairs.assign(image.ioDebugPairs.begin(), image.ioDebugPairs.end());
-    Debug() << "CFVWattmodeControl::LoadWMLibMcUcode - IO debug pairs = " << set.ioDebugPairs.size()
-            << std::endl;
+    Debug() << prefix << " - IO debug pairs = " << set.ioDebugPairs.size() << std::endl;
     set.words.assign(image.words.begin(), image.words.end());
-    Debug() << "CFVWattmodeControl::LoadWMLibMcUcode - MC ucode entries = " << set.words.size()
-            << std::endl;
-    Debug() << "CFVWattmodeControl::LoadWMLibMcUcode exit." << std::endl;
+    Debug() << prefix << " - MC ucode entries = " << set.words.size() << std::endl;
+    Debug() << prefix << " exit." << std::endl;
     return LoadMcUcode();
 }
 

@@ -76,6 +76,8 @@ public:
     // gives the same control (or null) on every later call without a line.
     // The driver's clock and voltage controls, where the display driver runs the power states.
     CClockControl* GetWattmodeClockControl() override;
+    CClockControl* GetClockControl() override;
+    CWattmodeControl* GetWattmodeControl() override;
     // The board's regulator when it answers; none otherwise.
     CVoltageControl* GetVoltageControl() override;
     // The current sensor of the board's regulator type or board code (below).

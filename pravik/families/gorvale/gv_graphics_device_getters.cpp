@@ -21,11 +21,13 @@
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
 #include "pravik/families/gorvale/gv_power_management_control.h"
 #include "pravik/families/gorvale/gv_qvx_pll_control.h"
 #include "pravik/families/gorvale/gv_smc_control.h"
 #include "pravik/families/gorvale/gv_thermal_control.h"
+#include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
@@ -251,6 +253,26 @@ CI2CControl* CGVGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> lines = {9, 6, 8};
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
+    });
+}
+
+CClockControl* CGVGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up ClockControl : "};
+    return CreateControlOnce(m_pClockControl, creation,
+                             [this] { return std::make_unique<CGVClockControl>(this); });
+}
+
+CWattmodeControl* CGVGraphicsDevice::GetWattmodeControl()
+{
+    static const ControlCreation creation{
+        kWattmodeControl, "== Wattmode Control ==", &CToolLog::Error,
+        "CGVGraphicsDevice::GetWattmodeControl - errors occurred."};
+    return CreateControlOnce(m_pWattmodeControl, creation, [this] {
+        auto control = std::make_unique<CGVWattmodeControl>(this);
+        CToolLog::Instance()->Debug << "Using CGVWattmodeControl." << std::endl;
+        return control;
     });
 }
 

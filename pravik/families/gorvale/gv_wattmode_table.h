@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,11 +39,61 @@ public:
     bool QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                      std::uint32_t detail) override;
 
+    // One level's field, with a Debug line (an Error line for a level the mode lacks; none
+    // for SetVDDCI). A record other levels share changes for them too.
+    bool SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetMemoryClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc) override;
+    bool SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci) override;
+    // Every ordinary level (neither boot nor ULV), after the ULV state got records of its own
+    // where it shared one.
+    bool SetEngineClockAll(std::uint32_t clock) override;
+    bool SetMemoryClockAll(std::uint32_t clock) override;
+    bool SetVDDCAll(std::uint16_t vddc) override;
+    bool SetVDDCIAll(std::uint16_t vddci) override;
+    // Every level of the mode, boot and ULV included; every level but the ULV ones.
+    bool SetPCIEGen(std::uint32_t mode, std::uint32_t gen) override;
+    bool SetPCIEGenAll(std::uint32_t gen) override;
+    // Not supported: a Warning line, false.
+    bool SetFlagInAllClockInfo(std::uint32_t flag, bool set) override;
+    bool GetFlagSetInAnyClockInfo(std::uint32_t flag, bool* found) override;
+    // True when no level outside the ULV state uses a ULV record (bit index mod 32 of the
+    // mask), after giving the ULV state copies of its records where one did.
+    bool GetCrossReferencedMode();
+    // The table rebuilt with a copy of each of the mode's records at the end of the clock-info
+    // array, the mode's levels pointing at them.
+    bool DuplicateClockInfos(std::uint32_t mode);
+    bool AppendState(const std::uint8_t* nonClock, const std::uint8_t* clockInfos,
+                     std::uint32_t levels) override;
+
+    // The text override file of the Gorvale layout: the mode section's clock-info indices,
+    // then one block per record in use (clocks, voltages, PCIe generation, flags).
+    bool DumpWMTableForOverride(const char* path) override;
+    bool ReadOverrideFile(const char* path) override;
+    bool ReadOverrideFile2(const char* path) override;
+    // Applied only when the whole file reads and every index names a record of the array.
+    bool OverrideWMTable(const char* path) override;
+
 protected:
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
 
 private:
+    struct Rebuild;
+    // The table rebuilt into a new copy with the additions; the import's result.
+    bool RebuildTable(const Rebuild& additions);
+    // The first level outside a ULV state whose record's bit is in the ULV mask; null for none.
+    const WattmodeStateEntry* CrossReferencedEntry() const;
+    bool SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
+                       std::uint32_t value, const std::function<void(std::uint8_t*)>& store);
+    // The opening line, the repair, then the field of every entry the filter passes.
+    bool SetInEntries(const char* operation, const std::string& opening,
+                      const std::function<bool(const WattmodeStateEntry&)>& filter,
+                      const std::function<void(std::uint8_t*)>& store);
+    bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
+                             const std::function<void(std::uint8_t*)>& store);
+    std::string GorvaleOverrideText();
+    bool CheckGorvaleVoltages(const char* path, bool vddci);
     struct LevelField;
     // The field of the level's clock-info record, or mode 0's firmware value where the field
     // has one and the firmware's revision gives it.

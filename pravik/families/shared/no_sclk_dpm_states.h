@@ -48,6 +48,7 @@ protected:
         : TClockControl(device), m_className(className)
     {
     }
+    const char* ClassName() const { return m_className; }
 
 private:
     const char* m_className;

@@ -389,7 +389,7 @@ bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
 
 bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0 && !force) {
+    if ((m_pDevice->MMRegRead32(RLCLayout().control) & kRLCRun) != 0 && !force) {
         return true;
     }
     std::uint32_t clocks = 0;
@@ -413,26 +413,33 @@ std::vector<std::uint32_t> CSorlenWattmodeControl::GeneratedRLCImage(std::uint32
     return image;
 }
 
+const CSorlenWattmodeControl::RLCRegisters& CSorlenWattmodeControl::RLCLayout() const
+{
+    static const RLCRegisters kSorlen = {kRLCControl,    kRLCResetRegister, kRLCResetBit,
+                                         kRLCClockClear, kRLCCleared,       kRLCAddress,
+                                         kRLCData,       kRLCStatus};
+    return kSorlen;
+}
+
 std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
     std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {
-    m_pDevice->MMRegWrite32(kRLCResetRegister,
-                            m_pDevice->MMRegRead32(kRLCResetRegister) | kRLCResetBit);
-    m_pDevice->MMRegWrite32(kRLCResetRegister,
-                            m_pDevice->MMRegRead32(kRLCResetRegister) & ~kRLCResetBit);
-    m_pDevice->MMRegRead32(kRLCResetRegister);
-    m_pDevice->MMRegWrite32(kRLCControl, 0);
-    *clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~kRLCClockClear;
+    const RLCRegisters& rlc = RLCLayout();
+    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) | rlc.resetBit);
+    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) & ~rlc.resetBit);
+    m_pDevice->MMRegRead32(rlc.reset);
+    m_pDevice->MMRegWrite32(rlc.control, 0);
+    *clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~rlc.clockClear;
     m_pDevice->MMRegWrite32(kRLCClockRegister, *clocks);
-    for (const std::uint32_t reg : kRLCCleared) {
+    for (const std::uint32_t reg : rlc.cleared) {
         m_pDevice->MMRegWrite32(reg, 0);
     }
     for (const std::uint32_t word : image) {
-        m_pDevice->MMRegWrite32(kRLCData, word);
+        m_pDevice->MMRegWrite32(rlc.data, word);
     }
     for (std::uint32_t i = 0; i < image.size(); ++i) {
-        m_pDevice->MMRegWrite32(kRLCAddress, i);
-        const std::uint32_t read = m_pDevice->MMRegRead32(kRLCData);
+        m_pDevice->MMRegWrite32(rlc.address, i);
+        const std::uint32_t read = m_pDevice->MMRegRead32(rlc.data);
         if (read != image[i]) {
             return RLCMismatch{i, read};
         }
@@ -442,11 +449,15 @@ std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::Write
 
 void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
 {
-    m_pDevice->MMRegWrite32(kRLCControl, kRLCRun);
+    const RLCRegisters& rlc = RLCLayout();
+    m_pDevice->MMRegWrite32(rlc.control, kRLCRun);
     m_pDevice->MMRegWrite32(kRLCClockRegister, clocks | kRLCClockSet);
-    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(kRLCStatus)
+    if (rlc.status == 0) {
+        return;
+    }
+    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(rlc.status)
             << std::endl;
-    m_pDevice->MMRegWrite32(kRLCStatus, 0);
+    m_pDevice->MMRegWrite32(rlc.status, 0);
 }
 
 bool CSorlenWattmodeControl::IsSMCRunning()

@@ -52,12 +52,28 @@ public:
 
 protected:
     WM_Instance* GetManagerInstance() const { return m_pInstance; }
+    bool IsSMCRunning();
+    bool SendSMC(std::uint32_t message);
     // The RLC stopped, its clocks cleared (returned), the image written and
     // read back; the address of the first word read back wrong and its value, if any.
     struct RLCMismatch {
         std::uint32_t offset;
         std::uint32_t read;
     };
+    // Where a chip's RLC is reset, stopped, cleared and fed; the clock bits stay in 0x3049.
+    struct RLCRegisters {
+        std::uint32_t control;
+        std::uint32_t reset;
+        std::uint32_t resetBit;
+        std::uint32_t clockClear;
+        // Written 0 before the words, the address register last.
+        std::span<const std::uint32_t> cleared;
+        std::uint32_t address;
+        std::uint32_t data;
+        // Logged and cleared once the RLC runs; 0 for none.
+        std::uint32_t status;
+    };
+    virtual const RLCRegisters& RLCLayout() const;
     std::optional<RLCMismatch> WriteRLCImage(std::span<const std::uint32_t> image,
                                              std::uint32_t* clocks);
     // The first words of the library's generated RLC image.
@@ -72,8 +88,6 @@ private:
     std::uint32_t IsDomainStateForced() override;
     // 0 while the SMC runs.
     std::uint32_t DomainStatus() override;
-    bool IsSMCRunning();
-    bool SendSMC(std::uint32_t message);
     CStaticMemoryPoolManager* Pool();
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);

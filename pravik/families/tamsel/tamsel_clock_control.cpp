@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <ostream>
+#include <string>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
@@ -50,7 +51,15 @@ bool RaiseVoltages(CWattmodeTable& table)
 }  // namespace
 
 CTamselClockControl::CTamselClockControl(CGraphicsDevice* device)
-    : CNoSclkDPMStates(device, "CTamselClockControl"), m_ReferenceClock(device->GetReferenceClock())
+    : CTamselClockControl(device, "CTamselClockControl", Departures{})
+{
+}
+
+CTamselClockControl::CTamselClockControl(CGraphicsDevice* device, const char* className,
+                                         const Departures& path)
+    : CNoSclkDPMStates(device, className),
+      m_ReferenceClock(device->GetReferenceClock()),
+      m_departures(path)
 {
 }
 
@@ -69,6 +78,9 @@ bool CTamselClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* en
     if (driverControl != nullptr && dpmOn) {
         return driverControl->SetClocks(engineClock, engineClockOut, memoryClock, memoryClockOut,
                                         flags);
+    }
+    if (flags.UseDriverClocks == 0 && dpmOn && m_departures.dpmOnNeedsDriverClocks) {
+        return false;
     }
     if (flags.UseDriverClocks == 0 && !dpmOn) {
         return CVANTABIOSClockControl::SetClocks(engineClock, engineClockOut, memoryClock,
@@ -100,25 +112,20 @@ bool CTamselClockControl::SetClocksThroughTable(std::uint32_t engineClock,
             return false;
         }
     }
-    if (!wattmode->SetWMMode(0)) {
+    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (m_departures.editInBootMode && table == nullptr) {
         return false;
     }
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
+    if (!wattmode->SetWMMode(m_departures.editInBootMode ? table->GetBootWMMode() : 0)) {
+        return false;
+    }
+    table = m_pDevice->GetWattmodeTable();
     if (table == nullptr) {
         return false;
     }
-    bool edited = flags.FamilyFlag2 != 0 || RaiseVoltages(*table);
-    bool anyFlagSet = false;
-    if (table->GetFlagSetInAnyClockInfo(kUniformClockInfoFlag, &anyFlagSet)) {
-        table->SetFlagInAllClockInfo(kUniformClockInfoFlag, anyFlagSet);
-    }
-    if (engineClock != 0) {
-        edited = table->SetEngineClockAll(engineClock) && edited;
-    }
-    if (memoryClock != 0) {
-        edited = table->SetMemoryClockAll(memoryClock) && edited;
-    }
-    if (!wattmode->SetWMMode(mode)) {
+    const bool edited =
+        EditTable(*table, engineClock, memoryClock, flags) || !m_departures.editsDecide;
+    if (!KeepPCIEGen(*table, mode, flags) || !wattmode->SetWMMode(mode)) {
         return false;
     }
     CClockControl* clocks = m_pDevice->GetClockControl();
@@ -127,10 +134,34 @@ bool CTamselClockControl::SetClocksThroughTable(std::uint32_t engineClock,
     return read && edited;
 }
 
+bool CTamselClockControl::EditTable(CWattmodeTable& table, std::uint32_t engineClock,
+                                    std::uint32_t memoryClock, ClockFlags flags)
+{
+    bool edited = flags.FamilyFlag2 != 0 || RaiseVoltages(table);
+    bool anyFlagSet = false;
+    if (table.GetFlagSetInAnyClockInfo(kUniformClockInfoFlag, &anyFlagSet)) {
+        table.SetFlagInAllClockInfo(kUniformClockInfoFlag, anyFlagSet);
+    }
+    if (engineClock != 0) {
+        edited = table.SetEngineClockAll(engineClock) && edited;
+    }
+    if (memoryClock != 0) {
+        edited = table.SetMemoryClockAll(memoryClock) && edited;
+    }
+    return edited;
+}
+
+bool CTamselClockControl::KeepPCIEGen(CWattmodeTable& table, std::uint32_t mode, ClockFlags flags)
+{
+    std::uint8_t gen = 0;
+    return !m_departures.keepPCIEGen || flags.FamilyFlag3 != 0 ||
+           !table.GetMaxPCIEGen(mode, &gen) || table.SetPCIEGen(mode, gen);
+}
+
 bool CTamselClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                                     ClockGetFlags flags)
 {
-    Debug() << "CTamselClockControl::GetClocks - getting VANTABIOS clocks" << std::endl;
+    Debug() << ClassName() << "::GetClocks - getting VANTABIOS clocks" << std::endl;
     *engineClock = 0;
     *memoryClock = 0;
     if (CVANTABIOSClockControl::GetClocks(engineClock, memoryClock, flags) && *engineClock != 0 &&
@@ -171,7 +202,7 @@ bool CTamselClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t v
     }
     switch (id) {
     case 0:
-        Debug() << "CTamselClockControl::SetDPMMonitorControl()" << std::endl;
+        Debug() << ClassName() << "::SetDPMMonitorControl()" << std::endl;
         smc->RestartDPMMonitor();
         if (!IsDPMEnabled()) {
             return false;
@@ -193,12 +224,11 @@ bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
     if (smc == nullptr) {
         return false;
     }
-    switch (id) {
-    case 0:
-    case 1:
-    case 2:
+    if (id < m_departures.dpmStatusFields) {
         smc->GetDPMStatusField(id, value);
         return true;
+    }
+    switch (id) {
     case 5:
         *value = smc->IsSMCRunning() ? 1 : 0;
         return true;
@@ -211,16 +241,17 @@ bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
     default:
         break;
     }
-    CToolLog::Instance()->Warning
-        << "CTamselClockControl::GetDPMMonitorStatus() - id not recognized" << std::endl;
+    CToolLog::Instance()->Warning << ClassName() << "::GetDPMMonitorStatus() - id not recognized"
+                                  << std::endl;
     return false;
 }
 
 void CTamselClockControl::DumpRegs(const char* fileName)
 {
+    const std::string operation = std::string(ClassName()) + "::DumpRegs()";
     pravik::platform::OutputFile file;
-    if (control_files::OpenOutput("CTamselClockControl::DumpRegs()", fileName, &file)) {
-        file.Write("FIXME: CTamselClockControl::DumpRegs() not implemented\n");
+    if (control_files::OpenOutput(operation, fileName, &file)) {
+        file.Write("FIXME: " + operation + " not implemented\n");
         file.Close();
     }
 }

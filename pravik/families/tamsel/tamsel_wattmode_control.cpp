@@ -41,7 +41,6 @@ constexpr std::uint32_t kSmioMasks = 418;
 constexpr std::uint32_t kSmioMaskBits = 0x7;
 
 // RLC.
-constexpr std::uint32_t kRLCControl = 4032;
 constexpr std::uint32_t kRLCRun = 0x1;
 constexpr std::uint32_t kRLCClockRegister = 12361;
 constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
@@ -294,15 +293,19 @@ void CTamselWattmodeControl::RestoreSmioIndex()
 
 bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    if ((m_pDevice->MMRegRead32(kRLCControl) & kRLCRun) != 0) {
+    if ((m_pDevice->MMRegRead32(RLCLayout().control) & kRLCRun) != 0) {
         m_pDevice->MMRegWrite32(kRLCClockRegister,
                                 m_pDevice->MMRegRead32(kRLCClockRegister) | kRLCClockSet);
         if (!force) {
             return true;
         }
     }
+    const std::span<const std::uint32_t> image = SelectRLCImage();
+    if (image.empty()) {
+        return false;
+    }
     std::uint32_t clocks = 0;
-    if (WriteRLCImage(SelectRLCImage(), &clocks)) {
+    if (WriteRLCImage(image, &clocks)) {
         Debug() << "RLC load error!" << std::endl;
         return false;
     }
@@ -333,14 +336,24 @@ bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
     }
     Debug() << operation << "() - total_bytes = " << std::dec << image.firmware.Length()
             << std::endl;
-    auto bytes = std::make_unique<std::vector<std::uint8_t>>(std::move(image.bytes));
-    const ZylJostraFirmwareSection code = SectionOf(*bytes, image.firmware);
-    const ZylJostraFirmwareSection vectors = SectionOf(*bytes, image.vectors);
-    target.repoint(&code, image.vectors.Empty() ? nullptr : &vectors);
-    m_smcImage = std::move(bytes);
-    m_smcTarget = &target;
-    DumpFirmware(*m_smcImage, image.firmware);
+    InstallSmcImage(std::move(image.bytes), image.firmware, image.vectors);
     return true;
+}
+
+void CTamselWattmodeControl::InstallSmcImage(std::vector<std::uint8_t> bytes,
+                                             const SmcSRecordImage::Span& code,
+                                             const SmcSRecordImage::Span& vectors,
+                                             std::optional<std::uint32_t> codeAddress)
+{
+    const SmcFirmwareTarget& target = SmcFirmware();
+    auto image = std::make_unique<std::vector<std::uint8_t>>(std::move(bytes));
+    ZylJostraFirmwareSection codeSection = SectionOf(*image, code);
+    codeSection.startAddress = codeAddress.value_or(codeSection.startAddress);
+    const ZylJostraFirmwareSection vectorSection = SectionOf(*image, vectors);
+    target.repoint(&codeSection, vectors.Empty() ? nullptr : &vectorSection);
+    m_smcImage = std::move(image);
+    m_smcTarget = &target;
+    DumpFirmware(*m_smcImage, code);
 }
 
 bool CTamselWattmodeControl::ParseS19LineToBuffer(std::string_view text,
@@ -368,6 +381,11 @@ bool CTamselWattmodeControl::MCUcodeInUse()
                 << std::endl;
         return true;
     }
+    return UcodeInUseWordSet();
+}
+
+bool CTamselWattmodeControl::UcodeInUseWordSet()
+{
     m_pDevice->MMRegWrite32(kIoDebugIndex, kUcodeInUseWord);
     const bool inUse = m_pDevice->MMRegRead32(kIoDebugData) != 0;
     Debug() << Owner() << "::MCUcodeInUse returned " << (inUse ? "true" : "false") << std::endl;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -74,8 +75,16 @@ protected:
     virtual const SmcFirmwareTarget& SmcFirmware() const;
     // Ends a microcode load whose words are written; false when it does not complete.
     virtual bool FinishMcUcodeLoad();
-    // The RLC image to load.
+    // The RLC image to load; empty when the chip has none (the load then fails).
     virtual std::span<const std::uint32_t> SelectRLCImage();
+    // Whether the sequencer's in-use word (IO-debug 0x9F) reads non-zero, logged.
+    bool UcodeInUseWordSet();
+    // The image becomes the manager's SMC microcode (code and, when not empty, the vectors),
+    // kept for the process; the code dumped in lines of 16 bytes. The code section's SMC
+    // address is its place in the image unless another is given.
+    void InstallSmcImage(std::vector<std::uint8_t> bytes, const SmcSRecordImage::Span& code,
+                         const SmcSRecordImage::Span& vectors,
+                         std::optional<std::uint32_t> codeAddress = std::nullopt);
     // Steps of the mode change after the records are read (the target and the current mode
     // entries of them); the result flag.
     virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,

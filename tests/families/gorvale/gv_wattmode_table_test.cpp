@@ -13,22 +13,11 @@
 #include "pravik/frame/pravik_wattmode.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/families/gorvale/gv_table_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
-
-constexpr std::uint32_t kDefaultEngineClock = 77700;
-constexpr std::uint32_t kDefaultMemoryClock = 66600;
-constexpr std::size_t kPCIEGenByte = 10;
-
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engine, std::uint32_t memory, std::uint16_t vddc,
-                                    std::uint16_t vddci, std::uint8_t gen)
-{
-    std::vector<std::uint8_t> info = sim::WattmodeTamselClockInfo(engine, memory, vddc, vddci);
-    info[kPCIEGenByte] = gen;
-    return info;
-}
 
 // Mode 0: boot and performance, one level (record 0); mode 1: no class or caps, records 0 and
 // 1; mode 2: balanced HD video, internal display at x16, records 1 and 2 (a leakage id).
@@ -38,37 +27,14 @@ sim::WattmodeTable GorvaleTable(std::uint8_t format = 6, std::uint8_t content = 
     table.formatRevision = format;
     table.contentRevision = content;
     table.clockInfoSize = 16;
-    table.clockInfos = {ClockInfo(30000, 15000, 900, 850, 0), ClockInfo(60000, 80000, 1100, 950, 2),
-                        ClockInfo(45000, 15000, 0xFF01, 900, 1)};
+    table.clockInfos = {GorvaleClockInfo(30000, 15000, 900, 850, 0),
+                        GorvaleClockInfo(60000, 80000, 1100, 950, 2),
+                        GorvaleClockInfo(45000, 15000, 0xFF01, 900, 1)};
     table.nonClockSize = 24;
     table.nonClockInfos = {
         {0x0008 | 5, 0, 90, 0}, {0, 0, 0, 0}, {0x4000 | 3, 10, 95, 0x7D, 0, 0, 54000, 40000}};
     table.states = {{0, {0}}, {1, {0, 1}}, {2, {1, 2}}};
     return table;
-}
-
-GorvaleBoard BoardWithTable(const std::vector<std::uint8_t>& table,
-                            nlohmann::json firmware = nlohmann::json::object())
-{
-    GorvaleBoard board = BorrakBoard();
-    firmware["referenceClock"] = 2700u;
-    firmware["defaultEngineClock"] = kDefaultEngineClock;
-    firmware["defaultMemoryClock"] = kDefaultMemoryClock;
-    (*board.image)["firmwareInfo"] = firmware;
-    (*board.image)["dataTables"] = {{"15", table}};
-    return board;
-}
-
-CWattmodeTable& StartedTable(const GorvaleBoard& board)
-{
-    if (board.Start() == 0) {
-        throw std::logic_error("the board did not start");
-    }
-    CWattmodeTable* table = GorvaleBoard::Device().GetWattmodeTable();
-    if (table == nullptr) {
-        throw std::logic_error("the board has no power-state table");
-    }
-    return *table;
 }
 
 TEST(GVWattmodeTable, TableOfFormat7IsAcceptedWithItsModes)

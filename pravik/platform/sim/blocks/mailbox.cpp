@@ -1,6 +1,8 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace pravik::sim {
@@ -131,19 +133,27 @@ void Mailbox::Reply(const Pending& pending)
 
 void Mailbox::ApplyChanges(std::uint32_t message)
 {
-    const auto memoryChanges = m_memoryChanges.find(message);
-    if (memoryChanges != m_memoryChanges.end()) {
+    if (const auto memoryChanges = m_memoryChanges.find(message);
+        memoryChanges != m_memoryChanges.end()) {
         for (const MemoryChange& change : memoryChanges->second) {
             m_memory.Write(change.address,
                            (m_memory.Read(change.address) & ~change.clear) | change.set);
         }
     }
-    const auto changes = m_changes.find(message);
-    if (changes == m_changes.end()) {
-        return;
+    if (const auto changes = m_changes.find(message); changes != m_changes.end()) {
+        for (const RegisterChange& change : changes->second) {
+            m_store.Poke(change.offset, (m_store.Peek(change.offset) & ~change.clear) | change.set);
+        }
     }
-    for (const RegisterChange& change : changes->second) {
-        m_store.Poke(change.offset, (m_store.Peek(change.offset) & ~change.clear) | change.set);
+    if (const auto found = m_steps.find(message); found != m_steps.end()) {
+        const FieldStep& step = found->second;
+        const std::uint32_t value = m_store.Peek(step.offset);
+        const std::int64_t top = (std::int64_t{1} << step.width) - 1;
+        const std::int64_t field = (value >> step.low) & top;
+        const auto moved =
+            static_cast<std::uint32_t>(std::clamp(field + step.step, std::int64_t{0}, top));
+        const std::uint32_t mask = static_cast<std::uint32_t>(top) << step.low;
+        m_store.Poke(step.offset, (value & ~mask) | moved << step.low);
     }
 }
 

@@ -39,6 +39,15 @@ public:
         std::uint32_t clear = 0;
     };
 
+    // A field of a register that a successful answer moves by step, held within its bits (a
+    // DPM state stepped up or down).
+    struct FieldStep {
+        std::uint32_t offset;
+        unsigned low;
+        unsigned width;
+        int step;
+    };
+
     struct Script {
         Answer answer = Answer::kSuccess;
         std::optional<std::uint32_t> response;  // in place of the layout's value of the answer
@@ -94,6 +103,7 @@ public:
     {
         m_changes[message] = std::move(changes);
     }
+    void SetFieldStep(std::uint32_t message, FieldStep step) { m_steps[message] = step; }
     void SetMemoryChanges(std::uint32_t message, std::vector<MemoryChange> changes)
     {
         m_memoryChanges[message] = std::move(changes);
@@ -124,6 +134,7 @@ private:
     Layout m_layout;
     std::map<std::uint32_t, Script> m_scripts;
     std::map<std::uint32_t, std::vector<RegisterChange>> m_changes;
+    std::map<std::uint32_t, FieldStep> m_steps;
     std::map<std::uint32_t, std::vector<MemoryChange>> m_memoryChanges;
     std::vector<Message> m_log;
     std::optional<Pending> m_pending;

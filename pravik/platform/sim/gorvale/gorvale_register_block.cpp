@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -56,6 +57,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleJtagBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
+    AddGroup<GorvaleWattmodeBlocks>(machine);
 }
 
 }  // namespace pravik::sim

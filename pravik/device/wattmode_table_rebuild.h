@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Rebuilding a power-state table with grown arrays: the old header, the arrays as the layout
+// writes them, then the sub-tables behind them, each offset field renamed to its new place.
+namespace wattmode {
+
+class GrownTable {
+public:
+    GrownTable(const std::uint8_t* table, std::uint32_t size) : m_old(table), m_oldSize(size) {}
+
+    // Old bytes; a range outside the old table fails the rebuild.
+    void Copy(std::uint32_t offset, std::uint32_t length);
+    // length new bytes, zero-filled up to size.
+    void Append(const std::uint8_t* bytes, std::uint32_t length, std::uint32_t size);
+    void Byte(std::uint8_t value) { m_new.push_back(value); }
+
+    std::uint32_t Position() const { return static_cast<std::uint32_t>(m_new.size()); }
+    std::uint8_t& At(std::uint32_t position) { return m_new[position]; }
+    // The sub-tables behind the arrays; the array and boot-record offsets, the structure size,
+    // a header above 88 bytes cut to 88. False when a copy fell outside the old table or the
+    // new one passes 64 KB.
+    bool Finish(std::uint32_t stateArray, std::uint32_t clockArray, std::uint32_t nonClockArray);
+    const std::uint8_t* Data() const { return m_new.data(); }
+
+private:
+    void Field(std::uint32_t field, std::uint32_t value);
+
+    const std::uint8_t* m_old;
+    std::uint32_t m_oldSize;
+    std::vector<std::uint8_t> m_new;
+    bool m_failed = false;
+};
+
+// Whether the extended header names blocks of its own, whose offsets a move would leave
+// pointing into other bytes.
+bool ExtendedHeaderNamesBlocks(const std::uint8_t* table);
+
+}  // namespace wattmode

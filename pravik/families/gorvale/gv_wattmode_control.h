@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "pravik/families/farvale/fv_wattmode_control.h"
+
+// The power-state control of the Gorvale family: the Farvale control's mode changes, with the
+// chips' own RLC and MC sequencer microcode, SMC microcode overrides from raw or S-record files
+// and DPM on registers 480 (switch), 482 and 486 (target and current state), states forced with
+// SMC step messages.
+class CGVWattmodeControl : public CFVWattmodeControl {
+public:
+    explicit CGVWattmodeControl(CGraphicsDevice* device);
+
+    // Bit 0 of 480.
+    bool IsDPMEnabled(std::uint32_t domain) override;
+    // Bit 0 of 480, then 100 ms.
+    bool EnableDPM(std::uint32_t domain, bool enable) override;
+    // Bits 7:4 of 486.
+    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
+    // The most levels of any mode of the table; 0 without one.
+    std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
+    // Whether the current mode has the state among its levels.
+    bool IsDpmStateActive(std::uint32_t domain, std::uint32_t state) override;
+    // The state's name (five-state names with five states), " (Inactive)" after a state the
+    // current mode lacks.
+    bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
+                                std::uint32_t size) override;
+    // DPM off, then step messages from the current state to the target one; DPM stays off.
+    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t state) override;
+    bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
+
+    bool McUcodeLoadSupported() override;
+    bool MCUcodeInUse() override;
+    bool LoadWMLibMcUcode() override;
+    // A raw file of whole dwords, at most 64 KB, becomes the SMC image at 0x10000.
+    bool OverrideSMCUcodeFromBinFile(const char* file) override;
+    // Nothing to reset on these chips.
+    void ResetSMIOStatus() override;
+
+    // The report's text, whole.
+    std::string GorvaleDPMStatusReport();
+
+protected:
+    const char* Owner() const override { return "CGVWattmodeControl"; }
+    const RLCRegisters& RLCLayout() const override;
+    std::span<const std::uint32_t> SelectRLCImage() override;
+};

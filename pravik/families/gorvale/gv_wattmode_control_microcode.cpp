@@ -1,0 +1,123 @@
+// The RLC, MC sequencer and raw SMC microcode of the Gorvale Wattmode control.
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/gorvale/gv_microcode_images.h"
+#include "pravik/families/gorvale/gv_wattmode_control.h"
+#include "pravik/families/shared/control_files.h"
+
+namespace {
+
+using pravik::gorvale::Chip;
+
+constexpr std::uint32_t kRLCCleared[] = {0x30D1, 0x30D2, 0x30CB};
+constexpr std::size_t kSmcImageBytes = 0x10000;
+constexpr std::uint32_t kRawImageStart = 0x10000;
+
+// The first chip of the order that the device is.
+template <std::size_t N>
+std::optional<Chip> FirstChipOf(CGraphicsDevice* device, const Chip (&order)[N])
+{
+    for (const Chip chip : order) {
+        const bool is = chip == Chip::kBorrak   ? pravik::IsBorrakDevice(device)
+                        : chip == Chip::kLumet  ? pravik::IsLumetDevice(device)
+                        : chip == Chip::kOstrel ? pravik::IsOstrelDevice(device)
+                        : chip == Chip::kQuarn  ? pravik::IsQuarnDevice(device)
+                                                : pravik::IsZibenDevice(device);
+        if (is) {
+            return chip;
+        }
+    }
+    return std::nullopt;
+}
+
+// FNV-1a over the image, logged with an accepted raw override.
+std::uint32_t ImageHash(const std::string& bytes)
+{
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 0x01000193u;
+    }
+    return hash;
+}
+
+}  // namespace
+
+const CSorlenWattmodeControl::RLCRegisters& CGVWattmodeControl::RLCLayout() const
+{
+    static const RLCRegisters kGorvale = {0x30C0,      0x2008, 0x4,    0x180000,
+                                          kRLCCleared, 0x30CB, 0x30CC, 0};
+    return kGorvale;
+}
+
+std::span<const std::uint32_t> CGVWattmodeControl::SelectRLCImage()
+{
+    static constexpr Chip kOrder[] = {Chip::kBorrak, Chip::kLumet, Chip::kOstrel, Chip::kQuarn,
+                                      Chip::kZiben};
+    const std::optional<Chip> chip = FirstChipOf(m_pDevice, kOrder);
+    if (!chip) {
+        Error() << "CGVWattmodeControl::LoadRLCMicroCode() - unknown ASIC." << std::endl;
+        return {};
+    }
+    const pravik::farvale::RLCImage& image = pravik::gorvale::RLCImageOf(*chip);
+    Debug() << std::dec
+            << "CGVWattmodeControl::LoadRLCMicroCode() - RLC ucode size = " << image.words.size()
+            << ", VERSION = " << image.version << std::endl;
+    return image.words;
+}
+
+bool CGVWattmodeControl::McUcodeLoadSupported()
+{
+    Debug() << "CGVWattmodeControl::McUcodeLoadSupported - mc ucode load supported." << std::endl;
+    return true;
+}
+
+bool CGVWattmodeControl::MCUcodeInUse()
+{
+    return UcodeInUseWordSet();
+}
+
+bool CGVWattmodeControl::LoadWMLibMcUcode()
+{
+    Debug() << "CGVWattmodeControl::LoadWMLibMcUcode enter." << std::endl;
+    static constexpr Chip kOrder[] = {Chip::kBorrak, Chip::kOstrel, Chip::kQuarn, Chip::kLumet,
+                                      Chip::kZiben};
+    const std::optional<Chip> chip = FirstChipOf(m_pDevice, kOrder);
+    if (!chip) {
+        Debug() << "CGVWattmodeControl::LoadWMLibMcUcode - unknown asic type." << std::endl;
+        return false;
+    }
+    return LoadBuiltInMcUcode(pravik::gorvale::McUcodeImageOf(*chip), "GV");
+}
+
+// The upload's rules are checked here so that a refused file changes nothing: one section of
+// whole dwords, not empty, inside the 64 KB image.
+bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
+{
+    constexpr const char* kOperation = "CGVWattmodeControl::OverrideSMCUcodeFromBinFile";
+    std::string content;
+    if (file == nullptr || !control_files::ReadInput(kOperation, file, &content)) {
+        Error() << kOperation << " - File Open Error \"" << (file != nullptr ? file : "") << "\""
+                << std::endl;
+        return false;
+    }
+    if (content.empty() || content.size() > kSmcImageBytes || content.size() % 4 != 0) {
+        Error() << kOperation << " - image of " << std::dec << content.size()
+                << " bytes refused (whole dwords, 1 to 65536 bytes), nothing changed" << std::endl;
+        return false;
+    }
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08x", ImageHash(content));
+    Debug() << kOperation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
+            << hash << std::endl;
+    std::vector<std::uint8_t> bytes(content.begin(), content.end());
+    const SmcSRecordImage::Span code = {0, static_cast<std::uint32_t>(bytes.size())};
+    InstallSmcImage(std::move(bytes), code, {}, kRawImageStart);
+    return true;
+}

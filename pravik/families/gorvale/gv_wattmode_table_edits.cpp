@@ -1,0 +1,318 @@
+// Edits of the Gorvale power-state table: level fields, the ULV records' repair and the
+// rebuilds that grow the clock-info array or append a state.
+#include <algorithm>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/wattmode_table_layout.h"
+#include "pravik/device/wattmode_table_rebuild.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
+
+using namespace wattmode;
+
+namespace {
+
+constexpr std::uint32_t kArrayHeader = 2;
+constexpr std::uint32_t kGorvaleNonClockSize = 24;
+constexpr std::uint32_t kPCIEGen = 10;
+constexpr std::uint32_t kMaxCount = 0xFF;
+
+bool Ordinary(const WattmodeStateEntry& entry)
+{
+    return entry.BootState == 0 && entry.ULVState == 0;
+}
+
+}  // namespace
+
+// What a rebuild adds: copies of one mode's records, or a new state of its own records.
+struct CGVWattmodeTable::Rebuild {
+    std::vector<const WattmodeStateEntry*> duplicated;  // the mode's levels, in list order
+    const std::uint8_t* nonClock = nullptr;             // the appended state's, or null
+    const std::uint8_t* clockInfos = nullptr;           // 16 bytes apart
+    std::uint32_t levels = 0;
+};
+
+bool CGVWattmodeTable::SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
+                                     std::uint32_t value,
+                                     const std::function<void(std::uint8_t*)>& store)
+{
+    std::uint8_t* record = FindStateById(mode, level);
+    if (record == nullptr) {
+        Line(Error(), "::") << operation << "() mode = " << mode << ", state = " << level
+                            << ", clock info not found." << std::endl;
+        return false;
+    }
+    store(record);
+    Line(Debug(), "::") << operation << "() mode = " << mode << ", state = " << level
+                        << ", value = " << value << std::endl;
+    return true;
+}
+
+bool CGVWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return SetLevelField("SetEngineClock", mode, level, clock, [clock](std::uint8_t* record) {
+        StoreClock(record + kEngineClock, clock);
+    });
+}
+
+bool CGVWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return SetLevelField("SetMemoryClock", mode, level, clock, [clock](std::uint8_t* record) {
+        StoreClock(record + kMemoryClock, clock);
+    });
+}
+
+bool CGVWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)
+{
+    return SetLevelField("SetVDDC", mode, level, vddc,
+                         [vddc](std::uint8_t* record) { StoreWord(record + kVddc, vddc); });
+}
+
+bool CGVWattmodeTable::SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci)
+{
+    return FindStateById(mode, level) != nullptr &&
+           SetLevelField("SetVDDCI", mode, level, vddci,
+                         [vddci](std::uint8_t* record) { StoreWord(record + kVddci, vddci); });
+}
+
+bool CGVWattmodeTable::SetInEntries(const char* operation, const std::string& opening,
+                                    const std::function<bool(const WattmodeStateEntry&)>& filter,
+                                    const std::function<void(std::uint8_t*)>& store)
+{
+    Line(Debug(), "::") << operation << opening << std::endl;
+    if (!GetCrossReferencedMode()) {
+        Line(Error(), "::") << operation
+                            << "() Cannot modify clock info entry. Failed to fix cross reference."
+                            << std::endl;
+        return false;
+    }
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (filter(entry)) {
+            Line(Debug(), "::") << operation
+                                << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
+                                << std::endl;
+            store(m_pTable.get() + entry.ClockInfoEntryOffset);
+        }
+    }
+    return true;
+}
+
+bool CGVWattmodeTable::SetInOrdinaryLevels(const char* operation, const char* valueText,
+                                           std::uint32_t value,
+                                           const std::function<void(std::uint8_t*)>& store)
+{
+    return SetInEntries(operation, valueText + std::to_string(value), Ordinary, store);
+}
+
+bool CGVWattmodeTable::SetEngineClockAll(std::uint32_t clock)
+{
+    return SetInOrdinaryLevels(
+        "SetEngineClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreClock(record + kEngineClock, clock); });
+}
+
+bool CGVWattmodeTable::SetMemoryClockAll(std::uint32_t clock)
+{
+    return SetInOrdinaryLevels(
+        "SetMemoryClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreClock(record + kMemoryClock, clock); });
+}
+
+bool CGVWattmodeTable::SetVDDCAll(std::uint16_t vddc)
+{
+    return SetInOrdinaryLevels("SetVDDCAll", "(), vddc = ", vddc,
+                               [vddc](std::uint8_t* record) { StoreWord(record + kVddc, vddc); });
+}
+
+bool CGVWattmodeTable::SetVDDCIAll(std::uint16_t vddci)
+{
+    return m_formatRevision >= kVddciFormatRevision &&
+           SetInOrdinaryLevels("SetVDDCIAll", "(), vddc = ", vddci, [vddci](std::uint8_t* record) {
+               StoreWord(record + kVddci, vddci);
+           });
+}
+
+bool CGVWattmodeTable::SetPCIEGen(std::uint32_t mode, std::uint32_t gen)
+{
+    const auto code = static_cast<std::uint8_t>(gen);
+    return SetInEntries(
+        "SetPCIEGen",
+        "(" + std::to_string(mode) + ") , pcieGen = " + std::to_string(unsigned{code}),
+        [mode](const WattmodeStateEntry& entry) { return entry.StateIndex == mode; },
+        [code](std::uint8_t* record) { record[kPCIEGen] = code; });
+}
+
+bool CGVWattmodeTable::SetPCIEGenAll(std::uint32_t gen)
+{
+    const auto code = static_cast<std::uint8_t>(gen);
+    return SetInEntries(
+        "SetPCIEGenAll", "( ) , pcieGen = " + std::to_string(unsigned{code}),
+        [](const WattmodeStateEntry& entry) { return entry.ULVState == 0; },
+        [code](std::uint8_t* record) { record[kPCIEGen] = code; });
+}
+
+bool CGVWattmodeTable::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*set*/)
+{
+    Line(Warning(), "::SetFlagInAllClockInfo() not supported.") << std::endl;
+    return false;
+}
+
+bool CGVWattmodeTable::GetFlagSetInAnyClockInfo(std::uint32_t /*flag*/, bool* /*found*/)
+{
+    Line(Warning(), "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
+    return false;
+}
+
+const WattmodeStateEntry* CGVWattmodeTable::CrossReferencedEntry() const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [this](const auto& e) {
+        return e.ULVState == 0 && (m_ulvClockMask >> (e.ClockArrayIndex % 32) & 1) != 0;
+    });
+    return found != m_entries.end() ? &*found : nullptr;
+}
+
+bool CGVWattmodeTable::GetCrossReferencedMode()
+{
+    const WattmodeStateEntry* shared = CrossReferencedEntry();
+    if (shared == nullptr) {
+        return true;
+    }
+    Line(Warning(), "::GetCrossReferencedMode() : Cross referenced entry : ")
+        << shared->ClockArrayIndex << std::endl;
+    const auto ulv = std::find_if(m_entries.begin(), m_entries.end(),
+                                  [](const auto& entry) { return entry.ULVState != 0; });
+    if (ulv == m_entries.end()) {
+        Line(Error(), "::GetCrossReferencedMode() : Unfixable cross referenced entry : ")
+            << shared->ClockArrayIndex << std::endl;
+        return false;
+    }
+    if (!DuplicateClockInfos(ulv->StateIndex)) {
+        return false;
+    }
+    if (const WattmodeStateEntry* still = CrossReferencedEntry()) {
+        Line(Error(), "::GetCrossReferencedMode() : After fix still cross referenced entry : ")
+            << still->ClockArrayIndex << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool CGVWattmodeTable::DuplicateClockInfos(std::uint32_t mode)
+{
+    std::uint16_t levels = 0;
+    if (!GetNumDPMStates(mode, &levels)) {
+        Line(Debug(), "::DuplicateClockInfos - failure in GetNumDPMLevels() for WM state ")
+            << mode << std::endl;
+        return false;
+    }
+    Rebuild additions;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (entry.StateIndex == mode) {
+            additions.duplicated.push_back(&entry);
+        }
+    }
+    return RebuildTable(additions);
+}
+
+bool CGVWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_t* clockInfos,
+                                   std::uint32_t levels)
+{
+    if (m_pTable == nullptr || nonClock == nullptr || clockInfos == nullptr || levels == 0) {
+        Line(Debug(), "::AppendState - no table or no records to append") << std::endl;
+        return false;
+    }
+    Rebuild additions;
+    additions.nonClock = nonClock;
+    additions.clockInfos = clockInfos;
+    additions.levels = levels;
+    return RebuildTable(additions);
+}
+
+bool CGVWattmodeTable::RebuildTable(const Rebuild& additions)
+{
+    const std::uint8_t* old = m_pTable.get();
+    const std::uint32_t oldStates = HeaderWord(kStateArrayOffset);
+    const std::uint32_t oldClocks = HeaderWord(kClockArrayOffset);
+    const std::uint32_t oldNonClocks = HeaderWord(kNonClockArrayOffset);
+    const std::uint32_t clockSize = old[oldClocks + 1];
+    const std::uint32_t nonClockCount = old[oldNonClocks];
+    const bool append = additions.nonClock != nullptr;
+    // Records up to the highest one a level uses: those above it are dropped.
+    std::uint32_t copied = 0;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        copied = std::max<std::uint32_t>(copied, entry.ClockArrayIndex + 1u);
+    }
+    const std::uint32_t added =
+        append ? additions.levels : static_cast<std::uint32_t>(additions.duplicated.size());
+    if (copied > old[oldClocks] || copied + added > kMaxCount + 1 ||
+        old[oldStates] + (append ? 1u : 0u) > kMaxCount ||
+        nonClockCount + (append ? 1u : 0u) > kMaxCount) {
+        Line(Debug(), "::RebuildTable - the arrays cannot be indexed after the rebuild")
+            << std::endl;
+        return false;
+    }
+    if (ExtendedHeaderNamesBlocks(old)) {
+        Line(Debug(), "::RebuildTable - the extended header's blocks cannot be moved") << std::endl;
+        return false;
+    }
+    try {
+        GrownTable grown(old, m_tableSize);
+        grown.Copy(0, HeaderWord(kHeaderSize));
+        const std::uint32_t stateArray = grown.Position();
+        grown.Byte(static_cast<std::uint8_t>(old[oldStates] + (append ? 1 : 0)));
+        std::vector<std::uint32_t> statePositions;
+        for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+            const std::uint8_t* state = FindStateEntry(mode, old);
+            statePositions.push_back(grown.Position());
+            grown.Copy(static_cast<std::uint32_t>(state - old),
+                       2 + std::max<std::uint32_t>(state[0], 1));
+        }
+        for (std::uint32_t k = 0; k < additions.duplicated.size(); ++k) {
+            const WattmodeStateEntry& entry = *additions.duplicated[k];
+            grown.At(statePositions[entry.StateIndex] + 2 + entry.DPMState) =
+                static_cast<std::uint8_t>(copied + k);
+        }
+        if (append) {
+            grown.Byte(static_cast<std::uint8_t>(additions.levels));
+            grown.Byte(static_cast<std::uint8_t>(nonClockCount));
+            for (std::uint32_t i = 0; i < additions.levels; ++i) {
+                grown.Byte(static_cast<std::uint8_t>(copied + i));
+            }
+        }
+
+        const std::uint32_t clockArray = grown.Position();
+        grown.Byte(static_cast<std::uint8_t>(copied + added));
+        grown.Byte(static_cast<std::uint8_t>(clockSize));
+        grown.Copy(oldClocks + kArrayHeader, copied * clockSize);
+        for (const WattmodeStateEntry* entry : additions.duplicated) {
+            grown.Copy(entry->ClockInfoEntryOffset, clockSize);
+        }
+        for (std::uint32_t i = 0; i < (append ? additions.levels : 0); ++i) {
+            grown.Append(additions.clockInfos + kClockRecordSize * i,
+                         std::min(clockSize, kClockRecordSize), clockSize);
+        }
+
+        const std::uint32_t nonClockArray = grown.Position();
+        grown.Byte(static_cast<std::uint8_t>(nonClockCount + (append ? 1 : 0)));
+        grown.Byte(old[oldNonClocks + 1]);
+        grown.Copy(oldNonClocks + kArrayHeader, nonClockCount * kGorvaleNonClockSize);
+        if (append) {
+            grown.Append(additions.nonClock,
+                         std::min<std::uint32_t>(old[oldNonClocks + 1], kGorvaleNonClockSize),
+                         kGorvaleNonClockSize);
+        }
+        if (!grown.Finish(stateArray, clockArray, nonClockArray)) {
+            Line(Debug(), "::RebuildTable - the grown table does not fit") << std::endl;
+            return false;
+        }
+        return ImportWattmodeTable(grown.Data());
+    } catch (const std::bad_alloc&) {
+        Line(Debug(), append ? "::AppendState - memory allocation failed"
+                             : "::DuplicateClockInfos - memory allocation failed")
+            << std::endl;
+        return false;
+    }
+}

@@ -1,0 +1,321 @@
+// The text override file of the Gorvale power-state table: written from the copy, its voltages
+// checked against the table's, read back into the copy.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/wattmode_table_layout.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
+#include "pravik/platform/files.h"
+
+using namespace wattmode;
+
+namespace {
+
+constexpr std::uint32_t kArrayHeader = 2;
+constexpr std::uint32_t kPCIEGen = 10;
+// A text override file longer than this is no file of a table.
+constexpr std::uint64_t kTextFileLimit = 0x100000;
+// The longest word a reader takes.
+constexpr std::size_t kMostWordLength = 255;
+
+std::string FlagsLine(std::uint32_t flags)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "Flags = 0x%08x\n", flags);
+    return text;
+}
+
+// Words and numbers read from the text as the file's lines give them: a word runs to the next
+// white space, a number takes its digits and leaves the rest of its word for the next read. A
+// word past 255 characters spoils the text.
+class OverrideScanner {
+public:
+    explicit OverrideScanner(std::string text) : m_text(std::move(text)) {}
+
+    bool Words(unsigned count)
+    {
+        for (unsigned i = 0; i < count; ++i) {
+            SkipSpace();
+            const std::size_t start = m_at;
+            while (m_at < m_text.size() && !IsSpace(m_text[m_at])) {
+                ++m_at;
+            }
+            if (m_at == start) {
+                return false;
+            }
+            m_spoiled = m_spoiled || m_at - start > kMostWordLength;
+        }
+        return true;
+    }
+
+    std::optional<std::uint32_t> Number(int base)
+    {
+        SkipSpace();
+        if (base == 16 && m_text.compare(m_at, 2, "0x") == 0) {
+            m_at += 2;
+        }
+        std::uint64_t value = 0;
+        const std::size_t start = m_at;
+        while (m_at < m_text.size() && std::isxdigit(static_cast<unsigned char>(m_text[m_at])) &&
+               (base == 16 || std::isdigit(static_cast<unsigned char>(m_text[m_at])))) {
+            value = value * static_cast<unsigned>(base) + Digit(m_text[m_at++]);
+            m_spoiled = m_spoiled || value > 0xFFFFFFFFu;
+        }
+        if (m_at == start) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(value);
+    }
+
+    // Words, then a number: the value, or none when either read fails.
+    std::optional<std::uint32_t> Line(unsigned words, int base = 10)
+    {
+        return Words(words) ? Number(base) : std::nullopt;
+    }
+
+    bool Spoiled() const { return m_spoiled; }
+
+private:
+    static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    static unsigned Digit(char c)
+    {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0
+                   ? static_cast<unsigned>(c - '0')
+                   : static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    }
+    void SkipSpace()
+    {
+        while (m_at < m_text.size() && IsSpace(m_text[m_at])) {
+            ++m_at;
+        }
+    }
+
+    std::string m_text;
+    std::size_t m_at = 0;
+    bool m_spoiled = false;
+};
+
+// The six value lines of a clock block.
+struct ClockBlock {
+    std::uint32_t engineClock = 0;
+    std::uint32_t memoryClock = 0;
+    std::uint32_t vddc = 0;
+    std::uint32_t vddci = 0;
+    std::uint32_t gen = 0;
+    std::uint32_t flags = 0;
+};
+
+// The block's lines into block; a line that does not read keeps the value it had. False when
+// one did not read.
+bool ReadBlockValues(OverrideScanner& scanner, ClockBlock& block)
+{
+    bool whole = true;
+    const auto read = [&](std::uint32_t& field, unsigned words, int base) {
+        const std::optional<std::uint32_t> value = scanner.Line(words, base);
+        whole = whole && value.has_value();
+        field = value.value_or(field);
+    };
+    read(block.engineClock, 3, 10);
+    read(block.memoryClock, 3, 10);
+    read(block.vddc, 2, 10);
+    read(block.vddci, 2, 10);
+    read(block.gen, 3, 10);
+    read(block.flags, 2, 16);
+    return whole;
+}
+
+// The file's text; none when it cannot be read.
+std::optional<std::string> OverrideFileText(const std::string& file)
+{
+    std::string text;
+    std::string error;
+    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string CGVWattmodeTable::GorvaleOverrideText()
+{
+    std::string text;
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        const std::uint8_t* state = FindStateEntry(mode, m_pTable.get());
+        text += "[mode " + std::to_string(mode) + "]\n";
+        for (std::uint32_t level = 0; level < state[0]; ++level) {
+            text += "Clock Info Index [" + std::to_string(level) +
+                    "] = " + std::to_string(state[2 + level]) + "\n";
+        }
+        text += "\n";
+    }
+    std::uint32_t highest = 0;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
+    }
+    for (std::uint32_t index = 0; index <= highest; ++index) {
+        const auto first = std::find_if(m_entries.begin(), m_entries.end(), [index](const auto& e) {
+            return e.ClockArrayIndex == index;
+        });
+        if (first == m_entries.end()) {
+            continue;
+        }
+        const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
+        text += "[CLOCK ARRAY " + std::to_string(index) + "]\n";
+        text += "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n";
+        text += "Memory Clock = " + std::to_string(Clock(record + kMemoryClock)) + "\n";
+        text += "VDDC = " + std::to_string(Word(record + kVddc)) + "\n";
+        text += "VDDCI = " + std::to_string(Word(record + kVddci)) + "\n";
+        text += "PCIE Gen = " + std::to_string(record[kPCIEGen]) + "\n";
+        text += FlagsLine(Dword(record + kFlags)) + "\n";
+    }
+    return text;
+}
+
+bool CGVWattmodeTable::DumpWMTableForOverride(const char* path)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    const std::string text = m_pTable != nullptr ? GorvaleOverrideText() : std::string();
+    std::string error;
+    if (!pravik::platform::WriteWholeFile(file, text, &error)) {
+        Line(Error(), "::DumpWMTableForOverride() - cannot write the file : ")
+            << error << std::endl;
+        return false;
+    }
+    return m_pTable != nullptr;
+}
+
+// Each entry's block in turn (past the file's last block the values last read again): its
+// VDDC (VDDCI) in the table's list, or a leakage id while the list has any.
+bool CGVWattmodeTable::CheckGorvaleVoltages(const char* path, bool vddci)
+{
+    const std::optional<std::string> text =
+        OverrideFileText(path != nullptr ? path : m_overrideFileName);
+    if (!text) {
+        return false;
+    }
+    std::vector<std::uint32_t> list;
+    if (vddci) {
+        GetVDDCIList(list);
+    } else {
+        GetVDDCList(list);
+    }
+    if (m_pTable == nullptr || m_entries.empty()) {
+        return false;
+    }
+    OverrideScanner scanner(*text);
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        scanner.Line(1);
+        scanner.Words(1);
+        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0]; ++level) {
+            scanner.Line(5);
+        }
+    }
+    ClockBlock block;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        scanner.Words(3);
+        ReadBlockValues(scanner, block);
+        const std::uint32_t value = vddci ? block.vddci : block.vddc;
+        const bool listed = std::find(list.begin(), list.end(), value) != list.end();
+        if (!listed && (list.empty() || !IsLeakageId(value))) {
+            return false;
+        }
+    }
+    return !scanner.Spoiled();
+}
+
+bool CGVWattmodeTable::ReadOverrideFile(const char* path)
+{
+    return CheckGorvaleVoltages(path, false);
+}
+
+bool CGVWattmodeTable::ReadOverrideFile2(const char* path)
+{
+    return CheckGorvaleVoltages(path, true);
+}
+
+bool CGVWattmodeTable::OverrideWMTable(const char* path)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    const std::optional<std::string> text = OverrideFileText(file);
+    if (!text) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return false;
+    }
+    if (m_pTable == nullptr) {
+        return false;
+    }
+    Debug() << "Overriding wattmode table with the following values:" << std::endl;
+    const std::uint32_t clockArray = HeaderWord(kClockArrayOffset);
+    const std::uint32_t clockCount = m_pTable[clockArray];
+    OverrideScanner scanner(*text);
+    // The index pass, read whole first: (mode, level, index) of every level.
+    struct LevelIndex {
+        std::uint32_t mode;
+        std::uint32_t level;
+        std::uint32_t index;
+    };
+    std::vector<LevelIndex> indices;
+    bool whole = true;
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        whole = whole && scanner.Line(1).has_value() && scanner.Words(1);
+        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0]; ++level) {
+            const std::optional<std::uint32_t> index = scanner.Line(5);
+            whole = whole && index.has_value() && *index < clockCount;
+            indices.push_back({mode, level, index.value_or(0)});
+        }
+    }
+    std::vector<std::pair<std::uint32_t, ClockBlock>> blocks;
+    while (whole && scanner.Words(1)) {
+        const std::optional<std::uint32_t> index = scanner.Line(1);
+        ClockBlock block;
+        whole = index.has_value() && scanner.Words(1) && ReadBlockValues(scanner, block);
+        blocks.emplace_back(index.value_or(0), block);
+    }
+    if (!whole || scanner.Spoiled()) {
+        Line(Error(), "::OverrideWMTable() - ")
+            << file << " refused: a line does not read or names no clock info record" << std::endl;
+        return false;
+    }
+    const std::uint32_t clockSize = m_pTable[clockArray + 1];
+    for (const LevelIndex& level : indices) {
+        for (WattmodeStateEntry& entry : m_entries) {
+            if (entry.StateIndex != level.mode || entry.DPMState != level.level ||
+                entry.ClockArrayIndex == level.index) {
+                continue;
+            }
+            entry.ClockArrayIndex = static_cast<std::uint16_t>(level.index);
+            entry.ClockInfoEntryOffset = level.index * clockSize + clockArray + kArrayHeader;
+            const std::uint8_t* state = FindStateEntry(level.mode, m_pTable.get());
+            m_pTable[static_cast<std::size_t>(state - m_pTable.get()) + 2 + level.level] =
+                static_cast<std::uint8_t>(level.index);
+        }
+    }
+    for (const auto& [index, block] : blocks) {
+        for (const WattmodeStateEntry& entry : m_entries) {
+            if (entry.ClockArrayIndex != index) {
+                continue;
+            }
+            std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
+            StoreClock(record + kEngineClock, block.engineClock);
+            StoreClock(record + kMemoryClock, block.memoryClock);
+            StoreWord(record + kVddc, block.vddc);
+            StoreWord(record + kVddci, block.vddci);
+            record[kPCIEGen] = static_cast<std::uint8_t>(block.gen);
+            StoreDword(record + kFlags, block.flags);
+            Debug() << "Clock Info [" << index << "]:"
+                    << " ENG = " << static_cast<float>(Clock(record + kEngineClock)) / 100.0f
+                    << " MEM = " << static_cast<float>(Clock(record + kMemoryClock)) / 100.0f
+                    << " VDDC = " << static_cast<float>(Word(record + kVddc)) / 1000.0f
+                    << " VDDCI = " << static_cast<float>(Word(record + kVddci)) / 1000.0f
+                    << " PCIE Gen = " << unsigned{record[kPCIEGen]} << std::endl;
+        }
+    }
+    return true;
+}
