@@ -333,6 +333,32 @@ TEST_F(GVROCaptureBorrak, LogsGiveARecordPerUpdateForEachEnabledType)
     EXPECT_DOUBLE_EQ(frequency, 31000 / ((25 + 6) / 100.0));
 }
 
+// A DPM state that moves during a type's readout drops that type's record; the next type
+// reads anew and keeps its record.
+TEST_F(GVROCaptureBorrak, ADpmSwitchDuringAReadoutDropsThatRecord)
+{
+    ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, 0, 1), 0u);
+    ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, kTapped, 1), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 1, nullptr), 0u);
+    GorvaleBoard::Registers().Blocks<sim::GorvaleJtagBlocks>().StepDpmStateInReadout(0);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 3, "t"), 0u);
+    ASSERT_EQ(PRAVIK_RO_CaptureControl(handle, 4, nullptr), 0u);
+    EXPECT_THAT(LogLines("(Error) CGVROCaptureControl::LogUpdate() - DPM state switching "
+                         "detected, skipping collected RO data records : old state = 0, "
+                         "new_state = 1"),
+                SizeIs(1));
+    const auto records = [](const char* file) {
+        std::istringstream lines(ReadText(file));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);) {
+            found.push_back(line.substr(0, line.find(',')));
+        }
+        return found;
+    };
+    EXPECT_THAT(records("SVT_RING.csv"), ElementsAre("index"));
+    EXPECT_THAT(records("TAP_RING.csv"), ElementsAre("index", "1"));
+}
+
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
@@ -417,7 +443,7 @@ TEST(GVROCaptureZiben, ZibenHasNone)
 }
 
 // The family's machine file: its Borrak, Lumet and Quarn boards each log a type with their own
-// definition files; its Ziben board has no capture.
+// definition files and their clocks; its Ziben board has no capture.
 TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
 {
     for (const ChipCase& chip : kChips) {
@@ -463,13 +489,14 @@ TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
         EXPECT_EQ(header,
                   "index,sclk,mclk,vddc,vddci,vddc current,tss,ms time start, ms time "
                   "end, real time start,ro_a,ro_wide,ro_b,spare,ro_last,ro_beyond");
-        EXPECT_THAT(record, testing::StartsWith("1,"));
+        EXPECT_THAT(record, testing::StartsWith("1,600,500,")) << "the board's clocks";
         EXPECT_THAT(record, testing::EndsWith(",now,0,0,0,0,0,0"));
         EXPECT_THAT(LogLines(std::string(chip->className) + "::ReadROData() - "),
                     SizeIs(chip->chainWords));
         logged.push_back(chip->name);
     }
     EXPECT_THAT(logged, testing::UnorderedElementsAre("Borrak", "Lumet", "Quarn"));
+    EXPECT_THAT(LogLines("failed to retrieve current engine and memory clocks"), IsEmpty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "pravik/platform/sim/blocks/jtag_port.h"
 
@@ -25,11 +25,55 @@ std::uint32_t ChainWord(const std::vector<bool>& chain, std::size_t& next, std::
     return word;
 }
 
+constexpr std::uint32_t kDpmState = 486 * 4;
+constexpr std::uint32_t kDpmStateStep = 1u << 4;
+constexpr std::uint32_t kDpmStateField = 0xFu << 4;
+
 }  // namespace
 
+// The port, with the knob that moves the DPM state when a readout starts.
+class GorvaleJtagPort : public JtagPort {
+public:
+    explicit GorvaleJtagPort(RegisterStore& registers) : JtagPort(kPort), m_registers(registers) {}
+
+    void StepDpmStateInReadout(std::uint32_t readout)
+    {
+        m_readouts = 0;
+        m_dpmStepReadout = readout;
+    }
+
+    void Write(std::uint32_t offset, std::uint32_t value) override
+    {
+        JtagPort::Write(offset, value);
+        if (offset != kPort.control || (value & 1) == 0) {
+            return;
+        }
+        if (m_readouts++ == m_dpmStepReadout) {
+            const std::uint32_t dpm = m_registers.Peek(kDpmState);
+            m_registers.Poke(kDpmState,
+                             (dpm & ~kDpmStateField) | ((dpm + kDpmStateStep) & kDpmStateField));
+        }
+    }
+
+private:
+    RegisterStore& m_registers;
+    std::uint32_t m_readouts = 0;
+    std::optional<std::uint32_t> m_dpmStepReadout;
+};
+
 GorvaleJtagBlocks::GorvaleJtagBlocks(GorvaleRegisterBlock& gpu, Machine&)
-    : m_port(&gpu.AddBlock<JtagPort>(kPort))
+    : m_port(&gpu.AddBlock<GorvaleJtagPort>(gpu))
 {
+}
+
+JtagPort& GorvaleJtagBlocks::Port()
+{
+    return *m_port;
+}
+
+void GorvaleJtagBlocks::StepDpmStateInReadout(std::uint32_t readout)
+{
+    m_port->StepDpmStateInReadout(readout);
 }
 
 void GorvaleJtagBlocks::ShiftOutChain(const std::vector<bool>& chain, std::uint32_t setupCommands)
