@@ -7,7 +7,6 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 
@@ -22,15 +21,6 @@ sim::Machine& InstallTestMachine(const nlohmann::json& description)
     CToolLog::Instance()->SetVerbosity(4);
     CToolLog::Instance()->SetTimestamp(false);
     return installed;
-}
-
-sim::Machine& InstallShippedMachine(const std::string& name)
-{
-    std::ifstream file(SourceDir() / "machines" / (name + ".json"));
-    if (!file) {
-        throw std::runtime_error("no machine file " + name);
-    }
-    return InstallTestMachine(nlohmann::json::parse(file));
 }
 
 std::vector<std::uint32_t> RegisterWrites(std::uint32_t index, std::size_t fromLine)

@@ -14,8 +14,6 @@ namespace pravik::test {
 // Makes the description the process's simulated machine, with its trace in "sim.trace" of the
 // working directory and the log at Register level without stamps.
 sim::Machine& InstallTestMachine(const nlohmann::json& description);
-// The same for a shipped machine file, machines/<name>.json; std::runtime_error without one.
-sim::Machine& InstallShippedMachine(const std::string& name);
 
 // Lines of a file of the working directory that contain the text (all lines for "").
 std::vector<std::string> LinesOf(const std::string& file, const std::string& containing = "");

@@ -18,6 +18,7 @@
 #include "pravik/platform/sim/blocks/jtag_port.h"
 #include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/source_paths.h"
 
@@ -305,7 +306,8 @@ TEST_F(GVROCaptureBorrak, TheSetUpCarriesTheTypeConfigurationAndEnableCount)
 
 // Two types logged twice: the header, then a record per update with the counts as
 // frequencies (the enable time holds six engine clocks beyond the enable count); the same
-// frequency comes from a single readout. Without a clock the logs take 100 MHz.
+// frequency comes from a single readout. A clock read that fails, as on this board, leaves
+// the logs at 100 MHz.
 TEST_F(GVROCaptureBorrak, LogsGiveARecordPerUpdateForEachEnabledType)
 {
     ASSERT_EQ(PRAVIK_RO_EnableROSType(handle, 0, 1), 0u);
