@@ -110,6 +110,7 @@ public:
     CSMCControl* GetSMCControl() override;
     // The chip's ring-oscillator capture; none on Ziben.
     CROCaptureControl* GetROCaptureControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
@@ -58,6 +59,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleJtagBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
     AddGroup<GorvaleWattmodeBlocks>(machine);
+    AddGroup<GorvaleMcConfigBlocks>(machine);
 }
 
 }  // namespace pravik::sim
