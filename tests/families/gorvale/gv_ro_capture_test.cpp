@@ -444,8 +444,8 @@ TEST(GVROCaptureZiben, ZibenHasNone)
     EXPECT_NE(PRAVIK_RO_GetROSTypeCount(handle, &count), 0u);
 }
 
-// The family's machine file: its Borrak, Lumet and Quarn boards each log a type with their own
-// definition files and their clocks; its Ziben board has no capture.
+// The family's machine file: its Borrak, Lumet, Quarn and Ostrel boards each log a type with their
+// own definition files and their clocks; its Ziben board has no capture.
 TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
 {
     for (const ChipCase& chip : kChips) {
@@ -497,7 +497,7 @@ TEST(GVROCaptureMachine, TheMachineFilesBoardsLogThroughTheExports)
                     SizeIs(chip->chainWords));
         logged.push_back(chip->name);
     }
-    EXPECT_THAT(logged, testing::UnorderedElementsAre("Borrak", "Lumet", "Quarn"));
+    EXPECT_THAT(logged, testing::UnorderedElementsAre("Borrak", "Lumet", "Quarn", "Ostrel"));
     EXPECT_THAT(LogLines("failed to retrieve current engine and memory clocks"), IsEmpty());
 }
 
