@@ -1,20 +1,52 @@
-// Feeds bytes as both ring-oscillator definition files of a device's capture control, then
-// asks for every type and instance it loaded and the log file of each type.
+// Feeds bytes as both ring-oscillator definition files of a capture control, the Morvane
+// device's and each Gorvale chip's, then asks for every type and instance it loaded and the
+// log file of each type: whatever the files hold, no log is written in the process's
+// directory, whose output directory is missing, nor below it where a type name could point.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "fuzz/capture_fuzz_device.h"
+#include "pravik/families/gorvale/gv_ro_capture_control.h"
 #include "pravik/regdb/ro_capture_control.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+struct Chip {
+    const char* rosTypeFile;
+    const char* roInstanceFile;
+    std::function<std::unique_ptr<CROCaptureControl>(CGraphicsDevice*)> make;
+};
+
+template <class Control>
+std::unique_ptr<CROCaptureControl> Make(CGraphicsDevice* device)
 {
-    CGraphicsDevice& device = capturefuzz::Device();
-    capturefuzz::WriteFile(CROCaptureControl::kROSTypeFile, data, size);
-    capturefuzz::WriteFile(CROCaptureControl::kROInstanceFile, data, size);
-    CROCaptureControl control(&device);
-    control.SetDefinitionDirectory(capturefuzz::Directory());
+    return std::make_unique<Control>(device);
+}
+
+const Chip kChips[] = {
+    {CROCaptureControl::kROSTypeFile, CROCaptureControl::kROInstanceFile, Make<CROCaptureControl>},
+    {"borrak_ROS_INSTANCES.csv", "borrak_RO_LIST.csv", Make<CGVROCaptureControl>},
+    {"quarn_ROS_INSTANCES.csv", "quarn_RO_LIST.csv", Make<CGVQuarnROCaptureControl>},
+    {"lumet_ROS_INSTANCES.csv", "lumet_RO_LIST.csv", Make<CGVLumetROCaptureControl>},
+    {"ostrel_ROS_INSTANCES.csv", "ostrel_RO_LIST.csv", Make<CGVOstrelROCaptureControl>},
+};
+
+std::size_t FilesBelow(const std::filesystem::path& directory)
+{
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    return files;
+}
+
+void Exercise(CROCaptureControl& control)
+{
     const std::uint32_t types = control.GetROSTypeCount();
     std::int32_t id = 0;
     std::string name;
@@ -35,8 +67,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (types > 0 && control.EnableROSType(0, true) &&
         control.SetOutputDirectory(capturefuzz::Path("no_such_directory"))) {
+        const std::size_t files = FilesBelow(capturefuzz::Directory());
         control.LogReset();
         control.LogClose();
+        if (FilesBelow(capturefuzz::Directory()) != files) {
+            std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CGraphicsDevice& device = capturefuzz::Device();
+    for (const Chip& chip : kChips) {
+        capturefuzz::WriteFile(chip.rosTypeFile, data, size);
+        capturefuzz::WriteFile(chip.roInstanceFile, data, size);
+        const std::unique_ptr<CROCaptureControl> control = chip.make(&device);
+        control->SetDefinitionDirectory(capturefuzz::Directory());
+        Exercise(*control);
     }
     return 0;
 }

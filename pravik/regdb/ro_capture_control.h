@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,8 @@
 // definition files, a configuration and an enable count per ROS type, one readout of all
 // oscillators of a type through the chip's test-access (JTAG) registers cut into one 50-bit
 // count per tile, and one CSV log per enabled type with clocks, voltages, current and
-// temperatures beside the counts. Its sources are the files of ro_capture/.
+// temperatures beside the counts. Its sources are the files of ro_capture/. A family's own
+// capture derives from it and gives its log layout (ChipLayout) to the protected constructor.
 class CROCaptureControl : public CDeviceControl {
 public:
     static constexpr const char* kROSTypeFile = "morvane_ROS_INSTANCES.csv";
@@ -38,9 +39,10 @@ public:
         std::string name;
         double x = 0.0;
         double y = 0.0;
+        std::uint32_t bitSize = 0;  // only where the file has the column
     };
 
-    using CDeviceControl::CDeviceControl;
+    explicit CROCaptureControl(CGraphicsDevice* device);
     ~CROCaptureControl() override;
 
     // ---- Types, configurations and enable counts (ro_capture/ro_capture_control.cpp) ----
@@ -104,13 +106,44 @@ public:
     // working directory when empty, as it is at first.
     void SetDefinitionDirectory(const std::string& directory) { m_definitionDirectory = directory; }
 
+protected:
+    // What a family's capture changes in the logs and the RO instance file.
+    struct ChipLayout {
+        const char* owner;  // class name in the lines of the logs, the readout and the RO list
+        const char* temperatureColumns;
+        std::span<const std::uint32_t> sensors;  // one column each, in the header's order
+        // Engine clocks the rings run beyond the enable count, in the enable time of a count.
+        std::uint32_t enableCountExtra;
+        // The RO instance file's fifth column gives the instance's bits in the stream; only
+        // instances of more than one bit are listed.
+        bool instanceBitSizes;
+        // Every separator of a definition line ends a field, so that two in a row give an
+        // empty one.
+        bool emptyFields;
+    };
+
+    CROCaptureControl(CGraphicsDevice* device, const ChipLayout& layout);
+
+    // Initialize with the files and the class name of the chip's lines.
+    bool InitializeFrom(const char* owner, const char* rosTypeFile, const char* roInstanceFile);
+    std::string DefinitionPath(const char* fileName) const;
+    // The time one enable count of the type gives its rings, in microseconds.
+    double EnableTime(const ROSType& type, std::uint32_t engineClock) const;
+
+    std::vector<ROSType> m_rosTypes;
+    std::vector<ROInstance> m_roInstances;
+    std::map<std::string, std::uint64_t> m_tileMap;
+    std::uint32_t m_rawBitCount = 0;
+    std::vector<std::uint32_t> m_vRORawData;
+
 private:
     // A loaded type's position, or false with the operation's out-of-range line.
     bool CheckTypePosition(std::uint32_t position, const char* operation);
     // The same for a position of the configuration table.
     bool CheckConfiguredPosition(std::uint32_t position, const char* operation);
     // The engine and memory clocks (10 kHz units), 100 MHz each when they cannot be read.
-    void ReadClocks(std::uint32_t& engineClock, std::uint32_t& memoryClock, const char* failure);
+    void ReadClocks(std::uint32_t& engineClock, std::uint32_t& memoryClock,
+                    const std::string& failure);
     // The output file of the type; empty for a name that is no plain file name.
     std::string LogPathOf(const ROSType& type) const;
     // What a log record tells beside the counts, read before the readout.
@@ -118,10 +151,9 @@ private:
         double vddc = 0.0;
         double vddci = 0.0;
         double current = 0.0;
-        std::array<long, 4> temperatures{};  // sensors 30 to 33, whole degrees
+        std::vector<long> temperatures;  // the layout's sensors, whole degrees
     };
     Conditions ReadConditions();
-    std::string DefinitionPath(const char* fileName) const;
     // One definition line into its list; false (after appending what it could) when it was
     // not whole.
     bool AddROSType(const std::vector<std::string>& fields);
@@ -130,6 +162,8 @@ private:
     void ClearROInstances();
     // A definition file's loader: its name in log lines and what it does with its list.
     struct DefinitionFile {
+        const char* owner;
+        bool emptyFields;
         const char* loader;
         const char* lineName;
         void (CROCaptureControl::*clear)();
@@ -137,8 +171,7 @@ private:
     };
     bool LoadDefinitions(const std::string& fileName, const DefinitionFile& file);
 
-    std::vector<ROSType> m_rosTypes;
-    std::vector<ROInstance> m_roInstances;
+    ChipLayout m_layout;
     std::vector<std::uint32_t> m_roInstanceOrder;
     bool m_initialized = false;
     bool m_frequencyFormat = true;
@@ -146,7 +179,4 @@ private:
     std::uint32_t m_recordIndex = 0;
     std::string m_outputDirectory;
     std::string m_definitionDirectory;
-    std::map<std::string, std::uint64_t> m_tileMap;
-    std::uint32_t m_rawBitCount = 0;
-    std::vector<std::uint32_t> m_vRORawData;
 };

@@ -111,6 +111,8 @@ public:
     CBacoControl* GetBacoControl() override;
     // Only on GDDR5 boards (bits 31:28 of MC_SEQ_MISC0 read 5).
     CEDCControl* GetEDCControl() override;
+    // The chip's ring-oscillator capture; none on Ziben.
+    CROCaptureControl* GetROCaptureControl() override;
     CMcControl* GetMCControl() override;
 
 protected:

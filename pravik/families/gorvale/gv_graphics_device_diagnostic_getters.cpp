@@ -1,6 +1,6 @@
 // The getters of the Gorvale device's own diagnostic controls: clock observation, efuses,
-// hardware id, PCIe link, reset, serial id, video-encoder status, BACO and EDC counters, each
-// built on first use.
+// hardware id, PCIe link, reset, serial id, video-encoder status, BACO, EDC counters and
+// ring-oscillator capture, each built on first use.
 #include <memory>
 #include <ostream>
 
@@ -17,6 +17,7 @@
 #include "pravik/families/gorvale/gv_pcie_control.h"
 #include "pravik/families/gorvale/gv_qvn_control.h"
 #include "pravik/families/gorvale/gv_reset_control.h"
+#include "pravik/families/gorvale/gv_ro_capture_control.h"
 #include "pravik/families/gorvale/gv_sid_control.h"
 
 namespace {
@@ -110,4 +111,27 @@ CEDCControl* CGVGraphicsDevice::GetEDCControl()
         }
         return std::make_unique<CGVEDCControl>(this, kEdcControlArgument);
     });
+}
+
+CROCaptureControl* CGVGraphicsDevice::GetROCaptureControl()
+{
+    static const ControlCreation creation{
+        kROCaptureControl, "== RO Capture Control ==", &CToolLog::Error,
+        "CGVGraphicsDevice::GetROCaptureControl() - unexpected exception : "};
+    return CreateControlOnce(m_pROCaptureControl, creation,
+                             [this]() -> std::unique_ptr<CROCaptureControl> {
+                                 if (pravik::IsQuarnDevice(this)) {
+                                     return std::make_unique<CGVQuarnROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsLumetDevice(this)) {
+                                     return std::make_unique<CGVLumetROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsOstrelDevice(this)) {
+                                     return std::make_unique<CGVOstrelROCaptureControl>(this);
+                                 }
+                                 if (pravik::IsBorrakDevice(this)) {
+                                     return std::make_unique<CGVROCaptureControl>(this);
+                                 }
+                                 return nullptr;
+                             });
 }

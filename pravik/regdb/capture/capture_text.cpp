@@ -99,14 +99,15 @@ std::vector<std::string> SplitGoldenExpression(std::string_view line)
     return Split(line, " \t\n-|", ";:.!=");
 }
 
-std::vector<std::string> SplitQuotedFields(std::string_view line, const char* separators)
+std::vector<std::string> SplitQuotedFields(std::string_view line, const char* separators,
+                                           bool keepEmpty)
 {
     const std::string text(line);
     const boost::escaped_list_separator<char> separator(std::string(), separators, "\"'");
     const boost::tokenizer<boost::escaped_list_separator<char>> fields(text, separator);
     std::vector<std::string> result;
     for (const std::string& field : fields) {
-        if (!field.empty()) {
+        if (keepEmpty || !field.empty()) {
             result.push_back(field);
         }
     }

@@ -51,8 +51,9 @@ std::vector<std::string> SplitDefinitionLine(std::string_view line);
 std::vector<std::string> SplitGoldenExpression(std::string_view line);
 // The fields of a line split at the separators, the double and the single quote grouping text
 // with separators into one field (the quotes removed, no escape character); empty fields are
-// skipped.
-std::vector<std::string> SplitQuotedFields(std::string_view line, const char* separators);
+// skipped unless kept, when every separator ends a field.
+std::vector<std::string> SplitQuotedFields(std::string_view line, const char* separators,
+                                           bool keepEmpty = false);
 // Whether the name, where it stands in the line after its ':', is followed directly by a
 // character the tokens drop or that may not end a name: "My-Key" would read the value "My".
 bool IsNameCutShort(std::string_view line, const std::string& name,

@@ -8,6 +8,7 @@ namespace {
 // The configuration table covers the positions 0 to 19.
 constexpr std::uint32_t kLastConfiguredPosition = 19;
 constexpr std::uint32_t kLastTwoChoicePosition = 16;
+constexpr std::uint32_t kMorvaneSensors[] = {30, 31, 32, 33};
 
 std::uint32_t ConfigCountAt(std::uint32_t position)
 {
@@ -24,6 +25,17 @@ void OutOfRange(const char* operation, std::uint32_t position)
 }
 
 }  // namespace
+
+CROCaptureControl::CROCaptureControl(CGraphicsDevice* device)
+    : CROCaptureControl(
+          device, {"CROCaptureControl", "tss0,tss1,tss2,tss3", kMorvaneSensors, 0, false, false})
+{
+}
+
+CROCaptureControl::CROCaptureControl(CGraphicsDevice* device, const ChipLayout& layout)
+    : CDeviceControl(device), m_layout(layout)
+{
+}
 
 CROCaptureControl::~CROCaptureControl() = default;
 

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::size_t kROSTypeFields = 2;
 constexpr std::size_t kROInstanceFields = 4;
+constexpr std::size_t kSizedROInstanceFields = 5;
 constexpr const char* kFieldSeparators = " ,\r\n";
 
 // The field as a number, or 0 with the conversion's error line.
@@ -55,14 +56,19 @@ bool IsSkipped(const std::string& line)
 
 bool CROCaptureControl::Initialize()
 {
+    return InitializeFrom("CROCaptureControl", kROSTypeFile, kROInstanceFile);
+}
+
+bool CROCaptureControl::InitializeFrom(const char* owner, const char* rosTypeFile,
+                                       const char* roInstanceFile)
+{
     if (!m_initialized) {
         CToolLog* log = CToolLog::Instance();
-        if (!LoadROSTypeDefiniton(DefinitionPath(kROSTypeFile))) {
-            log->Error << "CROCaptureControl::Initialize() - cannot load ROS types list."
-                       << std::endl;
+        if (!LoadROSTypeDefiniton(DefinitionPath(rosTypeFile))) {
+            log->Error << owner << "::Initialize() - cannot load ROS types list." << std::endl;
         }
-        if (!LoadROInstanceDefinition(DefinitionPath(kROInstanceFile))) {
-            log->Error << "CROCaptureControl::Initialize() - cannot load ROS list." << std::endl;
+        if (!LoadROInstanceDefinition(DefinitionPath(roInstanceFile))) {
+            log->Error << owner << "::Initialize() - cannot load ROS list." << std::endl;
         }
         m_initialized = true;
     }
@@ -79,7 +85,10 @@ std::string CROCaptureControl::DefinitionPath(const char* fileName) const
 
 bool CROCaptureControl::LoadROSTypeDefiniton(const std::string& fileName)
 {
-    static constexpr DefinitionFile kFile{"LoadROSTypeDefiniton", "LoadROSTypeDefiniton()()",
+    static constexpr DefinitionFile kFile{"CROCaptureControl",
+                                          false,
+                                          "LoadROSTypeDefiniton",
+                                          "LoadROSTypeDefiniton()()",
                                           &CROCaptureControl::ClearROSTypes,
                                           &CROCaptureControl::AddROSType};
     return LoadDefinitions(fileName, kFile);
@@ -87,10 +96,13 @@ bool CROCaptureControl::LoadROSTypeDefiniton(const std::string& fileName)
 
 bool CROCaptureControl::LoadROInstanceDefinition(const std::string& fileName)
 {
-    static constexpr DefinitionFile kFile{"LoadROInstanceDefinition", "LoadROInstanceDefinition()",
-                                          &CROCaptureControl::ClearROInstances,
-                                          &CROCaptureControl::AddROInstance};
-    return LoadDefinitions(fileName, kFile);
+    const DefinitionFile file{m_layout.owner,
+                              m_layout.emptyFields,
+                              "LoadROInstanceDefinition",
+                              "LoadROInstanceDefinition()",
+                              &CROCaptureControl::ClearROInstances,
+                              &CROCaptureControl::AddROInstance};
+    return LoadDefinitions(fileName, file);
 }
 
 void CROCaptureControl::ClearROSTypes()
@@ -109,13 +121,13 @@ bool CROCaptureControl::LoadDefinitions(const std::string& fileName, const Defin
     const char* loader = file.loader;
     CToolLog* log = CToolLog::Instance();
     if (fileName.empty()) {
-        log->Error << "CROCaptureControl::" << loader
-                   << "() - ROSType definition filename undefined" << std::endl;
+        log->Error << file.owner << "::" << loader << "() - ROSType definition filename undefined"
+                   << std::endl;
         return false;
     }
     CaptureTextReader reader;
     if (!reader.Open(fileName, nullptr)) {
-        log->Error << "CROCaptureControl::" << loader << "() - Cannot open file : " << fileName
+        log->Error << file.owner << "::" << loader << "() - Cannot open file : " << fileName
                    << std::endl;
         return false;
     }
@@ -127,11 +139,11 @@ bool CROCaptureControl::LoadDefinitions(const std::string& fileName, const Defin
         log->Debug << file.lineName << " - line at : " << std::dec << reader.LineNumber()
                    << ", expression : \"" << line << "\"" << std::endl;
         if (!IsSkipped(line)) {
-            whole = (this->*file.add)(SplitQuotedFields(line, kFieldSeparators));
+            whole = (this->*file.add)(SplitQuotedFields(line, kFieldSeparators, file.emptyFields));
         }
     }
     if (next == CaptureTextReader::Result::kError) {
-        log->Error << "CROCaptureControl::" << loader << "() - cannot read line " << std::dec
+        log->Error << file.owner << "::" << loader << "() - cannot read line " << std::dec
                    << reader.LineNumber() << " : " << reader.ErrorText() << std::endl;
         whole = false;
     }
@@ -163,8 +175,17 @@ bool CROCaptureControl::AddROInstance(const std::vector<std::string>& fields)
     instance.y = FieldNumber<double>(
         fields, 3,
         "LoadROInstanceDefinition() : lexical_cast error on RO Instance Y coordinate : ", whole);
-    whole = HasEnoughFields(fields, kROInstanceFields, "LoadROInstanceDefinition") && whole;
-    m_roInstanceOrder.push_back(static_cast<std::uint32_t>(m_roInstances.size()));
+    std::size_t needed = kROInstanceFields;
+    if (m_layout.instanceBitSizes) {
+        instance.bitSize = FieldNumber<std::uint32_t>(
+            fields, 4,
+            "LoadROInstanceDefinition() : lexical_cast error on RO Instance bitsize : ", whole);
+        needed = kSizedROInstanceFields;
+    }
+    whole = HasEnoughFields(fields, needed, "LoadROInstanceDefinition") && whole;
+    if (!m_layout.instanceBitSizes || instance.bitSize > 1) {
+        m_roInstanceOrder.push_back(static_cast<std::uint32_t>(m_roInstances.size()));
+    }
     m_roInstances.push_back(std::move(instance));
     return whole;
 }

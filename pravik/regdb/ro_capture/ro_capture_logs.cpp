@@ -19,8 +19,6 @@ namespace {
 // 100 MHz in the clock controls' 10 kHz units; an engine clock below 1 MHz reads as no clock.
 constexpr std::uint32_t kDefaultClock = 10000;
 constexpr std::uint32_t kLowestEngineClock = 100;
-constexpr std::uint32_t kFirstThermalSensor = 30;
-constexpr std::uint32_t kThermalSensors = 4;
 constexpr double kLowestVoltage = 0.1;
 
 std::uint32_t DpmState(CGraphicsDevice* device)
@@ -42,7 +40,7 @@ void ReadVoltages(CGraphicsDevice* device, double& vddc, double& vddci)
 }
 
 // The temperature of a sensor cut toward zero; 0 without a thermal control or a reading.
-long Temperature(CThermalControl* thermal, std::uint32_t sensorId)
+long Temperature(CThermalControl* thermal, std::uint32_t sensorId, const char* owner)
 {
     if (thermal == nullptr) {
         return 0;
@@ -51,9 +49,8 @@ long Temperature(CThermalControl* thermal, std::uint32_t sensorId)
         const double degrees = std::trunc(thermal->GetThermalSensorReading(sensorId));
         return std::isfinite(degrees) && std::abs(degrees) < 1e9 ? static_cast<long>(degrees) : 0;
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error
-            << "CROCaptureControl::LogUpdate() - no reading of thermal sensor " << std::dec
-            << sensorId << " : " << error.what() << std::endl;
+        CToolLog::Instance()->Error << owner << "::LogUpdate() - no reading of thermal sensor "
+                                    << std::dec << sensorId << " : " << error.what() << std::endl;
         return 0;
     }
 }
@@ -69,7 +66,7 @@ bool IsPlainFileName(const std::string& name)
 }  // namespace
 
 void CROCaptureControl::ReadClocks(std::uint32_t& engineClock, std::uint32_t& memoryClock,
-                                   const char* failure)
+                                   const std::string& failure)
 {
     engineClock = kDefaultClock;
     memoryClock = kDefaultClock;
@@ -100,10 +97,15 @@ bool CROCaptureControl::UpdateROInstanceData(std::uint32_t position)
     ReadClocks(engineClock, memoryClock,
                "CROCaptureControl::UpdateROInstanceData() - failed to retrieve current engine and "
                "memory clocks");
-    m_tRosen = type.en_count / (engineClock / 100.0);
+    m_tRosen = EnableTime(type, engineClock);
     CToolLog::Instance()->Debug << "CROCaptureControl::UpdateROInstanceData() - t_rosen = "
                                 << m_tRosen << std::endl;
     return true;
+}
+
+double CROCaptureControl::EnableTime(const ROSType& type, std::uint32_t engineClock) const
+{
+    return (type.en_count + m_layout.enableCountExtra) / (engineClock / 100.0);
 }
 
 std::uint32_t CROCaptureControl::GetROSInstanceCount()
@@ -168,11 +170,11 @@ bool CROCaptureControl::LogReset()
 {
     Initialize();
     std::ostream& error = CToolLog::Instance()->Error;
-    std::string header =
-        "index,sclk,mclk,vddc,vddci,vddc current,tss0,tss1,tss2,tss3,ms time start, ms time end, "
-        "real time start";
-    for (const ROInstance& instance : m_roInstances) {
-        header += "," + instance.name;
+    std::string header = std::string("index,sclk,mclk,vddc,vddci,vddc current,") +
+                         m_layout.temperatureColumns +
+                         ",ms time start, ms time end, real time start";
+    for (const std::uint32_t listed : m_roInstanceOrder) {
+        header += "," + m_roInstances[listed].name;
     }
     header += "\n";
     for (ROSType& type : m_rosTypes) {
@@ -181,14 +183,16 @@ bool CROCaptureControl::LogReset()
         }
         const std::string path = LogPathOf(type);
         if (path.empty()) {
-            error << "CROCaptureControl::LogReset() - refused output file name for ROS type = "
-                  << type.name << std::endl;
+            error << m_layout.owner
+                  << "::LogReset() - refused output file name for ROS type = " << type.name
+                  << std::endl;
             return false;
         }
         type.log = std::make_unique<pravik::platform::OutputFile>();
         if (!type.log->Open(path, nullptr) || !type.log->Write(header)) {
-            error << "CROCaptureControl::LogReset() - failed to open output file for ROS type = "
-                  << type.name << std::endl;
+            error << m_layout.owner
+                  << "::LogReset() - failed to open output file for ROS type = " << type.name
+                  << std::endl;
             type.log.reset();
             return false;
         }
@@ -250,8 +254,8 @@ CROCaptureControl::Conditions CROCaptureControl::ReadConditions()
     CCurrentControl* current = m_pDevice->GetCurrentControl();
     conditions.current = current == nullptr ? 0.0 : current->GetCurrent(0);
     CThermalControl* thermal = m_pDevice->GetThermalControl();
-    for (std::uint32_t sensor = 0; sensor < kThermalSensors; ++sensor) {
-        conditions.temperatures[sensor] = Temperature(thermal, kFirstThermalSensor + sensor);
+    for (const std::uint32_t sensor : m_layout.sensors) {
+        conditions.temperatures.push_back(Temperature(thermal, sensor, m_layout.owner));
     }
     return conditions;
 }
@@ -260,6 +264,7 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
 {
     Initialize();
     CToolLog* log = CToolLog::Instance();
+    const std::string owner = m_layout.owner;
     ++m_recordIndex;
     bool written = true;
     for (ROSType& type : m_rosTypes) {
@@ -267,7 +272,7 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
             continue;
         }
         if (!type.log) {
-            log->Error << "CROCaptureControl::LogUpdate() - pOFS is NULL for ROS type " << type.name
+            log->Error << owner << "::LogUpdate() - pOFS is NULL for ROS type " << type.name
                        << std::endl;
             continue;
         }
@@ -275,16 +280,16 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
         const Conditions conditions = ReadConditions();
         std::uint32_t engineClock = 0;
         std::uint32_t memoryClock = 0;
-        ReadClocks(
-            engineClock, memoryClock,
-            "CROCaptureControl::LogUpdate() - failed to retrieve current engine and memory clocks");
+        ReadClocks(engineClock, memoryClock,
+                   owner + "::LogUpdate() - failed to retrieve current engine and memory clocks");
         const std::uint32_t start = m_pDevice->GetMeasuredClock() / 1000;
         PrepareForRODataRead(type.id, type.config_id, type.en_count);
         ReadROData();
         const std::uint32_t end = m_pDevice->GetMeasuredClock() / 1000;
         const std::uint32_t after = DpmState(m_pDevice);
         if (after != before) {
-            log->Error << "CROCaptureControl::LogUpdate() - DPM state switching detected, skipping "
+            log->Error << owner
+                       << "::LogUpdate() - DPM state switching detected, skipping "
                           "collected RO data "
                           "records : old state = "
                        << std::dec << before << ", new_state = " << after << std::endl;
@@ -298,13 +303,14 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
         }
         record << "," << start << "," << end << "," << realTime;
         MapBitsToTiles();
-        m_tRosen = type.en_count / (engineClock / 100.0);
-        log->Debug << "CROCaptureControl::LogUpdate() - t_rosen = " << m_tRosen << std::endl;
-        for (const ROInstance& instance : m_roInstances) {
+        m_tRosen = EnableTime(type, engineClock);
+        log->Debug << owner << "::LogUpdate() - t_rosen = " << m_tRosen << std::endl;
+        for (const std::uint32_t listed : m_roInstanceOrder) {
+            const ROInstance& instance = m_roInstances[listed];
             std::uint32_t count = 0;
             if (!GetTileValue(instance.name, &count)) {
-                log->Error << "CROCaptureControl::LogUpdate() - cannot find RO data for : "
-                           << instance.name << std::endl;
+                log->Error << owner << "::LogUpdate() - cannot find RO data for : " << instance.name
+                           << std::endl;
             }
             record << ",";
             if (m_frequencyFormat) {

@@ -88,7 +88,7 @@ void CROCaptureControl::PollForJTAGDone()
             return;
         }
     }
-    CToolLog::Instance()->Error << "CROCaptureControl::PollForJTAGDone() - Timeout!!" << std::endl;
+    CToolLog::Instance()->Error << m_layout.owner << "::PollForJTAGDone() - Timeout!!" << std::endl;
 }
 
 void CROCaptureControl::WriteJTAG(std::uint32_t first, std::uint32_t second)

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_baco_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_jtag_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_tool_blocks.h"
@@ -62,7 +63,9 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleBacoBlocks>(machine);
     AddGroup<GorvaleWattmodeBlocks>(machine);
     AddGroup<GorvalePowerBlocks>(machine);
+    AddGroup<GorvaleJtagBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
+    AddGroup<GorvaleWattmodeBlocks>(machine);
     AddGroup<GorvaleMcConfigBlocks>(machine);
     AddGroup<GorvaleMcToolBlocks>(machine);
 }
