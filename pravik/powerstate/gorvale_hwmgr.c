@@ -519,7 +519,7 @@ static TASK(TF_ZylGorvale_RestrictLevelsBeforeSwitch)
     return Message(hwMgr, GorvaleSmc_SetEnabledLevels);
 }
 
-static TASK(TF_ZylGorvale_HaltSmc)
+TASK(TF_ZylGorvale_HaltSmc)
 {
     UNUSED();
     if (Message(hwMgr, GorvaleSmc_Halt) != WM_Result_OK) {
@@ -529,7 +529,7 @@ static TASK(TF_ZylGorvale_HaltSmc)
     return WM_Result_OK;
 }
 
-static TASK(TF_ZylGorvale_ResumeSmc)
+TASK(TF_ZylGorvale_ResumeSmc)
 {
     UNUSED();
     if (Message(hwMgr, GorvaleSmc_ResumeRequest) != WM_Result_OK) {

@@ -519,6 +519,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData);
+ZYLJOSTRA_TASK(TF_ZylGorvale_HaltSmc);
+ZYLJOSTRA_TASK(TF_ZylGorvale_ResumeSmc);
 
 #ifdef __cplusplus
 }
