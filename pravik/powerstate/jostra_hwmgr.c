@@ -588,37 +588,51 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetPCIeLaneWidth)
 
 #define kThermalControllerCap ZYM_CAP(0, 4)
 
-static void SetDPMEventSources(ZYM_HwMgr* hwMgr, uint32_t sources, uint32_t protectionCap)
+static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
+                                                                    kThermalControl};
+
+static void SetDPMEventSources(ZYM_HwMgr* hwMgr, const ZylJostraEventSourceRegisters* registers,
+                               uint32_t sources, uint32_t protectionCap)
 {
     static const uint32_t kThrottleModes[] = {0, 2, 1, 4};
     if (sources == 0) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
+        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
     if (sources > 3) {
         REPORT("FALSE", "Unknown throttling event sources.");
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
+        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
-    ZylJostra_WriteField(hwMgr, kThermalControl, kThrottleSourceMask, kThrottleModes[sources]);
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kThermalProtectionOff,
+    ZylJostra_WriteField(hwMgr, registers->thermalControl, kThrottleSourceMask,
+                         kThrottleModes[sources]);
+    ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, kThermalProtectionOff,
                          ZYM_IsCapSet(hwMgr, protectionCap) ? 0 : kThermalProtectionOff);
+}
+
+WM_Result ZylJostra_ChangeDPMEventSourceIn(ZYM_HwMgr* hwMgr,
+                                           const ZylJostraEventSourceRegisters* registers,
+                                           uint32_t* sources, uint32_t source, int on,
+                                           uint32_t protectionCap)
+{
+    uint32_t changed;
+    if (source >= 32) {
+        return WM_Result_BadInput;
+    }
+    changed = on ? *sources | 1u << source : *sources & ~(1u << source);
+    if (changed != *sources) {
+        *sources = changed;
+        SetDPMEventSources(hwMgr, registers, changed, protectionCap);
+    }
+    return WM_Result_OK;
 }
 
 WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
                                          uint32_t protectionCap)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    uint32_t sources;
-    if (source >= 32) {
-        return WM_Result_BadInput;
-    }
-    sources = on ? data->dpmEventSources | 1u << source : data->dpmEventSources & ~(1u << source);
-    if (sources != data->dpmEventSources) {
-        data->dpmEventSources = sources;
-        SetDPMEventSources(hwMgr, sources, protectionCap);
-    }
-    return WM_Result_OK;
+    return ZylJostra_ChangeDPMEventSourceIn(hwMgr, &kEventSourceRegisters,
+                                            &ZylJostra_PrivateDataOf(hwMgr)->dpmEventSources,
+                                            source, on, protectionCap);
 }
 
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
@@ -645,21 +659,28 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource)
 
 /* Interrupts. */
 
+WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* high,
+                                                  ZylJostraInterruptRecord* low,
+                                                  const ZYM_InterruptCallback* callback)
+{
+    WM_Result result;
+    high->callback = callback->function;
+    high->context = callback->context;
+    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, high, kHighThermalSource);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    low->callback = callback->function;
+    low->context = callback->context;
+    return KIVO_RegisterInterrupt(hwMgr->pKIVO, low, kLowThermalSource);
+}
+
 WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      const ZYM_InterruptCallback* callback)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    WM_Result result;
-    data->highTemperatureInterrupt.callback = callback->function;
-    data->highTemperatureInterrupt.context = callback->context;
-    result =
-        KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->highTemperatureInterrupt, kHighThermalSource);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    data->lowTemperatureInterrupt.callback = callback->function;
-    data->lowTemperatureInterrupt.context = callback->context;
-    return KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->lowTemperatureInterrupt, kLowThermalSource);
+    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
+                                                   &data->lowTemperatureInterrupt, callback);
 }
 
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
