@@ -69,9 +69,12 @@ GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "s
     image["dataTables"] = {
         {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
         {"15", sim::WattmodeTableBytes(GorvaleTable())},
-        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
+        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()},
+        {"28", GorvaleVramInfo()}};
     image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
-                              {"67", Lines(kGorvaleLeakageSource)}};
+                              {"67", Lines(kGorvaleLeakageSource)},
+                              {"70", Lines(kGorvaleMemoryParametersSource)},
+                              {"63", Lines(kGorvaleDramTimingSource)}};
     board.image = std::move(image);
     board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
     board.block = nlohmann::json::object({{smcParam, true}});

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
 
 namespace pravik::test {
 
@@ -58,6 +59,29 @@ std::vector<std::uint8_t> GorvaleVoltageObjects()
         .mask = 0x0700,
         .entries = {{0x100, 850}, {0x200, 900}, {0x300, 1000}, {0x400, 1100}, {0x500, 1150}}};
     return sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)});
+}
+
+const char* const kGorvaleMemoryParametersSource =
+    "MOVE ps[0], 0x0ABC0123\nMOVE ps[1], 0x5C06030A\nEND\n";
+const char* const kGorvaleDramTimingSource =
+    "MOVE reg[0x9DD], ps[0]\nMOVE reg[0x9DE], ps[1]\nEND\n";
+
+std::vector<std::uint8_t> GorvaleVramInfo()
+{
+    const std::vector<std::uint16_t> registers = {0xA28, 0xA81, 0xA50};
+    sim::VramInfo vram;
+    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
+    for (const std::uint16_t reg : registers) {
+        vram.registers.push_back({reg, 4});
+    }
+    for (const std::uint32_t highest : {40000u, 80000u, 160000u}) {
+        sim::McValueSet set{.module = 0, .highestClock = highest, .values = {}};
+        for (std::uint32_t r = 0; r < registers.size(); ++r) {
+            set.values.push_back(r << 8 | static_cast<std::uint32_t>(vram.valueSets.size()));
+        }
+        vram.valueSets.push_back(set);
+    }
+    return sim::VramInfoTable(vram);
 }
 
 std::vector<std::uint8_t> GorvaleFirmwareInfo()

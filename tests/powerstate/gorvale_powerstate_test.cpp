@@ -63,8 +63,11 @@ protected:
         image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable, GorvaleFirmwareInfo());
         image.SetCommandTableSource(67, kGorvaleLeakageSource);
         image.SetCommandTableSource(60, kGorvaleDividerSource);
+        image.SetCommandTableSource(70, kGorvaleMemoryParametersSource);
+        image.SetCommandTableSource(63, kGorvaleDramTimingSource);
         image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
                            GorvaleVoltageObjects());
+        image.SetDataTable(28, GorvaleVramInfo());
         return image;
     }
 };
