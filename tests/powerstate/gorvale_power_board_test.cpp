@@ -195,6 +195,42 @@ TEST_P(GorvalePowerBoardTest, AnSmcKeptInResetFailsTheStateChange)
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
+// The memory side of a change: the MC register table from table 28 (0xA28, 0xA81, 0xA50, with
+// 0xA83 and 0xAAB from 0xA81; 0xA83 never changes, so four registers are listed), one set per
+// level by its memory clock, and an arbiter set per level from command 63's DRAM timings. The
+// display change programs the gap for the board's one display.
+TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
+{
+    constexpr std::uint32_t kMcTable = 0x2800;
+    constexpr std::uint32_t kArbTable = 0x3000;
+    const auto set = [](std::uint32_t index) { return Ram(kMcTable + 68 + 64 * index); };
+    Start();
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(Ram(kMcTable) >> 24, 4u);
+    EXPECT_EQ(Ram(kMcTable + 4), 0x0A9B0A28u);
+    EXPECT_EQ(Ram(kMcTable + 4 + 3 * 4), 0x0AA20AABu);
+    // The boot set by the boot memory clock; then the first entry.
+    const std::uint32_t boot = ZylGorvale_StateOf(State(0))->performanceLevels[0].memoryClock;
+    EXPECT_EQ(set(0), boot <= 40000 ? 0u : boot <= 80000 ? 1u : 2u);
+    EXPECT_EQ(set(1), 0x000u);
+    EXPECT_EQ(Ram(kArbTable) >> 24, 0x0Bu);
+
+    // Levels at 60000, 90000 and 120000.
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(set(3), 0x001u);
+    EXPECT_EQ(set(4), 0x002u);
+    EXPECT_EQ(set(5) & 0xFFu, 0x002u);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 3), 0x02000000u | 50000);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 3 + 4), 60000u);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 5 + 4), 120000u);
+
+    ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
+    EXPECT_EQ(GorvaleBoard::Registers().Peek(0x20A * 4) & 0xFu, 0xCu);
+    EXPECT_EQ(Messages().back(), 0x5Eu);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
                          testing::Values(Chip{kBorrakId, "Borrak", 61776, false},
                                          Chip{kZibenId, "Ziben", 58228, true}),
