@@ -80,7 +80,6 @@ void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
                                               kVddcVddciDelta,         0,
                                               &data->vddcVoltageTable, &data->vddciVoltageTable};
     ZylJostraPerformanceLevel levels[GORVALE_MAX_HARDWARE_POWERLEVELS];
-    ZylAmbrelAdjustLevels view;
     uint32_t minimumVddc;
     uint32_t i;
     if (count == 0) {
@@ -91,13 +90,7 @@ void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
     for (i = 0; i < count; ++i) {
         levels[i] = RuleLevelOf(&state->performanceLevels[i], minimumVddc);
     }
-    view.levels = levels;
-    view.count = count;
-    view.memorySource = count - 1;
-    view.pooledLevels = count;
-    view.fixedMemoryClock = 0;
-    view.emptyTableClearsVoltage = 0;
-    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToLevels(hwMgr, &settings, &view);
+    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToAllLevels(hwMgr, &settings, levels, count, 0);
     for (i = 0; i < count; ++i) {
         TakeRuleLevel(&levels[i], &state->performanceLevels[i]);
     }

@@ -15,6 +15,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/gorvale_fixture.h"
+#include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 
@@ -40,31 +41,13 @@ constexpr const char* kMemoryParameters = "MOVE ps[0], 0x0ABC0123\nMOVE ps[1], 0
 constexpr const char* kDramTimings = "MOVE reg[0x9DD], ps[0]\nMOVE reg[0x9DE], ps[1]\nEND\n";
 constexpr const char* kFailingSource = ".byte 0xFF\n";
 
+// Register r's value in set s is r << 8 | s, 0xA81's 0x12345678 + s.
 sim::VramInfo Vram(const std::vector<std::uint16_t>& registers,
                    const std::vector<std::uint32_t>& highestClocks)
 {
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
-    for (const std::uint16_t reg : registers) {
-        vram.registers.push_back({reg, 4});
-    }
-    for (std::uint32_t s = 0; s < highestClocks.size(); ++s) {
-        sim::McValueSet set{.module = 0, .highestClock = highestClocks[s], .values = {}};
-        for (std::uint32_t r = 0; r < registers.size(); ++r) {
-            set.values.push_back(registers[r] == 0xA81 ? 0x12345678u + s : r << 8 | s);
-        }
-        vram.valueSets.push_back(set);
-    }
-    return vram;
-}
-
-std::vector<std::uint16_t> Plain(std::uint32_t count)
-{
-    std::vector<std::uint16_t> registers;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        registers.push_back(static_cast<std::uint16_t>(0x900 + i));
-    }
-    return registers;
+    return McVram(registers, highestClocks, [&registers](std::uint32_t r, std::uint32_t s) {
+        return registers[r] == 0xA81 ? 0x12345678u + s : r << 8 | s;
+    });
 }
 
 std::uint32_t Swap(std::uint32_t value)
@@ -211,7 +194,7 @@ TEST_F(GorvaleMemory, TablesThatLeaveNoRoomForTheAddedRegistersAreRefused)
         SCOPED_TRACE(c.registers);
         data = ZylGorvalePrivateData{};
         data.isGddr5 = c.gddr5;
-        std::vector<std::uint16_t> registers = Plain(c.registers);
+        std::vector<std::uint16_t> registers = PlainMcRegisters(c.registers);
         registers[0] = 0xA81;
         const std::size_t before = LogLines("Invalid VramInfo table.").size();
         EXPECT_EQ(BuildTable(Vram(registers, std::vector<std::uint32_t>(c.entries, 1000))),
@@ -251,7 +234,7 @@ TEST_F(GorvaleMemory, TheModeRegistersGiveShadowedRegistersAndTheChangingOnesAre
 
 TEST_F(GorvaleMemory, TheSmcImageHoldsTheBootFirstUlvAndDriverSets)
 {
-    ASSERT_EQ(BuildTable(Vram(Plain(3), {20000, 40000, 60000})), 1u);
+    ASSERT_EQ(BuildTable(Vram(PlainMcRegisters(3), {20000, 40000, 60000})), 1u);
     data.ulvEnabled = 1;
     data.ulvLevel.memoryClock = 40000;
     data.ulvLevel.vddc = 900;

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
+#include "tests/powerstate/mc_vram_fixture.h"
 
 namespace pravik::test {
 
@@ -68,20 +69,8 @@ const char* const kGorvaleDramTimingSource =
 
 std::vector<std::uint8_t> GorvaleVramInfo()
 {
-    const std::vector<std::uint16_t> registers = {0xA28, 0xA81, 0xA50};
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
-    for (const std::uint16_t reg : registers) {
-        vram.registers.push_back({reg, 4});
-    }
-    for (const std::uint32_t highest : {40000u, 80000u, 160000u}) {
-        sim::McValueSet set{.module = 0, .highestClock = highest, .values = {}};
-        for (std::uint32_t r = 0; r < registers.size(); ++r) {
-            set.values.push_back(r << 8 | static_cast<std::uint32_t>(vram.valueSets.size()));
-        }
-        vram.valueSets.push_back(set);
-    }
-    return sim::VramInfoTable(vram);
+    return sim::VramInfoTable(McVram({0xA28, 0xA81, 0xA50}, {40000, 80000, 160000},
+                                     [](std::uint32_t r, std::uint32_t s) { return r << 8 | s; }));
 }
 
 std::vector<std::uint8_t> GorvaleFirmwareInfo()

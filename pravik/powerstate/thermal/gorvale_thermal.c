@@ -207,21 +207,16 @@ WM_Result Gorvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         {NULL, NULL}};
     static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
-    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, &kStartTable, &kRangeTable);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = Gorvale_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Gorvale_Thermal_StopThermalController;
-    hwMgr->getFanSpeedInfo = Gorvale_FanCtrl_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = Gorvale_FanCtrl_GetFanSpeedPercent;
-    hwMgr->setFanSpeedPercent = Gorvale_FanCtrl_SetFanSpeedPercent;
-    hwMgr->resetFanSpeedToDefault = Gorvale_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->getFanSpeedRPM = Gorvale_FanCtrl_GetFanSpeedRPM;
-    hwMgr->setFanSpeedRPM = Gorvale_FanCtrl_SetFanSpeedRPM;
-    hwMgr->uninitializeThermalController = Gorvale_Thermal_UninitializeThermalController;
-    return WM_Result_OK;
+    static const Jostra_ThermalSlots kSlots = {Gorvale_Thermal_GetTemperature,
+                                               Gorvale_Thermal_StopThermalController,
+                                               Gorvale_FanCtrl_GetFanSpeedInfo,
+                                               Gorvale_FanCtrl_GetFanSpeedPercent,
+                                               Gorvale_FanCtrl_GetFanSpeedRPM,
+                                               Gorvale_FanCtrl_SetFanSpeedPercent,
+                                               Gorvale_FanCtrl_SetFanSpeedRPM,
+                                               Gorvale_FanCtrl_ResetFanSpeedToDefault,
+                                               Gorvale_Thermal_UninitializeThermalController};
+    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kSlots);
 }
 
 const ZYM_InternalThermalController Gorvale_InternalThermalController = {

@@ -495,21 +495,40 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range)
 {
+    static const Jostra_ThermalSlots kSlots = {Jostra_Thermal_GetTemperature,
+                                               Jostra_Thermal_StopThermalController,
+                                               Jostra_FanCtrl_GetFanSpeedInfo,
+                                               Jostra_FanCtrl_GetFanSpeedPercent,
+                                               Jostra_FanCtrl_GetFanSpeedRPM,
+                                               Jostra_FanCtrl_SetFanSpeedPercent,
+                                               Jostra_FanCtrl_SetFanSpeedRPM,
+                                               Jostra_FanCtrl_ResetFanSpeedToDefault,
+                                               AnswerOK};
+    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kSlots);
+    if (result == WM_Result_OK) {
+        ReadDefaultFanPercent(hwMgr);
+    }
+    return result;
+}
+
+WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                             const ZYM_MasterTable* range,
+                                             const Jostra_ThermalSlots* slots)
+{
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = Jostra_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Jostra_Thermal_StopThermalController;
-    hwMgr->getFanSpeedInfo = Jostra_FanCtrl_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = Jostra_FanCtrl_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = Jostra_FanCtrl_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = Jostra_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Jostra_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
-    ReadDefaultFanPercent(hwMgr);
+    hwMgr->getTemperature = slots->getTemperature;
+    hwMgr->stopThermalController = slots->stop;
+    hwMgr->getFanSpeedInfo = slots->getFanSpeedInfo;
+    hwMgr->getFanSpeedPercent = slots->getFanSpeedPercent;
+    hwMgr->getFanSpeedRPM = slots->getFanSpeedRPM;
+    hwMgr->setFanSpeedPercent = slots->setFanSpeedPercent;
+    hwMgr->setFanSpeedRPM = slots->setFanSpeedRPM;
+    hwMgr->resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
+    hwMgr->uninitializeThermalController = slots->uninitialize;
     return WM_Result_OK;
 }
 
