@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_events.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
@@ -594,8 +595,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_ProcessFirmwareHeader},
     {NULL, TF_ZylGorvale_InitializeArbSets},
     {NULL, TF_ZylGorvale_InitSMCTable},
+    {NULL, TF_ZylGorvale_InitSmcSpllTable},
     {NULL, TF_ZylGorvale_SetArbTableCurrentSet},
     {ZYM_IfCap_1_25, TF_ZylGorvale_PopulateMCRegTable},
+    {NULL, TF_ZylGorvale_PopulateSmcTDPLimits_2},
     {NULL, TF_ZylGorvale_ProgramResponseTimes},
     {NULL, TF_ZylGorvale_EnableSclkDeepSleep},
     {NULL, TF_ZylGorvale_ProgramSmcGpioDebug},
@@ -612,6 +615,8 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_DisableULV},
     {NULL, TF_ZylGorvale_ClearVotingClients},
     {ZYM_IfCap_0_4, TF_ZylGorvale_DisableThermalProtection},
+    {NULL, TF_ZylGorvale_DisablePowerContainment},
+    {NULL, TF_ZylGorvale_DisableSmcCac},
     {NULL, TF_ZylGorvale_DisableSpreadSpectrum},
     {NULL, TF_ZylGorvale_RemoveThermalEventSource},
     {NULL, TF_ZylGorvale_DisableGlobalPowerManagement},
@@ -625,6 +630,8 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylGorvale_DisableULV},
     {NULL, TF_ZylGorvale_RestrictLevelsBeforeSwitch},
     {ZYM_IfCap_2_10, TF_ZylGorvale_RequestLinkSpeedChangeBeforeStateChange},
+    {NULL, TF_ZylGorvale_DisablePowerContainment},
+    {NULL, TF_ZylGorvale_DisableSmcCac},
     {NULL, TF_ZylGorvale_HaltSmc},
     {NULL, TF_ZylGorvale_UploadSwState},
     {NULL, TF_ZylGorvale_UploadSMCData},
@@ -637,6 +644,8 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylGorvale_SetQVNClocks},
     {ZYM_IfCap_2_10, TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange},
     {NULL, TF_ZylGorvale_EnableULVIfCompatible},
+    {NULL, TF_ZylGorvale_EnableSmcCac},
+    {NULL, TF_ZylGorvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
