@@ -104,6 +104,13 @@ WM_Result ZylGorvale_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* req
     return WM_Result_OK;
 }
 
+/* The clock moved by the margin, held within 0 and the largest clock. */
+static uint32_t WithMargin(uint32_t clock, int32_t margin)
+{
+    const int64_t moved = (int64_t)clock + margin;
+    return moved < 0 ? 0 : moved > (int64_t)UINT32_MAX ? UINT32_MAX : (uint32_t)moved;
+}
+
 WM_Result ZylGorvale_ApplyClockMargins(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
@@ -111,8 +118,8 @@ WM_Result ZylGorvale_ApplyClockMargins(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
     uint32_t i;
     for (i = 0; i < part->performanceLevelCount && i < GORVALE_MAX_HARDWARE_POWERLEVELS; ++i) {
         ZylGorvalePerformanceLevel* level = &part->performanceLevels[i];
-        level->engineClock += (uint32_t)data->engineClockMarginSigned;
-        level->memoryClock += (uint32_t)data->memoryClockMarginSigned;
+        level->engineClock = WithMargin(level->engineClock, data->engineClockMarginSigned);
+        level->memoryClock = WithMargin(level->memoryClock, data->memoryClockMarginSigned);
     }
     return WM_Result_OK;
 }

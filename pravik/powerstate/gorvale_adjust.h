@@ -19,6 +19,7 @@ WM_Result ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwM
 void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state);
 WM_Result ZylGorvale_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* requested,
                                            const ZYM_PowerState* current);
+/* The user margins added to every level's clocks, saturating at 0 and at the largest clock. */
 WM_Result ZylGorvale_ApplyClockMargins(ZYM_HwMgr* hwMgr, ZYM_PowerState* state);
 /* The voltage, at most the highest of the leakage-voltage table when it has entries. */
 uint32_t ZylGorvale_AdjustQVNVoltage(ZYM_HwMgr* hwMgr, uint32_t voltage);

@@ -105,7 +105,7 @@ TEST_F(GorvaleAdjust, TheMemoryClockFollowsAnEngineClockMoreThan15000Above)
     }
 }
 
-TEST_F(GorvaleAdjust, ClockMarginsWrapAsSignedAdditions)
+TEST_F(GorvaleAdjust, ClockMarginsMoveTheClocksAndSaturate)
 {
     data.engineClockMarginSigned = -5000;
     data.memoryClockMarginSigned = 2500;
@@ -117,6 +117,16 @@ TEST_F(GorvaleAdjust, ClockMarginsWrapAsSignedAdditions)
         1u);
     EXPECT_EQ(part->performanceLevels[0].engineClock, 25000u);
     EXPECT_EQ(part->performanceLevels[1].memoryClock, 52500u);
+    // A margin below the clock stops at 0, one past the top at the largest clock.
+    data.engineClockMarginSigned = -40000;
+    data.memoryClockMarginSigned = INT32_MAX;
+    part->performanceLevels[1].memoryClock = UINT32_MAX - 10;
+    ASSERT_EQ(
+        ZylGorvale_ApplyClockMargins(Manager(), reinterpret_cast<ZYM_PowerState*>(bytes.data())),
+        1u);
+    EXPECT_EQ(part->performanceLevels[0].engineClock, 0u);
+    EXPECT_EQ(part->performanceLevels[1].engineClock, 15000u);
+    EXPECT_EQ(part->performanceLevels[1].memoryClock, UINT32_MAX);
 }
 
 TEST_F(GorvaleAdjust, TheQvnVoltageIsCappedByTheLeakageTable)
