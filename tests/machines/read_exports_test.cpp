@@ -89,7 +89,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_GetReadROMFailedList", kEmptyList},
         {"PRAVIK_GetULPSEnabledList", kEmptyList},
         {"PRAVIK_MC_GetGECC", kBuiltMcNo},
-        {"PRAVIK_MC_GetMCLKPLLSpreadSpectrum", kBuiltMcNo},
         {"PRAVIK_MC_GetQualityCheckControl", kTraining},
         {"PRAVIK_MC_GetQualityCheckCounter", kTraining},
         {"PRAVIK_MC_GetTrainingCount", kTraining},

@@ -106,6 +106,7 @@ public:
     // None on Ziben.
     CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
+    CMcControl* GetMCControl() override;
 
 protected:
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;

@@ -22,6 +22,7 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/gorvale/gv_mc_control.h"
 #include "pravik/families/gorvale/gv_power_management_control.h"
 #include "pravik/families/gorvale/gv_qvx_pll_control.h"
 #include "pravik/families/gorvale/gv_smc_control.h"
@@ -303,4 +304,12 @@ CSMCControl* CGVGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CGVSMCControl>(this); });
+}
+
+CMcControl* CGVGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CGVMcControl>(this); });
 }

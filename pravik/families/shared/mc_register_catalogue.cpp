@@ -74,6 +74,15 @@ bool CMcRegisterCatalogue::SameName(const char* first, const char* second) const
     return m_caseBlindNames ? pravik::mc::SameName(first, second) : std::strcmp(first, second) == 0;
 }
 
+void CMcRegisterCatalogue::SelectRow(const McRegisterEntry& row) const
+{
+    if (m_rowSelect) {
+        m_rowSelect(row.mcdSelect);
+    } else {
+        m_selection.Select(pravik::mc::McdOfSelector(row.mcdSelect));
+    }
+}
+
 const McRegisterEntry* CMcRegisterCatalogue::FindRow(std::uint32_t offset,
                                                      std::uint32_t includeInternal) const
 {
@@ -191,7 +200,7 @@ bool CMcRegisterCatalogue::ReadRegList(const std::uint32_t* offsets,
         if (row == nullptr) {
             break;
         }
-        m_selection.Select(pravik::mc::McdOfSelector(row->mcdSelect));
+        SelectRow(*row);
         values[i] = ReadRow(*row);
     }
     const bool all = i == *count;
@@ -214,7 +223,7 @@ bool CMcRegisterCatalogue::WriteRegList(const std::uint32_t* offsets,
         if (row == nullptr) {
             break;
         }
-        m_selection.Select(pravik::mc::McdOfSelector(row->mcdSelect));
+        SelectRow(*row);
         WriteRow(*row, values[i]);
         ReadRow(*row);
     }
@@ -250,7 +259,7 @@ bool CMcRegisterCatalogue::AccessRegGroup(std::uint32_t offset, std::uint32_t* o
     const auto take = [&](const McRegisterEntry& row) {
         offsets[taken] = row.offset;
         mcdSelects[taken] = row.mcdSelect;
-        m_selection.Select(pravik::mc::McdOfSelector(row.mcdSelect));
+        SelectRow(row);
         access(row, taken);
         ++taken;
     };

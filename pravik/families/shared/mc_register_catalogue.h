@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "pravik/families/shared/mcd_selection.h"
 
@@ -19,6 +20,14 @@ struct McRegisterEntry {
     const char* name;
     const char* space;
     std::uint32_t internal;
+};
+
+// One row of a GDDR5 init register list: a register name of the register table (without its
+// MCD suffix) and its category, "INIT" or the MCD it is taken from ("MCDW" to "MCDZ", "MCD0"
+// to "MCD5").
+struct McInitListEntry {
+    const char* name;
+    const char* category;
 };
 
 // A family's rows for one kind of memory and the names of their groups (0 "unknown group").
@@ -47,6 +56,10 @@ public:
                          bool caseBlindNames);
 
     void Use(const McRegisterTables& tables) { m_tables = tables; }
+    // How the list and group operations program a row's selector before they reach it; none:
+    // the MCD the selector names, through the selection.
+    using RowSelect = std::function<void(std::uint32_t selector)>;
+    void UseRowSelect(RowSelect select) { m_rowSelect = std::move(select); }
     const McRegisterTables& Tables() const { return m_tables; }
 
     bool ReadReg(std::uint32_t offset, std::uint32_t* value);
@@ -80,6 +93,7 @@ public:
 
 private:
     bool SameName(const char* first, const char* second) const;
+    void SelectRow(const McRegisterEntry& row) const;
     template <class Access>
     bool AccessRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* mcdSelects,
                         std::uint32_t includeInternal, std::uint32_t* count, Access access);
@@ -88,4 +102,5 @@ private:
     CMcdSelection m_selection;
     bool m_caseBlindNames;
     McRegisterTables m_tables;
+    RowSelect m_rowSelect;
 };

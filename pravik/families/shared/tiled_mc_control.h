@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "pravik/families/shared/mc_field_control.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
@@ -57,6 +58,10 @@ public:
 
 protected:
     void ChooseTables(const McRegisterTables& tables) { m_catalogue.Use(tables); }
+    void SelectRowsWith(CMcRegisterCatalogue::RowSelect select)
+    {
+        m_catalogue.UseRowSelect(std::move(select));
+    }
     virtual void AfterRegisterListWrite() = 0;
 
     CMcdSelection m_selection;

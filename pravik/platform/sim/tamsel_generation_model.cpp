@@ -67,16 +67,6 @@ const IndexDataPair::Layout kTrainingPair = {Byte(2705), Byte(2706)};
 constexpr std::uint32_t kFrameBufferUpperIndex = 6;
 constexpr std::uint64_t kMaximumVramMb = 65536;
 
-BankedRegisters::Layout McdLayout(std::uint32_t first, std::uint32_t count)
-{
-    return {0,
-            first,
-            count,
-            TamselGenerationModel::kMcdCount,
-            LatestSelect::kCopy,
-            LatestSelect::kWrittenCopies};
-}
-
 constexpr std::uint32_t kScratch = 6219;
 const DisplayI2CEngineLayout kGenericLayout = {
     "GENERIC", 6196, 0x2, 6198, 6201, 0xF, 6202, 16, 0x10, 0x400, 0x40, 6203,
@@ -108,7 +98,7 @@ std::vector<StickyStatus::Register> DisplayStatusRegisters()
 
 TamselGenerationModel::TamselGenerationModel(const ModelSetup& setup,
                                              const TamselGenerationLayout& layout)
-    : DiscreteGpuModel(setup), m_efuses(kFirstFuseIndex, kFuseWords)
+    : DiscreteGpuModel(setup), m_efuses(kFirstFuseIndex, kFuseWords), m_mcdCount(layout.mcdCount)
 {
     // Before the common blocks' overlays, so that a chip that is off answers nothing else.
     m_baco = layout.addBaco != nullptr
@@ -190,6 +180,12 @@ void TamselGenerationModel::AddMemoryController(const TamselGenerationLayout& la
     SeedMcd(ObjectOr(params, "training_words", where), where + ".training_words", true);
 }
 
+BankedRegisters::Layout TamselGenerationModel::McdLayout(std::uint32_t first,
+                                                         std::uint32_t count) const
+{
+    return {0, first, count, m_mcdCount, LatestSelect::kCopy, LatestSelect::kWrittenCopies};
+}
+
 // {index: value} for every MCD, or {index: [one value per MCD]}.
 void TamselGenerationModel::SeedMcd(const nlohmann::json& values, const std::string& where,
                                     bool trainingWords)
@@ -201,10 +197,10 @@ void TamselGenerationModel::SeedMcd(const nlohmann::json& values, const std::str
         if (!trainingWords) {
             McdBankOf(index);
         }
-        if (value.is_array() && value.size() != kMcdCount) {
+        if (value.is_array() && value.size() != m_mcdCount) {
             throw MachineError(field + ": expected one value for every MCD");
         }
-        for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
+        for (std::uint32_t mcd = 0; mcd < m_mcdCount; ++mcd) {
             const auto word = static_cast<std::uint32_t>(
                 NumberAt(value.is_array() ? value[mcd] : value, field, kU32));
             if (trainingWords) {

@@ -40,6 +40,8 @@ struct TamselGenerationLayout {
     // in place of the plain one; null for the plain one.
     Baco& (*addBaco)(GpuRegisterModel& model, VirtualClock& clock,
                      const std::vector<Baco::Range>& powered) = nullptr;
+    // The MCDs the select registers choose among.
+    std::uint32_t mcdCount = 4;
 };
 
 // The register BAR of a GPU of the Tamsel generation (the Tamsel family and the Farvale family
@@ -58,7 +60,7 @@ struct TamselGenerationLayout {
 // tachometer (483), the latency pair 786/787, the efuses (pair 64/65, word w at index 512 + w),
 // the shader engines' disable masks (8788/8789 by bits 23:16 of 8203) and bus-active-chip-off
 // (control 5349: power-off request bit 3, mode bit 6; only dwords 0-15 and the bus interface
-// 5344-5407 stay powered). The memory controller: four MCDs selected by the layout's select
+// 5344-5407 stay powered). The memory controller: the layout's MCDs selected by its select
 // registers, whichever was written last (0xF: writes reach every MCD, reads see MCD 0); the
 // layout's per-MCD registers and the training words (0-511 behind the pair 2705/2706) are banked
 // by it, and a write of 2550 restarts the selected MCD's counts 2552-2553; video memory behind
@@ -68,7 +70,7 @@ struct TamselGenerationLayout {
 // "temperature_c" (every thermal sensor's temperature, 30), "fan_rpm" (0) and "xclk_mhz" (the
 // clock the tachometer counts, 100), "mc" (the memory controller: "vram_mb", the video
 // memory's size, 256; "mcd_registers" and "training_words", {index: value for every MCD, or
-// [four values]}).
+// [a value per MCD]}).
 class TamselGenerationModel : public DiscreteGpuModel {
 public:
     static constexpr std::uint32_t kMcdCount = 4;
@@ -96,6 +98,10 @@ public:
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
     // The MCD selection in force, as LatestSelect gives it to banked blocks.
     std::uint32_t McdSelection() { return m_mcdSelect->Selection(); }
+    std::uint32_t McdCount() const { return m_mcdCount; }
+    // The per-MCD registers that hold the register (a dword index); MachineError for one that
+    // no MCD has.
+    BankedRegisters& McdBankOf(std::uint32_t index);
 
 protected:
     TamselGenerationModel(const ModelSetup& setup, const TamselGenerationLayout& layout);
@@ -106,7 +112,7 @@ private:
     void AddEfusesAndShaderEngines();
     void AddMemoryController(const TamselGenerationLayout& layout);
     void SeedMcd(const nlohmann::json& values, const std::string& where, bool trainingWords);
-    BankedRegisters& McdBankOf(std::uint32_t index);
+    BankedRegisters::Layout McdLayout(std::uint32_t first, std::uint32_t count) const;
 
     // Spaces behind the model's index/data pairs.
     IndexedStore m_displayLatency;
@@ -121,6 +127,7 @@ private:
     TemperatureSensors* m_temperatures = nullptr;
     FanTachometer* m_fan = nullptr;
     BankedRegisters* m_shaderEngines = nullptr;
+    std::uint32_t m_mcdCount;
     LatestSelect* m_mcdSelect = nullptr;
     std::vector<BankedRegisters*> m_mcdRegisters;
     std::unique_ptr<BankedRegisters> m_trainingWords;

@@ -2,6 +2,8 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_power_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
@@ -20,9 +22,12 @@ constexpr std::uint32_t Byte(std::uint32_t index)
     return index * 4;
 }
 
-constexpr LatestSelect::Encoding kMcdSelects[] = {{Byte(0x800), {4, 0x3}, {0, 0xF}}};
-// The performance monitor's counts.
-constexpr RegisterRun kMcdRegisters[] = {{0x9F7, 3}};
+constexpr LatestSelect::Encoding kMcdSelects[] = {{Byte(0x828), {8, 0x7}, {0, 0x3F}}};
+constexpr std::uint32_t kGorvaleMcds = 6;
+// The arbiter's replay enables and counters, the sequencer's EDC enables, counters and their
+// controls, and the error injection.
+constexpr RegisterRun kMcdRegisters[] = {{0x9F3, 1}, {0x9F7, 3}, {0xA27, 1}, {0xA78, 5},
+                                         {0xACB, 1}, {0xAD9, 4}, {0xAFD, 1}};
 
 constexpr IndexDataPair::Layout kRomPair = {Byte(0x2A), Byte(0x2B), 0x1FFFC, 0, 4, 0};
 constexpr std::uint64_t kRomAddress = 0xFE080000;
@@ -31,7 +36,8 @@ constexpr std::uint64_t kMaximumAddress = 0xFFFFFFFF;
 }  // namespace
 
 GorvaleRegisterBlock::GorvaleRegisterBlock(const ModelSetup& setup)
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &GorvaleBaco::AddTo})
+    : TamselGenerationModel(setup,
+                            {kMcdRegisters, kMcdSelects, true, &GorvaleBaco::AddTo, kGorvaleMcds})
 {
     AddRomWindow(setup.machine);
     AddAreaGroups(setup.machine);
@@ -50,6 +56,8 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleControlBlocks>(machine);
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvalePowerBlocks>(machine);
+    AddGroup<GorvaleMcBlocks>(machine);
+    AddGroup<GorvaleMcConfigBlocks>(machine);
 }
 
 }  // namespace pravik::sim

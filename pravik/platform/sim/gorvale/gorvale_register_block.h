@@ -12,11 +12,13 @@ using GorvaleBlockGroup = BlockGroup;
 
 // The register BAR of a Gorvale-family GPU ("gorvale_registers"): the Tamsel generation's GPU
 // (TamselGenerationModel) without the Sorlen SMC registers, whose memory controller selects its
-// MCDs by MC_CONFIG (0x800: a bit per MCD in bits 3:0, the MCD reads see in bits 5:4); the
-// ROM_INDEX/ROM_DATA pair 0x2A/0x2B onto the expansion ROM (a byte address, moving on by a
-// dword after every data read); then the block groups of the family's control areas
-// (AddAreaGroups). The scratch register of the Ziben chips (0x150F) and the counter pair
-// 0x30D4/0x30D5 are plain registers.
+// six MCDs by the MCD select 0x828 (a bit per MCD that writes reach in bits 5:0, the MCD reads
+// see in bits 10:8) and banks the EDC, counter and injection registers 0x9F3, 0x9F7-0x9F9,
+// 0xA27, 0xA78-0xA7C, 0xACB, 0xAD9-0xADC and 0xAFD and the IO-debug store behind 0xA91/0xA92
+// (the model's training words) by MCD; the ROM_INDEX/ROM_DATA pair 0x2A/0x2B onto the
+// expansion ROM (a byte address, moving on by a dword after every data read); then the block
+// groups of the family's control areas (AddAreaGroups). The scratch register of the Ziben chips
+// (0x150F) is a plain register.
 //
 // Parameters besides those of TamselGenerationModel: "rom_address" (the physical address of the
 // expansion ROM the pair reads, 0xFE080000).

@@ -1,0 +1,495 @@
+// The memory controller's identification, instance selects, channel counts, video BIOS bytes,
+// microcode version, video-memory access and size probe.
+#include "pravik/families/gorvale/gv_mc_control.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_memory_identity.h"
+
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kMccSelect = 0x800;
+constexpr std::uint32_t kMcdSelect = 0x828;
+constexpr std::uint32_t kSharedChannelMap = 0x801;
+constexpr std::uint32_t kArbBankMap = 0x9D7;
+constexpr std::uint32_t kArbRamConfig = 0x9D8;
+constexpr std::uint32_t kSeqDram = 0xA26;
+constexpr std::uint32_t kSeqCasTiming = 0xA29;
+constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
+constexpr std::uint32_t kWriteLatencyExtra = 0xA58;
+constexpr std::uint32_t kTimingSet = 0xA7D;
+constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kSeqMisc1 = 0xA81;
+constexpr std::uint32_t kSeqReserveM = 0xA82;
+constexpr std::uint32_t kSeqMisc5 = 0xA95;
+constexpr std::uint32_t kSeqMisc6 = 0xA96;
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kMemoryClockCode = 0xA9A;
+constexpr std::uint32_t kSeqCasTimingLp = 0xA9C;
+constexpr std::uint32_t kSeqWriteControlD0Lp = 0xA9F;
+constexpr std::uint32_t kTwoChannel = 0xC8C;
+constexpr std::uint32_t kRomIndex = 42;
+constexpr std::uint32_t kRomData = 43;
+constexpr std::uint32_t kUcodeVersion = 0x9F;
+
+constexpr std::uint32_t kRomSignature = 0xAA55;
+constexpr std::uint32_t kSlowReferenceClock = 2700;
+constexpr std::uint32_t kFastReferenceClock = 10000;
+constexpr std::uint32_t kTestBlockStart = 0x10000;
+constexpr std::uint32_t kTestBlockEnd = 0x20000;
+constexpr std::uint32_t kFrameBufferStartBytes = 0x4000;
+// The probe marks at most this many megabytes (32-bit addresses).
+constexpr std::uint32_t kMaximumProbedMb = 4095;
+
+// Decoded MC_SHARED_CHMAP channel-count codes 0-8.
+constexpr std::uint32_t kChannelsOfCode[] = {1, 2, 4, 8, 3, 6, 10, 12, 16};
+
+// 0x828 for the current MCD selection: the read MCD and the write mask.
+std::uint32_t CurrentMcdSelect(std::uint32_t readSelect, std::uint32_t writeMask)
+{
+    return ((readSelect & 7) << 8) | (writeMask & 0x3F);
+}
+
+// Programs the select of a register-table selector; answers the select register read back.
+std::uint32_t SelectInstance(CGraphicsDevice* device, std::uint32_t selector,
+                             std::uint32_t currentMcdSelect)
+{
+    if (selector == 0xF) {
+        device->MMRegWrite32(kMcdSelect, currentMcdSelect);
+        return device->MMRegRead32(kMcdSelect);
+    }
+    const std::uint32_t unit = Bits(selector, 10, 8);
+    if ((selector & 1) != 0) {
+        device->MMRegWrite32(kMccSelect, ((selector >> 4) & 0x30) | ((1u << unit) & 0xF));
+        return device->MMRegRead32(kMccSelect);
+    }
+    device->MMRegWrite32(kMcdSelect, (selector & 0x700) | ((1u << unit) & 0x3F));
+    return device->MMRegRead32(kMcdSelect);
+}
+
+std::uint64_t FrameBufferAddress(std::uint32_t offsetLow, std::uint32_t offsetHigh)
+{
+    return (std::uint64_t{offsetHigh} << 32) | offsetLow;
+}
+
+}  // namespace
+
+CGVMcControl::CGVMcControl(CGraphicsDevice* device)
+    : CTiledMcControl(device, PadLayout(), "CGVMcControl", true, {false, false}),
+      m_frameBufferSave(kFrameBufferSaveDwords)
+{
+    IdentifyMemory();
+    NameChip();
+    ReadMemoryReferenceClock();
+    ChooseRegisterTables();
+    for (std::uint8_t slot = 0; slot < m_channelMap.size(); ++slot) {
+        m_channelMap[slot] = {slot, {0, 1, 2}};
+    }
+    SelectRowsWith([device, current = CurrentMcdSelect(m_mcdReadSelect, m_mcdWriteMask)](
+                       std::uint32_t selector) { SelectInstance(device, selector, current); });
+}
+
+std::unique_ptr<CMcControl> CGVMcControl::Clone()
+{
+    return std::unique_ptr<CMcControl>(new (std::nothrow) CGVMcControl(*this));
+}
+
+bool CGVMcControl::IsMemoryType(const char* name) const
+{
+    return std::strcmp(m_memory.memoryType, name) == 0;
+}
+
+bool CGVMcControl::IsGddr5() const
+{
+    return IsMemoryType("GDDR5");
+}
+
+// Under the current MCD selection, which is given back at the end.
+void CGVMcControl::IdentifyMemory()
+{
+    m_memory.initMccSelect = m_pDevice->MMRegRead32(kMccSelect);
+    SaveInstanceSelect();
+    m_mcdReadSelect = 0;
+    m_mcdWriteMask = (1u << GetMcdCount()) - 1;
+    SelectRegisterInstance(0xF);
+    m_memory.twoChannelMode = static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kTwoChannel) & 1);
+    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kSeqMisc0);
+    pravik::mc::NameMemoryType(m_memory.memoryType, Bits(misc0, 31, 28));
+    ReadGeometry();
+    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kSeqDram), 14, 14);
+    ReadTimingSet();
+    ReadInterleaveBits();
+    SetMemoryVendorName(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
+    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kSeqMisc1);
+    m_memory.mr0 = Bits(modeRegisters01, 15, 0);
+    m_memory.mr1 = Bits(modeRegisters01, 31, 16);
+    m_memory.mr2 = Bits(m_pDevice->MMRegRead32(kSeqReserveM), 15, 0);
+    const pravik::mc::DramLatencies latencies = pravik::mc::DecodeModeRegisters(
+        m_memory.memoryType, m_memory.vendorName, m_memory.mr0, m_memory.mr2);
+    m_memory.dramCasLatency = latencies.casLatency;
+    m_memory.dramWriteLatency = latencies.writeLatency;
+    m_memory.dramBurstCode = latencies.burstCode;
+    m_memory.dramWriteRecovery = latencies.writeRecovery;
+    ReadStrobeMode();
+    std::uint32_t state = 0;
+    GetMemoryModuleCode(&state);
+    m_memory.dpmState = static_cast<std::uint8_t>(state);
+    RestoreInstanceSelect();
+}
+
+void CGVMcControl::ReadGeometry()
+{
+    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
+    m_memory.rowBits = Bits(ramConfig, 5, 3) + 10;
+    m_memory.columnBits = Bits(ramConfig, 7, 6) + 8;
+    m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
+    m_memory.rankBit = Bits(ramConfig, 2, 2);
+}
+
+// The primary timing set when dword 0xA7D bit 16 is set, else the low-power one.
+void CGVMcControl::ReadTimingSet()
+{
+    const bool primary = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
+    m_memory.asicCasLatency =
+        Bits(m_pDevice->MMRegRead32(primary ? kSeqCasTiming : kSeqCasTimingLp), 28, 24);
+    const std::uint32_t writeControl =
+        Bits(m_pDevice->MMRegRead32(primary ? kSeqWriteControlD0 : kSeqWriteControlD0Lp), 7, 4);
+    m_memory.asicWriteLatency =
+        (writeControl + 1) / 2 + Bits(m_pDevice->MMRegRead32(kWriteLatencyExtra), 3, 2);
+}
+
+void CGVMcControl::ReadInterleaveBits()
+{
+    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kSharedChannelMap);
+    const std::uint32_t bankMap = m_pDevice->MMRegRead32(kArbBankMap);
+    for (unsigned i = 0; i < std::size(m_memory.chanInterleaveBits); ++i) {
+        m_memory.chanInterleaveBits[i] =
+            static_cast<std::uint8_t>(Bits(channelMap, 4 * i + 3, 4 * i) + 8);
+    }
+    for (unsigned i = 0; i < std::size(m_memory.bankInterleaveBits); ++i) {
+        m_memory.bankInterleaveBits[i] =
+            static_cast<std::uint8_t>(Bits(bankMap, 4 * i + 3, 4 * i) + 8);
+    }
+}
+
+// With MC_SEQ_RESERVE_M bit 21: the memory clock code against MC_SEQ_MISC7's threshold picks
+// the high-speed (MC_SEQ_MISC5) or low-speed (MC_SEQ_MISC6) strobe mode.
+void CGVMcControl::ReadStrobeMode()
+{
+    m_memory.strobeMode = 0;
+    if (Bits(m_pDevice->MMRegRead32(kSeqReserveM), 21, 21) == 0) {
+        return;
+    }
+    const bool high = Bits(m_pDevice->MMRegRead32(kMemoryClockCode), 27, 24) >=
+                      Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16);
+    m_memory.strobeModeReg = high ? kSeqMisc5 : kSeqMisc6;
+    m_memory.strobeMode = high ? 2 : 1;
+}
+
+void CGVMcControl::NameChip()
+{
+    struct Chip {
+        bool (*is)(CDevice*);
+        const char* name;
+    };
+    static const Chip kChips[] = {{pravik::IsOstrelDevice, "Ostrel"},
+                                  {pravik::IsLumetDevice, "Lumet"},
+                                  {pravik::IsBorrakDevice, "Borrak"},
+                                  {pravik::IsQuarnDevice, "Quarn"},
+                                  {pravik::IsZibenDevice, "Ziben"}};
+    const char* name = "Unknown";
+    for (const Chip& chip : kChips) {
+        if (chip.is(m_pDevice)) {
+            name = chip.name;
+            break;
+        }
+    }
+    std::snprintf(m_memory.chipName, sizeof m_memory.chipName, "%s", name);
+}
+
+// The video BIOS's memory reference clock: 0x48 -> +0x20 -> +0x0C -> +0x54, 2700 or 10000;
+// else by the memory type.
+void CGVMcControl::ReadMemoryReferenceClock()
+{
+    const std::uint16_t header = ReadVbiosWord(0x48);
+    const std::uint16_t data = ReadVbiosWord(header + 0x20u);
+    const std::uint16_t firmware = ReadVbiosWord(data + 0x0Cu);
+    const std::uint16_t clock = ReadVbiosWord(firmware + 0x54u);
+    if (clock == kSlowReferenceClock || clock == kFastReferenceClock) {
+        m_memory.memRefClock = clock;
+    } else {
+        m_memory.memRefClock = IsGddr5() ? kFastReferenceClock : kSlowReferenceClock;
+    }
+}
+
+std::uint16_t CGVMcControl::ReadVbiosWord(std::uint32_t offset)
+{
+    return static_cast<std::uint16_t>(ReadVbiosByte(offset) | (ReadVbiosByte(offset + 1) << 8));
+}
+
+// Through the ROM index pair when it shows a ROM, else the frame buffer when it holds the
+// image, else the device's image.
+std::uint8_t CGVMcControl::ReadVbiosByte(std::uint32_t offset)
+{
+    const unsigned shift = 8 * (offset % 4);
+    m_pDevice->MMRegWrite32(kRomIndex, 0);
+    if ((m_pDevice->MMRegRead32(kRomData) & 0xFFFF) == kRomSignature) {
+        m_pDevice->MMRegWrite32(kRomIndex, offset);
+        return static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kRomData) >> shift);
+    }
+    if ((ReadIndirectReg(0, 0) & 0xFFFF) == kRomSignature) {
+        const auto high = static_cast<std::uint32_t>(static_cast<std::int32_t>(offset) >> 31);
+        return static_cast<std::uint8_t>(ReadIndirectReg(offset, high) >> shift);
+    }
+    const std::uint8_t* image = m_pDevice->GetVBIOSImage();
+    return image == nullptr ? 0 : image[offset];
+}
+
+void CGVMcControl::SetMemoryVendorName(std::uint8_t code)
+{
+    pravik::mc::NameMemoryVendor(m_memory.vendorName, code);
+}
+
+void CGVMcControl::LookupGddr5PartNumber(std::uint8_t vendor, std::uint8_t revision,
+                                         std::uint32_t densityMbit)
+{
+    struct Part {
+        std::uint8_t vendor;
+        std::uint32_t density;
+        std::uint8_t revision;
+        const char* number;
+    };
+    static const Part kParts[] = {
+        {1, 1024, 15, "K4G10325FE"}, {1, 1024, 1, "K4G10325FG"},  {1, 2048, 0, "K4G20325FC"},
+        {1, 2048, 3, "K4G20325FD"},  {3, 1024, 0, "EDW1032BABG"}, {3, 1024, 1, "EDW1032BBBG"},
+        {3, 2048, 0, "EDW2032BABG"}, {3, 2048, 1, "EDW2032BBBG"}, {6, 1024, 0, "H5GQ1H24MFR"},
+        {6, 1024, 1, "H5GQ1H24AFR"}, {6, 1024, 2, "H5GQ1H24BFR"}, {6, 2048, 2, "H5GQ2H24MFR"},
+        {6, 2048, 3, "H5GQ2H24AFR"},
+    };
+    SetMemoryVendorName(vendor);
+    m_memory.partNumber[0] = '\0';
+    if (!IsGddr5()) {
+        return;
+    }
+    for (const Part& part : kParts) {
+        if (part.vendor == vendor && part.density == densityMbit && part.revision == revision) {
+            std::snprintf(m_memory.partNumber, sizeof m_memory.partNumber, "%s", part.number);
+            return;
+        }
+    }
+}
+
+bool CGVMcControl::GetChipName(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    std::memcpy(text, m_memory.chipName, std::strlen(m_memory.chipName) + 1);
+    return true;
+}
+
+std::uint32_t CGVMcControl::ReadMcIoDebugReg(std::uint32_t index) const
+{
+    return pravik::mc::ReadIoDebug(m_pDevice, index);
+}
+
+void CGVMcControl::WriteMcIoDebugReg(std::uint32_t index, std::uint32_t value) const
+{
+    pravik::mc::WriteIoDebug(m_pDevice, index, value);
+}
+
+void CGVMcControl::SaveInstanceSelect()
+{
+    m_savedMccSelect = m_pDevice->MMRegRead32(kMccSelect);
+    m_savedMcdSelect = m_pDevice->MMRegRead32(kMcdSelect);
+}
+
+void CGVMcControl::RestoreInstanceSelect() const
+{
+    m_pDevice->MMRegWrite32(kMccSelect, m_savedMccSelect);
+    m_pDevice->MMRegRead32(kMccSelect);
+    m_pDevice->MMRegWrite32(kMcdSelect, m_savedMcdSelect);
+    m_pDevice->MMRegRead32(kMcdSelect);
+}
+
+std::uint32_t CGVMcControl::SelectRegisterInstance(std::uint32_t selector) const
+{
+    return SelectInstance(m_pDevice, selector, CurrentMcdSelect(m_mcdReadSelect, m_mcdWriteMask));
+}
+
+void CGVMcControl::SelectMcd(std::uint32_t mcd) const
+{
+    if (mcd < 4) {
+        m_pDevice->MMRegWrite32(kMccSelect, ((1u << mcd) & 0xF) | ((mcd & 3) << 4));
+        m_pDevice->MMRegRead32(kMccSelect);
+    }
+    m_pDevice->MMRegWrite32(kMcdSelect, ((1u << mcd) & 0x3F) | ((mcd & 7) << 8));
+    m_pDevice->MMRegRead32(kMcdSelect);
+}
+
+std::uint32_t CGVMcControl::GetChannelCount() const
+{
+    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 15, 12);
+    const std::uint32_t channels = code < std::size(kChannelsOfCode) ? kChannelsOfCode[code] : 12;
+    return std::min(channels, kMaximumChannels);
+}
+
+std::uint8_t CGVMcControl::GetMcdCount() const
+{
+    if (pravik::IsBorrakDevice(m_pDevice)) {
+        return 6;
+    }
+    if (pravik::IsLumetDevice(m_pDevice)) {
+        return 4;
+    }
+    if (pravik::IsOstrelDevice(m_pDevice)) {
+        return 2;
+    }
+    if (pravik::IsZibenDevice(m_pDevice)) {
+        return 1;
+    }
+    return static_cast<std::uint8_t>(GetChannelCount() / 2);
+}
+
+std::uint8_t CGVMcControl::GetMccCount() const
+{
+    if (pravik::IsBorrakDevice(m_pDevice) || pravik::IsLumetDevice(m_pDevice)) {
+        return 4;
+    }
+    return pravik::IsOstrelDevice(m_pDevice) ? 2 : GetMcdCount();
+}
+
+std::uint8_t CGVMcControl::GetTileCount(std::uint32_t channels) const
+{
+    if (!pravik::IsBorrakDevice(m_pDevice)) {
+        return static_cast<std::uint8_t>(std::min(channels / 2, kMaximumTiles));
+    }
+    switch (channels) {
+    case 1:
+    case 2:
+    case 3:
+        return 1;
+    case 4:
+    case 6:
+        return 2;
+    case 8:
+    case 12:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t CGVMcControl::ChannelCountToCode(std::uint32_t channels)
+{
+    for (std::uint32_t code = 0; code < std::size(kChannelsOfCode); ++code) {
+        if (kChannelsOfCode[code] == channels && channels != 10 && channels != 16) {
+            return code;
+        }
+    }
+    return 99;
+}
+
+bool CGVMcControl::GetMcUcodeVersion(std::uint32_t* code, char* text, std::size_t textSize)
+{
+    const std::uint32_t version = ReadMcIoDebugReg(kUcodeVersion);
+    const std::uint32_t major = Bits(version, 15, 8);
+    const std::uint32_t mid = Bits(version, 7, 4);
+    pravik::mc::Put(code, 100 * major + 10 * mid + Bits(version, 3, 0));
+    if (text != nullptr && textSize != 0) {
+        std::snprintf(text, textSize, "%0.2f, %d", major / 100.0, static_cast<int>(mid));
+    }
+    return true;
+}
+
+std::int8_t CGVMcControl::GrayCode(bool encode, std::int8_t value)
+{
+    static constexpr std::int8_t kGray[] = {0, 1, 3, 2, 6, 7, 5, 4, 12, 13, 15, 14, 10, 11, 9, 8};
+    if (encode) {
+        return kGray[static_cast<std::uint8_t>(value) & 0xF];
+    }
+    for (std::int8_t plain = 0; plain < 16; ++plain) {
+        if (kGray[plain] == value) {
+            return plain;
+        }
+    }
+    return 16;
+}
+
+std::uint32_t CGVMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
+{
+    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferAddress(offsetLow, offsetHigh));
+}
+
+std::uint32_t CGVMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
+                                             std::uint32_t value)
+{
+    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferAddress(offsetLow, offsetHigh), value);
+    return 0;
+}
+
+void CGVMcControl::SaveFrameBufferStart()
+{
+    for (std::uint32_t at = 0; at < kFrameBufferStartBytes; at += 4) {
+        m_frameBufferSave[at / 4] = ReadIndirectReg(at, 0);
+    }
+}
+
+void CGVMcControl::RestoreFrameBufferStart()
+{
+    for (std::uint32_t at = 0; at < kFrameBufferStartBytes; at += 4) {
+        WriteIndirectReg(at, 0, m_frameBufferSave[at / 4]);
+    }
+}
+
+bool CGVMcControl::SetConfigPreservingFrameBuffer(std::uint32_t item, std::uint32_t value)
+{
+    SaveFrameBufferStart();
+    SaveInstanceSelect();
+    const bool result = SetConfig(item, value);
+    RestoreInstanceSelect();
+    RestoreFrameBufferStart();
+    return result;
+}
+
+// A 0x55555555/0xAAAAAAAA test block at 0x10000, then the megabytes that answer of those the
+// geometry claims (at most kMaximumProbedMb). Every dword written is given back.
+std::uint32_t CGVMcControl::ProbeMemorySize()
+{
+    SaveInstanceSelect();
+    SelectRegisterInstance(0xF);
+    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
+    const std::uint32_t width = Bits(ramConfig, 11, 11) != 0 ? 1 : 2 + Bits(ramConfig, 8, 8);
+    const std::uint32_t bits = width + Bits(ramConfig, 2, 2) + Bits(ramConfig, 1, 0) + 2 +
+                               Bits(ramConfig, 7, 6) + 8 + Bits(ramConfig, 5, 3) + 10;
+    const auto pattern = [](std::uint32_t at) { return (at & 4) != 0 ? 0x55555555u : 0xAAAAAAAAu; };
+    for (std::uint32_t at = kTestBlockStart; at < kTestBlockEnd; at += 4) {
+        m_frameBufferSave[(at - kTestBlockStart) / 4] = ReadIndirectReg(at, 0);
+        WriteIndirectReg(at, 0, pattern(at));
+    }
+    bool holds = true;
+    for (std::uint32_t at = kTestBlockStart; at < kTestBlockEnd && holds; at += 4) {
+        holds = ReadIndirectReg(at, 0) == pattern(at);
+    }
+    for (std::uint32_t at = kTestBlockStart; at < kTestBlockEnd; at += 4) {
+        WriteIndirectReg(at, 0, m_frameBufferSave[(at - kTestBlockStart) / 4]);
+    }
+    std::uint32_t size = 0;
+    if (holds) {
+        const std::uint64_t claimed = std::uint64_t{GetChannelCount()} << bits >> 20;
+        size = AnsweringMegabytes(pravik::mc::FrameBufferOf(m_pDevice),
+                                  std::min<std::uint64_t>(claimed, kMaximumProbedMb));
+    }
+    RestoreInstanceSelect();
+    return size;
+}

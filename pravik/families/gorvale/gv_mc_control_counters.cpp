@@ -1,0 +1,280 @@
+// The channel of an address, the display controllers' memory reads, the memory DPM state, the
+// performance counters, replay and the memory PLL's spread spectrum.
+#include <algorithm>
+#include <cmath>
+
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/gorvale/gv_mc_control.h"
+#include "pravik/families/shared/mc_control_fields.h"
+
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kSmcIndex = 0x80;
+constexpr std::uint32_t kSmcData = 0x81;
+constexpr std::uint32_t kSmcRunState = 0x80000000;
+constexpr std::uint32_t kDpmLevelSource = 0x1E6;
+constexpr std::uint32_t kDpmSetSource = 0x1E0;
+constexpr std::uint32_t kTimingSet = 0xA7D;
+constexpr std::uint32_t kAddressHash = 0xC80;
+constexpr std::uint32_t kTwoChannel = 0xC8C;
+constexpr std::uint32_t kMccSelect = 0x800;
+constexpr std::uint32_t kMcdSelect = 0x828;
+constexpr std::uint32_t kReplayControl0 = 0x992;
+constexpr std::uint32_t kReplayControl1 = 0x993;
+constexpr std::uint32_t kArbReplay = 0x9F3;
+constexpr std::uint32_t kSeqMisc7 = 0xA99;
+constexpr std::uint32_t kPerfSetup = 0x9F6;
+constexpr std::uint32_t kPerfSelect = 0x9F7;
+constexpr std::uint32_t kPerfFirst = 0x9F8;
+constexpr std::uint32_t kPerfSecond = 0x9F9;
+constexpr std::uint32_t kPerfPairSelect = 0x9C6;
+constexpr std::uint32_t kPerfPairFirst = 0x9C7;
+constexpr std::uint32_t kPerfPairSecond = 0x9C8;
+constexpr std::uint32_t kSeqPerfLoad = 0xA77;
+constexpr std::uint32_t kSeqPerfControl = 0xA78;
+constexpr std::uint32_t kSeqPerfControl2 = 0xAFD;
+constexpr std::uint32_t kSeqPerfA = 0xA7B;
+constexpr std::uint32_t kSeqPerfB = 0xA7C;
+constexpr std::uint32_t kSeqPerfC = 0xADB;
+constexpr std::uint32_t kSeqPerfD = 0xADC;
+constexpr std::uint32_t kMpllMode = 0xAEC;
+constexpr std::uint32_t kMpllFeedback = 0xAEE;
+constexpr std::uint32_t kMpllSpreadAmount = 0xAF3;
+constexpr std::uint32_t kMpllSpreadRate = 0xAF4;
+
+constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
+constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
+constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
+
+constexpr std::uint32_t kSmcHalted = 127;
+constexpr std::uint32_t kPerfRecordWords = 26;
+constexpr std::uint32_t kSecondPairs = 13;
+constexpr std::uint32_t kFirstTotal = 12;
+constexpr std::uint32_t kSecondTotal = 25;
+constexpr std::uint32_t kNotCounted = 99999999;
+constexpr std::uint32_t kSeqPerfMode = 9;
+
+}  // namespace
+
+bool CGVMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* channel)
+{
+    if (channel == nullptr) {
+        return false;
+    }
+    const std::vector<std::uint32_t> list = GetActiveChannelList();
+    const auto entry = [&list, channel](std::uint32_t index) {
+        if (index >= list.size()) {
+            return false;
+        }
+        *channel = list[index];
+        return true;
+    };
+    if (pravik::IsBorrakDevice(m_pDevice) && Bits(m_pDevice->MMRegRead32(kTwoChannel), 0, 0) == 0) {
+        const std::uint32_t group = Bits(address, 10, 9);
+        const std::uint32_t hashed =
+            Bits(m_pDevice->MMRegRead32(kAddressHash), 3, 3) != 0
+                ? ((address >> (m_memory.bankBits + m_memory.columnBits + 5)) << 4) |
+                      Bits(address, 14, 11)
+                : address >> 11;
+        return entry(hashed % 3 == 1 ? 3 * group + 1 : 3 * group + 2 * Bits(address, 8, 8));
+    }
+    const auto bit = [&](unsigned k) { return (address >> m_memory.chanInterleaveBits[k]) & 1; };
+    switch (list.size()) {
+    case 8:
+        return entry(bit(0) + 2 * bit(1) + 4 * bit(2));
+    case 4:
+        return entry(bit(0) + 2 * bit(1));
+    case 2:
+        return entry(bit(0));
+    default:
+        return entry(0);
+    }
+}
+
+void CGVMcControl::SetDisplayHold(std::uint32_t enable)
+{
+    const auto modify = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
+    };
+    if (enable != 0) {
+        for (const std::uint32_t reg : kDisplayEnables) {
+            modify(reg, 0, 1);
+        }
+        for (const std::uint32_t reg : kDisplayOffs) {
+            modify(reg, 1, 0);
+        }
+        for (const std::uint32_t reg : kDisplayControllers) {
+            modify(reg, 1u << 24, 0);
+            modify(reg, 0, 1);
+        }
+        return;
+    }
+    for (const std::uint32_t reg : kDisplayControllers) {
+        modify(reg, 1, 0);
+        modify(reg, 0, 1u << 24);
+    }
+    for (const std::uint32_t reg : kDisplayEnables) {
+        modify(reg, 1, 0);
+    }
+    for (const std::uint32_t reg : kDisplayOffs) {
+        modify(reg, 1, 0);
+    }
+}
+
+// 127 with the SMC halted; else the DPM level (bits 3:0), bit 4 of 0x1E0 and the active
+// sequencer register set (bit 5).
+bool CGVMcControl::GetMemoryModuleCode(std::uint32_t* state)
+{
+    if (state == nullptr) {
+        return false;
+    }
+    m_pDevice->MMRegWrite32(kSmcIndex, kSmcRunState);
+    if ((m_pDevice->MMRegRead32(kSmcData) & 1) != 0) {
+        *state = kSmcHalted;
+        return true;
+    }
+    *state = Bits(m_pDevice->MMRegRead32(kDpmLevelSource), 7, 4) |
+             (m_pDevice->MMRegRead32(kDpmSetSource) & 1) << 4 |
+             Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) << 5;
+    return true;
+}
+
+bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
+{
+    static constexpr std::uint32_t kSelects[] = {0x154C0000, 0x1A600000, 0x14480000,
+                                                 0x195C0000, 0x1A540FC0, 0x19500FC0};
+    if (mode == kSeqPerfMode) {
+        m_pDevice->MMRegWrite32(kSeqPerfLoad, 0x80000000);
+        m_pDevice->MMRegWrite32(kSeqPerfControl, 0xA291A291);
+        m_pDevice->MMRegWrite32(kSeqPerfControl2, 0xA291A291);
+        m_pDevice->MMRegWrite32(kSeqPerfLoad, 0);
+        return true;
+    }
+    if (mode < std::size(kSelects)) {
+        m_pDevice->MMRegWrite32(kPerfSelect, kSelects[mode]);
+    }
+    if (mode == 4 || mode == 5) {
+        const std::uint32_t pair = m_pDevice->MMRegRead32(kPerfPairSelect);
+        m_pDevice->MMRegWrite32(kPerfPairSelect,
+                                WithBits(pair, 15, 0, mode == 4 ? 0x1813 : 0x1712));
+    }
+    m_pDevice->MMRegWrite32(kPerfSetup, 0x01FFF000);
+    return true;
+}
+
+// The record starts from zero on every call.
+bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
+{
+    if (record == nullptr) {
+        return false;
+    }
+    std::fill_n(record, kPerfRecordWords, 0u);
+    SaveInstanceSelect();
+    const std::uint32_t pairs = std::min(GetChannelCount() / 2, kMaximumTiles);
+    for (std::uint32_t i = 0; i < pairs; ++i) {
+        m_pDevice->MMRegWrite32(kMcdSelect, (i << 8) | (1u << i));
+        m_pDevice->MMRegWrite32(kMccSelect, (i << 4) | (1u << i));
+        const bool arbiter = kind == 1;
+        const std::uint32_t first = m_pDevice->MMRegRead32(arbiter ? kPerfFirst : kSeqPerfC);
+        const std::uint32_t second = m_pDevice->MMRegRead32(arbiter ? kPerfSecond : kSeqPerfD);
+        const std::uint32_t third = m_pDevice->MMRegRead32(arbiter ? kPerfPairFirst : kSeqPerfA);
+        const std::uint32_t fourth = m_pDevice->MMRegRead32(arbiter ? kPerfPairSecond : kSeqPerfB);
+        record[2 * i] = first;
+        record[2 * i + 1] = second;
+        const std::uint32_t event = (m_pDevice->MMRegRead32(kPerfSelect) >> 16) & 0x3FFC;
+        if (!arbiter || event == 0x1A54 || event == 0x1950) {
+            record[kFirstTotal] += first + second;
+        } else {
+            record[kFirstTotal] = kNotCounted;
+        }
+        record[kSecondPairs + 2 * i] = third;
+        record[kSecondPairs + 2 * i + 1] = fourth;
+        record[kSecondTotal] += third + fourth;
+    }
+    RestoreInstanceSelect();
+    return true;
+}
+
+bool CGVMcControl::SetReplay(std::uint32_t enable)
+{
+    const auto modify = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
+    };
+    if (enable != 0) {
+        modify(kReplayControl0, 0, 0x40000);
+        modify(kReplayControl1, 0, 0x40000);
+        modify(kArbReplay, 0x20, 3);
+    } else {
+        modify(kReplayControl0, 0x040C0000, 0);
+        modify(kReplayControl1, 0xC0000, 0);
+        modify(kArbReplay, 1, 0x24);
+    }
+    modify(kSeqMisc7, 0, 0x04000000);
+    return true;
+}
+
+bool CGVMcControl::GetMCLKPLLSpreadSpectrumStatus(std::uint32_t* status)
+{
+    if (status == nullptr) {
+        return false;
+    }
+    *status = Bits(m_pDevice->MMRegRead32(kMpllMode), 25, 24) != 0 ? 1 : 2;
+    return true;
+}
+
+bool CGVMcControl::SetMCLKPLLSpreadSpectrumStatus(std::uint32_t status)
+{
+    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllMode) & ~0x07000000u;
+    m_pDevice->MMRegWrite32(kMpllMode, status == 1 ? mode | 0x05000000 : mode);
+    return true;
+}
+
+namespace {
+
+// The feedback divider: integer bits 27:16 and a fraction in 1/2048 in bits 15:4.
+double FeedbackDivider(std::uint32_t feedback)
+{
+    return Bits(feedback, 27, 16) + Bits(feedback, 15, 4) / 2048.0;
+}
+
+}  // namespace
+
+// A rate or divider of 0 reports a depth of 0.
+bool CGVMcControl::GetMCLKPLLSpreadSpectrum(std::uint32_t* rateKHz, double* depthPercent)
+{
+    if (rateKHz == nullptr || depthPercent == nullptr) {
+        return false;
+    }
+    const double reference = m_memory.memRefClock * 10.0;
+    const double divider = FeedbackDivider(m_pDevice->MMRegRead32(kMpllFeedback));
+    const std::uint32_t clks = Bits(m_pDevice->MMRegRead32(kMpllSpreadRate), 11, 0);
+    *rateKHz = static_cast<std::uint32_t>(reference / (clks + 1) * 0.5);
+    const std::uint32_t clkv = Bits(m_pDevice->MMRegRead32(kMpllSpreadAmount), 25, 0);
+    const double denominator = 2 * divider * *rateKHz;
+    *depthPercent = denominator == 0 ? 0 : 100 * reference * (clkv / 65536.0) / denominator;
+    return true;
+}
+
+// CLKS and CLKV are clamped to their fields.
+bool CGVMcControl::SetMCLKPLLSpreadSpectrum(std::uint32_t rateKHz, double depthPercent)
+{
+    const double rate = rateKHz == 0 ? 1 : rateKHz;
+    const double reference = m_memory.memRefClock * 10.0;
+    const double divider = FeedbackDivider(m_pDevice->MMRegRead32(kMpllFeedback));
+    const double clks = std::clamp(std::trunc(reference / (2 * rate)) - 1, 0.0, 4095.0);
+    const double clkv = std::clamp(
+        std::trunc(2 * (depthPercent / 100) * rate * divider * 65536 / reference), 0.0, 67108863.0);
+    const std::uint32_t spreadRate = m_pDevice->MMRegRead32(kMpllSpreadRate);
+    m_pDevice->MMRegWrite32(kMpllSpreadRate,
+                            WithBits(spreadRate, 11, 0, static_cast<std::uint32_t>(clks)));
+    const std::uint32_t amount = m_pDevice->MMRegRead32(kMpllSpreadAmount);
+    m_pDevice->MMRegWrite32(kMpllSpreadAmount,
+                            WithBits(amount, 25, 0, static_cast<std::uint32_t>(clkv)));
+    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllMode);
+    m_pDevice->MMRegWrite32(kMpllMode, (mode & ~0x02000000u) | 0x05000000);
+    return true;
+}

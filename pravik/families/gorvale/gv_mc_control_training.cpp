@@ -1,0 +1,616 @@
+// The PHY registers and their mirrors, the MCLK/YCLK sync, the DLL resets, the microcode's
+// retraining, the phase delays, the TX/RX offsets and the internal and DRAM VREF.
+#include <initializer_list>
+
+#include "pravik/base/tool_log.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/gorvale/gv_mc_control.h"
+#include "pravik/families/shared/mc_control_fields.h"
+
+using pravik::mc::Bits;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kTrainingHold = 0x82B;
+constexpr std::uint32_t kTrainingRequest = 0xA32;
+constexpr std::uint32_t kTrainingStatus = 0xA3A;
+constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
+constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
+constexpr std::uint32_t kRxDphy0D1 = 0xA52;
+constexpr std::uint32_t kRxDphy1D1 = 0xA53;
+constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
+constexpr std::uint32_t kRx1Dphy1D0 = 0xAE0;
+constexpr std::uint32_t kRx1Dphy0D1 = 0xAE1;
+constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
+constexpr std::uint32_t kSeqFifoControl = 0xA57;
+constexpr std::uint32_t kModeRegisterCommand = 0xA31;
+constexpr std::uint32_t kPadControl = 0xA73;
+constexpr std::uint32_t kPadControlD0 = 0xA74;
+constexpr std::uint32_t kPadControlD1 = 0xA75;
+constexpr std::uint32_t kSeqMisc4 = 0xA8C;
+constexpr std::uint32_t kSeqMisc5 = 0xA95;
+constexpr std::uint32_t kPhaseControl = 0xA9A;
+constexpr std::uint32_t kReadDllControl = 0xAE8;
+constexpr std::uint32_t kReadDllOff = 0xAE9;
+
+// IO-debug words.
+constexpr std::uint32_t kOffsetsLow = 0x1;
+constexpr std::uint32_t kOffsetsHigh = 0x9;
+constexpr std::uint32_t kReadDllOffWordDdr3 = 0xE8;
+constexpr std::uint32_t kReadDllOffWord = 0xE9;
+constexpr std::uint32_t kDqRxPhase = 0x100;
+constexpr std::uint32_t kDbiRxPhase = 0x108;
+constexpr std::uint32_t kEdcRxPhase = 0x109;
+constexpr std::uint32_t kDqTxPhase = 0x120;
+constexpr std::uint32_t kDbiTxPhase = 0x128;
+constexpr std::uint32_t kEdcTxPhase = 0x129;
+constexpr std::uint32_t kWckTxPhase = 0x12A;
+constexpr std::uint32_t kCkTxPhase = 0x12B;
+constexpr std::uint32_t kAddrTxPhase = 0x12C;
+constexpr std::uint32_t kCmdTxPhase = 0x12F;
+
+constexpr std::int8_t kUnchanged = 0x7F;
+constexpr std::int8_t kReadDllDisabled = 0x3F;
+constexpr std::uint32_t kEveryByte = 0x01010101;
+constexpr std::uint32_t kReadDllOffPattern = 0x10101010;
+constexpr std::uint32_t kTrainingWaitReads = 100000;
+constexpr std::uint32_t kDllStepMicroseconds = 5;
+constexpr std::uint32_t kTrainingSettleMicroseconds = 1000;
+constexpr std::uint32_t kMaximumDqOffset = 255;
+constexpr std::uint32_t kMaximumDbiOffset = 63;
+
+constexpr std::uint32_t kRxRegisters[] = {kRxDphy0D0, kRxDphy1D0, kRxDphy0D1, kRxDphy1D1};
+constexpr std::uint32_t kRx1Registers[] = {kRx1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1, kRx1Dphy1D1};
+
+std::uint32_t Spread(std::int8_t value)
+{
+    return static_cast<std::uint8_t>(value) * kEveryByte;
+}
+
+// The level bits of a VREF percent: 8 - percent / 10 for 50 to 80, none for another percent.
+bool LevelCode(std::uint32_t percent, std::uint32_t* code)
+{
+    if (percent != 50 && percent != 60 && percent != 70 && percent != 80) {
+        return false;
+    }
+    *code = 8 - percent / 10;
+    return true;
+}
+
+// The percent of a level code 3, 2, 1 or 0.
+std::uint32_t LevelPercent(std::uint32_t code)
+{
+    return 80 - 10 * code;
+}
+
+}  // namespace
+
+void CGVMcControl::WriteRegAndMirrors(std::uint32_t reg, std::uint32_t value, std::uint8_t space)
+{
+    if (space == 1) {
+        WriteMirrorRegister(reg, value);
+    } else if (space == 3) {
+        WriteMirrorIoDebug(reg, value);
+    }
+}
+
+void CGVMcControl::WriteMirrorRegister(std::uint32_t reg, std::uint32_t value)
+{
+    const auto write = [&](std::initializer_list<std::uint32_t> regs) {
+        for (const std::uint32_t target : regs) {
+            m_pDevice->MMRegWrite32(target, value);
+        }
+    };
+    const auto pulse = [&](std::initializer_list<std::uint32_t> regs) {
+        for (const std::uint32_t target : regs) {
+            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) | 0x30000000);
+            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) & ~0x30000000u);
+        }
+    };
+    write({reg});
+    switch (reg) {
+    case 0xA2D:
+    case 0xA2F:
+    case 0xA55:
+    case 0xA9F:
+    case 0xAB7:
+    case 0xAC7:
+    case 0xACC:
+    case 0xADD:
+    case 0xAE4:
+        write({reg + 1});
+        break;
+    case 0xA97:
+        write({0xA98});
+        pulse({0xA97, 0xA98});
+        break;
+    case 0xA49:
+    case 0xA4C:
+        write({reg, reg + 6, reg + 1, reg + 7});
+        break;
+    case 0xA4B:
+        write({0xA51});
+        break;
+    case 0xA4E:
+        write({0xA54});
+        pulse({0xA4E, 0xA54});
+        break;
+    case 0xA58:
+        write({0xA59, 0xA5A, 0xA5B, 0xA5C, 0xA60, 0xA61, 0xA62, 0xA63, 0xA64});
+        if (!IsGddr5()) {
+            write({0xA5D, 0xA65});
+        }
+        break;
+    case 0xA5C:
+    case 0xA5D:
+    case 0xA5E:
+        write({reg + 8});
+        break;
+    case 0xADF:
+        write({0xAE0, 0xAE1, 0xAE2});
+        break;
+    case 0x1B35:
+        write({0x1E35, 0x4135, 0x4435, 0x4735, 0x4A35});
+        break;
+    default:
+        break;
+    }
+}
+
+void CGVMcControl::WriteMirrorIoDebug(std::uint32_t index, std::uint32_t value)
+{
+    const auto write = [&](std::uint32_t target) { WriteMcIoDebugReg(target, value); };
+    const auto range = [&](std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t target = first; target <= last; ++target) {
+            write(target);
+        }
+    };
+    write(index);
+    switch (index) {
+    case 0xE0:
+    case 0x100:
+        range(index, index + 8);
+        range(index + 16, index + 24);
+        break;
+    case 0xC0:
+    case 0x120:
+        range(index, index + 7);
+        range(index + 16, index + 23);
+        break;
+    case 0xCC:
+    case 0xEC:
+    case 0x12C:
+        for (const std::uint32_t step : {1u, 16u, 17u, 2u, 18u}) {
+            write(index + step);
+        }
+        break;
+    case 0xCF:
+    case 0xEF:
+    case 0x12F:
+        write(index + 16);
+        for (const std::uint32_t target : {index - 4, index + 12}) {
+            WriteMcIoDebugReg(target, (value & 0xFFFF0000) | (ReadMcIoDebugReg(target) & 0xFFFF));
+        }
+        break;
+    case 0x1CB:
+    case 0x1CD:
+        for (const std::uint32_t step : {1u, 16u, 17u}) {
+            write(index + step);
+        }
+        break;
+    case 0xED:
+        write(0xFD);
+        range(0x14B, 0x14F);
+        write(0x1EA);
+        range(0x15B, 0x15F);
+        write(0x1FA);
+        break;
+    case 0x180:
+        for (std::uint32_t k = 0; k <= 10; ++k) {
+            for (const std::uint32_t base : {0x180u, 0x190u, 0x1A0u, 0x1B0u}) {
+                write(base + k);
+            }
+        }
+        for (const std::uint32_t target : {0x1E7u, 0x1E8u, 0x1F7u, 0x1F8u}) {
+            write(target);
+        }
+        break;
+    case 0x1C0:
+        for (std::uint32_t k = 0x1C0; k <= 0x1C9; ++k) {
+            write(k);
+            write(k + 16);
+        }
+        break;
+    default:
+        if (index >= 0xA0 && (index & 0x10) == 0) {
+            write(index + 16);
+        }
+        break;
+    }
+}
+
+// The sequencer FIFOs' resync on each MCD; none for GDDR5.
+bool CGVMcControl::SyncMclkYclk()
+{
+    if (IsGddr5()) {
+        return true;
+    }
+    ForEachMcd([this](std::uint32_t) {
+        const auto change = [this](std::uint32_t keep, std::uint32_t set) {
+            m_pDevice->MMRegWrite32(kSeqFifoControl,
+                                    (m_pDevice->MMRegRead32(kSeqFifoControl) & keep) | set);
+        };
+        change(~0x8u, 0x4);
+        change(0xFFFFFF73, 0x40);
+        change(0xFFFFFF3F, 0);
+    });
+    return true;
+}
+
+void CGVMcControl::ResetMemoryDll()
+{
+    if (IsGddr5()) {
+        return;
+    }
+    Wait(kDllStepMicroseconds);
+    m_pDevice->MMRegWrite32(kModeRegisterCommand, m_memory.mr0 | 0x110100);
+    Wait(kDllStepMicroseconds);
+}
+
+std::uint8_t CGVMcControl::GetReadDllDelay()
+{
+    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
+    if (!pravik::IsBorrakDevice(m_pDevice)) {
+        const bool unused = Bits(rx, 7, 7) != 0 ||
+                            Bits(ReadMcIoDebugReg(kReadDllOffWord), 5, 4) != 0 ||
+                            Bits(m_pDevice->MMRegRead32(kReadDllControl), 9, 8) == 0 ||
+                            Bits(m_pDevice->MMRegRead32(kReadDllOff), 25, 24) != 0;
+        if (unused) {
+            return 0;
+        }
+    }
+    return static_cast<std::uint8_t>((25 - 4 * Bits(rx, 28, 28) - Bits(rx, 22, 20)) * 5);
+}
+
+std::int8_t CGVMcControl::GetReadDelayCode()
+{
+    return static_cast<std::int8_t>(GetReadDllDelay());
+}
+
+void CGVMcControl::RestartReadDll()
+{
+    if (GetReadDllDelay() == 0) {
+        return;
+    }
+    WriteRegAndMirrors(kRxDphy0D0, m_pDevice->MMRegRead32(kRxDphy0D0), 1);
+    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) | 0x30000);
+    Wait(kDllStepMicroseconds);
+    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) & ~0x30000u);
+    Wait(kDllStepMicroseconds);
+    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) | 0x1000000);
+}
+
+void CGVMcControl::ApplyOffsetChanges()
+{
+    std::uint32_t code = 0;
+    GetMcUcodeVersion(&code, nullptr, 0);
+    if (code == 0) {
+        return;
+    }
+    WaitForMcIdle("RunMemoryTraining");
+    m_pDevice->MMRegWrite32(kTrainingHold, 1);
+    m_pDevice->MMRegWrite32(kTrainingRequest, m_pDevice->MMRegRead32(kTrainingRequest) | 5);
+    m_pDevice->MMRegWrite32(kTrainingRequest, m_pDevice->MMRegRead32(kTrainingRequest) & ~4u);
+    ForEachMcd([this](std::uint32_t) { WaitForTrainingDone(); });
+    m_pDevice->MMRegWrite32(kTrainingHold, 0);
+    Wait(kTrainingSettleMicroseconds);
+}
+
+// Until bit 30 or 31 of dword 0xA3A is set, at most a bound of reads.
+void CGVMcControl::WaitForTrainingDone()
+{
+    for (std::uint32_t reads = 0; reads < kTrainingWaitReads; ++reads) {
+        if (Bits(m_pDevice->MMRegRead32(kTrainingStatus), 31, 30) != 0) {
+            return;
+        }
+    }
+    CToolLog::Instance()->Error
+        << "CGVMcControl::RunMemoryTraining() - training not done, giving up" << std::endl;
+}
+
+bool CGVMcControl::SetDelayCodes(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
+                                 std::int8_t a5, char direction)
+{
+    WaitForMcIdle("SetPhaseDelays");
+    if (direction == 'W') {
+        SetWritePhases(a1, a2, a3, a4, a5);
+    } else {
+        SetReadPhases(a1, a2, a3);
+    }
+    ResetMemoryDll();
+    RestartReadDll();
+    Wait(2);
+    ApplyOffsetChanges();
+    return true;
+}
+
+void CGVMcControl::SetWritePhases(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
+                                  std::int8_t a5)
+{
+    const auto modify = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
+        m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
+    };
+    modify(kTrainingHold, 0xFFFFFF01, 1);
+    modify(kTrainingStatus, 0xFFFFFFFF, 0x0F000000);
+    modify(kPhaseControl, 0xFFFFFF04, 4);
+    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
+        for (std::int8_t* item : {&a1, &a2, &a3, &a4, &a5}) {
+            *item = *item == kUnchanged ? kUnchanged : GrayCode(false, *item);
+        }
+    }
+    const auto strobeField = [this](unsigned high, unsigned low, std::int8_t value) {
+        if (m_memory.strobeMode != 0) {
+            const std::uint32_t reg = m_memory.strobeModeReg;
+            m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
+                                                  static_cast<std::uint8_t>(value)));
+        }
+    };
+    if (a1 != kUnchanged) {
+        WriteRegAndMirrors(
+            kCkTxPhase,
+            (ReadMcIoDebugReg(kCkTxPhase) & 0xFFFF0000) | static_cast<std::uint8_t>(a1) * 0x101u,
+            3);
+    }
+    if (a2 != kUnchanged) {
+        WriteRegAndMirrors(kAddrTxPhase, Spread(a2), 3);
+    }
+    if (a3 != kUnchanged) {
+        WriteRegAndMirrors(kCmdTxPhase, Spread(a3), 3);
+    }
+    if (a4 != kUnchanged) {
+        WriteRegAndMirrors(kDqTxPhase, Spread(a4), 3);
+        WriteRegAndMirrors(kWckTxPhase, Spread(a4), 3);
+        strobeField(15, 12, a4);
+    }
+    if (a5 != kUnchanged) {
+        WriteRegAndMirrors(kDbiTxPhase, Spread(a5), 3);
+        WriteRegAndMirrors(kEdcTxPhase, Spread(a5), 3);
+        strobeField(19, 16, a5);
+    }
+    SyncMclkYclk();
+    modify(kTrainingHold, ~1u, 0);
+    modify(kTrainingStatus, 0xF0FFFFFF, 0);
+    modify(kPhaseControl, 0xFFFFFF0A, 0xA);
+}
+
+void CGVMcControl::SetReadPhases(std::int8_t a1, std::int8_t a2, std::int8_t a3)
+{
+    if (a1 != kUnchanged) {
+        WriteRegAndMirrors(kDqRxPhase, Spread(a1), 3);
+    }
+    if (a2 != kUnchanged) {
+        WriteRegAndMirrors(kDbiRxPhase, Spread(a2), 3);
+        WriteRegAndMirrors(kEdcRxPhase, Spread(a2), 3);
+        const auto misc = [this, a2](std::uint32_t reg, unsigned high, unsigned low) {
+            m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
+                                                  static_cast<std::uint8_t>(a2)));
+        };
+        if (m_memory.strobeMode != 0) {
+            misc(m_memory.strobeModeReg, 23, 20);
+        } else if (!IsGddr5()) {
+            const bool dllOn = a3 == kUnchanged ? GetReadDllDelay() != 0 : a3 != kReadDllDisabled;
+            if (dllOn) {
+                misc(kSeqMisc5, 19, 16);
+            } else {
+                misc(kSeqMisc5, 11, 8);
+            }
+        }
+    }
+    SetReadDll(a3);
+}
+
+// 0x3F switches the read DLL off, 0-15 on with that setting; 0x7F leaves it.
+void CGVMcControl::SetReadDll(std::int8_t a3)
+{
+    if (a3 == kUnchanged) {
+        return;
+    }
+    const bool off = a3 == kReadDllDisabled;
+    const std::uint32_t word = off ? kReadDllOffPattern : 0;
+    WriteRegAndMirrors(kReadDllOffWord, word, 3);
+    if (IsMemoryType("DDR3")) {
+        WriteRegAndMirrors(kReadDllOffWordDdr3, word, 3);
+    }
+    const std::uint32_t control = m_pDevice->MMRegRead32(kReadDllControl);
+    m_pDevice->MMRegWrite32(kReadDllControl, off ? control & ~0x300u : control | 0x300);
+    const std::uint32_t dllOff = m_pDevice->MMRegRead32(kReadDllOff);
+    m_pDevice->MMRegWrite32(kReadDllOff, off ? dllOff | 0x3000000 : dllOff & ~0x3000000u);
+    if (off || a3 < 0 || a3 >= 16) {
+        return;
+    }
+    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
+    const auto setting = static_cast<std::uint32_t>(a3);
+    if (setting < 8) {
+        WriteRegAndMirrors(
+            kRxDphy0D0, (rx & 0xF88FFFFF) | (7 - setting) << 24 | (7 - setting) << 20 | 0x10000000,
+            1);
+    } else {
+        WriteRegAndMirrors(kRxDphy0D0,
+                           (rx & 0xE88FFFFF) | (11 - setting) << 24 | (11 - setting) << 20, 1);
+    }
+}
+
+// Items 1, 2, 4, 5: the DQ offsets of the two channel halves; 3 and 6: the DBI offsets.
+bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
+{
+    struct Item {
+        std::uint8_t item;
+        bool secondHalf;
+        std::uint32_t reg;  // 0: the IO-debug offset word
+        unsigned magnitudeLow;
+        unsigned magnitudeBits;
+        std::uint32_t sign;
+        std::uint32_t enable;
+    };
+    static const Item kItems[] = {
+        {1, false, 0, 24, 8, 1u << 10, 0},
+        {2, true, 0, 24, 8, 1u << 10, 0},
+        {3, false, kPadControlD1, 2, 6, 1u << 1, 1},
+        {4, false, 0, 16, 8, 1u << 2, 0},
+        {5, true, 0, 16, 8, 1u << 2, 0},
+        {6, false, kPadControlD0, 18, 6, 1u << 17, 1u << 16},
+    };
+    const Item* entry = nullptr;
+    for (const Item& candidate : kItems) {
+        entry = candidate.item == item ? &candidate : entry;
+    }
+    if (entry == nullptr) {
+        return true;
+    }
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    if (magnitude > (entry->magnitudeBits == 8 ? kMaximumDqOffset : kMaximumDbiOffset)) {
+        return false;
+    }
+    const unsigned high = entry->magnitudeLow + entry->magnitudeBits - 1;
+    const auto apply = [&](std::uint32_t current) {
+        const std::uint32_t field = WithBits(current, high, entry->magnitudeLow, magnitude);
+        return (value < 0 ? field & ~entry->sign : field | entry->sign) | entry->enable;
+    };
+    if (entry->reg != 0) {
+        m_pDevice->MMRegWrite32(entry->reg, apply(m_pDevice->MMRegRead32(entry->reg)));
+        return true;
+    }
+    std::uint32_t word = kOffsetsLow;
+    if (entry->secondHalf) {
+        WriteMcIoDebugReg(kOffsetsLow, ReadMcIoDebugReg(kOffsetsLow) | 1);
+        word = kOffsetsHigh;
+    }
+    WriteMcIoDebugReg(word, apply(ReadMcIoDebugReg(word)));
+    return true;
+}
+
+bool CGVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
+                              std::uint32_t* qsPercent, std::uint32_t* qsOffset)
+{
+    if (dqPercent == nullptr || dqOffset == nullptr || qsPercent == nullptr ||
+        qsOffset == nullptr) {
+        return false;
+    }
+    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
+    if (Bits(rx, 16, 16) == 0) {
+        return false;
+    }
+    const std::uint32_t rx1 = m_pDevice->MMRegRead32(kRx1Dphy0D0);
+    const std::uint32_t dqLevel = Bits(rx1, 3, 1);
+    if (dqLevel > 3 || Bits(rx1, 15, 13) != dqLevel) {
+        return false;
+    }
+    const std::uint32_t qsLevel = Bits(rx1, 7, 5);
+    if (qsLevel > 3) {
+        return false;
+    }
+    *dqPercent = LevelPercent(dqLevel);
+    *dqOffset = Bits(rx1, 12, 8);
+    *qsPercent = LevelPercent(qsLevel);
+    *qsOffset = Bits(rx, 15, 12) + (rx1 & 0x10);
+    return true;
+}
+
+bool CGVMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
+                           std::uint32_t* qsPercent, std::int32_t* qsOffset)
+{
+    const auto modify = [this](std::span<const std::uint32_t> regs, std::uint32_t keep,
+                               std::uint32_t set) {
+        for (const std::uint32_t reg : regs) {
+            m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
+        }
+    };
+    if (mode == 1) {
+        modify(kRxRegisters, ~0x10000u, 0);
+        modify(kRx1Registers, ~0x30000u, 0);
+        return true;
+    }
+    if (!pravik::mc::AnyGiven({dqPercent, dqOffset, qsPercent, qsOffset})) {
+        return false;
+    }
+    std::uint32_t code = 0;
+    if (dqPercent != nullptr && dqOffset != nullptr) {
+        modify(kRxRegisters, 0xFFFFFFFF, 0x10000);
+        modify(kRx1Registers, 0xFFFFFFFF, 0x20000);
+        if (!LevelCode(*dqPercent, &code)) {
+            return false;
+        }
+        modify(kRx1Registers, 0xFFFF1FF1, code << 13 | code << 1);
+        const bool high = *dqOffset >= 16;
+        if (high) {
+            *dqOffset -= 16;
+        }
+        const auto offset = static_cast<std::uint32_t>(*dqOffset) & 0xF;
+        modify(kRxRegisters, 0xFFFFF0FF, offset << 8);
+        modify(kRx1Registers, high ? 0xFFFFF0FF : 0xFFFFE0FE, offset << 8 | (high ? 0x1001 : 0));
+    }
+    if (qsPercent != nullptr && qsOffset != nullptr) {
+        modify(kRx1Registers, 0xFFFFFFFF, 0x10000);
+        if (!LevelCode(*qsPercent, &code)) {
+            return false;
+        }
+        modify(kRx1Registers, 0xFFFFFF1F, code << 5);
+        const bool high = *qsOffset >= 16;
+        if (high) {
+            *qsOffset -= 16;
+        }
+        modify(kRxRegisters, 0xFFFF0FFF, (static_cast<std::uint32_t>(*qsOffset) & 0xF) << 12);
+        modify(kRx1Registers, ~0x10u, high ? 0x10 : 0);
+    }
+    return true;
+}
+
+// A signed step -16 to 15: code step + 16 on Borrak, else 15 - step.
+bool CGVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, std::int32_t offset)
+{
+    const auto change = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
+        WriteRegAndMirrors(reg, (m_pDevice->MMRegRead32(reg) & keep) | set, 1);
+    };
+    const std::uint32_t code =
+        static_cast<std::uint32_t>(pravik::IsBorrakDevice(m_pDevice) ? offset + 16 : 15 - offset) &
+        0x1F;
+    std::uint32_t level = 0;
+    const bool known = LevelCode(percent, &level);
+    if (strobe == 0) {
+        if (percent == 0) {
+            change(kRxDphy0D0, ~0x10000u, 0);
+            change(kRx1Dphy0D0, ~0x20000u, 0);
+            return true;
+        }
+        change(kRxDphy0D0, 0xFFFFFFFF, 0x10000);
+        change(kRx1Dphy0D0, 0xFFFFFFFF, 0x20000);
+        if (known) {
+            change(kRx1Dphy0D0, 0xFFFF1FF1, level << 13 | level << 1);
+        }
+        change(kRxDphy0D0, 0xFFFFF0FF, (code & 0xF) << 8);
+        change(kRx1Dphy0D0, 0xFFFFE0FE, code << 8 | (code >> 4 & 1));
+        return true;
+    }
+    if (percent == 0) {
+        change(kRx1Dphy0D0, ~0x10000u, 0);
+        return true;
+    }
+    change(kRx1Dphy0D0, 0xFFFFFFFF, 0x10000);
+    if (known) {
+        change(kRx1Dphy0D0, 0xFFFFFF1F, level << 5);
+    }
+    change(kRxDphy0D0, 0xFFFF0FFF, (code & 0xF) << 12);
+    change(kRx1Dphy0D0, ~0x10u, (code >> 4 & 1) << 4);
+    return true;
+}
+
+bool CGVMcControl::SetDramVrefCode(std::uint32_t offset)
+{
+    const std::uint32_t misc4 = m_pDevice->MMRegRead32(kSeqMisc4);
+    m_pDevice->MMRegWrite32(kSeqMisc4,
+                            (misc4 & 0xFFFFF00F) | (offset & 0xF) << 4 | (offset & 0xF) << 8 | 0x8);
+    return true;
+}

@@ -1,0 +1,182 @@
+// The Gorvale memory-controller control's DLLs, phases, offsets, VREF, retraining waits, counters
+// and the memory PLL's spread spectrum on simulated boards: through the PRAVIK_MC_ exports where
+// they reach, else through the control the device built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "pravik/frame/pravik_mc.h"
+#include "pravik/platform/sim/gorvale/gorvale_mc_config_blocks.h"
+#include "tests/families/gorvale/gv_mc_fixture.h"
+
+namespace pravik::test {
+namespace {
+
+constexpr std::uint32_t kIoDebugIndex = 0xA91;
+constexpr std::uint32_t kIoDebugData = 0xA92;
+constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
+constexpr std::uint32_t kReadDllControl = 0xAE8;
+constexpr std::uint32_t kSpreadAmount = 0xAF3;
+constexpr std::uint32_t kSpreadRate = 0xAF4;
+constexpr std::uint32_t kMpllMode = 0xAEC;
+
+class GvMcTraining : public GvMcTest {
+protected:
+    std::uint32_t IoDebug(std::uint32_t index) const
+    {
+        SetReg(kIoDebugIndex, index);
+        return Reg(kIoDebugData);
+    }
+    // The IO-debug indices written since the mark, in order.
+    static std::vector<std::uint32_t> IoDebugIndices(std::size_t mark)
+    {
+        return RegisterWrites(kIoDebugIndex, mark);
+    }
+};
+
+struct DllCase {
+    std::uint16_t chip;
+    std::uint32_t rx;
+    std::uint32_t dllControl;
+    std::uint8_t delay;
+};
+
+class GvMcReadDll : public GvMcTraining, public testing::WithParamInterface<DllCase> {};
+
+// (25 - 4 * bit 28 - bits 22:20) * 5; off the Borrak chips 0 while the read DLL is off.
+TEST_P(GvMcReadDll, DelayFromTheReceiveControl)
+{
+    Start(GvMcBoard(
+        GetParam().chip,
+        {{"0xA80", kGvDdr3Misc0}, {"0xA4C", GetParam().rx}, {"0xAE8", GetParam().dllControl}}));
+    EXPECT_EQ(GvMc().GetReadDllDelay(), GetParam().delay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, GvMcReadDll,
+                         testing::Values(DllCase{kBorrakId, 0x10700000, 0, 70},
+                                         DllCase{kOstrelId, 0x10700000, 0x300, 70},
+                                         DllCase{kOstrelId, 0x10700000, 0, 0},
+                                         DllCase{kOstrelId, 0x10700080, 0x300, 0},
+                                         DllCase{kOstrelId, 0x00000000, 0x100, 125}));
+
+TEST_F(GvMcTraining, ReadDllSettingFiveGivesNinetyFive)
+{
+    Start(GvMcBoard(kOstrelId, {{"0xA80", kGvDdr3Misc0}}));
+    ASSERT_TRUE(GvMc().SetDelayCodes(0x7F, 0x7F, 5, 0x7F, 0x7F, 'R'));
+    EXPECT_EQ(Reg(kRxDphy0D0) & 0x17700000, 0x12200000u);
+    EXPECT_EQ(GvMc().GetReadDllDelay(), 95);
+}
+
+TEST_F(GvMcTraining, ReadDllOffOnGddr5WritesTheOffWordAndItsMirrorsOnly)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0xAE8", 0x300}}));
+    const std::size_t mark = Mark();
+    ASSERT_TRUE(GvMc().SetDelayCodes(0x7F, 0x7F, 0x3F, 0x7F, 0x7F, 'R'));
+    const std::vector<std::uint32_t> indices = IoDebugIndices(mark);
+    EXPECT_NE(std::find(indices.begin(), indices.end(), 0xE9u), indices.end());
+    EXPECT_NE(std::find(indices.begin(), indices.end(), 0xF9u), indices.end());
+    EXPECT_EQ(std::find(indices.begin(), indices.end(), 0xE8u), indices.end());
+    EXPECT_EQ(IoDebug(0xE9), 0x10101010u);
+    EXPECT_EQ(IoDebug(0xF9), 0x10101010u);
+    EXPECT_EQ(Reg(kReadDllControl) & 0x300, 0u);
+}
+
+TEST_F(GvMcTraining, MirrorOfTheCommandPhaseKeepsTheClockWordsLowHalves)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}}));
+    SetReg(kIoDebugIndex, 0x12B);
+    SetReg(kIoDebugData, 0x1111ABCD);
+    GvMc().WriteRegAndMirrors(0x12F, 0x56781234, 3);
+    EXPECT_EQ(IoDebug(0x12F), 0x56781234u);
+    EXPECT_EQ(IoDebug(0x13F), 0x56781234u);
+    EXPECT_EQ(IoDebug(0x12B), 0x5678ABCDu);
+    EXPECT_EQ(IoDebug(0x13B) & 0xFFFF0000, 0x56780000u);
+}
+
+// A busy controller and training that never ends: the waits give up with an Error line.
+TEST_F(GvMcTraining, WaitsAreBounded)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}}));
+    auto& blocks = GorvaleBoard::Registers().Blocks<sim::GorvaleMcConfigBlocks>();
+    blocks.McIdle().SetNever(true);
+    EXPECT_TRUE(PRAVIK_MC_ResetAsicDll(handle) == 0);
+    blocks.McIdle().SetNever(false);
+    blocks.TrainingDone().Copy(1).SetFault(sim::Handshake::Fault::kNever);
+    SetReg(kIoDebugIndex, 0x9F);
+    SetReg(kIoDebugData, 0x123);
+    GvMc().ApplyOffsetChanges();
+    EXPECT_EQ(Reg(0x82B), 0u);
+}
+
+struct OffsetCase {
+    std::int32_t value;
+    std::uint8_t item;
+    bool accepted;
+};
+
+class GvMcOffsets : public GvMcTraining, public testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(GvMcOffsets, MagnitudesBeyondTheFieldAreRefused)
+{
+    Start(GvMcBoard(kOstrelId, {{"0xA80", kGvDdr3Misc0}}));
+    const std::size_t mark = Mark();
+    EXPECT_EQ(GvMc().SetOffset(GetParam().value, GetParam().item), GetParam().accepted);
+    if (!GetParam().accepted) {
+        EXPECT_TRUE(IoDebugIndices(mark).empty());
+        EXPECT_TRUE(RegisterWrites(0xA75, mark).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, GvMcOffsets,
+                         testing::Values(OffsetCase{255, 1, true}, OffsetCase{-256, 1, false},
+                                         OffsetCase{256, 5, false}, OffsetCase{-63, 3, true},
+                                         OffsetCase{64, 3, false}, OffsetCase{-64, 6, false}));
+
+TEST_F(GvMcTraining, TxDbiOffsetFields)
+{
+    Start(GvMcBoard(kOstrelId, {{"0xA80", kGvDdr3Misc0}, {"0xA75", 0xFFFFFF00}}));
+    ASSERT_TRUE(GvMc().SetOffset(-5, 3));
+    EXPECT_EQ(Reg(0xA75), 0xFFFFFF15u);
+    std::uint32_t txDbi = 0;
+    ASSERT_EQ(PRAVIK_MC_GetTRxoffset(handle, nullptr, &txDbi, nullptr), 0u);
+    EXPECT_EQ(static_cast<std::int32_t>(txDbi), -5);
+}
+
+TEST_F(GvMcTraining, SpreadSpectrumRoundTrip)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0xAEE", 30u << 16}}));
+    ASSERT_EQ(GvMc().Memory().memRefClock, 10000u);
+    ASSERT_EQ(PRAVIK_MC_SetMCLKPLLSpreadSpectrum(handle, 250, 0.5), 0u);
+    EXPECT_EQ(Reg(kSpreadRate) & 0xFFF, 199u);
+    EXPECT_EQ(Reg(kSpreadAmount) & 0x3FFFFFF, 49u);
+    EXPECT_EQ(Reg(kMpllMode) & 0x07000000, 0x05000000u);
+    std::uint32_t rate = 0;
+    double depth = 0;
+    ASSERT_EQ(PRAVIK_MC_GetMCLKPLLSpreadSpectrum(handle, &rate, &depth), 0u);
+    EXPECT_EQ(rate, 250u);
+    EXPECT_NEAR(depth, 0.498, 0.001);
+}
+
+TEST_F(GvMcTraining, PerfRecordStartsFromZero)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0x801", 0x1000}}));
+    std::vector<std::uint32_t> record(26, 0xEEEEEEEE);
+    ASSERT_TRUE(GvMc().ReadPerfCounters(2, record.data()));
+    EXPECT_EQ(std::count(record.begin(), record.end(), 0xEEEEEEEEu), 0);
+    EXPECT_EQ(record[25], record[13] + record[14]);
+}
+
+TEST_F(GvMcTraining, HaltedSmcGivesDpmState127)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}}));
+    SetReg(0x80, 0x80000000);
+    SetReg(0x81, 1);
+    std::uint32_t state = 0;
+    ASSERT_TRUE(GvMc().GetMemoryModuleCode(&state));
+    EXPECT_EQ(state, 127u);
+}
+
+}  // namespace
+}  // namespace pravik::test
