@@ -15,9 +15,11 @@
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
@@ -32,6 +34,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 constexpr std::uint32_t kGddr5 = 0x50000000;
 constexpr std::uint32_t kMemoryType = 0xA80;
@@ -195,10 +198,10 @@ TEST_P(GorvalePowerBoardTest, AnSmcKeptInResetFailsTheStateChange)
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
-// The memory side of a change: the MC register table from table 28 (0xA28, 0xA81, 0xA50, with
-// 0xA83 and 0xAAB from 0xA81; 0xA83 never changes, so four registers are listed), one set per
-// level by its memory clock, and an arbiter set per level from command 63's DRAM timings. The
-// display change programs the gap for the board's one display.
+// The memory side: the MC microcode at set-up; the MC register table from table 28 (0xA28, 0xA81,
+// 0xA50, with 0xA83 and 0xAAB from 0xA81; 0xA83 never changes, so four registers are listed), one
+// set per level by its memory clock, and an arbiter set per level from command 63's DRAM timings.
+// The display change programs the gap for the board's one display.
 TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
 {
     constexpr std::uint32_t kMcTable = 0x2800;
@@ -206,6 +209,11 @@ TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
     const auto set = [](std::uint32_t index) { return Ram(kMcTable + 68 + 64 * index); };
     Start();
     ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    // The set-up loads the chip's MC microcode and the sequencer reports both halves done.
+    EXPECT_THAT(RegisterWrites(0xA33),
+                SizeIs(ZylGorvale_GetMcFirmware(hwMgr->hwRevision)->microcodeCount));
+    EXPECT_THAT(RegisterWrites(0xA32), ElementsAre(8, 0x10, 8, 4, 1));
+    EXPECT_EQ(ZYM_ReadRegister(hwMgr, 0xA3A) >> 30, 3u);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Ram(kMcTable) >> 24, 4u);
     EXPECT_EQ(Ram(kMcTable + 4), 0x0A9B0A28u);
