@@ -19,7 +19,9 @@
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
@@ -65,13 +67,14 @@ nlohmann::json Lines(const char* source)
 
 // The board of the chip with the back end's tables, GDDR5 memory and its SMC held in reset
 // until the back end starts it.
-GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset")
+GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam = "smc_in_reset",
+                               const sim::WattmodeTable& table = GorvaleTable())
 {
     GorvaleBoard board = GorvaleChipBoard(deviceId);
     nlohmann::json image = GorvaleBoard::Image(deviceId);
     image["dataTables"] = {
         {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
-        {"15", sim::WattmodeTableBytes(GorvaleTable())},
+        {"15", sim::WattmodeTableBytes(table)},
         {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()},
         {"28", GorvaleVramInfo()}};
     image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
@@ -94,9 +97,10 @@ struct Chip {
 
 class GorvalePowerBoardTest : public testing::TestWithParam<Chip> {
 protected:
-    void Start(const char* smcParam = "smc_in_reset")
+    void Start(const char* smcParam = "smc_in_reset",
+               const sim::WattmodeTable& table = GorvaleTable())
     {
-        ASSERT_NE(GorvalePowerBoard(GetParam().deviceId, smcParam).Start(), 0u);
+        ASSERT_NE(GorvalePowerBoard(GetParam().deviceId, smcParam, table).Start(), 0u);
         instance = BoardPowerInstance(GorvaleBoard::Device());
         ASSERT_NE(instance, nullptr);
         ASSERT_EQ(WM_Initialize(instance, 0), 1u);
@@ -236,6 +240,43 @@ TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
     ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
     EXPECT_EQ(GorvaleBoard::Registers().Peek(0x20A * 4) & 0xFu, 0xCu);
     EXPECT_EQ(Messages().back(), 0x5Eu);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+// The table's type-16 controller with a fan curve: the start table loads the fan table into
+// SMC RAM with the SMC halted and gives the SMC the fan; temperature and fan percent through the
+// slots.
+TEST_P(GorvalePowerBoardTest, DrivesTheTemperatureAndTheFanThroughTheSlots)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.thermalController = {.type = 16, .fanParameters = 2};
+    table.fanTable = sim::WattmodeFanTable{.hysteresis = 3,
+                                           .tMin = 3000,
+                                           .tMed = 6000,
+                                           .tHigh = 9000,
+                                           .pwmMin = 2000,
+                                           .pwmMed = 5000,
+                                           .pwmHigh = 10000};
+    Start("smc_in_reset", table);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    GorvaleBoard::Registers().Poke(0x1D6 * 4, 0xFF);
+    WM_TemperatureRange range{0, 90000};
+    ASSERT_EQ(ZYM_DispatchTable(hwMgr, &hwMgr->startThermalControllerTable, &range, nullptr), 1u);
+    EXPECT_EQ(Ram(0x1C00) & 0xFFFFu, 30u);
+    EXPECT_EQ(Ram(0x1C00 + 32) >> 16, 255u);
+    const std::vector<std::uint32_t> messages = Messages();
+    EXPECT_THAT(
+        std::vector<std::uint32_t>(messages.end() - 5, messages.end()),
+        ElementsAre(0x16, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest, GorvaleSmc_Resume, 0x5B));
+
+    GorvaleBoard::Registers().Poke(0x1C5 * 4, 0xFE00);
+    std::uint32_t temperature = 0;
+    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    EXPECT_EQ(temperature, 127000u);
+    ASSERT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 1u);
+    EXPECT_EQ(GorvaleBoard::Registers().Peek(0x1D5 * 4) & 0xFFu, 128u);
+    EXPECT_EQ(Messages().back(), 0x5Cu);
+    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 101), 7u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
