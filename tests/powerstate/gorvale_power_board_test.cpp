@@ -24,6 +24,7 @@
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/powerstate/fan_curve.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
@@ -249,14 +250,7 @@ TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
 TEST_P(GorvalePowerBoardTest, DrivesTheTemperatureAndTheFanThroughTheSlots)
 {
     sim::WattmodeTable table = GorvaleTable();
-    table.thermalController = {.type = 16, .fanParameters = 2};
-    table.fanTable = sim::WattmodeFanTable{.hysteresis = 3,
-                                           .tMin = 3000,
-                                           .tMed = 6000,
-                                           .tHigh = 9000,
-                                           .pwmMin = 2000,
-                                           .pwmMed = 5000,
-                                           .pwmHigh = 10000};
+    AddTestFanCurve(table, WM_ThermalController_Gorvale);
     Start("smc_in_reset", table);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     GorvaleBoard::Registers().Poke(0x1D6 * 4, 0xFF);
