@@ -7,6 +7,7 @@
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmpcielanes.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -493,6 +494,64 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange)
         REPORT("0", target == 1 ? "PSPP request to switch to Gen2 from Gen3 Failed!"
                                 : "PSPP request to switch to Gen1 from Gen2 Failed!");
     }
+    return WM_Result_OK;
+}
+
+/* Video clocks change before the engine clock goes down and after it goes up. */
+static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const void* input, int before)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    const ZylGorvalePowerState* current;
+    const ZylGorvalePowerState* next;
+    ZylJostraQvxChange change;
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    current = CurrentStateOf(pair);
+    next = NewStateOf(pair);
+    change.currentClocks.VCLK = current->QvxClocks.VCLK;
+    change.currentClocks.DCLK = current->QvxClocks.DCLK;
+    change.newClocks.VCLK = next->QvxClocks.VCLK;
+    change.newClocks.DCLK = next->QvxClocks.DCLK;
+    change.currentEngineClock = current->performanceLevels[0].engineClock;
+    change.newEngineClock = next->performanceLevels[0].engineClock;
+    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVXClocksBeforeSetEngClock)
+{
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    return SetQvxClocks(hwMgr, input, 1);
+}
+
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVXClocksAfterSetEngClock)
+{
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    return SetQvxClocks(hwMgr, input, 0);
+}
+
+/* A new lane count is set and the width the link then has goes to the SMC. */
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetPCIeLaneWidth)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    uint32_t lanes;
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    lanes = NewStateOf(pair)->pcieLanes;
+    if (lanes == CurrentStateOf(pair)->pcieLanes) {
+        return WM_Result_OK;
+    }
+    WM_Pindle_SetPCIeLaneWidth(hwMgr, lanes);
+    ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_PcieLaneWidth,
+                                 WM_Halvo_GetPCIeLaneWidth(hwMgr));
     return WM_Result_OK;
 }
 

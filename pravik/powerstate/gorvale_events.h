@@ -52,6 +52,9 @@ void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr);
 ZYLJOSTRA_TASK(TF_ZylGorvale_RequestLinkSpeedChangeBeforeStateChange);
 ZYLJOSTRA_TASK(TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange);
 ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVNClocks);
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVXClocksBeforeSetEngClock);
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVXClocksAfterSetEngClock);
+ZYLJOSTRA_TASK(TF_ZylGorvale_SetPCIeLaneWidth);
 /* Display-configuration task. */
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramDisplayGap);
 /* Multimedia task, the input a u32 level number. */

@@ -525,25 +525,15 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels)
     return SendMessages(hwMgr, JostraSmc_ReleaseForcedLevel, (uint8_t)(19 + *count));
 }
 
-/* The QVX clocks of the new state when it has some, they differ from the current state's and
- * the engine clock goes down (before) or not (after). */
-static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
+WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before)
 {
-    const ZylJostraPowerState* current;
-    const ZylJostraPowerState* next;
-    int lowering;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || pair == NULL) {
+    const ZylJostraQvxClocks* current = &change->currentClocks;
+    const ZylJostraQvxClocks* next = &change->newClocks;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || (next->VCLK == 0 && next->DCLK == 0) ||
+        (next->VCLK == current->VCLK && next->DCLK == current->DCLK)) {
         return WM_Result_OK;
     }
-    current = ZylJostra_ConstStateOf(pair->currentState);
-    next = ZylJostra_ConstStateOf(pair->newState);
-    if ((next->QvxClocks.VCLK == 0 && next->QvxClocks.DCLK == 0) ||
-        (next->QvxClocks.VCLK == current->QvxClocks.VCLK &&
-         next->QvxClocks.DCLK == current->QvxClocks.DCLK)) {
-        return WM_Result_OK;
-    }
-    lowering = next->high.engineClock < current->high.engineClock;
-    if (lowering != before) {
+    if ((change->newEngineClock < change->currentEngineClock) != before) {
         return WM_Result_OK;
     }
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
@@ -551,10 +541,28 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
                            "New->SCLK=%d, VCLK=%d, DCLK=%d\n"
                          : "SetQVXClocksAfterSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
                            "New->SCLK=%d, VCLK=%d, DCLK=%d\n",
-                  (int)current->high.engineClock, (int)current->QvxClocks.VCLK,
-                  (int)current->QvxClocks.DCLK, (int)next->high.engineClock,
-                  (int)next->QvxClocks.VCLK, (int)next->QvxClocks.DCLK);
-    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->QvxClocks.VCLK, next->QvxClocks.DCLK);
+                  (int)change->currentEngineClock, (int)current->VCLK, (int)current->DCLK,
+                  (int)change->newEngineClock, (int)next->VCLK, (int)next->DCLK);
+    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->VCLK, next->DCLK);
+}
+
+/* The QVX clocks of the new state when it has some, they differ from the current state's and
+ * the engine clock goes down (before) or not (after). */
+static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
+{
+    const ZylJostraPowerState* current;
+    const ZylJostraPowerState* next;
+    ZylJostraQvxChange change;
+    if (pair == NULL) {
+        return WM_Result_OK;
+    }
+    current = ZylJostra_ConstStateOf(pair->currentState);
+    next = ZylJostra_ConstStateOf(pair->newState);
+    change.currentClocks = current->QvxClocks;
+    change.newClocks = next->QvxClocks;
+    change.currentEngineClock = current->high.engineClock;
+    change.newEngineClock = next->high.engineClock;
+    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "pravik/powerstate/gorvale_events.h"
@@ -35,6 +36,21 @@ WM_Result Request(KIVO_Context*, std::uint32_t code)
     return g_granted.count(code) != 0 ? WM_Result_OK : WM_Result_Failed;
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> g_qvxClocks;
+std::vector<std::uint32_t> g_lanes;
+
+WM_Result QvxClocks(KIVO_Context*, std::uint32_t vclk, std::uint32_t dclk)
+{
+    g_qvxClocks.emplace_back(vclk, dclk);
+    return WM_Result_OK;
+}
+
+WM_Result Lanes(KIVO_Context*, std::uint32_t lanes)
+{
+    g_lanes.push_back(lanes);
+    return WM_Result_OK;
+}
+
 WM_Result Displays(KIVO_Context*, std::uint32_t* count)
 {
     *count = g_displays;
@@ -49,6 +65,10 @@ protected:
         host = *KIVO_GetHost();
         host.pciePerformanceRequest = Request;
         host.getNumberOfActiveDisplays = Displays;
+        host.setupQvxClocks = QvxClocks;
+        host.setPCIeLaneWidth = Lanes;
+        g_qvxClocks.clear();
+        g_lanes.clear();
         previous = KIVO_GetHost();
         KIVO_SetHost(&host);
         g_requests.clear();
@@ -278,6 +298,60 @@ TEST_F(GorvaleEvents, LowerGenerationsAreAskedForAfterTheChange)
         EXPECT_EQ(LogLines("PSPP request to switch").size(), before + c.failures) << c.target;
     }
     EXPECT_THAT(LogLines("Gen2 from Gen3 Failed!"), SizeIs(1));
+}
+
+TEST_F(GorvaleEvents, VideoClocksChangeBeforeTheEngineClockFallsAndAfterItRises)
+{
+    ZYM_SetCap(Manager(), ZYM_CAP(1, 14));
+    const struct {
+        std::uint32_t newEngineClock;
+        std::uint32_t vclk;
+        bool before;
+        bool after;
+    } cases[] = {{20000, 50000, true, false},
+                 {40000, 50000, false, true},
+                 {30000, 50000, false, true},
+                 {20000, 40000, false, false},
+                 {20000, 0, false, false}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> current = State({0});
+        std::vector<std::uint8_t> next = State({0});
+        auto part = [](std::vector<std::uint8_t>& bytes) {
+            return reinterpret_cast<ZylGorvalePowerState*>(bytes.data() + sizeof(ZYM_PowerState));
+        };
+        part(current)->performanceLevels[0].engineClock = 30000;
+        part(current)->QvxClocks = {40000, 30000};
+        part(next)->performanceLevels[0].engineClock = c.newEngineClock;
+        part(next)->QvxClocks = {c.vclk, c.vclk == 40000 ? 30000u : c.vclk};
+        ZYM_PowerStatePair pair{reinterpret_cast<ZYM_PowerState*>(current.data()),
+                                reinterpret_cast<ZYM_PowerState*>(next.data())};
+        g_qvxClocks.clear();
+        ASSERT_EQ(
+            TF_ZylGorvale_SetQVXClocksBeforeSetEngClock(Manager(), &pair, nullptr, nullptr, 1), 1u);
+        EXPECT_EQ(g_qvxClocks.size(), c.before ? 1u : 0u) << c.newEngineClock;
+        ASSERT_EQ(TF_ZylGorvale_SetQVXClocksAfterSetEngClock(Manager(), &pair, nullptr, nullptr, 1),
+                  1u);
+        EXPECT_EQ(g_qvxClocks.size(), (c.before || c.after) ? 1u : 0u) << c.newEngineClock;
+    }
+}
+
+TEST_F(GorvaleEvents, ANewLaneCountGoesToTheLinkAndItsWidthToTheSmc)
+{
+    std::vector<std::uint8_t> current = State({0});
+    std::vector<std::uint8_t> next = State({0});
+    reinterpret_cast<ZylGorvalePowerState*>(current.data() + sizeof(ZYM_PowerState))->pcieLanes =
+        16;
+    reinterpret_cast<ZylGorvalePowerState*>(next.data() + sizeof(ZYM_PowerState))->pcieLanes = 16;
+    ZYM_PowerStatePair pair{reinterpret_cast<ZYM_PowerState*>(current.data()),
+                            reinterpret_cast<ZYM_PowerState*>(next.data())};
+    smc->Memory().Write(kGorvaleSoftRegisters + 244, 0xDEAD);
+    ASSERT_EQ(TF_ZylGorvale_SetPCIeLaneWidth(Manager(), &pair, nullptr, nullptr, 1), 1u);
+    EXPECT_THAT(g_lanes, IsEmpty());
+    EXPECT_EQ(Ram(kGorvaleSoftRegisters + 244), 0xDEADu);
+    reinterpret_cast<ZylGorvalePowerState*>(next.data() + sizeof(ZYM_PowerState))->pcieLanes = 8;
+    ASSERT_EQ(TF_ZylGorvale_SetPCIeLaneWidth(Manager(), &pair, nullptr, nullptr, 1), 1u);
+    EXPECT_THAT(g_lanes, ElementsAre(8u));
+    EXPECT_NE(Ram(kGorvaleSoftRegisters + 244), 0xDEADu);
 }
 
 TEST_F(GorvaleEvents, TheDisplayGapFollowsTheDisplayCount)
