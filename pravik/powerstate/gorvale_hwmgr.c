@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/gorvale_baco_state.h"
 #include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_events.h"
 #include "pravik/powerstate/gorvale_mc.h"
@@ -620,6 +621,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_DisableSpreadSpectrum},
     {NULL, TF_ZylGorvale_RemoveThermalEventSource},
     {NULL, TF_ZylGorvale_DisableGlobalPowerManagement},
+    {NULL, TF_ZylGorvale_ResetToDefaults},
     {NULL, TF_ZylGorvale_StopSmc},
     {NULL, TF_ZylGorvale_ResetArbSets},
     {NULL, NULL},
@@ -749,6 +751,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_FillEventSlots(hwMgr);
+    ZylGorvale_FillBacoSlots(hwMgr);
     hwMgr->applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
     hwMgr->applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
     hwMgr->adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
