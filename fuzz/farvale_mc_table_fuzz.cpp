@@ -1,16 +1,20 @@
-// Builds the Farvale MC register table from arbitrary VRAM information bytes (data table 28):
-// byte 0 picks the memory module (bits 0-2), whether the board is GDDR5 (bit 3) and the
-// current values of the registers the derived registers keep the high half of; the rest is
-// the table. Whatever the bytes, the build answers 1 or 2, the table stays within its 32
-// registers and 16 sets, only registers 0 to 15 are marked, the SMC image lists no more
-// registers than were marked, and every copy of the video BIOS table comes back.
+// Builds the Farvale and the Gorvale MC register tables from arbitrary VRAM information bytes
+// (data table 28): byte 0 picks the memory module (bits 0-2), whether the board is GDDR5
+// (bit 3) and the current values of the registers the derived registers keep the high half
+// of; the rest is the table. Whatever the bytes, each build answers 1 or 2, the Farvale table
+// stays within its 32 registers and 16 sets and the Gorvale table within 16 and 16, only
+// registers 0 to 15 are marked, the SMC images list no more registers than were marked, and
+// every copy of the video BIOS table comes back.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "fuzz/heap_table_host.h"
 #include "pravik/powerstate/farvale_mc.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wmvantactrl.h"
@@ -48,6 +52,26 @@ void CheckTable(WM_Result result, const ZylFarvaleMCRegisterTable& table)
     }
 }
 
+// The set of every memory clock up to 200000 lists at most the marked registers.
+void CheckGorvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
+{
+    if ((result != WM_Result_OK && result != WM_Result_Failed) ||
+        table.last > SMC_GORVALE_MC_REGISTER_ARRAY_SIZE ||
+        table.num_entries > GORVALE_MAX_AC_TIMING_ENTRIES) {
+        std::abort();
+    }
+    const int marked = std::popcount(static_cast<unsigned>(table.validFlag));
+    for (std::uint32_t clock = 0; clock <= 200000; clock += 12500) {
+        GorvaleSmcMcRegisterSet set{};
+        std::fill(std::begin(set.value), std::end(set.value), 0xFFFFFFFFu);
+        ZylGorvale_ConvertMcRegisters(&table, clock, &set);
+        if (std::count(std::begin(set.value), std::end(set.value), 0xFFFFFFFFu) <
+            SMC_GORVALE_MC_REGISTER_ARRAY_SIZE - marked) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -67,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (WM_VantaCtrl_InitializeMCRegTable(hwMgr, data[0] & 0x7u, &vbios) == WM_Result_OK) {
         CheckTable(ZylFarvale_BuildMCRegTable(&vbios, &current, (data[0] >> 3) & 1u, &table),
                    table);
+        static ZylGorvalePrivateData gorvale;
+        gorvale = {};
+        gorvale.isGddr5 = (data[0] >> 3) & 1u;
+        hwMgr->pBackEndPrivateData = &gorvale;
+        CheckGorvaleTable(ZylGorvale_BuildMcRegTable(hwMgr, &vbios, &gorvale.mcRegisterTable),
+                          gorvale.mcRegisterTable);
     }
     KIVO_SetHost(nullptr);
     if (!EveryHeapBlockReturned()) {

@@ -395,6 +395,16 @@ uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
     return dcCompatible;
 }
 
+uint32_t ZylAmbrel_ApplyAdjustRulesToAllLevels(ZYM_HwMgr* hwMgr,
+                                               const ZylAmbrelAdjustSettings* settings,
+                                               ZylJostraPerformanceLevel* levels, uint32_t count,
+                                               int emptyTableClearsVoltage)
+{
+    const ZylAmbrelAdjustLevels view = {levels, count, count - 1,
+                                        count,  0,     emptyTableClearsVoltage};
+    return ZylAmbrel_ApplyAdjustRulesToLevels(hwMgr, settings, &view);
+}
+
 WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
                                               const ZylAmbrelAdjustSettings* settings,
                                               ZylJostraPowerState* state)

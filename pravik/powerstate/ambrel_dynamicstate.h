@@ -56,6 +56,12 @@ typedef struct ZylAmbrelAdjustLevels {
 uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
                                             const ZylAmbrelAdjustSettings* settings,
                                             const ZylAmbrelAdjustLevels* state);
+/* The rules on levels that are all pooled for the memory clock, the lowest level taking the
+ * top level's memory clock and VDDCI when it cannot switch. */
+uint32_t ZylAmbrel_ApplyAdjustRulesToAllLevels(ZYM_HwMgr* hwMgr,
+                                               const ZylAmbrelAdjustSettings* settings,
+                                               ZylJostraPerformanceLevel* levels, uint32_t count,
+                                               int emptyTableClearsVoltage);
 /* The rules on the state; always 1. */
 WM_Result ZylAmbrel_ApplyStateAdjustRulesWith(ZYM_HwMgr* hwMgr,
                                               const ZylAmbrelAdjustSettings* settings,

@@ -54,7 +54,6 @@ void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state)
                                               kVddcVddciDelta,         kMinimumVddcForPCIeGen2,
                                               &data->vddcVoltageTable, &data->vddciVoltageTable};
     ZylJostraPerformanceLevel levels[ZylFarvale_MaxLevels];
-    ZylAmbrelAdjustLevels view;
     uint32_t i;
     if (count == 0) {
         return;
@@ -62,13 +61,7 @@ void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state)
     for (i = 0; i < count; ++i) {
         levels[i] = RuleLevelOf(&state->performanceLevels[i]);
     }
-    view.levels = levels;
-    view.count = count;
-    view.memorySource = count - 1;
-    view.pooledLevels = count;
-    view.fixedMemoryClock = 0;
-    view.emptyTableClearsVoltage = 1;
-    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToLevels(hwMgr, &settings, &view);
+    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToAllLevels(hwMgr, &settings, levels, count, 1);
     for (i = 0; i < count; ++i) {
         TakeRuleLevel(&levels[i], &state->performanceLevels[i]);
     }

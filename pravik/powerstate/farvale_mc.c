@@ -19,7 +19,7 @@ enum {
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 /* Registers and their shadows, in the order the shadows are loaded. */
-static const ZylOrlinSmcMCAddress kShadows[] = {
+static const WM_MCShadow kShadows[] = {
     {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAA1, 0xA83},
     {0xAA2, 0xAAB}, {0xAD2, 0xAD1}, {0xA9F, 0xA2F}, {0xAA0, 0xA30}, {0xAC7, 0xA2D},
     {0xAC8, 0xA2E}, {0xAD3, 0xA2C}, {0xAD8, 0xAD7},
@@ -27,21 +27,12 @@ static const ZylOrlinSmcMCAddress kShadows[] = {
 
 uint16_t ZylFarvale_GetShadowMCRegister(uint16_t reg)
 {
-    size_t i;
-    for (i = 0; i < COUNT(kShadows); ++i) {
-        if (kShadows[i].live == reg) {
-            return kShadows[i].smc;
-        }
-    }
-    return reg;
+    return WM_MCShadowOf(kShadows, (uint32_t)COUNT(kShadows), reg);
 }
 
 void ZylFarvale_CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
 {
-    size_t i;
-    for (i = 0; i < COUNT(kShadows); ++i) {
-        ZYM_WriteRegister(hwMgr, kShadows[i].smc, ZYM_ReadRegister(hwMgr, kShadows[i].live));
-    }
+    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)COUNT(kShadows));
 }
 
 static const WM_MCRegisterTableShape kShape = {

@@ -50,8 +50,6 @@ enum {
     kSoftUnknown68 = 0x68,
     kSoftMemoryTime = 0x78,
     kSoftUnknown84 = 0x84,
-    kSpllEntries = 256,
-    kSpllClockStep = 512,
     kDramTiming = 0x9DD,
     kDramTiming2 = 0x9DE,
     kArbBurst = 0xA02,
@@ -545,59 +543,29 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitSMCTable)
 
 /* The SPLL divider table. */
 
-static WM_Result FillSpllTable(ZYM_HwMgr* hwMgr, uint32_t* table)
+static WM_Result SpllWordsOf(ZYM_HwMgr* hwMgr, uint32_t engineClock, uint32_t words[4])
 {
-    uint32_t i;
-    for (i = 0; i < kSpllEntries; ++i) {
-        ZylFarvaleSclkValue sclk;
-        uint32_t control;
-        const WM_Result result = ZylFarvale_CalculateSCLKParams(hwMgr, i * kSpllClockStep, &sclk);
-        if (result != WM_Result_OK) {
-            return result;
-        }
-        control = Swap32(sclk.vCG_SPLL_FUNC_CNTL);
-        table[i] = Swap32(((control >> 20) & 0x7Fu) << 25 |
-                          ((Swap32(sclk.vCG_SPLL_FUNC_CNTL_3) >> 1) & 0x1FFF000u));
-        table[kSpllEntries + i] =
-            Swap32(((Swap32(sclk.vCG_SPLL_SPREAD_SPECTRUM) >> 4) & 0xFFFu) << 20 |
-                   ((Swap32(sclk.vCG_SPLL_SPREAD_SPECTRUM_2) >> 6) & 0xFFFFFu));
-    }
-    return WM_Result_OK;
+    ZylFarvaleSclkValue sclk = {0, 0, 0, 0, 0, 0, 0};
+    const WM_Result result = ZylFarvale_CalculateSCLKParams(hwMgr, engineClock, &sclk);
+    words[0] = Swap32(sclk.vCG_SPLL_FUNC_CNTL);
+    words[1] = Swap32(sclk.vCG_SPLL_FUNC_CNTL_3);
+    words[2] = Swap32(sclk.vCG_SPLL_SPREAD_SPECTRUM);
+    words[3] = Swap32(sclk.vCG_SPLL_SPREAD_SPECTRUM_2);
+    return result;
 }
 
-static WM_Result BuildSpllTable(ZYM_HwMgr* hwMgr)
+static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
+                           uint32_t limit)
 {
-    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    uint32_t* table;
-    WM_Result result;
-    if (data->spllTableStart == 0) {
-        REPORT("(0 != pPrivate->spllTableStart)", "No SMC SPLL divider table.");
-        return WM_Result_Failed;
-    }
-    table = (uint32_t*)KIVO_AllocateMemory(hwMgr->pKIVO, ZylFarvale_SpllTableSize, 2);
-    if (table == NULL) {
-        REPORT("(NULL != spllTable)", "Failed to allocate space for SPLL divider table.");
-        return WM_Result_Failed;
-    }
-    result = FillSpllTable(hwMgr, table);
-    if (result == WM_Result_OK) {
-        result = jostra_CopyBytesToSmc(hwMgr, data->spllTableStart, (const uint8_t*)table,
-                                       ZylFarvale_SpllTableSize, RamLimit(hwMgr));
-    }
-    KIVO_ReleaseMemory(hwMgr->pKIVO, table);
-    return result;
+    return jostra_CopyBytesToSmc(hwMgr, (uint16_t)start, bytes, size, (uint16_t)limit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitSmcSpllTable)
 {
-    const WM_Result result = BuildSpllTable(hwMgr);
+    const WM_SpllTableTarget target = {kModule, ZylFarvale_PrivateDataOf(hwMgr)->spllTableStart,
+                                       RamLimit(hwMgr), SpllWordsOf, CopyToSmc};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "Power containment disabled due to SPLL divider table init failure.");
-        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 12));
-    }
-    return result;
+    return WM_InitSmcSpllTable(hwMgr, &target);
 }
 
 /* Soft registers. */

@@ -3,6 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/gorvale_baco_state.h"
+#include "pravik/powerstate/gorvale_cac.h"
+#include "pravik/powerstate/gorvale_events.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
@@ -519,7 +524,7 @@ static TASK(TF_ZylGorvale_RestrictLevelsBeforeSwitch)
     return Message(hwMgr, GorvaleSmc_SetEnabledLevels);
 }
 
-static TASK(TF_ZylGorvale_HaltSmc)
+TASK(TF_ZylGorvale_HaltSmc)
 {
     UNUSED();
     if (Message(hwMgr, GorvaleSmc_Halt) != WM_Result_OK) {
@@ -529,7 +534,7 @@ static TASK(TF_ZylGorvale_HaltSmc)
     return WM_Result_OK;
 }
 
-static TASK(TF_ZylGorvale_ResumeSmc)
+TASK(TF_ZylGorvale_ResumeSmc)
 {
     UNUSED();
     if (Message(hwMgr, GorvaleSmc_ResumeRequest) != WM_Result_OK) {
@@ -566,11 +571,9 @@ static uint32_t IfMvddControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
-    {NULL, TF_ZylGorvale_StoreClockRegisters},
-    {NULL, TF_ZylGorvale_DetectMemoryType},
-    {NULL, TF_ZylGorvale_EnableStaticPowerManagement},
-    {NULL, TF_ZylGorvale_ReadMcFirmwareVersion},
-    {NULL, NULL},
+    {NULL, TF_ZylGorvale_UploadMCFirmware},      {NULL, TF_ZylGorvale_StoreClockRegisters},
+    {NULL, TF_ZylGorvale_DetectMemoryType},      {NULL, TF_ZylGorvale_EnableStaticPowerManagement},
+    {NULL, TF_ZylGorvale_ReadMcFirmwareVersion}, {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
@@ -578,6 +581,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {IfVddcByGpio, TF_ZylGorvale_EnableVoltageControl},
     {IfMvddControl, TF_ZylGorvale_ReadMvddSplitFrequency},
     {IfVddcByGpio, TF_ZylGorvale_ConstructVoltageTables},
+    {ZYM_IfCap_1_25, TF_ZylGorvale_InitializeMcRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylGorvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_ZylGorvale_EnableThermalProtection},
     {NULL, TF_ZylGorvale_ProgramBsp},
@@ -590,7 +594,12 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_ProgramVotingClients},
     {NULL, TF_ZylGorvale_UploadFirmware},
     {NULL, TF_ZylGorvale_ProcessFirmwareHeader},
+    {NULL, TF_ZylGorvale_InitializeArbSets},
     {NULL, TF_ZylGorvale_InitSMCTable},
+    {NULL, TF_ZylGorvale_InitSmcSpllTable},
+    {NULL, TF_ZylGorvale_SetArbTableCurrentSet},
+    {ZYM_IfCap_1_25, TF_ZylGorvale_PopulateMCRegTable},
+    {NULL, TF_ZylGorvale_PopulateSmcTDPLimits_2},
     {NULL, TF_ZylGorvale_ProgramResponseTimes},
     {NULL, TF_ZylGorvale_EnableSclkDeepSleep},
     {NULL, TF_ZylGorvale_ProgramSmcGpioDebug},
@@ -598,6 +607,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_NotifyNoDisplay},
     {NULL, TF_ZylGorvale_EnableSclkControl},
     {NULL, TF_ZylGorvale_EnableGlobalPowerManagement},
+    {NULL, TF_ZylGorvale_AddThermalEventSource},
     {NULL, NULL},
 };
 
@@ -606,9 +616,14 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_DisableULV},
     {NULL, TF_ZylGorvale_ClearVotingClients},
     {ZYM_IfCap_0_4, TF_ZylGorvale_DisableThermalProtection},
+    {NULL, TF_ZylGorvale_DisablePowerContainment},
+    {NULL, TF_ZylGorvale_DisableSmcCac},
     {NULL, TF_ZylGorvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylGorvale_RemoveThermalEventSource},
     {NULL, TF_ZylGorvale_DisableGlobalPowerManagement},
+    {NULL, TF_ZylGorvale_ResetToDefaults},
     {NULL, TF_ZylGorvale_StopSmc},
+    {NULL, TF_ZylGorvale_ResetArbSets},
     {NULL, NULL},
 };
 
@@ -616,14 +631,26 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylGorvale_RecordLevelCount},
     {NULL, TF_ZylGorvale_DisableULV},
     {NULL, TF_ZylGorvale_RestrictLevelsBeforeSwitch},
+    {ZYM_IfCap_2_10, TF_ZylGorvale_RequestLinkSpeedChangeBeforeStateChange},
+    {NULL, TF_ZylGorvale_SetQVXClocksBeforeSetEngClock},
+    {NULL, TF_ZylGorvale_DisablePowerContainment},
+    {NULL, TF_ZylGorvale_DisableSmcCac},
     {NULL, TF_ZylGorvale_HaltSmc},
     {NULL, TF_ZylGorvale_UploadSwState},
     {NULL, TF_ZylGorvale_UploadSMCData},
     {NULL, TF_ZylGorvale_UploadULVState},
+    {ZYM_IfCap_1_25, TF_ZylGorvale_UploadMCRegTable},
+    {NULL, TF_ZylGorvale_ProgramMemoryTimingParameters},
     {NULL, ZYM_EmptyTask},
+    {NULL, TF_ZylGorvale_SetPCIeLaneWidth},
     {NULL, TF_ZylGorvale_ResumeSmc},
     {NULL, TF_ZylGorvale_SetSwState},
+    {NULL, TF_ZylGorvale_SetQVXClocksAfterSetEngClock},
+    {NULL, TF_ZylGorvale_SetQVNClocks},
+    {ZYM_IfCap_2_10, TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange},
     {NULL, TF_ZylGorvale_EnableULVIfCompatible},
+    {NULL, TF_ZylGorvale_EnableSmcCac},
+    {NULL, TF_ZylGorvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
@@ -636,6 +663,23 @@ static const ZYM_MasterTableEntry kResetAsic[] = {
 
 static const ZYM_MasterTableEntry kOneTask[] = {
     {NULL, ZYM_EmptyTask},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {NULL, TF_ZylGorvale_ProgramDisplayGap},
+    {NULL, ZYM_EmptyTask},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisableClockPowerGatings[] = {
+    {ZYM_IfCap_2_25, TF_ZylGorvale_PowerUpQVX},
+    {ZYM_IfCap_2_26, TF_ZylGorvale_PowerUpQVN},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kUpdateMMClockGating[] = {
+    {NULL, TF_ZylGorvale_SetEnabledLevels},
     {NULL, NULL},
 };
 
@@ -656,6 +700,9 @@ MASTER(kSetPowerStateTable, kSetPowerState);
 MASTER(kResetAsicTable, kResetAsic);
 MASTER(kOneTaskTable, kOneTask);
 MASTER(kTdpLimitTable, kTdpLimit);
+MASTER(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
+MASTER(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
+MASTER(kUpdateMMClockGatingTable, kUpdateMMClockGating);
 #undef MASTER
 
 typedef struct TableChoice {
@@ -675,12 +722,14 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_DisableDynamicStateManagement, &kDisableTable, &kDisableTable},
         {ZYM_Table_EnableDynamicStateManagement, &kEnableTable, &kEnableTable},
-        {ZYM_Table_DisplayConfigurationChanged, &kOneTaskTable, &kOneTaskTable},
-        {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
+         &kDisplayConfigurationChangedTable},
+        {ZYM_Table_DisableClockPowerGatings, &kDisableClockPowerGatingsTable,
+         &kDisableClockPowerGatingsTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetTDPLimit, &kTdpLimitTable, &kTdpLimitTable},
         {ZYM_Table_SetNearTDPLimit, &kTdpLimitTable, &kTdpLimitTable},
-        {ZYM_Table_UpdateMMClockGating, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
     };
     const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
     size_t i;
@@ -701,6 +750,11 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGorvale_FillStateSlots(hwMgr);
+    ZylGorvale_FillEventSlots(hwMgr);
+    ZylGorvale_FillBacoSlots(hwMgr);
+    hwMgr->applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
+    hwMgr->applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
+    hwMgr->adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
     hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
     hwMgr->unInitialize = ZylGorvale_UnInitialize;
 }
@@ -789,6 +843,9 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     SetLevelExtraWord(hwMgr);
     ReadVoltageControl(hwMgr);
     result = BuildTables(hwMgr);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
+    }
     if (result != WM_Result_OK) {
         return result;
     }

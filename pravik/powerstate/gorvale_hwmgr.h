@@ -545,6 +545,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData);
 ZYLJOSTRA_TASK(TF_ZylGorvale_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadULVState);
 ZYLJOSTRA_TASK(TF_ZylGorvale_EnableULVIfCompatible);
+ZYLJOSTRA_TASK(TF_ZylGorvale_HaltSmc);
+ZYLJOSTRA_TASK(TF_ZylGorvale_ResumeSmc);
 
 #ifdef __cplusplus
 }

@@ -525,25 +525,15 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels)
     return SendMessages(hwMgr, JostraSmc_ReleaseForcedLevel, (uint8_t)(19 + *count));
 }
 
-/* The QVX clocks of the new state when it has some, they differ from the current state's and
- * the engine clock goes down (before) or not (after). */
-static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
+WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before)
 {
-    const ZylJostraPowerState* current;
-    const ZylJostraPowerState* next;
-    int lowering;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || pair == NULL) {
+    const ZylJostraQvxClocks* current = &change->currentClocks;
+    const ZylJostraQvxClocks* next = &change->newClocks;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || (next->VCLK == 0 && next->DCLK == 0) ||
+        (next->VCLK == current->VCLK && next->DCLK == current->DCLK)) {
         return WM_Result_OK;
     }
-    current = ZylJostra_ConstStateOf(pair->currentState);
-    next = ZylJostra_ConstStateOf(pair->newState);
-    if ((next->QvxClocks.VCLK == 0 && next->QvxClocks.DCLK == 0) ||
-        (next->QvxClocks.VCLK == current->QvxClocks.VCLK &&
-         next->QvxClocks.DCLK == current->QvxClocks.DCLK)) {
-        return WM_Result_OK;
-    }
-    lowering = next->high.engineClock < current->high.engineClock;
-    if (lowering != before) {
+    if ((change->newEngineClock < change->currentEngineClock) != before) {
         return WM_Result_OK;
     }
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
@@ -551,10 +541,28 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
                            "New->SCLK=%d, VCLK=%d, DCLK=%d\n"
                          : "SetQVXClocksAfterSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
                            "New->SCLK=%d, VCLK=%d, DCLK=%d\n",
-                  (int)current->high.engineClock, (int)current->QvxClocks.VCLK,
-                  (int)current->QvxClocks.DCLK, (int)next->high.engineClock,
-                  (int)next->QvxClocks.VCLK, (int)next->QvxClocks.DCLK);
-    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->QvxClocks.VCLK, next->QvxClocks.DCLK);
+                  (int)change->currentEngineClock, (int)current->VCLK, (int)current->DCLK,
+                  (int)change->newEngineClock, (int)next->VCLK, (int)next->DCLK);
+    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->VCLK, next->DCLK);
+}
+
+/* The QVX clocks of the new state when it has some, they differ from the current state's and
+ * the engine clock goes down (before) or not (after). */
+static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
+{
+    const ZylJostraPowerState* current;
+    const ZylJostraPowerState* next;
+    ZylJostraQvxChange change;
+    if (pair == NULL) {
+        return WM_Result_OK;
+    }
+    current = ZylJostra_ConstStateOf(pair->currentState);
+    next = ZylJostra_ConstStateOf(pair->newState);
+    change.currentClocks = current->QvxClocks;
+    change.newClocks = next->QvxClocks;
+    change.currentEngineClock = current->high.engineClock;
+    change.newEngineClock = next->high.engineClock;
+    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock)
@@ -588,37 +596,51 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetPCIeLaneWidth)
 
 #define kThermalControllerCap ZYM_CAP(0, 4)
 
-static void SetDPMEventSources(ZYM_HwMgr* hwMgr, uint32_t sources, uint32_t protectionCap)
+static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
+                                                                    kThermalControl};
+
+static void SetDPMEventSources(ZYM_HwMgr* hwMgr, const ZylJostraEventSourceRegisters* registers,
+                               uint32_t sources, uint32_t protectionCap)
 {
     static const uint32_t kThrottleModes[] = {0, 2, 1, 4};
     if (sources == 0) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
+        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
     if (sources > 3) {
         REPORT("FALSE", "Unknown throttling event sources.");
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
+        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
-    ZylJostra_WriteField(hwMgr, kThermalControl, kThrottleSourceMask, kThrottleModes[sources]);
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kThermalProtectionOff,
+    ZylJostra_WriteField(hwMgr, registers->thermalControl, kThrottleSourceMask,
+                         kThrottleModes[sources]);
+    ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, kThermalProtectionOff,
                          ZYM_IsCapSet(hwMgr, protectionCap) ? 0 : kThermalProtectionOff);
+}
+
+WM_Result ZylJostra_ChangeDPMEventSourceIn(ZYM_HwMgr* hwMgr,
+                                           const ZylJostraEventSourceRegisters* registers,
+                                           uint32_t* sources, uint32_t source, int on,
+                                           uint32_t protectionCap)
+{
+    uint32_t changed;
+    if (source >= 32) {
+        return WM_Result_BadInput;
+    }
+    changed = on ? *sources | 1u << source : *sources & ~(1u << source);
+    if (changed != *sources) {
+        *sources = changed;
+        SetDPMEventSources(hwMgr, registers, changed, protectionCap);
+    }
+    return WM_Result_OK;
 }
 
 WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
                                          uint32_t protectionCap)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    uint32_t sources;
-    if (source >= 32) {
-        return WM_Result_BadInput;
-    }
-    sources = on ? data->dpmEventSources | 1u << source : data->dpmEventSources & ~(1u << source);
-    if (sources != data->dpmEventSources) {
-        data->dpmEventSources = sources;
-        SetDPMEventSources(hwMgr, sources, protectionCap);
-    }
-    return WM_Result_OK;
+    return ZylJostra_ChangeDPMEventSourceIn(hwMgr, &kEventSourceRegisters,
+                                            &ZylJostra_PrivateDataOf(hwMgr)->dpmEventSources,
+                                            source, on, protectionCap);
 }
 
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
@@ -645,21 +667,28 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource)
 
 /* Interrupts. */
 
+WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* high,
+                                                  ZylJostraInterruptRecord* low,
+                                                  const ZYM_InterruptCallback* callback)
+{
+    WM_Result result;
+    high->callback = callback->function;
+    high->context = callback->context;
+    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, high, kHighThermalSource);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    low->callback = callback->function;
+    low->context = callback->context;
+    return KIVO_RegisterInterrupt(hwMgr->pKIVO, low, kLowThermalSource);
+}
+
 WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      const ZYM_InterruptCallback* callback)
 {
     ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    WM_Result result;
-    data->highTemperatureInterrupt.callback = callback->function;
-    data->highTemperatureInterrupt.context = callback->context;
-    result =
-        KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->highTemperatureInterrupt, kHighThermalSource);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    data->lowTemperatureInterrupt.callback = callback->function;
-    data->lowTemperatureInterrupt.context = callback->context;
-    return KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->lowTemperatureInterrupt, kLowThermalSource);
+    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
+                                                   &data->lowTemperatureInterrupt, callback);
 }
 
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)

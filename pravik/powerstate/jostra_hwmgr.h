@@ -213,6 +213,16 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToInitialState);
 ZYLJOSTRA_TASK(TF_ZylJostra_ForceLowLevel);
 /* The input points to a u16 level count. */
 ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels);
+/* A state change's QVX clocks and the engine clocks that order the change. */
+typedef struct ZylJostraQvxChange {
+    ZylJostraQvxClocks currentClocks;
+    ZylJostraQvxClocks newClocks;
+    uint32_t currentEngineClock;
+    uint32_t newEngineClock;
+} ZylJostraQvxChange;
+/* With capability 1:14, new QVX clocks that differ from the current ones are set before the
+ * engine clock goes down (before) or after it goes up or stays (not before); else 1. */
+WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before);
 /* The input is the ZYM_PowerStatePair of the state change. */
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock);
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksAfterSetEngClock);
@@ -226,10 +236,25 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource);
  * protection on while capability protectionCap is set. 7 for a bit above 31. */
 WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
                                          uint32_t protectionCap);
+/* The same over a back end's registers (the PM control with thermal protection off in bit 2,
+ * the throttle source in bits 0-2 of the thermal control) and source mask. */
+typedef struct ZylJostraEventSourceRegisters {
+    uint32_t generalPMControl;
+    uint32_t thermalControl;
+} ZylJostraEventSourceRegisters;
+WM_Result ZylJostra_ChangeDPMEventSourceIn(ZYM_HwMgr* hwMgr,
+                                           const ZylJostraEventSourceRegisters* registers,
+                                           uint32_t* sources, uint32_t source, int on,
+                                           uint32_t protectionCap);
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source);
 WM_Result ZylJostra_DisableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source);
 WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      const ZYM_InterruptCallback* callback);
+/* The callback into both records, registered as the high (0xFF00002C) and then the low
+ * (0xFF00002D) temperature interrupt; the first failure. */
+WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* high,
+                                                  ZylJostraInterruptRecord* low,
+                                                  const ZYM_InterruptCallback* callback);
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      ZYM_InterruptFunction callback, void* context);

@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -144,4 +145,64 @@ uint8_t WM_MclkFrequencyRatio(uint32_t memoryClock, const WM_MclkRatioRange* ran
         return 0;
     }
     return memoryClock <= range->top ? (uint8_t)((memoryClock - range->base) / range->step) : 15;
+}
+
+/* The SPLL divider table. */
+
+static uint32_t BigEndian(uint32_t value)
+{
+    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+static WM_Result FillSpllTable(ZYM_HwMgr* hwMgr, const WM_SpllTableTarget* target, uint32_t* table)
+{
+    uint32_t i;
+    for (i = 0; i < WM_SpllTableEntries; ++i) {
+        uint32_t words[4] = {0, 0, 0, 0};
+        const WM_Result result = target->wordsOf(hwMgr, 512 * i, words);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+        table[i] = BigEndian(((words[0] >> 20) & 0x7Fu) << 25 | ((words[1] >> 1) & 0x1FFF000u));
+        table[WM_SpllTableEntries + i] =
+            BigEndian(((words[2] >> 4) & 0xFFFu) << 20 | ((words[3] >> 6) & 0xFFFFFu));
+    }
+    return WM_Result_OK;
+}
+
+static WM_Result BuildSpllTable(ZYM_HwMgr* hwMgr, const WM_SpllTableTarget* target)
+{
+    uint32_t* table;
+    WM_Result result;
+    if (target->start == 0) {
+        WM_AssertionFailed("(0 != pPrivate->spllTableStart)", "No SMC SPLL divider table.",
+                           target->module, __LINE__, __func__);
+        return WM_Result_Failed;
+    }
+    table = (uint32_t*)KIVO_AllocateMemory(hwMgr->pKIVO, WM_SpllTableSize, 2);
+    if (table == NULL) {
+        WM_AssertionFailed("(NULL != spllTable)",
+                           "Failed to allocate space for SPLL divider table.", target->module,
+                           __LINE__, __func__);
+        return WM_Result_Failed;
+    }
+    result = FillSpllTable(hwMgr, target, table);
+    if (result == WM_Result_OK) {
+        result = target->copy(hwMgr, target->start, (const uint8_t*)table, WM_SpllTableSize,
+                              target->limit);
+    }
+    KIVO_ReleaseMemory(hwMgr->pKIVO, table);
+    return result;
+}
+
+WM_Result WM_InitSmcSpllTable(ZYM_HwMgr* hwMgr, const WM_SpllTableTarget* target)
+{
+    const WM_Result result = BuildSpllTable(hwMgr, target);
+    if (result != WM_Result_OK) {
+        WM_AssertionFailed("(WM_Result_OK == result)",
+                           "Power containment disabled due to SPLL divider table init failure.",
+                           target->module, __LINE__, __func__);
+        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 12));
+    }
+    return result;
 }

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/wm_results.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
 #ifdef __cplusplus
@@ -56,6 +57,23 @@ typedef struct WM_MclkRatioRange {
 /* The strobe-mode range. */
 extern const WM_MclkRatioRange WM_StrobeRatioRange;
 uint8_t WM_MclkFrequencyRatio(uint32_t memoryClock, const WM_MclkRatioRange* range);
+
+/* The SMC SPLL divider table: 256 frequency words (feedback divider, post divider in bits
+ * 25-31) for engine clocks 512 x i, then 256 spread-spectrum words (CLKV, CLKS in bits 20-31),
+ * big-endian. A back end gives the SCLK words of a clock (host order: function control 1 and
+ * 3, spread spectrum 1 and 2), its SMC copy and where the table goes. */
+enum { WM_SpllTableEntries = 256, WM_SpllTableSize = 8 * WM_SpllTableEntries };
+typedef struct WM_SpllTableTarget {
+    const char* module;
+    uint32_t start;
+    uint32_t limit;
+    WM_Result (*wordsOf)(ZYM_HwMgr* hwMgr, uint32_t engineClock, uint32_t words[4]);
+    WM_Result (*copy)(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
+                      uint32_t limit);
+} WM_SpllTableTarget;
+/* The table built and copied; without a table address, a buffer or a clock's words the
+ * failure is reported and power containment (capability 2:12) turned off. */
+WM_Result WM_InitSmcSpllTable(ZYM_HwMgr* hwMgr, const WM_SpllTableTarget* target);
 
 #ifdef __cplusplus
 }

@@ -33,6 +33,25 @@ static void SetAddress(const WM_MCRegisterTableView* table, uint32_t slot, uint1
     pair[1] = reg;
 }
 
+uint16_t WM_MCShadowOf(const WM_MCShadow* shadows, uint32_t count, uint16_t reg)
+{
+    uint32_t i;
+    for (i = 0; i < count; ++i) {
+        if (shadows[i].reg == reg) {
+            return shadows[i].shadow;
+        }
+    }
+    return reg;
+}
+
+void WM_MCCopyToShadows(ZYM_HwMgr* hwMgr, const WM_MCShadow* shadows, uint32_t count)
+{
+    uint32_t i;
+    for (i = 0; i < count; ++i) {
+        ZYM_WriteRegister(hwMgr, shadows[i].shadow, ZYM_ReadRegister(hwMgr, shadows[i].reg));
+    }
+}
+
 uint32_t WM_MCDerived_HighHalf(uint32_t current, uint32_t vbiosValue, uint32_t gddr5)
 {
     (void)current;

@@ -58,6 +58,17 @@ uint32_t WM_MCDerived_LowHalfInto(uint32_t current, uint32_t vbiosValue, uint32_
 /* The low half, with bit 8 set on boards that are not GDDR5. */
 uint32_t WM_MCDerived_LowHalfIntoWithBit8(uint32_t current, uint32_t vbiosValue, uint32_t gddr5);
 
+/* A live MC register and the shadow register the SMC programs for it. */
+typedef struct WM_MCShadow {
+    uint16_t shadow;
+    uint16_t reg;
+} WM_MCShadow;
+
+/* The shadow of a register in a back end's list, the register itself when it has none. */
+uint16_t WM_MCShadowOf(const WM_MCShadow* shadows, uint32_t count, uint16_t reg);
+/* Each listed register copied into its shadow, in list order. */
+void WM_MCCopyToShadows(ZYM_HwMgr* hwMgr, const WM_MCShadow* shadows, uint32_t count);
+
 /* What a back end makes of the video BIOS table. */
 typedef WM_Result (*WM_MCRegisterTableBuild)(ZYM_HwMgr* hwMgr,
                                              const WM_VantaCtrl_MCRegisterTable* vbios);

@@ -9,6 +9,7 @@
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
+#include "pravik/powerstate/thermal/gorvale_thermal.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -34,6 +35,8 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .farvale = Farvale_Thermal_InitializeThermalController,
             .jostraInternal = &Jostra_InternalThermalController,
             .farvaleInternal = &Farvale_InternalThermalController,
+            .gorvale = Gorvale_Thermal_InitializeThermalController,
+            .gorvaleInternal = &Gorvale_InternalThermalController,
         },
 };
 

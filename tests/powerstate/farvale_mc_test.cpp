@@ -12,6 +12,7 @@
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/powerstate/farvale_mc.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -27,37 +28,6 @@ constexpr ZylFarvaleMCCurrentValues kCurrent = {0xAAAA0001u, 0xBBBB0002u, 0xCCCC
 std::uint32_t Swap(std::uint32_t value)
 {
     return __builtin_bswap32(value);
-}
-
-// One module with the registers given and a set per highest clock; register r's value in set
-// s is valueOf(r, s).
-template <typename ValueOf>
-sim::VramInfo Vram(const std::vector<std::uint16_t>& registers,
-                   const std::vector<std::uint32_t>& highestClocks, ValueOf valueOf)
-{
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
-    for (const std::uint16_t reg : registers) {
-        vram.registers.push_back({reg, 4});
-    }
-    for (std::uint32_t s = 0; s < highestClocks.size(); ++s) {
-        sim::McValueSet set{.module = 0, .highestClock = highestClocks[s], .values = {}};
-        for (std::uint32_t r = 0; r < registers.size(); ++r) {
-            set.values.push_back(valueOf(r, s));
-        }
-        vram.valueSets.push_back(set);
-    }
-    return vram;
-}
-
-// Registers 0x900 + i, each set's values differing from the previous set's.
-std::vector<std::uint16_t> Plain(std::uint32_t count)
-{
-    std::vector<std::uint16_t> registers;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        registers.push_back(static_cast<std::uint16_t>(0x900 + i));
-    }
-    return registers;
 }
 
 std::uint32_t Changing(std::uint32_t reg, std::uint32_t set)
@@ -104,12 +74,12 @@ TEST_F(FarvaleMCTable, TablesThatDoNotFitAreRefusedWithTwo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
-        std::vector<std::uint16_t> registers = Plain(c.registers);
+        std::vector<std::uint16_t> registers = PlainMcRegisters(c.registers);
         if (c.withA81) {
             registers[0] = 0xA81;
         }
         const std::size_t before = LogLines("Invalid VramInfo table.").size();
-        EXPECT_EQ(Build(Vram(registers, std::vector<std::uint32_t>(c.sets, 1000), Changing)),
+        EXPECT_EQ(Build(McVram(registers, std::vector<std::uint32_t>(c.sets, 1000), Changing)),
                   WM_Result_Failed);
         const std::vector<std::string> lines = LogLines("Invalid VramInfo table.");
         ASSERT_EQ(lines.size(), before + 1);
@@ -117,9 +87,10 @@ TEST_F(FarvaleMCTable, TablesThatDoNotFitAreRefusedWithTwo)
     }
     const std::size_t refusals = LogLines("Invalid VramInfo table.").size();
     // 30 registers with 0xA81 fill all 32 slots, 16 sets are the most.
-    std::vector<std::uint16_t> registers = Plain(30);
+    std::vector<std::uint16_t> registers = PlainMcRegisters(30);
     registers[29] = 0xA81;
-    EXPECT_EQ(Build(Vram(registers, std::vector<std::uint32_t>(16, 1000), Changing)), WM_Result_OK);
+    EXPECT_EQ(Build(McVram(registers, std::vector<std::uint32_t>(16, 1000), Changing)),
+              WM_Result_OK);
     EXPECT_EQ(table.last, 32);
     EXPECT_EQ(table.entryCount, 16);
     EXPECT_EQ(LogLines("Invalid VramInfo table.").size(), refusals);
@@ -132,7 +103,7 @@ TEST_F(FarvaleMCTable, RegistersGetTheirShadowsAndTheModeRegistersGiveDerivedOne
     };
     for (const std::uint32_t gddr5 : {1u, 0u}) {
         SCOPED_TRACE(gddr5);
-        ASSERT_EQ(Build(Vram({0xA28, 0xA81, 0xA82, 0xA50}, {20000, 40000}, valueOf), gddr5),
+        ASSERT_EQ(Build(McVram({0xA28, 0xA81, 0xA82, 0xA50}, {20000, 40000}, valueOf), gddr5),
                   WM_Result_OK);
         ASSERT_EQ(table.last, 7);
         std::vector<std::uint32_t> shadows;
@@ -159,7 +130,7 @@ TEST_F(FarvaleMCTable, OnlyRegistersBelowSixteenThatChangeAreListedForTheSmc)
     const auto valueOf = [](std::uint32_t reg, std::uint32_t set) {
         return reg == 3 ? 0x33u : Changing(reg, set);
     };
-    ASSERT_EQ(Build(Vram(Plain(21), {20000, 40000, 60000}, valueOf)), WM_Result_OK);
+    ASSERT_EQ(Build(McVram(PlainMcRegisters(21), {20000, 40000, 60000}, valueOf)), WM_Result_OK);
     EXPECT_EQ(table.validFlags, 0xFFF7);
 
     ZylFarvalePowerState driver{};

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
-#include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/gorvale_fixture.h"
+#include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 
@@ -29,10 +29,10 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 constexpr std::uint8_t kVramInfoTable = 28;
-constexpr std::uint32_t kRamLimit = 0x20000;
-constexpr std::uint32_t kMcTableStart = 0x2800;
-constexpr std::uint32_t kArbTableStart = 0x3000;
-constexpr std::uint32_t kSoftRegisters = 0x400;
+constexpr std::uint32_t kRamLimit = kGorvaleRamLimit;
+constexpr std::uint32_t kMcTableStart = kGorvaleMcTable;
+constexpr std::uint32_t kArbTableStart = kGorvaleArbTable;
+constexpr std::uint32_t kSoftRegisters = kGorvaleSoftRegisters;
 
 // Command 70: feedback 0x123ABC, DLL speed 0x0A, post divider 3, VCO mode 2 with the select
 // bit, bandwidth 0x5C.
@@ -41,31 +41,13 @@ constexpr const char* kMemoryParameters = "MOVE ps[0], 0x0ABC0123\nMOVE ps[1], 0
 constexpr const char* kDramTimings = "MOVE reg[0x9DD], ps[0]\nMOVE reg[0x9DE], ps[1]\nEND\n";
 constexpr const char* kFailingSource = ".byte 0xFF\n";
 
+// Register r's value in set s is r << 8 | s, 0xA81's 0x12345678 + s.
 sim::VramInfo Vram(const std::vector<std::uint16_t>& registers,
                    const std::vector<std::uint32_t>& highestClocks)
 {
-    sim::VramInfo vram;
-    vram.modules = {{.memoryType = 5, .vendor = 1, .rangeWords = {}}};
-    for (const std::uint16_t reg : registers) {
-        vram.registers.push_back({reg, 4});
-    }
-    for (std::uint32_t s = 0; s < highestClocks.size(); ++s) {
-        sim::McValueSet set{.module = 0, .highestClock = highestClocks[s], .values = {}};
-        for (std::uint32_t r = 0; r < registers.size(); ++r) {
-            set.values.push_back(registers[r] == 0xA81 ? 0x12345678u + s : r << 8 | s);
-        }
-        vram.valueSets.push_back(set);
-    }
-    return vram;
-}
-
-std::vector<std::uint16_t> Plain(std::uint32_t count)
-{
-    std::vector<std::uint16_t> registers;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        registers.push_back(static_cast<std::uint16_t>(0x900 + i));
-    }
-    return registers;
+    return McVram(registers, highestClocks, [&registers](std::uint32_t r, std::uint32_t s) {
+        return registers[r] == 0xA81 ? 0x12345678u + s : r << 8 | s;
+    });
 }
 
 std::uint32_t Swap(std::uint32_t value)
@@ -73,30 +55,12 @@ std::uint32_t Swap(std::uint32_t value)
     return __builtin_bswap32(value);
 }
 
-class GorvaleMemory : public DummyManager {
+class GorvaleMemory : public GorvaleSmcManager {
 protected:
     void SetUp() override
     {
-        StartInitialised(kBorrakId, Image({}));
-        smc = &GpuOn().AddBlock<sim::Mailbox>(
-            GpuOn(),
-            sim::Mailbox::Layout{.message = 0x8B * 4,
-                                 .arguments = {},
-                                 .response = 0x8C * 4,
-                                 .memoryPair = sim::IndexDataPair::Layout{
-                                     .index = 0x80 * 4, .data = 0x81 * 4, .increment = 4}});
-        saved = *Manager();
-        data.smcRamLimit = kRamLimit;
-        data.mcRegisterTableStart = kMcTableStart;
-        data.arbTableStart = kArbTableStart;
-        data.softRegistersStart = kSoftRegisters;
+        StartGorvale(Image({}));
         data.isGddr5 = 1;
-        Manager()->pBackEndPrivateData = &data;
-    }
-    void TearDown() override
-    {
-        *Manager() = saved;
-        DummyManager::TearDown();
     }
     static sim::VbiosImageBuilder Image(const sim::VramInfo& vram)
     {
@@ -113,17 +77,6 @@ protected:
         Device().InstallImage(Image(vram).Build());
         return TF_ZylGorvale_InitializeMcRegTable(Manager(), nullptr, nullptr, nullptr, 1);
     }
-    std::uint32_t Reg(std::uint32_t index) { return Device().MMRegRead32(index); }
-    void SetReg(std::uint32_t index, std::uint32_t value) { Device().MMRegWrite32(index, value); }
-    std::uint32_t Ram(std::uint32_t address) { return smc->Memory().Read(address); }
-    std::vector<std::uint32_t> RamWords(std::uint32_t address, std::uint32_t count)
-    {
-        std::vector<std::uint32_t> words;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            words.push_back(Ram(address + 4 * i));
-        }
-        return words;
-    }
     // A state of the memory clocks given, engine clock 10000 more than each.
     static std::vector<std::uint8_t> State(const std::vector<std::uint32_t>& memoryClocks)
     {
@@ -137,10 +90,6 @@ protected:
         }
         return bytes;
     }
-
-    ZylGorvalePrivateData data{};
-    ZYM_HwMgr saved{};
-    sim::Mailbox* smc = nullptr;
 };
 
 TEST_F(GorvaleMemory, StrobeSettingsGiveTheMemoryIndexByMemoryTypeAndStrobeMode)
@@ -245,7 +194,7 @@ TEST_F(GorvaleMemory, TablesThatLeaveNoRoomForTheAddedRegistersAreRefused)
         SCOPED_TRACE(c.registers);
         data = ZylGorvalePrivateData{};
         data.isGddr5 = c.gddr5;
-        std::vector<std::uint16_t> registers = Plain(c.registers);
+        std::vector<std::uint16_t> registers = PlainMcRegisters(c.registers);
         registers[0] = 0xA81;
         const std::size_t before = LogLines("Invalid VramInfo table.").size();
         EXPECT_EQ(BuildTable(Vram(registers, std::vector<std::uint32_t>(c.entries, 1000))),
@@ -285,7 +234,7 @@ TEST_F(GorvaleMemory, TheModeRegistersGiveShadowedRegistersAndTheChangingOnesAre
 
 TEST_F(GorvaleMemory, TheSmcImageHoldsTheBootFirstUlvAndDriverSets)
 {
-    ASSERT_EQ(BuildTable(Vram(Plain(3), {20000, 40000, 60000})), 1u);
+    ASSERT_EQ(BuildTable(Vram(PlainMcRegisters(3), {20000, 40000, 60000})), 1u);
     data.ulvEnabled = 1;
     data.ulvLevel.memoryClock = 40000;
     data.ulvLevel.vddc = 900;

@@ -17,12 +17,17 @@
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/powerstate/gorvale_power_board.h"
+#include "tests/powerstate/fan_curve.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
@@ -36,6 +41,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
 constexpr std::uint32_t kInitialState = 184;
@@ -225,6 +231,76 @@ INSTANTIATE_TEST_SUITE_P(Boards, GorvaleStutterBoard,
                                          StutterCase{"ThirtyTwo6819", 0x6819, 0, 40000},
                                          StutterCase{"Sixteen6818", 0x6818, 2, 40000}),
                          [](const auto& test) { return test.param.name; });
+// The memory side: the MC microcode at set-up; the MC register table from table 28 (0xA28, 0xA81,
+// 0xA50, with 0xA83 and 0xAAB from 0xA81; 0xA83 never changes, so four registers are listed), one
+// set per level by its memory clock, and an arbiter set per level from command 63's DRAM timings.
+// The display change programs the gap for the board's one display.
+TEST_P(GorvalePowerBoardTest, SwitchesMemoryClocksWithTheMcAndArbiterTables)
+{
+    constexpr std::uint32_t kMcTable = 0x2800;
+    constexpr std::uint32_t kArbTable = 0x3000;
+    const auto set = [](std::uint32_t index) { return Ram(kMcTable + 68 + 64 * index); };
+    Start();
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    // The set-up loads the chip's MC microcode and the sequencer reports both halves done.
+    EXPECT_THAT(RegisterWrites(0xA33),
+                SizeIs(ZylGorvale_GetMcFirmware(hwMgr->hwRevision)->microcodeCount));
+    EXPECT_THAT(RegisterWrites(0xA32), ElementsAre(8, 0x10, 8, 4, 1));
+    EXPECT_EQ(ZYM_ReadRegister(hwMgr, 0xA3A) >> 30, 3u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(Ram(kMcTable) >> 24, 4u);
+    EXPECT_EQ(Ram(kMcTable + 4), 0x0A9B0A28u);
+    EXPECT_EQ(Ram(kMcTable + 4 + 3 * 4), 0x0AA20AABu);
+    // The boot set by the boot memory clock; then the first entry.
+    const std::uint32_t boot = ZylGorvale_StateOf(State(0))->performanceLevels[0].memoryClock;
+    EXPECT_EQ(set(0), boot <= 40000 ? 0u : boot <= 80000 ? 1u : 2u);
+    EXPECT_EQ(set(1), 0x000u);
+    EXPECT_EQ(Ram(kArbTable) >> 24, 0x0Bu);
+
+    // Levels at 60000, 90000 and 120000.
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(set(3), 0x001u);
+    EXPECT_EQ(set(4), 0x002u);
+    EXPECT_EQ(set(5) & 0xFFu, 0x002u);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 3), 0x02000000u | 50000);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 3 + 4), 60000u);
+    EXPECT_EQ(Ram(kArbTable + 4 + 12 * 5 + 4), 120000u);
+
+    ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
+    EXPECT_EQ(GorvaleBoard::Registers().Peek(0x20A * 4) & 0xFu, 0xCu);
+    EXPECT_EQ(Messages().back(), 0x5Eu);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+// The table's type-16 controller with a fan curve: the start table loads the fan table into
+// SMC RAM with the SMC halted and gives the SMC the fan; temperature and fan percent through the
+// slots.
+TEST_P(GorvalePowerBoardTest, DrivesTheTemperatureAndTheFanThroughTheSlots)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    AddTestFanCurve(table, WM_ThermalController_Gorvale);
+    Start("smc_in_reset", table);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    GorvaleBoard::Registers().Poke(0x1D6 * 4, 0xFF);
+    WM_TemperatureRange range{0, 90000};
+    ASSERT_EQ(ZYM_DispatchTable(hwMgr, &hwMgr->startThermalControllerTable, &range, nullptr), 1u);
+    EXPECT_EQ(Ram(0x1C00) & 0xFFFFu, 30u);
+    EXPECT_EQ(Ram(0x1C00 + 32) >> 16, 255u);
+    const std::vector<std::uint32_t> messages = Messages();
+    EXPECT_THAT(
+        std::vector<std::uint32_t>(messages.end() - 5, messages.end()),
+        ElementsAre(0x16, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest, GorvaleSmc_Resume, 0x5B));
+
+    GorvaleBoard::Registers().Poke(0x1C5 * 4, 0xFE00);
+    std::uint32_t temperature = 0;
+    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    EXPECT_EQ(temperature, 127000u);
+    ASSERT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 1u);
+    EXPECT_EQ(GorvaleBoard::Registers().Peek(0x1D5 * 4) & 0xFFu, 128u);
+    EXPECT_EQ(Messages().back(), 0x5Cu);
+    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 101), 7u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
 
 INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
                          testing::Values(Chip{kBorrakId, "Borrak", 61776, false},

@@ -10,6 +10,8 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
+#include "tests/powerstate/mc_vram_fixture.h"
 
 namespace pravik::test {
 
@@ -89,6 +91,12 @@ std::vector<std::uint8_t> GorvaleVoltageObjects()
     return sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)});
 }
 
+std::vector<std::uint8_t> GorvaleVramInfo()
+{
+    return sim::VramInfoTable(McVram({0xA28, 0xA81, 0xA50}, {40000, 80000, 160000},
+                                     [](std::uint32_t r, std::uint32_t s) { return r << 8 | s; }));
+}
+
 std::vector<std::uint8_t> GorvaleFirmwareInfo()
 {
     return sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050});
@@ -104,7 +112,8 @@ GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam,
     image["dataTables"] = {
         {std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable), GorvaleFirmwareInfo()},
         {"15", sim::WattmodeTableBytes(table)},
-        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()}};
+        {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable), GorvaleVoltageObjects()},
+        {"28", GorvaleVramInfo()}};
     image["commandTables"] = {{"60", Lines(kGorvaleDividerSource)},
                               {"63", Lines(kGorvaleDramTimingSource)},
                               {"67", Lines(kGorvaleLeakageSource)},

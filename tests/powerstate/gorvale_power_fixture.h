@@ -17,10 +17,15 @@ namespace pravik::test {
 sim::WattmodeTable GorvaleTable();
 extern const char* const kGorvaleLeakageSource;
 extern const char* const kGorvaleDividerSource;
-extern const char* const kGorvaleMemorySource;
-extern const char* const kGorvaleDramTimingSource;
 // The voltage-object table holding the VDDC object.
 std::vector<std::uint8_t> GorvaleVoltageObjects();
+// VRAM information (table 28) of one GDDR5 module: registers 0xA28, 0xA81 and 0xA50, value
+// sets up to 40000, 80000 and 160000 whose values are register << 8 | set.
+std::vector<std::uint8_t> GorvaleVramInfo();
+// Command 70's memory-clock parameters and command 63 leaving its request in the DRAM timing
+// registers 0x9DD and 0x9DE.
+extern const char* const kGorvaleMemorySource;
+extern const char* const kGorvaleDramTimingSource;
 // Firmware information with a boot VDDC of 1050 mV.
 std::vector<std::uint8_t> GorvaleFirmwareInfo();
 

@@ -69,6 +69,7 @@ protected:
         image.SetCommandTableSource(63, kGorvaleDramTimingSource);
         image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
                            GorvaleVoltageObjects());
+        image.SetDataTable(28, GorvaleVramInfo());
         return image;
     }
 };
@@ -913,7 +914,9 @@ TEST_F(GorvaleManager, EnableUploadsTheFirmwareAndStartsTheSmcOnce)
     EXPECT_EQ(Register(0x1EF), 0u);
     EXPECT_EQ(Register(0x1E0) & 1u, 0u);
     EXPECT_EQ(Gorvale_IsSmcRunning(Manager()), 0u);
-    EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv));
+    // The reset to defaults ends DPM in the SMC before it stops.
+    EXPECT_THAT(Messages(),
+                ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_Disable));
 }
 
 TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)

@@ -9,6 +9,7 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "pravik/powerstate/zym_modules.h"
+#include "tests/powerstate/fan_curve.h"
 #include "tests/support/graphics_test_family.h"
 
 namespace pravik::test {
@@ -17,14 +18,7 @@ sim::WattmodeTable FanCurveTable(std::uint8_t controllerType)
 {
     sim::WattmodeTable table = TwoStateTable(4);
     table.headerSize = 46;
-    table.thermalController = {.type = controllerType, .fanParameters = 2};
-    table.fanTable = sim::WattmodeFanTable{.hysteresis = 3,
-                                           .tMin = 3000,
-                                           .tMed = 6000,
-                                           .tHigh = 9000,
-                                           .pwmMin = 2000,
-                                           .pwmMed = 5000,
-                                           .pwmHigh = 10000};
+    AddTestFanCurve(table, controllerType);
     return table;
 }
 

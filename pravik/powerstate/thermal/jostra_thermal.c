@@ -24,8 +24,6 @@ enum {
     kStaticMode = 1,
     kStaticRPMMode = 5,
     kNoFanInfo = 14,
-    kTachometer = 0x1E2,
-    kTachometerPeriod = 0x1E3,
     kEdgesMask = 7,
     kFixedFanValue = 40,
     kJostraTemperature = 0x1D0,
@@ -36,25 +34,12 @@ enum {
 /* Bits 31:25 of the fan-mode register, which hold a fixed value. */
 #define kFixedFanBits 0xFE000000u
 
-/* The registers of one generation. */
-typedef struct ThermalRegisters {
-    uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
-    uint32_t highMirror; /* the high threshold again */
-    uint32_t highMirrorMask;
-    uint32_t highMirrorShift;
-    uint32_t fanMode;     /* mode 13:11, minimum 7:0 */
-    uint32_t duty100;     /* bits 7:0 */
-    uint32_t staticDuty;  /* bits 7:0 */
-    uint32_t currentDuty; /* bits 16:9 */
-    int fieldWrites;      /* field writes repeated under capability 2:20 */
-} ThermalRegisters;
+static const Jostra_ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202,
+                                                0x201, 0x1FD, 0,           0,  0};
+static const Jostra_ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14,    0x1DD, 0x1DC,
+                                                0x1DB, 0x1CC, 0x1E2,       0x1E3, 1};
 
-static const ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203,
-                                         0x202, 0x201, 0x1FD,       0};
-static const ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD,
-                                         0x1DC, 0x1DB, 0x1CC,       1};
-
-static void WriteField(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t index,
+static void WriteField(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index,
                        uint32_t mask, uint32_t shift, uint32_t value)
 {
     if (registers->fieldWrites) {
@@ -98,8 +83,8 @@ WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
 
 /* The alarm range and masks. */
 
-static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
-                                     const WM_TemperatureRange* range, int highInterruptOff)
+WM_Result Jostra_Thermal_SetRangeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                    const WM_TemperatureRange* range, int highInterruptOff)
 {
     int32_t low;
     int32_t high;
@@ -122,7 +107,8 @@ static WM_Result SetTemperatureRange(ZYM_HwMgr* hwMgr, const ThermalRegisters* r
     return WM_Result_OK;
 }
 
-static void MaskAlarms(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, int mask)
+void Jostra_Thermal_MaskAlarmsOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                 int mask)
 {
     ZylJostra_ChangeBits(hwMgr, registers->alarm, kAlarmMasks, mask ? kAlarmMasks : 0);
 }
@@ -136,7 +122,7 @@ ZYLJOSTRA_TASK(TF_Pindle_Thermal_MaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    MaskAlarms(hwMgr, &kPindle, 1);
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kPindle, 1);
     return WM_Result_OK;
 }
 
@@ -144,21 +130,21 @@ ZYLJOSTRA_TASK(TF_Pindle_Thermal_UnmaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    MaskAlarms(hwMgr, &kPindle, 0);
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kPindle, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Pindle_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kPindle, (const WM_TemperatureRange*)input, 0);
+    return Jostra_Thermal_SetRangeOn(hwMgr, &kPindle, (const WM_TemperatureRange*)input, 0);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_MaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    MaskAlarms(hwMgr, &kJostra, 1);
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kJostra, 1);
     return WM_Result_OK;
 }
 
@@ -166,37 +152,44 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    MaskAlarms(hwMgr, &kJostra, 0);
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kJostra, 0);
     return ZylJostra_SendMessage(hwMgr, 22);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 0);
+    return Jostra_Thermal_SetRangeOn(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 0);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetRangeWithoutHighInterrupt)
 {
     UNUSED_OUTPUTS();
-    return SetTemperatureRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 1);
+    return Jostra_Thermal_SetRangeOn(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 1);
+}
+
+void Jostra_Thermal_InitializeFanControlOn(ZYM_HwMgr* hwMgr,
+                                           const Jostra_ThermalRegisters* registers)
+{
+    const uint32_t pulses = hwMgr->thermalController.tachPulsesPerRevolution;
+    if (pulses != 0) {
+        ZylJostra_WriteField(hwMgr, registers->tachometer, kEdgesMask, (pulses - 1) & kEdgesMask);
+    }
+    ZYM_WriteRegisterMasked(hwMgr, registers->fanMode, kFixedFanBits, 25, kFixedFanValue);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
 {
-    const uint32_t pulses = hwMgr->thermalController.tachPulsesPerRevolution;
     (void)input;
     UNUSED_OUTPUTS();
-    if (pulses != 0) {
-        ZylJostra_WriteField(hwMgr, kTachometer, kEdgesMask, pulses - 1);
-    }
-    ZYM_WriteRegisterMasked(hwMgr, kJostra.fanMode, kFixedFanBits, 25, kFixedFanValue);
+    Jostra_Thermal_InitializeFanControlOn(hwMgr, &kJostra);
     return WM_Result_OK;
 }
 
 /* Fan modes: the automatic setting is saved when the first static mode is set. */
 
-static void SetStaticMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, uint32_t mode)
+void Jostra_FanCtrl_SetStaticModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                    uint32_t mode)
 {
     ZYM_FanControlSave* save = &hwMgr->fanControlSave;
     if (save->defaultMode) {
@@ -209,7 +202,7 @@ static void SetStaticMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers, u
     WriteField(hwMgr, registers, registers->fanMode, kModeMask, kModeShift, mode);
 }
 
-static void SetDefaultMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+void Jostra_FanCtrl_SetDefaultModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers)
 {
     ZYM_FanControlSave* save = &hwMgr->fanControlSave;
     if (!save->defaultMode) {
@@ -221,12 +214,12 @@ static void SetDefaultMode(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
 
 void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode)
 {
-    SetStaticMode(hwMgr, &kJostra, mode);
+    Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kJostra, mode);
 }
 
 /* Fan percent: duty x 100 / duty100, rounded up from the half. */
 
-static uint32_t Duty100(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+static uint32_t Duty100(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers)
 {
     return ZYM_ReadRegister(hwMgr, registers->duty100) & kDutyMask;
 }
@@ -237,8 +230,9 @@ static uint32_t PercentOfDuty(uint32_t duty, uint32_t duty100)
     return percent > 100 ? 100 : percent;
 }
 
-static WM_Result GetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
-                                    uint32_t* percent)
+WM_Result Jostra_FanCtrl_GetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
+                                              const Jostra_ThermalRegisters* registers,
+                                              uint32_t* percent)
 {
     uint32_t duty100;
     if (hwMgr->thermalController.noFan) {
@@ -254,8 +248,9 @@ static WM_Result GetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* re
     return WM_Result_OK;
 }
 
-static WM_Result SetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers,
-                                    uint32_t percent, int modeFirst)
+WM_Result Jostra_FanCtrl_SetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
+                                              const Jostra_ThermalRegisters* registers,
+                                              uint32_t percent, int modeFirst)
 {
     uint32_t duty100;
     uint32_t duty;
@@ -272,41 +267,41 @@ static WM_Result SetFanSpeedPercent(ZYM_HwMgr* hwMgr, const ThermalRegisters* re
     }
     duty = duty100 * percent / 100 + ((duty100 * percent * 2 / 100) & 1u);
     if (modeFirst) {
-        SetStaticMode(hwMgr, registers, kStaticMode);
+        Jostra_FanCtrl_SetStaticModeOn(hwMgr, registers, kStaticMode);
     }
     WriteField(hwMgr, registers, registers->staticDuty, kDutyMask, 0, duty);
     if (!modeFirst) {
-        SetStaticMode(hwMgr, registers, kStaticMode);
+        Jostra_FanCtrl_SetStaticModeOn(hwMgr, registers, kStaticMode);
     }
     return WM_Result_OK;
 }
 
-static WM_Result ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+static WM_Result ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers)
 {
     if (!hwMgr->thermalController.noFan) {
-        SetDefaultMode(hwMgr, registers);
+        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, registers);
     }
     return WM_Result_OK;
 }
 
 WM_Result Pindle_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
-    return GetFanSpeedPercent(hwMgr, &kPindle, percent);
+    return Jostra_FanCtrl_GetFanSpeedPercentOn(hwMgr, &kPindle, percent);
 }
 
 WM_Result Jostra_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
-    return GetFanSpeedPercent(hwMgr, &kJostra, percent);
+    return Jostra_FanCtrl_GetFanSpeedPercentOn(hwMgr, &kJostra, percent);
 }
 
 WM_Result Pindle_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 {
-    return SetFanSpeedPercent(hwMgr, &kPindle, percent, 1);
+    return Jostra_FanCtrl_SetFanSpeedPercentOn(hwMgr, &kPindle, percent, 1);
 }
 
 WM_Result Jostra_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 {
-    return SetFanSpeedPercent(hwMgr, &kJostra, percent, 0);
+    return Jostra_FanCtrl_SetFanSpeedPercentOn(hwMgr, &kJostra, percent, 0);
 }
 
 WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
@@ -326,22 +321,32 @@ static int HasTachometer(const ZYM_HwMgr* hwMgr)
     return !hwMgr->thermalController.noFan && hwMgr->thermalController.tachPulsesPerRevolution != 0;
 }
 
-WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
+WM_Result Jostra_FanCtrl_GetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
+                                          const Jostra_ThermalRegisters* registers,
+                                          uint32_t referenceClock, uint32_t* rpm)
 {
     uint32_t period;
     if (!HasTachometer(hwMgr)) {
         return WM_Result_NotImplemented;
     }
-    period = ZYM_ReadRegister(hwMgr, kTachometerPeriod);
+    period = ZYM_ReadRegister(hwMgr, registers->tachometerPeriod);
     if (period == 0) {
         return WM_Result_Failed;
     }
-    *rpm = (uint32_t)((uint64_t)ZylJostra_GetReferenceClock(hwMgr) * kRpmFactor / period);
+    *rpm = (uint32_t)((uint64_t)referenceClock * kRpmFactor / period);
     return WM_Result_OK;
 }
 
+WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
+{
+    return Jostra_FanCtrl_GetFanSpeedRPMOn(hwMgr, &kJostra, ZylJostra_GetReferenceClock(hwMgr),
+                                           rpm);
+}
+
 /* A speed of 0 has no period and is refused like one outside the table's range. */
-WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
+WM_Result Jostra_FanCtrl_SetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
+                                          const Jostra_ThermalRegisters* registers,
+                                          uint32_t referenceClock, uint32_t rpm)
 {
     const ZYM_ThermalController* controller = &hwMgr->thermalController;
     uint64_t period;
@@ -349,10 +354,17 @@ WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
         rpm > controller->fanMaxRPM) {
         return WM_Result_NotImplemented;
     }
-    period = (uint64_t)ZylJostra_GetReferenceClock(hwMgr) * kRpmFactor / ((uint64_t)rpm * 8);
-    ZylJostra_WriteField(hwMgr, kTachometer, ~(uint32_t)kEdgesMask, (uint32_t)(period * 8));
-    SetStaticMode(hwMgr, &kJostra, kStaticRPMMode);
+    period = (uint64_t)referenceClock * kRpmFactor / ((uint64_t)rpm * 8);
+    ZylJostra_WriteField(hwMgr, registers->tachometer, ~(uint32_t)kEdgesMask,
+                         (uint32_t)(period * 8));
+    Jostra_FanCtrl_SetStaticModeOn(hwMgr, registers, kStaticRPMMode);
     return WM_Result_OK;
+}
+
+WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
+{
+    return Jostra_FanCtrl_SetFanSpeedRPMOn(hwMgr, &kJostra, ZylJostra_GetReferenceClock(hwMgr),
+                                           rpm);
 }
 
 /* Fan information. */
@@ -380,12 +392,18 @@ WM_Result Pindle_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* inf
 
 WM_Result Jostra_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 {
+    return Jostra_FanCtrl_GetFanSpeedInfoWith(hwMgr, info, kNoFanInfo);
+}
+
+WM_Result Jostra_FanCtrl_GetFanSpeedInfoWith(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info,
+                                             WM_Result noFanResult)
+{
     const WM_Result result = ZeroInfo(hwMgr, info);
     if (result != WM_Result_OK) {
         return result;
     }
     if (hwMgr->thermalController.noFan) {
-        return kNoFanInfo;
+        return noFanResult;
     }
     info->minPercent = hwMgr->defaultFanPercent;
     info->maxPercent = 100;
@@ -402,9 +420,9 @@ WM_Result Jostra_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* inf
 
 /* Stopping. */
 
-static WM_Result StopThermalController(ZYM_HwMgr* hwMgr, const ThermalRegisters* registers)
+static WM_Result StopThermalController(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers)
 {
-    MaskAlarms(hwMgr, registers, 1);
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, registers, 1);
     return ResetFanSpeedToDefault(hwMgr, registers);
 }
 
@@ -477,21 +495,40 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range)
 {
+    static const Jostra_ThermalSlots kSlots = {Jostra_Thermal_GetTemperature,
+                                               Jostra_Thermal_StopThermalController,
+                                               Jostra_FanCtrl_GetFanSpeedInfo,
+                                               Jostra_FanCtrl_GetFanSpeedPercent,
+                                               Jostra_FanCtrl_GetFanSpeedRPM,
+                                               Jostra_FanCtrl_SetFanSpeedPercent,
+                                               Jostra_FanCtrl_SetFanSpeedRPM,
+                                               Jostra_FanCtrl_ResetFanSpeedToDefault,
+                                               AnswerOK};
+    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kSlots);
+    if (result == WM_Result_OK) {
+        ReadDefaultFanPercent(hwMgr);
+    }
+    return result;
+}
+
+WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                             const ZYM_MasterTable* range,
+                                             const Jostra_ThermalSlots* slots)
+{
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = Jostra_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Jostra_Thermal_StopThermalController;
-    hwMgr->getFanSpeedInfo = Jostra_FanCtrl_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = Jostra_FanCtrl_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = Jostra_FanCtrl_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = Jostra_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Jostra_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
-    ReadDefaultFanPercent(hwMgr);
+    hwMgr->getTemperature = slots->getTemperature;
+    hwMgr->stopThermalController = slots->stop;
+    hwMgr->getFanSpeedInfo = slots->getFanSpeedInfo;
+    hwMgr->getFanSpeedPercent = slots->getFanSpeedPercent;
+    hwMgr->getFanSpeedRPM = slots->getFanSpeedRPM;
+    hwMgr->setFanSpeedPercent = slots->setFanSpeedPercent;
+    hwMgr->setFanSpeedRPM = slots->setFanSpeedRPM;
+    hwMgr->resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
+    hwMgr->uninitializeThermalController = slots->uninitialize;
     return WM_Result_OK;
 }
 

@@ -59,18 +59,21 @@ static uint32_t Slope(int32_t pwmFrom, int32_t pwmTo, int32_t tFrom, int32_t tTo
 }
 
 /* The 36 bytes of the SMC fan table, big-endian. */
-static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint32_t highPoint, uint8_t* table)
+static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, const Tamsel_FanTableTarget* target,
+                          uint8_t* table)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
     const uint32_t minimumDuty =
         fan->pwmMin * duty100 / 10000 + ((fan->pwmMin * duty100 * 2 / 10000) & 1u);
-    const uint32_t cycle = ZylJostra_GetReferenceClock(hwMgr) * fan->fanControlCycleDelay / 1600;
+    const uint32_t slope1 = Slope(fan->pwmMin, fan->pwmMed, fan->tMin, fan->tMed, duty100);
+    const uint32_t slope2 = Slope(fan->pwmMed, fan->pwmHigh, fan->tMed, fan->tHigh, duty100);
+    const uint32_t cycle = target->referenceClock(hwMgr) * fan->fanControlCycleDelay / 1600;
     KIVO_ZeroMemory(hwMgr->pKIVO, table, Tamsel_FanTableSize);
     PutWord(table, 2, (fan->tMin + 50u) / 100);
     PutWord(table, 4, (fan->tMed + 50u) / 100);
-    PutWord(table, 6, highPoint);
-    PutWord(table, 8, Slope(fan->pwmMin, fan->pwmMed, fan->tMin, fan->tMed, duty100));
-    PutWord(table, 10, Slope(fan->pwmMed, fan->pwmHigh, fan->tMed, fan->tHigh, duty100));
+    PutWord(table, 6, target->highPoint);
+    PutWord(table, 8, slope1);
+    PutWord(table, 10, slope2);
     PutWord(table, 12, minimumDuty);
     PutWord(table, 14, 1);
     PutWord(table, 16, fan->tHyst);
@@ -79,15 +82,15 @@ static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, uint32_t highPoint
     PutWord(table, 28, cycle >> 16);
     PutWord(table, 30, cycle);
     PutWord(table, 32, duty100);
+    table[34] = target->byte34;
 }
 
-WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
-                                        uint16_t smcRamLimit, uint32_t highPoint)
+WM_Result Tamsel_Thermal_UploadFanTableTo(ZYM_HwMgr* hwMgr, const Tamsel_FanTableTarget* target)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
-    const uint32_t duty100 = ZYM_ReadRegister(hwMgr, kDuty100) & 0xFFu;
+    const uint32_t duty100 = ZYM_ReadRegister(hwMgr, target->duty100Register) & 0xFFu;
     uint8_t table[Tamsel_FanTableSize];
-    if (fanTableStart == 0) {
+    if (target->start == 0) {
         WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");
         return WM_Result_Failed;
     }
@@ -101,13 +104,28 @@ WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart
              "The fan table's temperatures do not rise. Using hardware fan control.");
         return WM_Result_Failed;
     }
-    BuildFanTable(hwMgr, duty100, highPoint, table);
-    if (jostra_CopyBytesToSmc(hwMgr, fanTableStart, table, Tamsel_FanTableSize, smcRamLimit) !=
+    BuildFanTable(hwMgr, duty100, target, table);
+    if (target->copy(hwMgr, target->start, table, Tamsel_FanTableSize, target->limit) !=
         WM_Result_OK) {
         WARN("FALSE", "Failed to load fan table to the SMC.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
+}
+
+static WM_Result CopyToJostraSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes,
+                                 uint32_t size, uint32_t limit)
+{
+    return jostra_CopyBytesToSmc(hwMgr, (uint16_t)start, bytes, size, (uint16_t)limit);
+}
+
+WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
+                                        uint16_t smcRamLimit, uint32_t highPoint)
+{
+    const Tamsel_FanTableTarget target = {fanTableStart,  smcRamLimit, kDuty100,
+                                          highPoint,      0,           ZylJostra_GetReferenceClock,
+                                          CopyToJostraSmc};
+    return Tamsel_Thermal_UploadFanTableTo(hwMgr, &target);
 }
 
 static WM_Result UploadFanTable(ZYM_HwMgr* hwMgr)

@@ -65,7 +65,6 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvalePowerBlocks>(machine);
     AddGroup<GorvaleJtagBlocks>(machine);
     AddGroup<GorvaleMcBlocks>(machine);
-    AddGroup<GorvaleWattmodeBlocks>(machine);
     AddGroup<GorvaleMcConfigBlocks>(machine);
     AddGroup<GorvaleMcToolBlocks>(machine);
 }
