@@ -43,6 +43,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
+constexpr std::uint32_t kMemoryType = 0xA80;
 constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
 constexpr std::uint32_t kInitialState = 184;
 constexpr std::uint32_t kAcpiState = 336;
