@@ -177,6 +177,47 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// Records 0 to 33; a two-level boot state on records 0 and 2, a ULV state on record 33 and a
+// performance state on the record given.
+sim::WattmodeTable TableWithUlvRecord33(std::uint8_t performanceRecord)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.clockInfos.clear();
+    for (std::uint32_t record = 0; record < 34; ++record) {
+        table.clockInfos.push_back(ClockInfo(10000 + record, 15000, 900, 850, 0));
+    }
+    sim::WattmodeNonClockInfo ulv;
+    ulv.classification2 = 1u << 1;
+    table.nonClockInfos = {{0x0008 | 5, 0, 90, 0}, ulv, {0, 0, 0, 0}};
+    table.states = {{0, {0, 2}}, {1, {33}}, {2, {performanceRecord}}};
+    return table;
+}
+
+struct UlvAliasCase {
+    std::uint8_t performanceRecord;
+    bool changed;
+};
+
+class GVWattmodeUlvAlias : public ::testing::TestWithParam<UlvAliasCase> {};
+
+// The boot clock record is that of the boot state's last level. The ULV state's record 33 marks
+// bit 1 of the ULV mask, so a performance level on record 1 counts as sharing it and no
+// every-record change is made; on record 3 it is.
+TEST_P(GVWattmodeUlvAlias, BootRecordIsTheLastBootLevelAndUlvRecordsAliasModulo32)
+{
+    const UlvAliasCase& c = GetParam();
+    CWattmodeTable& table = StartedTable(
+        BoardWithTable(sim::WattmodeTableBytes(TableWithUlvRecord33(c.performanceRecord))));
+    EXPECT_EQ(table.GetClockInfoEngineClock(), 10002u);
+    EXPECT_EQ(table.SetEngineClockAll(50000), c.changed);
+    EXPECT_EQ(LogLines("Cannot modify clock info entry. Cross referenced entry : 1").size(),
+              c.changed ? 0u : 1u);
+    EXPECT_EQ(table.GetEngineClock(2, 0), c.changed ? 50000u : 10000u + c.performanceRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, GVWattmodeUlvAlias,
+                         ::testing::Values(UlvAliasCase{1, false}, UlvAliasCase{3, true}));
+
 // The boot levels' VDDCs are left out, every other one listed once.
 TEST(GVWattmodeTable, VddcListHoldsEachNonBootVddcOnce)
 {
