@@ -112,6 +112,23 @@ std::vector<std::uint8_t> WithNonClockIndexPastTheTable()
     return bytes;
 }
 
+// The table with the u16 of its header at the offset set to the value.
+std::vector<std::uint8_t> WithHeaderWord(std::size_t offset, std::uint16_t value)
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(GorvaleTable());
+    bytes[offset] = static_cast<std::uint8_t>(value);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    return bytes;
+}
+
+// A state count past the records the table holds.
+std::vector<std::uint8_t> WithStatesPastTheTable()
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(GorvaleTable());
+    bytes[bytes[9] | bytes[10] << 8] = 200;
+    return bytes;
+}
+
 class GVWattmodeRefusal : public ::testing::TestWithParam<Refusal> {};
 
 // A refused table leaves the device without one, and the VDDC list empty.
@@ -136,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ClockIndex", WithClockIndexPastTheTable(),
                 "table refused: the clock-info record of level 1 of state 1 lies outside"},
         Refusal{"NonClockIndex", WithNonClockIndexPastTheTable(),
-                "table refused: the non-clock record of state 0 lies outside"}),
+                "table refused: the non-clock record of state 0 lies outside"},
+        Refusal{"ClockArrayPastTheTable", WithHeaderWord(11, 0xFFF0),
+                "table refused: an array header lies outside"},
+        Refusal{"StatesPastTheTable", WithStatesPastTheTable(), "of state 3 lies outside"}),
     [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 struct ModeZeroCase {
