@@ -150,5 +150,36 @@ INSTANTIATE_TEST_SUITE_P(
                     CurrentCase{"AVT1556ThatDoesNotAnswerIsNone", 0, nullptr, 0xE0, nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
 
+struct SenseCase {
+    const char* code;
+    double senseDivisor;
+};
+
+class GVCurrentSense : public testing::TestWithParam<SenseCase> {};
+
+// Without a regulator type the board code gives the VT1556's sense divisor, the current the
+// reading over it.
+TEST_P(GVCurrentSense, TheBoardCodeGivesTheVT1556SenseDivisor)
+{
+    GorvaleBoard board = BorrakBoard();
+    board.image = GorvaleBoard::Image(kBorrakId);
+    (*board.image)["strings"] = {{"partNumber", std::string(GetParam().code) + "01-000"}};
+    // An output current reading of 100 (register 0x34) at gain 1.
+    const nlohmann::json chip = {
+        {"chip", "vt1556m"}, {"address", 0xE0}, {"registers", {{"52", "0x64"}}}};
+    board.i2c = {{"8", {{"chips", nlohmann::json::array({chip})}}}};
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    double amperes = 0;
+    ASSERT_EQ(PRAVIK_VCTF_GetCurrent(handle, &amperes, 0), PRAVIK_RESULT_OK);
+    EXPECT_NEAR(amperes * GetParam().senseDivisor, 100 * 100000.0 / 256, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, GVCurrentSense,
+                         testing::Values(SenseCase{"C131", 0x144}, SenseCase{"C132", 0x377},
+                                         SenseCase{"C232", 0x377}, SenseCase{"C133", 0x1DB},
+                                         SenseCase{"C999", 0x225}),
+                         [](const auto& test) { return std::string(test.param.code); });
+
 }  // namespace
 }  // namespace pravik::test
