@@ -11,6 +11,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_wattmode.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/support/sim_machine.h"
@@ -301,6 +302,29 @@ TEST(GVWattmodeTable, ModeTextsOfEachForm)
 
 // A short buffer gets the text's start and a terminator; size 0 writes nothing; a mode past the
 // table leaves the buffer alone.
+// With a VID voltage control a leakage id in the level lines is the control's voltage of that
+// id: the image's leakage object for 0xFF01 and, for a chip of leakage id 0, the level its
+// voltage command table gives.
+TEST(GVWattmodeTable, ModeTextShowsTheLeakageVoltageOfTheVidControl)
+{
+    GorvaleBoard board = BoardWithTable(sim::WattmodeTableBytes(GorvaleTable()));
+    const std::vector<std::uint8_t> lookup = sim::VoltageObjectBytes(
+        sim::VoltageLookupObject{sim::kVbiosVDDC, 0, 1, 0, 0x1F, {{0x1F, 1100}, {0x10, 1000}}});
+    const std::vector<std::uint8_t> leakage =
+        sim::VoltageObjectBytes(sim::VoltageLeakageObject{sim::kVbiosVDDC, 0x11, 3, {{1050, 7}}});
+    (*board.image)["dataTables"]["32"] = sim::VoltageObjectInfoTable(3, 1, {lookup, leakage});
+    (*board.image)["setVoltageTable"] = {{"levelRegister", "0x1C0"},
+                                         {"voltageIdLevels", {{"0xFF01", "1125"}}}};
+    CWattmodeTable& table = StartedTable(board);
+    ASSERT_NE(GorvaleBoard::Device().GetVIDVoltageControl(), nullptr);
+    EXPECT_NE(ModeText(table, 2, 1)
+                  .find("  STATE = 1 : ENG = 450 MHz, MEM = 150  MHz, VDDC = "
+                        "1.1250 V, VDDCI = 0.9000 V"),
+              std::string::npos);
+    EXPECT_NE(ModeText(table, 2, 2).find("                       VDDC = 1125\n"),
+              std::string::npos);
+}
+
 TEST(GVWattmodeTable, ModeTextIsCutToTheBuffer)
 {
     CWattmodeTable& table = StartedTable(BoardWithTable(sim::WattmodeTableBytes(GorvaleTable())));
