@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_i2c.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "tests/families/gorvale/gorvale_board.h"
@@ -92,6 +93,20 @@ TEST(GVGetters, LoadAllControlsLogsEveryBannerOnce)
     ASSERT_EQ(PRAVIK_DEVICE_LoadAllControls(handle), PRAVIK_RESULT_OK);
     for (const char* banner : kBanners) {
         EXPECT_EQ(LogLines(banner).size(), 1u) << banner;
+    }
+}
+
+// The I2C control selects lines 9, 6 and 8 (export numbers 8, 6 and 4), and for debugging every
+// line but 7 (export number 7).
+TEST(GVGetters, TheI2CControlsLinesAndItsDebugLines)
+{
+    const DeviceHandle handle = BorrakBoard().Start();
+    ASSERT_NE(handle, 0u);
+    for (std::uint32_t number = 0; number <= 8; ++number) {
+        const bool line = number == 4 || number == 6 || number == 8;
+        EXPECT_EQ(PRAVIK_I2C_SetLine(handle, number) == PRAVIK_RESULT_OK, line) << number;
+        EXPECT_EQ(PRAVIK_I2C_SetLine_Debug(handle, number) == PRAVIK_RESULT_OK, number != 7)
+            << number;
     }
 }
 
