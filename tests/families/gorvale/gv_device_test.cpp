@@ -57,8 +57,8 @@ struct LeakageCase {
 
 class GVLeakage : public ::testing::TestWithParam<LeakageCase> {};
 
-// The ends of the fuse's range give B and A of the chip's group.
-TEST_P(GVLeakage, IdEndsGiveTheChipGroupsRange)
+// The ends of the fuse's range give B and A of the chip's group, the middle B x (A/B)^(512/1023).
+TEST_P(GVLeakage, IdGivesTheCurrentOfTheChipGroupsRange)
 {
     const LeakageCase& test = GetParam();
     GorvaleBoard board = GorvaleChipBoard(test.chip);
@@ -75,12 +75,15 @@ TEST_P(GVLeakage, IdEndsGiveTheChipGroupsRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, GVLeakage,
+    Ids, GVLeakage,
     ::testing::Values(LeakageCase{kOstrelId, 0, 0.001}, LeakageCase{kOstrelId, 1023, 100.0},
                       LeakageCase{kQuarnId, 0, 0.001}, LeakageCase{kQuarnId, 1023, 100.0},
                       LeakageCase{kZibenId, 0, 0.01}, LeakageCase{kZibenId, 1023, 50.0},
                       LeakageCase{kBorrakId, 0, 0.05}, LeakageCase{kBorrakId, 1023, 50.0},
-                      LeakageCase{kLumetId, 0, 0.05}, LeakageCase{kLumetId, 1023, 50.0}));
+                      LeakageCase{kLumetId, 0, 0.05}, LeakageCase{kLumetId, 1023, 50.0},
+                      LeakageCase{kOstrelId, 512, 0.3180122084},
+                      LeakageCase{kZibenId, 512, 0.7100564967},
+                      LeakageCase{kBorrakId, 512, 1.5864861315}));
 
 const nlohmann::json kScratchMisread = {{"scratch_misreads", {{"0xAA55AA55", "0xAA55AA54"}}}};
 

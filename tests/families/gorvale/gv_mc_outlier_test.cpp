@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/gorvale/gv_edc_boards.h"
 #include "tests/support/sim_machine.h"
 
@@ -53,7 +54,7 @@ struct PassCase {
 class GVMcOutlierPass : public testing::TestWithParam<PassCase> {};
 
 // A pass reads the tiles whose channels the map names (on twelve channels those past the map
-// as well), and gives both selects back.
+// as well), and gives both selects back; sixteen channels count as twelve, six tiles.
 TEST_P(GVMcOutlierPass, ReadsTheTilesOfThePresentChannels)
 {
     const PassCase& c = GetParam();
@@ -73,10 +74,11 @@ TEST_P(GVMcOutlierPass, ReadsTheTilesOfThePresentChannels)
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, GVMcOutlierPass,
-    testing::Values(PassCase{LumetWithoutChannels4And5(), 4, {0x001, 0x102, 0x308, 0x23F}},
-                    PassCase{
-                        EdcBoard(kBorrakId), 6, {0x001, 0x102, 0x204, 0x308, 0x410, 0x520, 0x23F}},
-                    PassCase{QuarnWithChannelCode(1), 1, {0x001, 0x23F}}));
+    testing::Values(
+        PassCase{LumetWithoutChannels4And5(), 4, {0x001, 0x102, 0x308, 0x23F}},
+        PassCase{EdcBoard(kBorrakId), 6, {0x001, 0x102, 0x204, 0x308, 0x410, 0x520, 0x23F}},
+        PassCase{QuarnWithChannelCode(1), 1, {0x001, 0x23F}},
+        PassCase{QuarnWithChannelCode(8), 6, {0x001, 0x102, 0x204, 0x308, 0x410, 0x520, 0x23F}}));
 
 // One sample line of a report: a five-column number and a blank for each of count lanes, all 0
 // but the ones given.
@@ -170,6 +172,27 @@ TEST(GVMcOutlier, AnAppendingTestWithoutRecordsWritesNoReport)
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 3), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     EXPECT_FALSE(std::filesystem::exists("gv_none.txt"));
+}
+
+// A run of 10001 passes folds its 10000 difference records into the histograms; the first pass
+// of the next run only stores its sample, so a phase jump there is never counted.
+TEST(GVMcOutlier, EachRunOf10001PassesStartsWithAStoredSample)
+{
+    const DeviceHandle handle = QuarnWithChannelCode(1).Start();
+    ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 2, "gv_cycle.txt", 0), PRAVIK_RESULT_OK);
+    sim::ActiveMachine()->GetTrace().Close();  // ten thousand passes untraced
+    for (int pass = 0; pass < 10001; ++pass) {
+        ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
+    }
+    const std::uint32_t kTx0Ref = 0x12A;
+    Sim().PokeTrainingWord(0, kTx0Ref, 20);
+    ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
+    const std::vector<std::string> lines = LinesOf("gv_cycle.txt");
+    ASSERT_THAT(lines, SizeIs(kSummaryLines));
+    for (std::size_t i = 0; i < 8; ++i)
+        std::printf("%s\n", lines[i].c_str());
 }
 
 }  // namespace

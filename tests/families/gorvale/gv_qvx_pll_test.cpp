@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "pravik/families/gorvale/gv_qvx_pll_control.h"
 #include "pravik/frame/pravik_video.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
@@ -79,6 +83,49 @@ TEST(GorvaleQvxPll, SpreadSpectrumReadsBackTheRateAndDepthItWasSetTo)
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, &rate, &depth), PRAVIK_RESULT_OK);
     EXPECT_EQ(rate, 30u);
     EXPECT_NEAR(depth, 0.5, 0.001);
+}
+
+sim::GorvaleThermalBlocks& Blocks()
+{
+    return GorvaleBoard::Registers().Blocks<sim::GorvaleThermalBlocks>();
+}
+
+// Both control-acknowledge polls time out; the sequence still runs to its end.
+TEST(GorvaleQvxPll, AControlAcknowledgeThatNeverComesFailsTheChangeAfterTheWholeSequence)
+{
+    const DeviceHandle handle = BorrakBoard().Start();
+    ASSERT_NE(handle, 0u);
+    Blocks().UpllControlAck().SetFault(sim::Handshake::Fault::kNever);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    EXPECT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
+    EXPECT_EQ(LogLines("STEP 11 - put VCLK/DCLK source to UPLL").size(), 1u);
+    EXPECT_EQ((Register(0x18E) >> 20) & 0x3FF, 0x42u) << "both clocks from the PLL";
+}
+
+// With spread spectrum on, a feedback acknowledge that never comes fails the switch and leaves
+// its request set.
+TEST(GorvaleQvxPll, AFeedbackAcknowledgeThatNeverComesFailsSpreadSpectrumOn)
+{
+    const DeviceHandle handle = OstrelBoard().Start();
+    ASSERT_NE(handle, 0u);
+    Blocks().UpllFeedbackAck().SetFault(sim::Handshake::Fault::kNever);
+    EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, 1), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("ERROR - Time out waiting for UPLL_CLKF_ACK").size(), 1u);
+    EXPECT_EQ(Register(0x18D) & 0x40, 0x40u);
+}
+
+// The encoder's PLL has the same registers in the clock-generator space, 0x600 on.
+TEST(GorvaleQvxPll, TheEncodersPllReadsItsDividersThroughTheSmcIndirectPair)
+{
+    const DeviceHandle handle = BorrakBoard().Start();
+    ASSERT_NE(handle, 0u);
+    const std::size_t line = TraceLines().size();
+    std::uint32_t vco = 0;
+    EXPECT_EQ(PRAVIK_QVN_GetQVNPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(0x82, line),
+              (std::vector<std::uint32_t>{0xC0030600, 0xC0030601, 0xC0030602, 0xC0030604}));
 }
 
 TEST(GorvaleQvxPll, ZibenHasNeitherPll)

@@ -11,6 +11,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_wattmode.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/families/gorvale/gv_table_board.h"
@@ -78,6 +79,23 @@ std::vector<std::uint8_t> WithNonClockIndexPastTheTable()
     return bytes;
 }
 
+// The table with the u16 of its header at the offset set to the value.
+std::vector<std::uint8_t> WithHeaderWord(std::size_t offset, std::uint16_t value)
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(GorvaleTable());
+    bytes[offset] = static_cast<std::uint8_t>(value);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    return bytes;
+}
+
+// A state count past the records the table holds.
+std::vector<std::uint8_t> WithStatesPastTheTable()
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(GorvaleTable());
+    bytes[bytes[9] | bytes[10] << 8] = 200;
+    return bytes;
+}
+
 class GVWattmodeRefusal : public ::testing::TestWithParam<Refusal> {};
 
 // A refused table leaves the device without one, and the VDDC list empty.
@@ -102,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ClockIndex", WithClockIndexPastTheTable(),
                 "table refused: the clock-info record of level 1 of state 1 lies outside"},
         Refusal{"NonClockIndex", WithNonClockIndexPastTheTable(),
-                "table refused: the non-clock record of state 0 lies outside"}),
+                "table refused: the non-clock record of state 0 lies outside"},
+        Refusal{"ClockArrayPastTheTable", WithHeaderWord(11, 0xFFF0),
+                "table refused: an array header lies outside"},
+        Refusal{"StatesPastTheTable", WithStatesPastTheTable(), "of state 3 lies outside"}),
     [](const ::testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 struct ModeZeroCase {
@@ -142,6 +163,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ModeZeroCase>& param) {
         return std::string(param.param.name);
     });
+
+// Records 0 to 33; a two-level boot state on records 0 and 2, a ULV state on record 33 and a
+// performance state on the record given.
+sim::WattmodeTable TableWithUlvRecord33(std::uint8_t performanceRecord)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.clockInfos.clear();
+    for (std::uint32_t record = 0; record < 34; ++record) {
+        table.clockInfos.push_back(ClockInfo(10000 + record, 15000, 900, 850, 0));
+    }
+    sim::WattmodeNonClockInfo ulv;
+    ulv.classification2 = 1u << 1;
+    table.nonClockInfos = {{0x0008 | 5, 0, 90, 0}, ulv, {0, 0, 0, 0}};
+    table.states = {{0, {0, 2}}, {1, {33}}, {2, {performanceRecord}}};
+    return table;
+}
+
+struct UlvAliasCase {
+    std::uint8_t performanceRecord;
+    bool changed;
+};
+
+class GVWattmodeUlvAlias : public ::testing::TestWithParam<UlvAliasCase> {};
+
+// The boot clock record is that of the boot state's last level. The ULV state's record 33 marks
+// bit 1 of the ULV mask, so a performance level on record 1 counts as sharing it and no
+// every-record change is made; on record 3 it is.
+TEST_P(GVWattmodeUlvAlias, BootRecordIsTheLastBootLevelAndUlvRecordsAliasModulo32)
+{
+    const UlvAliasCase& c = GetParam();
+    CWattmodeTable& table = StartedTable(
+        BoardWithTable(sim::WattmodeTableBytes(TableWithUlvRecord33(c.performanceRecord))));
+    EXPECT_EQ(table.GetClockInfoEngineClock(), 10002u);
+    EXPECT_EQ(table.SetEngineClockAll(50000), c.changed);
+    EXPECT_EQ(LogLines("Cannot modify clock info entry. Cross referenced entry : 1").size(),
+              c.changed ? 0u : 1u);
+    EXPECT_EQ(table.GetEngineClock(2, 0), c.changed ? 50000u : 10000u + c.performanceRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, GVWattmodeUlvAlias,
+                         ::testing::Values(UlvAliasCase{1, false}, UlvAliasCase{3, true}));
 
 // The boot levels' VDDCs are left out, every other one listed once.
 TEST(GVWattmodeTable, VddcListHoldsEachNonBootVddcOnce)
@@ -206,6 +268,29 @@ TEST(GVWattmodeTable, ModeTextsOfEachForm)
 
 // A short buffer gets the text's start and a terminator; size 0 writes nothing; a mode past the
 // table leaves the buffer alone.
+// With a VID voltage control a leakage id in the level lines is the control's voltage of that
+// id: the image's leakage object for 0xFF01 and, for a chip of leakage id 0, the level its
+// voltage command table gives.
+TEST(GVWattmodeTable, ModeTextShowsTheLeakageVoltageOfTheVidControl)
+{
+    GorvaleBoard board = BoardWithTable(sim::WattmodeTableBytes(GorvaleTable()));
+    const std::vector<std::uint8_t> lookup = sim::VoltageObjectBytes(
+        sim::VoltageLookupObject{sim::kVbiosVDDC, 0, 1, 0, 0x1F, {{0x1F, 1100}, {0x10, 1000}}});
+    const std::vector<std::uint8_t> leakage =
+        sim::VoltageObjectBytes(sim::VoltageLeakageObject{sim::kVbiosVDDC, 0x11, 3, {{1050, 7}}});
+    (*board.image)["dataTables"]["32"] = sim::VoltageObjectInfoTable(3, 1, {lookup, leakage});
+    (*board.image)["setVoltageTable"] = {{"levelRegister", "0x1C0"},
+                                         {"voltageIdLevels", {{"0xFF01", "1125"}}}};
+    CWattmodeTable& table = StartedTable(board);
+    ASSERT_NE(GorvaleBoard::Device().GetVIDVoltageControl(), nullptr);
+    EXPECT_NE(ModeText(table, 2, 1)
+                  .find("  STATE = 1 : ENG = 450 MHz, MEM = 150  MHz, VDDC = "
+                        "1.1250 V, VDDCI = 0.9000 V"),
+              std::string::npos);
+    EXPECT_NE(ModeText(table, 2, 2).find("                       VDDC = 1125\n"),
+              std::string::npos);
+}
+
 TEST(GVWattmodeTable, ModeTextIsCutToTheBuffer)
 {
     CWattmodeTable& table = StartedTable(BoardWithTable(sim::WattmodeTableBytes(GorvaleTable())));
