@@ -165,6 +165,25 @@ double StatusCounterValue(CGraphicsDevice& device, const StatusCounters& counter
     return last;
 }
 
+namespace {
+
+std::uint32_t ReadRomControl(CGraphicsDevice& device, const ExpansionROMAccess& access)
+{
+    return access.smcRomControl != 0 ? device.SMUINDConfigRegRead32(access.smcRomControl)
+                                     : device.MMRegRead32(kRomControlRegister);
+}
+
+void WriteRomControl(CGraphicsDevice& device, const ExpansionROMAccess& access, std::uint32_t value)
+{
+    if (access.smcRomControl != 0) {
+        device.SMUINDConfigRegWrite32(access.smcRomControl, value);
+    } else {
+        device.MMRegWrite32(kRomControlRegister, value);
+    }
+}
+
+}  // namespace
+
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
                       const ExpansionROMAccess& access, const std::function<bool()>& fallback)
 {
@@ -172,14 +191,13 @@ bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister,
                          command | CGraphicsDevice::kPCICommandDecodeBits);
     const std::uint32_t romBar = device.ReadPCIReg32(CGraphicsDevice::kPCIROMBarRegister);
-    const std::uint32_t romControl = device.MMRegRead32(kRomControlRegister);
-    device.MMRegWrite32(kRomControlRegister,
-                        (romControl & ~access.romControlClear) | access.romControlSet);
+    const std::uint32_t romControl = ReadRomControl(device, access);
+    WriteRomControl(device, access, (romControl & ~access.romControlClear) | access.romControlSet);
     bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure);
     if (!result && fallback) {
         result = fallback();
     }
-    device.MMRegWrite32(kRomControlRegister, romControl);
+    WriteRomControl(device, access, romControl);
     device.WritePCIReg32(CGraphicsDevice::kPCIROMBarRegister, romBar);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister, command);
     return result;

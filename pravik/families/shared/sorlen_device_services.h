@@ -47,11 +47,13 @@ struct StatusCounters {
 double StatusCounterValue(CGraphicsDevice& device, const StatusCounters& counters, double& last);
 
 // How a device opens its expansion ROM for ReadExpansionROM: the bits of dword 1408 cleared and
-// set while the ROM is read, and the Error line of a failed read.
+// set while the ROM is read, and the Error line of a failed read. A chip that switches its ROM
+// in an SMC register names it (0: dword 1408).
 struct ExpansionROMAccess {
     std::uint32_t romControlClear;
     std::uint32_t romControlSet;
     const char* readFailure;
+    std::uint32_t smcRomControl = 0;
 };
 
 // Reads the device's image through the ROM BAR (CGraphicsDevice::ReadVBIOSThroughROMBar, which
