@@ -4,9 +4,12 @@
 // caller's soft table or as the video BIOS copy, bit 1 whether the entries are read as Quillet
 // power states (the shared record and state slots of the Orlin and Ambrel back ends put in
 // place of the dummy's), bit 2 as Farvale power states (the Farvale record, with a maximum VDDC
-// from bit 3, and its table-entry slot); the rest is the table. The host is a small
+// from bit 3, and its table-entry slot), bit 4 as Gorvale power states (the Gorvale record and
+// slots, leakage ids resolved by the command-67 answers of the next 8 bytes: four voltages,
+// low byte first, for 0xFF01-0xFF04); the rest is the table. The host is a small
 // one over the heap: every block the manager takes must come back, and no read may leave the
 // table (the copies are exact-size allocations).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_powerstate.h"
@@ -28,10 +32,14 @@ constexpr std::uint32_t kWattmodeTable = 15;
 constexpr std::uint32_t kFirmwareInfoTable = 4;
 constexpr std::uint32_t kSystemInfoTable = 30;
 constexpr std::uint32_t kMostEntries = 64;
+constexpr std::uint32_t kSetVoltageCommand = 67;
+constexpr std::uint16_t kFirstLeakageId = 0xFF01;
+constexpr std::size_t kLeakageAnswers = 4;
 
 struct Run {
     std::uint32_t family = 0;
-    std::vector<std::uint8_t> biosTable;  // empty: the table is the soft table
+    std::vector<std::uint8_t> biosTable;          // empty: the table is the soft table
+    std::uint16_t leakage[kLeakageAnswers] = {};  // command 67's voltages of 0xFF01-0xFF04
     std::size_t allocations = 0;
     std::size_t releases = 0;
 };
@@ -110,6 +118,21 @@ WM_Result RetrieveTable(KIVO_Context* context, std::uint32_t index, void** table
     return WM_Result_OK;
 }
 
+// Command 67 answers a leakage id's voltage in bytes 2-3 of its block; other ids keep theirs.
+WM_Result ExecuteCommand(KIVO_Context* /*context*/, std::uint32_t table, void* parameters)
+{
+    auto* block = static_cast<std::uint8_t*>(parameters);
+    const std::size_t id = static_cast<std::size_t>(block[2] | block[3] << 8) - kFirstLeakageId;
+    if (table != kSetVoltageCommand) {
+        return WM_Result_Failed;
+    }
+    if (id < kLeakageAnswers) {
+        block[2] = static_cast<std::uint8_t>(g_run.leakage[id]);
+        block[3] = static_cast<std::uint8_t>(g_run.leakage[id] >> 8);
+    }
+    return WM_Result_OK;
+}
+
 KIVO_HostFunctions MakeHost()
 {
     KIVO_HostFunctions host{};
@@ -120,6 +143,7 @@ KIVO_HostFunctions MakeHost()
     host.copyMemory = Copy;
     host.zeroMemory = Zero;
     host.retrieveBiosDataTable = RetrieveTable;
+    host.executeBiosCmdTable = ExecuteCommand;
     return host;
 }
 const KIVO_HostFunctions g_host = MakeHost();
@@ -165,6 +189,22 @@ void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)
     hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
 }
 
+// The Gorvale record and state slots with the board's leakage voltages.
+void UseGorvaleStates(ZYM_HwMgr* hwMgr)
+{
+    Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
+    hwMgr->pBackEndPrivateData = Allocate(hwMgr->pKIVO, sizeof(ZylGorvalePrivateData), 0);
+    if (hwMgr->pBackEndPrivateData == nullptr) {
+        std::abort();
+    }
+    std::memset(hwMgr->pBackEndPrivateData, 0, sizeof(ZylGorvalePrivateData));
+    hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = GORVALE_MAX_HARDWARE_POWERLEVELS;
+    hwMgr->unInitialize = ZylGorvale_UnInitialize;
+    ZylGorvale_FillStateSlots(hwMgr);
+    ZylGorvale_InitLeakageVoltages(hwMgr);
+    ZylGorvale_PatchDependencyTablesBasedOnLeakage(hwMgr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -175,7 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run = Run{};
     g_run.family = kFamilies[data[0] % std::size(kFamilies)];
     const bool soft = (data[1] & 1) == 0;
-    const std::vector<std::uint8_t> table(data + 2, data + size);
+    const bool gorvale = (data[1] & 0x10) != 0;
+    std::size_t start = 2;
+    if (gorvale) {
+        for (std::size_t i = 0; i < kLeakageAnswers && start + 1 < size; ++i, start += 2) {
+            g_run.leakage[i] = static_cast<std::uint16_t>(data[start] | data[start + 1] << 8);
+        }
+    }
+    const std::vector<std::uint8_t> table(data + std::min(start, size), data + size);
     if (!soft) {
         g_run.biosTable = table;
     }
@@ -185,7 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WM_Initialize_internal(&instance, soft && !table.empty() ? table.data() : nullptr,
                                static_cast<std::uint32_t>(table.size()));
     if (started != 0 && instance.hwMgr != nullptr) {
-        if ((data[1] & 4) != 0) {
+        if (gorvale) {
+            UseGorvaleStates(instance.hwMgr);
+        } else if ((data[1] & 4) != 0) {
             UseFarvaleStates(instance.hwMgr, (data[1] & 8) != 0);
         } else if ((data[1] & 2) != 0) {
             UseQuilletStates(instance.hwMgr);

@@ -226,9 +226,19 @@ protected:
     const char* m_overrideFileName = "wmtable.txt";
     std::uint32_t m_ulvClockMask = 0;
 
-private:
     // The text override file of the copy.
-    std::string OverrideText();
+    virtual std::string OverrideText();
+    // The first entry of each clock record a level uses, by record index.
+    std::vector<const WattmodeStateEntry*> FirstEntryOfEachRecord() const;
+    // A record's block header and its clock and VDDC lines.
+    static std::string OverrideBlockHead(std::uint32_t index, const std::uint8_t* record);
+    // "Flags = 0x%08x" and the line's end.
+    static std::string OverrideFlagsLine(std::uint32_t flags);
+    // A block's clocks (24 bits), voltages and flags into the record.
+    static void StoreOverrideBlock(std::uint8_t* record, const wattmode::OverrideClockBlock& block,
+                                   bool withVddci);
+
+private:
     // The clock blocks of a text override file; false with an Error line naming the line that
     // cannot be read.
     bool ReadOverrideBlocks(const char* caller, const std::string& file, const std::string& text,

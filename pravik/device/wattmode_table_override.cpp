@@ -19,14 +19,52 @@ constexpr std::uint32_t kRawFileLimit = 0x40000;
 // A text override file longer than this is no file of a table.
 constexpr std::uint64_t kTextFileLimit = 0x100000;
 
-std::string FlagsLine(std::uint32_t flags)
+}  // namespace
+
+std::string CWattmodeTable::OverrideFlagsLine(std::uint32_t flags)
 {
     char text[32];
     std::snprintf(text, sizeof text, "Flags = 0x%08x\n", flags);
     return text;
 }
 
-}  // namespace
+std::string CWattmodeTable::OverrideBlockHead(std::uint32_t index, const std::uint8_t* record)
+{
+    return "[CLOCK ARRAY " + std::to_string(index) + "]\n" +
+           "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n" +
+           "Memory Clock = " + std::to_string(Clock(record + kMemoryClock)) + "\n" +
+           "VDDC = " + std::to_string(Word(record + kVddc)) + "\n";
+}
+
+void CWattmodeTable::StoreOverrideBlock(std::uint8_t* record, const OverrideClockBlock& block,
+                                        bool withVddci)
+{
+    StoreClock(record + kEngineClock, block.engineClock);
+    StoreClock(record + kMemoryClock, block.memoryClock);
+    StoreWord(record + kVddc, block.vddc);
+    if (withVddci) {
+        StoreWord(record + kVddci, block.vddci);
+    }
+    StoreDword(record + kFlags, block.flags);
+}
+
+std::vector<const WattmodeStateEntry*> CWattmodeTable::FirstEntryOfEachRecord() const
+{
+    std::uint32_t highest = 0;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
+    }
+    std::vector<const WattmodeStateEntry*> firsts;
+    for (std::uint32_t index = 0; index <= highest; ++index) {
+        const auto first = std::find_if(m_entries.begin(), m_entries.end(), [index](const auto& e) {
+            return e.ClockArrayIndex == index;
+        });
+        if (first != m_entries.end()) {
+            firsts.push_back(&*first);
+        }
+    }
+    return firsts;
+}
 
 std::string CWattmodeTable::OverrideText()
 {
@@ -42,26 +80,13 @@ std::string CWattmodeTable::OverrideText()
         }
         text += "\n";
     }
-    std::uint32_t highest = 0;
-    for (const WattmodeStateEntry& entry : m_entries) {
-        highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
-    }
-    for (std::uint32_t index = 0; index <= highest; ++index) {
-        const auto first = std::find_if(m_entries.begin(), m_entries.end(), [index](const auto& e) {
-            return e.ClockArrayIndex == index;
-        });
-        if (first == m_entries.end()) {
-            continue;
-        }
+    for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
         const std::uint8_t* record = table + first->ClockInfoEntryOffset;
-        text += "[CLOCK ARRAY " + std::to_string(index) + "]\n";
-        text += "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n";
-        text += "Memory Clock = " + std::to_string(Clock(record + kMemoryClock)) + "\n";
-        text += "VDDC = " + std::to_string(Word(record + kVddc)) + "\n";
+        text += OverrideBlockHead(first->ClockArrayIndex, record);
         if (table[kFormatRevision] > 4) {
             text += "VDDCI = " + std::to_string(Word(record + kVddci)) + "\n";
         }
-        text += FlagsLine(Dword(record + kFlags)) + "\n";
+        text += OverrideFlagsLine(Dword(record + kFlags)) + "\n";
     }
     return text;
 }
@@ -157,14 +182,7 @@ bool CWattmodeTable::OverrideWMTable(const char* path)
             if (entry.ClockArrayIndex != index) {
                 continue;
             }
-            std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
-            StoreClock(record + kEngineClock, block.engineClock);
-            StoreClock(record + kMemoryClock, block.memoryClock);
-            StoreWord(record + kVddc, block.vddc);
-            if (withVddci) {
-                StoreWord(record + kVddci, block.vddci);
-            }
-            StoreDword(record + kFlags, block.flags);
+            StoreOverrideBlock(m_pTable.get() + entry.ClockInfoEntryOffset, block, withVddci);
         }
         std::ostream& line = Line(Debug(), "state [") << index << "]:"
                                                       << " ENG = " << block.engineClock / 100.0f

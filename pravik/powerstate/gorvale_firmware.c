@@ -95,3 +95,22 @@ const ZylGorvaleSmcFirmware* ZylGorvale_GetSmcFirmware(uint32_t hwRevision)
     }
     return &image->firmware;
 }
+
+void ZylGorvale_OverrideSmcFirmware(const ZylGorvaleSmcFirmwareSection* code)
+{
+    uint32_t index;
+    for (index = 0; index < kImages; ++index) {
+        if (g_images[index].firmware.numberOfSections == 0) {
+            Build(&g_images[index], index);
+        }
+        g_images[index].firmware.section = *code;
+    }
+}
+
+void ZylGorvale_RestoreSmcFirmware(void)
+{
+    uint32_t index;
+    for (index = 0; index < kImages; ++index) {
+        Build(&g_images[index], index);
+    }
+}

@@ -590,6 +590,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_ProgramVotingClients},
     {NULL, TF_ZylGorvale_UploadFirmware},
     {NULL, TF_ZylGorvale_ProcessFirmwareHeader},
+    {NULL, TF_ZylGorvale_InitSMCTable},
     {NULL, TF_ZylGorvale_ProgramResponseTimes},
     {NULL, TF_ZylGorvale_EnableSclkDeepSleep},
     {NULL, TF_ZylGorvale_ProgramSmcGpioDebug},
@@ -618,9 +619,11 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylGorvale_HaltSmc},
     {NULL, TF_ZylGorvale_UploadSwState},
     {NULL, TF_ZylGorvale_UploadSMCData},
+    {NULL, TF_ZylGorvale_UploadULVState},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylGorvale_ResumeSmc},
     {NULL, TF_ZylGorvale_SetSwState},
+    {NULL, TF_ZylGorvale_EnableULVIfCompatible},
     {NULL, NULL},
 };
 

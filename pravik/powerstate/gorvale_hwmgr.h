@@ -500,6 +500,17 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          GorvaleSmcSclkValue* value);
 WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                           uint16_t voltage, GorvaleSmcVoltage* smcVoltage);
+/* The level's standard VDDC (its VDDC index, the CAC leakage table's voltage there). */
+void ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level);
+/* The first phase-shedding limit at or above all three values; the count when none is. */
+uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32_t engineClock,
+                                      uint32_t memoryClock);
+/* With MVDD control: the highest MVDD above the split frequency, else the lowest. */
+void ZylGorvale_PopulateMvddValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, GorvaleSmcVoltage* mvdd);
+/* A driver level's PCIe generation, SCLK words, voltages and level word. */
+WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
+                                            const ZylGorvalePerformanceLevel* level,
+                                            GorvaleSmcPerformanceLevel* smcLevel);
 /* The levels' SCLK, voltage, watermark, arbiter, sample-period and threshold fields (the memory
  * and power-containment fields are the memory and Loadtrim modules'); 2 outside 1 to 5 levels. */
 WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
@@ -508,6 +519,16 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
                                            GorvaleSmcSoftwareState* smcState);
 WM_Result ZylGorvale_EnableULV(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_DisableULV(ZYM_HwMgr* hwMgr);
+
+/* The initial, ACPI and ULV states and the table header (gorvale_smcstates.c). */
+WM_Result ZylGorvale_PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* boot);
+WM_Result ZylGorvale_PopulateACPIState(ZYM_HwMgr* hwMgr);
+WM_Result ZylGorvale_PopulateULVState(ZYM_HwMgr* hwMgr, GorvaleSmcSingleState* state);
+/* The table header's pin patterns, masks and phase tables; 2 for unusable phase tables, which
+ * turn phase shedding off. */
+WM_Result ZylGorvale_PopulateSmcVoltageTables(ZYM_HwMgr* hwMgr);
+WM_Result ZylGorvale_ValidatePhaseSheddingTables(ZYM_HwMgr* hwMgr);
+uint32_t ZylGorvale_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state);
 
 /* Tasks; the input of a set-power-state task is the ZYM_PowerStatePair of the change, of an
  * enable task the state given to ZYM_EnableDynamicStateManagement. */
@@ -519,6 +540,9 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState);
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSMCData);
+ZYLJOSTRA_TASK(TF_ZylGorvale_InitSMCTable);
+ZYLJOSTRA_TASK(TF_ZylGorvale_UploadULVState);
+ZYLJOSTRA_TASK(TF_ZylGorvale_EnableULVIfCompatible);
 
 #ifdef __cplusplus
 }

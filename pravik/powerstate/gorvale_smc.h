@@ -122,6 +122,10 @@ extern const ZylGorvaleFirmwareHeader ZylGorvale_FirmwareHeader;
 /* The chip's image by hwRevision (below 20 Borrak, 40 Lumet, 60 Ostrel, 70 Quarn, else
  * Ziben); all start at 0x10000. The images are placeholders of the real sizes. */
 const ZylGorvaleSmcFirmware* ZylGorvale_GetSmcFirmware(uint32_t hwRevision);
+/* Every chip's image becomes the override's section (the caller keeps its bytes), and back to
+ * its own placeholder again. */
+void ZylGorvale_OverrideSmcFirmware(const ZylGorvaleSmcFirmwareSection* code);
+void ZylGorvale_RestoreSmcFirmware(void);
 
 #ifdef __cplusplus
 }

@@ -25,13 +25,11 @@ enum {
     kXclkDivideBy4 = 1u << 1,
     kFixedXclkValue = 1000,
     kCgIndirectLast = 0xFFFF,
-    kMostThresholdLevels = 8
+    kMostThresholdLevels = 8,
+    kPhaseLookupMode = 4
 };
 
-static uint32_t ByteSwap(uint32_t value)
-{
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
+#define ByteSwap ZylJostra_ByteSwap
 
 uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr)
 {
@@ -271,6 +269,19 @@ static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, WM_VantaCtrl_
     return WM_Result_OK;
 }
 
+/* The VDDC phase look-up; an unusable table turns phase shedding off. */
+static void ReadPhaseSheddingTable(ZYM_HwMgr* hwMgr, ZylGorvalePrivateData* data)
+{
+    WM_VantaCtrl_VoltageTable* table = &data->vddcPhaseShedTable;
+    if (WM_VantaCtrl_GetVoltageTable_V3(hwMgr, WM_VoltageType_VDDC, kPhaseLookupMode, table) !=
+            WM_Result_OK ||
+        table->count == 0 || table->count > GORVALE_MAX_NO_VREG_STEPS) {
+        REPORT("(WM_Result_OK == result)",
+               "Invalid VDDC Phase Shedding table, disabling Phase Shedding.");
+        data->phaseSheddingEnabled = 0;
+    }
+}
+
 ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
 {
     static const VoltageTableTexts kVddc = {
@@ -294,6 +305,9 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
         if (result != WM_Result_OK) {
             data->mvddControl = 0;
         }
+    }
+    if (result == WM_Result_OK && data->phaseSheddingEnabled) {
+        ReadPhaseSheddingTable(hwMgr, data);
     }
     return result;
 }
@@ -394,7 +408,7 @@ static uint16_t SwapWord(uint16_t value)
 
 /* The standard VDDC of the CAC leakage table at the VDDC's index; the VDDC itself when the
  * table has no such entry. */
-static void PopulateStdVddc(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
+void ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
 {
     const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
     level->stdVddc = level->vddc;
@@ -408,6 +422,39 @@ static void PopulateStdVddc(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceLevel* level)
     level->stdVddc.phaseIndex = 0;
 }
 
+uint8_t ZylGorvale_PhaseSheddingIndex(ZYM_HwMgr* hwMgr, uint32_t voltage, uint32_t engineClock,
+                                      uint32_t memoryClock)
+{
+    const ZYM_PhaseSheddingLimitsTable* limits =
+        hwMgr->dynamicStateInformation.vddcPhaseShedLimitsTable;
+    const ZYM_PhaseSheddingLimitsEntry* entries;
+    uint32_t i;
+    if (limits == NULL) {
+        return 0;
+    }
+    entries = ZYM_PhaseSheddingEntries(limits);
+    for (i = 0; i < limits->count; ++i) {
+        if (entries[i].voltage >= voltage && entries[i].sclk >= engineClock &&
+            entries[i].mclk >= memoryClock) {
+            break;
+        }
+    }
+    return (uint8_t)i;
+}
+
+void ZylGorvale_PopulateMvddValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, GorvaleSmcVoltage* mvdd)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const WM_VantaCtrl_VoltageTable* table = &data->mvddVoltageTable;
+    uint32_t index;
+    if (!data->mvddControl || table->count == 0) {
+        return;
+    }
+    index = memoryClock > data->mvddSplitFrequency ? table->count - 1 : 0;
+    mvdd->value = SwapWord(table->entries[index].voltage);
+    mvdd->index = (uint8_t)index;
+}
+
 static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
@@ -417,8 +464,9 @@ static uint8_t PcieGenOf(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* lev
     return (uint8_t)level->pcieGen;
 }
 
-static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerformanceLevel* level,
-                                        GorvaleSmcPerformanceLevel* smcLevel)
+WM_Result ZylGorvale_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr,
+                                            const ZylGorvalePerformanceLevel* level,
+                                            GorvaleSmcPerformanceLevel* smcLevel)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     WM_Result result;
@@ -435,8 +483,13 @@ static WM_Result ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePerfor
     if (result != WM_Result_OK) {
         return result;
     }
-    PopulateStdVddc(hwMgr, smcLevel);
+    ZylGorvale_GetStdVoltageValue(hwMgr, smcLevel);
+    if (data->phaseSheddingEnabled) {
+        smcLevel->vddc.phaseIndex = ZylGorvale_PhaseSheddingIndex(
+            hwMgr, level->vddc, level->engineClock, level->memoryClock);
+    }
     smcLevel->levelExtraWord = ByteSwap(data->levelExtraWord);
+    ZylGorvale_PopulateMvddValue(hwMgr, level->memoryClock, &smcLevel->mvdd);
     return WM_Result_OK;
 }
 
@@ -476,7 +529,8 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     for (i = 0; i < count; ++i) {
         GorvaleSmcPerformanceLevel* level = &smcState->levels[i];
         const uint32_t engineClock = state->performanceLevels[i].engineClock;
-        const WM_Result result = ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
+        const WM_Result result =
+            ZylGorvale_ConvertPowerLevelToSMC(hwMgr, &state->performanceLevels[i], level);
         if (result != WM_Result_OK) {
             return result;
         }

@@ -5,6 +5,7 @@
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
@@ -12,9 +13,9 @@
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
-/* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Ambrel and
- * Farvale back ends and the internal thermal controllers of the Pindle, Jostra and Tamsel
- * generations. */
+/* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Ambrel,
+ * Farvale and Gorvale back ends and the internal thermal controllers of the Pindle, Jostra and
+ * Tamsel generations. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -24,6 +25,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .orlin = ZylOrlin_Initialize,
     .ambrel = ZylAmbrel_Initialize,
     .farvale = ZylFarvale_Initialize,
+    .gorvale = ZylGorvale_Initialize,
     .thermalDrivers =
         {
             .pindle = Pindle_Thermal_Initialize,

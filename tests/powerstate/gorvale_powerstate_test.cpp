@@ -26,6 +26,7 @@
 #include "pravik/powerstate/zym_frontend.h"
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 
@@ -37,51 +38,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint16_t kPerformanceClass = 5;
-constexpr std::uint16_t kBootClassification = 0x0008;
-constexpr std::uint16_t kAcpiClassification = 1u << 12;
 constexpr std::uint32_t kRamLimit = 0x20000;
-
-// Command 67: the voltages of leakage ids 0xFF01 and 0xFF02 (mode 6); the other ids answer 0.
-constexpr const char* kLeakageSource =
-    "COMPARE ps[0][15:8], 6\nJUMP_EQ leak\nEND\n"
-    "leak:\nCOMPARE ps[0][31:16], 0xFF01\nJUMP_EQ first\n"
-    "COMPARE ps[0][31:16], 0xFF02\nJUMP_EQ second\n"
-    "MOVE ps[0][31:16], 0\nEND\n"
-    "first:\nMOVE ps[0][31:16], 900\nEND\n"
-    "second:\nMOVE ps[0][31:16], 1000\nEND\n";
-
-// Dividers of command 60: reference code 3, post divider 2.
-constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
-
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
-                                    std::uint16_t vddc, std::uint16_t vddci = 950)
-{
-    return sim::WattmodeTamselClockInfo(engineClock, memoryClock, vddc, vddci);
-}
-
-// A boot state, a three-level performance state with a leakage VDDC, an ACPI state, a state
-// of six levels and a state whose VDDC is the unanswered leakage id 0xFF03.
-sim::WattmodeTable GorvaleTable()
-{
-    sim::WattmodeTable table;
-    table.headerSize = 66;
-    table.clockInfoSize = 16;
-    table.clockInfos = {ClockInfo(30000, 15000, 900),    ClockInfo(50000, 60000, 0xFF01),
-                        ClockInfo(70000, 90000, 0xFF02), ClockInfo(90000, 120000, 1150),
-                        ClockInfo(20000, 15000, 850),    ClockInfo(40000, 60000, 0xFF03)};
-    table.nonClockInfos = {{.classification = kBootClassification},
-                           {.classification = kPerformanceClass},
-                           {.classification = kAcpiClassification}};
-    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
-                    {.nonClockIndex = 1, .clockIndices = {1, 2, 3}},
-                    {.nonClockIndex = 2, .clockIndices = {4}},
-                    {.nonClockIndex = 1, .clockIndices = {0, 1, 2, 3, 3, 3}},
-                    {.nonClockIndex = 1, .clockIndices = {0, 5}}};
-    table.vddcOnSclk = {{{30000, 1100}, {50000, 1000}, {70000, 1150}}};
-    table.vddcOnMclk = {{{15000, 0xFF02}, {90000, 0xFF01}}};
-    return table;
-}
 
 // The SMC, held in reset: its RAM behind 0x80/0x81 (the address moving on by a dword after
 // each data access), messages in 0x8B answered in 0x8C.
@@ -103,17 +60,11 @@ protected:
     static sim::VbiosImageBuilder GorvaleImage()
     {
         sim::VbiosImageBuilder image = BaseImage(sim::WattmodeTableBytes(GorvaleTable()));
-        image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
-                           sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 1050}));
-        image.SetCommandTableSource(67, kLeakageSource);
-        image.SetCommandTableSource(60, kDividerSource);
-        const sim::VoltageLookupObject vddc{
-            .type = sim::kVbiosVDDC,
-            .mode = 0,
-            .mask = 0x0700,
-            .entries = {{0x100, 850}, {0x200, 900}, {0x300, 1000}, {0x400, 1100}, {0x500, 1150}}};
+        image.SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable, GorvaleFirmwareInfo());
+        image.SetCommandTableSource(67, kGorvaleLeakageSource);
+        image.SetCommandTableSource(60, kGorvaleDividerSource);
         image.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
-                           sim::VoltageObjectInfoTable(3, 1, {sim::VoltageObjectBytes(vddc)}));
+                           GorvaleVoltageObjects());
         return image;
     }
 };

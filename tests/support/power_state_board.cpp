@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "pravik/base/registry_store.h"
+#include "pravik/device/graphics_device.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
+#include "pravik/powerstate/host/device_host.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
 
 namespace pravik::test {
 
@@ -52,6 +55,21 @@ DeviceHandle StartWithDummyBackEnd(const GpuBoard& board)
     const DeviceHandle handle = board.Start();
     GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 1);
     return handle;
+}
+
+WM_Instance* BoardPowerInstance(CGraphicsDevice& device)
+{
+    CStaticMemoryPoolManager* pool =
+        CStaticMemoryPoolManager::Instance(device.GetBusNumber(), device.GetDevFn());
+    void* block = nullptr;
+    if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
+        return nullptr;
+    }
+    auto* instance = static_cast<WM_Instance*>(block);
+    powerstate::InstallDeviceHost();
+    powerstate::BindDevice(instance->hostContext, &device);
+    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
+    return instance;
 }
 
 std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/pravik_types.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/support/family_board.h"
 
 namespace pravik::sim {
@@ -27,6 +28,10 @@ void GivePowerStateTable(GpuBoard& board, nlohmann::json registers,
 
 // The board started, its power-state manager on the dummy back end; 0 when no device starts.
 DeviceHandle StartWithDummyBackEnd(const GpuBoard& board);
+
+// The library's power-state instance of a started device over the device host, a family back
+// end chosen (not the dummy); null when the device's pool has no room.
+WM_Instance* BoardPowerInstance(CGraphicsDevice& device);
 
 // The ids of the messages the mailbox was sent, in order.
 std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox);

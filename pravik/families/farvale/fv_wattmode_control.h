@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 
+namespace pravik::adjust {
+struct TableStateFields;
+}
 struct ZYM_HwMgr;
 struct ZYM_PowerState;
 
@@ -55,13 +59,23 @@ public:
     void dump_ZylJostra_PowerState(ZYM_PowerState* state);
     // The SMIO pattern index back to 0.
     virtual void ResetSMIOStatus() { RestoreSmioIndex(); }
-    // The table's records of a manager state (three clock-info records).
-    void ConvertHwStateToTableState(ZYM_PowerState* state, std::uint8_t* nonClockInfo,
-                                    std::uint8_t* clockInfos);
+    // The table's records of a manager state: its non-clock record, and its levels as
+    // clock-info records 16 bytes apart (room for five); the number of levels.
+    std::uint32_t ConvertHwStateToTableState(ZYM_PowerState* state, std::uint8_t* nonClockInfo,
+                                             std::uint8_t* clockInfos);
 
 protected:
     const char* Owner() const override { return "CFVWattmodeControl"; }
     const SmcFirmwareTarget& SmcFirmware() const override;
+    // The back-end part of a state record (the manager's state and its part): its video clocks
+    // into fields, its levels as clock-info records 16 bytes apart; the number of levels.
+    virtual std::uint32_t ConvertBackEndPart(const std::vector<std::uint8_t>& record,
+                                             pravik::adjust::TableStateFields& fields,
+                                             std::uint8_t* clockInfos);
+    // Bytes of a state's back-end part compared for duplicates and converted.
+    virtual std::size_t BackEndBytes();
+    // Of the manager's back-end part of a state; 0 without a manager.
+    std::size_t ManagerStateBytes();
     // A built-in image (the chip's, by name in the log) replaces the microcode set, then loaded.
     bool LoadBuiltInMcUcode(const pravik::farvale::McUcodeImage& image, const char* name);
     // The sequencer runs its new code after 10 ms; nothing is polled.
@@ -83,8 +97,4 @@ private:
     bool SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
                      std::uint32_t current, std::uint32_t target, std::uint32_t boot);
     bool FinishAtBootMode();
-    // Bytes of a state's back-end part compared for duplicates and converted.
-    std::size_t BackEndBytes();
-    // Of the manager's back-end part of a state; 0 without a manager.
-    std::size_t ManagerStateBytes();
 };

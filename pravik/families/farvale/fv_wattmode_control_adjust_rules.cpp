@@ -94,7 +94,7 @@ const char* Truth(bool value)
 class CFVWattmodeControl::StateAdjustPass {
 public:
     StateAdjustPass(CFVWattmodeControl& control, const char* operation)
-        : m_control(control), m_prefix(std::string("CFVWattmodeControl::") + operation)
+        : m_control(control), m_prefix(std::string(control.Owner()) + "::" + operation)
     {
     }
 
@@ -248,13 +248,10 @@ std::size_t CFVWattmodeControl::BackEndBytes()
                     ManagerStateBytes());
 }
 
-void CFVWattmodeControl::ConvertHwStateToTableState(ZYM_PowerState* state,
-                                                    std::uint8_t* nonClockInfo,
-                                                    std::uint8_t* clockInfos)
+std::uint32_t CFVWattmodeControl::ConvertBackEndPart(const Record& record,
+                                                     pravik::adjust::TableStateFields& fields,
+                                                     std::uint8_t* clockInfos)
 {
-    Record record(sizeof(ZYM_PowerState) + BackEndBytes(), 0);
-    std::memcpy(record.data(), state, record.size());
-    pravik::adjust::TableStateFields fields = GenericFields(*state);
     pravik::adjust::TableLevelFields levels[pravik::adjust::kTableLevels];
     if (pravik::IsMorvaneDevice(m_pDevice)) {
         const auto part = BackEndAs<ZylFarvalePowerState>(record);
@@ -271,24 +268,38 @@ void CFVWattmodeControl::ConvertHwStateToTableState(ZYM_PowerState* state,
         levels[1] = LevelFields(part.medium);
         levels[2] = LevelFields(part.high);
     }
-    const pravik::adjust::NonClockInfo table = pravik::adjust::WattmodeNonClockInfoOf(fields);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        nonClockInfo[i] |= table[i];
-    }
     for (std::uint32_t level = 0; level < pravik::adjust::kTableLevels; ++level) {
         const pravik::adjust::ClockInfo info = pravik::adjust::WattmodeClockInfoOf(levels[level]);
         for (std::size_t i = 0; i < info.size(); ++i) {
             clockInfos[level * pravik::adjust::kClockInfoBytes + i] |= info[i];
         }
     }
+    return pravik::adjust::kTableLevels;
+}
+
+std::uint32_t CFVWattmodeControl::ConvertHwStateToTableState(ZYM_PowerState* state,
+                                                             std::uint8_t* nonClockInfo,
+                                                             std::uint8_t* clockInfos)
+{
+    Record record(sizeof(ZYM_PowerState) + BackEndBytes(), 0);
+    std::memcpy(record.data(), state, record.size());
+    pravik::adjust::TableStateFields fields = GenericFields(*state);
+    const std::uint32_t levels = ConvertBackEndPart(record, fields, clockInfos);
+    const pravik::adjust::NonClockInfo table = pravik::adjust::WattmodeNonClockInfoOf(fields);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        nonClockInfo[i] |= table[i];
+    }
+    return levels;
 }
 
 namespace {
 
+// Room for the most levels a state of any back end has.
+constexpr std::uint32_t kMostTableLevels = 5;
+
 struct TableRecords {
     pravik::adjust::NonClockInfo nonClock{};
-    std::array<std::uint8_t, pravik::adjust::kTableLevels * pravik::adjust::kClockInfoBytes>
-        clockInfos{};
+    std::array<std::uint8_t, kMostTableLevels * pravik::adjust::kClockInfoBytes> clockInfos{};
 
     pravik::adjust::ClockInfo Level(std::uint32_t level) const
     {
@@ -314,10 +325,9 @@ bool CFVWattmodeControl::ApplyStateAdjustRules(std::string* summary)
     }
     for (Record& record : pass.Adjusted()) {
         TableRecords table;
-        ConvertHwStateToTableState(StateOf(record), table.nonClock.data(), table.clockInfos.data());
-        ok = pass.Table().AppendState(table.nonClock.data(), table.clockInfos.data(),
-                                      pravik::adjust::kTableLevels) &&
-             ok;
+        const std::uint32_t levels = ConvertHwStateToTableState(
+            StateOf(record), table.nonClock.data(), table.clockInfos.data());
+        ok = pass.Table().AppendState(table.nonClock.data(), table.clockInfos.data(), levels) && ok;
         Debug() << pass.Prefix() << " - state appended. Status so far is = " << Truth(ok)
                 << std::endl;
     }
@@ -347,9 +357,9 @@ bool CFVWattmodeControl::ApplyStateUniqueAdjustRules(UniqueAdjustCounts* counts)
         pravik::adjust::DistinctLevels seen;
         const auto appendLevels = [&](Record& record, std::uint32_t* appended) {
             TableRecords table;
-            ConvertHwStateToTableState(StateOf(record), table.nonClock.data(),
-                                       table.clockInfos.data());
-            for (std::uint32_t level = 0; level < pravik::adjust::kTableLevels; ++level) {
+            const std::uint32_t levels = ConvertHwStateToTableState(
+                StateOf(record), table.nonClock.data(), table.clockInfos.data());
+            for (std::uint32_t level = 0; level < levels; ++level) {
                 const pravik::adjust::ClockInfo info = table.Level(level);
                 if (!seen.Add(info)) {
                     continue;

@@ -94,7 +94,7 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CFVWattmodeControl::SmcFirmware
          "CTamselWattmodeControl::ParseS19LineToBuffer() - "},
         ZylJostra_OverrideAmbrelAndFarvaleFirmware,
         ZylJostra_RestoreAmbrelAndFarvaleFirmware,
-        ZylJostra_AmbrelImage20};
+        [] { return ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0].bytes; }};
     return kTarget;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pravik/families/farvale/fv_wattmode_control.h"
 
@@ -46,5 +47,13 @@ public:
 protected:
     const char* Owner() const override { return "CGVWattmodeControl"; }
     const RLCRegisters& RLCLayout() const override;
+    // The Gorvale part's video clocks and its levels (up to five; engine and memory clock,
+    // VDDC, VDDCI and the PCIe generation in byte 10, no flags).
+    std::uint32_t ConvertBackEndPart(const std::vector<std::uint8_t>& record,
+                                     pravik::adjust::TableStateFields& fields,
+                                     std::uint8_t* clockInfos) override;
+    std::size_t BackEndBytes() override;
+    // The manager's Gorvale images, one record per chip; their upload takes the code alone.
+    const SmcFirmwareTarget& SmcFirmware() const override;
     std::span<const std::uint32_t> SelectRLCImage() override;
 };

@@ -11,6 +11,7 @@
 #include "pravik/families/gorvale/gv_microcode_images.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/shared/control_files.h"
+#include "pravik/powerstate/gorvale_smc.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ std::optional<Chip> FirstChipOf(CGraphicsDevice* device, const Chip (&order)[N])
         }
     }
     return std::nullopt;
+}
+
+void RepointGorvaleFirmware(const ZylJostraFirmwareSection* code,
+                            const ZylJostraFirmwareSection* /*vectors*/)
+{
+    const ZylGorvaleSmcFirmwareSection section = {code->startAddress, code->length, code->bytes};
+    ZylGorvale_OverrideSmcFirmware(&section);
 }
 
 // FNV-1a over the image, logged with an accepted raw override.
@@ -70,6 +78,17 @@ std::span<const std::uint32_t> CGVWattmodeControl::SelectRLCImage()
             << "CGVWattmodeControl::LoadRLCMicroCode() - RLC ucode size = " << image.words.size()
             << ", VERSION = " << image.version << std::endl;
     return image.words;
+}
+
+const CTamselWattmodeControl::SmcFirmwareTarget& CGVWattmodeControl::SmcFirmware() const
+{
+    static const SmcFirmwareTarget kTarget = {
+        {0x10000, 0xFFC0, 254, "CGVWattmodeControl::OverrideSMCUcode() - ",
+         "CTamselWattmodeControl::ParseS19LineToBuffer() - "},
+        RepointGorvaleFirmware,
+        ZylGorvale_RestoreSmcFirmware,
+        [] { return ZylGorvale_GetSmcFirmware(0)->section.bytes; }};
+    return kTarget;
 }
 
 bool CGVWattmodeControl::McUcodeLoadSupported()

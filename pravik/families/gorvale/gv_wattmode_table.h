@@ -66,15 +66,15 @@ public:
     bool AppendState(const std::uint8_t* nonClock, const std::uint8_t* clockInfos,
                      std::uint32_t levels) override;
 
-    // The text override file of the Gorvale layout: the mode section's clock-info indices,
-    // then one block per record in use (clocks, voltages, PCIe generation, flags).
-    bool DumpWMTableForOverride(const char* path) override;
     bool ReadOverrideFile(const char* path) override;
     bool ReadOverrideFile2(const char* path) override;
     // Applied only when the whole file reads and every index names a record of the array.
     bool OverrideWMTable(const char* path) override;
 
 protected:
+    // The text override file of the Gorvale layout: the mode section's clock-info indices,
+    // then one block per record in use (clocks, voltages, PCIe generation, flags).
+    std::string OverrideText() override;
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
 
@@ -92,7 +92,6 @@ private:
                       const std::function<void(std::uint8_t*)>& store);
     bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
                              const std::function<void(std::uint8_t*)>& store);
-    std::string GorvaleOverrideText();
     bool CheckGorvaleVoltages(const char* path, bool vddci);
     struct LevelField;
     // The field of the level's clock-info record, or mode 0's firmware value where the field

@@ -2,13 +2,13 @@
 // checked against the table's, read back into the copy.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "pravik/base/log_streams.h"
+#include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
 #include "pravik/platform/files.h"
@@ -23,13 +23,6 @@ constexpr std::uint32_t kPCIEGen = 10;
 constexpr std::uint64_t kTextFileLimit = 0x100000;
 // The longest word a reader takes.
 constexpr std::size_t kMostWordLength = 255;
-
-std::string FlagsLine(std::uint32_t flags)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "Flags = 0x%08x\n", flags);
-    return text;
-}
 
 // Words and numbers read from the text as the file's lines give them: a word runs to the next
 // white space, a number takes its digits and leaves the rest of its word for the next read. A
@@ -103,12 +96,8 @@ private:
 
 // The six value lines of a clock block.
 struct ClockBlock {
-    std::uint32_t engineClock = 0;
-    std::uint32_t memoryClock = 0;
-    std::uint32_t vddc = 0;
-    std::uint32_t vddci = 0;
+    OverrideClockBlock values;
     std::uint32_t gen = 0;
-    std::uint32_t flags = 0;
 };
 
 // The block's lines into block; a line that does not read keeps the value it had. False when
@@ -121,12 +110,12 @@ bool ReadBlockValues(OverrideScanner& scanner, ClockBlock& block)
         whole = whole && value.has_value();
         field = value.value_or(field);
     };
-    read(block.engineClock, 3, 10);
-    read(block.memoryClock, 3, 10);
-    read(block.vddc, 2, 10);
-    read(block.vddci, 2, 10);
+    read(block.values.engineClock, 3, 10);
+    read(block.values.memoryClock, 3, 10);
+    read(block.values.vddc, 2, 10);
+    read(block.values.vddci, 2, 10);
     read(block.gen, 3, 10);
-    read(block.flags, 2, 16);
+    read(block.values.flags, 2, 16);
     return whole;
 }
 
@@ -143,7 +132,7 @@ std::optional<std::string> OverrideFileText(const std::string& file)
 
 }  // namespace
 
-std::string CGVWattmodeTable::GorvaleOverrideText()
+std::string CGVWattmodeTable::OverrideText()
 {
     std::string text;
     for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
@@ -155,40 +144,14 @@ std::string CGVWattmodeTable::GorvaleOverrideText()
         }
         text += "\n";
     }
-    std::uint32_t highest = 0;
-    for (const WattmodeStateEntry& entry : m_entries) {
-        highest = std::max<std::uint32_t>(highest, entry.ClockArrayIndex);
-    }
-    for (std::uint32_t index = 0; index <= highest; ++index) {
-        const auto first = std::find_if(m_entries.begin(), m_entries.end(), [index](const auto& e) {
-            return e.ClockArrayIndex == index;
-        });
-        if (first == m_entries.end()) {
-            continue;
-        }
+    for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
         const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
-        text += "[CLOCK ARRAY " + std::to_string(index) + "]\n";
-        text += "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n";
-        text += "Memory Clock = " + std::to_string(Clock(record + kMemoryClock)) + "\n";
-        text += "VDDC = " + std::to_string(Word(record + kVddc)) + "\n";
+        text += OverrideBlockHead(first->ClockArrayIndex, record);
         text += "VDDCI = " + std::to_string(Word(record + kVddci)) + "\n";
         text += "PCIE Gen = " + std::to_string(record[kPCIEGen]) + "\n";
-        text += FlagsLine(Dword(record + kFlags)) + "\n";
+        text += OverrideFlagsLine(Dword(record + kFlags)) + "\n";
     }
     return text;
-}
-
-bool CGVWattmodeTable::DumpWMTableForOverride(const char* path)
-{
-    const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::string text = m_pTable != nullptr ? GorvaleOverrideText() : std::string();
-    std::string error;
-    if (!pravik::platform::WriteWholeFile(file, text, &error)) {
-        Line(Error(), "::DumpWMTableForOverride() - cannot write the file : ")
-            << error << std::endl;
-        return false;
-    }
-    return m_pTable != nullptr;
 }
 
 // Each entry's block in turn (past the file's last block the values last read again): its
@@ -221,7 +184,7 @@ bool CGVWattmodeTable::CheckGorvaleVoltages(const char* path, bool vddci)
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         scanner.Words(3);
         ReadBlockValues(scanner, block);
-        const std::uint32_t value = vddci ? block.vddci : block.vddc;
+        const std::uint32_t value = vddci ? block.values.vddci : block.values.vddc;
         const bool listed = std::find(list.begin(), list.end(), value) != list.end();
         if (!listed && (list.empty() || !IsLeakageId(value))) {
             return false;
@@ -303,12 +266,8 @@ bool CGVWattmodeTable::OverrideWMTable(const char* path)
                 continue;
             }
             std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
-            StoreClock(record + kEngineClock, block.engineClock);
-            StoreClock(record + kMemoryClock, block.memoryClock);
-            StoreWord(record + kVddc, block.vddc);
-            StoreWord(record + kVddci, block.vddci);
+            StoreOverrideBlock(record, block.values, true);
             record[kPCIEGen] = static_cast<std::uint8_t>(block.gen);
-            StoreDword(record + kFlags, block.flags);
             Debug() << "Clock Info [" << index << "]:"
                     << " ENG = " << static_cast<float>(Clock(record + kEngineClock)) / 100.0f
                     << " MEM = " << static_cast<float>(Clock(record + kMemoryClock)) / 100.0f

@@ -112,7 +112,7 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
     if (m_smcImage == nullptr) {
         return;
     }
-    const std::uint8_t* inUse = ZylJostra_GetFirmware(m_smcTarget->probeImage)->sections[0].bytes;
+    const std::uint8_t* inUse = m_smcTarget->codeInUse();
     if (inUse >= m_smcImage->data() && inUse < m_smcImage->data() + m_smcImage->size()) {
         m_smcTarget->restore();
     }
@@ -120,8 +120,9 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
 
 const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirmware() const
 {
-    static const SmcFirmwareTarget kOrlin = {kSmcSRecordLayout, ZylJostra_OverrideOrlinFirmware,
-                                             RestoreOrlinFirmware, ZylJostra_OrlinImage60};
+    static const SmcFirmwareTarget kOrlin = {
+        kSmcSRecordLayout, ZylJostra_OverrideOrlinFirmware, RestoreOrlinFirmware,
+        [] { return ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0].bytes; }};
     return kOrlin;
 }
 

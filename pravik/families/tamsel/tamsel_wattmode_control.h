@@ -59,14 +59,14 @@ public:
 
 protected:
     // The power-state manager's SMC firmware images an override replaces: the layout of the
-    // S-record text, the images' repointing, their own sections again, and one image whose
-    // code shows whether the override is in use.
+    // S-record text, the images' repointing, their own sections again, and the code one of
+    // them uses now, which shows whether the override is in use.
     struct SmcFirmwareTarget {
         SmcSRecordLayout layout;
         void (*repoint)(const ZylJostraFirmwareSection* code,
                         const ZylJostraFirmwareSection* vectors);
         void (*restore)();
-        std::uint32_t probeImage;
+        const std::uint8_t* (*codeInUse)();
     };
 
     // The class that starts the shared log lines.

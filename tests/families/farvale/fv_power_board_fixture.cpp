@@ -3,14 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/host/device_host.h"
-#include "pravik/powerstate/host/static_memory_pool_manager.h"
+#include "tests/support/power_state_board.h"
 #include "tests/support/smc_backend_tables.h"
 
 namespace pravik::test {
@@ -70,17 +68,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
 
 WM_Instance* FarvaleBoardInstance(CGraphicsDevice& device)
 {
-    CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(device.GetBusNumber(), device.GetDevFn());
-    void* block = nullptr;
-    if (pool == nullptr || !pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return nullptr;
-    }
-    auto* instance = static_cast<WM_Instance*>(block);
-    powerstate::InstallDeviceHost();
-    powerstate::BindDevice(instance->hostContext, &device);
-    GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
-    return instance;
+    return BoardPowerInstance(device);
 }
 
 std::vector<std::uint8_t> FarvaleSmcRam(std::uint32_t address, std::uint32_t count,

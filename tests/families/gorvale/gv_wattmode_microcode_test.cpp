@@ -9,6 +9,8 @@
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/jostra_firmware.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
@@ -148,6 +150,14 @@ TEST_P(GorvaleRawSmcOverride, OnlyAnImageTheUploadTakesIsAccepted)
                               std::to_string(GetParam().bytes);
     EXPECT_EQ(LogLines(total).size(), GetParam().taken ? 1u : 0u);
     EXPECT_EQ(LogLines("addr: ").size(), GetParam().taken ? GetParam().bytes / 16 : 0u);
+    // Every chip's record takes the image at 0x10000 (or keeps its own); Farvale's stay theirs.
+    for (const std::uint32_t revision : {0u, 20u, 40u, 60u, 70u}) {
+        const ZylGorvaleSmcFirmwareSection& code = ZylGorvale_GetSmcFirmware(revision)->section;
+        EXPECT_EQ(code.startAddress, 0x10000u);
+        EXPECT_EQ(code.byteCount == GetParam().bytes && code.bytes[0] == 0x5A, GetParam().taken)
+            << revision;
+    }
+    EXPECT_NE(ZylJostra_GetFirmware(ZylJostra_FarvaleImage)->sections[0].bytes[0], 0x5A);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GorvaleRawSmcOverride,
@@ -156,6 +166,35 @@ INSTANTIATE_TEST_SUITE_P(Files, GorvaleRawSmcOverride,
                                          RawCase{"Empty", 0, false}, RawCase{"Ragged", 102, false},
                                          RawCase{"PastTheImage", 0x10004, false}),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The data records' range becomes every chip's image; vectors and records past 64 KB are not
+// uploaded.
+TEST(GorvaleSRecordSmcOverride, TheDataRecordsBecomeEveryChipsImage)
+{
+    const DeviceHandle handle = Start(kZibenId);
+    ASSERT_NE(handle, 0u);
+    const std::string file = (MakeScratchDir() / "smc.s19").string();
+    WriteFile(file,
+              "S1070100DEADBEEFBF\n"
+              "S1070104AA01020343\n"
+              "S105FFC01234F5\n"
+              "S2060100000102F5\n"
+              "S9030000FC\n");
+    ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 0), 0u);
+    for (const std::uint32_t revision : {0u, 70u}) {
+        const ZylGorvaleSmcFirmware& firmware = *ZylGorvale_GetSmcFirmware(revision);
+        EXPECT_EQ(firmware.numberOfSections, 1u);
+        EXPECT_EQ(firmware.section.startAddress, 0x100u);
+        ASSERT_EQ(firmware.section.byteCount, 8u);
+        EXPECT_EQ(firmware.section.bytes[0], 0xDE);
+        EXPECT_EQ(firmware.section.bytes[7], 0x03);
+    }
+    EXPECT_EQ(LogLines("CGVWattmodeControl::OverrideSMCUcode() - total_bytes = 8").size(), 1u);
+    EXPECT_EQ(LogLines("(Warning) CGVWattmodeControl::OverrideSMCUcode() - discarded 2 bytes at "
+                       "address 0x10000")
+                  .size(),
+              1u);
+}
 
 TEST(GorvaleRawSmcOverrideFile, AMissingFileIsAnOpenError)
 {

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/gorvale/gorvale_control_blocks.h"
+#include "pravik/platform/sim/gorvale/gorvale_power_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_thermal_blocks.h"
@@ -50,6 +51,7 @@ void GorvaleRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<GorvaleControlBlocks>(machine);
     AddGroup<GorvaleSmcBlocks>(machine);
     AddGroup<GorvaleWattmodeBlocks>(machine);
+    AddGroup<GorvalePowerBlocks>(machine);
 }
 
 }  // namespace pravik::sim

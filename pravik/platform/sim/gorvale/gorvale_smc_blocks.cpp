@@ -1,7 +1,5 @@
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 
-#include "pravik/platform/sim/gorvale/gorvale_smc_ports.h"
-
 namespace pravik::sim {
 
 namespace {
@@ -34,9 +32,9 @@ constexpr HeaderWord kHeaderWords[] = {
 
 GorvaleSmcBlocks::GorvaleSmcBlocks(GorvaleRegisterBlock& gpu, Machine& /*machine*/)
     : m_smc(gpu.AddBlock<Mailbox>(gpu, GorvaleSmcLayout())),
+      m_ports(gpu.AddBlock<GorvaleSmcPorts>(gpu, m_smc.Memory())),
       m_ring(m_smc.Memory(), kHistory, SmcHistoryRing::kGorvaleShape)
 {
-    gpu.AddBlock<GorvaleSmcPorts>(gpu, m_smc.Memory());
     LayOutHeader();
     for (const auto& [address, value] : gpu.Params().Numbers("smc_ram", kSmcAddresses)) {
         Memory().Write(address & ~3u, value);

@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/blocks/smc_history_ring.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_ports.h"
 
 namespace pravik::sim {
 
@@ -34,6 +35,7 @@ public:
     Mailbox& Smc() { return m_smc; }
     IndexedStore& Memory() { return m_smc.Memory(); }
     SmcHistoryRing& Ring() { return m_ring; }
+    GorvaleSmcPorts& Ports() { return m_ports; }
     // Sets or clears the halted bit of SMC word 0x80000000.
     void SetHalted(bool halted);
 
@@ -41,6 +43,7 @@ private:
     void LayOutHeader();
 
     Mailbox& m_smc;
+    GorvaleSmcPorts& m_ports;
     SmcHistoryRing m_ring;
 };
 

@@ -14,6 +14,7 @@ constexpr std::uint32_t kPlainData = Byte(0x81);
 constexpr std::uint32_t kIncrementingIndex = Byte(0x82);
 constexpr std::uint32_t kIncrementingData = Byte(0x83);
 constexpr std::uint32_t kAccessControl = Byte(0x8A);
+constexpr std::uint32_t kPlainAutoIncrement = 1u << 0;
 constexpr std::uint32_t kAutoIncrement = 1u << 8;
 constexpr std::uint32_t kDwordAddress = ~3u;
 
@@ -37,8 +38,9 @@ std::uint32_t& GorvaleSmcPorts::Latch(std::uint32_t dataOffset)
 
 void GorvaleSmcPorts::MoveOn(std::uint32_t dataOffset)
 {
-    if (dataOffset == kIncrementingData && (m_store.Peek(kAccessControl) & kAutoIncrement) != 0) {
-        m_incrementingIndex += 4;
+    const std::uint32_t bit = dataOffset == kPlainData ? kPlainAutoIncrement : kAutoIncrement;
+    if ((m_store.Peek(kAccessControl) & bit) != 0) {
+        Latch(dataOffset) += 4;
     }
 }
 
@@ -58,7 +60,8 @@ void GorvaleSmcPorts::Write(std::uint32_t offset, std::uint32_t value)
         Latch(offset + 4) = value;
         return;
     }
-    m_memory.Write(Latch(offset) & kDwordAddress, value);
+    const std::uint32_t address = Latch(offset) & kDwordAddress;
+    m_memory.Write(address, m_writeFilter ? m_writeFilter(address, value) : value);
     MoveOn(offset);
 }
 

@@ -1,5 +1,6 @@
 // The simulated SMC of the Gorvale GPUs at its registers: the two pairs onto its memory, the
-// firmware header, and the mailbox whose response a message leaves alone.
+// firmware header, the mailbox whose response a message leaves alone, and the control words
+// the power-state back end starts and halts it by.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,10 +23,12 @@ using pravik::test::SimGpu;
 constexpr std::uint32_t kPlainIndex = 0x80;
 constexpr std::uint32_t kPlainData = 0x81;
 constexpr std::uint32_t kIndex = 0x82;
-constexpr std::uint32_t kData = 0x83;
 constexpr std::uint32_t kAccessControl = 0x8A;
 constexpr std::uint32_t kMessage = 0x8B;
 constexpr std::uint32_t kResponse = 0x8C;
+constexpr std::uint32_t kResetWord = 0x80000000;
+constexpr std::uint32_t kClockWord = 0x80000004;
+constexpr std::uint32_t kClockActive = 1u << 24;
 
 struct Bar {
     explicit Bar(const nlohmann::json& params = nlohmann::json::object())
@@ -40,6 +43,23 @@ struct Bar {
     {
         machine->Memory().Write(SimGpu::kBar + index * 4, 4, value);
     }
+    // An SMC word through the back end's pair.
+    std::uint32_t Word(std::uint32_t address)
+    {
+        Write(kPlainIndex, address);
+        return Read(kPlainData);
+    }
+    void SetWord(std::uint32_t address, std::uint32_t value)
+    {
+        Write(kPlainIndex, address);
+        Write(kPlainData, value);
+    }
+    std::uint32_t Answer(std::uint32_t message)
+    {
+        Write(kResponse, 0);
+        Write(kMessage, message);
+        return Read(kResponse);
+    }
     GorvaleSmcBlocks& Smc()
     {
         return pravik::sim::FindModel<GorvaleRegisterBlock>(*machine, SimGpu::kBar)
@@ -49,21 +69,30 @@ struct Bar {
     std::unique_ptr<Machine> machine;
 };
 
-TEST(GorvaleSmcBlocks, OnlyThePairAt82MovesOnAndOnlyWhile8ABit8IsSet)
+// The power-state back end moves 0x80/0x81 on with bit 0 of 0x8A, the tools 0x82/0x83 with
+// bit 8: each pair moves on only with its own bit, and both reach the one memory.
+TEST(GorvaleSmcBlocks, EachPairMovesOnOnlyWithItsOwnBitOf8A)
 {
-    Bar bar(nlohmann::json{{"smc_ram", {{"0x30000", 0x11}, {"0x30004", 0x22}}}});
-    bar.Write(kPlainIndex, 0x30000);
-    EXPECT_EQ(bar.Read(kPlainData), 0x11u);
-    EXPECT_EQ(bar.Read(kPlainData), 0x11u);
-    bar.Write(kIndex, 0x30000);
-    EXPECT_EQ(bar.Read(kData), 0x11u);
-    EXPECT_EQ(bar.Read(kData), 0x11u);
-    bar.Write(kAccessControl, 0x100);
-    EXPECT_EQ(bar.Read(kData), 0x11u);
-    EXPECT_EQ(bar.Read(kData), 0x22u);
-    EXPECT_EQ(bar.Read(kIndex), 0x30008u);
-    bar.Write(kData, 0x33);
-    EXPECT_EQ(bar.Smc().Memory().Read(0x30008), 0x33u);
+    struct Case {
+        std::uint32_t index;
+        std::uint32_t accessControl;
+        std::uint32_t second;  // the second read
+        std::uint32_t latch;   // after the two reads
+    };
+    for (const Case& c :
+         {Case{kPlainIndex, 0, 0x11, 0x30000}, Case{kPlainIndex, 0x100, 0x11, 0x30000},
+          Case{kPlainIndex, 1, 0x22, 0x30008}, Case{kIndex, 0, 0x11, 0x30000},
+          Case{kIndex, 1, 0x11, 0x30000}, Case{kIndex, 0x100, 0x22, 0x30008}}) {
+        Bar bar(nlohmann::json{{"smc_ram", {{"0x30000", 0x11}, {"0x30004", 0x22}}}});
+        bar.Write(kAccessControl, c.accessControl);
+        bar.Write(c.index, 0x30000);
+        EXPECT_EQ(bar.Read(c.index + 1), 0x11u) << c.index << " " << c.accessControl;
+        EXPECT_EQ(bar.Read(c.index + 1), c.second) << c.index << " " << c.accessControl;
+        EXPECT_EQ(bar.Read(c.index), c.latch) << c.index << " " << c.accessControl;
+        bar.Write(c.index + 1, 0x33);
+        EXPECT_EQ(bar.Smc().Memory().Read(c.latch), 0x33u) << c.index << " " << c.accessControl;
+    }
+    Bar bar;
     bar.Write(kPlainIndex, 0x10000);
     EXPECT_EQ(bar.Read(kPlainData), GorvaleSmcBlocks::kVersion) << "the header's first word";
 }
@@ -86,6 +115,44 @@ TEST(GorvaleSmcBlocks, AMessageKeepsTheOldResponseUntilItIsAnsweredAndAHaltedSmc
     bar.Write(kMessage, 0x55);
     EXPECT_EQ(bar.Read(kResponse), 1u);
     EXPECT_EQ(bar.Smc().Smc().Log().size(), 4u);
+}
+
+// The back end's start sequence: reset and clock stop set, then cleared. The SMC then runs
+// (its clock bit 24 set, messages answered) unless the board keeps it halted; a board whose
+// SMC starts in reset answers nothing before the sequence.
+TEST(GorvaleSmcBlocks, TheStartSequenceRunsTheSmcUnlessTheBoardKeepsItHalted)
+{
+    struct Case {
+        const char* param;
+        std::uint32_t answerBefore;
+        std::uint32_t resetAfter;
+        std::uint32_t answerAfter;
+    };
+    for (const Case& c : {Case{nullptr, 1, 0, 1}, Case{"smc_in_reset", 0, 0, 1},
+                          Case{"smc_stays_halted", 0, 1, 0}}) {
+        Bar bar(c.param == nullptr ? nlohmann::json::object()
+                                   : nlohmann::json::object({{c.param, true}}));
+        SCOPED_TRACE(c.param == nullptr ? "running" : c.param);
+        EXPECT_EQ(bar.Answer(0x5D), c.answerBefore);
+        bar.SetWord(kResetWord, 1);
+        bar.SetWord(kClockWord, 1);
+        EXPECT_EQ(bar.Word(kClockWord) & kClockActive, 0u);
+        bar.SetWord(kResetWord, 0);
+        bar.SetWord(kClockWord, 0);
+        EXPECT_EQ(bar.Word(kResetWord), c.resetAfter);
+        EXPECT_EQ(bar.Word(kClockWord), kClockActive);
+        EXPECT_EQ(bar.Answer(0x5D), c.answerAfter);
+    }
+}
+
+TEST(GorvaleSmcBlocks, AHaltStopsTheClockUntilTheResume)
+{
+    Bar bar;
+    EXPECT_EQ(bar.Word(kClockWord), kClockActive);
+    EXPECT_EQ(bar.Answer(0x10), 1u);
+    EXPECT_EQ(bar.Word(kClockWord), 0u);
+    EXPECT_EQ(bar.Answer(0x11), 1u);
+    EXPECT_EQ(bar.Word(kClockWord), kClockActive);
 }
 
 }  // namespace

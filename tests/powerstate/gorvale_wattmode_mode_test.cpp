@@ -1,0 +1,143 @@
+// Gorvale mode changes through the WM exports, down the power-state manager's Gorvale back end
+// to the simulated SMC: the mode's levels in the SMC's state table, the boot mode back, and an
+// SMC image override that the next upload writes; a manager state written back as table records.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pravik/device/wattmode_table.h"
+#include "pravik/families/gorvale/gv_wattmode_control.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_wattmode.h"
+#include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/families/gorvale/gorvale_board.h"
+#include "tests/powerstate/gorvale_power_board.h"
+#include "tests/powerstate/gorvale_power_fixture.h"
+#include "tests/support/power_state_board.h"
+#include "tests/support/scratch_dir.h"
+
+namespace pravik::test {
+namespace {
+
+constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
+constexpr std::uint32_t kDriverState = 640;
+constexpr std::uint32_t kLevelSize = 148;
+constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
+constexpr std::uint32_t kImageStart = 0x10000;
+constexpr std::uint32_t kLeaveBootMode = 0x5E;
+
+sim::GorvaleSmcBlocks& Smc()
+{
+    return GorvaleBoard::Registers().Blocks<sim::GorvaleSmcBlocks>();
+}
+
+std::uint32_t Ram(std::uint32_t address)
+{
+    return Smc().Memory().Read(address);
+}
+
+std::uint32_t CurrentMode(DeviceHandle handle)
+{
+    std::uint32_t mode = 0xFF;
+    EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
+    return mode;
+}
+
+class GorvaleModeChange : public testing::TestWithParam<std::uint16_t> {};
+
+// The performance mode's three levels reach the driver state; the SMC is told to switch to it.
+// Back in the boot mode the manager is shut down; a mode past the table changes nothing.
+TEST_P(GorvaleModeChange, TheModesLevelsReachTheSmcStateTable)
+{
+    const DeviceHandle handle = GorvalePowerBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(CurrentMode(handle), 1u);
+    EXPECT_EQ(Ram(kStateTable + kDriverState), 0x01030000u);
+    EXPECT_EQ(Ram(kStateTable + kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
+    // The switch to the driver state, then the SMC told the boot mode is left.
+    const std::vector<std::uint32_t> messages = MessageIds(Smc().Smc());
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], std::uint32_t{GorvaleSmc_SwitchToSwState});
+    EXPECT_EQ(messages.back(), kLeaveBootMode);
+
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(CurrentMode(handle), 0u);
+    EXPECT_NE(PRAVIK_WM_SetWattmodeMode(handle, 9), PRAVIK_RESULT_OK);
+    EXPECT_EQ(CurrentMode(handle), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, GorvaleModeChange, testing::Values(kBorrakId, kZibenId),
+                         [](const auto& test) {
+                             return std::string(test.param == kBorrakId ? "Borrak" : "Ziben");
+                         });
+
+// A raw image (the chip's own with its last dword changed) is what the next upload writes.
+TEST(GorvaleSmcOverrideUpload, TheOverrideReachesSmcMemoryAtTheNextUpload)
+{
+    const DeviceHandle handle = GorvalePowerBoard(kBorrakId).Start();
+    ASSERT_NE(handle, 0u);
+    const ZylGorvaleSmcFirmwareSection& own = ZylGorvale_GetSmcFirmware(0)->section;
+    std::string image(reinterpret_cast<const char*>(own.bytes), own.byteCount);
+    const std::uint32_t last = own.byteCount - 4;
+    image.replace(last, 4, "\x12\x34\x56\x78", 4);
+    const std::string file = (MakeScratchDir() / "smc.bin").string();
+    WriteFile(file, image);
+    ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Ram(kImageStart + last), 0u) << "nothing is written before the upload";
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(Ram(kImageStart + last), 0x12345678u);
+    EXPECT_EQ(Ram(kImageStart), 0x04520000u);
+}
+
+}  // namespace
+}  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+// The control with its power-state manager in reach.
+class GorvaleControlWithManager : public CGVWattmodeControl {
+public:
+    using CGVWattmodeControl::CGVWattmodeControl;
+    using CGVWattmodeControl::GetManagerInstance;
+};
+
+// The manager's performance state (three levels, leakage VDDCs resolved) comes back as table
+// records of the Gorvale layout, which the table takes as a new state.
+TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
+{
+    ASSERT_NE(GorvalePowerBoard(kBorrakId).Start(), 0u);
+    GorvaleControlWithManager control(&GorvaleBoard::Device());
+    ASSERT_TRUE(control.InitializeHardwareManager());
+    ZYM_HwMgr* manager = control.GetManagerInstance()->hwMgr;
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+    auto* powerState = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
+    ASSERT_EQ(ZYM_GetWattmodeTableEntry(manager, 1, powerState), 1u);
+    std::array<std::uint8_t, 24> nonClock{};
+    std::array<std::uint8_t, 5 * 16> clockInfos{};
+    ASSERT_EQ(control.ConvertHwStateToTableState(powerState, nonClock.data(), clockInfos.data()),
+              3u);
+    EXPECT_EQ(nonClock[0] & 0x7, 5);
+    CWattmodeTable& table = *GorvaleBoard::Device().GetWattmodeTable();
+    const std::uint32_t mode = table.GetNumWMModes();
+    ASSERT_TRUE(table.AppendState(nonClock.data(), clockInfos.data(), 3));
+    const std::vector<std::array<std::uint32_t, 3>> expected = {
+        {50000, 60000, 900}, {70000, 90000, 1000}, {90000, 120000, 1150}};
+    for (std::uint32_t level = 0; level < expected.size(); ++level) {
+        EXPECT_EQ(table.GetEngineClock(mode, level), expected[level][0]) << level;
+        EXPECT_EQ(table.GetMemoryClock(mode, level), expected[level][1]) << level;
+        EXPECT_EQ(table.GetVDDC(mode, level), expected[level][2]) << level;
+        EXPECT_EQ(table.GetVDDCI(mode, level), 950u) << level;
+    }
+}
+
+}  // namespace
+}  // namespace pravik::test
