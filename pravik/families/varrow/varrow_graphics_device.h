@@ -72,6 +72,7 @@ public:
     // The control getters (varrow_graphics_device_getters.cpp): each builds its control on the
     // first call, logging its banner, and gives the same control (or null) on every later call
     // without a line.
+    CClockControl* GetClockControl() override;
     // The board's SVI2 regulator, else its hardware regulator; none when neither answers.
     CVoltageControl* GetVoltageControl() override;
     // Where the display driver runs the power states.

@@ -16,9 +16,20 @@
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/families/varrow/varrow_clock_control.h"
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+CClockControl* CVarrowGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up ClockControl : "};
+    return CreateControlOnce(m_pClockControl, creation, [this] {
+        Debug() << "== Preparing Clock Control ==" << std::endl;
+        return std::make_unique<CVarrowClockControl>(this);
+    });
+}
 
 CVoltageControl* CVarrowGraphicsDevice::GetVoltageControl()
 {

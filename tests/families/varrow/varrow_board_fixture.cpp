@@ -7,6 +7,10 @@ nlohmann::json VarrowImage(std::uint16_t deviceId, std::uint16_t referenceClock)
     nlohmann::json image = VarrowBoard::Image(deviceId, referenceClock);
     image["commandTables"] = {
         {"0", {"MOVE reg[0x82], 0xC0500140", "AND reg[0x83], 0xFFFFFFF7", "END"}}};
+    image["clockTables"] = {{"engineRequest", kEngineClockRegister},
+                            {"engineReached", kEngineClockRegister},
+                            {"memoryRequest", kMemoryClockRegister},
+                            {"memoryReached", kMemoryClockRegister}};
     return image;
 }
 
