@@ -52,6 +52,17 @@ public:
     std::uint32_t QueryMAINPLLCLK() override;
     // The GPU PLL of the firmware information.
     bool GetMAINPLLCLK(std::uint32_t* clock) override;
+    // The SMC's DPM information (varrow_clock_control_dpm.cpp): ids 15 and 16 of SMC RAM.
+    bool QueryClockInfo(std::uint32_t item) override;
+    bool GetClockInfo(std::uint32_t item, double* value, std::uint32_t unused1,
+                      std::uint32_t unused2) override;
+    // Id 5: whether the SMC runs; false without an SMC control.
+    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
+    // The DPM levels' clocks and values in SMC RAM, levels 0 to 7.
+    bool GetDPMStatesInfo(std::uint32_t infoId, double* value, std::uint32_t level) override;
+    bool GetDPMResidencyInfo(std::uint32_t infoId) override;
+    // Kind 0: 10 kHz units to MHz, 1: 8.8 fixed point, 2: the value; 0.0 for another kind.
+    double ConvertSMUReg(std::uint32_t kind, std::uint32_t raw) override;
     bool IsBypassClockKnown() override { return true; }
     std::uint32_t GetBypassClock() override { return kBypassClock; }
 

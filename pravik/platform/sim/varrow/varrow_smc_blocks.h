@@ -26,12 +26,12 @@ namespace pravik::sim {
 class VarrowSmcBlocks : public VarrowBlockGroup {
 public:
     static constexpr std::size_t kDividerCount = 6;
-    enum Divider : std::size_t { kSclk, kDclk, kVclk, kEclk, kAclk, kSamclk };
+    enum DividedClock : std::size_t { kSclk, kDclk, kVclk, kEclk, kAclk, kSamclk };
 
     VarrowSmcBlocks(VarrowRegisterBlock& gpu, Machine& machine);
 
     RoutedSpace& Space() { return m_space; }
-    DidDivider& Divider(Divider clock) { return *m_dividers[clock]; }
+    DidDivider& Divider(DividedClock clock) { return *m_dividers[clock]; }
     FrequencyCounter& Counter() { return *m_counter; }
 
 private:
