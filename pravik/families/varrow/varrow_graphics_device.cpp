@@ -28,8 +28,8 @@ constexpr GenerationDeviceLayout kVarrowLayout = {
 // The expansion ROM is read with bit 1 of SMC register 0xC0600000 set.
 constexpr std::uint32_t kRomControl = 0xC0600000;
 constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
-    0, 1u << 1, "CVarrowGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!",
-    kRomControl};
+    0, 1u << 1,
+    "CVarrowGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
 constexpr std::uint32_t kRomIndex = 0xC0600010;
 constexpr std::uint32_t kRomData = 0xC0600014;
 constexpr std::uint32_t kRomIndexDwords = 16384;
@@ -229,7 +229,8 @@ bool CVarrowGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
     const auto throughIndex = [this, flags] { return ReadVBIOSThroughRomIndex(flags); };
     if (!RegisterBarAbove4GB()) {
-        return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, throughIndex);
+        return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, throughIndex,
+                                                kRomControl);
     }
     const std::uint32_t romControl = SMUINDConfigRegRead32(kRomControl);
     SMUINDConfigRegWrite32(kRomControl, romControl | kRomAccess.romControlSet);

@@ -59,7 +59,7 @@ struct Bar {
 
 TEST(VarrowSmcSpace, BothPairsReachOneSpace)
 {
-    Bar bar(nlohmann::json{{"smc_registers", {{"0x3F080", "0x1234"}}}});
+    Bar bar(nlohmann::json::object({{"smc_registers", {{"0x3F080", "0x1234"}}}}));
     EXPECT_EQ(bar.Word(0x3F080), 0x1234u);
     bar.Write(kFirstIndex, 0xC0200088);
     bar.Write(kFirstData, 0x55);
@@ -68,7 +68,7 @@ TEST(VarrowSmcSpace, BothPairsReachOneSpace)
 
 TEST(VarrowSmcSpace, NotPostedSetsTheSpllBypassBit)
 {
-    EXPECT_EQ(Bar(nlohmann::json{{"not_posted", true}}).Word(0xC0500140), 0x8u);
+    EXPECT_EQ(Bar(nlohmann::json::object({{"not_posted", true}})).Word(0xC0500140), 0x8u);
     EXPECT_EQ(Bar().Word(0xC0500140), 0u);
 }
 
@@ -118,7 +118,7 @@ TEST(VarrowDidDividerStatus, SettlesAfterItsReadsUnlessHeld)
 // 27 MHz (2700 x 127 / 100 = 3429) and channel 1 of select 15.
 TEST(VarrowFrequencyCounter, CountsTheSelectedClock)
 {
-    Bar bar(nlohmann::json{{"observed_clocks", {{"1", 2700}, {"47", 10000}}}});
+    Bar bar(nlohmann::json::object({{"observed_clocks", {{"1", 2700}, {"47", 10000}}}}));
     bar.SetWord(0xC05001C0, 0x3FC01);
     EXPECT_EQ(bar.Word(0xC05001C4) >> 17, 3429u);
     EXPECT_EQ(bar.Word(0xC05001C4) >> 17, 3429u);
@@ -132,7 +132,7 @@ TEST(VarrowFrequencyCounter, CountsTheSelectedClock)
 
 TEST(VarrowRomPair, ReadsTheRomByDwordsFromTheIndex)
 {
-    Bar bar(nlohmann::json{{"rom_address", "0xF1000000"}});
+    Bar bar(nlohmann::json::object({{"rom_address", "0xF1000000"}}));
     bar.Write(0x10, 0x11111111);
     bar.Write(0x11, 0x22222222);
     bar.SetWord(0xC0600010, 0x40);
@@ -150,7 +150,7 @@ TEST(VarrowGpuCounter, LatchesTheCountAndStandsStillWhenStopped)
     running.machine->Clock().Advance(10 * pravik::sim::VirtualClock::kFrequency / 1000000);
     running.Write(0x30E6, 1);
     EXPECT_GE(running.Read(0x30E4) - first, 270u);
-    Bar stopped(nlohmann::json{{"gpu_counter_stopped", true}});
+    Bar stopped(nlohmann::json::object({{"gpu_counter_stopped", true}}));
     stopped.Write(0x30E6, 1);
     const std::uint32_t still = stopped.Read(0x30E4);
     stopped.machine->Clock().Advance(10 * pravik::sim::VirtualClock::kFrequency / 1000000);
