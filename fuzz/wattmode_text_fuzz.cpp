@@ -3,6 +3,7 @@
 // override must read it without reaching outside the text or the copy; a refused file leaves the
 // copy as it was, an applied one keeps its size and states, and its dump reads back into the same
 // bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 
 namespace {
@@ -33,19 +33,48 @@ std::vector<std::uint8_t> Table(std::uint8_t formatRevision)
     return pravik::sim::WattmodeTableBytes(layout);
 }
 
-// Boot, performance and a ULV state sharing the performance state's last record.
+// A Gorvale table of the variable layout (format 6): boot (record 0), performance (records 1
+// and 2) and a ULV state sharing record 2; record 3 is a spare.
 std::vector<std::uint8_t> GorvaleTable()
 {
-    pravik::sim::WattmodeTable table;
-    table.clockInfoSize = 16;
-    table.nonClockSize = 24;
+    constexpr std::uint32_t kHeader = 37;
+    const std::vector<std::uint8_t> states = {3, 1, 0, 0, 2, 1, 1, 2, 1, 2, 2};
+    const std::uint32_t clocks = kHeader + static_cast<std::uint32_t>(states.size());
+    const std::uint32_t nonClocks = clocks + 2 + 4 * 16;
+    const std::uint32_t size = nonClocks + 2 + 3 * 24;
+    std::vector<std::uint8_t> table(size, 0);
+    const auto word = [&table](std::uint32_t at, std::uint32_t value) {
+        table[at] = static_cast<std::uint8_t>(value);
+        table[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    word(0, size);
+    table[2] = 6;
+    table[3] = 1;
+    table[5] = 3;
+    table[7] = 16;
+    table[8] = 24;
+    word(9, kHeader);
+    word(11, clocks);
+    word(13, nonClocks);
+    word(19, kHeader);
+    std::copy(states.begin(), states.end(), table.begin() + kHeader);
+    table[clocks] = 4;
+    table[clocks + 1] = 16;
     for (std::uint32_t k = 0; k < 4; ++k) {
-        table.clockInfos.push_back(
-            pravik::sim::WattmodeTamselClockInfo(30000 * (k + 1), 15000 * (k + 1), 900, 800));
+        const std::uint32_t record = clocks + 2 + k * 16;
+        word(record, 10000 * (k + 1));  // clocks below 64 K
+        word(record + 3, 5000 * (k + 1));
+        word(record + 6, 900);
+        word(record + 8, 800);
     }
-    table.nonClockInfos = {{0x0008 | 1, 0, 90, 0}, {5, 0, 90, 0}, {1, 0, 90, 0, 0, 0x0002}};
-    table.states = {{0, {0}}, {1, {1, 2}}, {2, {2}}};
-    return pravik::sim::WattmodeTableBytes(table);
+    table[nonClocks] = 3;
+    table[nonClocks + 1] = 24;
+    const std::uint32_t boot = nonClocks + 2;
+    word(boot, 0x0008 | 1);
+    word(boot + 24, 5);
+    word(boot + 48, 1);
+    word(boot + 48 + 9, 0x0002);  // ULV
+    return table;
 }
 
 std::vector<std::uint8_t> Copy(CWattmodeTable& table)

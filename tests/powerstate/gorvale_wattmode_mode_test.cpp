@@ -22,6 +22,7 @@
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
@@ -137,6 +138,26 @@ TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
         EXPECT_EQ(table.GetVDDC(mode, level), expected[level][2]) << level;
         EXPECT_EQ(table.GetVDDCI(mode, level), 950u) << level;
     }
+}
+
+// A current mode past the manager's states (from the scratch register) is refused before any
+// state is patched.
+TEST(GorvaleAdjustRules, ACurrentModePastThePrimaryStatesIsRefused)
+{
+    const DeviceHandle handle = GorvalePowerBoard(kZibenId).Start();
+    ASSERT_NE(handle, 0u);
+    const std::uint32_t scratch = GorvaleBoard::Device().GetStatusScratchRegister();
+    ASSERT_NE(scratch, 0u);
+    GorvaleBoard::Registers().PokeIndex(scratch, 0x80000007u);
+    CWattmodeTable& table = *GorvaleBoard::Device().GetWattmodeTable();
+    const std::uint32_t modes = table.GetNumWMModes();
+    EXPECT_NE(PRAVIK_WM_ApplyStateAdjustRules(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(table.GetNumWMModes(), modes);
+    EXPECT_EQ(LogLines("CGVWattmodeControl::ApplyStateAdjustRules - the current mode 7 has no "
+                       "primary state.")
+                  .size(),
+              1u);
+    EXPECT_TRUE(LogLines("failure in ZYM_ApplyStateAdjustRules").empty());
 }
 
 }  // namespace

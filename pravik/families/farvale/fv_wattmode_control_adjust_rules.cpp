@@ -159,7 +159,12 @@ bool CFVWattmodeControl::StateAdjustPass::Start()
     m_compared = m_control.BackEndBytes();
     std::uint32_t current = 0;
     m_control.GetWMMode(&current);
-    if (current != m_table->GetBootWMMode() || current >= count) {
+    if (current >= count) {
+        Debug() << std::dec << m_prefix << " - the current mode " << current
+                << " has no primary state." << std::endl;
+        return false;
+    }
+    if (current != m_table->GetBootWMMode()) {
         return true;
     }
     if (ZYM_EnableDynamicStateManagement(m_manager, StateOf(m_primary[current])) != WM_Result_OK) {

@@ -53,6 +53,10 @@ protected:
                                      pravik::adjust::TableStateFields& fields,
                                      std::uint8_t* clockInfos) override;
     std::size_t BackEndBytes() override;
+    // The upload takes as many bytes as the records hold from the lowest address, in whole
+    // dwords from a dword address: records that leave gaps (or overlap), or a ragged image, are
+    // refused.
+    bool SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const override;
     // The manager's Gorvale images, one record per chip; their upload takes the code alone.
     const SmcFirmwareTarget& SmcFirmware() const override;
     std::span<const std::uint32_t> SelectRLCImage() override;

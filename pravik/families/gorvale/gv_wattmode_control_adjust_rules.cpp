@@ -5,14 +5,9 @@
 #include "pravik/device/controls/power_state_adjust_rules.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
+#include "pravik/families/gorvale/gv_wattmode_table.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
-
-namespace {
-
-constexpr std::uint32_t kPCIEGen = 10;
-
-}  // namespace
 
 std::size_t CGVWattmodeControl::BackEndBytes()
 {
@@ -37,7 +32,7 @@ std::uint32_t CGVWattmodeControl::ConvertBackEndPart(const std::vector<std::uint
         wattmode::StoreClock(info + wattmode::kMemoryClock, from.memoryClock);
         wattmode::StoreWord(info + wattmode::kVddc, from.vddc);
         wattmode::StoreWord(info + wattmode::kVddci, from.vddci);
-        info[kPCIEGen] = static_cast<std::uint8_t>(from.pcieGen);
+        info[CGVWattmodeTable::kPCIEGen] = static_cast<std::uint8_t>(from.pcieGen);
     }
     return levels;
 }

@@ -91,6 +91,20 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CGVWattmodeControl::SmcFirmware
     return kTarget;
 }
 
+bool CGVWattmodeControl::SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const
+{
+    if (image.firmwareRecordBytes != image.firmware.Length()) {
+        *reason = "the records hold " + std::to_string(image.firmwareRecordBytes) +
+                  " bytes of the " + std::to_string(image.firmware.Length()) + " they span";
+        return false;
+    }
+    if (image.firmware.start % 4 != 0 || image.firmware.Length() % 4 != 0) {
+        *reason = "the image is not of whole dwords from a dword address";
+        return false;
+    }
+    return true;
+}
+
 bool CGVWattmodeControl::McUcodeLoadSupported()
 {
     Debug() << "CGVWattmodeControl::McUcodeLoadSupported - mc ucode load supported." << std::endl;

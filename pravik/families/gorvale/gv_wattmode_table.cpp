@@ -14,10 +14,6 @@ using namespace wattmode;
 namespace {
 
 constexpr std::uint8_t kMinFormatRevision = 6;
-// The arrays: a count byte and an entry-size byte before the records.
-constexpr std::uint32_t kArrayHeader = 2;
-constexpr std::uint32_t kGorvaleNonClockSize = 24;
-constexpr std::uint32_t kPCIEGen = 10;
 
 // Firmware information as the mode-0 reads and the boot patch take it.
 constexpr std::uint32_t kFirmwareBootUpVddci = 78;  // u16
@@ -53,8 +49,8 @@ bool CheckStateArray(const std::uint8_t* table, std::uint32_t size, std::string*
     const std::uint32_t clocks = Word(table + kClockArrayOffset);
     const std::uint32_t nonClocks = Word(table + kNonClockArrayOffset);
     std::uint32_t position = Word(table + kStateArrayOffset);
-    if (!Inside(size, position, 1) || !Inside(size, clocks, kArrayHeader) ||
-        !Inside(size, nonClocks, kArrayHeader)) {
+    if (!Inside(size, position, 1) || !Inside(size, clocks, CGVWattmodeTable::kArrayHeader) ||
+        !Inside(size, nonClocks, CGVWattmodeTable::kArrayHeader)) {
         *problem = Outside("an array header", size);
         return false;
     }
@@ -68,14 +64,18 @@ bool CheckStateArray(const std::uint8_t* table, std::uint32_t size, std::string*
             return false;
         }
         const std::uint32_t levels = table[position];
-        if (!Inside(size, nonClocks + kArrayHeader + table[position + 1] * kGorvaleNonClockSize,
-                    kGorvaleNonClockSize)) {
+        if (!Inside(size,
+                    nonClocks + CGVWattmodeTable::kArrayHeader +
+                        table[position + 1] * CGVWattmodeTable::kNonClockRecordSize,
+                    CGVWattmodeTable::kNonClockRecordSize)) {
             *problem = Outside("the non-clock record" + state, size);
             return false;
         }
         for (std::uint32_t j = 0; j < levels; ++j) {
-            if (!Inside(size, clocks + kArrayHeader + table[position + 2 + j] * entrySize,
-                        kClockRecordSize)) {
+            if (!Inside(
+                    size,
+                    clocks + CGVWattmodeTable::kArrayHeader + table[position + 2 + j] * entrySize,
+                    kClockRecordSize)) {
                 *problem =
                     Outside("the clock-info record of level " + std::to_string(j) + state, size);
                 return false;
@@ -135,7 +135,7 @@ std::uint32_t CGVWattmodeTable::ClockInfoOffset(std::uint32_t index) const
 
 std::uint32_t CGVWattmodeTable::NonClockOffset(std::uint32_t index) const
 {
-    return HeaderWord(kNonClockArrayOffset) + kArrayHeader + index * kGorvaleNonClockSize;
+    return HeaderWord(kNonClockArrayOffset) + kArrayHeader + index * kNonClockRecordSize;
 }
 
 void CGVWattmodeTable::ParseStates()

@@ -7,6 +7,10 @@
 
 #include "pravik/device/wattmode_table.h"
 
+namespace wattmode {
+class GrownTable;
+}
+
 // The power-state table of the Gorvale chips: the variable state-array layout (format 6 or
 // later, content 1): each state a level count, a non-clock index and a clock-info index per
 // level; clock-info records of the array's entry size, non-clock records 24 bytes apart. A table
@@ -15,6 +19,12 @@
 // them.
 class CGVWattmodeTable : public CWattmodeTable {
 public:
+    // The clock-info and non-clock arrays: a count byte and an entry-size byte before the
+    // records; non-clock records 24 bytes apart; a clock-info record's PCIe generation byte.
+    static constexpr std::uint32_t kArrayHeader = 2;
+    static constexpr std::uint32_t kNonClockRecordSize = 24;
+    static constexpr std::uint32_t kPCIEGen = 10;
+
     using CWattmodeTable::CWattmodeTable;
 
     std::uint8_t* FindNonClockInfo(std::uint32_t mode) override;
@@ -81,7 +91,13 @@ protected:
 private:
     struct Rebuild;
     // The table rebuilt into a new copy with the additions; the import's result.
-    bool RebuildTable(const Rebuild& additions);
+    bool RebuildTable(Rebuild& additions);
+    // Whether every count and index of the rebuilt table fits its byte, with a Debug line.
+    bool RebuildFits(const Rebuild& additions);
+    // Each array of the new table behind what grown holds; its offset.
+    std::uint32_t GrowStateArray(wattmode::GrownTable& grown, const Rebuild& additions);
+    std::uint32_t GrowClockArray(wattmode::GrownTable& grown, const Rebuild& additions);
+    std::uint32_t GrowNonClockArray(wattmode::GrownTable& grown, const Rebuild& additions);
     // The first level outside a ULV state whose record's bit is in the ULV mask; null for none.
     const WattmodeStateEntry* CrossReferencedEntry() const;
     bool SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
@@ -93,6 +109,12 @@ private:
     bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
                              const std::function<void(std::uint8_t*)>& store);
     bool CheckGorvaleVoltages(const char* path, bool vddci);
+    struct OverrideFile;
+    // The file's indices and blocks; false when a line does not read, an index names no record
+    // of the array or a word is too long.
+    bool ReadWholeOverride(const std::string& text, OverrideFile* file);
+    void ApplyOverrideIndices(const OverrideFile& file);
+    void ApplyOverrideBlocks(const OverrideFile& file);
     struct LevelField;
     // The field of the level's clock-info record, or mode 0's firmware value where the field
     // has one and the firmware's revision gives it.

@@ -15,9 +15,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint32_t kArrayHeader = 2;
-constexpr std::uint32_t kGorvaleNonClockSize = 24;
-constexpr std::uint32_t kPCIEGen = 10;
 constexpr std::uint32_t kMaxCount = 0xFF;
 
 bool Ordinary(const WattmodeStateEntry& entry)
@@ -33,6 +30,14 @@ struct CGVWattmodeTable::Rebuild {
     const std::uint8_t* nonClock = nullptr;             // the appended state's, or null
     const std::uint8_t* clockInfos = nullptr;           // 16 bytes apart
     std::uint32_t levels = 0;
+    // Clock-info records copied: up to the highest one a level uses, those above it dropped.
+    std::uint32_t copied = 0;
+
+    bool Appends() const { return nonClock != nullptr; }
+    std::uint32_t AddedRecords() const
+    {
+        return Appends() ? levels : static_cast<std::uint32_t>(duplicated.size());
+    }
 };
 
 bool CGVWattmodeTable::SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
@@ -231,25 +236,14 @@ bool CGVWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint
     return RebuildTable(additions);
 }
 
-bool CGVWattmodeTable::RebuildTable(const Rebuild& additions)
+bool CGVWattmodeTable::RebuildFits(const Rebuild& additions)
 {
     const std::uint8_t* old = m_pTable.get();
-    const std::uint32_t oldStates = HeaderWord(kStateArrayOffset);
-    const std::uint32_t oldClocks = HeaderWord(kClockArrayOffset);
-    const std::uint32_t oldNonClocks = HeaderWord(kNonClockArrayOffset);
-    const std::uint32_t clockSize = old[oldClocks + 1];
-    const std::uint32_t nonClockCount = old[oldNonClocks];
-    const bool append = additions.nonClock != nullptr;
-    // Records up to the highest one a level uses: those above it are dropped.
-    std::uint32_t copied = 0;
-    for (const WattmodeStateEntry& entry : m_entries) {
-        copied = std::max<std::uint32_t>(copied, entry.ClockArrayIndex + 1u);
-    }
-    const std::uint32_t added =
-        append ? additions.levels : static_cast<std::uint32_t>(additions.duplicated.size());
-    if (copied > old[oldClocks] || copied + added > kMaxCount + 1 ||
-        old[oldStates] + (append ? 1u : 0u) > kMaxCount ||
-        nonClockCount + (append ? 1u : 0u) > kMaxCount) {
+    const std::uint32_t more = additions.Appends() ? 1 : 0;
+    if (additions.copied > old[HeaderWord(kClockArrayOffset)] ||
+        additions.copied + additions.AddedRecords() > kMaxCount ||
+        old[HeaderWord(kStateArrayOffset)] + more > kMaxCount ||
+        old[HeaderWord(kNonClockArrayOffset)] + more > kMaxCount) {
         Line(Debug(), "::RebuildTable - the arrays cannot be indexed after the rebuild")
             << std::endl;
         return false;
@@ -258,60 +252,93 @@ bool CGVWattmodeTable::RebuildTable(const Rebuild& additions)
         Line(Debug(), "::RebuildTable - the extended header's blocks cannot be moved") << std::endl;
         return false;
     }
+    return true;
+}
+
+std::uint32_t CGVWattmodeTable::GrowStateArray(GrownTable& grown, const Rebuild& additions)
+{
+    const std::uint8_t* old = m_pTable.get();
+    const std::uint32_t stateArray = grown.Position();
+    grown.Byte(static_cast<std::uint8_t>(old[HeaderWord(kStateArrayOffset)] +
+                                         (additions.Appends() ? 1 : 0)));
+    std::vector<std::uint32_t> statePositions;
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        const std::uint8_t* state = FindStateEntry(mode, old);
+        statePositions.push_back(grown.Position());
+        grown.Copy(static_cast<std::uint32_t>(state - old),
+                   2 + std::max<std::uint32_t>(state[0], 1));
+    }
+    for (std::uint32_t k = 0; k < additions.duplicated.size(); ++k) {
+        const WattmodeStateEntry& entry = *additions.duplicated[k];
+        grown.At(statePositions[entry.StateIndex] + 2 + entry.DPMState) =
+            static_cast<std::uint8_t>(additions.copied + k);
+    }
+    if (additions.Appends()) {
+        grown.Byte(static_cast<std::uint8_t>(additions.levels));
+        grown.Byte(old[HeaderWord(kNonClockArrayOffset)]);
+        for (std::uint32_t i = 0; i < additions.levels; ++i) {
+            grown.Byte(static_cast<std::uint8_t>(additions.copied + i));
+        }
+    }
+    return stateArray;
+}
+
+std::uint32_t CGVWattmodeTable::GrowClockArray(GrownTable& grown, const Rebuild& additions)
+{
+    const std::uint32_t oldClocks = HeaderWord(kClockArrayOffset);
+    const std::uint32_t clockSize = m_pTable[oldClocks + 1];
+    const std::uint32_t clockArray = grown.Position();
+    grown.Byte(static_cast<std::uint8_t>(additions.copied + additions.AddedRecords()));
+    grown.Byte(static_cast<std::uint8_t>(clockSize));
+    grown.Copy(oldClocks + kArrayHeader, additions.copied * clockSize);
+    for (const WattmodeStateEntry* entry : additions.duplicated) {
+        grown.Copy(entry->ClockInfoEntryOffset, clockSize);
+    }
+    for (std::uint32_t i = 0; i < (additions.Appends() ? additions.levels : 0); ++i) {
+        grown.Append(additions.clockInfos + kClockRecordSize * i,
+                     std::min(clockSize, kClockRecordSize), clockSize);
+    }
+    return clockArray;
+}
+
+std::uint32_t CGVWattmodeTable::GrowNonClockArray(GrownTable& grown, const Rebuild& additions)
+{
+    const std::uint32_t oldNonClocks = HeaderWord(kNonClockArrayOffset);
+    const std::uint32_t count = m_pTable[oldNonClocks];
+    const std::uint32_t entrySize = m_pTable[oldNonClocks + 1];
+    const std::uint32_t nonClockArray = grown.Position();
+    grown.Byte(static_cast<std::uint8_t>(count + (additions.Appends() ? 1 : 0)));
+    grown.Byte(static_cast<std::uint8_t>(entrySize));
+    grown.Copy(oldNonClocks + kArrayHeader, count * kNonClockRecordSize);
+    if (additions.Appends()) {
+        grown.Append(additions.nonClock, std::min(entrySize, kNonClockRecordSize),
+                     kNonClockRecordSize);
+    }
+    return nonClockArray;
+}
+
+bool CGVWattmodeTable::RebuildTable(Rebuild& additions)
+{
+    for (const WattmodeStateEntry& entry : m_entries) {
+        additions.copied = std::max<std::uint32_t>(additions.copied, entry.ClockArrayIndex + 1u);
+    }
+    if (!RebuildFits(additions)) {
+        return false;
+    }
     try {
-        GrownTable grown(old, m_tableSize);
+        GrownTable grown(m_pTable.get(), m_tableSize);
         grown.Copy(0, HeaderWord(kHeaderSize));
-        const std::uint32_t stateArray = grown.Position();
-        grown.Byte(static_cast<std::uint8_t>(old[oldStates] + (append ? 1 : 0)));
-        std::vector<std::uint32_t> statePositions;
-        for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
-            const std::uint8_t* state = FindStateEntry(mode, old);
-            statePositions.push_back(grown.Position());
-            grown.Copy(static_cast<std::uint32_t>(state - old),
-                       2 + std::max<std::uint32_t>(state[0], 1));
-        }
-        for (std::uint32_t k = 0; k < additions.duplicated.size(); ++k) {
-            const WattmodeStateEntry& entry = *additions.duplicated[k];
-            grown.At(statePositions[entry.StateIndex] + 2 + entry.DPMState) =
-                static_cast<std::uint8_t>(copied + k);
-        }
-        if (append) {
-            grown.Byte(static_cast<std::uint8_t>(additions.levels));
-            grown.Byte(static_cast<std::uint8_t>(nonClockCount));
-            for (std::uint32_t i = 0; i < additions.levels; ++i) {
-                grown.Byte(static_cast<std::uint8_t>(copied + i));
-            }
-        }
-
-        const std::uint32_t clockArray = grown.Position();
-        grown.Byte(static_cast<std::uint8_t>(copied + added));
-        grown.Byte(static_cast<std::uint8_t>(clockSize));
-        grown.Copy(oldClocks + kArrayHeader, copied * clockSize);
-        for (const WattmodeStateEntry* entry : additions.duplicated) {
-            grown.Copy(entry->ClockInfoEntryOffset, clockSize);
-        }
-        for (std::uint32_t i = 0; i < (append ? additions.levels : 0); ++i) {
-            grown.Append(additions.clockInfos + kClockRecordSize * i,
-                         std::min(clockSize, kClockRecordSize), clockSize);
-        }
-
-        const std::uint32_t nonClockArray = grown.Position();
-        grown.Byte(static_cast<std::uint8_t>(nonClockCount + (append ? 1 : 0)));
-        grown.Byte(old[oldNonClocks + 1]);
-        grown.Copy(oldNonClocks + kArrayHeader, nonClockCount * kGorvaleNonClockSize);
-        if (append) {
-            grown.Append(additions.nonClock,
-                         std::min<std::uint32_t>(old[oldNonClocks + 1], kGorvaleNonClockSize),
-                         kGorvaleNonClockSize);
-        }
+        const std::uint32_t stateArray = GrowStateArray(grown, additions);
+        const std::uint32_t clockArray = GrowClockArray(grown, additions);
+        const std::uint32_t nonClockArray = GrowNonClockArray(grown, additions);
         if (!grown.Finish(stateArray, clockArray, nonClockArray)) {
             Line(Debug(), "::RebuildTable - the grown table does not fit") << std::endl;
             return false;
         }
         return ImportWattmodeTable(grown.Data());
     } catch (const std::bad_alloc&) {
-        Line(Debug(), append ? "::AppendState - memory allocation failed"
-                             : "::DuplicateClockInfos - memory allocation failed")
+        Line(Debug(), additions.Appends() ? "::AppendState - memory allocation failed"
+                                          : "::DuplicateClockInfos - memory allocation failed")
             << std::endl;
         return false;
     }

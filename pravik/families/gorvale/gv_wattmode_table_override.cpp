@@ -17,8 +17,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint32_t kArrayHeader = 2;
-constexpr std::uint32_t kPCIEGen = 10;
 // A text override file longer than this is no file of a table.
 constexpr std::uint64_t kTextFileLimit = 0x100000;
 // The longest word a reader takes.
@@ -203,51 +201,45 @@ bool CGVWattmodeTable::ReadOverrideFile2(const char* path)
     return CheckGorvaleVoltages(path, true);
 }
 
-bool CGVWattmodeTable::OverrideWMTable(const char* path)
-{
-    const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::optional<std::string> text = OverrideFileText(file);
-    if (!text) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return false;
-    }
-    if (m_pTable == nullptr) {
-        return false;
-    }
-    Debug() << "Overriding wattmode table with the following values:" << std::endl;
-    const std::uint32_t clockArray = HeaderWord(kClockArrayOffset);
-    const std::uint32_t clockCount = m_pTable[clockArray];
-    OverrideScanner scanner(*text);
-    // The index pass, read whole first: (mode, level, index) of every level.
+// A whole override file: the clock-info index of every level, then the blocks in file order.
+struct CGVWattmodeTable::OverrideFile {
     struct LevelIndex {
         std::uint32_t mode;
         std::uint32_t level;
         std::uint32_t index;
     };
     std::vector<LevelIndex> indices;
+    std::vector<std::pair<std::uint32_t, ClockBlock>> blocks;
+};
+
+bool CGVWattmodeTable::ReadWholeOverride(const std::string& text, OverrideFile* file)
+{
+    const std::uint32_t clockCount = m_pTable[HeaderWord(kClockArrayOffset)];
+    OverrideScanner scanner(text);
     bool whole = true;
-    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
-        whole = whole && scanner.Line(1).has_value() && scanner.Words(1);
-        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0]; ++level) {
+    for (std::uint32_t mode = 0; mode < m_numWMModes && whole; ++mode) {
+        whole = scanner.Line(1).has_value() && scanner.Words(1);
+        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0] && whole;
+             ++level) {
             const std::optional<std::uint32_t> index = scanner.Line(5);
-            whole = whole && index.has_value() && *index < clockCount;
-            indices.push_back({mode, level, index.value_or(0)});
+            whole = index.has_value() && *index < clockCount;
+            file->indices.push_back({mode, level, index.value_or(0)});
         }
     }
-    std::vector<std::pair<std::uint32_t, ClockBlock>> blocks;
     while (whole && scanner.Words(1)) {
         const std::optional<std::uint32_t> index = scanner.Line(1);
         ClockBlock block;
         whole = index.has_value() && scanner.Words(1) && ReadBlockValues(scanner, block);
-        blocks.emplace_back(index.value_or(0), block);
+        file->blocks.emplace_back(index.value_or(0), block);
     }
-    if (!whole || scanner.Spoiled()) {
-        Line(Error(), "::OverrideWMTable() - ")
-            << file << " refused: a line does not read or names no clock info record" << std::endl;
-        return false;
-    }
+    return whole && !scanner.Spoiled();
+}
+
+void CGVWattmodeTable::ApplyOverrideIndices(const OverrideFile& file)
+{
+    const std::uint32_t clockArray = HeaderWord(kClockArrayOffset);
     const std::uint32_t clockSize = m_pTable[clockArray + 1];
-    for (const LevelIndex& level : indices) {
+    for (const OverrideFile::LevelIndex& level : file.indices) {
         for (WattmodeStateEntry& entry : m_entries) {
             if (entry.StateIndex != level.mode || entry.DPMState != level.level ||
                 entry.ClockArrayIndex == level.index) {
@@ -260,7 +252,11 @@ bool CGVWattmodeTable::OverrideWMTable(const char* path)
                 static_cast<std::uint8_t>(level.index);
         }
     }
-    for (const auto& [index, block] : blocks) {
+}
+
+void CGVWattmodeTable::ApplyOverrideBlocks(const OverrideFile& file)
+{
+    for (const auto& [index, block] : file.blocks) {
         for (const WattmodeStateEntry& entry : m_entries) {
             if (entry.ClockArrayIndex != index) {
                 continue;
@@ -276,5 +272,27 @@ bool CGVWattmodeTable::OverrideWMTable(const char* path)
                     << " PCIE Gen = " << unsigned{record[kPCIEGen]} << std::endl;
         }
     }
+}
+
+bool CGVWattmodeTable::OverrideWMTable(const char* path)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    const std::optional<std::string> text = OverrideFileText(file);
+    if (!text) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return false;
+    }
+    if (m_pTable == nullptr) {
+        return false;
+    }
+    Debug() << "Overriding wattmode table with the following values:" << std::endl;
+    OverrideFile read;
+    if (!ReadWholeOverride(*text, &read)) {
+        Line(Error(), "::OverrideWMTable() - ")
+            << file << " refused: a line does not read or names no clock info record" << std::endl;
+        return false;
+    }
+    ApplyOverrideIndices(read);
+    ApplyOverrideBlocks(read);
     return true;
 }

@@ -83,6 +83,9 @@ public:
             span.start = std::min(span.start, address);
             span.end = std::max(span.end, address + count);
         }
+        if (!vectors) {
+            m_image->firmwareRecordBytes += count;
+        }
         std::copy(data, data + count, m_image->bytes.begin() + address);
         return true;
     }

@@ -30,6 +30,9 @@ struct SmcSRecordImage {
     std::vector<std::uint8_t> bytes;
     Span firmware;
     Span vectors;
+    // What the firmware section's records hold, a byte written twice counted twice: the span's
+    // length when they fill it without gaps or overlaps.
+    std::uint32_t firmwareRecordBytes = 0;
 };
 
 // The bytes of one record: its count byte and as many as it counts.

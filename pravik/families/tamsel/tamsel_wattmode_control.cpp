@@ -331,7 +331,8 @@ bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
     }
     SmcSRecordImage image;
     std::string reason;
-    if (!ReadSmcSRecordImage(text, target.layout, &image, &reason)) {
+    if (!ReadSmcSRecordImage(text, target.layout, &image, &reason) ||
+        !SmcImageAccepted(image, &reason)) {
         Error() << operation << " - .S19 file refused, nothing changed, " << reason << std::endl;
         return false;
     }

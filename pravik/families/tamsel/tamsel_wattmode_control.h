@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,12 @@ protected:
         const std::uint8_t* (*codeInUse)();
     };
 
+    // Whether the firmware an S-record text gave may become the image; otherwise *reason says
+    // why not. Every image by default.
+    virtual bool SmcImageAccepted(const SmcSRecordImage& /*image*/, std::string* /*reason*/) const
+    {
+        return true;
+    }
     // The class that starts the shared log lines.
     virtual const char* Owner() const { return "CTamselWattmodeControl"; }
     // The manager's images this control overrides.

@@ -194,6 +194,16 @@ TEST(GorvaleSRecordSmcOverride, TheDataRecordsBecomeEveryChipsImage)
                        "address 0x10000")
                   .size(),
               1u);
+
+    // Records with a gap between them (0x104 to 0x107), or three bytes, are refused; the
+    // records stay.
+    WriteFile(file, "S1070100DEADBEEFBF\nS1070108AA0102033F\nS9030000FC\n");
+    EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 0), 1u);
+    EXPECT_EQ(ZylGorvale_GetSmcFirmware(0)->section.byteCount, 8u);
+    EXPECT_EQ(LogLines("the records hold 8 bytes of the 12 they span").size(), 1u);
+    WriteFile(file, "S1060100DEADBEAF\nS9030000FC\n");
+    EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 0), 1u);
+    EXPECT_EQ(ZylGorvale_GetSmcFirmware(0)->section.byteCount, 8u);
 }
 
 TEST(GorvaleRawSmcOverrideFile, AMissingFileIsAnOpenError)

@@ -63,6 +63,15 @@ std::string Edited(const std::string& from, const std::string& to)
     return text;
 }
 
+// A clock block as the file holds it (flags as written, without leading zeros).
+std::string Block(std::uint32_t index, std::uint32_t engine, std::uint32_t memory,
+                  std::uint32_t vddc, std::uint32_t gen, const char* flags)
+{
+    return "[CLOCK ARRAY " + std::to_string(index) + "]\nEngine Clock = " + std::to_string(engine) +
+           "\nMemory Clock = " + std::to_string(memory) + "\nVDDC = " + std::to_string(vddc) +
+           "\nVDDCI = 900\nPCIE Gen = " + std::to_string(gen) + "\nFlags = " + flags + "\n";
+}
+
 class GVWattmodeOverride : public testing::Test {
 protected:
     void SetUp() override
@@ -103,8 +112,7 @@ TEST_F(GVWattmodeOverride, ALevelPointedAtAnotherRecordAndABlockOfItsOwn)
 {
     WriteFile(kFile,
               Edited("[mode 2]\nClock Info Index [0] = 2", "[mode 2]\nClock Info Index [0] = 3") +
-                  "[CLOCK ARRAY 3]\nEngine Clock = 25000\nMemory Clock = 16000\n"
-                  "VDDC = 1000\nVDDCI = 900\nPCIE Gen = 3\nFlags = 0x10\n");
+                  Block(3, 25000, 16000, 1000, 3, "0x10"));
     ASSERT_EQ(PRAVIK_WM_OverrideWMTable(m_handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(m_table->GetEngineClock(2, 0), 25000u);
     EXPECT_EQ(m_table->GetPCIEGen(2, 0), 3u);
@@ -119,9 +127,7 @@ TEST_F(GVWattmodeOverride, ALevelPointedAtAnotherRecordAndABlockOfItsOwn)
 TEST_F(GVWattmodeOverride, AFileOfOneBlockChangesThatRecordAlone)
 {
     const std::string modes = std::string(kDump).substr(0, std::string(kDump).find("[CLOCK"));
-    WriteFile(kFile, modes +
-                         "[CLOCK ARRAY 1]\nEngine Clock = 61000\nMemory Clock = 81000\n"
-                         "VDDC = 1100\nVDDCI = 950\nPCIE Gen = 2\nFlags = 0x0\n");
+    WriteFile(kFile, modes + Block(1, 61000, 81000, 1100, 2, "0"));
     ASSERT_EQ(PRAVIK_WM_OverrideWMTable(m_handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(m_table->GetEngineClock(1, 0), 61000u);
     EXPECT_EQ(m_table->GetMemoryClock(1, 0), 81000u);
