@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -154,6 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
                            "CVarrowGraphicsDevice::GetReferenceClock() - Cannot determine "
                            "referenc clock. Clocks reported will be incorrect."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+class VRFirmwareRevision : public ::testing::TestWithParam<std::pair<unsigned, unsigned>> {};
+
+// The reference clock is read alike from every firmware information revision the family's
+// images carry.
+TEST_P(VRFirmwareRevision, GivesTheReferenceClock)
+{
+    VarrowBoard board = VarrowChipBoard();
+    board.image = VarrowImage(kVarrowId, 2500);
+    (*board.image)["firmwareInfo"]["formatRevision"] = GetParam().first;
+    (*board.image)["firmwareInfo"]["contentRevision"] = GetParam().second;
+    ASSERT_NE(board.Start(), 0u);
+    EXPECT_EQ(VarrowBoard::Device().GetReferenceClock(), 2500u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, VRFirmwareRevision,
+                         ::testing::Values(std::pair{1u, 3u}, std::pair{1u, 4u}, std::pair{2u, 1u},
+                                           std::pair{2u, 2u}));
 
 // The ROM window 512 KB from the register BAR reads nothing: the image comes through the SMC's
 // ROM_INDEX/ROM_DATA, and the PCI command, ROM BAR and SMC 0xC0600000 get their values back.
