@@ -32,16 +32,12 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         "the GNB and CNB voltages: the Glent, Calvik, Moxen, Tezlin and "
         "Yarrel APUs";
     static const std::string kLclk = "the GNB LCLK DPM control: the Glent, Calvik and Tezlin APUs";
-    static const std::string kIndirect =
-        "the SMU, RCU, NB misc and TCC indirect spaces: Varrow and the APU families";
+    static const std::string kClockInfo =
+        "clock information item 0: the Calvik, Tezlin and Yarrel clock controls (Varrow's are "
+        "items 15 and 16)";
     static const std::string kRingOscillator =
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
-    static const std::string kClockInfo =
-        "clock information items and DPM residency: the Varrow, Calvik, Tezlin and Yarrel clock "
-        "controls";
-    static const std::string kClockStatus = "clock status: the Glent and Calvik clock controls";
-    static const std::string kClockDivider = "no clock control of the tree reads a divider";
     static const std::string kThermal =
         "thermal information items and BAPM parameters: Gorvale and later thermal controls";
     static const std::string kTamselSmc =
@@ -73,10 +69,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"GetUPLLSpreadSpectrum", kVideoPll},
         {"GetVoltage", kVidVoltage},
         {"PRAVIK_CLOCK_GetCGPerfMonitorStatus", kFixed},
-        {"PRAVIK_CLOCK_GetClockDivider", kClockDivider},
         {"PRAVIK_CLOCK_GetClockInfo", kClockInfo},
-        {"PRAVIK_CLOCK_GetClockStatus", kClockStatus},
-        {"PRAVIK_CLOCK_GetDPMResidencyInfo", kClockInfo},
         {"PRAVIK_CLOCK_GetLCLKDPMAMSetting", kLclk},
         {"PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo", kLclk},
         {"PRAVIK_CLOCK_GetLCLKDPMStateInfo", kLclk},
@@ -92,7 +85,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_MC_GetQualityCheckCounter", kTraining},
         {"PRAVIK_MC_GetTrainingCount", kTraining},
         {"PRAVIK_MC_GetVrefInt", kBuiltMcNo},
-        {"PRAVIK_NBMISCRead32", kIndirect},
         {"PRAVIK_PMM_GetRegFieldCount", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldInfo", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldVal", kPowerManagement},
@@ -104,7 +96,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_PM_QueryPowerNumber", kPowerManagement},
         {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", kQvn},
         {"PRAVIK_QVX_GetUPLLSpreadSpectrum", kVideoPll},
-        {"PRAVIK_RCUINDRead32", kIndirect},
         {"PRAVIK_RO_GetROSInstanceData", kRingOscillator},
         {"PRAVIK_RO_GetROSInstanceInfo", kRingOscillator},
         {"PRAVIK_RO_GetROSTypeConfig", kRingOscillator},
@@ -114,8 +105,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_ReadEfuseByIndexFile", kNoFile},
         {"PRAVIK_SMBUS_MMRegRead32", "needs PRAVIK_SMBUS_DetectGPU first, by its contract"},
         {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
-        {"PRAVIK_SMUINDRead32", kIndirect},
-        {"PRAVIK_TCCRead32", kIndirect},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
          "no regulator of type 0 (the call's) on the machines, and no current control answers it"},
         {"PRAVIK_VCTF_GNBVoltage2BitVIDSupported", kGnb},

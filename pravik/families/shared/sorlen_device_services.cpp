@@ -165,21 +165,41 @@ double StatusCounterValue(CGraphicsDevice& device, const StatusCounters& counter
     return last;
 }
 
+namespace {
+
+std::uint32_t ReadRomControl(CGraphicsDevice& device, std::uint32_t smcRomControl)
+{
+    return smcRomControl != 0 ? device.SMUINDConfigRegRead32(smcRomControl)
+                              : device.MMRegRead32(kRomControlRegister);
+}
+
+void WriteRomControl(CGraphicsDevice& device, std::uint32_t smcRomControl, std::uint32_t value)
+{
+    if (smcRomControl != 0) {
+        device.SMUINDConfigRegWrite32(smcRomControl, value);
+    } else {
+        device.MMRegWrite32(kRomControlRegister, value);
+    }
+}
+
+}  // namespace
+
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
-                      const ExpansionROMAccess& access, const std::function<bool()>& fallback)
+                      const ExpansionROMAccess& access, const std::function<bool()>& fallback,
+                      std::uint32_t smcRomControl)
 {
     const std::uint16_t command = device.ReadPCIReg16(CGraphicsDevice::kPCICommandRegister);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister,
                          command | CGraphicsDevice::kPCICommandDecodeBits);
     const std::uint32_t romBar = device.ReadPCIReg32(CGraphicsDevice::kPCIROMBarRegister);
-    const std::uint32_t romControl = device.MMRegRead32(kRomControlRegister);
-    device.MMRegWrite32(kRomControlRegister,
-                        (romControl & ~access.romControlClear) | access.romControlSet);
+    const std::uint32_t romControl = ReadRomControl(device, smcRomControl);
+    WriteRomControl(device, smcRomControl,
+                    (romControl & ~access.romControlClear) | access.romControlSet);
     bool result = device.ReadVBIOSThroughROMBar(flags, access.readFailure);
     if (!result && fallback) {
         result = fallback();
     }
-    device.MMRegWrite32(kRomControlRegister, romControl);
+    WriteRomControl(device, smcRomControl, romControl);
     device.WritePCIReg32(CGraphicsDevice::kPCIROMBarRegister, romBar);
     device.WritePCIReg16(CGraphicsDevice::kPCICommandRegister, command);
     return result;

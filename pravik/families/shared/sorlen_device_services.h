@@ -59,9 +59,11 @@ struct ExpansionROMAccess {
 // or the validation fails. Dword 1408, the ROM BAR and the PCI command register get their values
 // back in every case, after the fallback (when given) has read the image another way where the
 // ROM BAR read failed.
+// A chip that switches its ROM in an SMC register names it in smcRomControl (0: dword 1408).
 bool ReadExpansionROM(CGraphicsDevice& device, std::uint32_t flags,
                       const ExpansionROMAccess& access,
-                      const std::function<bool()>& fallback = nullptr);
+                      const std::function<bool()>& fallback = nullptr,
+                      std::uint32_t smcRomControl = 0);
 // Posts the ASIC through the video BIOS when dword 384 bit 3 says it is not posted.
 bool PostIfNotPosted(CGraphicsDevice& device);
 

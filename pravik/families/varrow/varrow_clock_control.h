@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/device/controls/vantabios_clock_control.h"
+
+// A DID clock's registers (varrow_clock_control.cpp).
+struct VarrowDidClock;
+
+// The clock control of Varrow devices (10 kHz units). The engine clock is read from the SPLL
+// (SMC 0xC0500140, feedback 0xC0500148) and the SCLK DID, the memory clock through the video
+// BIOS; the clocks are set through the video BIOS, or through the display driver's clock
+// control while it runs the power states. The clocks' status words come from their bypass bits
+// (0xC0500118), DID control and status registers.
+class CVarrowClockControl : public CVANTABIOSClockControl {
+public:
+    // The clock of any clock in bypass: 100 MHz.
+    static constexpr std::uint32_t kBypassClock = 10000;
+
+    explicit CVarrowClockControl(CGraphicsDevice* device);
+
+    // Byte 8 (UseDriverClocks) overrides the power-state table, byte 4 (FamilyFlag4) sets the
+    // clocks directly through the video BIOS, byte 1 (RestoreClocks) hands the request to the
+    // driver's clock control; otherwise SetSCLK and SetMCLK. The clocks are read back at the end.
+    bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
+                   std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
+                   ClockFlags flags) override;
+    // GetSCLK and GetMCLK, both run; true only when both succeed.
+    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
+                   ClockGetFlags flags) override;
+    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
+
+    std::uint32_t QuerySCLK() override;
+    bool SetSCLK(std::uint32_t clock, ClockFlags flags) override;
+    // The SPLL's VCO (feedback x reference / reference divider, over the post divider when it is
+    // on; the bypass clock in bypass) over the SCLK divisor.
+    bool GetSCLK(std::uint32_t* clock) override;
+    bool GetSCLKDivider(std::uint32_t* code, double* divisor) override;
+    std::uint32_t GetSCLKStatus() override;
+    std::uint32_t QueryMCLK() override;
+    bool SetMCLK(std::uint32_t clock, ClockFlags flags) override;
+    // The memory clock of the video BIOS GetMemoryClock table.
+    bool GetMCLK(std::uint32_t* clock) override;
+    std::uint32_t GetDCLKStatus() override;
+    std::uint32_t GetVCLKStatus() override;
+    std::uint32_t GetDISPCLKStatus() override;
+    std::uint32_t GetDPREFCLKStatus() override;
+    std::uint32_t GetECLKStatus() override;
+    std::uint32_t GetACLKStatus() override;
+    std::uint32_t GetSAMCLKStatus() override;
+    std::uint32_t QueryREFCLK() override;
+    std::uint32_t QueryMAINPLLCLK() override;
+    // The GPU PLL of the firmware information.
+    bool GetMAINPLLCLK(std::uint32_t* clock) override;
+    // The SMC's DPM information (varrow_clock_control_dpm.cpp): ids 15 and 16 of SMC RAM.
+    bool QueryClockInfo(std::uint32_t item) override;
+    bool GetClockInfo(std::uint32_t item, double* value, std::uint32_t unused1,
+                      std::uint32_t unused2) override;
+    // Id 5: whether the SMC runs; false without an SMC control.
+    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
+    // The DPM levels' clocks and values in SMC RAM, levels 0 to 7.
+    bool GetDPMStatesInfo(std::uint32_t infoId, double* value, std::uint32_t level) override;
+    bool GetDPMResidencyInfo(std::uint32_t infoId) override;
+    // Kind 0: 10 kHz units to MHz, 1: 8.8 fixed point, 2: the value; 0.0 for another kind.
+    double ConvertSMUReg(std::uint32_t kind, std::uint32_t raw) override;
+    bool IsBypassClockKnown() override { return true; }
+    std::uint32_t GetBypassClock() override { return kBypassClock; }
+
+    // The DID codec (did_divider_codec.h) with this class's lines.
+    static bool DecodeDivider(std::uint32_t code, double* divisor);
+    static bool FindDivider(double divisor, std::uint32_t* code, bool roundToNearest);
+    static bool DecodeDeepSleepDivider(std::uint32_t code, double* divisor);
+    // The engine clock to ask of the display driver so that it programs the DID that the target
+    // gets from the main PLL's clock.
+    bool FindSCLKTarget(std::uint32_t target, std::uint32_t* adjusted, bool roundToNearest);
+
+protected:
+    // Where a multimedia clock of the driver's power states is raised by (10 kHz units), and the
+    // most status reads of one divider wait.
+    std::uint32_t m_driverClockMargin = 5;
+    std::uint32_t m_statusPollLimit = 1000;
+
+private:
+    // A DID clock's status word from its bypass bit, DID control and status registers.
+    std::uint32_t StatusOf(const VarrowDidClock& clock);
+    // The display clocks' status word from dword 0x124: the DID field and the done bit.
+    std::uint32_t DisplayStatusOf(unsigned didShift, unsigned doneBit);
+    // The SPLL's output, in bypass the bypass clock; false without a reference clock or with
+    // the post divider on at 0.
+    bool SpllClock(std::uint32_t* vco);
+    // The driver's clock control when it is there and the domain's DPM runs; else null.
+    CClockControl* DriverClockControlFor(std::uint32_t domain);
+    // Step 1 of SetClocks: the power-state table override.
+    bool OverrideTableClocks();
+    // Both clocks read back into the outputs; false with its line for each that fails.
+    bool ReadBack(std::uint32_t* engineClockOut, std::uint32_t* memoryClockOut);
+};

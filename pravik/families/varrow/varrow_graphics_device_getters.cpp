@@ -1,0 +1,166 @@
+// The control getters of the Varrow device for the controls it takes from the board chips, the
+// Tamsel, Ulmar and Gorvale families and the device model, each built on first use.
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
+#include "pravik/board/current_sensors/svi2_current_control.h"
+#include "pravik/board/hardware_voltage_control.h"
+#include "pravik/board/svid2_voltage_control.h"
+#include "pravik/device/controls/generic_i2c_flash_control.h"
+#include "pravik/device/controls/wattmode_voltage_control.h"
+#include "pravik/families/gorvale/gv_qvn_control.h"
+#include "pravik/families/shared/ulmar_qvx_control.h"
+#include "pravik/families/tamsel/tamsel_display_control.h"
+#include "pravik/families/tamsel/tamsel_i2c_control.h"
+#include "pravik/families/varrow/varrow_clock_control.h"
+#include "pravik/families/varrow/varrow_clock_observation_control.h"
+#include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+CClockControl* CVarrowGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up ClockControl : "};
+    return CreateControlOnce(m_pClockControl, creation, [this] {
+        Debug() << "== Preparing Clock Control ==" << std::endl;
+        return std::make_unique<CVarrowClockControl>(this);
+    });
+}
+
+CVoltageControl* CVarrowGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{
+        kVoltageControl, "== Voltage Control ==", &CToolLog::Error,
+        "Exception occurred while setting up Varrow Voltage control : "};
+    return CreateControlOnce(m_pVoltageControl, creation,
+                             [this]() -> std::unique_ptr<CVoltageControl> {
+                                 auto svi2 = std::make_unique<CSVID2VoltageControl>(this);
+                                 if (svi2->Detect()) {
+                                     Debug() << "using SVI2VoltageControl " << std::endl;
+                                     return svi2;
+                                 }
+                                 auto hardware = std::make_unique<CHardwareVoltageControl>(this);
+                                 if (!hardware->Detect()) {
+                                     return nullptr;
+                                 }
+                                 Debug() << "using HWVoltageControl " << std::endl;
+                                 return hardware;
+                             });
+}
+
+CVoltageControl* CVarrowGraphicsDevice::GetWattmodeVoltageControl()
+{
+    static const ControlCreation creation{
+        kWattmodeVoltageControl, nullptr, &CToolLog::Error,
+        "Exception occurred while setting up WattmodeVoltageControl : "};
+    return CreateControlOnce(
+        m_pWattmodeVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
+            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+                Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
+                        << std::endl;
+                return nullptr;
+            }
+            Debug() << "CHVGraphicsDevice - wattmode via DPM supported" << std::endl;
+            return std::make_unique<CWattmodeVoltageControl>(this);
+        });
+}
+
+CCurrentControl* CVarrowGraphicsDevice::GetCurrentControl()
+{
+    static const ControlCreation creation{
+        kCurrentControl, "== Current Control ==", &CToolLog::Error,
+        "Exception occurred while setting up CSVI2CurrentControl: "};
+    return CreateControlOnce(m_pCurrentControl, creation,
+                             [this]() -> std::unique_ptr<CCurrentControl> {
+                                 auto current = std::make_unique<CSVI2CurrentControl>(this);
+                                 if (!current->IsSupported()) {
+                                     return nullptr;
+                                 }
+                                 return current;
+                             });
+}
+
+CDisplayControl* CVarrowGraphicsDevice::GetDisplayControl()
+{
+    static const ControlCreation creation{kDisplayControl,
+                                          "== Display Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Display Control : "};
+    return CreateControlOnce(m_pDisplayControl, creation,
+                             [this] { return std::make_unique<CTamselDisplayControl>(this); });
+}
+
+CQVXControl* CVarrowGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up QVX control : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CUlmarQVXControl>(this); });
+}
+
+CQVNControl* CVarrowGraphicsDevice::GetQVNControl()
+{
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up QVN control : "};
+    return CreateControlOnce(m_pQVNControl, creation,
+                             [this] { return std::make_unique<CGVQVNControl>(this); });
+}
+
+CVoltageControl* CVarrowGraphicsDevice::GetVIDVoltageControl()
+{
+    static const ControlCreation creation{
+        kVIDVoltageControl, "== VID Voltage Control ==", &CToolLog::Error,
+        "Exception occurred while setting up VID voltage control : "};
+    return CreateControlOnce(m_pVIDVoltageControl, creation,
+                             [this]() -> std::unique_ptr<CVoltageControl> {
+                                 auto vid = std::make_unique<CSVID2VoltageControl>(this);
+                                 if (!vid->Detect()) {
+                                     Debug() << "VID Voltage Control not supported " << std::endl;
+                                     return nullptr;
+                                 }
+                                 Debug() << "using CSVID2VoltageControl " << std::endl;
+                                 return vid;
+                             });
+}
+
+CClockObservationControl* CVarrowGraphicsDevice::GetClockObservationControl()
+{
+    static const ControlCreation creation{
+        kClockObservationControl, "== Clock Observation Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetClockObservationControl() - Error : "};
+    return CreateControlOnce(m_pClockObservationControl, creation, [this] {
+        return std::make_unique<CVarrowClockObservationControl>(this);
+    });
+}
+
+CGenericI2CFlashControl* CVarrowGraphicsDevice::GetI2CFlashControl()
+{
+    static const ControlCreation creation{
+        kI2CFlashControl, "== I2C Flash Control ==", &CToolLog::Error,
+        "Exception occurred while setting up I2C flash control : "};
+    return CreateControlOnce(
+        m_pI2CFlashControl, creation, [this]() -> std::unique_ptr<CGenericI2CFlashControl> {
+            Debug() << "CVarrowGraphicsDevice:: instantiating CGenericI2CFlashControl member"
+                    << std::endl;
+            if (GetI2CControl() == nullptr) {
+                Error() << "CVarrowGraphicsDevice:: cannot instantiate CGenericI2CFlashControl "
+                           "since pI2CControl = NULL!"
+                        << std::endl;
+                return nullptr;
+            }
+            return std::make_unique<CGenericI2CFlashControl>(this);
+        });
+}
+
+CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
+{
+    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &CToolLog::Debug, ""};
+    return CreateControlOnce(m_pI2CControl, creation, [this] {
+        const std::vector<std::uint32_t> lines = {6, 8};
+        const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
+        return std::make_unique<CTamselI2CControl>(this, lines, allLines);
+    });
+}
