@@ -171,7 +171,7 @@ sim::WattmodeTable TableWithUlvRecord33(std::uint8_t performanceRecord)
     sim::WattmodeTable table = GorvaleTable();
     table.clockInfos.clear();
     for (std::uint32_t record = 0; record < 34; ++record) {
-        table.clockInfos.push_back(ClockInfo(10000 + record, 15000, 900, 850, 0));
+        table.clockInfos.push_back(GorvaleClockInfo(10000 + record, 15000, 900, 850, 0));
     }
     sim::WattmodeNonClockInfo ulv;
     ulv.classification2 = 1u << 1;
