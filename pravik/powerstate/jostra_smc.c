@@ -110,6 +110,29 @@ WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t
     return WM_Result_OK;
 }
 
+void ZylSmc_SetAutoIncrement(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister, int on)
+{
+    const uint32_t value = ZYM_ReadRegister(hwMgr, accessControlRegister);
+    ZYM_WriteRegister(hwMgr, accessControlRegister, on ? value | 1u : value & ~1u);
+}
+
+WM_Result ZylSmc_StreamSection(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister,
+                               uint32_t startAddress, const uint8_t* bytes, uint32_t byteCount)
+{
+    uint32_t done;
+    ZYM_WriteRegister(hwMgr, JostraSmc_RamAddressRegister, startAddress);
+    ZylSmc_SetAutoIncrement(hwMgr, accessControlRegister, 1);
+    for (done = 0; byteCount - done >= 4; done += 4) {
+        ZYM_WriteRegister(hwMgr, JostraSmc_RamDataRegister, BigEndianDword(bytes + done));
+    }
+    ZylSmc_SetAutoIncrement(hwMgr, accessControlRegister, 0);
+    if (done != byteCount) {
+        REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
+        return WM_Result_Failed;
+    }
+    return WM_Result_OK;
+}
+
 static WM_Result JostraAddress(ZYM_HwMgr* hwMgr, uint32_t smcAddress, uint32_t limit)
 {
     return jostra_SetSmcSramAddress(hwMgr, (uint16_t)smcAddress, (uint16_t)limit);

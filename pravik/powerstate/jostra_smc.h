@@ -82,6 +82,15 @@ int ZylSmc_AddressInside(uint32_t smcAddress, uint32_t limit);
 WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
                            const uint8_t* bytes, uint32_t byteCount, uint32_t limit);
 
+/* Bit 0 of an access control register: the address moves on by a dword after each data
+ * access. */
+void ZylSmc_SetAutoIncrement(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister, int on);
+/* A firmware section streamed into SMC RAM: the start address once, then the bytes as
+ * big-endian dwords with the address auto-incremented; a length that is not a whole number of
+ * dwords is reported and fails after the whole dwords. */
+WM_Result ZylSmc_StreamSection(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister,
+                               uint32_t startAddress, const uint8_t* bytes, uint32_t byteCount);
+
 WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16_t limit);
 WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,
                                 uint32_t byteCount, uint16_t limit);
