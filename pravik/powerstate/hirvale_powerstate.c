@@ -4,6 +4,7 @@
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmlevels.h"
 #include "pravik/powerstate/wmtableview.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -230,21 +231,15 @@ WM_Result ZylHirvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* bac
                                          const ZYM_PerformanceLevel* level)
 {
     ZylHirvalePowerState* state = cast_ZylHirvalePowerState(backEnd);
+    const WM_Result result = WM_CheckActivityDesignation(designation);
+    const uint32_t first = levelIndex == 0 ? 0 : 1;
+    const uint32_t end = levelIndex == 0 ? 1 : state->performanceLevelCount;
     uint32_t i;
     (void)hwMgr;
-    if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
-        return WM_Result_BadInput;
-    }
-    if (levelIndex == 0) {
-        TakeLevel(&state->performanceLevels[0], level);
-        return WM_Result_OK;
-    }
-    for (i = 1; i < state->performanceLevelCount && i < ZylHirvale_MaxLevels; ++i) {
+    for (i = first; result == WM_Result_OK && i < end && i < ZylHirvale_MaxLevels; ++i) {
         TakeLevel(&state->performanceLevels[i], level);
     }
-    return WM_Result_OK;
+    return result;
 }
 
 WM_Result ZylHirvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* backEnd,

@@ -1,6 +1,7 @@
 #include "pravik/powerstate/hirvale_smc.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
@@ -56,21 +57,13 @@ WM_Result Hirvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t smcStartAddress, con
 WM_Result Hirvale_ReadSmcSramDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t* value,
                                    uint32_t limit)
 {
-    const WM_Result result = Hirvale_SetSmcSramAddress(hwMgr, address, limit);
-    if (result == WM_Result_OK) {
-        *value = ZYM_ReadRegister(hwMgr, HirvaleSmc_RamDataRegister);
-    }
-    return result;
+    return ZylSmc_ReadDword(hwMgr, &kHirvalePath, address, value, limit);
 }
 
 WM_Result Hirvale_WriteSmcSramDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value,
                                     uint32_t limit)
 {
-    const WM_Result result = Hirvale_SetSmcSramAddress(hwMgr, address, limit);
-    if (result == WM_Result_OK) {
-        ZYM_WriteRegister(hwMgr, HirvaleSmc_RamDataRegister, value);
-    }
-    return result;
+    return ZylSmc_WriteDword(hwMgr, &kHirvalePath, address, value, limit);
 }
 
 static int FirmwareFits(const ZylHirvaleSmcFirmware* firmware, uint32_t limit)
@@ -102,37 +95,24 @@ WM_Result Hirvale_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZylHirvaleSmcFirmwar
                                 section->bytes, section->byteCount);
 }
 
-static uint32_t ReadControlWord(ZYM_HwMgr* hwMgr, uint32_t address)
-{
-    return ZYM_ReadIndirectRegister(hwMgr, HirvaleSmc_RamAddressRegister, address);
-}
-
-static WM_Result ChangeControlBit(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t bit, int set)
-{
-    const uint32_t value = ReadControlWord(hwMgr, address);
-    ZYM_WriteIndirectRegister(hwMgr, HirvaleSmc_RamAddressRegister, address,
-                              set ? value | bit : value & ~bit);
-    return WM_Result_OK;
-}
-
 WM_Result Hirvale_ResetSmc(ZYM_HwMgr* hwMgr)
 {
-    return ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 1);
+    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 1);
 }
 
 WM_Result Hirvale_ReleaseSmcReset(ZYM_HwMgr* hwMgr)
 {
-    return ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 0);
+    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 0);
 }
 
 WM_Result Hirvale_StopSmcClock(ZYM_HwMgr* hwMgr)
 {
-    return ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 1);
+    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 1);
 }
 
 WM_Result Hirvale_StartSmcClock(ZYM_HwMgr* hwMgr)
 {
-    return ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 0);
+    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 0);
 }
 
 WM_Result Hirvale_ProgramJumpOnStart(ZYM_HwMgr* hwMgr)
@@ -143,12 +123,12 @@ WM_Result Hirvale_ProgramJumpOnStart(ZYM_HwMgr* hwMgr)
 /* 0 when the SMC can take a message, else the word that tells why not, its low byte 0xFF. */
 static uint32_t WhyNotRunning(ZYM_HwMgr* hwMgr)
 {
-    const uint32_t clock = ReadControlWord(hwMgr, HirvaleSmc_ClockControl);
+    const uint32_t clock = ZylSmc_ReadControlWord(hwMgr, HirvaleSmc_ClockControl);
     uint32_t counter;
     if (clock & HirvaleSmc_ClockStopBit) {
         return (clock & ~0xFFu) | HirvaleSmc_NotSent;
     }
-    counter = ReadControlWord(hwMgr, HirvaleSmc_ProgramCounter);
+    counter = ZylSmc_ReadControlWord(hwMgr, HirvaleSmc_ProgramCounter);
     if (counter < HirvaleSmc_EntryPoint) {
         return (counter & ~0xFFu) | HirvaleSmc_NotSent;
     }
@@ -226,7 +206,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadFirmware)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WaitForIndirectRegisterUnequal(hwMgr, HirvaleSmc_RamAddressRegister, HirvaleSmc_BootStatus,
                                        0, 0x80);
-    ChangeControlBit(hwMgr, HirvaleSmc_AccessEnable, 1u, 1);
+    ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_AccessEnable, 1u, 1);
     Hirvale_StopSmcClock(hwMgr);
     Hirvale_ResetSmc(hwMgr);
     if (!RevisionHasFirmware(hwMgr->hwRevision)) {
@@ -236,15 +216,9 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadFirmware)
     return Hirvale_UploadSMCFirmware(hwMgr, ZylHirvale_GetSmcFirmware(), SramEnd(hwMgr));
 }
 
-typedef struct HeaderField {
-    uint32_t address;
-    size_t target; /* in the private record; SIZE_MAX: read, not kept */
-    int counts;    /* a failed read fails the task */
-} HeaderField;
-
 #define FIELD(name) offsetof(ZylHirvalePrivateData, name)
 
-static const HeaderField kHeaderFields[] = {
+static const ZylSmcHeaderField kHeaderFields[] = {
     {HirvaleSmc_HeaderDpmTable, FIELD(dpmTableStart), 1},
     {HirvaleSmc_HeaderSoftRegisters, FIELD(softRegistersStart), 1},
     {HirvaleSmc_HeaderMcRegisterTable, FIELD(mcRegisterTableStart), 0},
@@ -254,23 +228,15 @@ static const HeaderField kHeaderFields[] = {
     {HirvaleSmc_HeaderVersion, FIELD(smcFirmwareVersion), 1},
 };
 
+#undef FIELD
+
 ZYLJOSTRA_TASK(TF_ZylHirvale_ProcessFirmwareHeader)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    WM_Result result = WM_Result_OK;
-    size_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < sizeof(kHeaderFields) / sizeof(kHeaderFields[0]); ++i) {
-        const HeaderField* field = &kHeaderFields[i];
-        uint32_t value = 0;
-        if (Hirvale_ReadSmcSramDword(hwMgr, field->address, &value, data->sramEnd) !=
-            WM_Result_OK) {
-            result = field->counts ? WM_Result_Failed : result;
-        } else if (field->target != SIZE_MAX) {
-            *(uint32_t*)(void*)((uint8_t*)data + field->target) = value;
-        }
-    }
-    return result;
+    return ZylSmc_ReadHeaderFields(hwMgr, &kHirvalePath, kHeaderFields,
+                                   sizeof(kHeaderFields) / sizeof(kHeaderFields[0]), data,
+                                   data->sramEnd);
 }
 
 ZYLJOSTRA_TASK(TF_ZylHirvale_StartSmc)
