@@ -1,6 +1,7 @@
 #include "pravik/powerstate/jostra_smc.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmregaccess.h"
@@ -106,6 +107,79 @@ WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t
     }
     if (done < byteCount) {
         return MergeTail(hwMgr, path, address, bytes + done, byteCount - done, limit);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylSmc_ReadDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
+                           uint32_t* value, uint32_t limit)
+{
+    const WM_Result result = path->setAddress(hwMgr, smcAddress, limit);
+    if (result == WM_Result_OK) {
+        *value = ZYM_ReadRegister(hwMgr, path->dataRegister);
+    }
+    return result;
+}
+
+WM_Result ZylSmc_WriteDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
+                            uint32_t value, uint32_t limit)
+{
+    const WM_Result result = path->setAddress(hwMgr, smcAddress, limit);
+    if (result == WM_Result_OK) {
+        ZYM_WriteRegister(hwMgr, path->dataRegister, value);
+    }
+    return result;
+}
+
+WM_Result ZylSmc_ReadHeaderFields(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path,
+                                  const ZylSmcHeaderField* fields, size_t count, void* record,
+                                  uint32_t limit)
+{
+    WM_Result result = WM_Result_OK;
+    size_t i;
+    for (i = 0; i < count; ++i) {
+        uint32_t value = 0;
+        if (ZylSmc_ReadDword(hwMgr, path, fields[i].address, &value, limit) != WM_Result_OK) {
+            result = fields[i].counts ? WM_Result_Failed : result;
+        } else if (fields[i].target != SIZE_MAX) {
+            memcpy((uint8_t*)record + fields[i].target, &value, sizeof(value));
+        }
+    }
+    return result;
+}
+
+uint32_t ZylSmc_ReadControlWord(ZYM_HwMgr* hwMgr, uint32_t address)
+{
+    return ZYM_ReadIndirectRegister(hwMgr, JostraSmc_RamAddressRegister, address);
+}
+
+WM_Result ZylSmc_ChangeControlBit(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t bit, int set)
+{
+    const uint32_t value = ZylSmc_ReadControlWord(hwMgr, address);
+    ZYM_WriteIndirectRegister(hwMgr, JostraSmc_RamAddressRegister, address,
+                              set ? value | bit : value & ~bit);
+    return WM_Result_OK;
+}
+
+void ZylSmc_SetAutoIncrement(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister, int on)
+{
+    const uint32_t value = ZYM_ReadRegister(hwMgr, accessControlRegister);
+    ZYM_WriteRegister(hwMgr, accessControlRegister, on ? value | 1u : value & ~1u);
+}
+
+WM_Result ZylSmc_StreamSection(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister,
+                               uint32_t startAddress, const uint8_t* bytes, uint32_t byteCount)
+{
+    uint32_t done;
+    ZYM_WriteRegister(hwMgr, JostraSmc_RamAddressRegister, startAddress);
+    ZylSmc_SetAutoIncrement(hwMgr, accessControlRegister, 1);
+    for (done = 0; byteCount - done >= 4; done += 4) {
+        ZYM_WriteRegister(hwMgr, JostraSmc_RamDataRegister, BigEndianDword(bytes + done));
+    }
+    ZylSmc_SetAutoIncrement(hwMgr, accessControlRegister, 0);
+    if (done != byteCount) {
+        REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
+        return WM_Result_Failed;
     }
     return WM_Result_OK;
 }

@@ -42,6 +42,16 @@ WM_Result WM_ReadLevel(const void* record, uint32_t designation, uint32_t percen
     return WM_Result_OK;
 }
 
+WM_Result WM_CheckActivityDesignation(uint32_t designation)
+{
+    if (designation != ZYM_PerformanceLevelDesignation_Activity) {
+        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+               "Invalid Input!");
+        return WM_Result_BadInput;
+    }
+    return WM_Result_OK;
+}
+
 WM_Result WM_ReadCurrentLevel(ZYM_HwMgr* hwMgr, uint32_t reg, const WM_LevelRecords* levels,
                               ZYM_PerformanceLevel* level, uint32_t* flag, uint32_t* levelIndex)
 {

@@ -35,6 +35,9 @@ typedef struct WM_LevelRecords {
 WM_Result WM_ReadLevel(const void* record, uint32_t designation, uint32_t percent,
                        const char* condition, ZYM_PerformanceLevel* level);
 
+/* 1 for the activity designation, which alone sets levels; else "Invalid Input!" and 7. */
+WM_Result WM_CheckActivityDesignation(uint32_t designation);
+
 /* The level in bits 4-7 of the register: its values (activity designation, flag 0) and its
  * index; "Hardware has reported an impossible performance level." and 2 for one the state does
  * not hold. */

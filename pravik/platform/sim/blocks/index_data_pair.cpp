@@ -8,6 +8,9 @@ IndexDataPair::IndexDataPair(const Layout& layout) : m_layout(layout)
 {
     Claim(layout.index);
     Claim(layout.data);
+    if (layout.incrementControl) {
+        Claim(*layout.incrementControl);
+    }
 }
 
 void IndexDataPair::AddSpace(std::uint32_t select, IndexedSpace& space)
@@ -25,7 +28,8 @@ IndexedSpace* IndexDataPair::Selected() const
 
 void IndexDataPair::MoveOn()
 {
-    if ((m_index & m_layout.hold) != 0) {
+    if ((m_index & m_layout.hold) != 0 ||
+        (m_layout.incrementControl && (m_incrementControl & 1u) == 0)) {
         return;
     }
     const std::uint32_t mask = m_layout.addressMask;
@@ -37,6 +41,9 @@ std::uint32_t IndexDataPair::Read(std::uint32_t offset)
     if (offset == m_layout.index) {
         return m_index;
     }
+    if (offset == m_layout.incrementControl) {
+        return m_incrementControl;
+    }
     IndexedSpace* space = Selected();
     const std::uint32_t value = space != nullptr ? space->Read(Address()) : 0xFFFFFFFFu;
     MoveOn();
@@ -47,6 +54,10 @@ void IndexDataPair::Write(std::uint32_t offset, std::uint32_t value)
 {
     if (offset == m_layout.index) {
         m_index = value;
+        return;
+    }
+    if (offset == m_layout.incrementControl) {
+        m_incrementControl = value;
         return;
     }
     if (IndexedSpace* space = Selected()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/register_block.h"
@@ -24,6 +25,8 @@ public:
         std::uint32_t selectMask = 0;            // index bits that choose the space
         std::uint32_t increment = 0;             // added to the address after a data access
         std::uint32_t hold = 0;                  // index bit that keeps the address where it is
+        // A register of its own whose bit 0 turns the increment on (none: always on).
+        std::optional<std::uint32_t> incrementControl{};
     };
 
     explicit IndexDataPair(const Layout& layout);
@@ -43,6 +46,7 @@ private:
     Layout m_layout;
     std::map<std::uint32_t, IndexedSpace*> m_spaces;
     std::uint32_t m_index = 0;
+    std::uint32_t m_incrementControl = 0;
 };
 
 }  // namespace pravik::sim

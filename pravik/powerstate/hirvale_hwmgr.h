@@ -1,0 +1,123 @@
+/* The Hirvale back end of the power-state manager (family 120): its private record, reached
+ * through the manager's pBackEndPrivateData. */
+#ifndef PRAVIK_POWERSTATE_HIRVALE_HWMGR_H
+#define PRAVIK_POWERSTATE_HIRVALE_HWMGR_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/wm_results.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Revisions the SMC firmware serves. */
+enum { ZylHirvale_FirstRevision = 20, ZylHirvale_RevisionEnd = 40 };
+
+#define ZylHirvale_Magic 0x38AC78B0u
+
+enum {
+    ZylHirvale_PowerStateSize = 64,
+    ZylHirvale_MaxLevels = 2,
+    ZylHirvale_MaxSmcLevels = 8,
+    ZylHirvale_NoBacoClocks = 0xFFFF
+};
+
+typedef struct ZylHirvalePerformanceLevel {
+    uint32_t memoryClock; /* 10 kHz */
+    uint32_t engineClock;
+    uint16_t pcieGen; /* 0 Gen1, 1 Gen2, 2 Gen3 */
+    uint16_t pcieLane;
+} ZylHirvalePerformanceLevel;
+
+/* The back end's part of a power state; level 0 is the low level, 1 the high one. */
+typedef struct ZylHirvalePowerState {
+    uint32_t magic;
+    uint32_t qvxVclk;
+    uint32_t qvxDclk;
+    uint32_t qvnEvclk; /* non-zero: QVN active */
+    uint32_t qvnEcclk;
+    uint16_t performanceLevelCount;
+    uint16_t dcCompatible;
+    uint16_t reserved;
+    uint32_t pcieLanes;
+    ZylHirvalePerformanceLevel performanceLevels[ZylHirvale_MaxLevels];
+} ZylHirvalePowerState;
+
+/* The clocks and PCIe word kept for BACO from the first boot state. */
+typedef struct ZylHirvaleBacoState {
+    uint32_t bestMatch; /* ZylHirvale_NoBacoClocks: none yet */
+    uint32_t flags;
+    uint32_t memoryClock;
+    uint32_t engineClock;
+    uint16_t pcieGen;
+    uint16_t pcieLanes;
+} ZylHirvaleBacoState;
+
+/* The gens and lanes the table's states of one class span. */
+typedef struct ZylHirvalePcieRange {
+    uint16_t maxGen;
+    uint16_t minGen;
+    uint16_t maxLanes;
+    uint16_t minLanes;
+} ZylHirvalePcieRange;
+
+/* Bit 0 of mcFlags. */
+enum { ZylHirvale_McDownloadDisabled = 1u << 0 };
+
+typedef struct ZylHirvalePrivateData {
+    uint32_t acpiPcieGen;
+    uint32_t pcieCapabilities;
+    uint32_t mcFlags;
+    uint32_t maxTableMemoryClock; /* kept while the MC download is enabled */
+    ZylHirvaleBacoState BACOS;
+    uint32_t fastWatermarkThreshold; /* percent */
+    /* Millidegrees. */
+    uint32_t thermalLowLimit;
+    uint32_t thermalHighLimit;
+    uint32_t thermalCriticalLimit;
+    ZylHirvalePcieRange performancePcie;
+    ZylHirvalePcieRange batteryPcie;
+    uint32_t usePciePerformanceLevels;
+    uint32_t usePciePowerSavingLevels;
+    /* SMC RAM: the limit of every access, and the tables the firmware header gives. */
+    uint32_t sramEnd;
+    uint32_t dpmTableStart;
+    uint32_t softRegistersStart;
+    uint32_t mcRegisterTableStart;
+    uint32_t fanTableStart;
+    uint32_t arbTableStart;
+    uint32_t smcFirmwareVersion;
+} ZylHirvalePrivateData;
+
+ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);
+/* The state part; a wrong magic is reported and the part answered regardless. */
+ZylHirvalePowerState* cast_ZylHirvalePowerState(ZYM_BackEndState* state);
+const ZylHirvalePowerState* cast_const_ZylHirvalePowerState(const ZYM_BackEndState* state);
+/* The defaults the table may replace: thermal limits, no BACO clocks, empty PCIe ranges. */
+void ZylHirvale_InitStateDefaults(ZylHirvalePrivateData* data);
+
+/* The slots of states and levels. */
+void ZylHirvale_FillStateSlots(ZYM_HwMgr* hwMgr);
+uint32_t ZylHirvale_GetPowerStateSize(ZYM_HwMgr* hwMgr);
+uint32_t ZylHirvale_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr);
+WM_Result ZylHirvale_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state);
+WM_Result ZylHirvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                         uint32_t designation, uint32_t levelIndex,
+                                         const ZYM_PerformanceLevel* level);
+WM_Result ZylHirvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                         uint32_t designation, uint32_t high,
+                                         ZYM_PerformanceLevel* level);
+WM_Result ZylHirvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
+                                         const ZYM_BackEndState* b, uint32_t* equal);
+/* Checks the first state's magic and answers 1. */
+WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
+                                        const ZYM_BackEndState* b);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

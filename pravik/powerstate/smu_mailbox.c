@@ -1,0 +1,34 @@
+#include "pravik/powerstate/smu_mailbox.h"
+
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmregaccess.h"
+
+static const char kModule[] = "smu_mailbox";
+
+enum { kResponseBits = 0xFFFF };
+
+void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
+{
+    ZYM_WriteRegister(hwMgr, SmuMailbox_ArgumentRegister, argument);
+}
+
+uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr)
+{
+    ZYM_WaitForRegisterUnequal(hwMgr, SmuMailbox_ResponseRegister, 0, kResponseBits);
+    return ZYM_ReadRegister(hwMgr, SmuMailbox_ResponseRegister);
+}
+
+WM_Result ZylSmuMailbox_ResultOf(uint32_t response)
+{
+    switch (response & kResponseBits) {
+    case SmuMailbox_Failed:
+        WM_AssertionFailed("FALSE", "SMC failed to handle the message!", kModule, __LINE__,
+                           __func__);
+        return WM_Result_Failed;
+    case SmuMailbox_Unknown:
+        WM_AssertionFailed("FALSE", "Unknown message!", kModule, __LINE__, __func__);
+        return WM_Result_Failed;
+    default:
+        return WM_Result_OK;
+    }
+}

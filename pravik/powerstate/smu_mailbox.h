@@ -1,0 +1,35 @@
+/* The message mailbox of the SMUs with a 16-bit response: the message in 0x94, the answer in
+ * bits 0..15 of 0x95 (0 until the SMU has answered), an argument in 0xA4. */
+#ifndef PRAVIK_POWERSTATE_SMU_MAILBOX_H
+#define PRAVIK_POWERSTATE_SMU_MAILBOX_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/wm_results.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum {
+    SmuMailbox_MessageRegister = 0x94,
+    SmuMailbox_ResponseRegister = 0x95,
+    SmuMailbox_ArgumentRegister = 0xA4
+};
+
+/* Answers of the SMU. */
+enum { SmuMailbox_Ok = 1, SmuMailbox_Unknown = 0xFE, SmuMailbox_Failed = 0xFF };
+
+void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument);
+/* Waits until bits 0..15 of the response are non-zero (the host's time limit) and answers
+ * the response register. */
+uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr);
+/* 2 for an answer of 0xFF (the message failed) or 0xFE (unknown), each reported; else 1. */
+WM_Result ZylSmuMailbox_ResultOf(uint32_t response);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
