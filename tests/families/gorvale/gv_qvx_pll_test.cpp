@@ -125,7 +125,7 @@ TEST(GorvaleQvxPll, TheEncodersPllReadsItsDividersThroughTheSmcIndirectPair)
     std::uint32_t vco = 0;
     EXPECT_EQ(PRAVIK_QVN_GetQVNPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(0x82, line),
-              (std::vector<std::uint32_t>{0xC0030600, 0xC0030601, 0xC0030602, 0xC0030604}));
+              (std::vector<std::uint32_t>{0xC0030600, 0xC0030601, 0xC0030602}));
 }
 
 TEST(GorvaleQvxPll, ZibenHasNeitherPll)

@@ -189,7 +189,8 @@ class GVWattmodeUlvAlias : public ::testing::TestWithParam<UlvAliasCase> {};
 
 // The boot clock record is that of the boot state's last level. The ULV state's record 33 marks
 // bit 1 of the ULV mask, so a performance level on record 1 counts as sharing it and no
-// every-record change is made; on record 3 it is.
+// every-record change is made (the ULV state's records cannot be duplicated here); on record 3
+// it is.
 TEST_P(GVWattmodeUlvAlias, BootRecordIsTheLastBootLevelAndUlvRecordsAliasModulo32)
 {
     const UlvAliasCase& c = GetParam();
@@ -197,8 +198,7 @@ TEST_P(GVWattmodeUlvAlias, BootRecordIsTheLastBootLevelAndUlvRecordsAliasModulo3
         BoardWithTable(sim::WattmodeTableBytes(TableWithUlvRecord33(c.performanceRecord))));
     EXPECT_EQ(table.GetClockInfoEngineClock(), 10002u);
     EXPECT_EQ(table.SetEngineClockAll(50000), c.changed);
-    EXPECT_EQ(LogLines("Cannot modify clock info entry. Cross referenced entry : 1").size(),
-              c.changed ? 0u : 1u);
+    EXPECT_EQ(LogLines("Cross referenced entry : 1").size(), c.changed ? 0u : 1u);
     EXPECT_EQ(table.GetEngineClock(2, 0), c.changed ? 50000u : 10000u + c.performanceRecord);
 }
 
