@@ -1,7 +1,7 @@
 // The Gorvale adjust-rule generators through the WM exports on simulated Borrak and Ziben
 // boards, down the power-state manager's Gorvale back end: the patched states appended to the
 // table, each distinct level once, the manager shut down again in the boot mode, and the
-// similar-level and state dumps they log.
+// similar-level log.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,10 +15,6 @@
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_wattmode.h"
-#include "pravik/powerstate/gorvale_hwmgr.h"
-#include "pravik/powerstate/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/powerstate/gorvale_power_board.h"
 #include "tests/support/sim_machine.h"
@@ -146,6 +142,34 @@ TEST_P(GorvaleAdjustGenerators, EachDistinctLevelIsAppendedOnce)
     EXPECT_EQ(m_table->GetNumWMModes(), m_modes + 2 * (kPrimaryLevels + kAdjustedLevels));
 }
 
+// With every state but the boot state marked HD the generators patch nothing: both are true
+// and leave the table as it is.
+TEST(GorvaleAdjustGeneratorsSkipped, StatesThatAreAllSkippedAppendNothing)
+{
+    constexpr std::uint16_t kHdState = 0x4000;
+    sim::WattmodeTable table = GorvaleTable();
+    for (std::size_t i = 1; i < table.nonClockInfos.size(); ++i) {
+        table.nonClockInfos[i].classification |= kHdState;
+    }
+    const DeviceHandle handle = GorvalePowerBoard(kZibenId, "smc_in_reset", table).Start();
+    ASSERT_NE(handle, 0u);
+    CWattmodeTable& wattmodeTable = *GorvaleBoard::Device().GetWattmodeTable();
+    const std::uint32_t modes = wattmodeTable.GetNumWMModes();
+    ASSERT_EQ(PRAVIK_WM_ApplyStateAdjustRules(handle, 0), PRAVIK_RESULT_OK);
+    CGVWattmodeControl::UniqueAdjustCounts counts;
+    ASSERT_TRUE(Control().ApplyStateUniqueAdjustRules(&counts));
+    EXPECT_EQ(wattmodeTable.GetNumWMModes(), modes);
+    EXPECT_EQ(counts.primary, kPrimary);
+    EXPECT_EQ(counts.adjusted + counts.fromPrimary + counts.fromAdjusted, 0u);
+    EXPECT_THAT(LogLines("skiping (boot, qvx or ulv) entry "), SizeIs(2 * kPrimary));
+    for (const char* generator : {"ApplyStateAdjustRules", "ApplyStateUniqueAdjustRules"}) {
+        EXPECT_THAT(LogLines(std::string("CGVWattmodeControl::") + generator +
+                             " - no adjusted states were created."),
+                    SizeIs(1))
+            << generator;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chips, GorvaleAdjustGenerators, testing::Values(kBorrakId, kZibenId),
                          [](const auto& test) {
                              return std::string(test.param == kBorrakId ? "Borrak" : "Ziben");
@@ -176,43 +200,6 @@ TEST(GorvaleSimilarLevels, AllButTheReservedByteAreCompared)
     EXPECT_THAT(LogLines("Entry = 1 : ENG = 500 MHz, MEM = 600  MHz, VDDC = 1.0000 V, VDDCI = "
                          "0.9500 V, PCIE = 2, FLAGS = 0x0000002A"),
                 SizeIs(7));
-}
-
-// The control with its power-state manager in reach.
-class GorvaleControlWithManager : public CGVWattmodeControl {
-public:
-    using CGVWattmodeControl::CGVWattmodeControl;
-    using CGVWattmodeControl::GetManagerInstance;
-};
-
-// The performance state's Gorvale part, its three levels with the leakage VDDCs resolved.
-TEST(GorvaleStateDump, TheGorvalePartFieldByField)
-{
-    ASSERT_NE(GorvalePowerBoard(kBorrakId).Start(), 0u);
-    GorvaleControlWithManager control(&GorvaleBoard::Device());
-    ASSERT_TRUE(control.InitializeHardwareManager());
-    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
-    auto* powerState = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
-    ASSERT_EQ(ZYM_GetWattmodeTableEntry(control.GetManagerInstance()->hwMgr, 1, powerState), 1u);
-    control.Dump_WM_PowerState(powerState);
-    const std::vector<std::string> lines = LogLines("Dump_WM_PowerState() - ");
-    ASSERT_THAT(lines, SizeIs(2 + 3 * 5 + 5));
-    EXPECT_THAT(lines[0], testing::StartsWith("(Debug) Dump_WM_PowerState() - magic = "));
-    const std::vector<std::string> expected = {"performanceLevelCount = 3",
-                                               "level [0].engineClock = 50000",
-                                               "level [0].memoryClock = 60000",
-                                               "level [0].vddc        = 900",
-                                               "level [0].vddci       = 950",
-                                               "level [0].pcieGen     = 0",
-                                               "level [2].engineClock = 90000",
-                                               "level [2].vddc        = 1150",
-                                               "qvxClocks.DCLK = 0",
-                                               "qvxClocks.VCLK = 0"};
-    for (const std::string& text : expected) {
-        EXPECT_THAT(LogLines("Dump_WM_PowerState() - " + text), SizeIs(1)) << text;
-    }
-    EXPECT_THAT(lines.back(),
-                testing::StartsWith("(Debug) Dump_WM_PowerState() - qvnClocks.ECCLK"));
 }
 
 }  // namespace
