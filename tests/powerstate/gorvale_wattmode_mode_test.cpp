@@ -1,10 +1,13 @@
 // Gorvale mode changes through the WM exports, down the power-state manager's Gorvale back end
 // to the simulated SMC: the mode's levels in the SMC's state table, the boot mode back, and an
-// SMC image override that the next upload writes; a manager state written back as table records.
+// SMC image override that the next upload writes; a manager state written back as table records
+// and dumped.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@
 
 namespace pravik::test {
 namespace {
+
+using testing::SizeIs;
 
 constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
 constexpr std::uint32_t kDriverState = 640;
@@ -111,20 +116,34 @@ public:
     using CGVWattmodeControl::GetManagerInstance;
 };
 
-// The manager's performance state (three levels, leakage VDDCs resolved) comes back as table
-// records of the Gorvale layout, which the table takes as a new state.
-TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
+// The manager up on a Borrak, its performance state (three levels, leakage VDDCs resolved) read.
+class GorvaleManagerState : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GorvalePowerBoard(kBorrakId).Start(), 0u);
+        m_control.emplace(&GorvaleBoard::Device());
+        ASSERT_TRUE(m_control->InitializeHardwareManager());
+        ZYM_HwMgr* manager = m_control->GetManagerInstance()->hwMgr;
+        ASSERT_EQ(ZYM_GetWattmodeTableEntry(manager, 1, State()), 1u);
+    }
+    ZYM_PowerState* State()
+    {
+        return static_cast<ZYM_PowerState*>(static_cast<void*>(m_state.data()));
+    }
+
+    std::optional<GorvaleControlWithManager> m_control;
+    std::vector<std::uint8_t> m_state =
+        std::vector<std::uint8_t>(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
+};
+
+// The state comes back as table records of the Gorvale layout, which the table takes as a new
+// state.
+TEST_F(GorvaleManagerState, IsWrittenBackInTheTablesLayout)
 {
-    ASSERT_NE(GorvalePowerBoard(kBorrakId).Start(), 0u);
-    GorvaleControlWithManager control(&GorvaleBoard::Device());
-    ASSERT_TRUE(control.InitializeHardwareManager());
-    ZYM_HwMgr* manager = control.GetManagerInstance()->hwMgr;
-    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylGorvale_PowerStateSize, 0);
-    auto* powerState = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
-    ASSERT_EQ(ZYM_GetWattmodeTableEntry(manager, 1, powerState), 1u);
     std::array<std::uint8_t, 24> nonClock{};
     std::array<std::uint8_t, 5 * 16> clockInfos{};
-    ASSERT_EQ(control.ConvertHwStateToTableState(powerState, nonClock.data(), clockInfos.data()),
+    ASSERT_EQ(m_control->ConvertHwStateToTableState(State(), nonClock.data(), clockInfos.data()),
               3u);
     EXPECT_EQ(nonClock[0] & 0x7, 5);
     CWattmodeTable& table = *GorvaleBoard::Device().GetWattmodeTable();
@@ -138,6 +157,30 @@ TEST(GorvaleAdjustRules, AManagerStateIsWrittenBackInTheTablesLayout)
         EXPECT_EQ(table.GetVDDC(mode, level), expected[level][2]) << level;
         EXPECT_EQ(table.GetVDDCI(mode, level), 950u) << level;
     }
+}
+
+// Its Gorvale part, field by field.
+TEST_F(GorvaleManagerState, IsDumpedFieldByField)
+{
+    m_control->Dump_WM_PowerState(State());
+    const std::vector<std::string> lines = LogLines("Dump_WM_PowerState() - ");
+    ASSERT_THAT(lines, SizeIs(2 + 3 * 5 + 5));
+    EXPECT_THAT(lines[0], testing::StartsWith("(Debug) Dump_WM_PowerState() - magic = "));
+    const std::vector<std::string> expected = {"performanceLevelCount = 3",
+                                               "level [0].engineClock = 50000",
+                                               "level [0].memoryClock = 60000",
+                                               "level [0].vddc        = 900",
+                                               "level [0].vddci       = 950",
+                                               "level [0].pcieGen     = 0",
+                                               "level [2].engineClock = 90000",
+                                               "level [2].vddc        = 1150",
+                                               "qvxClocks.DCLK = 0",
+                                               "qvxClocks.VCLK = 0"};
+    for (const std::string& text : expected) {
+        EXPECT_THAT(LogLines("Dump_WM_PowerState() - " + text), SizeIs(1)) << text;
+    }
+    EXPECT_THAT(lines.back(),
+                testing::StartsWith("(Debug) Dump_WM_PowerState() - qvnClocks.ECCLK"));
 }
 
 // A current mode past the manager's states (from the scratch register) is refused before any

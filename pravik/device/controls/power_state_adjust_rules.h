@@ -75,6 +75,7 @@ bool SimilarStateExists(std::span<const std::uint8_t> state,
 class DistinctLevels {
 public:
     bool Add(const ClockInfo& level);
+    const std::vector<ClockInfo>& Levels() const { return m_levels; }
 
 private:
     std::vector<ClockInfo> m_levels;

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "pravik/device/controls/power_state_adjust_rules.h"
 #include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 
-namespace pravik::adjust {
-struct TableStateFields;
-}
 struct ZYM_HwMgr;
 struct ZYM_PowerState;
 
@@ -74,6 +72,16 @@ protected:
                                              std::uint8_t* clockInfos);
     // Bytes of a state's back-end part compared for duplicates and converted.
     virtual std::size_t BackEndBytes();
+    // Whether the unique pass takes a level: true (and the level kept) when it is none of
+    // those seen so far.
+    virtual bool TakeUniqueLevel(pravik::adjust::DistinctLevels& seen,
+                                 const pravik::adjust::ClockInfo& level)
+    {
+        return seen.Add(level);
+    }
+    // The unique pass's end, after dynamic state management was left (bootMode: the pass ran
+    // in the boot mode); false fails the pass.
+    virtual bool FinishUniqueAdjust(bool /*bootMode*/) { return true; }
     // Of the manager's back-end part of a state; 0 without a manager.
     std::size_t ManagerStateBytes();
     // A built-in image (the chip's, by name in the log) replaces the microcode set, then loaded.

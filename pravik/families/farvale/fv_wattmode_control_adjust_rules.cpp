@@ -102,6 +102,8 @@ public:
     std::vector<Record>& Primary() { return m_primary; }
     std::vector<Record>& Adjusted() { return m_adjusted; }
     CWattmodeTable& Table() { return *m_table; }
+    // Whether Start enabled dynamic state management: the pass runs in the boot mode.
+    bool InBootMode() const { return m_enabled; }
 
     // The manager up, the records of the table's entries read and dynamic state management
     // enabled from the boot mode; false with the reason logged.
@@ -366,7 +368,7 @@ bool CFVWattmodeControl::ApplyStateUniqueAdjustRules(UniqueAdjustCounts* counts)
                 StateOf(record), table.nonClock.data(), table.clockInfos.data());
             for (std::uint32_t level = 0; level < levels; ++level) {
                 const pravik::adjust::ClockInfo info = table.Level(level);
-                if (!seen.Add(info)) {
+                if (!TakeUniqueLevel(seen, info)) {
                     continue;
                 }
                 TableRecords single = table;
@@ -392,6 +394,7 @@ bool CFVWattmodeControl::ApplyStateUniqueAdjustRules(UniqueAdjustCounts* counts)
         }
     }
     pass.Finish();
+    ok = FinishUniqueAdjust(pass.InBootMode()) && ok;
     Debug() << pass.Prefix() << " exit." << std::endl;
     return ok;
 }

@@ -43,6 +43,12 @@ public:
 
     // The report's text, whole.
     std::string GorvaleDPMStatusReport();
+    // The state's Gorvale part, field by field, to the Debug stream.
+    void Dump_WM_PowerState(const ZYM_PowerState* state);
+    // Whether the list holds the wanted level (all but byte 11 compared); the list and the
+    // level are logged.
+    static bool SimilarDpmStateExists(std::span<const pravik::adjust::ClockInfo> list,
+                                      const pravik::adjust::ClockInfo& wanted);
 
 protected:
     const char* Owner() const override { return "CGVWattmodeControl"; }
@@ -53,6 +59,10 @@ protected:
                                      pravik::adjust::TableStateFields& fields,
                                      std::uint8_t* clockInfos) override;
     std::size_t BackEndBytes() override;
+    bool TakeUniqueLevel(pravik::adjust::DistinctLevels& seen,
+                         const pravik::adjust::ClockInfo& level) override;
+    // In the boot mode the manager is shut down again; the table is logged.
+    bool FinishUniqueAdjust(bool bootMode) override;
     // The upload takes as many bytes as the records hold from the lowest address, in whole
     // dwords from a dword address: records that leave gaps (or overlap), or a ragged image, are
     // refused.
