@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
@@ -1276,19 +1277,15 @@ static void ReadContainmentKeys(ZYM_HwMgr* hwMgr, ZylGorvaleVariant* variant)
 
 static void ReadLimitKeys(ZYM_HwMgr* hwMgr, ZylGorvaleLoadtrimSettings* loadtrim)
 {
-    loadtrim->nearTdpDec = CheckedByte(hwMgr, "WM_NearTDPDec", 10, 0, 255,
-                                       "Invalid NearTDPDec from registry, using default.");
-    loadtrim->aboveSafeInc = CheckedByte(hwMgr, "WM_AboveSafeInc", 5, 0, 255,
-                                         "Invalid AboveSafeInc from registry, using default.");
-    loadtrim->belowSafeInc = CheckedByte(hwMgr, "WM_BelowSafeInc", 20, 0, 255,
-                                         "Invalid BelowSafeInc from registry, using default.");
-    loadtrim->tdpSafeLimitPercent =
-        CheckedByte(hwMgr, "WM_TDPSafeLimitPercent", 80, 1, 100,
-                    "Invalid TDPSafeLimitPercent from registry, using default.");
-    loadtrim->maxPsPercentH = CheckedByte(hwMgr, "WM_MaxPSPercent_H", 99, 0, 255,
-                                          "Invalid MaxPSPercent_H from registry, using default.");
-    loadtrim->maxPsPercentM = CheckedByte(hwMgr, "WM_MaxPSPercent_M", 99, 0, 255,
-                                          "Invalid MaxPSPercent_M from registry, using default.");
+    static const ZylFarvaleDpm2Parameters kDefaults = {10, 5, 20, 80, 99, 99};
+    ZylFarvaleDpm2Parameters limits;
+    ZylFarvale_ReadDpm2Parameters(hwMgr, 255, &kDefaults, &limits);
+    loadtrim->nearTdpDec = limits.nearTdpDec;
+    loadtrim->aboveSafeInc = limits.aboveSafeInc;
+    loadtrim->belowSafeInc = limits.belowSafeInc;
+    loadtrim->tdpSafeLimitPercent = limits.tdpSafeLimitPercent;
+    loadtrim->maxPsPercentH = limits.maxPSPercentH;
+    loadtrim->maxPsPercentM = limits.maxPSPercentM;
 }
 
 static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylGorvaleLoadtrimSettings* loadtrim)
