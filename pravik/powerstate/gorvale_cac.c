@@ -20,6 +20,7 @@ static const char kModule[] = "gorvale_hwmgr";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
 #define CAP_POWER_CONTAINMENT ZYM_CAP(2, 12)
+#define CAP_SQ_RAMPING ZYM_CAP(2, 13)
 #define CAP_CAC ZYM_CAP(2, 14)
 #define CAP_DTE ZYM_CAP(2, 24)
 
@@ -43,6 +44,11 @@ static ZylGorvalePrivateData* Data(ZYM_HwMgr* hwMgr)
 static uint32_t BigEndian(uint32_t value)
 {
     return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+}
+
+static uint32_t BigEndian16(uint32_t value)
+{
+    return ((value >> 8) & 0xFFu) | ((value & 0xFFu) << 8);
 }
 
 /* The SPLL divider table. */
@@ -438,6 +444,108 @@ WM_Result ZylGorvale_SetCacInfo(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32
     for (i = 0; i < ZylGorvale_CacInfoCount; ++i) {
         ZylGorvale_WriteSoftRegister(hwMgr, ZylGorvale_CacInfoSlots[i].softRegister, words[i]);
         KIVO_WriteRegistry(hwMgr->pKIVO, ZylGorvale_CacInfoSlots[i].key, words[i]);
+    }
+    return WM_Result_OK;
+}
+
+/* The levels' containment and SQ ramping fields. */
+
+static WM_Result CheckLevels(const ZylGorvalePowerState* state,
+                             const GorvaleSmcSoftwareState* smcState)
+{
+    if (state->performanceLevelCount == 0) {
+        REPORT("(0 != pPowerState->performanceLevelCount)", "No performance levels!");
+        return WM_Result_Failed;
+    }
+    if (state->performanceLevelCount != smcState->levelCount) {
+        REPORT("(pPowerState->performanceLevelCount == pSmcState->levelCount)",
+               "Mismatched performance level count.");
+        return WM_Result_Failed;
+    }
+    return WM_Result_OK;
+}
+
+static uint32_t StdVddcOf(const GorvaleSmcPerformanceLevel* level)
+{
+    return BigEndian16(level->stdVddc.value);
+}
+
+/* The lowest engine clock the level may be throttled to; 0 when the level is below the one
+ * before it. */
+static uint32_t ThrottledClock(const ZylGorvaleLoadtrimSettings* loadtrim,
+                               const ZylGorvalePowerState* state, uint32_t i, int qvxException)
+{
+    const uint32_t max = state->performanceLevels[i].engineClock;
+    const uint32_t prev = state->performanceLevels[i - 1].engineClock;
+    const uint32_t percent = i == 1 ? loadtrim->maxPsPercentM : loadtrim->maxPsPercentH;
+    const uint32_t lowest = state->performanceLevels[0].engineClock;
+    uint32_t min = max;
+    if (percent != 0 && prev != max && !qvxException) {
+        min = i == 1 ? prev : (uint32_t)((uint64_t)percent * prev / 100);
+    }
+    return min < lowest ? lowest : min;
+}
+
+WM_Result ZylGorvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
+                                                    const ZylGorvalePowerState* state,
+                                                    GorvaleSmcSoftwareState* smcState)
+{
+    const ZylGorvaleLoadtrimSettings* loadtrim = &Data(hwMgr)->loadtrim;
+    const int qvxException =
+        loadtrim->disableQvxLoadtrim && state->QvxClocks.VCLK != 0 && state->QvxClocks.DCLK != 0;
+    WM_Result result;
+    uint32_t i;
+    if (!ZYM_IsCapSet(hwMgr, CAP_POWER_CONTAINMENT)) {
+        return WM_Result_OK;
+    }
+    result = CheckLevels(state, smcState);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    for (i = 1; i < state->performanceLevelCount; ++i) {
+        GorvaleSmcPerformanceLevel* level = &smcState->levels[i];
+        const uint32_t max = state->performanceLevels[i].engineClock;
+        uint32_t min;
+        if (max < state->performanceLevels[i - 1].engineClock) {
+            REPORT("(max_sclk >= prev_sclk)", "Primary state SCLK is lower than previous state.");
+            return WM_Result_Failed;
+        }
+        min = ThrottledClock(loadtrim, state, i, qvxException);
+        if (min == 0) {
+            REPORT("(0 != min_sclk)", "Calculated an invalid engine clock.");
+            return WM_Result_Failed;
+        }
+        level->maxPS = (uint8_t)(((uint64_t)(max - min) << 8) / max);
+        level->nearTdpDec = loadtrim->nearTdpDec;
+        level->aboveSafeInc = loadtrim->aboveSafeInc;
+        level->belowSafeInc = loadtrim->belowSafeInc;
+        level->powerEfficiencyRatio =
+            (uint16_t)BigEndian16(ZylGorvale_CalculatePowerEfficiencyRatio(
+                loadtrim->pwrEfficiencyRatioMargin, StdVddcOf(&smcState->levels[i - 1]),
+                StdVddcOf(level)));
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylGorvale_PopulateSQRampingValues(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                             GorvaleSmcSoftwareState* smcState)
+{
+    const uint32_t threshold = hwMgr->platformDescriptor.SQRampingThreshold;
+    int ramping = ZYM_IsCapSet(hwMgr, CAP_SQ_RAMPING) != 0;
+    const WM_Result result = CheckLevels(state, smcState);
+    uint32_t i;
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    if (ramping && threshold == 0) {
+        REPORT("(0 != SQRampingThreshold)",
+               "Invalid threshold value, SQ power throttling will be disabled.");
+        ramping = 0;
+    }
+    for (i = 0; i < state->performanceLevelCount; ++i) {
+        const int on = ramping && state->performanceLevels[i].engineClock >= threshold;
+        smcState->levels[i].sqPowerThrottle = BigEndian(on ? 0x3FFF0012u : 0x3FFF3FFFu);
+        smcState->levels[i].sqPowerThrottle2 = BigEndian(on ? 0x781E0015u : 0x7BFF3FFFu);
     }
     return WM_Result_OK;
 }

@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
@@ -584,6 +585,18 @@ static uint8_t WatermarkOf(ZYM_HwMgr* hwMgr, uint32_t i, uint32_t engineClock,
     return i >= 2;
 }
 
+/* Thresholds, then the containment and SQ ramping fields. */
+static WM_Result PopulateLoadtrimValues(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                        GorvaleSmcSoftwareState* smcState)
+{
+    WM_Result result = ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulatePowerContainmentValues(hwMgr, state, smcState);
+    }
+    return result == WM_Result_OK ? ZylGorvale_PopulateSQRampingValues(hwMgr, state, smcState)
+                                  : result;
+}
+
 WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
                                             GorvaleSmcSoftwareState* smcState)
 {
@@ -627,7 +640,7 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     }
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_FastWatermarkClock,
                                  fastWatermarkClock >> 9);
-    return ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+    return PopulateLoadtrimValues(hwMgr, state, smcState);
 }
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState)

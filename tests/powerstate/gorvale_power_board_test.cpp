@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -149,6 +150,15 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     EXPECT_EQ(Table(kDriverState + kVddc), 900u << 16 | 1u << 8);
     EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMemoryClock), 120000u);
     EXPECT_EQ(Table(kDriverState + 3 * kLevelSize + kEngineClock), 0u);
+    // Loadtrim: SQ ramping from 60000 up; MaxPS ((70000 - 50000) << 8) / 70000 for level 1 and
+    // ((90000 - 99 % of 70000) << 8) / 90000 for level 2.
+    constexpr std::uint32_t kSq = 4 + offsetof(GorvaleSmcPerformanceLevel, sqPowerThrottle);
+    constexpr std::uint32_t kMaxPs = 4 + offsetof(GorvaleSmcPerformanceLevel, maxPS);
+    EXPECT_EQ(Table(kDriverState + kSq), 0x3FFF3FFFu);
+    EXPECT_EQ(Table(kDriverState + kLevelSize + kSq), 0x3FFF0012u);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kSq + 4), 0x781E0015u);
+    EXPECT_EQ(Table(kDriverState + kLevelSize + kMaxPs) >> 24, 73u);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMaxPs) >> 24, 58u);
     // With ULV on, the change disables it first.
     std::vector<std::uint32_t> change = {GorvaleSmc_NoDisplay,      GorvaleSmc_DisableUlv,
                                          GorvaleSmc_RestrictLevels, GorvaleSmc_SetEnabledLevels,

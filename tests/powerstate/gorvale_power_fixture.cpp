@@ -82,6 +82,7 @@ sim::WattmodeTable GorvaleTable()
     table.vddcOnMclk = {{{15000, 0xFF02}, {90000, 0xFF01}}};
     table.tdpLimit = 150;
     table.nearTdpLimit = 130;
+    table.sqRampingThreshold = 60000;
     table.cacLeakage = 1000;
     table.cacLeakageTable = {
         {{850, 10}, {900, 12}, {950, 14}, {1000, 16}, {1050, 18}, {1100, 20}, {1150, 22}}};
