@@ -316,4 +316,29 @@ TEST_F(GorvaleLoadtrimDefaults, CacInformationGoesToSoftRegistersAndKeys)
     EXPECT_EQ(key, std::uint32_t(w));
 }
 
+TEST_F(GorvaleLoadtrimDefaults, MaxPsFollowsTheClockALevelMayBeThrottledTo)
+{
+    ZYM_SetCap(Manager(), ZYM_CAP(2, 12));
+    data.loadtrim.maxPsPercentM = 99;
+    struct Case {
+        std::uint32_t low;
+        std::uint32_t high;
+        WM_Result result;
+        std::uint8_t maxPs;
+    };
+    for (const Case& c :
+         {Case{30000, 30000, 1, 0}, Case{30000, 80000, 1, 160}, Case{80000, 30000, 2, 0}}) {
+        ZylGorvalePowerState state{};
+        state.performanceLevelCount = 2;
+        state.performanceLevels[0].engineClock = c.low;
+        state.performanceLevels[1].engineClock = c.high;
+        GorvaleSmcSoftwareState smcState{};
+        smcState.levelCount = 2;
+        EXPECT_EQ(ZylGorvale_PopulatePowerContainmentValues(Manager(), &state, &smcState), c.result)
+            << c.high;
+        EXPECT_EQ(smcState.levels[1].maxPS, c.maxPs) << c.high;
+    }
+    EXPECT_THAT(LogLines("Primary state SCLK is lower than previous state."), SizeIs(1));
+}
+
 }  // namespace
