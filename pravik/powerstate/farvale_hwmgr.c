@@ -194,22 +194,34 @@ static void ReadPowerContainmentKeys(ZYM_HwMgr* hwMgr, const ZylFarvaleCacWeight
     }
 }
 
+void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
+                                   const ZylFarvaleDpm2Parameters* defaults,
+                                   ZylFarvaleDpm2Parameters* dpm2)
+{
+    dpm2->nearTdpDec =
+        ReadBoundedByte(hwMgr, "WM_NearTDPDec", defaults->nearTdpDec, 0, incrementLimit,
+                        "Invalid NearTDPDec from registry, using default.");
+    dpm2->aboveSafeInc =
+        ReadBoundedByte(hwMgr, "WM_AboveSafeInc", defaults->aboveSafeInc, 0, incrementLimit,
+                        "Invalid AboveSafeInc from registry, using default.");
+    dpm2->belowSafeInc =
+        ReadBoundedByte(hwMgr, "WM_BelowSafeInc", defaults->belowSafeInc, 0, incrementLimit,
+                        "Invalid BelowSafeInc from registry, using default.");
+    dpm2->tdpSafeLimitPercent =
+        ReadBoundedByte(hwMgr, "WM_TDPSafeLimitPercent", defaults->tdpSafeLimitPercent, 1, 100,
+                        "Invalid TDPSafeLimitPercent from registry, using default.");
+    dpm2->maxPSPercentH =
+        ReadBoundedByte(hwMgr, "WM_MaxPSPercent_H", defaults->maxPSPercentH, 0, 255,
+                        "Invalid MaxPSPercent_H from registry, using default.");
+    dpm2->maxPSPercentM =
+        ReadBoundedByte(hwMgr, "WM_MaxPSPercent_M", defaults->maxPSPercentM, 0, 255,
+                        "Invalid MaxPSPercent_M from registry, using default.");
+}
+
 static void ReadDpm2Parameters(ZYM_HwMgr* hwMgr, ZylFarvaleDpm2Parameters* dpm2)
 {
-    const uint32_t below = FARVALE_DPM2_MAX_PULSE_SKIP - 1;
-    dpm2->nearTdpDec = ReadBoundedByte(hwMgr, "WM_NearTDPDec", 10, 0, below,
-                                       "Invalid NearTDPDec from registry, using default.");
-    dpm2->aboveSafeInc = ReadBoundedByte(hwMgr, "WM_AboveSafeInc", 5, 0, below,
-                                         "Invalid AboveSafeInc from registry, using default.");
-    dpm2->belowSafeInc = ReadBoundedByte(hwMgr, "WM_BelowSafeInc", 20, 0, below,
-                                         "Invalid BelowSafeInc from registry, using default.");
-    dpm2->tdpSafeLimitPercent =
-        ReadBoundedByte(hwMgr, "WM_TDPSafeLimitPercent", 80, 1, 100,
-                        "Invalid TDPSafeLimitPercent from registry, using default.");
-    dpm2->maxPSPercentH = ReadBoundedByte(hwMgr, "WM_MaxPSPercent_H", 90, 0, 255,
-                                          "Invalid MaxPSPercent_H from registry, using default.");
-    dpm2->maxPSPercentM = ReadBoundedByte(hwMgr, "WM_MaxPSPercent_M", 0, 0, 255,
-                                          "Invalid MaxPSPercent_M from registry, using default.");
+    static const ZylFarvaleDpm2Parameters kDefaults = {10, 5, 20, 80, 90, 0};
+    ZylFarvale_ReadDpm2Parameters(hwMgr, FARVALE_DPM2_MAX_PULSE_SKIP - 1, &kDefaults, dpm2);
 }
 
 static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylFarvalePrivateData* data)

@@ -216,6 +216,13 @@ typedef struct ZylFarvaleDpm2Parameters {
     uint8_t maxPSPercentM;
 } ZylFarvaleDpm2Parameters;
 
+/* The six bytes from their keys ("WM_NearTDPDec" to "WM_MaxPSPercent_M"); an increment above
+ * incrementLimit, a safe-limit percent outside 1 to 100 or a MaxPS percent above 255 falls back
+ * to its default with its message. */
+void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
+                                   const ZylFarvaleDpm2Parameters* defaults,
+                                   ZylFarvaleDpm2Parameters* dpm2);
+
 /* Bits of the MC flags. */
 enum { ZylFarvale_MCDownloadDisabled = 1, ZylFarvale_MCConfigurationDisabled = 2 };
 

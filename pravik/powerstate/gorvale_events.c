@@ -146,6 +146,61 @@ WM_Result ZylGorvale_IsGPIOAlertActive(ZYM_HwMgr* hwMgr)
                        Bit(ZYM_ReadRegister(hwMgr, kGpioPins), kGpioAlertPin));
 }
 
+#define kGpioSource 0x80000020u
+#define kGpioAlertSource 0xFF00004Eu
+
+/* The GPIO-alert pin is configured as the strap says. */
+static int GpioAlertConfigured(ZYM_HwMgr* hwMgr)
+{
+    return Bit(ZYM_ReadRegister(hwMgr, kThermalControl), kGpioAlertConfiguration) ==
+           Bit(ZYM_ReadRegister(hwMgr, kStrapRegister), kStrapGpioAlert);
+}
+
+/* The record filled, registered, and the callback called once whatever the answer. */
+static WM_Result RegisterClient(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record, uint32_t source,
+                                int withPolarity, ZYM_InterruptFunction callback, void* context)
+{
+    WM_Result result;
+    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
+                               context);
+    result = withPolarity ? KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, source, 0)
+                          : KIVO_RegisterInterrupt(hwMgr->pKIVO, record, source);
+    if (callback != NULL) {
+        callback(context);
+    }
+    return result;
+}
+
+WM_Result ZylGorvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                           void* context)
+{
+    return RegisterClient(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioInterrupt, kGpioSource, 1,
+                          callback, context);
+}
+
+WM_Result ZylGorvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
+{
+    return KIVO_UnregisterInterrupt(hwMgr->pKIVO, kGpioSource);
+}
+
+WM_Result ZylGorvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                                void* context)
+{
+    if (!GpioAlertConfigured(hwMgr)) {
+        return WM_Result_OK;
+    }
+    return RegisterClient(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioAlertInterrupt,
+                          kGpioAlertSource, 0, callback, context);
+}
+
+WM_Result ZylGorvale_UnregisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr)
+{
+    if (!GpioAlertConfigured(hwMgr)) {
+        return WM_Result_OK;
+    }
+    return KIVO_UnregisterInterrupt(hwMgr->pKIVO, kGpioAlertSource);
+}
+
 WM_Result ZylGorvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr)
 {
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26))) {
@@ -363,6 +418,10 @@ void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
         hwMgr->setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;
     }
     hwMgr->isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive;
+    hwMgr->registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt;
+    hwMgr->unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt;
+    hwMgr->registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt;
+    hwMgr->unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt;
     hwMgr->isThermalAlertActive = ZylGorvale_IsThermalAlertActive;
     hwMgr->setAlertThrottling = ZylGorvale_SetAlertThrottling;
     hwMgr->setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy;

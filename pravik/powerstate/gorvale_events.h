@@ -26,6 +26,14 @@ WM_Result ZylGorvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
 WM_Result ZylGorvale_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_IsHardwareDCActive(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_SetHardwareDCThrottling(ZYM_HwMgr* hwMgr, uint32_t flag);
+/* GPIO (0x80000020, with polarity) and GPIO-alert (0xFF00004E, only while bit 26 of 0x1C0
+ * matches bit 18 of 0x50) interrupts; the callback is called once after the registration. */
+WM_Result ZylGorvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                           void* context);
+WM_Result ZylGorvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr);
+WM_Result ZylGorvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                                void* context);
+WM_Result ZylGorvale_UnregisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_IsGPIOAlertActive(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_SetAlertThrottling(ZYM_HwMgr* hwMgr, uint32_t flag);

@@ -153,7 +153,7 @@ WM_Result ZylGorvale_InitializeDefaults(ZYM_HwMgr* hwMgr)
     SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO));
     SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO));
     data->stutterSuspended = 0;
-    return WM_Result_OK;
+    return ZylGorvale_InitializeLoadtrimDefaults(hwMgr);
 }
 
 static void ReadStartUpKeys(ZYM_HwMgr* hwMgr)
@@ -599,6 +599,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylGorvale_InitSmcSpllTable},
     {NULL, TF_ZylGorvale_SetArbTableCurrentSet},
     {ZYM_IfCap_1_25, TF_ZylGorvale_PopulateMCRegTable},
+    {NULL, TF_ZylGorvale_InitializeSmcCacTables},
+    {NULL, TF_ZylGorvale_InitializeHardwareCacManager},
+    {NULL, TF_ZylGorvale_InitializeSmcDteTables},
+    {NULL, TF_ZylGorvale_PopulateSmcTDPLimits},
     {NULL, TF_ZylGorvale_PopulateSmcTDPLimits_2},
     {NULL, TF_ZylGorvale_ProgramResponseTimes},
     {NULL, TF_ZylGorvale_EnableSclkDeepSleep},
@@ -683,14 +687,18 @@ static const ZYM_MasterTableEntry kUpdateMMClockGating[] = {
     {NULL, NULL},
 };
 
-static const ZYM_MasterTableEntry kTdpLimit[] = {
-    {NULL, TF_ZylGorvale_RestrictLevelsBeforeSwitch},
-    {NULL, TF_ZylGorvale_HaltSmc},
-    {NULL, ZYM_EmptyTask},
-    {NULL, TF_ZylGorvale_ResumeSmc},
-    {NULL, TF_ZylGorvale_SetSwState},
-    {NULL, NULL},
-};
+#define TDP_LIST(name, task)                              \
+    static const ZYM_MasterTableEntry name[] = {          \
+        {NULL, TF_ZylGorvale_RestrictLevelsBeforeSwitch}, \
+        {NULL, TF_ZylGorvale_HaltSmc},                    \
+        {NULL, task},                                     \
+        {NULL, TF_ZylGorvale_ResumeSmc},                  \
+        {NULL, TF_ZylGorvale_SetSwState},                 \
+        {NULL, NULL},                                     \
+    }
+TDP_LIST(kTdpLimit, TF_ZylGorvale_PopulateSmcTDPLimits);
+TDP_LIST(kNearTdpLimit, TF_ZylGorvale_PopulateSmcTDPLimits_2);
+#undef TDP_LIST
 
 #define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
 MASTER(kSetupAsicTable, kSetupAsic);
@@ -700,6 +708,7 @@ MASTER(kSetPowerStateTable, kSetPowerState);
 MASTER(kResetAsicTable, kResetAsic);
 MASTER(kOneTaskTable, kOneTask);
 MASTER(kTdpLimitTable, kTdpLimit);
+MASTER(kNearTdpLimitTable, kNearTdpLimit);
 MASTER(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
 MASTER(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
 MASTER(kUpdateMMClockGatingTable, kUpdateMMClockGating);
@@ -728,7 +737,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
          &kDisableClockPowerGatingsTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetTDPLimit, &kTdpLimitTable, &kTdpLimitTable},
-        {ZYM_Table_SetNearTDPLimit, &kTdpLimitTable, &kTdpLimitTable},
+        {ZYM_Table_SetNearTDPLimit, &kNearTdpLimitTable, &kNearTdpLimitTable},
         {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
     };
     const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
@@ -755,6 +764,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
     hwMgr->applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
     hwMgr->adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
+    hwMgr->setCacInfo = ZylGorvale_SetCacInfo;
     hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
     hwMgr->unInitialize = ZylGorvale_UnInitialize;
 }

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/gorvale_variant.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/wm_results.h"
@@ -393,6 +394,7 @@ typedef struct ZylGorvalePrivateData {
     WM_VantaCtrl_VoltageTable vddcPhaseShedTable;
     uint32_t dteConfigurationStart;
     const struct ZylGorvaleDteData* dteData;
+    ZylGorvaleVariant variant; /* the board's records, its DTE data a private copy */
     uint32_t cachedCrtcIndex;
     uint32_t cachedScanlineDivisor;
     uint32_t minSclkInSelfRefresh;
@@ -491,6 +493,14 @@ void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr);
 
 /* The state table (gorvale_smctable.c). */
 uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr);
+/* The CAC information keys and their soft registers. */
+typedef struct ZylGorvaleCacInfoSlot {
+    const char* key;
+    uint32_t softRegister;
+} ZylGorvaleCacInfoSlot;
+enum { ZylGorvale_CacInfoCount = 6 };
+extern const ZylGorvaleCacInfoSlot ZylGorvale_CacInfoSlots[ZylGorvale_CacInfoCount];
+
 WM_Result ZylGorvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value);
 WM_Result ZylGorvale_ReadSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t* value);
 uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset);

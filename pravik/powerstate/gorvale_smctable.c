@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
@@ -315,31 +316,27 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ConstructVoltageTables)
 
 /* Soft registers. */
 
+const ZylGorvaleCacInfoSlot ZylGorvale_CacInfoSlots[ZylGorvale_CacInfoCount] = {
+    {"WM_CacInfo1", GorvaleSoftRegister_CacInfo1},
+    {"WM_CacInfo2", GorvaleSoftRegister_CacInfo1 + 4},
+    {"WM_CacInfo3", GorvaleSoftRegister_CacInfo3},
+    {"WM_CacInfo4", GorvaleSoftRegister_CacInfo3 + 4},
+    {"WM_CacInfo5", GorvaleSoftRegister_CacInfo3 + 8},
+    {"WM_CacInfo6", GorvaleSoftRegister_CacInfo3 + 12},
+};
+
 /* The six CAC information keys, written to their soft registers when any is set. */
 static void ProgramCacInfo(ZYM_HwMgr* hwMgr)
 {
-    typedef struct CacInfo {
-        const char* key;
-        uint32_t offset;
-    } CacInfo;
-    static const CacInfo kCacInfo[] = {
-        {"WM_CacInfo1", GorvaleSoftRegister_CacInfo1},
-        {"WM_CacInfo2", GorvaleSoftRegister_CacInfo1 + 4},
-        {"WM_CacInfo3", GorvaleSoftRegister_CacInfo3},
-        {"WM_CacInfo4", GorvaleSoftRegister_CacInfo3 + 4},
-        {"WM_CacInfo5", GorvaleSoftRegister_CacInfo3 + 8},
-        {"WM_CacInfo6", GorvaleSoftRegister_CacInfo3 + 12},
-    };
-    enum { kKeys = sizeof(kCacInfo) / sizeof(kCacInfo[0]) };
-    uint32_t values[kKeys];
+    uint32_t values[ZylGorvale_CacInfoCount];
     uint32_t any = 0;
     uint32_t i;
-    for (i = 0; i < kKeys; ++i) {
-        values[i] = ZylOrlin_ReadKey(hwMgr, kCacInfo[i].key, 0);
+    for (i = 0; i < ZylGorvale_CacInfoCount; ++i) {
+        values[i] = ZylOrlin_ReadKey(hwMgr, ZylGorvale_CacInfoSlots[i].key, 0);
         any |= values[i];
     }
-    for (i = 0; any != 0 && i < kKeys; ++i) {
-        ZylGorvale_WriteSoftRegister(hwMgr, kCacInfo[i].offset, values[i]);
+    for (i = 0; any != 0 && i < ZylGorvale_CacInfoCount; ++i) {
+        ZylGorvale_WriteSoftRegister(hwMgr, ZylGorvale_CacInfoSlots[i].softRegister, values[i]);
     }
 }
 
@@ -588,6 +585,18 @@ static uint8_t WatermarkOf(ZYM_HwMgr* hwMgr, uint32_t i, uint32_t engineClock,
     return i >= 2;
 }
 
+/* Thresholds, then the containment and SQ ramping fields. */
+static WM_Result PopulateLoadtrimValues(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
+                                        GorvaleSmcSoftwareState* smcState)
+{
+    WM_Result result = ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+    if (result == WM_Result_OK) {
+        result = ZylGorvale_PopulatePowerContainmentValues(hwMgr, state, smcState);
+    }
+    return result == WM_Result_OK ? ZylGorvale_PopulateSQRampingValues(hwMgr, state, smcState)
+                                  : result;
+}
+
 WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* state,
                                             GorvaleSmcSoftwareState* smcState)
 {
@@ -631,7 +640,7 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     }
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_FastWatermarkClock,
                                  fastWatermarkClock >> 9);
-    return ZylGorvale_PopulateSMCThresholds(hwMgr, state, smcState);
+    return PopulateLoadtrimValues(hwMgr, state, smcState);
 }
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState)

@@ -736,9 +736,9 @@ void ZylJostra_PowerSourceInterruptHandler(void* record)
     ZylJostra_ThrottleInterruptHandler(record);
 }
 
-static void FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
-                             ZYM_InterruptFunction handler, ZYM_InterruptFunction callback,
-                             void* context)
+void ZylJostra_FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
+                                ZYM_InterruptFunction handler, ZYM_InterruptFunction callback,
+                                void* context)
 {
     record->handler = handler;
     record->hwMgr = hwMgr;
@@ -752,7 +752,8 @@ WM_Result ZylJostra_RegisterThrottleInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFun
 {
     ZylJostraClientInterrupt* record = &ZylJostra_PrivateDataOf(hwMgr)->throttleInterrupt;
     WM_Result result;
-    FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback, context);
+    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
+                               context);
     result = KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, kThrottleSource, 0);
     if (callback != NULL) {
         callback(context);
@@ -780,7 +781,8 @@ WM_Result ZylJostra_RegisterPowerSourceInterrupt(ZYM_HwMgr* hwMgr, ZYM_Interrupt
     if (!PowerSourceSignalled(hwMgr)) {
         return WM_Result_OK;
     }
-    FillClientRecord(hwMgr, record, ZylJostra_PowerSourceInterruptHandler, callback, context);
+    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_PowerSourceInterruptHandler, callback,
+                               context);
     result = KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kPowerSourceSource);
     if (callback != NULL) {
         callback(context);

@@ -266,6 +266,10 @@ WM_Result ZylJostra_RegisterPowerSourceInterrupt(ZYM_HwMgr* hwMgr, ZYM_Interrupt
                                                  void* context);
 WM_Result ZylJostra_UnregisterPowerSourceInterrupt(ZYM_HwMgr* hwMgr);
 void ZylJostra_ThrottleInterruptHandler(void* record);
+/* The record with its handler, the manager and the client's callback and context. */
+void ZylJostra_FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
+                                ZYM_InterruptFunction handler, ZYM_InterruptFunction callback,
+                                void* context);
 void ZylJostra_PowerSourceInterruptHandler(void* record);
 uint32_t ZylJostra_ReadACDCGPIOState(ZYM_HwMgr* hwMgr);
 uint32_t ZylJostra_ReadExternalThermalGPIOState(ZYM_HwMgr* hwMgr);

@@ -57,6 +57,36 @@ WM_Result Displays(KIVO_Context*, std::uint32_t* count)
     return WM_Result_OK;
 }
 
+// Interrupt registrations the host saw: {source, polarity or 0xFF without one}.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> g_interrupts;
+const void* g_record = nullptr;
+
+WM_Result RegisterWithPolarity(KIVO_Context*, const void* record, std::uint32_t source,
+                               std::uint32_t polarity)
+{
+    g_record = record;
+    g_interrupts.emplace_back(source, polarity);
+    return WM_Result_OK;
+}
+
+WM_Result RegisterPlain(KIVO_Context*, const void* record, std::uint32_t source)
+{
+    g_record = record;
+    g_interrupts.emplace_back(source, 0xFF);
+    return WM_Result_Failed;
+}
+
+WM_Result Unregister(KIVO_Context*, std::uint32_t source)
+{
+    g_interrupts.emplace_back(source, 0xDEAD);
+    return WM_Result_OK;
+}
+
+void Count(void* context)
+{
+    ++*static_cast<int*>(context);
+}
+
 class GorvaleEvents : public GorvaleSmcManager {
 protected:
     void SetUp() override
@@ -67,6 +97,10 @@ protected:
         host.getNumberOfActiveDisplays = Displays;
         host.setupQvxClocks = QvxClocks;
         host.setPCIeLaneWidth = Lanes;
+        host.registerInterruptWithPolarity = RegisterWithPolarity;
+        host.registerInterrupt = RegisterPlain;
+        host.unregisterInterrupt = Unregister;
+        g_interrupts.clear();
         g_qvxClocks.clear();
         g_lanes.clear();
         previous = KIVO_GetHost();
@@ -143,6 +177,34 @@ TEST_F(GorvaleEvents, AlertSignalsReadTheirPins)
     }
     ZYM_ClearCap(Manager(), ZYM_CAP(1, 26));
     EXPECT_EQ(ZylGorvale_IsThermalAlertActive(Manager()), 0u);
+}
+
+// The host calls a record's handler with the record; the handler calls the client's callback.
+TEST_F(GorvaleEvents, GpioInterruptsRegisterTheirRecordsAndCallTheClientOnce)
+{
+    int calls = 0;
+    EXPECT_EQ(ZylGorvale_RegisterGPIOInterrupt(Manager(), Count, &calls), 1u);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(g_record, &data.gpioInterrupt);
+    data.gpioInterrupt.handler(&data.gpioInterrupt);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ZylGorvale_UnregisterGPIOInterrupt(Manager()), 1u);
+
+    // The alert pin configured unlike the strap: nothing; like it: registered (the host's
+    // refusal answered), the callback called all the same.
+    SetReg(0x1C0, Reg(0x1C0) | 1u << 26);
+    SetReg(0x50, Reg(0x50) & ~(1u << 18));
+    EXPECT_EQ(ZylGorvale_RegisterGPIOAlertInterrupt(Manager(), Count, &calls), 1u);
+    EXPECT_EQ(ZylGorvale_UnregisterGPIOAlertInterrupt(Manager()), 1u);
+    EXPECT_EQ(calls, 2);
+    SetReg(0x50, Reg(0x50) | 1u << 18);
+    EXPECT_EQ(ZylGorvale_RegisterGPIOAlertInterrupt(Manager(), Count, &calls), 2u);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(g_record, &data.gpioAlertInterrupt);
+    EXPECT_EQ(ZylGorvale_UnregisterGPIOAlertInterrupt(Manager()), 1u);
+    EXPECT_THAT(g_interrupts,
+                ElementsAre(std::pair{0x80000020u, 0u}, std::pair{0x80000020u, 0xDEADu},
+                            std::pair{0xFF00004Eu, 0xFFu}, std::pair{0xFF00004Eu, 0xDEADu}));
 }
 
 TEST_F(GorvaleEvents, AHandResumeWaitsForTheAnswerWithinItsBound)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/gorvale_smc.h"
@@ -26,8 +28,8 @@
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/gorvale/gorvale_board.h"
-#include "tests/powerstate/gorvale_power_board.h"
 #include "tests/powerstate/fan_curve.h"
+#include "tests/powerstate/gorvale_power_board.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
@@ -148,6 +150,15 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     EXPECT_EQ(Table(kDriverState + kVddc), 900u << 16 | 1u << 8);
     EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMemoryClock), 120000u);
     EXPECT_EQ(Table(kDriverState + 3 * kLevelSize + kEngineClock), 0u);
+    // Loadtrim: SQ ramping from 60000 up; MaxPS ((70000 - 50000) << 8) / 70000 for level 1 and
+    // ((90000 - 99 % of 70000) << 8) / 90000 for level 2.
+    constexpr std::uint32_t kSq = 4 + offsetof(GorvaleSmcPerformanceLevel, sqPowerThrottle);
+    constexpr std::uint32_t kMaxPs = 4 + offsetof(GorvaleSmcPerformanceLevel, maxPS);
+    EXPECT_EQ(Table(kDriverState + kSq), 0x3FFF3FFFu);
+    EXPECT_EQ(Table(kDriverState + kLevelSize + kSq), 0x3FFF0012u);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kSq + 4), 0x781E0015u);
+    EXPECT_EQ(Table(kDriverState + kLevelSize + kMaxPs) >> 24, 73u);
+    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMaxPs) >> 24, 58u);
     // With ULV on, the change disables it first.
     std::vector<std::uint32_t> change = {GorvaleSmc_NoDisplay,      GorvaleSmc_DisableUlv,
                                          GorvaleSmc_RestrictLevels, GorvaleSmc_SetEnabledLevels,
@@ -156,14 +167,13 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     if (!GetParam().ulv) {
         change.erase(change.begin() + 1);
     }
-    EXPECT_EQ(Messages(), change);
+    EXPECT_EQ(Messages(), WithLoadtrimEnabled(change, true));
 
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(1)), 1u);
     EXPECT_EQ(Gorvale_IsSmcRunning(hwMgr), 0u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
-    // The table has no CAC leakage table: every level's standard VDDC is its VDDC.
-    EXPECT_THAT(LogLines("has failed"),
-                Each(HasSubstr("CAC Leakage Table does not exist, using vddc.")));
+    // The CAC leakage table gives every level its standard VDDC.
+    EXPECT_THAT(LogLines("has failed"), IsEmpty());
 }
 
 // The table with a ULV state (entry 5) at the performance state's memory clock: with ULV on the
@@ -186,8 +196,9 @@ TEST_P(GorvalePowerBoardTest, AUlvStateIsUploadedAndEnteredAfterACompatibleChang
     EXPECT_EQ(Table(kUlvState + 4 + 100) & 0xFFu, GetParam().ulv ? 2u : 0u);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(0x21E), GetParam().ulv ? 0x1F007550u : 0u);
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
-    EXPECT_EQ(Messages().back(),
-              GetParam().ulv ? GorvaleSmc_EnableUlv : GorvaleSmc_SwitchToSwState);
+    EXPECT_EQ(LastMessages(Messages(), 5),
+              WithLoadtrimEnabled(
+                  {GetParam().ulv ? GorvaleSmc_EnableUlv : GorvaleSmc_SwitchToSwState}, true));
 }
 
 // The SMC stays in reset: the enable starts it in vain, no message is sent, and the state change
@@ -310,13 +321,16 @@ INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
 
 // The boards of the family's machine file. Borrak's SMC runs (the tools' firmware): the enable
 // leaves it and its RAM alone, and a state change fails for want of the tables the enable would
-// have built. Ziben's SMC is in reset: the back end loads and starts it.
+// have built. Ziben's SMC is in reset: the back end loads and starts it; its table carries no
+// CAC leakage data, so the CAC table fails the enable with 2 and turns CAC and power containment
+// off, and the state change ends with the switch.
 struct MachineBoard {
     const char* name;
     std::uint16_t deviceId;
     std::uint64_t registerBar;
     std::uint32_t firmwareWord;  // at 0x10000 after the enable
     WM_Result stateChange;
+    WM_Result enable;
 };
 
 class GorvaleMachineFile : public testing::TestWithParam<MachineBoard> {
@@ -352,18 +366,22 @@ TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
     const auto* boot = reinterpret_cast<const ZYM_PowerState*>(states[0].data());
     const auto* performance = reinterpret_cast<const ZYM_PowerState*>(states[1].data());
     ASSERT_EQ(ZYM_SetupAsic(instance->hwMgr), 1u);
-    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), GetParam().enable);
     EXPECT_EQ(smc.Memory().Read(0x10000), GetParam().firmwareWord);
     EXPECT_EQ(Gorvale_IsSmcRunning(instance->hwMgr), 1u);
     EXPECT_EQ(ZYM_SetPowerState(instance->hwMgr, boot, performance), GetParam().stateChange);
-    EXPECT_EQ(MessageIds(smc.Smc()).back(), GorvaleSmc_SwitchToSwState);
+    EXPECT_EQ(MessageIds(smc.Smc()).back(), GetParam().enable == 1
+                                                ? std::uint32_t{GorvaleSmc_EnablePowerContainment}
+                                                : std::uint32_t{GorvaleSmc_SwitchToSwState});
+    EXPECT_EQ(ZYM_IsCapSet(instance->hwMgr, ZYM_CAP(2, 14)), GetParam().enable == 1 ? 1u : 0u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMachineFile,
                          testing::Values(MachineBoard{"Borrak", 0x6798, 0xFE000000,
-                                                      sim::GorvaleSmcBlocks::kVersion, 2},
-                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1}),
+                                                      sim::GorvaleSmcBlocks::kVersion, 2, 1},
+                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1,
+                                                      2}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace

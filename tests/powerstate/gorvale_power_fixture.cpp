@@ -2,6 +2,7 @@
 
 #include "tests/powerstate/gorvale_power_board.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
+#include "pravik/powerstate/gorvale_cac.h"
 #include "tests/powerstate/mc_vram_fixture.h"
 
 namespace pravik::test {
@@ -63,7 +65,7 @@ const char* const kGorvaleDramTimingSource =
 sim::WattmodeTable GorvaleTable()
 {
     sim::WattmodeTable table;
-    table.headerSize = 66;
+    table.headerSize = 88;
     table.clockInfoSize = 16;
     table.clockInfos = {ClockInfo(30000, 15000, 900),    ClockInfo(50000, 60000, 0xFF01),
                         ClockInfo(70000, 90000, 0xFF02), ClockInfo(90000, 120000, 1150),
@@ -78,6 +80,13 @@ sim::WattmodeTable GorvaleTable()
                     {.nonClockIndex = 1, .clockIndices = {0, 5}}};
     table.vddcOnSclk = {{{30000, 1100}, {50000, 1000}, {70000, 1150}}};
     table.vddcOnMclk = {{{15000, 0xFF02}, {90000, 0xFF01}}};
+    table.tdpLimit = 150;
+    table.nearTdpLimit = 130;
+    table.sqRampingThreshold = 60000;
+    table.cacLeakage = 1000;
+    table.cacLeakageTable = {
+        {{850, 10}, {900, 12}, {950, 14}, {1000, 16}, {1050, 18}, {1100, 20}, {1150, 22}}};
+    table.loadLineSlope = 100;
     return table;
 }
 
@@ -95,6 +104,23 @@ std::vector<std::uint8_t> GorvaleVramInfo()
 {
     return sim::VramInfoTable(McVram({0xA28, 0xA81, 0xA50}, {40000, 80000, 160000},
                                      [](std::uint32_t r, std::uint32_t s) { return r << 8 | s; }));
+}
+
+std::vector<std::uint32_t> WithLoadtrimEnabled(std::vector<std::uint32_t> messages, bool dte)
+{
+    messages.insert(messages.end(), {GorvaleSmc_EnableLongTermAverage, GorvaleSmc_EnableCac});
+    if (dte) {
+        messages.push_back(GorvaleSmc_EnableDte);
+    }
+    messages.push_back(GorvaleSmc_EnablePowerContainment);
+    return messages;
+}
+
+std::vector<std::uint32_t> LastMessages(const std::vector<std::uint32_t>& messages,
+                                        std::size_t count)
+{
+    return {messages.end() - static_cast<std::ptrdiff_t>(std::min(count, messages.size())),
+            messages.end()};
 }
 
 std::vector<std::uint8_t> GorvaleFirmwareInfo()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,13 @@ std::vector<std::uint8_t> GorvaleVramInfo();
 // registers 0x9DD and 0x9DE.
 extern const char* const kGorvaleMemorySource;
 extern const char* const kGorvaleDramTimingSource;
+// The messages that end a state change once Loadtrim runs: CAC's long-term average, CAC, DTE
+// (on the boards that enable it) and power containment switched on again, after the last one
+// given.
+std::vector<std::uint32_t> WithLoadtrimEnabled(std::vector<std::uint32_t> messages, bool dte);
+// The last count messages.
+std::vector<std::uint32_t> LastMessages(const std::vector<std::uint32_t>& messages,
+                                        std::size_t count);
 // Firmware information with a boot VDDC of 1050 mV.
 std::vector<std::uint8_t> GorvaleFirmwareInfo();
 

@@ -20,6 +20,7 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/gorvale_cac.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_smc.h"
 #include "pravik/powerstate/host.h"
@@ -931,10 +932,12 @@ TEST_F(GorvaleManager, AStateChangeRestrictsHaltsResumesAndSwitches)
     const std::uint32_t driverState = ZylGorvale_FirmwareHeader.stateTable + 640;
     EXPECT_EQ(smc->Memory().Read(driverState), 0x01030000u);
     EXPECT_EQ(smc->Memory().Read(driverState + 4 + 2 * 148 + 40), 90000u);
-    EXPECT_THAT(Messages(),
-                ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_RestrictLevels,
-                            GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
-                            GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState));
+    EXPECT_THAT(
+        Messages(),
+        ElementsAre(GorvaleSmc_NoDisplay, GorvaleSmc_DisableUlv, GorvaleSmc_RestrictLevels,
+                    GorvaleSmc_SetEnabledLevels, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
+                    GorvaleSmc_Resume, GorvaleSmc_SwitchToSwState, GorvaleSmc_EnableLongTermAverage,
+                    GorvaleSmc_EnableCac, GorvaleSmc_EnablePowerContainment));
 }
 
 // The enable's soft registers at the firmware header's address: the response times from the

@@ -68,11 +68,10 @@ TEST_P(GorvaleModeChange, TheModesLevelsReachTheSmcStateTable)
     EXPECT_EQ(CurrentMode(handle), 1u);
     EXPECT_EQ(Ram(kStateTable + kDriverState), 0x01030000u);
     EXPECT_EQ(Ram(kStateTable + kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
-    // The switch to the driver state, then the SMC told the boot mode is left.
-    const std::vector<std::uint32_t> messages = MessageIds(Smc().Smc());
-    ASSERT_GE(messages.size(), 2u);
-    EXPECT_EQ(messages[messages.size() - 2], std::uint32_t{GorvaleSmc_SwitchToSwState});
-    EXPECT_EQ(messages.back(), kLeaveBootMode);
+    // The switch to the driver state, Loadtrim on again, then the SMC told the boot mode is left.
+    std::vector<std::uint32_t> expected = WithLoadtrimEnabled({GorvaleSmc_SwitchToSwState}, true);
+    expected.push_back(kLeaveBootMode);
+    EXPECT_EQ(LastMessages(MessageIds(Smc().Smc()), expected.size()), expected);
 
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(CurrentMode(handle), 0u);
