@@ -26,7 +26,7 @@ constexpr GenerationDeviceLayout kVarrowLayout = {
     "CVarrowGraphicsDevice", CVarrowGraphicsDevice::kScratchRegister, true, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of SMC register 0xC0600000 set.
-constexpr std::uint32_t kRomControl = 0xC0600000;
+constexpr std::uint32_t kRomSwitchRegister = 0xC0600000;
 constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
     0, 1u << 1,
     "CVarrowGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
@@ -230,12 +230,12 @@ bool CVarrowGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
     const auto throughIndex = [this, flags] { return ReadVBIOSThroughRomIndex(flags); };
     if (!RegisterBarAbove4GB()) {
         return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, throughIndex,
-                                                kRomControl);
+                                                kRomSwitchRegister);
     }
-    const std::uint32_t romControl = SMUINDConfigRegRead32(kRomControl);
-    SMUINDConfigRegWrite32(kRomControl, romControl | kRomAccess.romControlSet);
+    const std::uint32_t romControl = SMUINDConfigRegRead32(kRomSwitchRegister);
+    SMUINDConfigRegWrite32(kRomSwitchRegister, romControl | kRomAccess.romControlSet);
     const bool valid = throughIndex();
-    SMUINDConfigRegWrite32(kRomControl, romControl);
+    SMUINDConfigRegWrite32(kRomSwitchRegister, romControl);
     return valid;
 }
 
