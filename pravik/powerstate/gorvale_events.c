@@ -8,6 +8,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpcielanes.h"
+#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/zym_frontend.h"
 
@@ -127,6 +128,14 @@ WM_Result ZylGorvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
 WM_Result ZylGorvale_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
     return ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
+}
+
+/* An external controller's thermal event; with capability 1:26 the caller hears at once. */
+WM_Result ZylGorvale_RegisterThermalInterrupt(ZYM_HwMgr* hwMgr,
+                                              const ZYM_InterruptCallback* callback)
+{
+    return ZylJostra_RegisterThermalRecord(hwMgr, &Data(hwMgr)->externalThermalInterrupt, callback,
+                                           ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26)));
 }
 
 WM_Result ZylGorvale_IsHardwareDCActive(ZYM_HwMgr* hwMgr)
@@ -407,12 +416,14 @@ static WM_Result AnswerOK(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
     return WM_Result_OK;
 }
 
+static const ZylJostraThermalInterruptSlots kThermalSlots = {
+    ZylGorvale_RegisterInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt};
+
 void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->addDPMEventSource = ZylGorvale_AddDPMEventSource;
     hwMgr->removeDPMEventSource = ZylGorvale_RemoveDPMEventSource;
-    hwMgr->registerInternalThermalInterrupt = ZylGorvale_RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZylGorvale_UnregisterInternalThermalInterrupt;
+    ZylJostra_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
         hwMgr->isHardwareDCActive = ZylGorvale_IsHardwareDCActive;
         hwMgr->setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;

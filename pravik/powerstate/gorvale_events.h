@@ -24,6 +24,8 @@ WM_Result ZylGorvale_RemoveDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit);
 WM_Result ZylGorvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                       const ZYM_InterruptCallback* callback);
 WM_Result ZylGorvale_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
+WM_Result ZylGorvale_RegisterThermalInterrupt(ZYM_HwMgr* hwMgr,
+                                              const ZYM_InterruptCallback* callback);
 WM_Result ZylGorvale_IsHardwareDCActive(ZYM_HwMgr* hwMgr);
 WM_Result ZylGorvale_SetHardwareDCThrottling(ZYM_HwMgr* hwMgr, uint32_t flag);
 /* GPIO (0x80000020, with polarity) and GPIO-alert (0xFF00004E, only while bit 26 of 0x1C0

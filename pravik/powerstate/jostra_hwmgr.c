@@ -702,20 +702,39 @@ WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+WM_Result ZylJostra_RegisterThermalRecord(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
+                                          const ZYM_InterruptCallback* callback, int callAtOnce)
+{
+    WM_Result result;
+    record->callback = callback->function;
+    record->context = callback->context;
+    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kExternalThermalSource);
+    if (result == WM_Result_OK && callAtOnce && callback->function != NULL) {
+        callback->function(callback->context);
+    }
+    return result;
+}
+
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      ZYM_InterruptFunction callback, void* context)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    WM_Result result;
-    data->externalThermalInterrupt.callback = callback;
-    data->externalThermalInterrupt.context = context;
-    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, &data->externalThermalInterrupt,
-                                    kExternalThermalSource);
-    if (result == WM_Result_OK &&
-        hwMgr->thermalController.type == WM_ThermalController_ExternalGPIO && callback != NULL) {
-        callback(context);
+    const ZYM_InterruptCallback record = {callback, context};
+    return ZylJostra_RegisterThermalRecord(
+        hwMgr, &ZylJostra_PrivateDataOf(hwMgr)->externalThermalInterrupt, &record,
+        hwMgr->thermalController.type == WM_ThermalController_ExternalGPIO);
+}
+
+void ZylJostra_FillThermalInterruptSlots(ZYM_HwMgr* hwMgr, uint8_t internalType,
+                                         const ZylJostraThermalInterruptSlots* slots)
+{
+    const uint8_t type = hwMgr->thermalController.type;
+    if (type == internalType || type == WM_ThermalController_EMC2103WithInternal) {
+        hwMgr->registerInternalThermalInterrupt = slots->registerInternal;
+        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+    } else if (type != 0) {
+        hwMgr->registerInternalThermalInterrupt = slots->registerExternal;
+        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterExternalThermalInterrupt;
     }
-    return result;
 }
 
 WM_Result ZylJostra_UnregisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr)

@@ -256,9 +256,21 @@ WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInt
                                                   ZylJostraInterruptRecord* low,
                                                   const ZYM_InterruptCallback* callback);
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
+/* Registers the record under the external controller's thermal source; with callAtOnce set the
+   caller's function is called once after a registration that worked. */
+WM_Result ZylJostra_RegisterThermalRecord(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
+                                          const ZYM_InterruptCallback* callback, int callAtOnce);
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      ZYM_InterruptFunction callback, void* context);
 WM_Result ZylJostra_UnregisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr);
+/* The thermal interrupt slots: the internal controller's (the back end's internal type or 141)
+   or, for any other controller but none, the external controller's. */
+typedef struct ZylJostraThermalInterruptSlots {
+    WM_Result (*registerInternal)(ZYM_HwMgr* hwMgr, const ZYM_InterruptCallback* callback);
+    WM_Result (*registerExternal)(ZYM_HwMgr* hwMgr, const ZYM_InterruptCallback* callback);
+} ZylJostraThermalInterruptSlots;
+void ZylJostra_FillThermalInterruptSlots(ZYM_HwMgr* hwMgr, uint8_t internalType,
+                                         const ZylJostraThermalInterruptSlots* slots);
 WM_Result ZylJostra_RegisterThrottleInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                               void* context);
 WM_Result ZylJostra_UnregisterThrottleInterrupt(ZYM_HwMgr* hwMgr);

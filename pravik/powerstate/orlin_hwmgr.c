@@ -33,7 +33,6 @@ enum {
     kSmcRamLimit = 0x8000,
     kNoBacoMatch = 65535,
     kInternalThermalController = 12,
-    kInternalThermalController141 = 141,
     kGeneralPMControl = 0x18F,
     kGlobalPowerManagement = 1u << 0,
     kEngineSpread = 1u << 23,
@@ -733,14 +732,9 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
-    const uint8_t type = hwMgr->thermalController.type;
-    if (type == kInternalThermalController || type == kInternalThermalController141) {
-        hwMgr->registerInternalThermalInterrupt = ZylJostra_RegisterInternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
-    } else if (type != 0) {
-        hwMgr->registerInternalThermalInterrupt = RegisterExternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterExternalThermalInterrupt;
-    }
+    static const ZylJostraThermalInterruptSlots kSlots = {
+        ZylJostra_RegisterInternalThermalInterrupt, RegisterExternalThermalInterrupt};
+    ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
 }
 
 static void FillJostraSlots(ZYM_HwMgr* hwMgr)

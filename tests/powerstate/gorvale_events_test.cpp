@@ -60,6 +60,7 @@ WM_Result Displays(KIVO_Context*, std::uint32_t* count)
 // Interrupt registrations the host saw: {source, polarity or 0xFF without one}.
 std::vector<std::pair<std::uint32_t, std::uint32_t>> g_interrupts;
 const void* g_record = nullptr;
+WM_Result g_plainAnswer = WM_Result_Failed;
 
 WM_Result RegisterWithPolarity(KIVO_Context*, const void* record, std::uint32_t source,
                                std::uint32_t polarity)
@@ -73,7 +74,7 @@ WM_Result RegisterPlain(KIVO_Context*, const void* record, std::uint32_t source)
 {
     g_record = record;
     g_interrupts.emplace_back(source, 0xFF);
-    return WM_Result_Failed;
+    return g_plainAnswer;
 }
 
 WM_Result Unregister(KIVO_Context*, std::uint32_t source)
@@ -101,6 +102,7 @@ protected:
         host.registerInterrupt = RegisterPlain;
         host.unregisterInterrupt = Unregister;
         g_interrupts.clear();
+        g_plainAnswer = WM_Result_Failed;
         g_qvxClocks.clear();
         g_lanes.clear();
         previous = KIVO_GetHost();
@@ -180,6 +182,39 @@ TEST_F(GorvaleEvents, AlertSignalsReadTheirPins)
 }
 
 // The host calls a record's handler with the record; the handler calls the client's callback.
+// Controller types 16 and 141 take the internal high/low thermal interrupts; any other but none
+// the external controller's record under 0x80020000, whose client hears at once only with
+// capability 1:26 and a registration that worked.
+TEST_F(GorvaleEvents, ThermalInterruptSlotsFollowTheController)
+{
+    for (const std::uint8_t type : {std::uint8_t{16}, std::uint8_t{141}}) {
+        Manager()->thermalController.type = type;
+        ZylGorvale_FillEventSlots(Manager());
+        EXPECT_EQ(Manager()->registerInternalThermalInterrupt,
+                  ZylGorvale_RegisterInternalThermalInterrupt);
+    }
+    int calls = 0;
+    const ZYM_InterruptCallback callback{Count, &calls};
+    Manager()->thermalController.type = 11;
+    ZylGorvale_FillEventSlots(Manager());
+    ASSERT_EQ(Manager()->registerInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt);
+    g_plainAnswer = WM_Result_OK;
+    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 1u);
+    EXPECT_EQ(calls, 0) << "without capability 1:26";
+    ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
+    g_plainAnswer = WM_Result_Failed;
+    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 2u);
+    EXPECT_EQ(calls, 0) << "a refused registration";
+    g_plainAnswer = WM_Result_OK;
+    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 1u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g_record, &data.externalThermalInterrupt);
+    EXPECT_EQ(Manager()->unregisterInternalThermalInterrupt(Manager()), 1u);
+    EXPECT_THAT(g_interrupts,
+                ElementsAre(std::pair{0x80020000u, 0xFFu}, std::pair{0x80020000u, 0xFFu},
+                            std::pair{0x80020000u, 0xFFu}, std::pair{0x80020000u, 0xDEADu}));
+}
+
 TEST_F(GorvaleEvents, GpioInterruptsRegisterTheirRecordsAndCallTheClientOnce)
 {
     int calls = 0;
