@@ -321,16 +321,14 @@ INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
 
 // The boards of the family's machine file. Borrak's SMC runs (the tools' firmware): the enable
 // leaves it and its RAM alone, and a state change fails for want of the tables the enable would
-// have built. Ziben's SMC is in reset: the back end loads and starts it; its table carries no
-// CAC leakage data, so the CAC table fails the enable with 2 and turns CAC and power containment
-// off, and the state change ends with the switch.
+// have built. Ziben's SMC is in reset: the back end loads and starts it. Both tables carry the
+// TDP limits and CAC leakage data, so the enable turns CAC and power containment on.
 struct MachineBoard {
     const char* name;
     std::uint16_t deviceId;
     std::uint64_t registerBar;
     std::uint32_t firmwareWord;  // at 0x10000 after the enable
     WM_Result stateChange;
-    WM_Result enable;
 };
 
 class GorvaleMachineFile : public testing::TestWithParam<MachineBoard> {
@@ -366,22 +364,21 @@ TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
     const auto* boot = reinterpret_cast<const ZYM_PowerState*>(states[0].data());
     const auto* performance = reinterpret_cast<const ZYM_PowerState*>(states[1].data());
     ASSERT_EQ(ZYM_SetupAsic(instance->hwMgr), 1u);
-    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), GetParam().enable);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(instance->hwMgr, boot), 1u);
     EXPECT_EQ(smc.Memory().Read(0x10000), GetParam().firmwareWord);
     EXPECT_EQ(Gorvale_IsSmcRunning(instance->hwMgr), 1u);
     EXPECT_EQ(ZYM_SetPowerState(instance->hwMgr, boot, performance), GetParam().stateChange);
-    EXPECT_EQ(MessageIds(smc.Smc()).back(), GetParam().enable == 1
-                                                ? std::uint32_t{GorvaleSmc_EnablePowerContainment}
-                                                : std::uint32_t{GorvaleSmc_SwitchToSwState});
-    EXPECT_EQ(ZYM_IsCapSet(instance->hwMgr, ZYM_CAP(2, 14)), GetParam().enable == 1 ? 1u : 0u);
+    EXPECT_EQ(MessageIds(smc.Smc()).back(), std::uint32_t{GorvaleSmc_EnablePowerContainment});
+    EXPECT_EQ(ZYM_IsCapSet(instance->hwMgr, ZYM_CAP(2, 14)), 1u);  // CAC
+    EXPECT_EQ(ZYM_IsCapSet(instance->hwMgr, ZYM_CAP(2, 12)), 1u);  // power containment
+    EXPECT_EQ(ZylGorvale_PrivateDataOf(instance->hwMgr)->loadtrim.powerContainmentEnabledInSmc, 1u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMachineFile,
                          testing::Values(MachineBoard{"Borrak", 0x6798, 0xFE000000,
-                                                      sim::GorvaleSmcBlocks::kVersion, 2, 1},
-                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1,
-                                                      2}),
+                                                      sim::GorvaleSmcBlocks::kVersion, 2},
+                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1}),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace
