@@ -100,8 +100,6 @@ public:
     // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
     // byte is (16 for none).
     static std::int8_t ConvertGrayCode(bool toGray, std::uint8_t value);
-    // The TX delay fields of the strobe-mode line.
-    static std::uint32_t PackTxDelay(std::uint32_t value);
 
 private:
     bool IsGddr5() const;

@@ -116,10 +116,8 @@ bool CFVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::uint32_t* ar
 
 bool CFVMcConsole::SetDramVrefExternal()
 {
-    Printf(Bits(Read(kModeRegisters67), 3, 3) != 0 ? "mcvrefintdram\n" : "mcvrefextdram\n");
-    pravik::mc::FlushConsole();
-    WriteBits(kModeRegisters67, 3, 3, 0);
-    pravik::mc::SendDramModeRegister(m_host, Bits(Read(kModeRegisters67), 31, 16));
+    pravik::mc::SetDramVrefExternal(m_host, kModeRegisters67, 31, 16, "mcvrefintdram\n",
+                                    "mcvrefextdram\n");
     return true;
 }
 

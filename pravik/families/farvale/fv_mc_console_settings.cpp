@@ -71,14 +71,6 @@ std::int8_t CFVMcConsole::ConvertGrayCode(bool toGray, std::uint8_t value)
     return pravik::mc::ConvertGrayCode(toGray, value);
 }
 
-std::uint32_t CFVMcConsole::PackTxDelay(std::uint32_t x)
-{
-    const std::uint32_t high = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
-    const std::uint32_t fine = Bits(x, 19, 16);
-    const std::uint32_t low = fine != 0 ? 15 - fine : 16 + Bits(x, 15, 12);
-    return (high << 5) | (low & 0x1F);
-}
-
 void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind)
 {
     if (pravik::mc::PrintSharedSettingCell(code, flag, kind, m_memory.typeName,
@@ -100,20 +92,11 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
 
 bool CFVMcConsole::DisplaySettings()
 {
-    PrintHeadLines();
-    PrintPads();
-    if (!IsGddr5()) {
-        PrintYclkEdges();
-    }
-    PrintDelays();
-    PrintStrengths();
-    PrintVrefs();
-    PrintDramPads();
-    if (IsGddr5()) {
-        PrintDramVref();
-    }
-    Printf("\n");
-    pravik::mc::FlushConsole();
+    pravik::mc::PrintSettingsDisplay(
+        {[this] { PrintHeadLines(); }, [this] { PrintPads(); }, [this] { PrintYclkEdges(); },
+         [this] { PrintDelays(); }, [this] { PrintStrengths(); }, [this] { PrintVrefs(); },
+         [this] { PrintDramPads(); }, [this] { PrintDramVref(); }},
+        IsGddr5());
     return true;
 }
 
@@ -124,16 +107,11 @@ void CFVMcConsole::PrintHeadLines()
     pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
                                   scrambling != 0, m_memory.powerStateByte);
     if (IsGddr5() && StrobeMode()) {
-        const int t = (static_cast<int>(Bits(Read(kSeqMisc7), 19, 16)) + 4) * 25;
-        Printf("  STROBE MODE ");
-        Printf(m_memory.vrefMiscSelect == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", t);
         const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
         const std::uint32_t revision =
             Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
         const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kSeqReserve0S);
-        const std::uint32_t v = PackTxDelay(x);
-        Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4),
-               Bits(v, 3, 0));
+        pravik::mc::PrintStrobeModeLine(Read(kSeqMisc7), m_memory.vrefMiscSelect == 2, x);
     }
     pravik::mc::PrintSettingsColumns(IsGddr5());
 }

@@ -9,12 +9,10 @@ namespace fv_mc {
 
 namespace {
 
-const char kMmreg[] = "MMREG";
-const char kIoDebug[] = "MCIODEBUGIND";
+using pravik::mc::kIoDebug;
+using pravik::mc::kMmreg;
 
-const McRegisterEntry kSharedChmapRows[] = {
-    {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
-    {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
+const McRegisterEntry kArbDebugRows[] = {
     {0x2754, 0xF, 0, "MC_ARB_DEBUG", kMmreg, 0},
 };
 
@@ -56,18 +54,20 @@ const McRegisterEntry kGddr5IoDebugDq0RxeqD0Rows[] = {
 
 // 183 rows.
 const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
-    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
-     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingGddr5Rows, pravik::mc::kPmgCfgRows, kImpCntl1Rows,
-     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows,
-     pravik::mc::kIoDebugCkTxphaseD0Rows, kGddr5IoDebugDq0RxeqD0Rows, pravik::mc::kIoDebugUp0Rows,
-     pravik::mc::kIoDebugUp2Rows, pravik::mc::kSeqMisc0Rows, pravik::mc::kSeqBitRemapB0D0Rows});
+    {pravik::mc::kSharedChmapRows, kArbDebugRows, pravik::mc::kArbBankmapRows, kArbReplayRows,
+     pravik::mc::kSeqDramRows, kSeqFifoCtlRows, pravik::mc::kSeqRasTimingGddr5Rows,
+     pravik::mc::kPmgCfgRows, kImpCntl1Rows, pravik::mc::kIoPadCntlD0Rows,
+     pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows, pravik::mc::kIoDebugCkTxphaseD0Rows,
+     kGddr5IoDebugDq0RxeqD0Rows, pravik::mc::kIoDebugUp0Rows, pravik::mc::kIoDebugUp2Rows,
+     pravik::mc::kSeqMisc0Rows, pravik::mc::kSeqBitRemapB0D0Rows});
 
 // 128 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
-    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbReplayRows, pravik::mc::kSeqDramRows,
-     kSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows, pravik::mc::kPmgCfgRows, kImpCntl1Rows,
-     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0OtherRows,
-     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
+    {pravik::mc::kSharedChmapRows, kArbDebugRows, pravik::mc::kArbBankmapRows, kArbReplayRows,
+     pravik::mc::kSeqDramRows, kSeqFifoCtlRows, pravik::mc::kSeqRasTimingOtherRows,
+     pravik::mc::kPmgCfgRows, kImpCntl1Rows, pravik::mc::kIoPadCntlD0Rows,
+     pravik::mc::kIoDebugDqb0lOfscalD0OtherRows, pravik::mc::kIoDebugCkTxphaseD0Rows,
+     pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
 
 const McInitListEntry kInitArbDebugRows[] = {
     {"MC_ARB_DEBUG", "INIT"},

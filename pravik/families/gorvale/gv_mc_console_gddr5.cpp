@@ -215,10 +215,7 @@ bool CGVMcConsole::ListGddr5Registers(std::uint32_t* out)
 
 bool CGVMcConsole::SetDramVrefExternal()
 {
-    Printf(Bits(Read(kSeqMisc4), 3, 3) != 0 ? "set as mcvrefintdram before\n"
-                                            : "set as mcvrefextdram before\n");
-    pravik::mc::FlushConsole();
-    WriteBits(kSeqMisc4, 3, 3, 0);
-    pravik::mc::SendDramModeRegister(m_host, Bits(Read(kSeqMisc4), 15, 0));
+    pravik::mc::SetDramVrefExternal(m_host, kSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
+                                    "set as mcvrefextdram before\n");
     return true;
 }

@@ -60,9 +60,7 @@ int Edge(std::uint32_t word)
 
 std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
 {
-    const std::uint32_t a = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
-    const std::uint32_t d = Bits(x, 19, 16);
-    return d != 0 ? (a << 5) | (15 - d) : (a << 5) | (16 + Bits(x, 15, 12));
+    return pravik::mc::PackStrobeTxDelay(x);
 }
 
 std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
@@ -139,20 +137,11 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
 
 bool CGVMcConsole::DisplaySettings()
 {
-    PrintHeadLines();
-    PrintPads();
-    if (!IsGddr5()) {
-        PrintYclkEdges();
-    }
-    PrintDelays();
-    PrintStrengths();
-    PrintVrefs();
-    PrintDramPads();
-    if (IsGddr5()) {
-        PrintDramVref();
-    }
-    Printf("\n");
-    pravik::mc::FlushConsole();
+    pravik::mc::PrintSettingsDisplay(
+        {[this] { PrintHeadLines(); }, [this] { PrintPads(); }, [this] { PrintYclkEdges(); },
+         [this] { PrintDelays(); }, [this] { PrintStrengths(); }, [this] { PrintVrefs(); },
+         [this] { PrintDramPads(); }, [this] { PrintDramVref(); }},
+        IsGddr5());
     return true;
 }
 
@@ -171,15 +160,10 @@ void CGVMcConsole::PrintHeadLines()
 void CGVMcConsole::PrintSpeedLine()
 {
     if (m_memory.strobeMode != 0) {
-        const int t = (static_cast<int>(Bits(Read(kSeqMisc7), 19, 16)) + 4) * 25;
-        Printf("  STROBE MODE ");
-        Printf(m_memory.strobeMode == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", t);
         std::string text;
         const std::uint32_t reg =
             m_host.McUcodeVersion(&text) != 0 ? m_memory.strobeModeRegister : kSeqReserve0S;
-        const std::uint32_t v = DecodeTxDelay(Read(reg));
-        Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4),
-               Bits(v, 3, 0));
+        pravik::mc::PrintStrobeModeLine(Read(kSeqMisc7), m_memory.strobeMode == 2, Read(reg));
         return;
     }
     const std::uint32_t s = Bits(Read(kSeqMisc5), 7, 4);

@@ -9,12 +9,10 @@ namespace gv_mc {
 
 namespace {
 
-const char kMmreg[] = "MMREG";
-const char kIoDebug[] = "MCIODEBUGIND";
+using pravik::mc::kIoDebug;
+using pravik::mc::kMmreg;
 
-const McRegisterEntry kSharedChmapRows[] = {
-    {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
-    {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
+const McRegisterEntry kArbMisc2Rows[] = {
     {0x2754, 0xF, 0, "MC_ARB_MISC2", kMmreg, 0},
 };
 
@@ -133,20 +131,35 @@ const McRegisterEntry kGddr5SeqBitRemapB0D0Rows[] = {
 };
 
 // 252 rows.
-const std::vector<McRegisterEntry> kGddr5Registers = pravik::mc::JoinRows<McRegisterEntry>(
-    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
-     kSeqCntlRows, pravik::mc::kSeqRasTimingGddr5Rows, pravik::mc::kPmgCfgRows, kSeqPmdPgHwcntlRows,
-     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows,
-     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugUp0Rows, kGddr5IoDebugUp1Rows,
-     pravik::mc::kIoDebugUp2Rows, kGddr5IoDebugUp12Rows, pravik::mc::kSeqMisc0Rows,
-     kGddr5SeqByteRemapD0Rows, pravik::mc::kSeqBitRemapB0D0Rows, kGddr5SeqBitRemapB0D0Rows});
+const std::vector<McRegisterEntry> kGddr5Registers =
+    pravik::mc::JoinRows<McRegisterEntry>({pravik::mc::kSharedChmapRows,
+                                           kArbMisc2Rows,
+                                           pravik::mc::kArbBankmapRows,
+                                           kArbWcdrRows,
+                                           pravik::mc::kSeqDramRows,
+                                           kSeqCntlRows,
+                                           pravik::mc::kSeqRasTimingGddr5Rows,
+                                           pravik::mc::kPmgCfgRows,
+                                           kSeqPmdPgHwcntlRows,
+                                           pravik::mc::kIoPadCntlD0Rows,
+                                           pravik::mc::kIoDebugDqb0lOfscalD0Gddr5Rows,
+                                           pravik::mc::kIoDebugCkTxphaseD0Rows,
+                                           pravik::mc::kIoDebugUp0Rows,
+                                           kGddr5IoDebugUp1Rows,
+                                           pravik::mc::kIoDebugUp2Rows,
+                                           kGddr5IoDebugUp12Rows,
+                                           pravik::mc::kSeqMisc0Rows,
+                                           kGddr5SeqByteRemapD0Rows,
+                                           pravik::mc::kSeqBitRemapB0D0Rows,
+                                           kGddr5SeqBitRemapB0D0Rows});
 
 // 133 rows.
 const std::vector<McRegisterEntry> kOtherRegisters = pravik::mc::JoinRows<McRegisterEntry>(
-    {kSharedChmapRows, pravik::mc::kArbBankmapRows, kArbWcdrRows, pravik::mc::kSeqDramRows,
-     kSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows, pravik::mc::kPmgCfgRows, kSeqPmdPgHwcntlRows,
-     pravik::mc::kIoPadCntlD0Rows, pravik::mc::kIoDebugDqb0lOfscalD0OtherRows,
-     pravik::mc::kIoDebugCkTxphaseD0Rows, pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
+    {pravik::mc::kSharedChmapRows, kArbMisc2Rows, pravik::mc::kArbBankmapRows, kArbWcdrRows,
+     pravik::mc::kSeqDramRows, kSeqCntlRows, pravik::mc::kSeqRasTimingOtherRows,
+     pravik::mc::kPmgCfgRows, kSeqPmdPgHwcntlRows, pravik::mc::kIoPadCntlD0Rows,
+     pravik::mc::kIoDebugDqb0lOfscalD0OtherRows, pravik::mc::kIoDebugCkTxphaseD0Rows,
+     pravik::mc::kIoDebugEdcTxphaseD0OtherRows});
 
 const McInitListEntry kInitArbRamcfgRows[] = {
     {"MC_ARB_RAMCFG", "INIT"},

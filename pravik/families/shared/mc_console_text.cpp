@@ -338,4 +338,39 @@ void PrintDramVrefLine(bool strobeMode, std::uint32_t x, std::uint32_t y)
     Printf("%s%sVREFC     VREFC      VREFC", text, text);
 }
 
+void PrintSettingsDisplay(const SettingsSections& sections, bool gddr5)
+{
+    sections.headLines();
+    sections.pads();
+    if (!gddr5) {
+        sections.yclkEdges();
+    }
+    sections.delays();
+    sections.strengths();
+    sections.vrefs();
+    sections.dramPads();
+    if (gddr5) {
+        sections.dramVref();
+    }
+    Printf("\n");
+    FlushConsole();
+}
+
+std::uint32_t PackStrobeTxDelay(std::uint32_t x)
+{
+    const std::uint32_t high = (Bits(x, 4, 2) << 1) | Bits(x, 10, 10);
+    const std::uint32_t fine = Bits(x, 19, 16);
+    const std::uint32_t low = fine != 0 ? 15 - fine : 16 + Bits(x, 15, 12);
+    return (high << 5) | (low & 0x1F);
+}
+
+void PrintStrobeModeLine(std::uint32_t seqMisc7, bool high, std::uint32_t txDelayRegister)
+{
+    const int t = (static_cast<int>(Bits(seqMisc7, 19, 16)) + 4) * 25;
+    Printf("  STROBE MODE ");
+    Printf(high ? "HIGH (>=%dM) :" : "LOW (<%dM) :", t);
+    const std::uint32_t v = PackStrobeTxDelay(txDelayRegister);
+    Printf(" TX_DELAY=%x.%x.%x.%x\n", Bits(v, 8, 6), Bits(v, 5, 5), Bits(v, 4, 4), Bits(v, 3, 0));
+}
+
 }  // namespace pravik::mc

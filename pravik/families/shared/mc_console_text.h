@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "pravik/families/shared/mc_tool_port.h"
@@ -85,5 +86,26 @@ void PrintDramPadLines(std::string_view type, std::uint32_t mr1, std::uint32_t r
 // The GDDR5 MEM VREFD line: of the strobe-mode register when strobeMode and its bit 0 is clear,
 // else of MC_SEQ_MISC4.
 void PrintDramVrefLine(bool strobeMode, std::uint32_t strobeModeValue, std::uint32_t misc4);
+
+// The sections of the settings display in their order; the YCLK edges print for memory other
+// than GDDR5, the DRAM VREF for GDDR5 only.
+struct SettingsSections {
+    std::function<void()> headLines;
+    std::function<void()> pads;
+    std::function<void()> yclkEdges;
+    std::function<void()> delays;
+    std::function<void()> strengths;
+    std::function<void()> vrefs;
+    std::function<void()> dramPads;
+    std::function<void()> dramVref;
+};
+// The sections, a line break, then the console flushed.
+void PrintSettingsDisplay(const SettingsSections& sections, bool gddr5);
+
+// The strobe-mode TX delay fields of a register, packed as 3.1.1.4 bits.
+std::uint32_t PackStrobeTxDelay(std::uint32_t x);
+// The STROBE MODE line: HIGH or LOW against the threshold of MC_SEQ_MISC7 bits 19:16 and the TX
+// delay fields of the register value.
+void PrintStrobeModeLine(std::uint32_t seqMisc7, bool high, std::uint32_t txDelayRegister);
 
 }  // namespace pravik::mc

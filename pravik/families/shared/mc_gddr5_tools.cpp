@@ -217,6 +217,15 @@ void SendDramModeRegister(CMcToolPort& port, std::uint32_t word)
     port.ToolWrite(kModeRegisterCommand, word | kSendModeRegister);
 }
 
+void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh, unsigned wordLow,
+                         const char* internalText, const char* externalText)
+{
+    Printf("%s", Bits(port.ToolRead(reg), 3, 3) != 0 ? internalText : externalText);
+    FlushConsole();
+    port.ToolWrite(reg, WithBits(port.ToolRead(reg), 3, 3, 0));
+    SendDramModeRegister(port, Bits(port.ToolRead(reg), wordHigh, wordLow));
+}
+
 bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t offset)
 {
     if (offset < -7 || offset > 7 || (level != 50 && level != 70)) {

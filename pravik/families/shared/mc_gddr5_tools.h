@@ -52,6 +52,11 @@ bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t of
 // False with "DRAM Vref is set to external" when it is.
 bool GetDramVref(CMcToolPort& port, std::uint32_t* level, std::int32_t* offset);
 void SendDramModeRegister(CMcToolPort& port, std::uint32_t word);
+// Switches the DRAM VREF to external through bit 3 of the mode register reg: the line of the
+// setting before (internalText with the bit set, else externalText), the bit cleared, then the
+// register's bits wordHigh:wordLow sent as the mode-register word.
+void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh, unsigned wordLow,
+                         const char* internalText, const char* externalText);
 
 // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
 // byte is (16 for none).

@@ -4,8 +4,10 @@ namespace pravik::mc {
 
 namespace {
 
-const char kMmreg[] = "MMREG";
-const char kIoDebug[] = "MCIODEBUGIND";
+const McRegisterEntry kSharedChmap[] = {
+    {0x2004, 0xF, 0, "MC_SHARED_CHMAP", kMmreg, 0},
+    {0x2008, 0xF, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
+};
 
 const McRegisterEntry kArbBankmap[] = {
     {0x275C, 0xF, 0, "MC_ARB_BANKMAP", kMmreg, 0},
@@ -332,6 +334,7 @@ const McRegisterEntry kIoDebugEdcTxphaseD0Other[] = {
 
 }  // namespace
 
+const std::span<const McRegisterEntry> kSharedChmapRows = kSharedChmap;
 const std::span<const McRegisterEntry> kArbBankmapRows = kArbBankmap;
 const std::span<const McRegisterEntry> kSeqDramRows = kSeqDram;
 const std::span<const McRegisterEntry> kIoDebugUp0Rows = kIoDebugUp0;

@@ -11,6 +11,12 @@
 // into its table.
 namespace pravik::mc {
 
+// The address spaces of the rows.
+inline constexpr char kMmreg[] = "MMREG";
+inline constexpr char kIoDebug[] = "MCIODEBUGIND";
+
+// MC_SHARED_CHMAP and MC_SHARED_CHREMAP.
+extern const std::span<const McRegisterEntry> kSharedChmapRows;
 extern const std::span<const McRegisterEntry> kArbBankmapRows;
 extern const std::span<const McRegisterEntry> kSeqDramRows;
 extern const std::span<const McRegisterEntry> kIoDebugUp0Rows;
