@@ -43,8 +43,9 @@ bool CVarrowWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
 CVarrowWattmodeTable::Records CVarrowWattmodeTable::DependencyRecords(std::uint32_t headerField)
 {
     Records records;
+    // The header's import check covers these tables from the dependency header size on.
     const std::uint32_t offset =
-        HeaderWord(kHeaderSize) > headerField + 1 ? HeaderWord(headerField) : 0;
+        HeaderWord(kHeaderSize) >= kDependencyHeaderSize ? HeaderWord(headerField) : 0;
     if (offset != 0) {
         std::uint8_t* table = m_pTable.get() + offset;
         for (std::uint32_t i = 0; i < table[0]; ++i) {
@@ -100,22 +101,24 @@ std::uint32_t CVarrowWattmodeTable::LevelClock(std::uint32_t mode, std::uint32_t
     return record != nullptr ? Clock(record + field) : 0;
 }
 
+std::uint32_t CVarrowWattmodeTable::Logged(const char* operation, std::uint32_t mode,
+                                           std::uint32_t level, std::uint32_t value)
+{
+    Line(Debug(), "::") << operation << "() mode = " << mode << ", state = " << level
+                        << ", value = " << value << std::endl;
+    return value;
+}
+
 std::uint32_t CVarrowWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
 {
-    const std::uint32_t value =
-        VoltageOfClock(m_vddcSclkTable, LevelClock(mode, level, kEngineClock));
-    Line(Debug(), "::GetVDDC() mode = ")
-        << mode << ", state = " << level << ", value = " << value << std::endl;
-    return value;
+    return Logged("GetVDDC", mode, level,
+                  VoltageOfClock(m_vddcSclkTable, LevelClock(mode, level, kEngineClock)));
 }
 
 std::uint32_t CVarrowWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
 {
-    const std::uint32_t value =
-        VoltageOfClock(m_vddciMclkTable, LevelClock(mode, level, kMemoryClock));
-    Line(Debug(), "::GetVDDCI() mode = ")
-        << mode << ", state = " << level << ", value = " << value << std::endl;
-    return value;
+    return Logged("GetVDDCI", mode, level,
+                  VoltageOfClock(m_vddciMclkTable, LevelClock(mode, level, kMemoryClock)));
 }
 
 std::uint32_t CVarrowWattmodeTable::GetClockInfoVDDCI()
@@ -126,19 +129,13 @@ std::uint32_t CVarrowWattmodeTable::GetClockInfoVDDCI()
 std::uint32_t CVarrowWattmodeTable::GetPCIEGen(std::uint32_t mode, std::uint32_t level)
 {
     const std::uint8_t* record = FindStateById(mode, level);
-    const std::uint32_t value = record != nullptr ? record[kPCIEGeneration] : 0;
-    Line(Debug(), "::GetPCIEGen() mode = ")
-        << mode << ", state = " << level << ", value = " << value << std::endl;
-    return value;
+    return Logged("GetPCIEGen", mode, level, record != nullptr ? record[kPCIEGeneration] : 0);
 }
 
 std::uint32_t CVarrowWattmodeTable::GetPCIELane(std::uint32_t mode, std::uint32_t level)
 {
     const std::uint8_t* record = FindStateById(mode, level);
-    const std::uint32_t value = record != nullptr ? Word(record + kPCIELanes) : 0;
-    Line(Debug(), "::GetPCIELane() mode = ")
-        << mode << ", state = " << level << ", value = " << value << std::endl;
-    return value;
+    return Logged("GetPCIELane", mode, level, record != nullptr ? Word(record + kPCIELanes) : 0);
 }
 
 bool CVarrowWattmodeTable::GetMaxPCIEGen(std::uint32_t mode, std::uint8_t* gen)
@@ -154,26 +151,27 @@ bool CVarrowWattmodeTable::GetMaxPCIEGen(std::uint32_t mode, std::uint8_t* gen)
     return true;
 }
 
-std::uint32_t CVarrowWattmodeTable::AppendVoltages(const Records& records,
+std::uint32_t CVarrowWattmodeTable::AppendVoltages(const Records& records, const char* operation,
+                                                   const char* label,
                                                    std::vector<std::uint32_t>& list)
 {
+    Line(Debug(), "::") << operation << "()" << std::endl;
     for (const std::uint8_t* record : records) {
         const std::uint32_t voltage = Word(record + kRecordVoltage);
         if (std::find(list.begin(), list.end(), voltage) == list.end()) {
             list.push_back(voltage);
         }
     }
+    for (const std::uint32_t voltage : list) {
+        Line(Debug(), "::") << operation << "() : " << label << " = " << voltage << std::endl;
+    }
     return static_cast<std::uint32_t>(list.size());
 }
 
 std::uint32_t CVarrowWattmodeTable::GetVDDCList(std::vector<std::uint32_t>& list)
 {
-    Line(Debug(), "::GetVDDCListAll()") << std::endl;
-    const std::uint32_t count = AppendVoltages(m_vddcSclkTable, list);
-    for (const std::uint32_t vddc : list) {
-        Line(Debug(), "::GetVDDCListAll() : VDDC = ") << vddc << std::endl;
-    }
-    return count;
+    Line(Debug(), "::GetVDDCList() calling GetVDDCListAll()") << std::endl;
+    return AppendVoltages(m_vddcSclkTable, "GetVDDCListAll", "VDDC", list);
 }
 
 std::uint32_t CVarrowWattmodeTable::GetVDDCIList(std::vector<std::uint32_t>& list)
@@ -181,10 +179,5 @@ std::uint32_t CVarrowWattmodeTable::GetVDDCIList(std::vector<std::uint32_t>& lis
     if (m_formatRevision < kVddciFormatRevision) {
         return 0;
     }
-    Line(Debug(), "::GetVDDCIList()") << std::endl;
-    const std::uint32_t count = AppendVoltages(m_vddciMclkTable, list);
-    for (const std::uint32_t vddci : list) {
-        Line(Debug(), "::GetVDDCIList() : VDDCI = ") << vddci << std::endl;
-    }
-    return count;
+    return AppendVoltages(m_vddciMclkTable, "GetVDDCIList", "VDDCI", list);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,9 +66,18 @@ private:
     std::uint32_t LevelClock(std::uint32_t mode, std::uint32_t level, std::uint32_t field);
     // The clock (kRecordClock) or voltage of every record.
     static void StoreInAll(const Records& records, std::uint32_t field, std::uint32_t value);
+    // After a level write that succeeded (set): the first record of the old clock in each
+    // table takes the new clock, and the records are written back.
+    bool CarryClock(bool set, std::uint32_t old, std::uint32_t clock,
+                    std::initializer_list<const Records*> tables);
     // The ULV repair, with the refusal's Error line.
     bool FixCrossReference(const char* operation);
-    static std::uint32_t AppendVoltages(const Records& records, std::vector<std::uint32_t>& list);
+    // The records' voltages not yet in the list, with the operation's Debug lines; its size.
+    std::uint32_t AppendVoltages(const Records& records, const char* operation, const char* label,
+                                 std::vector<std::uint32_t>& list);
+    // The value, after the operation's Debug line of mode, level and value.
+    std::uint32_t Logged(const char* operation, std::uint32_t mode, std::uint32_t level,
+                         std::uint32_t value);
     bool SetDependencyVoltage(const char* operation, std::uint32_t mode, std::uint32_t level,
                               std::uint16_t voltage,
                               const std::vector<std::pair<Records*, std::uint32_t>>& tables);

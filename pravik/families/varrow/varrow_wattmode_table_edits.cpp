@@ -1,5 +1,6 @@
 // Edits of the Varrow power-state table: level clocks with the dependency records that follow
 // them, voltages in the dependency tables, the boot patch.
+#include <initializer_list>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -31,34 +32,35 @@ bool CVarrowWattmodeTable::FixCrossReference(const char* operation)
     return false;
 }
 
-bool CVarrowWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level,
-                                          std::uint32_t clock)
+bool CVarrowWattmodeTable::CarryClock(bool set, std::uint32_t old, std::uint32_t clock,
+                                      std::initializer_list<const Records*> tables)
 {
-    const std::uint32_t old = LevelClock(mode, level, kEngineClock);
-    if (!CGVWattmodeTable::SetEngineClock(mode, level, clock)) {
+    if (!set) {
         return false;
     }
-    if (std::uint8_t* record = RecordOfClock(m_vddcSclkTable, old)) {
-        StoreClock(record, clock);
-    }
-    WriteBackDependencyTables();
-    return true;
-}
-
-bool CVarrowWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level,
-                                          std::uint32_t clock)
-{
-    const std::uint32_t old = LevelClock(mode, level, kMemoryClock);
-    if (!CGVWattmodeTable::SetMemoryClock(mode, level, clock)) {
-        return false;
-    }
-    for (const Records* records : {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable}) {
+    for (const Records* records : tables) {
         if (std::uint8_t* record = RecordOfClock(*records, old)) {
             StoreClock(record, clock);
         }
     }
     WriteBackDependencyTables();
     return true;
+}
+
+bool CVarrowWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level,
+                                          std::uint32_t clock)
+{
+    const std::uint32_t old = LevelClock(mode, level, kEngineClock);
+    return CarryClock(CGVWattmodeTable::SetEngineClock(mode, level, clock), old, clock,
+                      {&m_vddcSclkTable});
+}
+
+bool CVarrowWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level,
+                                          std::uint32_t clock)
+{
+    const std::uint32_t old = LevelClock(mode, level, kMemoryClock);
+    return CarryClock(CGVWattmodeTable::SetMemoryClock(mode, level, clock), old, clock,
+                      {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable});
 }
 
 bool CVarrowWattmodeTable::SetDependencyVoltage(

@@ -2,8 +2,10 @@
 // in the dependency tables, the ULV state's shared records repaired before an all-levels write.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "pravik/device/wattmode_table_layout.h"
@@ -110,14 +112,30 @@ TEST(VarrowWattmodeTable, LevelClockCarriesItsFirstDependencyRecord)
               1u);
 }
 
-// A table whose dependency table runs past its size loads nothing.
-TEST(VarrowWattmodeTable, DependencyTablePastTheTableIsRefused)
+struct RefusedCase {
+    const char* name;
+    std::size_t byte;  // 0: the count of the engine-clock dependency table
+    std::uint8_t value;
+};
+
+class VarrowWattmodeRefused : public testing::TestWithParam<RefusedCase> {};
+
+// A table of another revision, or whose dependency table runs past its size, loads nothing.
+TEST_P(VarrowWattmodeRefused, LeavesTheDeviceWithoutATable)
 {
     std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(VarrowUlvTable());
-    const std::uint16_t vddc = wattmode::Word(bytes.data() + wattmode::kVddcOnEngineClockOffset);
-    bytes[vddc] = 0xF0;
+    const std::size_t byte =
+        GetParam().byte != 0 ? GetParam().byte
+                             : wattmode::Word(bytes.data() + wattmode::kVddcOnEngineClockOffset);
+    bytes[byte] = GetParam().value;
     EXPECT_THROW(Started(bytes), std::logic_error);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, VarrowWattmodeRefused,
+                         testing::Values(RefusedCase{"FormatFive", wattmode::kFormatRevision, 5},
+                                         RefusedCase{"ContentTwo", wattmode::kContentRevision, 2},
+                                         RefusedCase{"DependencyPastTheEnd", 0, 0xF0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pravik::test
