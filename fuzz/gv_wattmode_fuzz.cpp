@@ -1,14 +1,16 @@
-// Imports bytes as the power-state table of a Gorvale chip and runs every read of its variable
-// state-array layout over it: the per-level reads, the lists, the level counts and the four
-// forms of every mode's text, then the boot patch, then the edits (the all-level writes with
-// their repair of the ULV records, an appended state) and a read of everything again. A table
-// the import refuses leaves no copy to read; no operation may reach outside the copy (the copy
-// is an exact-size allocation).
+// Imports bytes as the power-state table of a Gorvale chip, and again as that of a Varrow chip
+// (the same arrays, 9-byte clock-info records, voltages in the dependency tables), and runs every
+// read of its variable state-array layout over it: the per-level reads, the lists, the level counts
+// and the four forms of every mode's text, then the boot patch, then the edits (the all-level
+// writes with their repair of the ULV records, an appended state) and a read of everything again. A
+// table the import refuses leaves no copy to read; no operation may reach outside the copy (the
+// copy is an exact-size allocation).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "pravik/families/gorvale/gv_wattmode_table.h"
+#include "pravik/families/varrow/varrow_wattmode_table.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void ReadEverything(CWattmodeTable& table)
             table.GetVDDC(mode, level);
             table.GetVDDCI(mode, level);
             table.GetPCIEGen(mode, level);
+            table.GetPCIELane(mode, level);
         }
         std::uint16_t levels = 0;
         table.GetNumDPMStates(mode, &levels);
@@ -54,17 +57,24 @@ void ReadEverything(CWattmodeTable& table)
     table.GetVDDCIList(list);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void Exercise(CGVWattmodeTable& table, const std::uint8_t* data, std::size_t size)
 {
-    CGVWattmodeTable table(nullptr);
     if (!table.ImportWattmodeTableBounded(data, static_cast<std::uint32_t>(size))) {
-        return 0;
+        return;
     }
     ReadEverything(table);
     table.PatchBootState();
     EditEverything(table);
     ReadEverything(table);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CGVWattmodeTable gorvale(nullptr);
+    Exercise(gorvale, data, size);
+    CVarrowWattmodeTable varrow(nullptr);
+    Exercise(varrow, data, size);
     return 0;
 }

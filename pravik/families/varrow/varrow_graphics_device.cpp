@@ -13,6 +13,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -378,8 +379,11 @@ void CVarrowGraphicsDevice::WriteTCC32(std::uint32_t /*reg*/, std::uint32_t /*va
     NotSupported("WriteTCC32");
 }
 
-std::unique_ptr<CWattmodeTable> CVarrowGraphicsDevice::BuildWattmodeTable(
-    const std::uint8_t* /*image*/)
+std::unique_ptr<CWattmodeTable> CVarrowGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return nullptr;
+    return pravik::sorlen::BuildWattmodeTable(
+        *this, image, "CVarrowGraphicsDevice", "wattmode",
+        [](const std::uint8_t* table, CVoltageControl* vid) -> std::unique_ptr<CWattmodeTable> {
+            return std::make_unique<CVarrowWattmodeTable>(table, vid);
+        });
 }

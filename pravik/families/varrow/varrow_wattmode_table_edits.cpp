@@ -1,0 +1,165 @@
+// Edits of the Varrow power-state table: level clocks with the dependency records that follow
+// them, voltages in the dependency tables, the boot patch.
+#include <initializer_list>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/wattmode_table_layout.h"
+#include "pravik/families/varrow/varrow_wattmode_table.h"
+
+using namespace wattmode;
+
+void CVarrowWattmodeTable::StoreInAll(const Records& records, std::uint32_t field,
+                                      std::uint32_t value)
+{
+    for (std::uint8_t* record : records) {
+        if (field == kRecordClock) {
+            StoreClock(record, value);
+        } else {
+            StoreWord(record + kRecordVoltage, value);
+        }
+    }
+}
+
+bool CVarrowWattmodeTable::FixCrossReference(const char* operation)
+{
+    if (GetCrossReferencedMode()) {
+        return true;
+    }
+    Line(Error(), "::") << operation
+                        << "() Cannot modify clock info entry. Failed to fix cross reference."
+                        << std::endl;
+    return false;
+}
+
+bool CVarrowWattmodeTable::CarryClock(bool set, std::uint32_t old, std::uint32_t clock,
+                                      std::initializer_list<const Records*> tables)
+{
+    if (!set) {
+        return false;
+    }
+    for (const Records* records : tables) {
+        if (std::uint8_t* record = RecordOfClock(*records, old)) {
+            StoreClock(record, clock);
+        }
+    }
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level,
+                                          std::uint32_t clock)
+{
+    const std::uint32_t old = LevelClock(mode, level, kEngineClock);
+    return CarryClock(CGVWattmodeTable::SetEngineClock(mode, level, clock), old, clock,
+                      {&m_vddcSclkTable});
+}
+
+bool CVarrowWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level,
+                                          std::uint32_t clock)
+{
+    const std::uint32_t old = LevelClock(mode, level, kMemoryClock);
+    return CarryClock(CGVWattmodeTable::SetMemoryClock(mode, level, clock), old, clock,
+                      {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable});
+}
+
+bool CVarrowWattmodeTable::SetDependencyVoltage(
+    const char* operation, std::uint32_t mode, std::uint32_t level, std::uint16_t voltage,
+    const std::vector<std::pair<Records*, std::uint32_t>>& tables)
+{
+    const std::uint8_t* entry = FindStateById(mode, level);
+    if (entry == nullptr) {
+        Line(Error(), "::") << operation << "() mode = " << mode << ", state = " << level
+                            << ", clock info not found." << std::endl;
+        return false;
+    }
+    for (const auto& [records, clockField] : tables) {
+        if (std::uint8_t* record = RecordOfClock(*records, Clock(entry + clockField))) {
+            StoreWord(record + kRecordVoltage, voltage);
+        }
+    }
+    Line(Debug(), "::") << operation << "() mode = " << mode << ", state = " << level
+                        << ", value = " << voltage << std::endl;
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)
+{
+    return SetDependencyVoltage(
+        "SetVDDC", mode, level, vddc,
+        {{&m_vddcSclkTable, kEngineClock}, {&m_vddcMclkTable, kMemoryClock}});
+}
+
+bool CVarrowWattmodeTable::SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci)
+{
+    return SetDependencyVoltage("SetVDDCI", mode, level, vddci,
+                                {{&m_vddciMclkTable, kMemoryClock}});
+}
+
+bool CVarrowWattmodeTable::SetEngineClockAll(std::uint32_t clock)
+{
+    if (!CGVWattmodeTable::SetEngineClockAll(clock)) {
+        return false;
+    }
+    StoreInAll(m_vddcSclkTable, kRecordClock, clock);
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetMemoryClockAll(std::uint32_t clock)
+{
+    if (!CGVWattmodeTable::SetMemoryClockAll(clock)) {
+        return false;
+    }
+    for (const Records* records : {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable}) {
+        StoreInAll(*records, kRecordClock, clock);
+    }
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetVDDCAll(std::uint16_t vddc)
+{
+    Line(Debug(), "::SetVDDCAll(), vddc = ") << vddc << std::endl;
+    if (!FixCrossReference("SetVDDCAll")) {
+        return false;
+    }
+    StoreInAll(m_vddcSclkTable, kRecordVoltage, vddc);
+    StoreInAll(m_vddcMclkTable, kRecordVoltage, vddc);
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetVDDCIAll(std::uint16_t vddci)
+{
+    if (m_formatRevision < kVddciFormatRevision) {
+        return false;
+    }
+    Line(Debug(), "::SetVDDCIAll(), vddc = ") << vddci << std::endl;
+    if (!FixCrossReference("SetVDDCIAll")) {
+        return false;
+    }
+    StoreInAll(m_vddciMclkTable, kRecordVoltage, vddci);
+    WriteBackDependencyTables();
+    return true;
+}
+
+bool CVarrowWattmodeTable::PatchBootState()
+{
+    FirmwareBootValues firmware;
+    if (!FirmwareBootValuesQualify(&firmware)) {
+        Line(Debug(), "::PatchBootState() - Invalid TableFormatRevision or TableContentRevision")
+            << std::endl;
+        return false;
+    }
+    Line(Debug(), "::PatchBootState() - Patching boot state") << std::endl;
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (entry.BootState != 0) {
+            std::uint8_t* record = m_pTable.get() + entry.ClockInfoEntryOffset;
+            StoreClock(record + kEngineClock, firmware.engineClock);
+            StoreClock(record + kMemoryClock, firmware.memoryClock);
+        }
+    }
+    return true;
+}
