@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
@@ -340,7 +341,7 @@ static TASK(TF_ZylHirvale_DisableSclkMclkDPM)
     return WM_Result_OK;
 }
 
-static TASK(TF_ZylHirvale_StartDPM)
+TASK(TF_ZylHirvale_StartDPM)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     ChangeSmcWord(hwMgr, kGeneralPm, 0, kGlobalPm);
@@ -519,15 +520,9 @@ MASTER(kResetAsicTable, kResetAsic);
 MASTER(kUpdateMMClockGatingTable, kAnswerThree);
 #undef MASTER
 
-typedef struct TableChoice {
-    uint32_t table;
-    const ZYM_MasterTable* master;
-    const ZYM_MasterTable* stayInBoot;
-} TableChoice;
-
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 {
-    static const TableChoice kTables[] = {
+    static const ZYM_TableChoice kTables[] = {
         {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
@@ -541,17 +536,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
     };
-    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
-    size_t i;
-    for (i = 0; i < COUNT(kTables); ++i) {
-        const WM_Result result =
-            ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
-                               ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
-        if (result != WM_Result_OK) {
-            return result;
-        }
-    }
-    return WM_Result_OK;
+    return ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
 }
 
 /* Keys and start-up. */
@@ -681,26 +666,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
     return result;
 }
 
-static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure)
-{
-    if (block == NULL) {
-        return WM_Result_OK;
-    }
-    if (KIVO_ReleaseMemory(hwMgr->pKIVO, block) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-        return WM_Result_Failed;
-    }
-    return WM_Result_OK;
-}
-
 WM_Result ZylHirvale_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
-    const WM_Result privateData =
-        Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!");
-    const WM_Result nordo = Release(hwMgr, info->VddcDependencyOnNORDOPWRL,
-                                    "VddcDependencyOnNORDOPWRL memory is not released!");
-    hwMgr->pBackEndPrivateData = NULL;
-    info->VddcDependencyOnNORDOPWRL = NULL;
-    return privateData != WM_Result_OK ? privateData : nordo;
+    return ZYM_ReleaseBackEndRecords(hwMgr);
 }

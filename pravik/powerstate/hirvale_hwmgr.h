@@ -138,6 +138,10 @@ WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState
 /* The back end of family 120: private record, keys, task tables and slots. */
 WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_UnInitialize(ZYM_HwMgr* hwMgr);
+/* The enable list's DPM start: global power management, voltage, engine, memory and PCIe DPM;
+ * 2 when the SMC refuses one of them. */
+WM_Result TF_ZylHirvale_StartDPM(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                 WM_Result resultSoFar);
 
 #ifdef __cplusplus
 }

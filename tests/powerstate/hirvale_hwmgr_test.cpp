@@ -225,6 +225,44 @@ TEST_F(HirvaleManager, DisableStopsDpmUlvAndTheSmcInOrder)
     }
 }
 
+TEST_F(HirvaleManager, DpmStartSendsItsMessagesAndStopsAtTheFirstRefusal)
+{
+    struct Case {
+        std::uint32_t refused;  // 0: none
+        std::vector<std::uint32_t> messages;
+        WM_Result result;
+        std::uint32_t padControl;
+    };
+    const std::vector<Case> cases = {
+        {0, {0x109, 0x14E, 0x150, 0x136}, 1, 0x500005},
+        {0x109, {0x109}, 2, 0},
+        {0x14E, {0x109, 0x14E}, 2, 0},
+        {0x136, {0x109, 0x14E, 0x150, 0x136}, 2, 0x500005},
+    };
+    Start();
+    Private().softRegistersStart = 0x3FD28;
+    RunSmc();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        logStart = smc->Log().size();
+        smc->Memory().Write(0xC0400D80, 0);
+        if (c.refused != 0) {
+            sim::Mailbox::Script refusal;
+            refusal.answer = sim::Mailbox::Answer::kNotOk;
+            smc->SetScript(c.refused, refusal);
+        }
+        EXPECT_EQ(TF_ZylHirvale_StartDPM(Manager(), nullptr, nullptr, nullptr, 1), c.result);
+        EXPECT_THAT(Messages(), ElementsAreArray(c.messages));
+        EXPECT_EQ(Smc(0xC0400D80), c.padControl);
+        EXPECT_EQ(Smc(0xC0200000) & 1u, 1u);
+        EXPECT_EQ(Smc(0xC0200008) >> 21 & 1u, 1u);
+        EXPECT_EQ(Smc(0x3FD28 + 44), 0x1000u);
+        if (c.refused != 0) {
+            smc->SetScript(c.refused, {});
+        }
+    }
+}
+
 TEST_F(HirvaleManager, DisableOnAStoppedSmcDoesNothing)
 {
     Start();
