@@ -19,6 +19,7 @@
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/powerstate/gen1_pcie_control.h"
+#include "tests/powerstate/hirvale_smc_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
 
@@ -45,16 +46,7 @@ protected:
         ZYM_SetModules(&modules);
         ASSERT_EQ(WM_Initialize(instance, 0), 1u);
         ASSERT_NE(Manager(), nullptr);
-        smc = &GpuOn().AddBlock<sim::Mailbox>(
-            GpuOn(),
-            sim::Mailbox::Layout{.message = SmuMailbox_MessageRegister * 4,
-                                 .arguments = {SmuMailbox_ArgumentRegister * 4},
-                                 .response = SmuMailbox_ResponseRegister * 4,
-                                 .memoryPair = sim::IndexDataPair::Layout{
-                                     .index = HirvaleSmc_RamAddressRegister * 4,
-                                     .data = HirvaleSmc_RamDataRegister * 4,
-                                     .increment = 4,
-                                     .incrementControl = HirvaleSmc_AccessControlRegister * 4}});
+        smc = &AddHirvaleSmc();
     }
     // The back end started again with the keys, the keys of the run before back at their
     // defaults.
