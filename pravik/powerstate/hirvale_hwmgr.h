@@ -90,6 +90,25 @@ typedef struct ZylHirvalePrivateData {
     uint32_t fanTableStart;
     uint32_t arbTableStart;
     uint32_t smcFirmwareVersion;
+    /* Set up by initialise. */
+    uint32_t sclkDpmDisabled;
+    uint32_t mclkDpmDisabled;
+    uint32_t pcieDpmDisabled;
+    uint32_t needUpdateDpmTables; /* the next state change rebuilds the DPM levels */
+    uint32_t savedLevelCount;
+    uint32_t ulvEnabled;
+    uint32_t ulvParameter;
+    uint32_t vddcControl; /* 0 none, 1 GPIO, 2 SVI2 */
+    uint32_t vddciControl;
+    uint32_t mvddControl;
+    uint32_t vddcPhaseShedding;
+    uint32_t votingRightsClients[8];
+    uint32_t staticScreenThresholdUnit;
+    uint32_t staticScreenThreshold;
+    uint32_t memoryIsGddr5;
+    uint32_t sclkDpmEnableMask;
+    uint32_t mclkDpmEnableMask;
+    uint32_t pcieDpmEnableMask;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);
@@ -115,6 +134,14 @@ WM_Result ZylHirvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
 /* Checks the first state's magic and answers 1. */
 WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
                                         const ZYM_BackEndState* b);
+
+/* The back end of family 120: private record, keys, task tables and slots. */
+WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr);
+WM_Result ZylHirvale_UnInitialize(ZYM_HwMgr* hwMgr);
+/* The enable list's DPM start: global power management, voltage, engine, memory and PCIe DPM;
+ * 2 when the SMC refuses one of them. */
+WM_Result TF_ZylHirvale_StartDPM(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                 WM_Result resultSoFar);
 
 #ifdef __cplusplus
 }

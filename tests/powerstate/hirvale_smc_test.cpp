@@ -18,6 +18,7 @@
 #include "pravik/powerstate/smu_mailbox.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/hirvale_smc_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -35,16 +36,7 @@ protected:
     void SetUp() override
     {
         StartInitialised(kVarrowId, BaseImage());
-        smc = &GpuOn().AddBlock<sim::Mailbox>(
-            GpuOn(),
-            sim::Mailbox::Layout{.message = SmuMailbox_MessageRegister * 4,
-                                 .arguments = {SmuMailbox_ArgumentRegister * 4},
-                                 .response = SmuMailbox_ResponseRegister * 4,
-                                 .memoryPair = sim::IndexDataPair::Layout{
-                                     .index = HirvaleSmc_RamAddressRegister * 4,
-                                     .data = HirvaleSmc_RamDataRegister * 4,
-                                     .increment = 4,
-                                     .incrementControl = HirvaleSmc_AccessControlRegister * 4}});
+        smc = &AddHirvaleSmc();
         saved = *Manager();
         data.sramEnd = kRamEnd;
         Manager()->pBackEndPrivateData = &data;

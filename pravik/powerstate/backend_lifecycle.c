@@ -1,0 +1,45 @@
+#include "pravik/powerstate/backend_lifecycle.h"
+
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/wattmode.h"
+
+static const char kModule[] = "backend_lifecycle";
+
+WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count)
+{
+    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
+    size_t i;
+    for (i = 0; i < count; ++i) {
+        const WM_Result result =
+            ZYM_ConstructTable(hwMgr, stayInBoot ? tables[i].stayInBoot : tables[i].master,
+                               ZYM_RuntimeTableAt(hwMgr, tables[i].table));
+        if (result != WM_Result_OK) {
+            return result;
+        }
+    }
+    return WM_Result_OK;
+}
+
+static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, const char* function)
+{
+    if (block == NULL) {
+        return WM_Result_OK;
+    }
+    if (KIVO_ReleaseMemory(hwMgr->pKIVO, block) != WM_Result_OK) {
+        WM_AssertionFailed("(WM_Result_OK == result)", failure, kModule, __LINE__, function);
+        return WM_Result_Failed;
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    const WM_Result privateData = Release(hwMgr, hwMgr->pBackEndPrivateData,
+                                          "Backend private data memory is not released!", __func__);
+    const WM_Result nordo = Release(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                                    "VddcDependencyOnNORDOPWRL memory is not released!", __func__);
+    hwMgr->pBackEndPrivateData = NULL;
+    info->VddcDependencyOnNORDOPWRL = NULL;
+    return privateData != WM_Result_OK ? privateData : nordo;
+}

@@ -1,0 +1,35 @@
+/* Start-up and tear-down pieces the family back ends share: the runtime tables built from a
+ * back end's list of master tables, and the release of its private record and NORDO table. */
+#ifndef PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
+#define PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wm_results.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A runtime table and its master tables: the usual one and the one kept while the boot state
+ * stays (capability 1:12). */
+typedef struct ZYM_TableChoice {
+    uint32_t table;
+    const ZYM_MasterTable* master;
+    const ZYM_MasterTable* stayInBoot;
+} ZYM_TableChoice;
+
+/* Builds the tables in order; the first failure ends the build with its result. */
+WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
+/* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
+ * report when the host refuses one. */
+WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
