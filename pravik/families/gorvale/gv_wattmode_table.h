@@ -82,6 +82,8 @@ public:
     bool OverrideWMTable(const char* path) override;
 
 protected:
+    // Where a clock-info record holds its PCIe generation.
+    virtual std::uint32_t PCIEGenByte() const { return kPCIEGen; }
     // The text override file of the Gorvale layout: the mode section's clock-info indices,
     // then one block per record in use (clocks, voltages, PCIe generation, flags).
     std::string OverrideText() override;

@@ -143,20 +143,22 @@ bool CGVWattmodeTable::SetVDDCIAll(std::uint16_t vddci)
 bool CGVWattmodeTable::SetPCIEGen(std::uint32_t mode, std::uint32_t gen)
 {
     const auto code = static_cast<std::uint8_t>(gen);
+    const std::uint32_t byte = PCIEGenByte();
     return SetInEntries(
         "SetPCIEGen",
         "(" + std::to_string(mode) + ") , pcieGen = " + std::to_string(unsigned{code}),
         [mode](const WattmodeStateEntry& entry) { return entry.StateIndex == mode; },
-        [code](std::uint8_t* record) { record[kPCIEGen] = code; });
+        [code, byte](std::uint8_t* record) { record[byte] = code; });
 }
 
 bool CGVWattmodeTable::SetPCIEGenAll(std::uint32_t gen)
 {
     const auto code = static_cast<std::uint8_t>(gen);
+    const std::uint32_t byte = PCIEGenByte();
     return SetInEntries(
         "SetPCIEGenAll", "( ) , pcieGen = " + std::to_string(unsigned{code}),
         [](const WattmodeStateEntry& entry) { return entry.ULVState == 0; },
-        [code](std::uint8_t* record) { record[kPCIEGen] = code; });
+        [code, byte](std::uint8_t* record) { record[byte] = code; });
 }
 
 bool CGVWattmodeTable::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*set*/)

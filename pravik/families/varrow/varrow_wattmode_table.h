@@ -55,6 +55,15 @@ public:
     std::uint32_t GetVDDCIList(std::vector<std::uint32_t>& list) override;
     // Copies each dependency record the vectors name into its table position, in vector order.
     void WriteBackDependencyTables();
+    // The text dump and override files are of the Gorvale record layout: not supported on the
+    // 9-byte records (a Warning line, false).
+    bool DumpWMTableForOverride(const char* path) override;
+    bool ReadOverrideFile(const char* path) override;
+    bool ReadOverrideFile2(const char* path) override;
+    bool OverrideWMTable(const char* path) override;
+
+protected:
+    std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
 
 private:
     // Pointers to the 5-byte records (24-bit clock, u16 voltage) of one dependency table.

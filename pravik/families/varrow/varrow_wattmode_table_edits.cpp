@@ -163,3 +163,27 @@ bool CVarrowWattmodeTable::PatchBootState()
     }
     return true;
 }
+
+bool CVarrowWattmodeTable::DumpWMTableForOverride(const char* /*path*/)
+{
+    Line(Warning(), "::DumpWMTableForOverride() not supported.") << std::endl;
+    return false;
+}
+
+bool CVarrowWattmodeTable::ReadOverrideFile(const char* /*path*/)
+{
+    Line(Warning(), "::ReadOverrideFile() not supported.") << std::endl;
+    return false;
+}
+
+bool CVarrowWattmodeTable::ReadOverrideFile2(const char* /*path*/)
+{
+    Line(Warning(), "::ReadOverrideFile2() not supported.") << std::endl;
+    return false;
+}
+
+bool CVarrowWattmodeTable::OverrideWMTable(const char* /*path*/)
+{
+    Line(Warning(), "::OverrideWMTable() not supported.") << std::endl;
+    return false;
+}

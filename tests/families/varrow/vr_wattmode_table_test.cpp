@@ -12,6 +12,7 @@
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/support/log_file.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -94,6 +95,30 @@ TEST(VarrowWattmodeTable, EngineClockAllGivesTheULVStateRecordsOfItsOwn)
         EXPECT_EQ(table.GetEngineClock(1, level), 70000u) << level;
         EXPECT_EQ(table.GetVDDC(1, level), 900u) << level;  // the first 70000 record's
     }
+}
+
+// The PCIe generation is byte 6 of a 9-byte record: writing it leaves the lanes and the other
+// records alone. The Gorvale-layout text dump and override are refused and change nothing.
+TEST(VarrowWattmodeTable, PCIeGenerationWritesStayInsideTheirRecords)
+{
+    CVarrowWattmodeTable& table = Started(sim::WattmodeTableBytes(VarrowUlvTable()));
+    const std::uint32_t bootClock = table.GetEngineClock(0, 0);
+    ASSERT_TRUE(table.SetPCIEGen(0, 2));
+    EXPECT_EQ(table.GetPCIEGen(0, 0), 2u);
+    EXPECT_EQ(table.GetPCIELane(0, 0), 16u);
+    EXPECT_EQ(table.GetEngineClock(0, 0), bootClock);
+    const std::uint32_t clocks[] = {45000, 60000, 80000};
+    const std::uint32_t gens[] = {2, 2, 3};
+    const std::uint32_t lanes[] = {8, 16, 16};
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        EXPECT_EQ(table.GetEngineClock(1, level), clocks[level]) << level;
+        EXPECT_EQ(table.GetMemoryClock(1, level), 80000u) << level;
+        EXPECT_EQ(table.GetPCIEGen(1, level), gens[level]) << level;
+        EXPECT_EQ(table.GetPCIELane(1, level), lanes[level]) << level;
+    }
+    EXPECT_FALSE(table.DumpWMTableForOverride("wmtable.txt"));
+    EXPECT_FALSE(table.OverrideWMTable("wmtable.txt"));
+    EXPECT_EQ(LogLines("::OverrideWMTable() not supported.").size(), 1u);
 }
 
 TEST(VarrowWattmodeTable, LevelClockCarriesItsFirstDependencyRecord)
