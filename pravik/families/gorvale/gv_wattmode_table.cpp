@@ -172,7 +172,13 @@ std::uint8_t* CGVWattmodeTable::FindNonClockInfo(std::uint32_t mode)
         Line(Error(), "::FindNonClockInfo() - mode = ") << mode << " out of range" << std::endl;
         return nullptr;
     }
-    return m_pTable.get() + NonClockOffset(state[1]);
+    const std::uint32_t offset = NonClockOffset(state[1]);
+    if (offset > m_tableSize || m_tableSize - offset < kNonClockRecordSize) {
+        Line(Error(), "::FindNonClockInfo() - mode = ")
+            << mode << " : its non-clock record lies outside the table" << std::endl;
+        return nullptr;
+    }
+    return m_pTable.get() + offset;
 }
 
 std::uint32_t CGVWattmodeTable::GetClockInfoVDDCI()

@@ -242,6 +242,19 @@ bool CGVWattmodeTable::RebuildFits(const Rebuild& additions)
 {
     const std::uint8_t* old = m_pTable.get();
     const std::uint32_t more = additions.Appends() ? 1 : 0;
+    std::string problem;
+    if (Word(old + kStructureSize) != m_tableSize ||
+        !CheckTableLayout(old, m_tableSize, &problem)) {
+        Line(Debug(), "::RebuildTable - the table no longer holds together: ")
+            << problem << std::endl;
+        return false;
+    }
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        if (FindStateEntry(mode, old) == nullptr) {
+            Line(Debug(), "::RebuildTable - mode ") << mode << " has no state record" << std::endl;
+            return false;
+        }
+    }
     if (additions.copied > old[HeaderWord(kClockArrayOffset)] ||
         additions.copied + additions.AddedRecords() > kMaxCount ||
         old[HeaderWord(kStateArrayOffset)] + more > kMaxCount ||
