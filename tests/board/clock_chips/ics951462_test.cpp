@@ -68,13 +68,13 @@ TEST(ICS951462, BothHTOutputsAreTheHostPLLAndEachChangeIsAnnouncedInRegisterSix)
     ASSERT_TRUE(chip->GetFrequency(1, &interface));
     EXPECT_EQ(reference, interface);
     const std::size_t mark = SmbusTraceMark();
-    ASSERT_TRUE(chip->SetFrequency(1, 125, false));
+    ASSERT_TRUE(chip->SetFrequency(1, 121, false));
     const std::vector<std::string> writes = SmbusSince(mark, "block_write");
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
     EXPECT_NE(Chip().Register(6) & 0x80, 0);
     EXPECT_THAT(TraceLines("nb_"), IsEmpty());
-    EXPECT_EQ(Chip().CpuN(), 200u * 125 / 119 - 8);
+    EXPECT_EQ(Chip().CpuN(), 200u * 121 / 119 - 8);
 }
 
 TEST(ICS951462, AHostStrapWithoutAFrequencyHasNoDefaultToRestore)
