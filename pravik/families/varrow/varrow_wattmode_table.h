@@ -66,6 +66,8 @@ protected:
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
 
 private:
+    // A Warning line, false.
+    bool NotSupported(const char* line);
     // Pointers to the 5-byte records (24-bit clock, u16 voltage) of one dependency table.
     using Records = std::vector<std::uint8_t*>;
     Records DependencyRecords(std::uint32_t headerField);

@@ -164,26 +164,28 @@ bool CVarrowWattmodeTable::PatchBootState()
     return true;
 }
 
+bool CVarrowWattmodeTable::NotSupported(const char* line)
+{
+    Line(Warning(), line) << std::endl;
+    return false;
+}
+
 bool CVarrowWattmodeTable::DumpWMTableForOverride(const char* /*path*/)
 {
-    Line(Warning(), "::DumpWMTableForOverride() not supported.") << std::endl;
-    return false;
+    return NotSupported("::DumpWMTableForOverride() not supported.");
 }
 
 bool CVarrowWattmodeTable::ReadOverrideFile(const char* /*path*/)
 {
-    Line(Warning(), "::ReadOverrideFile() not supported.") << std::endl;
-    return false;
+    return NotSupported("::ReadOverrideFile() not supported.");
 }
 
 bool CVarrowWattmodeTable::ReadOverrideFile2(const char* /*path*/)
 {
-    Line(Warning(), "::ReadOverrideFile2() not supported.") << std::endl;
-    return false;
+    return NotSupported("::ReadOverrideFile2() not supported.");
 }
 
 bool CVarrowWattmodeTable::OverrideWMTable(const char* /*path*/)
 {
-    Line(Warning(), "::OverrideWMTable() not supported.") << std::endl;
-    return false;
+    return NotSupported("::OverrideWMTable() not supported.");
 }
