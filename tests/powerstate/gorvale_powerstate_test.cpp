@@ -28,6 +28,7 @@
 #include "pravik/powerstate/zym_frontend.h"
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/gen1_pcie_control.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
@@ -764,28 +765,12 @@ WM_Result RevisedGorvale(ZYM_HwMgr* hwMgr)
     return ZylGorvale_Initialize(hwMgr);
 }
 
-// A PCIe control of a gen 1 link: the back end asks it for the link-speed capabilities.
-class CGen1PCIE : public CPCIEControl {
-public:
-    using CPCIEControl::CPCIEControl;
-    bool GetDebugStatus(std::uint32_t, std::uint32_t* value) override
-    {
-        *value = 0;
-        return true;
-    }
-    std::uint32_t SetDebugControl(std::uint32_t, std::uint32_t) override { return 1; }
-    std::uint32_t ReadPCIEIndReg(std::uint32_t) override { return 0; }
-    void WritePCIEIndReg(std::uint32_t, std::uint32_t) override {}
-    std::uint32_t ReadPCIEPortReg(std::uint32_t) override { return 0; }
-    void WritePCIEPortReg(std::uint32_t, std::uint32_t) override {}
-};
-
 class GorvaleManager : public GorvaleDevice {
 protected:
     void Start(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {})
     {
         FamilyScript().makePCIEControl = [](CGraphicsDevice* d) {
-            return std::make_unique<CGen1PCIE>(d);
+            return std::make_unique<CGen1PcieLink>(d);
         };
         modules.gorvale = RevisedGorvale;
         StartManager(kBorrakId, GorvaleImage());
