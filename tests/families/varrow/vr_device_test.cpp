@@ -257,8 +257,10 @@ TEST(VRDevice, StatusQueriesReadTheirRegisters)
     // Bit 13 is not one of the busy bits 12:9.
     EXPECT_TRUE(device.CheckMCIdle());
     EXPECT_FALSE(device.IsGUIIdle());
-    double value = 0.0;
+    // Without a Wattmode control there is no status value, and the output stays as it was.
+    double value = -1.0;
     EXPECT_FALSE(device.GetDeviceStatusValue(&value));
+    EXPECT_EQ(value, -1.0);
 }
 
 // Register 0x3102 of counter 13: count x 819200 / reference clock.
