@@ -45,7 +45,10 @@ void CVarrowWattmodeTable::ParseStates()
 {
     CGVWattmodeTable::ParseStates();
     std::uint8_t* table = m_pTable.get();
-    for (const RecordArray& array : RecordArrays(table)) {
+    const std::vector<RecordArray> arrays = RecordArrays(table);
+    for (std::size_t a = 0; a < arrays.size(); ++a) {
+        const RecordArray& array = arrays[a];
+        m_countBytes[a] = array.countByte;
         array.records->clear();
         if (array.countByte == 0) {
             continue;
@@ -56,9 +59,18 @@ void CVarrowWattmodeTable::ParseStates()
     }
 }
 
+std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::ParsedArrays()
+{
+    std::vector<RecordArray> arrays = RecordArrays(nullptr);
+    for (std::size_t a = 0; a < arrays.size(); ++a) {
+        arrays[a].countByte = m_countBytes[a];
+    }
+    return arrays;
+}
+
 void CVarrowWattmodeTable::WriteBackDependencyTables()
 {
-    for (const RecordArray& array : RecordArrays(m_pTable.get())) {
+    for (const RecordArray& array : ParsedArrays()) {
         std::uint8_t record[kClockPairSize];
         for (std::uint32_t i = 0; i < array.records->size(); ++i) {
             std::memcpy(record, (*array.records)[i], array.recordSize);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -136,8 +138,12 @@ private:
         std::uint32_t countByte;
         std::uint32_t recordSize;
     };
-    // The ten arrays, found in the table as it stands: the dependency tables, then the blocks'.
+    // The ten arrays, found in a checked table (none in null): the dependency tables, then the
+    // blocks'.
     std::vector<RecordArray> RecordArrays(const std::uint8_t* table);
+    // The arrays where the last parse found them: edits that land on the bytes that gave them
+    // their places do not move them.
+    std::vector<RecordArray> ParsedArrays();
     void ClearRecords();
     // The first record whose u16 at its start is the voltage, null for none.
     static std::uint8_t* RecordOfVoltage(const Records& records, std::uint32_t voltage);
@@ -189,4 +195,6 @@ private:
     Records m_qvxLimitTable;
     Records m_samuClockArray;
     Records m_acpClockArray;
+    static constexpr std::size_t kRecordArrays = 10;
+    std::array<std::uint32_t, kRecordArrays> m_countBytes{};
 };

@@ -13,10 +13,10 @@ namespace {
 
 constexpr std::uint32_t kHighestGeneration = 3;
 
-// The last record over the first, a count of 1.
-void KeepLastRecord(std::uint8_t* table, std::uint32_t countByte, std::uint32_t recordSize)
+// The last of count records over the first, a count of 1.
+void KeepLastRecord(std::uint8_t* table, std::uint32_t countByte, std::uint32_t count,
+                    std::uint32_t recordSize)
 {
-    const std::uint32_t count = table[countByte];
     if (count > 1) {
         std::memmove(table + countByte + 1, table + countByte + 1 + recordSize * (count - 1),
                      recordSize);
@@ -34,11 +34,12 @@ void CVarrowWattmodeTable::CollapseRecordArrays(std::uint8_t* table,
             array.records == &m_qvxClockInfo) {
             continue;
         }
-        const std::uint32_t count = table[array.countByte];
-        KeepLastRecord(table, array.countByte, array.recordSize);
-        if (array.records == &m_qvnLimitTable && count > 0) {
+        const auto count = static_cast<std::uint32_t>(array.records->size());
+        KeepLastRecord(table, array.countByte, count, array.recordSize);
+        const std::uint32_t states = array.countByte + 1 + kLimitSize * count;
+        if (array.records == &m_qvnLimitTable && count > 0 && Inside(m_tableSize, states, 1) &&
+            Inside(m_tableSize, states, 1 + 2 * table[states])) {
             // QVN's state table follows the one limit left, every pair on clock-info record 0.
-            const std::uint32_t states = array.countByte + 1 + kLimitSize * count;
             const std::uint32_t moved = array.countByte + 1 + kLimitSize;
             const std::uint32_t pairs = table[states];
             std::memmove(table + moved, table + states, 1 + 2 * pairs);
@@ -52,6 +53,9 @@ void CVarrowWattmodeTable::CollapseRecordArrays(std::uint8_t* table,
 void CVarrowWattmodeTable::CollapseClockInfos(std::uint8_t* table)
 {
     const std::uint32_t clocks = Word(table + kClockArrayOffset);
+    if (!Inside(m_tableSize, clocks, kArrayHeader + kPCIELanes + 2)) {
+        return;
+    }
     const std::uint32_t entrySize = table[clocks + 1];
     std::uint8_t generation = 1;
     std::uint16_t lanes = 1;
@@ -64,9 +68,6 @@ void CVarrowWattmodeTable::CollapseClockInfos(std::uint8_t* table)
             generation = std::max(generation, table[entry + kPCIEGeneration]);
         }
         lanes = std::max(lanes, Word(table + entry + kPCIELanes));
-    }
-    if (!Inside(m_tableSize, clocks + kArrayHeader, kPCIELanes + 2)) {
-        return;
     }
     std::uint8_t* first = table + clocks + kArrayHeader;
     table[clocks] = 1;
@@ -87,7 +88,7 @@ void CVarrowWattmodeTable::CollapseClockInfos(std::uint8_t* table)
 
 bool CVarrowWattmodeTable::CollapseToSingleLevel()
 {
-    const std::vector<RecordArray> arrays = RecordArrays(m_pTable.get());
+    const std::vector<RecordArray> arrays = ParsedArrays();
     const bool several = std::any_of(arrays.begin(), arrays.end(), [this](const RecordArray& a) {
         return a.records != &m_qvnClockInfo && a.records != &m_qvxClockInfo &&
                a.records->size() > 1;
