@@ -430,7 +430,8 @@ std::size_t BlockCount(const std::vector<std::uint8_t>& bytes, std::uint32_t fie
 
 class VarrowWattmodeRefused : public testing::TestWithParam<RefusedCase> {};
 
-// A table of another revision, or whose dependency table runs past its size, loads nothing.
+// A table of another revision, or whose dependency table or block runs past its size, loads
+// nothing.
 TEST_P(VarrowWattmodeRefused, LeavesTheDeviceWithoutATable)
 {
     std::vector<std::uint8_t> bytes = sim::WattmodeTableBytes(VarrowBlockTable());
