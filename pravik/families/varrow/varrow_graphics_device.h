@@ -89,6 +89,10 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    // The identification controls (varrow_graphics_device_id_getters.cpp).
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CSIDControl* GetSIDControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -1,0 +1,33 @@
+// The getters of the Varrow device's identification controls: efuses, compute units and
+// leakage, serial id.
+#include <memory>
+
+#include "pravik/base/tool_log.h"
+#include "pravik/families/varrow/varrow_efuse_control.h"
+#include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_hwid_control.h"
+#include "pravik/families/varrow/varrow_sid_control.h"
+
+CEfuseControl* CVarrowGraphicsDevice::GetEfuseControl()
+{
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up CEfuseControl : "};
+    return CreateControlOnce(m_pEfuseControl, creation,
+                             [this] { return std::make_unique<CVarrowEfuseControl>(this); });
+}
+
+CHWIDControl* CVarrowGraphicsDevice::GetHWIDControl()
+{
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up HWID control : "};
+    return CreateControlOnce(m_pHWIDControl, creation,
+                             [this] { return std::make_unique<CVarrowHWIDControl>(this); });
+}
+
+CSIDControl* CVarrowGraphicsDevice::GetSIDControl()
+{
+    static const ControlCreation creation{kSIDControl, "== SID Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SID control : "};
+    return CreateControlOnce(m_pSIDControl, creation,
+                             [this] { return std::make_unique<CVarrowSIDControl>(this); });
+}
