@@ -113,9 +113,7 @@ void CDCStatusCounterControl::ClearStatus(const Controller& controller,
                                           const std::vector<std::uint32_t>& status)
 {
     for (std::size_t i = 0; i < status.size(); ++i) {
-        const std::uint32_t clear = m_layout.clearBits[i];
-        m_pDevice->MMRegWrite32(controller.status[i], status[i] | clear);
-        m_pDevice->MMRegWrite32(controller.status[i], status[i] & ~clear);
+        PulseClearBit(controller.status[i], status[i], m_layout.clearBits[i]);
     }
 }
 
@@ -213,6 +211,23 @@ void CDCStatusCounterControl::PulseCommonEnable(std::uint32_t control)
 {
     m_pDevice->MMRegWrite32(m_layout.commonControl, control & ~m_layout.commonEnable);
     m_pDevice->MMRegWrite32(m_layout.commonControl, control | m_layout.commonEnable);
+}
+
+void CDCStatusCounterControl::PulseClearBit(std::uint32_t reg, std::uint32_t value,
+                                            std::uint32_t clear)
+{
+    m_pDevice->MMRegWrite32(reg, value | clear);
+    m_pDevice->MMRegWrite32(reg, value & ~clear);
+}
+
+void CDCStatusCounterControl::SelectCommonSource(std::uint32_t controller, unsigned shift,
+                                                 std::uint32_t field)
+{
+    const std::uint32_t number = ControllerNumber(controller, "SetCommonCounterSource");
+    EnableCommonCounter(false);
+    const std::uint32_t control = m_pDevice->MMRegRead32(m_layout.commonControl);
+    m_pDevice->MMRegWrite32(m_layout.commonControl, (control & ~field) | (number << shift));
+    EnableCommonCounter(true);
 }
 
 bool CDCStatusCounterControl::ResetCommonCounter()

@@ -89,10 +89,12 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
-    // The identification controls (varrow_graphics_device_id_getters.cpp).
+    // The identification and display-counter controls
+    // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
     CHWIDControl* GetHWIDControl() override;
     CSIDControl* GetSIDControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
 
 protected:
     // The family's table is not built yet: none.

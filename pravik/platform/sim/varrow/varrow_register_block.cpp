@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_display_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
@@ -30,6 +31,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowSmcBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowIdBlocks>(machine);
+    AddGroup<VarrowDisplayBlocks>(machine);
 }
 
 }  // namespace pravik::sim

@@ -1,8 +1,9 @@
-// The getters of the Varrow device's identification controls: efuses, compute units and
-// leakage, serial id.
+// The getters of the Varrow device's identification controls (efuses, compute units and
+// leakage, serial id) and of its display-controller counters.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
+#include "pravik/families/varrow/varrow_dc_counter_control.h"
 #include "pravik/families/varrow/varrow_efuse_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_hwid_control.h"
@@ -30,4 +31,13 @@ CSIDControl* CVarrowGraphicsDevice::GetSIDControl()
                                           "Exception occurred while setting up SID control : "};
     return CreateControlOnce(m_pSIDControl, creation,
                              [this] { return std::make_unique<CVarrowSIDControl>(this); });
+}
+
+CDCCounterControl* CVarrowGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CVarrowDCCounterControl>(this); });
 }
