@@ -11,11 +11,6 @@ constexpr std::uint32_t kControllerEnabled = 1u << 0;
 
 using LatencySelect = DCStatusCounterLayout::LatencySelect;
 
-std::uint32_t Bit(std::uint32_t value, std::uint32_t bit)
-{
-    return (value & bit) != 0 ? 1 : 0;
-}
-
 std::vector<std::string> Texts(std::span<const char* const> names)
 {
     return {names.begin(), names.end()};
@@ -211,6 +206,11 @@ void CDCStatusCounterControl::PulseCommonEnable(std::uint32_t control)
 {
     m_pDevice->MMRegWrite32(m_layout.commonControl, control & ~m_layout.commonEnable);
     m_pDevice->MMRegWrite32(m_layout.commonControl, control | m_layout.commonEnable);
+}
+
+std::uint32_t CDCStatusCounterControl::Bit(std::uint32_t value, std::uint32_t bits)
+{
+    return (value & bits) != 0 ? 1 : 0;
 }
 
 void CDCStatusCounterControl::PulseClearBit(std::uint32_t reg, std::uint32_t value,

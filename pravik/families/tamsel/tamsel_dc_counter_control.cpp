@@ -51,11 +51,6 @@ constexpr DCStatusCounterLayout kLayout = {"CTamselDCCounterControl",
 
 enum CommonCounter : std::uint32_t { kDMIF = 2, kFBC };
 
-std::uint32_t Bit(std::uint32_t value, std::uint32_t bits)
-{
-    return (value & bits) != 0 ? 1 : 0;
-}
-
 }  // namespace
 
 CTamselDCCounterControl::CTamselDCCounterControl(CGraphicsDevice* device)

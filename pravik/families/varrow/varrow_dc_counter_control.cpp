@@ -69,11 +69,6 @@ struct CommonStatus {
 constexpr CommonStatus kCommonStatus[] = {
     {kDMIFControl, 1u << 28, 1u << 28}, {0x16F0, 0x3, 1u << 16}, {0x3E3, 1u << 12, 1u << 14}};
 
-std::uint32_t Bit(std::uint32_t value, std::uint32_t bits)
-{
-    return (value & bits) != 0 ? 1 : 0;
-}
-
 }  // namespace
 
 CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device)
