@@ -89,12 +89,13 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
-    // The identification and display-counter controls
+    // The identification, display-counter and PCIe controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
     CHWIDControl* GetHWIDControl() override;
     CSIDControl* GetSIDControl() override;
     CDCCounterControl* GetDCCounterControl() override;
+    CPCIEControl* GetPCIEControl() override;
 
 protected:
     // The family's table is not built yet: none.

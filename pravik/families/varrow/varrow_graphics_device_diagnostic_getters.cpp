@@ -1,5 +1,5 @@
 // The getters of the Varrow device's identification controls (efuses, compute units and
-// leakage, serial id) and of its display-controller counters.
+// leakage, serial id), of its display-controller counters and of its PCIe link.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
@@ -7,6 +7,7 @@
 #include "pravik/families/varrow/varrow_efuse_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_hwid_control.h"
+#include "pravik/families/varrow/varrow_pcie_control.h"
 #include "pravik/families/varrow/varrow_sid_control.h"
 
 CEfuseControl* CVarrowGraphicsDevice::GetEfuseControl()
@@ -40,4 +41,12 @@ CDCCounterControl* CVarrowGraphicsDevice::GetDCCounterControl()
         "CVarrowGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CVarrowDCCounterControl>(this); });
+}
+
+CPCIEControl* CVarrowGraphicsDevice::GetPCIEControl()
+{
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up PCIE control : "};
+    return CreateControlOnce(m_pPCIEControl, creation,
+                             [this] { return std::make_unique<CVarrowPCIEControl>(this); });
 }

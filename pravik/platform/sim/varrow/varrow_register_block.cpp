@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_display_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
 namespace pravik::sim {
@@ -32,6 +33,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowIdBlocks>(machine);
     AddGroup<VarrowDisplayBlocks>(machine);
+    AddGroup<VarrowPcieBlocks>(machine);
 }
 
 }  // namespace pravik::sim
