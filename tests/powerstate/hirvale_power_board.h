@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/varrow/varrow_board.h"
@@ -41,6 +43,11 @@ protected:
     // Starts the board, the power-state manager on it and its setup; gtest failures when one of
     // them does not answer 1.
     void Start(const VarrowBoard& board = HirvalePowerBoard());
+    // The same on the started board's device (a shipped machine's).
+    void StartOnDevice();
+    // WM_Initialize's answer on the started board's device, the keys written first.
+    WM_Result Initialise(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {});
+    ZylHirvalePrivateData& Private() { return *ZylHirvale_PrivateDataOf(hwMgr); }
 
     ZYM_PowerState* State(std::size_t index);
     static sim::VarrowPowerBlocks& Smc();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/asic_profiling_table.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/gpio_pin_table.h"
@@ -156,11 +157,28 @@ HirvaleBoardBackEnd::~HirvaleBoardBackEnd()
 void HirvaleBoardBackEnd::Start(const VarrowBoard& board)
 {
     ASSERT_NE(board.Start(), 0u);
+    StartOnDevice();
+}
+
+WM_Result HirvaleBoardBackEnd::Initialise(
+    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
+{
     instance = BoardPowerInstance(VarrowBoard::Device());
-    ASSERT_NE(instance, nullptr);
+    if (instance == nullptr) {
+        return 0;
+    }
+    for (const auto& [key, value] : keys) {
+        GetRegistryStore(0)->WriteValue(key, value);
+    }
     KIVO_SetHost(BoardHost());
-    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    const WM_Result result = WM_Initialize(instance, 0);
     hwMgr = instance->hwMgr;
+    return result;
+}
+
+void HirvaleBoardBackEnd::StartOnDevice()
+{
+    ASSERT_EQ(Initialise(), 1u);
     ASSERT_NE(hwMgr, nullptr);
     const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
     for (std::uint32_t i = 0; i < count; ++i) {
