@@ -33,6 +33,9 @@ enum {
     kStopTable = 19,
     kVotingClients = 8,
     kMemoryType = 0xA80,
+    kMcIndex = 0xA91,
+    kMcData = 0xA92,
+    kMcFirmwareVersionIndex = 0x9F,
     kMcDllControl = 0xD80,
     kDpmCounterControl = 0x1488
 };
@@ -99,6 +102,25 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message, const char* refused
 
 /* Setup. */
 
+static const uint32_t kSpllRegisters[ZylHirvale_SpllRegisters] = {
+    0xC0500140u, 0xC0500144u, 0xC0500148u, 0xC050014Cu, 0xC0500164u, 0xC0500168u};
+static const uint32_t kMemoryClockRegisters[ZylHirvale_ClockRegisters - ZylHirvale_SpllRegisters] =
+    {0xAE9, 0xAE8, 0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
+
+static TASK(TF_ZylHirvale_StoreClockRegisters)
+{
+    uint32_t* saved = ZylHirvale_PrivateDataOf(hwMgr)->clockRegisters;
+    size_t i;
+    UNUSED();
+    for (i = 0; i < COUNT(kSpllRegisters); ++i) {
+        saved[i] = ZylSmc_ReadControlWord(hwMgr, kSpllRegisters[i]);
+    }
+    for (i = 0; i < COUNT(kMemoryClockRegisters); ++i) {
+        saved[ZylHirvale_SpllRegisters + i] = ZYM_ReadRegister(hwMgr, kMemoryClockRegisters[i]);
+    }
+    return WM_Result_OK;
+}
+
 static TASK(TF_ZylHirvale_DetectMemoryType)
 {
     UNUSED();
@@ -111,6 +133,14 @@ static TASK(TF_ZylHirvale_EnableStaticPowerManagement)
 {
     UNUSED();
     ChangeSmcWord(hwMgr, kGeneralPm, 0, kStaticPm);
+    return WM_Result_OK;
+}
+
+static TASK(TF_ZylHirvale_ReadMcFirmwareVersion)
+{
+    UNUSED();
+    ZYM_WriteRegister(hwMgr, kMcIndex, kMcFirmwareVersionIndex);
+    ZylHirvale_PrivateDataOf(hwMgr)->mcFirmwareVersion = ZYM_ReadRegister(hwMgr, kMcData);
     return WM_Result_OK;
 }
 
@@ -443,8 +473,10 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
+    {NULL, TF_ZylHirvale_ReadMcFirmwareVersion},
     {NULL, NULL},
 };
 

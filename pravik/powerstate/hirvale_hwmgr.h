@@ -79,7 +79,13 @@ enum { ZylHirvale_NoGpioPin = 5 };
 /* Bit 0 of mcFlags. */
 enum { ZylHirvale_McDownloadDisabled = 1u << 0 };
 
+/* The clock registers setup keeps: six SPLL words of the SMC space, then nine memory-clock
+ * registers. */
+enum { ZylHirvale_SpllRegisters = 6, ZylHirvale_ClockRegisters = 15 };
+
 typedef struct ZylHirvalePrivateData {
+    uint32_t clockRegisters[ZylHirvale_ClockRegisters];
+    uint32_t mcFirmwareVersion;
     uint32_t acpiPcieGen;
     uint32_t pcieCapabilities;
     uint32_t mcFlags;

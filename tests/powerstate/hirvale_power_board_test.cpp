@@ -217,6 +217,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    "VDDC dependency on MCLK table is missing."}),
     CaseName());
 
+// Setup keeps the SPLL words of the SMC space and the memory-clock registers, and reads the MC
+// firmware version at index 0x9F of the pair 0xA91/0xA92; GDDR5 from 0xA80.
+TEST_F(HirvaleBoard, SetupKeepsTheClockRegistersAndTheMcFirmwareVersion)
+{
+    const std::uint32_t spll[] = {0xC0500140, 0xC0500144, 0xC0500148,
+                                  0xC050014C, 0xC0500164, 0xC0500168};
+    const std::uint32_t memory[] = {0xAE9, 0xAE8, 0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
+    VarrowBoard board = pravik::test::HirvalePowerBoard();
+    std::vector<std::uint32_t> expected;
+    for (const std::uint32_t address : spll) {
+        board.block["smc_registers"][std::to_string(address)] = address & 0xFFFF;
+        expected.push_back(address & 0xFFFF);
+    }
+    for (const std::uint32_t index : memory) {
+        board.registers[std::to_string(index)] = index << 8;
+        expected.push_back(index << 8);
+    }
+    board.block["mc"] = {{"training_words", {{"0x9F", 0x00010203}}}};
+    Start(board);
+    EXPECT_THAT(Private().clockRegisters, testing::ElementsAreArray(expected));
+    EXPECT_EQ(Private().mcFirmwareVersion, 0x00010203u);
+    EXPECT_EQ(Private().memoryIsGddr5, 1u);
+}
+
 // The table's voltage range and its highest clocks and voltages on AC.
 TEST_F(HirvaleBoard, InitialiseKeepsTheTablesLimits)
 {
