@@ -33,10 +33,11 @@ enum {
     kStopTable = 19,
     kVotingClients = 8,
     kMemoryType = 0xA80,
+    kMcIndex = 0xA91,
+    kMcData = 0xA92,
+    kMcFirmwareVersionIndex = 0x9F,
     kMcDllControl = 0xD80,
-    kDpmCounterControl = 0x1488,
-    kPciePortIndex = 0xE,
-    kPciePortLinkControl = 0xA4
+    kDpmCounterControl = 0x1488
 };
 
 /* Words of the SMC's own space. */
@@ -101,6 +102,25 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message, const char* refused
 
 /* Setup. */
 
+static const uint32_t kSpllRegisters[ZylHirvale_SpllRegisters] = {
+    0xC0500140u, 0xC0500144u, 0xC0500148u, 0xC050014Cu, 0xC0500164u, 0xC0500168u};
+static const uint32_t kMemoryClockRegisters[ZylHirvale_ClockRegisters - ZylHirvale_SpllRegisters] =
+    {0xAE9, 0xAE8, 0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
+
+static TASK(TF_ZylHirvale_StoreClockRegisters)
+{
+    uint32_t* saved = ZylHirvale_PrivateDataOf(hwMgr)->clockRegisters;
+    size_t i;
+    UNUSED();
+    for (i = 0; i < COUNT(kSpllRegisters); ++i) {
+        saved[i] = ZylSmc_ReadControlWord(hwMgr, kSpllRegisters[i]);
+    }
+    for (i = 0; i < COUNT(kMemoryClockRegisters); ++i) {
+        saved[ZylHirvale_SpllRegisters + i] = ZYM_ReadRegister(hwMgr, kMemoryClockRegisters[i]);
+    }
+    return WM_Result_OK;
+}
+
 static TASK(TF_ZylHirvale_DetectMemoryType)
 {
     UNUSED();
@@ -113,6 +133,14 @@ static TASK(TF_ZylHirvale_EnableStaticPowerManagement)
 {
     UNUSED();
     ChangeSmcWord(hwMgr, kGeneralPm, 0, kStaticPm);
+    return WM_Result_OK;
+}
+
+static TASK(TF_ZylHirvale_ReadMcFirmwareVersion)
+{
+    UNUSED();
+    ZYM_WriteRegister(hwMgr, kMcIndex, kMcFirmwareVersionIndex);
+    ZylHirvale_PrivateDataOf(hwMgr)->mcFirmwareVersion = ZYM_ReadRegister(hwMgr, kMcData);
     return WM_Result_OK;
 }
 
@@ -445,8 +473,10 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
+    {NULL, TF_ZylHirvale_ReadMcFirmwareVersion},
     {NULL, NULL},
 };
 
@@ -547,6 +577,7 @@ static void ReadDpmKeys(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     data->mclkDpmDisabled = ReadKey(hwMgr, "WM_MclkDpmDisabled", 0);
     data->pcieDpmDisabled = ReadKey(hwMgr, "WM_PcieDpmDisabled", 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 24));
+    ZylHirvale_ReadStartUpKeys(hwMgr);
     if (ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
         SetCapWhen(hwMgr, ZYM_CAP(3, 0), ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
@@ -568,6 +599,8 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     }
     data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
     data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
+    ZylHirvale_ReadMemoryKeys(hwMgr);
+    ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
     SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
 }
@@ -633,12 +666,16 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     ReadDpmKeys(hwMgr, data);
     ZylHirvale_InitStateDefaults(data);
     ReadRegistrySettings(hwMgr, data);
+    result = ZylHirvale_SetPrivateDataVariablesBasedOnWMTable(hwMgr);
     data->ulvEnabled = ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
-    result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
     if (result == WM_Result_OK) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(3, 14));
-        ZYM_SetCap(hwMgr, ZYM_CAP(3, 25));
-        data->vddcPhaseShedding = ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 1) == 0;
+        result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
+    }
+    ZylHirvale_ReadGpioPins(hwMgr);
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 14));
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 25));
+    if (result == WM_Result_OK) {
+        ZylHirvale_ReadVoltageControl(hwMgr);
         result = BuildTables(hwMgr);
     }
     if (result != WM_Result_OK) {
@@ -662,7 +699,10 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
         REPORT("(WM_Result_OK == result)",
                "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
+    ZylHirvale_ReadPcieLink(hwMgr);
+    ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
+    hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
     return result;
 }
 

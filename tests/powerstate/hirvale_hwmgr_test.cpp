@@ -19,6 +19,7 @@
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/powerstate/gen1_pcie_control.h"
+#include "tests/powerstate/hirvale_power_table.h"
 #include "tests/powerstate/hirvale_smc_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
@@ -40,7 +41,7 @@ protected:
             return std::make_unique<CGen1PcieLink>(d);
         };
         modules.hirvale = ZylHirvale_Initialize;
-        StartManager(kVarrowId, BaseImage());
+        StartManager(kVarrowId, BaseImage(sim::WattmodeTableBytes(HirvaleBoardTable())));
         GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
         WriteKeys(keys);
         ZYM_SetModules(&modules);
@@ -113,10 +114,18 @@ TEST_F(HirvaleManager, InitialiseFillsTheRecordFromItsDefaults)
     EXPECT_EQ(data.mcFlags, 0u);
     for (const std::uint32_t cap :
          {ZYM_CAP(3, 24), ZYM_CAP(2, 6), ZYM_CAP(2, 7), ZYM_CAP(3, 14), ZYM_CAP(3, 25),
-          ZYM_CAP(3, 6), ZYM_CAP(0, 17), ZYM_CAP(3, 1), ZYM_CAP(3, 17), ZYM_CAP(1, 20)}) {
+          ZYM_CAP(3, 6), ZYM_CAP(0, 17), ZYM_CAP(3, 1), ZYM_CAP(3, 17), ZYM_CAP(1, 20),
+          ZYM_CAP(2, 21), ZYM_CAP(1, 25)}) {
         EXPECT_TRUE(ZYM_IsCapSet(Manager(), cap)) << cap;
     }
-    EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(3, 0)));
+    for (const std::uint32_t cap :
+         {ZYM_CAP(3, 0), ZYM_CAP(1, 17), ZYM_CAP(1, 24), ZYM_CAP(0, 8), ZYM_CAP(2, 1)}) {
+        EXPECT_FALSE(ZYM_IsCapSet(Manager(), cap)) << cap;
+    }
+    EXPECT_EQ(data.mclkStrobeModeThreshold, 40000u);
+    EXPECT_EQ(data.mclkEdcReadEnableThreshold, 40000u);
+    EXPECT_EQ(data.mclkEdcWriteEnableThreshold, 40000u);
+    EXPECT_EQ(data.savedPcieSpeedRequest, 0xFFFFu);
     EXPECT_EQ(Manager()->platformDescriptor.hardwarePerformanceLevels, 2u);
     EXPECT_EQ(Manager()->platformDescriptor.platformSetting1, 0x20000400u);
     EXPECT_EQ(Manager()->getPowerStateSize(Manager()), 64u);
@@ -148,6 +157,16 @@ TEST_F(HirvaleManager, KeysChangeWhatInitialiseSets)
         {{{"WM_DisableUPRStateInDC", 0}}, ZYM_CAP(3, 7), true, {{"WM_DisableUPRStateInDC", 1}}},
         {{{"WM_DisableULPS", 1}}, ZYM_CAP(1, 20), false, {{"WM_DisableULPS", 0}}},
         {{{"WM_ForceHighDPMLevel", 1}}, ZYM_CAP(1, 6), true, {{"WM_ForceHighDPMLevel", 0}}},
+        {{{"WM_DisableDynamicACTiming", 1}},
+         ZYM_CAP(1, 25),
+         false,
+         {{"WM_DisableDynamicACTiming", 0}}},
+        {{{"WM_DisableMemoryTransition", 1}},
+         ZYM_CAP(0, 8),
+         true,
+         {{"WM_DisableMemoryTransition", 0}}},
+        {{{"WM_DisableDCODT", 1}}, ZYM_CAP(1, 24), true, {{"WM_DisableDCODT", 0}}},
+        {{{"WM_MCLSDisable", 1}}, ZYM_CAP(2, 1), true, {{"WM_MCLSDisable", 0}}},
     };
     Start();
     for (const Case& c : cases) {
@@ -165,12 +184,23 @@ TEST_F(HirvaleManager, KeysReachTheRecord)
            {"WM_HIRVALEStaticScreenThreshold", 77},
            {"WM_HIRVALEVotingRightsClients3", 9},
            {"WM_DisableMCDownLoadFeature", 1},
-           {"WM_DisableMCCfgProgramming", 1}});
+           {"WM_DisableMCCfgProgramming", 1},
+           {"WM_MCLKEDCEnableThreshold", 30000},
+           {"WM_MCLKStrobeModeThreshold", 50000},
+           {"WM_SMCGPIODebug", 1},
+           {"WM_EngineClockMarginSigned", 0xFFFFFFF6}});
     EXPECT_EQ(Private().ulvEnabled, 0u);
     EXPECT_EQ(Private().pcieDpmDisabled, 1u);
     EXPECT_EQ(Private().staticScreenThreshold, 77u);
     EXPECT_EQ(Private().votingRightsClients[3], 9u);
     EXPECT_EQ(Private().mcFlags, 1u);
+    // The EDC write threshold defaults to the read one.
+    EXPECT_EQ(Private().mclkEdcReadEnableThreshold, 30000u);
+    EXPECT_EQ(Private().mclkEdcWriteEnableThreshold, 30000u);
+    EXPECT_EQ(Private().mclkStrobeModeThreshold, 50000u);
+    EXPECT_EQ(Private().mclkStutterModeThreshold, 0u);
+    EXPECT_EQ(Private().smcGpioDebug, 1u);
+    EXPECT_EQ(Private().engineClockMarginSigned, -10);
 }
 
 TEST_F(HirvaleManager, EnableOnARunningSmcStopsAtItsFirstTaskAndChangesNothing)
