@@ -4,7 +4,10 @@
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -445,6 +448,7 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
     {NULL, NULL},
@@ -453,6 +457,7 @@ static const ZYM_MasterTableEntry kSetupAsic[] = {
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcNotRunning},
     {IfVddcControl, TF_ZylHirvale_EnableVoltageControl},
+    {IfVddcControl, TF_ZylHirvale_ConstructVoltageTables},
     {ZYM_IfCapAny_0_26_27, TF_ZylHirvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_ZylHirvale_EnableThermalProtection},
     {NULL, TF_ZylHirvale_ProgramStaticScreenThreshold},
@@ -460,7 +465,10 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_ProgramVotingClients},
     {NULL, TF_ZylHirvale_UploadFirmware},
     {NULL, TF_ZylHirvale_ProcessFirmwareHeader},
+    {NULL, TF_ZylHirvale_InitializeArbSets},
+    {NULL, TF_ZylHirvale_InitSMCTable},
     {NULL, TF_ZylHirvale_SetArbTableCurrentSet},
+    {NULL, TF_ZylHirvale_PopulatePmFuses},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylHirvale_EnableSclkDeepSleep},
     {NULL, ZYM_EmptyTask},
@@ -470,24 +478,30 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_EnableSclkControl},
     {NULL, ZylHirvale_EnableULV},
     {NULL, TF_ZylHirvale_StartDPM},
+    {NULL, TF_ZylHirvale_EnableSmcCac},
+    {NULL, TF_ZylHirvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcRunning},
     {ZYM_IfCap_0_4, TF_ZylHirvale_DisableThermalProtection},
+    {NULL, TF_ZylHirvale_DisablePowerContainment},
+    {NULL, TF_ZylHirvale_DisableSmcCac},
     {NULL, TF_ZylHirvale_DisableSpreadSpectrum},
     {NULL, TF_ZylHirvale_StopDPM},
     {NULL, ZylHirvale_DisableULV},
     {NULL, TF_ZylHirvale_ResetVotingClients},
     {NULL, TF_ZylHirvale_ResetSmcToDefaults},
     {NULL, TF_ZylHirvale_StopSmc},
+    {NULL, TF_ZylHirvale_ResetToDefaultArbSet},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
     {NULL, NULL},
@@ -568,6 +582,8 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     }
     data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
     data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
+    ZylHirvale_ReadMemoryLevelKeys(hwMgr);
+    ZylHirvale_InitializeLoadtrimDefaults(hwMgr);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
     SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
 }

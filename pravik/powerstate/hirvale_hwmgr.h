@@ -6,6 +6,8 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
 
@@ -109,6 +111,8 @@ typedef struct ZylHirvalePrivateData {
     uint32_t sclkDpmEnableMask;
     uint32_t mclkDpmEnableMask;
     uint32_t pcieDpmEnableMask;
+    ZylHirvaleDpmData dpm;
+    ZylHirvaleLoadtrimData loadtrim;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);
