@@ -448,6 +448,7 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_UploadMCFirmware},
     {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
@@ -458,6 +459,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcNotRunning},
     {IfVddcControl, TF_ZylHirvale_EnableVoltageControl},
     {IfVddcControl, TF_ZylHirvale_ConstructVoltageTables},
+    {NULL, TF_ZylHirvale_InitializeMcRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylHirvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_ZylHirvale_EnableThermalProtection},
     {NULL, TF_ZylHirvale_ProgramStaticScreenThreshold},
@@ -468,6 +470,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_InitializeArbSets},
     {NULL, TF_ZylHirvale_InitSMCTable},
     {NULL, TF_ZylHirvale_SetArbTableCurrentSet},
+    {NULL, TF_ZylHirvale_PopulateMCRegTable},
     {NULL, TF_ZylHirvale_PopulatePmFuses},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylHirvale_EnableSclkDeepSleep},
@@ -501,6 +504,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_UpdateMcRegTable},
     {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},

@@ -7,6 +7,7 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
@@ -113,6 +114,7 @@ typedef struct ZylHirvalePrivateData {
     uint32_t pcieDpmEnableMask;
     ZylHirvaleDpmData dpm;
     ZylHirvaleLoadtrimData loadtrim;
+    ZylHirvaleMcData mc;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

@@ -1,6 +1,9 @@
 #include "pravik/powerstate/hirvale_mc.h"
 
 #include <stddef.h>
+#include <string.h>
+
+#include "pravik/powerstate/gorvale_mc.h"
 
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smc.h"
@@ -9,6 +12,7 @@
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmmcregtable.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
@@ -16,6 +20,7 @@ static const char kModule[] = "hirvale_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
     kDramTimingF0 = 0x9DD,
@@ -25,7 +30,9 @@ enum {
     kBurstTime = 0xA02,
     kArbControl = 0x96F,
     kArbSelect = 0x9FA,
-    kArbGraphicsStride = 72
+    kArbGraphicsStride = 72,
+    kSequencerControl = 0xA32,
+    kSequencerRunning = 1u << 0
 };
 
 #define kArbSetInUse 0x80000424u
@@ -125,4 +132,122 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ResetToDefaultArbSet)
         return WM_Result_OK;
     }
     return ZylHirvale_TransferArbSet(hwMgr, inUse, HirvaleArbSet_F0);
+}
+
+/* MC sequencer microcode. */
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_UploadMCFirmware)
+{
+    const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    const ZylOrlinMCLoad load = {data->mcFlags, data->maxTableMemoryClock,
+                                 ZylGorvale_WaitMcSequencerDone};
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (hwMgr->hwRevision < ZylHirvale_FirstRevision ||
+        hwMgr->hwRevision >= ZylHirvale_RevisionEnd) {
+        REPORT("FALSE", "Invalid ASIC family!");
+        return WM_Result_Failed;
+    }
+    if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
+        return WM_Result_OK;
+    }
+    /* A sequencer that never reports done leaves the MC sets to the SMC; the list goes on. */
+    (void)ZylOrlin_LoadMCFirmwareFor(hwMgr, ZylHirvale_GetMcFirmware(), &load);
+    return WM_Result_OK;
+}
+
+/* MC register table. */
+
+/* Registers and their low-power shadows, in the order the shadows are loaded. */
+static const WM_MCShadow kShadows[] = {
+    {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xD8F, 0xD8E}, {0xD84, 0xD83}, {0xD86, 0xD85},
+    {0xD82, 0xD81}, {0xD8D, 0xD8C}, {0xD8B, 0xD8A}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B},
+    {0xAA1, 0xA83}, {0xAA2, 0xAAB}, {0xAD2, 0xAD1}, {0xA9F, 0xA2F}, {0xAA0, 0xA30},
+    {0xAC7, 0xA2D}, {0xAC8, 0xA2E}, {0xAD3, 0xA2C}, {0xAD8, 0xAD7}, {0xAD6, 0xAD5},
+};
+
+uint16_t ZylHirvale_GetLowPowerMcRegister(uint16_t reg)
+{
+    return WM_MCShadowOf(kShadows, (uint32_t)COUNT(kShadows), reg);
+}
+
+static void CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
+{
+    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)COUNT(kShadows));
+}
+
+WM_Result ZylHirvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
+{
+    static const WM_MCRegisterTableShape kShape = {
+        ZylHirvale_McRegisters,
+        ZylHirvale_McEntries,
+        "(pTable->last <= SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE)",
+        "(pTable->num_entries <= MAX_AC_TIMING_ENTRIES)",
+        "(j < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE)",
+        ZylHirvale_GetLowPowerMcRegister};
+    ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    return ZylGorvale_BuildMcRegTableWith(hwMgr, vbios, &kShape, data->memoryIsGddr5,
+                                          &data->mc.mcRegTable);
+}
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_InitializeMcRegTable)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return WM_MCRegisterTable_ReadAndBuild(hwMgr, CopyRegistersToShadows,
+                                           ZylHirvale_BuildMcRegTable);
+}
+
+/* The values of every memory level's entry into its block. */
+static uint32_t ConvertMemoryLevels(ZylHirvalePrivateData* data)
+{
+    const ZylHirvaleSingleDpmTable* mclk = &data->dpm.dpmTable.MclkTable;
+    const uint32_t count =
+        mclk->count < ZylHirvale_MaxMemoryLevels ? mclk->count : ZylHirvale_MaxMemoryLevels;
+    uint32_t i;
+    for (i = 0; i < count; ++i) {
+        GorvaleSmcMcRegisterSet set;
+        memset(&set, 0, sizeof(set));
+        ZylGorvale_ConvertMcRegisters(&data->mc.mcRegTable, mclk->dpmLevels[i].value, &set);
+        memcpy(data->mc.smcMcRegisterTable + ZylHirvale_McBlocksOffset + ZylHirvale_McBlockSize * i,
+               &set, ZylHirvale_McBlockSize);
+    }
+    return count;
+}
+
+static WM_Result UploadMcTable(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
+{
+    const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    return Hirvale_CopyBytesToSmc(hwMgr, data->mcRegisterTableStart + offset,
+                                  data->mc.smcMcRegisterTable + offset, size, data->sramEnd);
+}
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_PopulateMCRegTable)
+{
+    ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    uint8_t* image = data->mc.smcMcRegisterTable;
+    GorvaleSmcMcAddress addresses[ZylHirvale_McRegisters];
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    memset(image, 0, ZylHirvale_McTableSize);
+    if (ZylGorvale_ListMcAddresses(&data->mc.mcRegTable, "i < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE",
+                                   &image[0], addresses) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)",
+               "Failed to initialize MCRegTable for the MC register addresses!");
+        return WM_Result_Failed;
+    }
+    memcpy(image + 4, addresses, sizeof(addresses[0]) * image[0]);
+    (void)ConvertMemoryLevels(data);
+    return UploadMcTable(hwMgr, 0, ZylHirvale_McTableSize);
+}
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_UpdateMcRegTable)
+{
+    ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    uint32_t count;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (!data->needUpdateDpmTables) {
+        return WM_Result_OK;
+    }
+    memset(data->mc.smcMcRegisterTable + ZylHirvale_McBlocksOffset, 0,
+           ZylHirvale_McTableSize - ZylHirvale_McBlocksOffset);
+    count = ConvertMemoryLevels(data);
+    return UploadMcTable(hwMgr, ZylHirvale_McBlocksOffset, ZylHirvale_McBlockSize * count);
 }
