@@ -10,6 +10,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/smu_mailbox.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmdidt.h"
 
 static const char kModule[] = "hirvale_loadtrim";
 
@@ -426,4 +427,20 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_DisableSmcCac)
     }
     loadtrim->cacEnabled = 0;
     return WM_Result_OK;
+}
+
+/* DiDt. */
+
+static const WM_DidtPorts kDidtPorts = {HirvaleSmc_RamAddressRegister, 0x3280, 0x3281, kModule};
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_EnableDiDt)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return WM_EnableDidt(hwMgr, &kDidtPorts);
+}
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_DisableDiDt)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return WM_DisableDidt(hwMgr, &kDidtPorts);
 }

@@ -1,6 +1,6 @@
 /* Hirvale Loadtrim (power containment): the per-device defaults, the PM fuse table and the BAPM
  * values of the SMC DPM table the SMC estimates power and temperature from, and the SMC switches
- * for BAPM, TDC limiting and CAC. */
+ * for BAPM, TDC limiting and CAC, and the DiDt ramping of the shader blocks. */
 #ifndef PRAVIK_POWERSTATE_HIRVALE_LOADTRIM_H
 #define PRAVIK_POWERSTATE_HIRVALE_LOADTRIM_H
 
@@ -53,6 +53,11 @@ WM_Result TF_ZylHirvale_EnablePowerContainment(ZYM_HwMgr* hwMgr, void* input, vo
                                                void* scratch, WM_Result resultSoFar);
 WM_Result TF_ZylHirvale_DisablePowerContainment(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
+/* DiDt ramping through the pair 0x3280/0x3281. */
+WM_Result TF_ZylHirvale_EnableDiDt(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                   WM_Result resultSoFar);
+WM_Result TF_ZylHirvale_DisableDiDt(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                    WM_Result resultSoFar);
 WM_Result TF_ZylHirvale_EnableSmcCac(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                      WM_Result resultSoFar);
 WM_Result TF_ZylHirvale_DisableSmcCac(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_didt_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
 namespace pravik::sim {
@@ -28,6 +29,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<VarrowSmcBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
+    AddGroup<VarrowDidtBlocks>(machine);
 }
 
 }  // namespace pravik::sim
