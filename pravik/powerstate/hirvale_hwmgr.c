@@ -3,6 +3,7 @@
 #include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/hirvale_adjust.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_loadtrim.h"
 #include "pravik/powerstate/hirvale_mc.h"
@@ -610,6 +611,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->haltSmc = ZylHirvale_HaltSmc;
     hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
     hwMgr->setCacInfo = SetCacInfo;
+    hwMgr->applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
     hwMgr->unInitialize = ZylHirvale_UnInitialize;
 }
 

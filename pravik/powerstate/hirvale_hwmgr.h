@@ -115,6 +115,7 @@ typedef struct ZylHirvalePrivateData {
     ZylHirvaleDpmData dpm;
     ZylHirvaleLoadtrimData loadtrim;
     ZylHirvaleMcData mc;
+    uint32_t isBatteryState; /* of the state the rules last shaped */
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);
