@@ -421,9 +421,9 @@ static uint8_t Above(uint32_t clock, uint32_t threshold)
 WM_Result ZylHirvale_PopulateSingleMemoryLevel(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                                uint8_t* level)
 {
-    const ZylHirvaleDpmData* dpm = DpmOf(hwMgr);
+    const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     const uint32_t strobe =
-        dpm->mclkStrobeModeThreshold != 0 && memoryClock <= dpm->mclkStrobeModeThreshold;
+        data->mclkStrobeModeThreshold != 0 && memoryClock <= data->mclkStrobeModeThreshold;
     uint32_t dllOn = 0;
     WM_Result result = PopulateMemoryVoltages(hwMgr, memoryClock, level);
     if (result != WM_Result_OK) {
@@ -435,9 +435,9 @@ WM_Result ZylHirvale_PopulateSingleMemoryLevel(ZYM_HwMgr* hwMgr, uint32_t memory
     ZylHirvale_Put16(level, kMemActivity, kMemoryActivity);
     level[kMemStrobeEnable] = (uint8_t)strobe;
     StrobeSettings(hwMgr, memoryClock, strobe, &level[kMemStrobeRatio], &dllOn);
-    if (ZylHirvale_PrivateDataOf(hwMgr)->memoryIsGddr5) {
-        level[kMemEdcRead] = Above(memoryClock, dpm->mclkEdcReadEnableThreshold);
-        level[kMemEdcWrite] = Above(memoryClock, dpm->mclkEdcWriteEnableThreshold);
+    if (data->memoryIsGddr5) {
+        level[kMemEdcRead] = Above(memoryClock, data->mclkEdcReadEnableThreshold);
+        level[kMemEdcWrite] = Above(memoryClock, data->mclkEdcWriteEnableThreshold);
     }
     return CalculateMclkParams(hwMgr, memoryClock, level, strobe, dllOn);
 }
@@ -535,13 +535,10 @@ static void PopulateMemoryAcpiLevel(ZYM_HwMgr* hwMgr, uint32_t vddc, uint32_t ph
 WM_Result ZylHirvale_PopulateSMCACPILevel(ZYM_HwMgr* hwMgr)
 {
     ZylHirvaleDpmData* dpm = DpmOf(hwMgr);
-    const ZYM_ClockVoltageDependencyTable* sclk =
-        hwMgr->dynamicStateInformation.VddcDependencyOnSCLK;
     uint8_t* level = dpm->smcDpmTable + HirvaleDpm_AcpiLevel;
     const uint32_t reference = WM_VantaCtrl_GetReferenceClock(hwMgr);
-    const uint32_t vddc = dpm->acpiVddc != 0                ? dpm->acpiVddc
-                          : sclk != NULL && sclk->count > 0 ? ZYM_DependencyEntries(sclk)[0].voltage
-                                                            : 0;
+    /* No ACPI VDDC of its own on these parts: the table's lowest. */
+    const uint32_t vddc = ZylHirvale_PrivateDataOf(hwMgr)->acpiVddcFromTable;
     const uint32_t phases = PhasesFor(hwMgr, Read32(level + kAcpiClock), 0);
     WM_VantaCtrl_EnginePLLDividers dividers = {0, 0, 0, 0, 0, 0};
     WM_Result result;

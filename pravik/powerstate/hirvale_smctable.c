@@ -418,15 +418,6 @@ WM_Result ZylHirvale_PopulateSMCVoltageTables(ZYM_HwMgr* hwMgr)
 
 /* Set-up. */
 
-void ZylHirvale_ReadMemoryLevelKeys(ZYM_HwMgr* hwMgr)
-{
-    ZylHirvaleDpmData* dpm = DpmOf(hwMgr);
-    dpm->mclkStrobeModeThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
-    dpm->mclkEdcReadEnableThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
-    dpm->mclkEdcWriteEnableThreshold =
-        ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", dpm->mclkEdcReadEnableThreshold);
-}
-
 ZYLJOSTRA_TASK(TF_ZylHirvale_StoreClockRegisters)
 {
     static const uint32_t kSpll[] = {0xC0500140u, 0xC0500144u, 0xC0500148u,
@@ -685,8 +676,8 @@ static void PopulateConstants(ZYM_HwMgr* hwMgr)
     image[HirvaleDpm_PcieBootLevel] = 0;
     image[HirvaleDpm_PcieGenInterval] = 1;
     image[HirvaleDpm_Svi2Enable] = data->vddcControl == kVoltageControlSvi2 ? 1 : 0;
-    image[HirvaleDpm_RegulatorHotPin] = data->dpm.regulatorHotPin;
-    image[HirvaleDpm_AcDcPin] = data->dpm.acDcPin;
+    image[HirvaleDpm_RegulatorHotPin] = data->vrHotGpioPin;
+    image[HirvaleDpm_AcDcPin] = data->acDcGpioPin;
     image[HirvaleDpm_ThermalGpio] = kThermalGpio;
     ZylHirvale_Put32(image, HirvaleDpm_SclkStep, kSclkStep);
     ZylHirvale_Put32(image, HirvaleDpm_SystemFlags, SystemFlags(hwMgr));

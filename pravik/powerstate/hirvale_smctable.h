@@ -129,18 +129,12 @@ typedef struct ZylHirvaleDpmData {
     WM_VantaCtrl_VoltageTable mvddVoltageTable;
     uint32_t clockRegisters[HirvaleClock_Count];
     uint32_t savedMinEngineClock;
-    /* From the video BIOS and the keys at start-up. */
-    uint32_t acpiVddc; /* 0: the table's */
+    /* The boot clocks and voltages of the video BIOS. */
     uint32_t bootEngineClock;
     uint32_t bootMemoryClock;
     uint32_t bootVddc;
     uint32_t bootVddci;
     uint32_t bootMvdd;
-    uint32_t mclkStrobeModeThreshold;
-    uint32_t mclkEdcReadEnableThreshold;
-    uint32_t mclkEdcWriteEnableThreshold;
-    uint8_t regulatorHotPin;
-    uint8_t acDcPin;
     uint8_t smcDpmTable[ZylHirvale_SmcDpmTableSize];
 } ZylHirvaleDpmData;
 
@@ -178,9 +172,6 @@ WM_Result ZylHirvale_PopulateSMCQvxLevel(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_PopulateSMCQvnLevel(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_PopulateSMCSamuLevel(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_PopulateUlvLevel(ZYM_HwMgr* hwMgr);
-
-/* The memory-level thresholds of the keys. */
-void ZylHirvale_ReadMemoryLevelKeys(ZYM_HwMgr* hwMgr);
 
 /* Tasks. */
 WM_Result TF_ZylHirvale_StoreClockRegisters(ZYM_HwMgr* hwMgr, void* input, void* output,

@@ -339,7 +339,7 @@ TEST_F(HirvaleDpm, StrobeRatioAndDllFollowTheMemoryTypeAndThresholds)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gddr5 << " " << c.clock);
         data->memoryIsGddr5 = c.gddr5;
-        data->dpm.mclkStrobeModeThreshold = c.strobeThreshold;
+        data->mclkStrobeModeThreshold = c.strobeThreshold;
         std::uint8_t level[HirvaleDpm_MemoryLevelSize] = {};
         ASSERT_EQ(ZylHirvale_PopulateSingleMemoryLevel(Manager(), c.clock, level), 1u);
         EXPECT_EQ(level[24], c.strobe);
@@ -354,8 +354,8 @@ TEST_F(HirvaleDpm, AMemoryLevelTakesTheParametersOverTheSavedRegisters)
         word = 0xFFFFFFFFu;
     }
     Info().VddciDependencyOnMCLK = Dependency({{20000, 850}});
-    data->dpm.mclkEdcReadEnableThreshold = 40000;
-    data->dpm.mclkEdcWriteEnableThreshold = 0;
+    data->mclkEdcReadEnableThreshold = 40000;
+    data->mclkEdcWriteEnableThreshold = 0;
     for (const std::uint32_t gddr5 : {1u, 0u}) {
         SCOPED_TRACE(gddr5);
         data->memoryIsGddr5 = gddr5;
