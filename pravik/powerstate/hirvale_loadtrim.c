@@ -225,14 +225,17 @@ static int PopulateSviLoadLine(ZYM_HwMgr* hwMgr, uint8_t* fuses)
     return 1;
 }
 
+/* A value of the table's Loadtrim record; 0 when the table has none. */
+static uint32_t TableLoadtrimValue(ZYM_HwMgr* hwMgr, uint32_t index)
+{
+    const uint16_t* values = hwMgr->dynamicStateInformation.loadtrimDefaults;
+    return values != NULL ? values[index] : 0;
+}
+
 static int PopulateTdcLimit(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 {
     const ZylHirvaleLoadtrimDefaults* defaults = &LoadtrimOf(hwMgr)->deviceDefaults;
-    const uint16_t* table = hwMgr->dynamicStateInformation.loadtrimDefaults;
-    if (table == NULL) {
-        return 0;
-    }
-    fuses[kFuseTdc] = (uint8_t)table[2];
+    fuses[kFuseTdc] = (uint8_t)TableLoadtrimValue(hwMgr, 2);
     fuses[kFuseTdc + 1] = 0;
     fuses[kFuseTdc + 2] = defaults->tdcVddcThrottleReleaseLimitPercent;
     fuses[kFuseTdc + 3] = defaults->tdcMawt;
@@ -288,13 +291,9 @@ static int MinMaxVidFromBapmVddC(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 
 static int PopulateBaseLeakage(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 {
-    const uint16_t* table = hwMgr->dynamicStateInformation.loadtrimDefaults;
-    if (table == NULL) {
-        return 0;
-    }
-    fuses[kFuseBaseLeakage] = (uint8_t)(table[6] / 100);
+    fuses[kFuseBaseLeakage] = (uint8_t)(TableLoadtrimValue(hwMgr, 6) / 100);
     fuses[kFuseBaseLeakage + 1] = 0;
-    fuses[kFuseBaseLeakage + 2] = (uint8_t)((table[5] / 100) & 0xFFu);
+    fuses[kFuseBaseLeakage + 2] = (uint8_t)((TableLoadtrimValue(hwMgr, 5) / 100) & 0xFFu);
     fuses[kFuseBaseLeakage + 3] = 0;
     return 1;
 }

@@ -173,6 +173,12 @@ TEST_F(HirvaleLoadtrim, TheFuseTableGoesToTheAddressOfTheFirmwareHeader)
     EXPECT_THAT(std::vector<std::uint8_t>(fuses.begin() + 72, fuses.end()),
                 ElementsAre(210, 0, 255, 0));
 
+    // A table without a Loadtrim record gives no package limit and no base leakages.
+    Info().loadtrimDefaults = nullptr;
+    ASSERT_EQ(Fuses(), 1u);
+    EXPECT_EQ(Ram(kFuseTable + 28), 0x0000FD19u);
+    EXPECT_EQ(Ram(kFuseTable + 72), 0u);
+
     // Without power containment nothing is written.
     smc->Memory().Write(kFuseTable, 0);
     ZYM_ClearCap(Manager(), ZYM_CAP(2, 12));
@@ -182,7 +188,7 @@ TEST_F(HirvaleLoadtrim, TheFuseTableGoesToTheAddressOfTheFirmwareHeader)
 
 TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWritten)
 {
-    enum Change { kAll1550, kNineEntries, kNoLeakage, kNoLoadtrimDefaults, kTooManyVoltages };
+    enum Change { kAll1550, kNineEntries, kNoLeakage, kTooManyVoltages };
     struct Case {
         Change change;
         const char* message;
@@ -191,7 +197,6 @@ TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWr
         {kAll1550, "BapmVddcVidSidd table does not exist!"},
         {kNineEntries, "There should never be more than 8 entries for BapmVddcVid!!!"},
         {kNoLeakage, "Attempt to populate BapmVddCVidSidd Failed!"},
-        {kNoLoadtrimDefaults, "Attempt to populate TDCLimit Failed!"},
         {kTooManyVoltages, "There should never be more than 8 entries for VddcVid!!!"},
     };
     ZYM_SetCap(Manager(), ZYM_CAP(2, 12));
@@ -211,9 +216,6 @@ TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWr
             break;
         case kNoLeakage:
             Info().CACLeakageTable = nullptr;
-            break;
-        case kNoLoadtrimDefaults:
-            Info().loadtrimDefaults = nullptr;
             break;
         case kTooManyVoltages:
             data->dpm.vddcVoltageTable.count = 9;

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/varrow/varrow_arbiter_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_didt_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
@@ -30,6 +31,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowPowerBlocks>(machine);
     AddGroup<VarrowDidtBlocks>(machine);
+    AddGroup<VarrowArbiterBlocks>(machine);
     AddGroup<VarrowMcBlocks>(machine);
     AddGroup<VarrowMcConfigBlocks>(machine);
 }
