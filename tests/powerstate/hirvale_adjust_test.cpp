@@ -86,9 +86,10 @@ protected:
     Clocks Apply(const Clocks& clocks, std::uint32_t uiLabel = 5, std::uint16_t count = 2)
     {
         state.assign(sizeof(ZYM_PowerState) + sizeof(ZylHirvalePowerState), 0);
-        auto* whole = reinterpret_cast<ZYM_PowerState*>(state.data());
+        auto* whole = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
         whole->uiLabel = uiLabel;
-        part = reinterpret_cast<ZylHirvalePowerState*>(state.data() + sizeof(ZYM_PowerState));
+        part = static_cast<ZylHirvalePowerState*>(
+            static_cast<void*>(state.data() + sizeof(ZYM_PowerState)));
         part->magic = ZylHirvale_Magic;
         part->performanceLevelCount = count;
         part->performanceLevels[0].engineClock = clocks.engine0;

@@ -38,7 +38,8 @@ std::vector<std::uint32_t> Values(const ZylHirvaleSingleDpmTable& table)
 std::vector<std::uint8_t> State(const std::vector<ZylHirvalePerformanceLevel>& levels)
 {
     std::vector<std::uint8_t> bytes(sizeof(ZYM_PowerState) + sizeof(ZylHirvalePowerState));
-    auto* part = reinterpret_cast<ZylHirvalePowerState*>(bytes.data() + sizeof(ZYM_PowerState));
+    auto* part = static_cast<ZylHirvalePowerState*>(
+        static_cast<void*>(bytes.data() + sizeof(ZYM_PowerState)));
     part->magic = ZylHirvale_Magic;
     part->performanceLevelCount = static_cast<std::uint16_t>(levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -49,7 +50,7 @@ std::vector<std::uint8_t> State(const std::vector<ZylHirvalePerformanceLevel>& l
 
 const ZYM_BackEndState* PartOf(std::vector<std::uint8_t>& state)
 {
-    return ZYM_BackEndPartOf(reinterpret_cast<ZYM_PowerState*>(state.data()));
+    return ZYM_BackEndPartOf(static_cast<ZYM_PowerState*>(static_cast<void*>(state.data())));
 }
 
 class HirvaleDpm : public HirvaleDpmManager {
@@ -232,6 +233,34 @@ TEST_F(HirvaleDpm, StandardVoltagesComeFromTheLeakageEntryOfTheVoltage)
     Info().VddcDependencyOnSCLK = nullptr;
     EXPECT_EQ(ZylHirvale_GetStdVoltageValue(Manager(), 1000, &high, &low), 2u);
     EXPECT_EQ(low, 4000u);
+}
+
+TEST_F(HirvaleDpm, SmcVoltageLevelsCarryTheStandardVoltagesAndTheGpioPatterns)
+{
+    data->vddcControl = 1;
+    data->vddciControl = 2;
+    data->dpm.vddcVoltageTable.count = 2;
+    data->dpm.vddcVoltageTable.entries[0] = {900, 0x1A5};
+    data->dpm.vddcVoltageTable.entries[1] = {1000, 0x2B6};
+    data->dpm.vddciVoltageTable.count = 1;
+    data->dpm.vddciVoltageTable.entries[0] = {850, 0x3C7};
+    ASSERT_EQ(ZylHirvale_PopulateSMCVoltageTables(Manager()), 1u);
+    const std::uint8_t* image = DpmImage();
+    EXPECT_THAT(
+        std::vector<std::uint32_t>({Be32(image + 128), Be32(image + 132), Be32(image + 136)}),
+        ElementsAre(2u, 1u, 0u));
+    // Voltage x 4, the leakage entry of the first dependency voltage at most 3600 or 4000
+    // (entry 0: 950, 900), the low byte of the GPIO pattern.
+    EXPECT_THAT(std::vector<std::uint32_t>({Be16(image + 140), Be16(image + 142), Be16(image + 144),
+                                            image[146], Be16(image + 148), image[154]}),
+                ElementsAre(3600u, 950u, 900u, 0xA5u, 4000u, 0xB6u));
+    EXPECT_EQ(Be16(image + 204), 3400u);
+    EXPECT_EQ(image[210], 0u);  // SVI2: no pattern
+
+    Info().VddcDependencyOnSCLK = nullptr;
+    EXPECT_EQ(ZylHirvale_PopulateSMCVoltageTables(Manager()), 2u);
+    EXPECT_THAT(LogLines("do not populate SMC VDDC voltage table"), SizeIs(1));
+    EXPECT_THAT(LogLines("can not populate VDDC voltage table to SMC"), SizeIs(1));
 }
 
 TEST(HirvaleSleepDivider, TheLargestDividerKeepsTheClockAtTheMinimum)
