@@ -1,4 +1,5 @@
 #include <stddef.h>
+#include <string.h>
 
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smc.h"
@@ -613,32 +614,44 @@ WM_Result ZylHirvale_PopulateSMCQvxLevel(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-/* A QVN or SAMU level: clock, voltage x 4, one phase, post divider. */
-static WM_Result PopulateMultimediaLevel(ZYM_HwMgr* hwMgr, uint8_t* level, uint32_t clock,
-                                         uint32_t voltage, const char* failed)
+/* Where a QVN or SAMU table keeps an entry's clock and voltage, and where its levels go. */
+typedef struct MultimediaSet {
+    uint32_t countIndex;
+    uint32_t offset;
+    size_t entrySize;
+    size_t clockField;
+    size_t voltageField;
+    const char* failed;
+} MultimediaSet;
+
+static uint32_t EntryWord(const ZYM_CountedTable* table, size_t entrySize, uint32_t index,
+                          size_t field)
 {
-    ZylHirvale_Put32(level, 0, clock);
-    ZylHirvale_Put16(level, 4, voltage * 4);
-    level[6] = 1;
-    return DividerId(hwMgr, clock, failed, &level[7]);
+    uint32_t word;
+    memcpy(&word, (const uint8_t*)ZYM_CountedEntries(table) + entrySize * index + field,
+           sizeof(word));
+    return word;
 }
 
-WM_Result ZylHirvale_PopulateSMCQvnLevel(ZYM_HwMgr* hwMgr)
+/* Per entry: clock, voltage x 4, one phase, post divider; 2 for an empty table. */
+static WM_Result PopulateMultimediaLevels(ZYM_HwMgr* hwMgr, const ZYM_CountedTable* table,
+                                          const MultimediaSet* set)
 {
-    const ZYM_CountedTable* table = hwMgr->dynamicStateInformation.qvnClockVoltageTable;
     const uint32_t count = CountOf(table);
     uint32_t i;
     if (count == 0) {
         return WM_Result_Failed;
     }
-    SetCount(hwMgr, kLevelCountQvn, count);
+    SetCount(hwMgr, set->countIndex, count);
     for (i = 0; i < count; ++i) {
-        const ZYM_QVNClockVoltageEntry* entry =
-            &((const ZYM_QVNClockVoltageEntry*)ZYM_CountedEntries(table))[i];
-        const WM_Result result = PopulateMultimediaLevel(
-            hwMgr,
-            DpmOf(hwMgr)->smcDpmTable + HirvaleDpm_QvnLevels + i * HirvaleDpm_MultimediaLevelSize,
-            entry->evclk, entry->voltage, "can not find divide id for engine clock");
+        uint8_t* level =
+            DpmOf(hwMgr)->smcDpmTable + set->offset + i * HirvaleDpm_MultimediaLevelSize;
+        const uint32_t clock = EntryWord(table, set->entrySize, i, set->clockField);
+        WM_Result result;
+        ZylHirvale_Put32(level, 0, clock);
+        ZylHirvale_Put16(level, 4, EntryWord(table, set->entrySize, i, set->voltageField) * 4);
+        level[6] = 1;
+        result = DividerId(hwMgr, clock, set->failed, &level[7]);
         if (result != WM_Result_OK) {
             return result;
         }
@@ -646,26 +659,30 @@ WM_Result ZylHirvale_PopulateSMCQvnLevel(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+WM_Result ZylHirvale_PopulateSMCQvnLevel(ZYM_HwMgr* hwMgr)
+{
+    static const MultimediaSet kQvn = {kLevelCountQvn,
+                                       HirvaleDpm_QvnLevels,
+                                       sizeof(ZYM_QVNClockVoltageEntry),
+                                       offsetof(ZYM_QVNClockVoltageEntry, evclk),
+                                       offsetof(ZYM_QVNClockVoltageEntry, voltage),
+                                       "can not find divide id for engine clock"};
+    return PopulateMultimediaLevels(hwMgr, hwMgr->dynamicStateInformation.qvnClockVoltageTable,
+                                    &kQvn);
+}
+
 WM_Result ZylHirvale_PopulateSMCSamuLevel(ZYM_HwMgr* hwMgr)
 {
-    const ZYM_MMClockVoltageTable* table = hwMgr->dynamicStateInformation.samuClockVoltageTable;
-    const uint32_t count = CountOf((const ZYM_CountedTable*)(const void*)table);
-    uint32_t i;
-    if (count == 0) {
-        return WM_Result_Failed;
-    }
-    SetCount(hwMgr, kLevelCountSamu, count);
-    for (i = 0; i < count; ++i) {
-        const ZYM_ClockVoltageEntry* entry = &ZYM_MMClockVoltageEntries(table)[i];
-        const WM_Result result = PopulateMultimediaLevel(
-            hwMgr,
-            DpmOf(hwMgr)->smcDpmTable + HirvaleDpm_SamuLevels + i * HirvaleDpm_MultimediaLevelSize,
-            entry->clock, entry->voltage, "can not find divide id for samu clock");
-        if (result != WM_Result_OK) {
-            return result;
-        }
-    }
-    return WM_Result_OK;
+    static const MultimediaSet kSamu = {kLevelCountSamu,
+                                        HirvaleDpm_SamuLevels,
+                                        sizeof(ZYM_ClockVoltageEntry),
+                                        offsetof(ZYM_ClockVoltageEntry, clock),
+                                        offsetof(ZYM_ClockVoltageEntry, voltage),
+                                        "can not find divide id for samu clock"};
+    return PopulateMultimediaLevels(
+        hwMgr,
+        (const ZYM_CountedTable*)(const void*)hwMgr->dynamicStateInformation.samuClockVoltageTable,
+        &kSamu);
 }
 
 /* ULV. */

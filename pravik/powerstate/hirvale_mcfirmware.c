@@ -1,6 +1,8 @@
 /* The memory-controller sequencer firmware the Hirvale back end loads. The real register pairs
  * and microcode are not part of this library: the first six pairs are the documented ones, the
  * rest and the 8067 microcode words placeholders of their shape; there is no IO-debug table. */
+#include <stddef.h>
+
 #include "pravik/powerstate/hirvale_mc.h"
 
 enum { kPairs = 36, kWords = 8067, kKnownPairs = 6 };
@@ -26,10 +28,8 @@ static void Build(PlaceholderFirmware* image)
     for (i = 0; i < kWords; ++i) {
         image->microcode[i] = 0x7Fu << 24 | i;
     }
-    image->firmware.pairs = image->pairs;
-    image->firmware.pairCount = kPairs;
-    image->firmware.microcode = image->microcode;
-    image->firmware.microcodeCount = kWords;
+    image->firmware =
+        (ZylOrlinMCFirmware){0, NULL, 0, image->pairs, kPairs, image->microcode, kWords};
 }
 
 const ZylOrlinMCFirmware* ZylHirvale_GetMcFirmware(void)
