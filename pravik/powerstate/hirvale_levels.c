@@ -99,14 +99,6 @@ static uint32_t Read32(const uint8_t* bytes)
     return (uint32_t)bytes[0] << 24 | (uint32_t)bytes[1] << 16 | (uint32_t)bytes[2] << 8 | bytes[3];
 }
 
-static void Zero(uint8_t* bytes, uint32_t count)
-{
-    uint32_t i;
-    for (i = 0; i < count; ++i) {
-        bytes[i] = 0;
-    }
-}
-
 static WM_Result Upload(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
 {
     const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
@@ -242,16 +234,6 @@ static void SetCount(ZYM_HwMgr* hwMgr, uint32_t which, uint32_t count)
     DpmOf(hwMgr)->smcDpmTable[HirvaleDpm_LevelCounts + which] = (uint8_t)count;
 }
 
-static uint32_t EnableMask(const ZylHirvaleSingleDpmTable* table, uint32_t limit)
-{
-    uint32_t mask = 0;
-    uint32_t i;
-    for (i = 0; i < table->count && i < limit; ++i) {
-        mask |= (table->dpmLevels[i].enabled ? 1u : 0u) << i;
-    }
-    return mask;
-}
-
 typedef struct LevelSet {
     uint32_t offset;
     uint32_t size;
@@ -268,7 +250,7 @@ static WM_Result PopulateLevelSet(ZYM_HwMgr* hwMgr, const ZylHirvaleSingleDpmTab
     uint8_t* levels = DpmOf(hwMgr)->smcDpmTable + set->offset;
     const uint32_t count = table->count < set->limit ? table->count : set->limit;
     uint32_t i;
-    Zero(levels, set->size * set->limit);
+    memset(levels, 0, set->size * set->limit);
     for (i = 0; i < count; ++i) {
         const WM_Result result =
             set->populate(hwMgr, table->dpmLevels[i].value, levels + i * set->size);
@@ -280,7 +262,7 @@ static WM_Result PopulateLevelSet(ZYM_HwMgr* hwMgr, const ZylHirvaleSingleDpmTab
         levels[(count - 1) * set->size + set->watermark] = 1;
     }
     SetCount(hwMgr, set->countIndex, count);
-    *mask = EnableMask(table, set->limit);
+    *mask = ZylHirvale_EnableMask(table, set->limit);
     return Upload(hwMgr, set->offset, set->size * set->limit);
 }
 
@@ -492,7 +474,7 @@ void ZylHirvale_PopulateSMCLinkLevel(ZYM_HwMgr* hwMgr)
         ZylHirvale_Put32(level, 8, kThresholds[gen][1]);
     }
     SetCount(hwMgr, kLevelCountLink, count);
-    data->pcieDpmEnableMask = EnableMask(table, ZylHirvale_MaxDpmLevels);
+    data->pcieDpmEnableMask = ZylHirvale_EnableMask(table, ZylHirvale_MaxDpmLevels);
 }
 
 /* ACPI levels. */
@@ -520,7 +502,7 @@ static void PopulateMemoryAcpiLevel(ZYM_HwMgr* hwMgr, uint32_t vddc, uint32_t ph
     ZylHirvaleDpmData* dpm = DpmOf(hwMgr);
     uint8_t* level = dpm->smcDpmTable + HirvaleDpm_MemoryAcpiLevel;
     size_t i;
-    Zero(level, HirvaleDpm_MemoryLevelSize);
+    memset(level, 0, HirvaleDpm_MemoryLevelSize);
     ZylHirvale_Put32(level, kMemMinVddc, vddc * 4);
     ZylHirvale_Put32(level, kMemMinPhases, phases);
     ZylHirvale_Put32(level, kMemMinMvdd, MvddForAcpi(hwMgr));
@@ -707,7 +689,7 @@ WM_Result ZylHirvale_PopulateUlvLevel(ZYM_HwMgr* hwMgr)
     }
     first = sclk != NULL && sclk->count > 0 ? ZYM_DependencyEntries(sclk)[0].voltage : 0;
     offset = ulvVoltage > first ? 0 : first - ulvVoltage;
-    Zero(ulv, 12);
+    memset(ulv, 0, 12);
     if (data->vddcControl == kSvi2) {
         ulv[10] = (uint8_t)(offset * 100 / 625);
     } else {

@@ -1,6 +1,7 @@
 #include "pravik/powerstate/hirvale_smctable.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_loadtrim.h"
@@ -477,11 +478,11 @@ static void EnablePcieWithin(ZylHirvaleSingleDpmTable* table, const ZylHirvalePe
     }
 }
 
-static uint32_t EnableMask(const ZylHirvaleSingleDpmTable* table)
+uint32_t ZylHirvale_EnableMask(const ZylHirvaleSingleDpmTable* table, uint32_t limit)
 {
     uint32_t mask = 0;
     uint32_t i;
-    for (i = 0; i < table->count && i < ZylHirvale_MaxDpmLevels; ++i) {
+    for (i = 0; i < table->count && i < limit; ++i) {
         mask |= (table->dpmLevels[i].enabled ? 1u : 0u) << i;
     }
     return mask;
@@ -503,7 +504,8 @@ WM_Result ZylHirvale_TrimDPMStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* bac
     EnableWithin(&table->SclkTable, low->engineClock, high->engineClock);
     EnableWithin(&table->MclkTable, low->memoryClock, high->memoryClock);
     EnablePcieWithin(&table->PcieSpeedTable, low, high);
-    data->pcieDpmEnableMask = EnableMask(&table->PcieSpeedTable);
+    data->pcieDpmEnableMask =
+        ZylHirvale_EnableMask(&table->PcieSpeedTable, ZylHirvale_MaxDpmLevels);
     return WM_Result_OK;
 }
 
@@ -645,14 +647,6 @@ static void PopulateBootValues(ZYM_HwMgr* hwMgr)
     ZylHirvale_Put16(image, HirvaleDpm_BootVoltages + 4, dpm->bootMvdd * 4);
 }
 
-static void SetBytes(uint8_t* image, uint32_t offset, uint32_t count, uint8_t value)
-{
-    uint32_t i;
-    for (i = 0; i < count; ++i) {
-        image[offset + i] = value;
-    }
-}
-
 /* The temperature in 8.8 fixed point degrees of a millidegree limit. */
 static uint32_t FixedPointDegrees(uint32_t millidegrees)
 {
@@ -663,9 +657,9 @@ static void PopulateConstants(ZYM_HwMgr* hwMgr)
 {
     const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     uint8_t* image = DpmOf(hwMgr)->smcDpmTable;
-    SetBytes(image, HirvaleDpm_MultimediaIntervals, 4, 1);
-    SetBytes(image, HirvaleDpm_GraphicsSwitches, 5, 1);
-    SetBytes(image, HirvaleDpm_MemorySwitches, 3, 1);
+    memset(image + HirvaleDpm_MultimediaIntervals, 1, 4);
+    memset(image + HirvaleDpm_GraphicsSwitches, 1, 5);
+    memset(image + HirvaleDpm_MemorySwitches, 1, 3);
     ZylHirvale_Put16(image, HirvaleDpm_TemperatureLimitHigh,
                      FixedPointDegrees(data->thermalHighLimit));
     ZylHirvale_Put16(image, HirvaleDpm_TemperatureLimitLow,
@@ -681,7 +675,7 @@ static void PopulateConstants(ZYM_HwMgr* hwMgr)
     image[HirvaleDpm_ThermalGpio] = kThermalGpio;
     ZylHirvale_Put32(image, HirvaleDpm_SclkStep, kSclkStep);
     ZylHirvale_Put32(image, HirvaleDpm_SystemFlags, SystemFlags(hwMgr));
-    SetBytes(image, HirvaleDpm_SystemFlags + 4, 16, 0);
+    memset(image + HirvaleDpm_SystemFlags + 4, 0, 16);
 }
 
 ZYLJOSTRA_TASK(TF_ZylHirvale_InitSMCTable)

@@ -153,6 +153,8 @@ WM_Result ZylHirvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, uint32_t voltage, uint
                                         uint16_t* low);
 /* The three voltage-level sets of the image; 2 for a level it cannot fill. */
 WM_Result ZylHirvale_PopulateSMCVoltageTables(ZYM_HwMgr* hwMgr);
+/* Bit i for each enabled level i below the limit. */
+uint32_t ZylHirvale_EnableMask(const ZylHirvaleSingleDpmTable* table, uint32_t limit);
 /* The enabled levels of the tables limited to the state's range of clocks, gens and lanes. */
 WM_Result ZylHirvale_TrimDPMStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state);
 /* The levels of the state that the image starts in. */
