@@ -318,29 +318,48 @@ TEST_F(HirvaleDpm, AGraphicsLevelTakesTheDividersVoltageAndPhases)
     EXPECT_THAT(LogLines("Engine clock can't satisfy stutter requirement!"), SizeIs(1));
 }
 
-TEST_F(HirvaleDpm, EngineSpreadSpectrumNeedsANonZeroRate)
+TEST_F(HirvaleDpm, SpreadSpectrumNeedsANonZeroRate)
 {
     ZYM_SetCap(Manager(), ZYM_CAP(0, 27));
-    data->dpm.clockRegisters[HirvaleClock_SpllSpread] = 0xFFFFFFFFu;
+    ZYM_SetCap(Manager(), ZYM_CAP(0, 26));
+    data->memoryIsGddr5 = 1;
+    for (std::uint32_t& word : data->dpm.clockRegisters) {
+        word = 0xFFFFFFFFu;
+    }
     for (const std::uint16_t rate : {std::uint16_t{0}, std::uint16_t{30}}) {
         SCOPED_TRACE(rate);
+        // Rates of format 3 tables are in hundredths.
+        const auto entry = [rate](std::uint8_t kind) {
+            return sim::SpreadSpectrumEntry{.highestClock = 200000,
+                                            .percentage = 50,
+                                            .rate = static_cast<std::uint16_t>(100 * rate),
+                                            .clockKind = kind};
+        };
         Device().InstallImage(
             Image()
-                .SetDataTable(26, sim::InternalSpreadSpectrumTable(
-                                      3, 1,
-                                      {{.highestClock = 200000,
-                                        .percentage = 50,
-                                        .rate = static_cast<std::uint16_t>(100 * rate),
-                                        .clockKind = 2}}))
+                .SetDataTable(26, sim::InternalSpreadSpectrumTable(3, 1, {entry(1), entry(2)}))
                 .Build());
-        std::uint8_t level[HirvaleDpm_GraphicsLevelSize] = {};
-        ASSERT_EQ(ZylHirvale_PopulateSingleGraphicLevel(Manager(), 50000, level), 1u);
+        // Engine: VCO 50000 x 2, reference divider 1.
+        std::uint8_t graphics[HirvaleDpm_GraphicsLevelSize] = {};
+        ASSERT_EQ(ZylHirvale_PopulateSingleGraphicLevel(Manager(), 50000, graphics), 1u);
         const std::uint32_t reference = WM_VantaCtrl_GetReferenceClock(Manager());
         const std::uint32_t clkS = rate == 0 ? 0 : reference * 5 / (rate * 2);
-        EXPECT_EQ(Be32(level + 28),
+        EXPECT_EQ(Be32(graphics + 28),
                   rate == 0 ? 0xFFFFFFFFu : (0xFFFF000Du | (clkS & 0xFFFu) << 4 | 1u));
-        EXPECT_EQ(Be32(level + 32),
-                  rate == 0 ? 0u : 4u * 50 * 0x14ABC / (clkS * 10000) & 0x3FFFFFFu);
+        EXPECT_EQ(Be32(graphics + 32),
+                  rate == 0 ? 0xFFFFFFFFu
+                            : 0xFC000000u | (4u * 50 * 0x14ABC / (clkS * 10000) & 0x3FFFFFFu));
+        // Memory: the GDDR5 data rate 4 x 45000 over the memory reference clock.
+        std::uint8_t memory[HirvaleDpm_MemoryLevelSize] = {};
+        ASSERT_EQ(ZylHirvale_PopulateSingleMemoryLevel(Manager(), 45000, memory), 1u);
+        const std::uint32_t memoryReference = WM_VantaCtrl_GetMemoryReferenceClock(Manager());
+        const std::uint64_t tmp = 180000 / memoryReference;
+        EXPECT_EQ(Be32(memory + 64),
+                  rate == 0 ? 0xFFFFFFFFu
+                            : 0xFC000000u | static_cast<std::uint32_t>((50u * rate * 131 / 100) *
+                                                                       tmp * tmp / 180000));
+        EXPECT_EQ(Be32(memory + 68),
+                  rate == 0 ? 0xFFFFFFFFu : 0xFFFFF000u | (memoryReference * 5 / rate & 0xFFFu));
     }
 }
 
