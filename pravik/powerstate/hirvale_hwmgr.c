@@ -3,8 +3,12 @@
 #include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/hirvale_adjust.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -101,25 +105,6 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message, const char* refused
 }
 
 /* Setup. */
-
-static const uint32_t kSpllRegisters[ZylHirvale_SpllRegisters] = {
-    0xC0500140u, 0xC0500144u, 0xC0500148u, 0xC050014Cu, 0xC0500164u, 0xC0500168u};
-static const uint32_t kMemoryClockRegisters[ZylHirvale_ClockRegisters - ZylHirvale_SpllRegisters] =
-    {0xAE9, 0xAE8, 0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
-
-static TASK(TF_ZylHirvale_StoreClockRegisters)
-{
-    uint32_t* saved = ZylHirvale_PrivateDataOf(hwMgr)->clockRegisters;
-    size_t i;
-    UNUSED();
-    for (i = 0; i < COUNT(kSpllRegisters); ++i) {
-        saved[i] = ZylSmc_ReadControlWord(hwMgr, kSpllRegisters[i]);
-    }
-    for (i = 0; i < COUNT(kMemoryClockRegisters); ++i) {
-        saved[ZylHirvale_SpllRegisters + i] = ZYM_ReadRegister(hwMgr, kMemoryClockRegisters[i]);
-    }
-    return WM_Result_OK;
-}
 
 static TASK(TF_ZylHirvale_DetectMemoryType)
 {
@@ -473,6 +458,7 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_UploadMCFirmware},
     {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
@@ -483,6 +469,8 @@ static const ZYM_MasterTableEntry kSetupAsic[] = {
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcNotRunning},
     {IfVddcControl, TF_ZylHirvale_EnableVoltageControl},
+    {IfVddcControl, TF_ZylHirvale_ConstructVoltageTables},
+    {NULL, TF_ZylHirvale_InitializeMcRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylHirvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_ZylHirvale_EnableThermalProtection},
     {NULL, TF_ZylHirvale_ProgramStaticScreenThreshold},
@@ -490,7 +478,11 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_ProgramVotingClients},
     {NULL, TF_ZylHirvale_UploadFirmware},
     {NULL, TF_ZylHirvale_ProcessFirmwareHeader},
+    {NULL, TF_ZylHirvale_InitializeArbSets},
+    {NULL, TF_ZylHirvale_InitSMCTable},
     {NULL, TF_ZylHirvale_SetArbTableCurrentSet},
+    {NULL, TF_ZylHirvale_PopulateMCRegTable},
+    {NULL, TF_ZylHirvale_PopulatePmFuses},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylHirvale_EnableSclkDeepSleep},
     {NULL, ZYM_EmptyTask},
@@ -500,24 +492,33 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_EnableSclkControl},
     {NULL, ZylHirvale_EnableULV},
     {NULL, TF_ZylHirvale_StartDPM},
+    {NULL, TF_ZylHirvale_EnableDiDt},
+    {NULL, TF_ZylHirvale_EnableSmcCac},
+    {NULL, TF_ZylHirvale_EnablePowerContainment},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcRunning},
     {ZYM_IfCap_0_4, TF_ZylHirvale_DisableThermalProtection},
+    {NULL, TF_ZylHirvale_DisablePowerContainment},
+    {NULL, TF_ZylHirvale_DisableSmcCac},
+    {NULL, TF_ZylHirvale_DisableDiDt},
     {NULL, TF_ZylHirvale_DisableSpreadSpectrum},
     {NULL, TF_ZylHirvale_StopDPM},
     {NULL, ZylHirvale_DisableULV},
     {NULL, TF_ZylHirvale_ResetVotingClients},
     {NULL, TF_ZylHirvale_ResetSmcToDefaults},
     {NULL, TF_ZylHirvale_StopSmc},
+    {NULL, TF_ZylHirvale_ResetToDefaultArbSet},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_UpdateMcRegTable},
+    {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
     {NULL, NULL},
@@ -600,6 +601,7 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
     data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
     ZylHirvale_ReadMemoryKeys(hwMgr);
+    ZylHirvale_InitializeLoadtrimDefaults(hwMgr);
     ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
     SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
@@ -621,6 +623,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->haltSmc = ZylHirvale_HaltSmc;
     hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
     hwMgr->setCacInfo = SetCacInfo;
+    hwMgr->applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
     hwMgr->unInitialize = ZylHirvale_UnInitialize;
 }
 

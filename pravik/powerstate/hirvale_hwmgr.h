@@ -6,6 +6,9 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
+#include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
 
@@ -79,12 +82,7 @@ enum { ZylHirvale_NoGpioPin = 5 };
 /* Bit 0 of mcFlags. */
 enum { ZylHirvale_McDownloadDisabled = 1u << 0 };
 
-/* The clock registers setup keeps: six SPLL words of the SMC space, then nine memory-clock
- * registers. */
-enum { ZylHirvale_SpllRegisters = 6, ZylHirvale_ClockRegisters = 15 };
-
 typedef struct ZylHirvalePrivateData {
-    uint32_t clockRegisters[ZylHirvale_ClockRegisters];
     uint32_t mcFirmwareVersion;
     uint32_t acpiPcieGen;
     uint32_t pcieCapabilities;
@@ -143,6 +141,10 @@ typedef struct ZylHirvalePrivateData {
     uint32_t sclkDpmEnableMask;
     uint32_t mclkDpmEnableMask;
     uint32_t pcieDpmEnableMask;
+    ZylHirvaleDpmData dpm;
+    ZylHirvaleLoadtrimData loadtrim;
+    ZylHirvaleMcData mc;
+    uint32_t isBatteryState; /* of the state the rules last shaped */
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

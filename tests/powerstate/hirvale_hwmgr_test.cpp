@@ -237,6 +237,7 @@ TEST_F(HirvaleManager, DisableStopsDpmUlvAndTheSmcInOrder)
         RunSmc();
         smc->Memory().Write(0xC0200000, 0x1);
         smc->Memory().Write(0xC0200008, 0x200000);
+        smc->Memory().Write(0x80000424, 0x0A00);  // the arbiter on its default set
         EXPECT_EQ(Dispatch(ZYM_Table_DisableDynamicStateManagement), 1u);
         EXPECT_THAT(Messages(), ElementsAreArray(c.messages));
         EXPECT_EQ(Smc(0xC0200000) & 1u, 0u);

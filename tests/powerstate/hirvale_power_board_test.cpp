@@ -69,8 +69,9 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
 
     // The image at 0x20000 (its header naming the entry point 0x20100) but for the words written
-    // after the upload: the started flag the firmware sets, the arbiter's current set and the
-    // voltage-change timeout; the jump at 0.
+    // after the upload: the started flag the firmware sets, the arbiter's current set, the
+    // voltage-change timeout and the tables the enable list fills (DPM table from byte 108, the
+    // arbiter, MC register and PM fuse tables); the jump at 0.
     std::vector<std::uint32_t> image = ImageWords();
     ASSERT_EQ(image.size(), HirvaleSmc_FirmwareLength / 4);
     const auto word = [&image](std::uint32_t address) -> std::uint32_t& {
@@ -79,6 +80,15 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     word(HirvaleSmc_StartedFlag) |= 1u;
     word(HirvaleImage_ArbTable) = (word(HirvaleImage_ArbTable) & 0x00FFFFFFu) | 0x0B000000u;
     word(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_VoltageChangeTimeout) = 0x1000;
+    for (const auto& [start, size] :
+         {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
+          {HirvaleImage_ArbTable, 576},
+          {HirvaleImage_McRegisterTable, 452},
+          {HirvaleImage_PmFuseTable, 76}}) {
+        for (std::uint32_t address = start; address < start + size; address += 4) {
+            word(address) = Ram(address);
+        }
+    }
     EXPECT_EQ(RamWords(HirvaleSmc_FirmwareStart, image.size()), image);
     EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
     EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
@@ -91,23 +101,25 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     EXPECT_EQ(SmcWord(kSclkPm) >> 21 & 1u, 1u);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0x3FFFC000u);
     EXPECT_EQ(SmcWord(kFirstVotingClient + 7 * 4), 0x3FFFC000u);
-    // The regulator-hot GPIO, no display, ULV, then voltage, engine, memory and PCIe DPM.
+    // The regulator-hot GPIO, no display, ULV, then voltage, engine, memory and PCIe DPM, CAC,
+    // BAPM and the TDC limit.
     EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
                                         HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
                                         HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
-                                        HirvaleSmc_PcieDpmEnable));
+                                        HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
 
-    // The change takes engine and memory DPM down and up again.
+    // The change takes engine and memory DPM down and up again and sends the levels' masks.
     const std::size_t enabled = Messages().size();
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
     EXPECT_THAT(MessagesAfter(enabled),
                 ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
-                            HirvaleSmc_MclkDpmEnable));
+                            HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
+                            HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
 
     const std::size_t changed = Messages().size();
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(1)), 1u);
     EXPECT_THAT(MessagesAfter(changed),
-                ElementsAre(HirvaleSmc_PcieDpmDisable, HirvaleSmc_DpmDisable,
+                ElementsAre(0x16Au, 0x88u, 0x54u, HirvaleSmc_PcieDpmDisable, HirvaleSmc_DpmDisable,
                             HirvaleSmc_MclkDpmDisable, HirvaleSmc_VoltageControlDisable,
                             HirvaleSmc_DisableUlv, HirvaleSmc_ResetToDefaults));
     EXPECT_EQ(SmcWord(HirvaleSmc_ResetControl) & 1u, 1u);
@@ -236,7 +248,7 @@ TEST_F(HirvaleBoard, SetupKeepsTheClockRegistersAndTheMcFirmwareVersion)
     }
     board.block["mc"] = {{"training_words", {{"0x9F", 0x00010203}}}};
     Start(board);
-    EXPECT_THAT(Private().clockRegisters, testing::ElementsAreArray(expected));
+    EXPECT_THAT(Private().dpm.clockRegisters, testing::ElementsAreArray(expected));
     EXPECT_EQ(Private().mcFirmwareVersion, 0x00010203u);
     EXPECT_EQ(Private().memoryIsGddr5, 1u);
 }
