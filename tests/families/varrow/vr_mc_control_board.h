@@ -29,8 +29,11 @@ inline constexpr std::uint32_t kVrEightChannels = 0x3000;
 // SMC 0x80000370: the firmware's version word; at most 0x20100 while it does not run.
 inline constexpr std::uint32_t kVrSmcRunning = 0x20200;
 
+// smc: {address: value} of the SMC's registers; mc: the memory controller's parameters
+// ("training_words", {IO-debug index: value}, and "mcd_registers").
 inline VarrowBoard VrMcBoard(std::uint32_t misc0, const nlohmann::json& registers = {},
-                             const nlohmann::json& smc = nlohmann::json::object())
+                             const nlohmann::json& smc = nlohmann::json::object(),
+                             const nlohmann::json& mc = nlohmann::json::object())
 {
     VarrowBoard board = VarrowChipBoard();
     board.registers = {{"0x800", 0xF}, {"0x828", 0x3F}, {"0x801", kVrEightChannels},
@@ -39,6 +42,7 @@ inline VarrowBoard VrMcBoard(std::uint32_t misc0, const nlohmann::json& register
         board.registers.update(registers);
     }
     board.block["smc_registers"] = smc;
+    board.block["mc"] = mc;
     return board;
 }
 
