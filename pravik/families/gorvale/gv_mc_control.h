@@ -236,8 +236,6 @@ private:
     void ChooseRegisterTables();
     void SettleAfterSync();
     void WaitForTrainingDone();
-    void WriteMirrorRegister(std::uint32_t reg, std::uint32_t value);
-    void WriteMirrorIoDebug(std::uint32_t index, std::uint32_t value);
     void SetWritePhases(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
                         std::int8_t a5);
     void SetReadPhases(std::int8_t a1, std::int8_t a2, std::int8_t a3);

@@ -7,6 +7,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_phy_copies.h"
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -61,6 +62,9 @@ constexpr std::uint32_t kTrainingSettleMicroseconds = 1000;
 constexpr std::uint32_t kMaximumDqOffset = 255;
 constexpr std::uint32_t kMaximumDbiOffset = 63;
 
+// The receive equaliser's ten lanes.
+constexpr pravik::mc::RxEqualiserLanes kRxEqualiser = {0x1C9, false};
+
 constexpr std::uint32_t kRxRegisters[] = {kRxDphy0D0, kRxDphy1D0, kRxDphy0D1, kRxDphy1D1};
 constexpr std::uint32_t kRx1Registers[] = {kRx1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1, kRx1Dphy1D1};
 
@@ -90,144 +94,9 @@ std::uint32_t LevelPercent(std::uint32_t code)
 void CGVMcControl::WriteRegAndMirrors(std::uint32_t reg, std::uint32_t value, std::uint8_t space)
 {
     if (space == 1) {
-        WriteMirrorRegister(reg, value);
+        pravik::mc::WriteRegisterCopies(m_pDevice, reg, value, IsGddr5());
     } else if (space == 3) {
-        WriteMirrorIoDebug(reg, value);
-    }
-}
-
-void CGVMcControl::WriteMirrorRegister(std::uint32_t reg, std::uint32_t value)
-{
-    const auto write = [&](std::initializer_list<std::uint32_t> regs) {
-        for (const std::uint32_t target : regs) {
-            m_pDevice->MMRegWrite32(target, value);
-        }
-    };
-    const auto pulse = [&](std::initializer_list<std::uint32_t> regs) {
-        for (const std::uint32_t target : regs) {
-            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) | 0x30000000);
-            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) & ~0x30000000u);
-        }
-    };
-    write({reg});
-    switch (reg) {
-    case 0xA2D:
-    case 0xA2F:
-    case 0xA55:
-    case 0xA9F:
-    case 0xAB7:
-    case 0xAC7:
-    case 0xACC:
-    case 0xADD:
-    case 0xAE4:
-        write({reg + 1});
-        break;
-    case 0xA97:
-        write({0xA98});
-        pulse({0xA97, 0xA98});
-        break;
-    case 0xA49:
-    case 0xA4C:
-        write({reg, reg + 6, reg + 1, reg + 7});
-        break;
-    case 0xA4B:
-        write({0xA51});
-        break;
-    case 0xA4E:
-        write({0xA54});
-        pulse({0xA4E, 0xA54});
-        break;
-    case 0xA58:
-        write({0xA59, 0xA5A, 0xA5B, 0xA5C, 0xA60, 0xA61, 0xA62, 0xA63, 0xA64});
-        if (!IsGddr5()) {
-            write({0xA5D, 0xA65});
-        }
-        break;
-    case 0xA5C:
-    case 0xA5D:
-    case 0xA5E:
-        write({reg + 8});
-        break;
-    case 0xADF:
-        write({0xAE0, 0xAE1, 0xAE2});
-        break;
-    case 0x1B35:
-        write({0x1E35, 0x4135, 0x4435, 0x4735, 0x4A35});
-        break;
-    default:
-        break;
-    }
-}
-
-void CGVMcControl::WriteMirrorIoDebug(std::uint32_t index, std::uint32_t value)
-{
-    const auto write = [&](std::uint32_t target) { WriteMcIoDebugReg(target, value); };
-    const auto range = [&](std::uint32_t first, std::uint32_t last) {
-        for (std::uint32_t target = first; target <= last; ++target) {
-            write(target);
-        }
-    };
-    write(index);
-    switch (index) {
-    case 0xE0:
-    case 0x100:
-        range(index, index + 8);
-        range(index + 16, index + 24);
-        break;
-    case 0xC0:
-    case 0x120:
-        range(index, index + 7);
-        range(index + 16, index + 23);
-        break;
-    case 0xCC:
-    case 0xEC:
-    case 0x12C:
-        for (const std::uint32_t step : {1u, 16u, 17u, 2u, 18u}) {
-            write(index + step);
-        }
-        break;
-    case 0xCF:
-    case 0xEF:
-    case 0x12F:
-        write(index + 16);
-        for (const std::uint32_t target : {index - 4, index + 12}) {
-            WriteMcIoDebugReg(target, (value & 0xFFFF0000) | (ReadMcIoDebugReg(target) & 0xFFFF));
-        }
-        break;
-    case 0x1CB:
-    case 0x1CD:
-        for (const std::uint32_t step : {1u, 16u, 17u}) {
-            write(index + step);
-        }
-        break;
-    case 0xED:
-        write(0xFD);
-        range(0x14B, 0x14F);
-        write(0x1EA);
-        range(0x15B, 0x15F);
-        write(0x1FA);
-        break;
-    case 0x180:
-        for (std::uint32_t k = 0; k <= 10; ++k) {
-            for (const std::uint32_t base : {0x180u, 0x190u, 0x1A0u, 0x1B0u}) {
-                write(base + k);
-            }
-        }
-        for (const std::uint32_t target : {0x1E7u, 0x1E8u, 0x1F7u, 0x1F8u}) {
-            write(target);
-        }
-        break;
-    case 0x1C0:
-        for (std::uint32_t k = 0x1C0; k <= 0x1C9; ++k) {
-            write(k);
-            write(k + 16);
-        }
-        break;
-    default:
-        if (index >= 0xA0 && (index & 0x10) == 0) {
-            write(index + 16);
-        }
-        break;
+        pravik::mc::WriteIoDebugCopies(m_pDevice, reg, value, kRxEqualiser);
     }
 }
 

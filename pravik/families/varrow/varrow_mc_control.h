@@ -241,9 +241,6 @@ private:
     void Sleep(std::uint32_t microseconds) const;
     void Wait(std::uint32_t microseconds) const;
     void Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const;
-    void WriteBroadcastRegister(std::uint32_t reg, std::uint32_t value);
-    void WriteBroadcastIoDebug(std::uint32_t index, std::uint32_t value);
-    void PulseStrength(std::uint32_t reg) const;
     bool SetVrefPart(std::uint8_t strobe, const std::uint32_t* level, const std::int32_t* offset);
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);

@@ -36,8 +36,8 @@ inline VarrowBoard VrMcBoard(std::uint32_t misc0, const nlohmann::json& register
                              const nlohmann::json& mc = nlohmann::json::object())
 {
     VarrowBoard board = VarrowChipBoard();
-    board.registers = {{"0x800", 0xF}, {"0x828", 0x3F}, {"0x801", kVrEightChannels},
-                       {"0xA80", misc0}};
+    board.registers = {
+        {"0x800", 0xF}, {"0x828", 0x3F}, {"0x801", kVrEightChannels}, {"0xA80", misc0}};
     if (registers.is_object()) {
         board.registers.update(registers);
     }

@@ -22,7 +22,6 @@ constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
 constexpr std::uint32_t kTxDphy1D1 = 0xA50;
 constexpr std::uint32_t kTxAphyD1 = 0xA51;
 constexpr std::uint32_t kDphyStrD1 = 0xA54;
-constexpr std::uint32_t kAphyStrD0 = 0xA97;
 constexpr std::uint32_t kImpCntl = 0xA36;
 constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
 constexpr std::uint32_t kPadCntlD0 = 0xA74;
@@ -31,7 +30,6 @@ constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kSeqDram = 0xA26;
 constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kMcBusy = 0x394;
-constexpr std::uint32_t kFrameBufferBase = 0x809;
 constexpr std::uint32_t kDmaSourceLow = 0xC085;
 constexpr std::uint32_t kDmaSourceHigh = 0xC086;
 constexpr std::uint32_t kDmaDestinationLow = 0xC087;
@@ -127,9 +125,9 @@ TEST_F(VrMcPads, SetTermWritesTheStrobeCodeThenTheDataCode)
 TEST_F(VrMcPads, GetStrPacksTheFieldPairs)
 {
     // Address strength 0x15/0x0A, data 0x1F/0x01, strobe 0x03/0x11.
-    StartBoard(kVrGddr5Misc0, {{"0xA97", (0x15u << 7) | (0x0Au << 1)},
-                               {"0xA4E", (0x1Fu << 7) | (0x01u << 1) | (0x03u << 19) |
-                                             (0x11u << 13)}});
+    StartBoard(kVrGddr5Misc0,
+               {{"0xA97", (0x15u << 7) | (0x0Au << 1)},
+                {"0xA4E", (0x1Fu << 7) | (0x01u << 1) | (0x03u << 19) | (0x11u << 13)}});
     std::uint32_t s[5] = {};
     ASSERT_EQ(PRAVIK_MC_GetStr(handle, &s[0], nullptr, &s[2], &s[3], &s[4]), 0u);
     EXPECT_EQ(s[0], 0x150Au);

@@ -19,10 +19,9 @@ namespace {
 
 std::size_t HiddenRows(const McRegisterTables& tables)
 {
-    return static_cast<std::size_t>(std::count_if(tables.rows.begin(), tables.rows.end(),
-                                                  [](const McRegisterEntry& row) {
-                                                      return row.internal != 0;
-                                                  }));
+    return static_cast<std::size_t>(
+        std::count_if(tables.rows.begin(), tables.rows.end(),
+                      [](const McRegisterEntry& row) { return row.internal != 0; }));
 }
 
 const McRegisterEntry* RowNamed(const McRegisterTables& tables, const char* name)
@@ -89,9 +88,9 @@ TEST(VrMcRegisterTables, NamedRowsOfTheGddr5Table)
         ExpectRow(vr_mc::kGddr5Tables, row);
     }
     // The offset-calibration word has a second, hidden row after the remaps.
-    const auto ofscal = std::count_if(
-        vr_mc::kGddr5Tables.rows.begin(), vr_mc::kGddr5Tables.rows.end(),
-        [](const McRegisterEntry& r) { return r.offset == 0xE0 && r.internal != 0; });
+    const auto ofscal =
+        std::count_if(vr_mc::kGddr5Tables.rows.begin(), vr_mc::kGddr5Tables.rows.end(),
+                      [](const McRegisterEntry& r) { return r.offset == 0xE0 && r.internal != 0; });
     EXPECT_EQ(ofscal, 1);
     EXPECT_STREQ(vr_mc::kGddr5Tables.rows.back().name, "MC_XBAR_CHTRIREMAP-MCC3");
     EXPECT_STREQ(vr_mc::kGddr5Tables.groups[5], "MC_SEC_BIT_REMAP_Bx_D0");
@@ -126,7 +125,9 @@ TEST(VrMcRegisterTables, NamedRowsOfTheOtherTable)
 TEST(VrMcRegisterTables, InitListNamesAndTags)
 {
     const auto& list = vr_mc::kInitList;
-    const auto at = [&](std::size_t i) { return std::string(list[i].name) + "/" + list[i].category; };
+    const auto at = [&](std::size_t i) {
+        return std::string(list[i].name) + "/" + list[i].category;
+    };
     EXPECT_EQ(at(0), "MC_ARB_RAMCFG/INIT");
     EXPECT_EQ(at(3), "MC_SEQ_CNTL/MCDW");
     EXPECT_EQ(at(6), "MC_SEQ_CNTL/MCDZ");
@@ -167,9 +168,9 @@ protected:
         std::vector<std::uint32_t> addresses(300, 0xDEAD);
         std::vector<std::uint32_t> instances(300, 0xDEAD);
         std::uint32_t count = capacity;
-        EXPECT_EQ(PRAVIK_MC_GetRegList(handle, addresses.data(), instances.data(), includeHidden,
-                                       &count),
-                  0u);
+        EXPECT_EQ(
+            PRAVIK_MC_GetRegList(handle, addresses.data(), instances.data(), includeHidden, &count),
+            0u);
         if (offsets != nullptr) {
             *offsets = {addresses.begin(), addresses.begin() + count};
         }
@@ -204,7 +205,7 @@ protected:
     {
         char name[PRAVIK_MC_TEXT_SIZE] = "untouched";
         return PRAVIK_MC_RegOffToGroupName(handle, offset, includeHidden, name) == 0 ? name
-                                                                                       : "none";
+                                                                                     : "none";
     }
 };
 
@@ -430,17 +431,21 @@ TEST_F(VrMcTest, HelpPrintsTheGeneralBlockAndTheInternalOneWhenAsked)
     ASSERT_EQ(all.size(), 54u + 23u);
     EXPECT_EQ(general.front(), "MC Functions");
     EXPECT_EQ(general[15], "  -mcadllrst        Reset ASIC DLL");
-    EXPECT_EQ(general[46], "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, "
-                           "off=-0x10-0xf");
-    EXPECT_EQ(general[49], "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt");
+    EXPECT_EQ(general[46],
+              "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, "
+              "off=-0x10-0xf");
+    EXPECT_EQ(general[49],
+              "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt");
     EXPECT_EQ(general.back(), "  -mcgecc2=<val>    Set GECC2 state, val=on|off");
     EXPECT_TRUE(std::equal(general.begin(), general.end(), all.begin()));
     EXPECT_EQ(all[54], " ");
     EXPECT_EQ(all[55], "Qor Internal Only:");
-    EXPECT_EQ(all[58], "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch");
+    EXPECT_EQ(all[58],
+              "  -mcdqtxoffset=<p0, p1, ..., pn> Set TX DQ offset, num of offX = num of ch");
     EXPECT_EQ(all[66], "  -mcfastat            Display FA registers commonly mis-programmed");
     EXPECT_EQ(all[67], "  -mcgddr5vendor       Display GDDR5 VRAM vendor");
-    EXPECT_EQ(all.back(), "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)");
+    EXPECT_EQ(all.back(),
+              "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)");
     for (const std::string& line : all) {
         EXPECT_EQ(line.find("-mcchkedc"), std::string::npos);
         EXPECT_EQ(line.find("-mctuningmenu"), std::string::npos);

@@ -114,7 +114,7 @@ TEST_F(VrMcTraining, ChannelCountsAndCodes)
         SetReg(0x801, code << 12);
         EXPECT_EQ(VrMc().GetChannelCount(), counts[code]) << code;
     }
-    const std::uint32_t indices[][2] = {{1, 0}, {2, 1}, {4, 2},   {8, 3},   {3, 4},  {6, 5},
+    const std::uint32_t indices[][2] = {{1, 0},  {2, 1},   {4, 2},   {8, 3},  {3, 4}, {6, 5},
                                         {12, 7}, {10, 99}, {16, 99}, {5, 99}, {0, 99}};
     for (const auto& [count, index] : indices) {
         EXPECT_EQ(CVarrowMcControl::ChannelCountToIndex(count), index) << count;
@@ -231,13 +231,11 @@ TEST_P(VrMcVrefSteps, ReadVrefStepSetsTheReceiverLevel)
     EXPECT_EQ(RegisterWrites(kReadDllControl).back() & 0x1030000u, 0x1000000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, VrMcVrefSteps,
-                         testing::Values(VrefStepCase{0, 0x17700000, 70},
-                                         VrefStepCase{3, 0x14400000, 85},
-                                         VrefStepCase{7, 0x10000000, 105},
-                                         VrefStepCase{8, 0x03300000, 110},
-                                         VrefStepCase{9, 0x02200000, 115},
-                                         VrefStepCase{11, 0x00000000, 125}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, VrMcVrefSteps,
+    testing::Values(VrefStepCase{0, 0x17700000, 70}, VrefStepCase{3, 0x14400000, 85},
+                    VrefStepCase{7, 0x10000000, 105}, VrefStepCase{8, 0x03300000, 110},
+                    VrefStepCase{9, 0x02200000, 115}, VrefStepCase{11, 0x00000000, 125}));
 
 TEST_F(VrMcTraining, ReadVrefStepOfTwelveOrMoreChangesOnlyTheCalibrationSelects)
 {
@@ -428,11 +426,8 @@ TEST_F(VrMcCounters, AnEventTheFirstCountersDoNotAcceptMarksTheRecordAndStops)
 
 TEST_F(VrMcCounters, EdcCountersOfEachPair)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels},
-                               {"0xADB", 1},
-                               {"0xADC", 2},
-                               {"0xA7B", 3},
-                               {"0xA7C", 4}});
+    StartBoard(kVrGddr5Misc0,
+               {{"0x801", kFourChannels}, {"0xADB", 1}, {"0xADC", 2}, {"0xA7B", 3}, {"0xA7C", 4}});
     record.fill(0xEE);
     record[12] = 100;
     record[25] = 0;
@@ -458,9 +453,10 @@ class VrMcSelectsGivenBack : public VrMcTraining,
 
 TEST_P(VrMcSelectsGivenBack, AfterTheCall)
 {
-    StartBoard(kVrGddr5Misc0,
-               {{"0x801", kVrEightChannels}, {"0xA3A", kTrained}, {"0x800", 0x25}, {"0x828", 0x113}},
-               {{"0x9F", 0x110}});
+    StartBoard(
+        kVrGddr5Misc0,
+        {{"0x801", kVrEightChannels}, {"0xA3A", kTrained}, {"0x800", 0x25}, {"0x828", 0x113}},
+        {{"0x9F", 0x110}});
     GetParam().call(VrMc(), handle);
     EXPECT_EQ(Reg(kVrMcConfig), 0x25u);
     EXPECT_EQ(Reg(kVrMcdSelect), 0x113u);
@@ -473,10 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"FifoReset",
                     [](CVarrowMcControl& mc, DeviceHandle) { mc.ResetFifosAndSyncMclkYclk(); }},
         RestoreCase{"Training", [](CVarrowMcControl& mc, DeviceHandle) { mc.RerunTraining(); }},
-        RestoreCase{"WritePhases",
-                    [](CVarrowMcControl& mc, DeviceHandle) {
-                        mc.SetDelayCodes(1, 2, 3, 4, 5, 'W');
-                    }},
+        RestoreCase{"WritePhases", [](CVarrowMcControl& mc,
+                                      DeviceHandle) { mc.SetDelayCodes(1, 2, 3, 4, 5, 'W'); }},
         RestoreCase{"Counters",
                     [](CVarrowMcControl& mc, DeviceHandle) {
                         std::array<std::uint32_t, 26> record{};
