@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/frame/pravik_mc.h"
+#include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 
 namespace pravik::test {
@@ -330,11 +331,12 @@ TEST_F(VrMcPads, ResetAsicDllSendsTheModeRegisterSequenceAndGivesSeqDramBack)
 
 TEST_F(VrMcPads, ResetAsicDllGivesUpWhenTheControllerStaysBusy)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x394", 0x100}, {"0xA26", 0x1F00}});
+    StartBoard(kVrGddr5Misc0, {{"0xA26", 0x1F00}});
+    VarrowBoard::Registers().Blocks<sim::VarrowMcConfigBlocks>().McIdle().SetNever(true);
     EXPECT_NE(PRAVIK_MC_ResetAsicDll(handle), 0u);
     EXPECT_TRUE(RegisterWrites(kModeRegisterCommand).empty());
     EXPECT_EQ(Reg(kSeqDram), 0x1F00u);
-    EXPECT_EQ(Reg(kMcBusy), 0x100u);
+    EXPECT_NE(Reg(kMcBusy) & 0x3F00u, 0u);
 }
 
 TEST_F(VrMcPads, DisplayHoldStopsAndRestartsTheDisplayControllers)

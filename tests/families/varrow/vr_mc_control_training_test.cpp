@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "pravik/frame/pravik_mc.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 
 namespace pravik::test {
@@ -32,7 +35,6 @@ constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kCounterControl = 0x7D4;
 constexpr std::uint32_t kFourChannels = 0x2000;
 constexpr std::uint32_t kTenChannels = 0x6000;
-constexpr std::uint32_t kTrained = 0x40000000;
 
 constexpr std::int8_t kKeep = 0x7F;
 
@@ -51,12 +53,24 @@ bool Written(const std::vector<std::uint32_t>& writes, std::uint32_t value)
     return false;
 }
 
+sim::VarrowMcConfigBlocks& McStatus()
+{
+    return VarrowBoard::Registers().Blocks<sim::VarrowMcConfigBlocks>();
+}
+
 class VrMcTraining : public VrMcTest {
 protected:
+    // words: {IO-debug index: value}; mcdRegisters: {dword index: value or six values}.
     void StartBoard(std::uint32_t misc0, nlohmann::json registers = nlohmann::json::object(),
-                    const nlohmann::json& words = nlohmann::json::object())
+                    const nlohmann::json& words = nlohmann::json::object(),
+                    const nlohmann::json& mcdRegisters = nlohmann::json::object())
     {
-        Start(VrMcBoard(misc0, registers, nlohmann::json::object(), {{"training_words", words}}));
+        const auto object = [](const nlohmann::json& j) {
+            return j.is_null() ? nlohmann::json::object() : j;
+        };
+        Start(VrMcBoard(misc0, registers, nlohmann::json::object(),
+                        {{"training_words", object(words)},
+                         {"mcd_registers", object(mcdRegisters)}}));
     }
 };
 
@@ -74,23 +88,28 @@ TEST_F(VrMcTraining, SyncOnGddr5TouchesOnlyTheSelectsOfFourPairs)
 
 TEST_F(VrMcTraining, SyncOnDdr3StepsTheFifoControlOfEachPair)
 {
-    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA57", 0xFF}});
+    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}}, {}, {{"0xA57", 0xFF}});
     ASSERT_EQ(PRAVIK_MC_SyncMclkYclk(handle), 0u);
+    // Each pair's MCD steps its own register.
     EXPECT_EQ(RegisterWrites(kSeqFifoCtl),
-              (std::vector<std::uint32_t>{0xF7, 0x73, 0x33, 0x37, 0x73, 0x33}));
+              (std::vector<std::uint32_t>{0xF7, 0x73, 0x33, 0xF7, 0x73, 0x33}));
+    for (const std::uint32_t mcd : {0u, 1u}) {
+        EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(mcd, kSeqFifoCtl), 0x33u) << mcd;
+    }
+    EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(2, kSeqFifoCtl), 0xFFu);
 }
 
 TEST_F(VrMcTraining, FifoResetPulsesBitsNineAndEightOnEveryMemoryType)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0xA57", 0xC3}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}}, {}, {{"0xA57", 0xC3}});
     ASSERT_TRUE(VrMc().ResetFifosAndSyncMclkYclk());
     EXPECT_EQ(RegisterWrites(kSeqFifoCtl),
-              (std::vector<std::uint32_t>{0x3C3, 0xC3, 0x03, 0x303, 0x03, 0x03}));
+              (std::vector<std::uint32_t>{0x3C3, 0xC3, 0x03, 0x3C3, 0xC3, 0x03}));
 }
 
 TEST_F(VrMcTraining, PairWalksRefuseMoreThanEightSubChannels)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kTenChannels}, {"0x7A6", 5}}, {{"0x9F", 0x110}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kTenChannels}}, {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_NE(PRAVIK_MC_SyncMclkYclk(handle), 0u);
     EXPECT_FALSE(VrMc().ResetFifosAndSyncMclkYclk());
@@ -162,8 +181,7 @@ TEST_F(VrMcTraining, RerunTrainingWithoutMicrocodeDoesNothing)
 TEST_F(VrMcTraining, RerunTrainingPulsesTheSequencerAndWaitsForEachPair)
 {
     StartBoard(kVrGddr5Misc0,
-               {{"0x801", kFourChannels}, {"0xA3A", kTrained}, {"0x800", 0x25}, {"0x828", 0x113}},
-               {{"0x9F", 0x110}});
+               {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}}, {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().RerunTraining());
     EXPECT_EQ(RegisterWrites(kTrainingHold, mark), (std::vector<std::uint32_t>{1, 0}));
@@ -177,6 +195,7 @@ TEST_F(VrMcTraining, RerunTrainingGivesUpOnAPairThatDoesNotFinish)
 {
     StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
                {{"0x9F", 0x110}});
+    McStatus().TrainingDone().Copy(0).SetFault(sim::Handshake::Fault::kNever);
     EXPECT_FALSE(VrMc().RerunTraining());
     EXPECT_EQ(Reg(kTrainingHold), 0u);
     EXPECT_EQ(Reg(kVrMcConfig), 0x25u);
@@ -187,7 +206,8 @@ TEST_F(VrMcTraining, RerunTrainingGivesUpOnAPairThatDoesNotFinish)
 
 TEST_F(VrMcTraining, PhasesWaitForTheControllerAndGiveUpWhenItStaysBusy)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x394", 0x2000}});
+    StartBoard(kVrGddr5Misc0);
+    McStatus().McIdle().SetNever(true);
     const std::size_t mark = Mark();
     EXPECT_FALSE(VrMc().SetDelayCodes(1, 2, 3, 4, 5, 'W'));
     EXPECT_TRUE(RegisterWrites(kVrIoDebugIndex, mark).empty());
@@ -196,7 +216,7 @@ TEST_F(VrMcTraining, PhasesWaitForTheControllerAndGiveUpWhenItStaysBusy)
 
 TEST_F(VrMcTraining, ReadPhasesAllKeptOnlyRetrain)
 {
-    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA3A", kTrained}, {"0xA81", 0x0B2A}},
+    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA81", 0x0B2A}},
                {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().SetDelayCodes(kKeep, kKeep, kKeep, kKeep, kKeep, 'R'));
@@ -336,7 +356,7 @@ TEST_F(VrMcTraining, WritePhasesKeptLeaveTheirWordsAlone)
 
 TEST_F(VrMcTraining, ReplayOffThenOn)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x992", 0xFFFFFFFF}, {"0x993", 0}, {"0x9F3", 0x1}});
+    StartBoard(kVrGddr5Misc0, {{"0x992", 0xFFFFFFFF}, {"0x993", 0}}, {}, {{"0x9F3", 0x1}});
     EXPECT_TRUE(VrMc().SetReplay(0));
     EXPECT_EQ(Reg(kReplay0), 0xFFF3FFFFu);
     EXPECT_EQ(Reg(kArbReplay), 0x24u);
@@ -353,11 +373,17 @@ protected:
     void StartCounters()
     {
         StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels},
-                                   {"0x7A6", 5},
                                    {"0x7BC", 0x0F0000FF},
                                    {"0x7BD", 0x0F0000FF},
                                    {"0x7BE", 0},
                                    {"0x7BF", 0}});
+        // Counter c of MCD m counts 10 m + c + 1.
+        for (std::uint32_t mcd = 0; mcd < 6; ++mcd) {
+            for (std::uint32_t counter = 0; counter < 4; ++counter) {
+                VarrowBoard::Registers().Blocks<sim::VarrowMcBlocks>().PerformanceCounts().Poke(
+                    mcd, counter * 4, 10 * mcd + counter + 1);
+            }
+        }
         record.fill(0xEE);
         record[12] = 0;
         record[25] = 0;
@@ -402,11 +428,13 @@ TEST_F(VrMcCounters, PerformanceCountersOfTwoPairs)
     EXPECT_TRUE(VrMc().ReadPerfCounters(1, record.data()));
     const std::vector<std::uint32_t> got(record.begin(), record.end());
     std::vector<std::uint32_t> expected(26, 0xEE);
-    for (const std::size_t i : {0, 1, 2, 3, 13, 14, 15, 16}) {
-        expected[i] = 5;
+    const std::size_t entries[] = {0, 1, 2, 3, 13, 14, 15, 16};
+    const std::uint32_t counts[] = {1, 2, 11, 12, 3, 4, 13, 14};
+    for (std::size_t i = 0; i < 8; ++i) {
+        expected[entries[i]] = counts[i];
     }
-    expected[12] = 20;
-    expected[25] = 20;
+    expected[12] = 1 + 2 + 11 + 12;
+    expected[25] = 3 + 4 + 13 + 14;
     EXPECT_EQ(got, expected);
 }
 
@@ -417,7 +445,7 @@ TEST_F(VrMcCounters, AnEventTheFirstCountersDoNotAcceptMarksTheRecordAndStops)
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().ReadPerfCounters(1, record.data()));
     EXPECT_EQ(record[12], 99999999u);
-    EXPECT_EQ(record[0], 5u);
+    EXPECT_EQ(record[0], 1u);
     EXPECT_EQ(record[1], 0xEEu);
     EXPECT_EQ(record[2], 0xEEu);
     // Only counter 0 of the first pair was selected.
@@ -426,20 +454,21 @@ TEST_F(VrMcCounters, AnEventTheFirstCountersDoNotAcceptMarksTheRecordAndStops)
 
 TEST_F(VrMcCounters, EdcCountersOfEachPair)
 {
-    StartBoard(kVrGddr5Misc0,
-               {{"0x801", kFourChannels}, {"0xADB", 1}, {"0xADC", 2}, {"0xA7B", 3}, {"0xA7C", 4}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}}, {},
+               {{"0xADB", {1, 5, 0, 0, 0, 0}},
+                {"0xADC", {2, 6, 0, 0, 0, 0}},
+                {"0xA7B", {3, 7, 0, 0, 0, 0}},
+                {"0xA7C", {4, 8, 0, 0, 0, 0}}});
     record.fill(0xEE);
     record[12] = 100;
     record[25] = 0;
     EXPECT_TRUE(VrMc().ReadPerfCounters(2, record.data()));
-    EXPECT_EQ(record[0], 1u);
-    EXPECT_EQ(record[3], 2u);
-    EXPECT_EQ(record[4], 0xEEu);
-    EXPECT_EQ(record[12], 106u);
-    EXPECT_EQ(record[13], 3u);
-    EXPECT_EQ(record[16], 4u);
-    EXPECT_EQ(record[17], 0xEEu);
-    EXPECT_EQ(record[25], 14u);
+    const std::vector<std::uint32_t> first(record.begin(), record.begin() + 5);
+    EXPECT_EQ(first, (std::vector<std::uint32_t>{1, 2, 5, 6, 0xEE}));
+    EXPECT_EQ(record[12], 100u + 1 + 2 + 5 + 6);
+    const std::vector<std::uint32_t> second(record.begin() + 13, record.begin() + 18);
+    EXPECT_EQ(second, (std::vector<std::uint32_t>{3, 4, 7, 8, 0xEE}));
+    EXPECT_EQ(record[25], 3u + 4 + 7 + 8);
     EXPECT_FALSE(VrMc().ReadPerfCounters(2, nullptr));
 }
 
@@ -453,10 +482,8 @@ class VrMcSelectsGivenBack : public VrMcTraining,
 
 TEST_P(VrMcSelectsGivenBack, AfterTheCall)
 {
-    StartBoard(
-        kVrGddr5Misc0,
-        {{"0x801", kVrEightChannels}, {"0xA3A", kTrained}, {"0x800", 0x25}, {"0x828", 0x113}},
-        {{"0x9F", 0x110}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrEightChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
+               {{"0x9F", 0x110}});
     GetParam().call(VrMc(), handle);
     EXPECT_EQ(Reg(kVrMcConfig), 0x25u);
     EXPECT_EQ(Reg(kVrMcdSelect), 0x113u);
