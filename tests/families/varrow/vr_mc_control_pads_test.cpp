@@ -396,5 +396,30 @@ TEST_F(VrMcPads, DmaRefusesChunksOfZeroAndAboveTwoMegabytes)
     EXPECT_TRUE(RegisterWrites(kDmaCommand).empty());
 }
 
+TEST_F(VrMcPads, DmaCopyMovesVideoMemory)
+{
+    // The frame buffer from 0 to its last 16 MB unit, 15.
+    StartBoard(kVrGddr5Misc0, {{"0x809", 0x000F0000}});
+    auto& video = VarrowBoard::Registers().VideoMemory();
+    for (const std::uint32_t at : {0u, 2 * kMegabyte - 4, 2 * kMegabyte, 5 * kMegabyte - 4}) {
+        video.Poke(kMegabyte + at, 0xA0000000 | at);
+    }
+    ASSERT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, kMegabyte, 2 * kMegabyte, 8 * kMegabyte,
+                                      5 * kMegabyte),
+              0u);
+    for (const std::uint32_t at : {0u, 2 * kMegabyte - 4, 2 * kMegabyte, 5 * kMegabyte - 4}) {
+        EXPECT_EQ(video.Peek(8 * kMegabyte + at), 0xA0000000 | at) << at;
+    }
+}
+
+TEST_F(VrMcPads, DmaCopyFailsWhenTheEngineStaysBusy)
+{
+    StartBoard(kVrGddr5Misc0, {{"0x809", 0x000F0000}});
+    VarrowBoard::Registers().Blocks<sim::VarrowMcConfigBlocks>().DmaBusy().SetNever(true);
+    EXPECT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, 0, 2 * kMegabyte, 8 * kMegabyte, 4 * kMegabyte), 3u);
+    // The timed-out first chunk ends the copy.
+    EXPECT_EQ(RegisterWrites(kDmaCommand), (std::vector<std::uint32_t>{0xC0200000}));
+}
+
 }  // namespace
 }  // namespace pravik::test
