@@ -587,5 +587,30 @@ TEST_F(VrMcTraining, BroadcastOfIoDebugWordsAndRegisters)
     EXPECT_EQ(RegisterWrites(0xA98, mark), (std::vector<std::uint32_t>{0x3, 0x30000003, 0x3}));
 }
 
+TEST_F(VrMcTraining, RowsOfAnMcdReadThatMcdsCopy)
+{
+    StartBoard(kVrGddr5Misc0, {}, {}, {{"0xA57", {0x10, 0x11, 0x12, 0x13, 0x14, 0x15}}});
+    const std::uint32_t offsets[] = {0x295C, 0x295C, 0x295C};
+    const std::uint32_t instances[] = {0x200, 0x0, 0x300};
+    std::uint32_t values[3] = {};
+    std::uint32_t count = 3;
+    ASSERT_EQ(PRAVIK_MC_ReadRegList(handle, offsets, instances, 1, values, &count), 0u);
+    EXPECT_EQ(std::vector<std::uint32_t>(values, values + 3),
+              (std::vector<std::uint32_t>{0x12, 0x10, 0x13}));
+    // A hidden row is not reached without the flag, and the list stops there.
+    count = 3;
+    EXPECT_NE(PRAVIK_MC_ReadRegList(handle, offsets, instances, 0, values, &count), 0u);
+    EXPECT_EQ(count, 0u);
+    // A write of MCD 1's row reaches only MCD 1.
+    const std::uint32_t one[] = {0x295C};
+    const std::uint32_t mcd1[] = {0x100};
+    const std::uint32_t value[] = {0x77};
+    count = 1;
+    ASSERT_EQ(PRAVIK_MC_WriteRegList(handle, one, mcd1, value, &count), 0u);
+    EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(1, kSeqFifoCtl), 0x77u);
+    EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(0, kSeqFifoCtl), 0x10u);
+    EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(2, kSeqFifoCtl), 0x12u);
+}
+
 }  // namespace
 }  // namespace pravik::test
