@@ -11,6 +11,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc_help_text.h"
 #include "pravik/families/shared/mc_memory_identity.h"
 #include "pravik/families/shared/mcd_selection.h"
@@ -84,8 +85,6 @@ constexpr MemoryTypeName kMemoryTypes[] = {
     {1, "DDR1"}, {2, "DDR2"}, {3, "DDR3"}, {4, "GDDR4"}, {5, "GDDR5"}};
 
 constexpr std::uint32_t kChannelCounts[16] = {1, 2, 4, 8, 3, 6, 10, 12, 16, 8, 8, 8, 8, 8, 8, 8};
-
-constexpr std::int8_t kGrayCodes[16] = {0, 1, 3, 2, 6, 7, 5, 4, 12, 13, 15, 14, 10, 11, 9, 8};
 
 constexpr pravik::mc::ChipName kChips[] = {{pravik::IsVarrowDevice, "Varrow"}};
 
@@ -354,15 +353,7 @@ std::uint32_t CVarrowMcControl::ChannelCountToIndex(std::uint32_t count)
 
 std::int8_t CVarrowMcControl::GrayCode(bool encode, std::int8_t value)
 {
-    if (encode) {
-        return kGrayCodes[value & 0xF];
-    }
-    for (std::int8_t i = 0; i < 16; ++i) {
-        if (kGrayCodes[i] == value) {
-            return i;
-        }
-    }
-    return 16;
+    return pravik::mc::ConvertGrayCode(encode, static_cast<std::uint8_t>(value));
 }
 
 std::uint32_t CVarrowMcControl::RemapBits(std::uint8_t value, std::uint32_t map)

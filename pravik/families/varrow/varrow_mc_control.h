@@ -227,8 +227,9 @@ public:
     void SetVendorName(std::uint8_t vendor);
 
 private:
-    // The control as the shared GDDR5 tools reach it.
+    // The control as the shared GDDR5 tools and phase settings reach it.
     class ToolPort;
+    class PhasePort;
 
     void TakeSnapshot();
     void ReadAddressBits();
@@ -245,10 +246,6 @@ private:
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);
     bool WaitForPairTraining() const;
-    void SetWritePhases(std::int8_t p1, std::int8_t p2, std::int8_t p3, std::int8_t p4,
-                        std::int8_t p5);
-    void SetReadPhases(std::int8_t p1, std::int8_t p2, std::int8_t p3);
-    void SetReadVrefStep(std::int8_t step);
     bool ReadPairPerfCounters(std::uint32_t pair, std::uint32_t* record);
     void ReadPairEdcCounters(std::uint32_t pair, std::uint32_t* record);
 

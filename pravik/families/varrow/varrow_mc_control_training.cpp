@@ -2,6 +2,7 @@
 // transmit and receive phases, replay and error counters, each pair walk with MCD n and MCC n.
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_phase_settings.h"
 #include "pravik/families/shared/mcd_selection.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
@@ -17,12 +18,8 @@ constexpr std::uint32_t kSeqFifoCtl = 0xA57;
 constexpr std::uint32_t kTrainingHold = 0x82B;
 constexpr std::uint32_t kSeqSupCntl = 0xA32;
 constexpr std::uint32_t kTrainingStatus = 0xA3A;
-constexpr std::uint32_t kSeqCg = 0xA9A;
-constexpr std::uint32_t kPadCntl = 0xA73;
 constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
 constexpr std::uint32_t kReadDllControl = 0xAE8;
-constexpr std::uint32_t kReadDllOff = 0xAE9;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
 constexpr std::uint32_t kReplayControl0 = 0x992;
 constexpr std::uint32_t kReplayControl1 = 0x993;
 constexpr std::uint32_t kArbReplay = 0x9F3;
@@ -34,30 +31,14 @@ constexpr std::uint32_t kEdcCounters[] = {0xADB, 0xADC, 0xA7B, 0xA7C};
 constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kSeqPerfPattern = 0xA78;
 
-// IO-debug words.
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kDbiRxPhase = 0x108;
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqTxPhase = 0x120;
-constexpr std::uint32_t kDbiTxPhase = 0x128;
-constexpr std::uint32_t kEdcTxPhase = 0x129;
-constexpr std::uint32_t kWckTxPhase = 0x12A;
-constexpr std::uint32_t kCkTxPhase = 0x12B;
-constexpr std::uint32_t kAddrTxPhase = 0x12C;
-constexpr std::uint32_t kCmdTxPhase = 0x12F;
-constexpr std::uint32_t kEdcOffsetCal = 0xE9;
-constexpr std::uint32_t kEdcOffsetCalDdr3 = 0xE8;
-
-constexpr std::int8_t kUnchanged = 0x7F;
-constexpr std::int8_t kCalibratedVref = 0x3F;
-constexpr std::uint32_t kEveryByte = 0x01010101;
-constexpr std::uint32_t kCalibratedPattern = 0x10101010;
 constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kSyncWaitMicroseconds = 10;
 constexpr std::uint32_t kTrainingSettleMicroseconds = 1000;
 constexpr std::uint32_t kCalibrationStepMicroseconds = 5;
 constexpr std::uint32_t kPhaseSettleMicroseconds = 2;
 constexpr std::uint32_t kTrainingWaitMilliseconds = 100;
+// The receivers' fixed VREF steps 0 to 11.
+constexpr std::int8_t kLastVrefStep = 11;
 constexpr std::uint32_t kPatternLoad = 0x80000000;
 constexpr std::uint32_t kPattern = 0xA291A291;
 constexpr std::uint32_t kMismatch = 99999999;
@@ -66,11 +47,6 @@ constexpr std::uint32_t kMismatch = 99999999;
 constexpr std::uint32_t kFirstTotal = 12;
 constexpr std::uint32_t kSecondFirst = 13;
 constexpr std::uint32_t kSecondTotal = 25;
-
-std::uint32_t Spread(std::int8_t value)
-{
-    return static_cast<std::uint8_t>(value) * kEveryByte;
-}
 
 // The events of the four selects by mode (0 none).
 constexpr std::uint8_t kEvents[6][4] = {
@@ -203,108 +179,52 @@ bool CVarrowMcControl::RestartRxCalibration()
     return true;
 }
 
+// The control as the shared phase settings reach it.
+class CVarrowMcControl::PhasePort final : public pravik::mc::CMcPhasePort {
+public:
+    explicit PhasePort(CVarrowMcControl& control) : m_control(control) {}
+
+    std::uint32_t PhaseRead(std::uint32_t reg) override
+    {
+        return m_control.m_device->MMRegRead32(reg);
+    }
+    void PhaseWrite(std::uint32_t reg, std::uint32_t value) override
+    {
+        m_control.m_device->MMRegWrite32(reg, value);
+    }
+    std::uint32_t PhaseReadIoDebug(std::uint32_t index) override
+    {
+        return m_control.IoDebugRead(index);
+    }
+    void PhaseBroadcast(std::uint32_t reg, std::uint32_t value, std::uint8_t space) override
+    {
+        m_control.WriteRegBroadcast(reg, value, space);
+    }
+    void PhaseSync() override { m_control.SyncMclkYclk(); }
+    std::uint32_t PhaseReceiverLevel() override { return m_control.GetRxVrefPercent(); }
+
+private:
+    CVarrowMcControl& m_control;
+};
+
 bool CVarrowMcControl::SetDelayCodes(std::int8_t p1, std::int8_t p2, std::int8_t p3, std::int8_t p4,
                                      std::int8_t p5, char direction)
 {
     if (!WaitForMcIdle()) {
         return false;
     }
+    PhasePort port(*this);
+    const pravik::mc::McPhaseMemory memory = {IsGddr5(), IsMemoryType("DDR3"), m_memory.altMrSelect,
+                                              m_memory.altMrReg, kLastVrefStep};
     if (direction == 'W') {
-        SetWritePhases(p1, p2, p3, p4, p5);
+        pravik::mc::SetTransmitPhases(port, memory, p1, p2, p3, p4, p5);
     } else {
-        SetReadPhases(p1, p2, p3);
+        pravik::mc::SetReceivePhases(port, memory, p1, p2, p3);
     }
     ResetDramDll();
     RestartRxCalibration();
     Wait(kPhaseSettleMicroseconds);
     return RerunTraining();
-}
-
-void CVarrowMcControl::SetWritePhases(std::int8_t p1, std::int8_t p2, std::int8_t p3,
-                                      std::int8_t p4, std::int8_t p5)
-{
-    Modify(kTrainingHold, 0xFE, 0x1);
-    Modify(kTrainingStatus, 0, 0x0F000000);
-    Modify(kSeqCg, 0xFF, 0x04);
-    std::int8_t phases[] = {p1, p2, p3, p4, p5};
-    if (Bits(m_device->MMRegRead32(kPadCntl), 16, 16) != 0) {
-        for (std::int8_t& phase : phases) {
-            phase = phase == kUnchanged ? phase : GrayCode(false, phase);
-        }
-    }
-    const auto altMr = [this](unsigned low, std::int8_t value) {
-        if (m_memory.altMrSelect != 0) {
-            Modify(m_memory.altMrReg, 0xFu << low,
-                   (static_cast<std::uint32_t>(value) & 0xF) << low);
-        }
-    };
-    if (phases[0] != kUnchanged) {
-        const std::uint32_t ck = IoDebugRead(kCkTxPhase);
-        WriteRegBroadcast(kCkTxPhase,
-                          (ck & 0xFFFF0000) | static_cast<std::uint8_t>(phases[0]) * 0x101u, 3);
-    }
-    if (phases[1] != kUnchanged) {
-        WriteRegBroadcast(kAddrTxPhase, Spread(phases[1]), 3);
-    }
-    if (phases[2] != kUnchanged) {
-        WriteRegBroadcast(kCmdTxPhase, Spread(phases[2]), 3);
-    }
-    if (phases[3] != kUnchanged) {
-        WriteRegBroadcast(kDqTxPhase, Spread(phases[3]), 3);
-        WriteRegBroadcast(kWckTxPhase, Spread(phases[3]), 3);
-        altMr(12, phases[3]);
-    }
-    if (phases[4] != kUnchanged) {
-        WriteRegBroadcast(kDbiTxPhase, Spread(phases[4]), 3);
-        WriteRegBroadcast(kEdcTxPhase, Spread(phases[4]), 3);
-        altMr(16, phases[4]);
-    }
-    SyncMclkYclk();
-    Modify(kTrainingHold, 0x1, 0);
-    Modify(kTrainingStatus, 0x0F000000, 0);
-    Modify(kSeqCg, 0xFF, 0x0A);
-}
-
-void CVarrowMcControl::SetReadPhases(std::int8_t p1, std::int8_t p2, std::int8_t p3)
-{
-    if (p1 != kUnchanged) {
-        WriteRegBroadcast(kDqRxPhase, Spread(p1), 3);
-    }
-    if (p2 != kUnchanged) {
-        WriteRegBroadcast(kDbiRxPhase, Spread(p2), 3);
-        WriteRegBroadcast(kEdcRxPhase, Spread(p2), 3);
-        const std::uint32_t nibble = static_cast<std::uint32_t>(p2) & 0xF;
-        if (m_memory.altMrSelect != 0) {
-            Modify(m_memory.altMrReg, 0xF00000, nibble << 20);
-        } else if (!IsGddr5()) {
-            const bool high = (p3 != kUnchanged && p3 != kCalibratedVref) ||
-                              (p3 == kUnchanged && GetRxVrefPercent() != 0);
-            const unsigned low = high ? 16 : 8;
-            Modify(kSeqMisc5, 0xFu << low, nibble << low);
-        }
-    }
-    if (p3 != kUnchanged) {
-        SetReadVrefStep(p3);
-    }
-}
-
-void CVarrowMcControl::SetReadVrefStep(std::int8_t step)
-{
-    const bool calibrated = step == kCalibratedVref;
-    const std::uint32_t pattern = calibrated ? kCalibratedPattern : 0;
-    WriteRegBroadcast(kEdcOffsetCal, pattern, 3);
-    if (IsMemoryType("DDR3")) {
-        WriteRegBroadcast(kEdcOffsetCalDdr3, pattern, 3);
-    }
-    Modify(kReadDllControl, 0x300, calibrated ? 0 : 0x300);
-    Modify(kReadDllOff, 0x3000000, calibrated ? 0x3000000 : 0);
-    if (calibrated || step < 0 || step >= 12) {
-        return;
-    }
-    const std::uint32_t level = step < 8 ? 7 - step : 11 - step;
-    const std::uint32_t fixedRange = step < 8 ? 1u << 28 : 0;
-    const std::uint32_t rx = m_device->MMRegRead32(kRxDphy0D0) & ~0x17700000u;
-    WriteRegBroadcast(kRxDphy0D0, rx | level << 24 | level << 20 | fixedRange, 1);
 }
 
 bool CVarrowMcControl::SetReplay(std::uint32_t enable)
