@@ -404,9 +404,9 @@ TEST_F(VrMcPads, DmaCopyMovesVideoMemory)
     for (const std::uint32_t at : {0u, 2 * kMegabyte - 4, 2 * kMegabyte, 5 * kMegabyte - 4}) {
         video.Poke(kMegabyte + at, 0xA0000000 | at);
     }
-    ASSERT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, kMegabyte, 2 * kMegabyte, 8 * kMegabyte,
-                                      5 * kMegabyte),
-              0u);
+    ASSERT_EQ(
+        PRAVIK_MC_MemoryCopyDMA(handle, kMegabyte, 2 * kMegabyte, 8 * kMegabyte, 5 * kMegabyte),
+        0u);
     for (const std::uint32_t at : {0u, 2 * kMegabyte - 4, 2 * kMegabyte, 5 * kMegabyte - 4}) {
         EXPECT_EQ(video.Peek(8 * kMegabyte + at), 0xA0000000 | at) << at;
     }

@@ -68,9 +68,9 @@ protected:
         const auto object = [](const nlohmann::json& j) {
             return j.is_null() ? nlohmann::json::object() : j;
         };
-        Start(VrMcBoard(misc0, registers, nlohmann::json::object(),
-                        {{"training_words", object(words)},
-                         {"mcd_registers", object(mcdRegisters)}}));
+        Start(VrMcBoard(
+            misc0, registers, nlohmann::json::object(),
+            {{"training_words", object(words)}, {"mcd_registers", object(mcdRegisters)}}));
     }
 };
 
@@ -180,8 +180,8 @@ TEST_F(VrMcTraining, RerunTrainingWithoutMicrocodeDoesNothing)
 
 TEST_F(VrMcTraining, RerunTrainingPulsesTheSequencerAndWaitsForEachPair)
 {
-    StartBoard(kVrGddr5Misc0,
-               {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}}, {{"0x9F", 0x110}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
+               {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().RerunTraining());
     EXPECT_EQ(RegisterWrites(kTrainingHold, mark), (std::vector<std::uint32_t>{1, 0}));
@@ -216,8 +216,7 @@ TEST_F(VrMcTraining, PhasesWaitForTheControllerAndGiveUpWhenItStaysBusy)
 
 TEST_F(VrMcTraining, ReadPhasesAllKeptOnlyRetrain)
 {
-    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA81", 0x0B2A}},
-               {{"0x9F", 0x110}});
+    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA81", 0x0B2A}}, {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().SetDelayCodes(kKeep, kKeep, kKeep, kKeep, kKeep, 'R'));
     // The DRAM DLL reset, no calibration restart (the VREF is not in use), the training.
