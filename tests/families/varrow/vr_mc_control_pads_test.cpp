@@ -421,5 +421,37 @@ TEST_F(VrMcPads, DmaCopyFailsWhenTheEngineStaysBusy)
     EXPECT_EQ(RegisterWrites(kDmaCommand), (std::vector<std::uint32_t>{0xC0200000}));
 }
 
+TEST_F(VrMcPads, GetVrefIntRefusesLevelPatternsOutsideTheTable)
+{
+    // Data select 1 in bits 15:13 but 0 in bits 3:1.
+    StartBoard(kVrGddr5Misc0, {{"0xA4C", 0x10000}, {"0xADF", 0x2000}});
+    std::uint32_t read[4] = {7, 7, 7, 7};
+    EXPECT_NE(PRAVIK_MC_GetVrefInt(handle, &read[0], &read[1], &read[2], &read[3]), 0u);
+    // The strobe select 4 is no level: the control keeps the data outputs it wrote (the
+    // export gives none back).
+    SetReg(kRx1Dphy0D0, 0x2002 | 0x80);
+    EXPECT_NE(PRAVIK_MC_GetVrefInt(handle, &read[0], &read[1], &read[2], &read[3]), 0u);
+    EXPECT_EQ(read[0], 7u);
+    EXPECT_FALSE(VrMc().GetVrefInt(&read[0], &read[1], &read[2], &read[3]));
+    EXPECT_EQ(read[0], 70u);
+    EXPECT_EQ(read[2], 7u);
+    EXPECT_NE(PRAVIK_MC_GetVrefInt(handle, &read[0], nullptr, &read[2], &read[3]), 0u);
+}
+
+TEST_F(VrMcPads, AnInternalVrefLevelOutsideTheTableKeepsTheLevelSelect)
+{
+    StartBoard(kVrGddr5Misc0, {{"0xADF", 0x4004 | 0x40}});
+    EXPECT_TRUE(VrMc().SetVrefInternal(0, 55, 0));
+    EXPECT_TRUE(VrMc().SetVrefInternal(1, 55, 0));
+    EXPECT_EQ(Reg(kRxDphy0D0) & 0x10000u, 0x10000u);
+    EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x3E0EEu, 0x30000u | 0x4004u | 0x40u);
+    // Level 0 turns each receiver's internal VREF off.
+    EXPECT_TRUE(VrMc().SetVrefInternal(1, 0, 0));
+    EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x30000u, 0x20000u);
+    EXPECT_TRUE(VrMc().SetVrefInternal(0, 0, 0));
+    EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x30000u, 0u);
+    EXPECT_EQ(Reg(kRxDphy0D0) & 0x10000u, 0u);
+}
+
 }  // namespace
 }  // namespace pravik::test
