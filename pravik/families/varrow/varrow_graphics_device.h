@@ -96,6 +96,8 @@ public:
     CSIDControl* GetSIDControl() override;
     CDCCounterControl* GetDCCounterControl() override;
     CPCIEControl* GetPCIEControl() override;
+    // CVarrowMcControl.
+    CMcControl* GetMCControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -19,6 +19,7 @@
 #include "pravik/families/varrow/varrow_clock_control.h"
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CVarrowGraphicsDevice::GetClockControl()
@@ -163,4 +164,12 @@ CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
     });
+}
+
+CMcControl* CVarrowGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CVarrowMcControl>(this); });
 }
