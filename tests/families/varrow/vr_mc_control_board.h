@@ -26,8 +26,6 @@ inline constexpr std::uint32_t kVrGddr5Misc0 = 0x50000300;  // GDDR5 of vendor 3
 inline constexpr std::uint32_t kVrDdr3Misc0 = 0x30000600;   // DDR3 of vendor 6 (HYNIX)
 // Eight channels (MC_SHARED_CHMAP bits 15:12 code 3).
 inline constexpr std::uint32_t kVrEightChannels = 0x3000;
-// SMC 0x80000370: the firmware's version word; at most 0x20100 while it does not run.
-inline constexpr std::uint32_t kVrSmcRunning = 0x20200;
 
 // smc: {address: value} of the SMC's registers; mc: the memory controller's parameters
 // ("training_words", {IO-debug index: value}, and "mcd_registers").

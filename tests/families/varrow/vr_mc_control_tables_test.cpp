@@ -368,8 +368,7 @@ TEST_F(VrMcTest, PartNumberStaysEmptyOffGddr5)
 
 TEST_F(VrMcTest, StatusIs7FWhileTheSmcFirmwareDoesNotRun)
 {
-    Start(VrMcBoard(kVrGddr5Misc0, {{"0xA7D", 0x10000}},
-                    {{"0x80000370", "0x20100"}, {"0xC0200014", "0x300"}}));
+    Start(VrMcBoard(kVrGddr5Misc0, {{"0xA7D", 0x10000}}, {{"0xC0200014", "0x300"}}));
     std::uint32_t status = 0;
     EXPECT_TRUE(VrMc().GetMemoryModuleCode(&status));
     EXPECT_EQ(status, 0x7Fu);
@@ -378,8 +377,10 @@ TEST_F(VrMcTest, StatusIs7FWhileTheSmcFirmwareDoesNotRun)
 
 TEST_F(VrMcTest, StatusOfDpmLevelTimingSetAndDpmSwitch)
 {
-    Start(VrMcBoard(kVrGddr5Misc0, {{"0xA7D", 0x10000}},
-                    {{"0x80000370", kVrSmcRunning}, {"0xC0200014", "0x700"}, {"0x3F818", 0}}));
+    VarrowBoard board =
+        VrMcBoard(kVrGddr5Misc0, {{"0xA7D", 0x10000}}, {{"0xC0200014", "0x700"}, {"0x3F818", 0}});
+    board.block["smc_running"] = true;
+    Start(board);
     std::uint32_t status = 0;
     EXPECT_TRUE(VrMc().GetMemoryModuleCode(&status));
     EXPECT_EQ(status, 0x37u);

@@ -106,7 +106,7 @@ TEST(VarrowSmcFirmware, StartsOnceOutOfResetWithItsClockRunning)
     smc.SetWord(VarrowPowerBlocks::kClockWord, 0);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), 0u);
     smc.SetWord(VarrowPowerBlocks::kResetWord, 0);
-    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kEntryPoint);
+    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kMainLoop);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kStartedFlag), 0x1234561u);
     smc.SetWord(VarrowPowerBlocks::kResetWord, 1);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), 0u);
@@ -130,7 +130,7 @@ TEST(VarrowSmcFirmware, DoesNotStartWhileStoppedOrHalted)
 TEST(VarrowSmcFirmware, RunsFromTheStartWhenTheBoardSaysSo)
 {
     Smc smc(nlohmann::json::object({{"smc_running", true}}));
-    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kEntryPoint);
+    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kMainLoop);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kStartedFlag), 1u);
 }
 
