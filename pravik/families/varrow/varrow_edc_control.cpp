@@ -1,0 +1,269 @@
+#include "pravik/families/varrow/varrow_edc_control.h"
+
+#include <array>
+#include <cstdio>
+#include <ostream>
+#include <stdexcept>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
+
+namespace {
+
+constexpr char kOwner[] = "CVarrowEDCControl";
+
+constexpr std::uint32_t kChannelMap = 0x801;
+constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kGddr5 = 5;
+
+constexpr std::uint32_t kReplayEnables = 0x9F3;
+constexpr std::uint32_t kEdcEnables = 0xA27;
+constexpr std::uint32_t kSeqCounterControl = 0xA77;
+constexpr std::uint32_t kSeqEvents = 0xA78;
+constexpr std::uint32_t kSeqEventsHigh = 0xAFD;
+constexpr std::uint32_t kSeqCounterClear = 1u << 31;
+constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
+constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
+
+constexpr std::uint32_t kFlagCounters = CMcdEDCControl::kFlagCounters;
+constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounter;
+constexpr std::uint32_t kTileCounters = CMcdEDCControl::kTileCounters;
+// The event numbers of the fold's lines start at the sequencer counters' first.
+constexpr std::uint32_t kFirstFoldedEvent = 2;
+
+// Property bits: the counter's kind.
+constexpr std::uint32_t kFlagKind = 0x10;
+constexpr std::uint32_t kSeqKind = 0x40;
+constexpr std::uint32_t kErrorRateKind = 0x80;
+constexpr std::uint32_t kFlagProperty = 0x11;
+constexpr std::uint32_t kSeqProperty = 0x42;
+constexpr std::uint32_t kNoEvent = 0xFF;
+
+// The tiles of the channel codes 0-15 (a tile per two channels; 1, 2, 4, 8, 3, 6, 10, 12, 16
+// channels, 8 for the codes without a count).
+constexpr std::array<std::uint32_t, 16> kTilesOfCode = {0, 1, 2, 4, 1, 3, 5, 6,
+                                                        8, 4, 4, 4, 4, 4, 4, 4};
+
+const std::array<std::string, CVarrowEDCControl::kMaxTiles> kTileNames = {"MCD0", "MCD1", "MCD2",
+                                                                          "MCD3"};
+constexpr std::array<const char*, 6> kChannelNames = {"A", "B", "C", "D", "E", "F"};
+constexpr std::array<const char*, 2 * CVarrowEDCControl::kMaxTiles> kSubChannelNames = {
+    "A0", "A1", "B0", "B1", "C0", "C1", "D0", "D1"};
+
+const McdEDCLayout kLayout = {kOwner,        "VarrowEDCControl", kTileNames,
+                              kChannelNames, kSubChannelNames,   CEDCControl::kNarrowInjectionBits};
+
+// Counters 0-3: label, register and bit.
+struct FlagCounter {
+    const char* label;
+    std::uint32_t reg;
+    unsigned bit;
+};
+constexpr std::array<FlagCounter, kFlagCounters> kFlagCounterSources = {{
+    {"WEDC(0:DIS 1:EN)", kEdcEnables, 5},
+    {"Write REPLAY", kReplayEnables, 1},
+    {"REDC(0:DIS 1:EN)", kEdcEnables, 6},
+    {"Read REPLAY", kReplayEnables, 0},
+}};
+
+// The sequencer counts a latch reads after the flags, in its order, and their counters.
+struct SeqCount {
+    std::uint32_t reg;
+    std::uint32_t counter;
+};
+constexpr std::array<SeqCount, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
+    {0xA79, 6},
+    {0xA7A, 10},
+    {0xA7B, 7},
+    {0xA7C, 11},
+    {0xAD9, 8},
+    {0xADA, 12},
+    {0xADB, 9},
+    {0xADC, 13},
+}};
+
+std::uint32_t GetEventProperty(std::uint32_t property, std::uint32_t eventId)
+{
+    Debug() << "GetEventProperty event_id = " << eventId << std::endl;
+    if ((property & kFlagKind) != 0) {
+        return kFlagProperty;
+    }
+    if ((property & kSeqKind) != 0) {
+        return kSeqProperty;
+    }
+    return (property & kErrorRateKind) != 0 ? kErrorRateKind : eventId;
+}
+
+// Sequencer counter n's event bits 3:0 in the event register and its bit 4 in the high one.
+constexpr unsigned SeqEventLow(std::uint32_t counter)
+{
+    return 4 * (counter - kFirstSeqCounter);
+}
+
+constexpr unsigned SeqEventHighBit(std::uint32_t counter)
+{
+    return 8 + counter - kFirstSeqCounter;
+}
+
+bool IsSeqCounter(std::uint32_t counter)
+{
+    return counter >= kFirstSeqCounter && counter < kTileCounters;
+}
+
+}  // namespace
+
+std::uint32_t CVarrowEDCControl::GetMCTileCount(CGraphicsDevice* device)
+{
+    const std::uint32_t code = Bits(device->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t tiles = kTilesOfCode[code];
+    if (tiles > kMaxTiles) {
+        throw std::range_error(std::string(kOwner) + " - channel code " + std::to_string(code) +
+                               " gives more than 4 MC tiles");
+    }
+    return tiles;
+}
+
+bool CVarrowEDCControl::HasGddr5Memory(CGraphicsDevice* device)
+{
+    return Bits(device->MMRegRead32(kSeqMisc0), 31, 28) == kGddr5;
+}
+
+CVarrowEDCControl::CVarrowEDCControl(CGraphicsDevice* device, std::uint32_t /*unused*/)
+    : CMcdEDCControl(device, kLayout, GetMCTileCount(device), true)
+{
+    for (std::uint32_t tile = 0; tile < m_tileCount; ++tile) {
+        InitTileCounters(tile);
+    }
+}
+
+void CVarrowEDCControl::InitTileCounters(std::uint32_t tile)
+{
+    const std::span<EDCCounterRecord> counters = TileCounters(tile);
+    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
+        counters[i].prop = GetEventProperty(kFlagKind, kNoEvent);
+        counters[i].eventIndex = i;
+        counters[i].name = kFlagCounterSources[i].label;
+    }
+    SelectMCTile(tile);
+    const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
+    RestoreMCTileSelect();
+    for (std::uint32_t counter = kFirstSeqCounter; counter < kTileCounters; ++counter) {
+        const std::uint32_t event = Bits(seqEvents, SeqEventLow(counter) + 3, SeqEventLow(counter));
+        EDCCounterRecord& record = counters[counter];
+        record.prop = GetEventProperty(kSeqKind, event);
+        record.eventId = event;
+        record.eventIndex = counter;
+        record.name = BuildEventName(counter, event);
+    }
+    GetEventProperty(kErrorRateKind, kNoEvent);
+}
+
+std::string CVarrowEDCControl::BuildEventName(std::uint32_t counter, std::uint32_t event) const
+{
+    if ((m_counters[counter].prop & kSeqKind) == 0) {
+        return "unknown event";
+    }
+    return event < kSequencerEventNames.size() ? kSequencerEventNames[event] : EventIdText(event);
+}
+
+std::uint32_t CVarrowEDCControl::ConvertToEventID(const EDCCounterRecord& record,
+                                                  std::uint32_t event) const
+{
+    if ((record.prop & kSeqKind) != 0 && event >= kSequencerEventNames.size()) {
+        throw std::range_error(Where("ConvertToEventID") + " - invalid ENUM_COUNTER_ID");
+    }
+    return event;
+}
+
+bool CVarrowEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event)
+{
+    Debug() << kOwner << "::SetEventID() - tile_id = " << tile << ", counter id = " << counter
+            << ", event_index = " << event << std::endl;
+    EDCCounterRecord& record = Record(tile, counter, "SetEventID");
+    SelectMCTile(tile);
+    std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
+    std::uint32_t seqEventsHigh = m_pDevice->MMRegRead32(kSeqEventsHigh);
+    std::uint32_t eventId = 0;
+    try {
+        eventId = ConvertToEventID(record, event);
+    } catch (...) {
+        RestoreMCTileSelect();
+        throw;
+    }
+    if (!IsSeqCounter(counter)) {
+        RestoreMCTileSelect();
+        return false;
+    }
+    const unsigned low = SeqEventLow(counter);
+    seqEvents = WithBits(seqEvents, low + 3, low, event & 0xF);
+    const unsigned high = SeqEventHighBit(counter);
+    seqEventsHigh = WithBits(seqEventsHigh, high, high, (event >> 4) & 1u);
+    record.eventId = eventId;
+    record.name = BuildEventName(counter, eventId);
+    std::printf("Before counter_id =%x, counter.prop =%x, event_id = %x\n", counter, record.prop,
+                eventId);
+    record.prop = GetEventProperty(record.prop, eventId);
+    std::printf("After counter_id =%x, counter.prop =%x, event_id = %x\n", counter, record.prop,
+                event);
+    std::fflush(stdout);
+    record.accumulated = 0;
+    m_pDevice->MMRegWrite32(kSeqCounterControl, kSeqCounterClear);
+    m_pDevice->MMRegWrite32(kSeqEvents, seqEvents);
+    m_pDevice->MMRegWrite32(kSeqEventsHigh, seqEventsHigh);
+    m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
+    RestoreMCTileSelect();
+    return true;
+}
+
+void CVarrowEDCControl::PulseCounterReset(std::uint32_t control)
+{
+    m_pDevice->MMRegWrite32(kSeqCounterControl, (control & kSeqControlKept) | kSeqCounterClear);
+}
+
+bool CVarrowEDCControl::ResetCounters(std::uint32_t tile)
+{
+    for (EDCCounterRecord& counter : m_counters) {
+        counter.current = 0;
+        counter.accumulated = 0;
+    }
+    SelectMCTile(tile);
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl);
+    PulseCounterReset(control);
+    if (m_pDevice->MMRegRead32(kSeqEvents) != kStandardSeqEvents) {
+        m_pDevice->MMRegWrite32(kSeqEvents, kStandardSeqEvents);
+    }
+    m_pDevice->MMRegWrite32(kSeqCounterControl, control & kSeqControlKept);
+    RestoreMCTileSelect();
+    return true;
+}
+
+void CVarrowEDCControl::TakeCounts(std::uint32_t tile)
+{
+    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEdcEnables);
+    const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
+    const std::span<EDCCounterRecord> counters = TileCounters(tile);
+    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
+        const FlagCounter& flag = kFlagCounterSources[i];
+        const std::uint32_t value = flag.reg == kEdcEnables ? edcEnables : replayEnables;
+        counters[i].current = Bits(value, flag.bit, flag.bit);
+    }
+    for (const SeqCount& count : kSeqCounts) {
+        counters[count.counter].current = m_pDevice->MMRegRead32(count.reg);
+    }
+}
+
+bool CVarrowEDCControl::LatchCounters(std::uint32_t tile)
+{
+    SelectMCTile(tile);
+    TakeCounts(tile);
+    TakeErrorRates(tile);
+    const std::span<EDCCounterRecord> seqCounters = TileCounters(tile).subspan(kFirstSeqCounter);
+    if (FoldCounts(seqCounters, kOwner, tile, kFirstFoldedEvent)) {
+        const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl);
+        PulseCounterReset(control);
+        m_pDevice->MMRegWrite32(kSeqCounterControl, control & kSeqControlKept);
+    }
+    RestoreMCTileSelect();
+    return true;
+}
