@@ -23,32 +23,21 @@ constexpr std::uint32_t kSmcData = 0x83;
 constexpr std::uint32_t kFirmwareSoftRegisters = 0x1000C;
 constexpr std::uint32_t kMclkSwitchMaxOffset = 0x6C;
 
-constexpr std::uint32_t kReplayEnables = 0x9F3;
 constexpr std::uint32_t kPerfMonitorControl = 0x9F6;
 constexpr std::uint32_t kArbEvents = 0x9F7;
-constexpr std::uint32_t kEdcEnables = 0xA27;
-constexpr std::uint32_t kSeqCounterControl = 0xA77;
-constexpr std::uint32_t kSeqEvents = 0xA78;
-constexpr std::uint32_t kSeqEventsHigh = 0xAFD;
 constexpr std::uint32_t kPerfMonitorRestart = 0x1FFF000;
-constexpr std::uint32_t kSeqCounterClear = 1u << 31;
-constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
-constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
 constexpr std::uint32_t kArbEventBits = 0x3F;
 constexpr std::uint32_t kEventCount = 8;
 
 constexpr std::uint32_t kArbCounter0 = 4;
 constexpr std::uint32_t kArbCounter1 = 5;
 constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounter;
-constexpr std::uint32_t kFlagCounters = CMcdEDCControl::kFlagCounters;
 constexpr std::uint32_t kErrorRateFields = CMcdEDCControl::kErrorRateFields;
 
 // Property bits: the counter's kind, and its class in the low three bits.
-constexpr std::uint32_t kFlagKind = 0x10;
 constexpr std::uint32_t kArbKind = 0x20;
 constexpr std::uint32_t kSeqKind = 0x40;
 constexpr std::uint32_t kErrorRateKind = 0x80;
-constexpr std::uint32_t kNoEvent = 0xFF;
 
 // The memory channels of the channel codes 0-15 (12 for the codes without a count).
 constexpr std::array<std::uint32_t, 16> kChannelsOfCode = {1,  2,  4,  8,  3,  6,  10, 12,
@@ -62,29 +51,13 @@ constexpr std::array<const char*, CGVEDCControl::kMaxTiles> kChannelNames = {"A"
 constexpr std::array<const char*, 2 * CGVEDCControl::kMaxTiles> kSubChannelNames = {
     "A0", "A1", "B0", "B1", "C0", "C1", "E1", "D0", "D1", "F0", "F1", "E0"};
 
-const McdEDCLayout kLayout = {kOwner,        "GVEDCControl",   kTileNames,
-                              kChannelNames, kSubChannelNames, CEDCControl::kFullInjectionBits};
+// The arbiter's two counts a latch reads between the flags and the sequencer counts.
+constexpr McdCountSource kArbCounts[] = {{0x9F8, 4}, {0x9F9, 5}};
 
-// Counters 0-3: label, register and bit.
-struct FlagCounter {
-    const char* label;
-    std::uint32_t reg;
-    unsigned bit;
-};
-constexpr std::array<FlagCounter, kFlagCounters> kFlagCounterSources = {{
-    {"WEDC(0:DIS 1:EN)", kEdcEnables, 5},
-    {"Write REPLAY", kReplayEnables, 1},
-    {"REDC(0:DIS 1:EN)", kEdcEnables, 6},
-    {"Read REPLAY", kReplayEnables, 0},
-}};
-
-// The registers a latch reads, in the order it reads them, and the counter each of the event
-// registers (from the third on) gives.
-constexpr std::array<std::uint32_t, 12> kLatchRegisters = {
-    kEdcEnables, kReplayEnables, 0x9F8, 0x9F9, 0xA79, 0xA7A,
-    0xA7B,       0xA7C,          0xAD9, 0xADA, 0xADB, 0xADC};
-constexpr std::array<std::uint32_t, 10> kCounterOfLatchRegister = {4,  5, 6,  10, 7,
-                                                                   11, 8, 12, 9,  13};
+const McdEDCLayout kLayout = {kOwner,           "GVEDCControl",
+                              kTileNames,       kChannelNames,
+                              kSubChannelNames, CEDCControl::kFullInjectionBits,
+                              kArbCounts,       4};
 
 // The arbiter's events by the callers' index.
 struct ArbEvent {
@@ -106,9 +79,6 @@ constexpr std::array<std::uint32_t, 4> kArbCountEvents = {17, 19, 22, 24};
 std::uint32_t GetEventProperty(std::uint32_t kind, std::uint32_t event)
 {
     Debug() << "GetEventProperty event_id = " << event << std::endl;
-    if ((kind & kFlagKind) != 0) {
-        return 0x11;
-    }
     if ((kind & kArbKind) != 0) {
         const bool counts = std::find(kArbCountEvents.begin(), kArbCountEvents.end(), event) !=
                             kArbCountEvents.end();
@@ -168,12 +138,8 @@ CGVEDCControl::CGVEDCControl(CGVGraphicsDevice* device, std::uint32_t /*unused*/
 
 void CGVEDCControl::InitTileCounters(std::uint32_t tile)
 {
+    InitFlagCounters(tile);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
-    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
-        counters[i].prop = GetEventProperty(kFlagKind, kNoEvent);
-        counters[i].name = kFlagCounterSources[i].label;
-        counters[i].eventIndex = i;
-    }
     SelectMCTile(tile);
     const std::uint32_t arbEvents = m_pDevice->MMRegRead32(kArbEvents);
     const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
@@ -269,57 +235,13 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
     return true;
 }
 
-bool CGVEDCControl::ResetCounters(std::uint32_t tile)
+void CGVEDCControl::RestartOtherCounts()
 {
-    for (EDCCounterRecord& counter : m_counters) {
-        counter.current = 0;
-        counter.accumulated = 0;
-    }
-    SelectMCTile(tile);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
-    if (m_pDevice->MMRegRead32(kSeqEvents) != kStandardSeqEvents) {
-        m_pDevice->MMRegWrite32(kSeqEvents, kStandardSeqEvents);
-    }
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
     m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
-    RestoreMCTileSelect();
-    return true;
-}
-
-void CGVEDCControl::TakeCounts(std::uint32_t tile)
-{
-    std::array<std::uint32_t, kLatchRegisters.size()> values{};
-    std::transform(kLatchRegisters.begin(), kLatchRegisters.end(), values.begin(),
-                   [this](std::uint32_t reg) { return m_pDevice->MMRegRead32(reg); });
-    const std::span<EDCCounterRecord> counters = TileCounters(tile);
-    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
-        const FlagCounter& flag = kFlagCounterSources[i];
-        const std::uint32_t value = values[flag.reg == kEdcEnables ? 0 : 1];
-        counters[i].current = (value >> flag.bit) & 1u;
-    }
-    for (std::size_t i = 0; i < kCounterOfLatchRegister.size(); ++i) {
-        counters[kCounterOfLatchRegister[i]].current = values[i + 2];
-    }
 }
 
 void CGVEDCControl::RestartFoldedCounts()
 {
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
-}
-
-bool CGVEDCControl::LatchCounters(std::uint32_t tile)
-{
-    SelectMCTile(tile);
-    TakeCounts(tile);
-    TakeErrorRates(tile);
-    const std::span<EDCCounterRecord> counts = TileCounters(tile).subspan(kArbCounter0);
-    if (FoldCounts(counts, kOwner, tile)) {
-        RestartFoldedCounts();
-    }
-    RestoreMCTileSelect();
-    return true;
+    RestartOtherCounts();
+    PulseSequencerReset();
 }

@@ -30,9 +30,6 @@ public:
     // event: an index of the arbiter's table (counters 4 and 5) or a sequencer event (6-13);
     // false for counters 0-3.
     bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
-    // Clears the values of every tile, then restarts the tile's hardware counts.
-    bool ResetCounters(std::uint32_t tile) override;
-    bool LatchCounters(std::uint32_t tile) override;
     bool HasEDCHardwareCountBug() override { return false; }
 
     // gv_edc_control_training.cpp: the training time and the outlier tests.
@@ -47,8 +44,9 @@ private:
     void AssignEvent(EDCCounterRecord& record, std::uint32_t counter, std::uint32_t eventId);
     std::uint32_t ConvertToEventID(const EDCCounterRecord& record, std::uint32_t index) const;
     std::string GetEventName(const EDCCounterRecord& record, std::uint32_t eventId) const;
-    void TakeCounts(std::uint32_t tile);
-    void RestartFoldedCounts();
+    // The performance monitor's counts (0x9F6).
+    void RestartOtherCounts() override;
+    void RestartFoldedCounts() override;
 
     std::uint32_t m_trainingTimeAddress = 0;
 };

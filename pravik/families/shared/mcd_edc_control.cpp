@@ -15,6 +15,37 @@ using pravik::mc::kTileSelect;
 
 constexpr double kPercent = 100.0;
 
+constexpr std::uint32_t kReplayEnables = 0x9F3;
+constexpr std::uint32_t kEdcEnables = 0xA27;
+constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
+constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
+constexpr std::uint32_t kFirstEventCounter = 4;
+
+// Counters 0-3: label, register and bit.
+struct FlagCounter {
+    const char* label;
+    std::uint32_t reg;
+    unsigned bit;
+};
+constexpr std::array<FlagCounter, CMcdEDCControl::kFlagCounters> kFlagCounterSources = {{
+    {"WEDC(0:DIS 1:EN)", kEdcEnables, 5},
+    {"Write REPLAY", kReplayEnables, 1},
+    {"REDC(0:DIS 1:EN)", kEdcEnables, 6},
+    {"Read REPLAY", kReplayEnables, 0},
+}};
+
+// The sequencer counts a latch reads last, in its order.
+constexpr std::array<McdCountSource, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
+    {0xA79, 6},
+    {0xA7A, 10},
+    {0xA7B, 7},
+    {0xA7C, 11},
+    {0xAD9, 8},
+    {0xADA, 12},
+    {0xADB, 9},
+    {0xADC, 13},
+}};
+
 // IO-debug items of a tile.
 constexpr std::uint32_t kQualityCheckSizeItem = 4;
 constexpr std::uint32_t kRetrainItem = 5;
@@ -239,6 +270,74 @@ std::uint64_t CMcdEDCControl::ReadCounter(std::uint32_t tile, std::uint32_t coun
 double CMcdEDCControl::ReadErrorRateField(std::uint32_t tile, std::uint32_t field)
 {
     return RateRecord(tile, field, "ReadErrorRateField").rate;
+}
+
+void CMcdEDCControl::InitFlagCounters(std::uint32_t tile)
+{
+    const std::span<EDCCounterRecord> counters = TileCounters(tile);
+    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
+        Debug() << "GetEventProperty event_id = " << kNoEvent << std::endl;
+        counters[i].prop = kFlagProperty;
+        counters[i].eventIndex = i;
+        counters[i].name = kFlagCounterSources[i].label;
+    }
+}
+
+void CMcdEDCControl::PulseSequencerReset()
+{
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
+    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
+    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
+}
+
+bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
+{
+    for (EDCCounterRecord& counter : m_counters) {
+        counter.current = 0;
+        counter.accumulated = 0;
+    }
+    SelectMCTile(tile);
+    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
+    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
+    if (m_pDevice->MMRegRead32(kSeqEvents) != kStandardSeqEvents) {
+        m_pDevice->MMRegWrite32(kSeqEvents, kStandardSeqEvents);
+    }
+    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
+    RestartOtherCounts();
+    RestoreMCTileSelect();
+    return true;
+}
+
+void CMcdEDCControl::TakeCounts(std::uint32_t tile)
+{
+    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEdcEnables);
+    const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
+    const std::span<EDCCounterRecord> counters = TileCounters(tile);
+    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
+        const FlagCounter& flag = kFlagCounterSources[i];
+        const std::uint32_t value = flag.reg == kEdcEnables ? edcEnables : replayEnables;
+        counters[i].current = (value >> flag.bit) & 1u;
+    }
+    for (const auto& sources :
+         {m_layout.extraCounts, std::span<const McdCountSource>(kSeqCounts)}) {
+        for (const McdCountSource& count : sources) {
+            counters[count.counter].current = m_pDevice->MMRegRead32(count.reg);
+        }
+    }
+}
+
+bool CMcdEDCControl::LatchCounters(std::uint32_t tile)
+{
+    SelectMCTile(tile);
+    TakeCounts(tile);
+    TakeErrorRates(tile);
+    const std::uint32_t first = m_layout.firstFoldedCounter;
+    if (FoldCounts(TileCounters(tile).subspan(first), m_layout.owner, tile,
+                   first - kFirstEventCounter)) {
+        RestartFoldedCounts();
+    }
+    RestoreMCTileSelect();
+    return true;
 }
 
 void CMcdEDCControl::TakeErrorRates(std::uint32_t tile)

@@ -11,8 +11,17 @@
 
 class CGraphicsDevice;
 
-// What a family's MCD EDC control names differently: the class names of its texts, its tile,
-// channel and sub-channel names, and how many bits of the injection settings it reads back.
+// A count a latch reads: its register and the counter it gives.
+struct McdCountSource {
+    std::uint32_t reg;
+    std::uint32_t counter;
+};
+
+// What a family's MCD EDC control names and counts differently: the class names of its texts,
+// its tile, channel and sub-channel names, how many bits of the injection settings it reads
+// back, the counts a latch reads between the flags and the sequencer counters, and the first
+// counter a fold takes (those from it to the last; the fold's lines number them from counter 4
+// on as events 0 on).
 struct McdEDCLayout {
     const char* owner;        // "<owner>::<operation>() - ..." of the counter queries
     const char* selectOwner;  // that of the tile selection and the channel names
@@ -20,6 +29,8 @@ struct McdEDCLayout {
     std::span<const char* const> channelNames;
     std::span<const char* const> subChannelNames;
     unsigned injectionSettingBits;
+    std::span<const McdCountSource> extraCounts;
+    std::uint32_t firstFoldedCounter;
 };
 
 // The EDC counters of a GDDR5 memory controller of the generations with MCDs behind the MCD
@@ -53,6 +64,12 @@ public:
     const std::string& GetCounterEventName(std::uint32_t tile, std::uint32_t counter) override;
     const std::string& GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field) override;
     bool GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event) override;
+    // Clears the values of every tile, then pulses the tile's sequencer counter reset (setting
+    // the standard events where the tile has others) and restarts its other counts.
+    bool ResetCounters(std::uint32_t tile) override;
+    // Takes the tile's flags and counts and its error rates; a count from the layout's first
+    // folded counter on at 0xC0000000 or more folds all of those and restarts the hardware.
+    bool LatchCounters(std::uint32_t tile) override;
     std::uint64_t ReadCounter(std::uint32_t tile, std::uint32_t counter) override;
     double ReadErrorRateField(std::uint32_t tile, std::uint32_t field) override;
     std::uint32_t GetMCChannels() override { return m_tileCount; }
@@ -86,6 +103,16 @@ public:
     bool OutlierEnd() override;
 
 protected:
+    // The sequencer's counter control, event selects (bits 3:0 of each counter's event) and
+    // the events' bit 4 (bit 8 + n for sequencer counter 6 + n).
+    static constexpr std::uint32_t kSeqCounterControl = 0xA77;
+    static constexpr std::uint32_t kSeqEvents = 0xA78;
+    static constexpr std::uint32_t kSeqEventsHigh = 0xAFD;
+    static constexpr std::uint32_t kSeqCounterClear = 1u << 31;
+    // The property of the flag counters, and the event their property query logs.
+    static constexpr std::uint32_t kFlagProperty = 0x11;
+    static constexpr std::uint32_t kNoEvent = 0xFF;
+
     // tiles: at most as many as the layout names. writesMcConfig: whether the tile selection
     // writes MC_CONFIG besides the MCD select.
     CMcdEDCControl(CGraphicsDevice* device, const McdEDCLayout& layout, std::uint32_t tiles,
@@ -102,9 +129,14 @@ protected:
     // The tile's fourteen counters.
     std::span<EDCCounterRecord> TileCounters(std::uint32_t tile);
     EDCCounterRecord& RateRecord(std::uint32_t tile, std::uint32_t field);
-    // The four error rates from the tile's sequencer counters (the events ResetCounters sets:
-    // read and read EDC, write and write EDC of each half), 0 where no transfer was counted.
-    void TakeErrorRates(std::uint32_t tile);
+    // Counters 0-3: the EDC enables and replay flags, labelled, their property queries logged.
+    void InitFlagCounters(std::uint32_t tile);
+    // After the reset's pulse: the family's other counts (none by default).
+    virtual void RestartOtherCounts() {}
+    // After a fold: by default the sequencer's counter reset pulsed.
+    virtual void RestartFoldedCounts() { PulseSequencerReset(); }
+    // A pulse of bit 31 of the counter control, its bits 29:0 kept.
+    void PulseSequencerReset();
     // "EVENT ID = 0x<id in hexadecimal>".
     static std::string EventIdText(std::uint32_t id);
     std::string Where(const char* operation) const;
@@ -114,6 +146,10 @@ protected:
 
 private:
     EDCCounterRecord& RateRecord(std::uint32_t tile, std::uint32_t field, const char* operation);
+    void TakeCounts(std::uint32_t tile);
+    // The four error rates from the tile's sequencer counters (the events ResetCounters sets:
+    // read and read EDC, write and write EDC of each half), 0 where no transfer was counted.
+    void TakeErrorRates(std::uint32_t tile);
 
     const McdEDCLayout& m_layout;
     const bool m_bWritesMcConfig;

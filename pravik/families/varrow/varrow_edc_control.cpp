@@ -17,28 +17,13 @@ constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kGddr5 = 5;
 
-constexpr std::uint32_t kReplayEnables = 0x9F3;
-constexpr std::uint32_t kEdcEnables = 0xA27;
-constexpr std::uint32_t kSeqCounterControl = 0xA77;
-constexpr std::uint32_t kSeqEvents = 0xA78;
-constexpr std::uint32_t kSeqEventsHigh = 0xAFD;
-constexpr std::uint32_t kSeqCounterClear = 1u << 31;
-constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
-constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
-
-constexpr std::uint32_t kFlagCounters = CMcdEDCControl::kFlagCounters;
 constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounter;
 constexpr std::uint32_t kTileCounters = CMcdEDCControl::kTileCounters;
-// The event numbers of the fold's lines start at the sequencer counters' first.
-constexpr std::uint32_t kFirstFoldedEvent = 2;
 
 // Property bits: the counter's kind.
-constexpr std::uint32_t kFlagKind = 0x10;
 constexpr std::uint32_t kSeqKind = 0x40;
 constexpr std::uint32_t kErrorRateKind = 0x80;
-constexpr std::uint32_t kFlagProperty = 0x11;
 constexpr std::uint32_t kSeqProperty = 0x42;
-constexpr std::uint32_t kNoEvent = 0xFF;
 
 // The tiles of the channel codes 0-15 (a tile per two channels; 1, 2, 4, 8, 3, 6, 10, 12, 16
 // channels, 8 for the codes without a count).
@@ -51,44 +36,19 @@ constexpr std::array<const char*, 6> kChannelNames = {"A", "B", "C", "D", "E", "
 constexpr std::array<const char*, 2 * CVarrowEDCControl::kMaxTiles> kSubChannelNames = {
     "A0", "A1", "B0", "B1", "C0", "C1", "D0", "D1"};
 
-const McdEDCLayout kLayout = {kOwner,        "VarrowEDCControl", kTileNames,
-                              kChannelNames, kSubChannelNames,   CEDCControl::kNarrowInjectionBits};
-
-// Counters 0-3: label, register and bit.
-struct FlagCounter {
-    const char* label;
-    std::uint32_t reg;
-    unsigned bit;
-};
-constexpr std::array<FlagCounter, kFlagCounters> kFlagCounterSources = {{
-    {"WEDC(0:DIS 1:EN)", kEdcEnables, 5},
-    {"Write REPLAY", kReplayEnables, 1},
-    {"REDC(0:DIS 1:EN)", kEdcEnables, 6},
-    {"Read REPLAY", kReplayEnables, 0},
-}};
-
-// The sequencer counts a latch reads after the flags, in its order, and their counters.
-struct SeqCount {
-    std::uint32_t reg;
-    std::uint32_t counter;
-};
-constexpr std::array<SeqCount, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
-    {0xA79, 6},
-    {0xA7A, 10},
-    {0xA7B, 7},
-    {0xA7C, 11},
-    {0xAD9, 8},
-    {0xADA, 12},
-    {0xADB, 9},
-    {0xADC, 13},
-}};
+// No count between the flags and the sequencer counts; the fold takes the sequencer counts.
+const McdEDCLayout kLayout = {kOwner,
+                              "VarrowEDCControl",
+                              kTileNames,
+                              kChannelNames,
+                              kSubChannelNames,
+                              CEDCControl::kNarrowInjectionBits,
+                              {},
+                              kFirstSeqCounter};
 
 std::uint32_t GetEventProperty(std::uint32_t property, std::uint32_t eventId)
 {
     Debug() << "GetEventProperty event_id = " << eventId << std::endl;
-    if ((property & kFlagKind) != 0) {
-        return kFlagProperty;
-    }
     if ((property & kSeqKind) != 0) {
         return kSeqProperty;
     }
@@ -139,12 +99,8 @@ CVarrowEDCControl::CVarrowEDCControl(CGraphicsDevice* device, std::uint32_t /*un
 
 void CVarrowEDCControl::InitTileCounters(std::uint32_t tile)
 {
+    InitFlagCounters(tile);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
-    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
-        counters[i].prop = GetEventProperty(kFlagKind, kNoEvent);
-        counters[i].eventIndex = i;
-        counters[i].name = kFlagCounterSources[i].label;
-    }
     SelectMCTile(tile);
     const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
     RestoreMCTileSelect();
@@ -212,58 +168,6 @@ bool CVarrowEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, st
     m_pDevice->MMRegWrite32(kSeqEvents, seqEvents);
     m_pDevice->MMRegWrite32(kSeqEventsHigh, seqEventsHigh);
     m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
-    RestoreMCTileSelect();
-    return true;
-}
-
-void CVarrowEDCControl::PulseCounterReset(std::uint32_t control)
-{
-    m_pDevice->MMRegWrite32(kSeqCounterControl, (control & kSeqControlKept) | kSeqCounterClear);
-}
-
-bool CVarrowEDCControl::ResetCounters(std::uint32_t tile)
-{
-    for (EDCCounterRecord& counter : m_counters) {
-        counter.current = 0;
-        counter.accumulated = 0;
-    }
-    SelectMCTile(tile);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl);
-    PulseCounterReset(control);
-    if (m_pDevice->MMRegRead32(kSeqEvents) != kStandardSeqEvents) {
-        m_pDevice->MMRegWrite32(kSeqEvents, kStandardSeqEvents);
-    }
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control & kSeqControlKept);
-    RestoreMCTileSelect();
-    return true;
-}
-
-void CVarrowEDCControl::TakeCounts(std::uint32_t tile)
-{
-    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEdcEnables);
-    const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
-    const std::span<EDCCounterRecord> counters = TileCounters(tile);
-    for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
-        const FlagCounter& flag = kFlagCounterSources[i];
-        const std::uint32_t value = flag.reg == kEdcEnables ? edcEnables : replayEnables;
-        counters[i].current = Bits(value, flag.bit, flag.bit);
-    }
-    for (const SeqCount& count : kSeqCounts) {
-        counters[count.counter].current = m_pDevice->MMRegRead32(count.reg);
-    }
-}
-
-bool CVarrowEDCControl::LatchCounters(std::uint32_t tile)
-{
-    SelectMCTile(tile);
-    TakeCounts(tile);
-    TakeErrorRates(tile);
-    const std::span<EDCCounterRecord> seqCounters = TileCounters(tile).subspan(kFirstSeqCounter);
-    if (FoldCounts(seqCounters, kOwner, tile, kFirstFoldedEvent)) {
-        const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl);
-        PulseCounterReset(control);
-        m_pDevice->MMRegWrite32(kSeqCounterControl, control & kSeqControlKept);
-    }
     RestoreMCTileSelect();
     return true;
 }

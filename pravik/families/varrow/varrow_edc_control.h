@@ -34,9 +34,6 @@ public:
 
     // event: a sequencer event 0 to 21 (counters 6-13); false for counters 0-5.
     bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
-    // Clears the values of every tile, then restarts the tile's sequencer counts.
-    bool ResetCounters(std::uint32_t tile) override;
-    bool LatchCounters(std::uint32_t tile) override;
     bool HasEDCHardwareCountBug() override { return false; }
 
     // varrow_edc_control_training.cpp: the training time and the outlier tests.
@@ -53,7 +50,4 @@ private:
     std::uint32_t ConvertToEventID(const EDCCounterRecord& record, std::uint32_t event) const;
     // The event name of tile 0's counter for the event.
     std::string BuildEventName(std::uint32_t counter, std::uint32_t event) const;
-    void TakeCounts(std::uint32_t tile);
-    // A pulse of bit 31 of MC_SEQ_PERF_CNTL, its bits 29:0 kept.
-    void PulseCounterReset(std::uint32_t control);
 };
