@@ -6,33 +6,23 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/edc_flag_counters.h"
 #include "pravik/families/shared/mcd_selection.h"
 
 namespace {
 
+using pravik::mc::EDCFlag;
+using pravik::mc::kEDCEnables;
+using pravik::mc::kEDCFlagCounters;
 using pravik::mc::kMcConfig;
+using pravik::mc::kReplayEnables;
 using pravik::mc::kTileSelect;
 
 constexpr double kPercent = 100.0;
 
-constexpr std::uint32_t kReplayEnables = 0x9F3;
-constexpr std::uint32_t kEdcEnables = 0xA27;
 constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
 constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
 constexpr std::uint32_t kFirstEventCounter = 4;
-
-// Counters 0-3: label, register and bit.
-struct FlagCounter {
-    const char* label;
-    std::uint32_t reg;
-    unsigned bit;
-};
-constexpr std::array<FlagCounter, CMcdEDCControl::kFlagCounters> kFlagCounterSources = {{
-    {"WEDC(0:DIS 1:EN)", kEdcEnables, 5},
-    {"Write REPLAY", kReplayEnables, 1},
-    {"REDC(0:DIS 1:EN)", kEdcEnables, 6},
-    {"Read REPLAY", kReplayEnables, 0},
-}};
 
 // The sequencer counts a latch reads last, in its order.
 constexpr std::array<McdCountSource, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
@@ -279,7 +269,7 @@ void CMcdEDCControl::InitFlagCounters(std::uint32_t tile)
         Debug() << "GetEventProperty event_id = " << kNoEvent << std::endl;
         counters[i].prop = kFlagProperty;
         counters[i].eventIndex = i;
-        counters[i].name = kFlagCounterSources[i].label;
+        counters[i].name = kEDCFlagCounters[i].label;
     }
 }
 
@@ -310,13 +300,11 @@ bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
 
 void CMcdEDCControl::TakeCounts(std::uint32_t tile)
 {
-    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEdcEnables);
+    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEDCEnables);
     const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
-        const FlagCounter& flag = kFlagCounterSources[i];
-        const std::uint32_t value = flag.reg == kEdcEnables ? edcEnables : replayEnables;
-        counters[i].current = (value >> flag.bit) & 1u;
+        counters[i].current = EDCFlag(kEDCFlagCounters[i], edcEnables, replayEnables);
     }
     for (const auto& sources :
          {m_layout.extraCounts, std::span<const McdCountSource>(kSeqCounts)}) {
