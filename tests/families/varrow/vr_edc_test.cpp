@@ -43,28 +43,6 @@ std::string Hex(std::uint32_t value)
     return text.str();
 }
 
-std::uint32_t Tiles(DeviceHandle handle)
-{
-    std::uint32_t tiles = kUntouched;
-    EXPECT_EQ(PRAVIK_EDC_GetMCTiles(handle, &tiles), PRAVIK_RESULT_OK);
-    return tiles;
-}
-
-std::string EventName(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    char text[32] = {};
-    EXPECT_EQ(PRAVIK_EDC_GetCounterEventName(handle, tile, counter, text, sizeof text),
-              PRAVIK_RESULT_OK);
-    return text;
-}
-
-double Rate(DeviceHandle handle, std::uint32_t tile, std::uint32_t field)
-{
-    double rate = -1.0;
-    EXPECT_EQ(PRAVIK_EDC_ReadErrorRateField(handle, tile, field, &rate), PRAVIK_RESULT_OK);
-    return rate;
-}
-
 // The reads of a register (dword index) in the trace from line from on.
 std::size_t ReadsOf(std::uint32_t index, std::size_t from)
 {
@@ -105,13 +83,7 @@ TEST_P(VREDCTiles, TheChannelCodeGivesTheTiles)
     std::uint32_t subChannels = kUntouched;
     ASSERT_EQ(PRAVIK_MC_GetSubChannels(handle, &subChannels), PRAVIK_RESULT_OK);
     EXPECT_EQ(subChannels, 2 * c.tiles);
-    std::uint32_t counters = 0;
-    std::uint32_t fields = 0;
-    std::uint32_t events = 0;
-    ASSERT_EQ(PRAVIK_EDC_GetNoOfCounters(handle, &counters, &fields, &events), PRAVIK_RESULT_OK);
-    EXPECT_EQ(counters, 14u);
-    EXPECT_EQ(fields, 4u);
-    EXPECT_EQ(events, 8u);
+    ExpectSequencerTileCounts(handle);
     EXPECT_THAT(LogLines("== EDC Control =="), SizeIs(1));
     ExpectSelectsGivenBack();
 }
@@ -165,31 +137,19 @@ TEST(VREDCExports, ADdr3BoardHasNoControl)
 TEST(VREDCExports, CounterNamesEventsAndProperties)
 {
     const DeviceHandle handle = EdcBoard().Start();
-    struct Case {
-        std::uint32_t counter;
-        const char* name;
-        const char* event;
-        std::uint32_t property;  // the low three bits the export gives
-        std::uint32_t eventId;
-    };
-    const Case cases[] = {
-        {0, "SEQ_DRAM_WDAT_EDC", "WEDC(0:DIS 1:EN)", 1, 0},
-        {1, "ARB_REPLAY_ENABLE_WR", "Write REPLAY", 1, 1},
-        {3, "ARB_REPLAY_ENABLE_RD", "Read REPLAY", 1, 3},
-        {4, "ARB_COUNTER_0", "", 0, 0},
-        {5, "ARB_COUNTER_1", "", 0, 0},
-        {6, "SEQ_CH0_COUNTER_A", "SEQ_READ", 2, 6},
-        {7, "SEQ_CH0_COUNTER_B", "SEQ_READ_EDC", 2, 7},
-        {9, "SEQ_CH0_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
-        {12, "SEQ_CH1_COUNTER_C", "SEQ_WRITE", 2, kNoEvent},
-        {13, "SEQ_CH1_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CounterName(handle, 3, c.counter), c.name) << c.counter;
-        EXPECT_EQ(EventName(handle, 3, c.counter), c.event) << c.counter;
-        EXPECT_EQ(Property(handle, 3, c.counter), c.property) << c.counter;
-        EXPECT_EQ(EventId(handle, 3, c.counter), c.eventId) << c.counter;
-    }
+    ExpectCounterRows(handle, 3,
+                      {
+                          {0, "SEQ_DRAM_WDAT_EDC", "WEDC(0:DIS 1:EN)", 1, 0},
+                          {1, "ARB_REPLAY_ENABLE_WR", "Write REPLAY", 1, 1},
+                          {3, "ARB_REPLAY_ENABLE_RD", "Read REPLAY", 1, 3},
+                          {4, "ARB_COUNTER_0", "", 0, 0},
+                          {5, "ARB_COUNTER_1", "", 0, 0},
+                          {6, "SEQ_CH0_COUNTER_A", "SEQ_READ", 2, 6},
+                          {7, "SEQ_CH0_COUNTER_B", "SEQ_READ_EDC", 2, 7},
+                          {9, "SEQ_CH0_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
+                          {12, "SEQ_CH1_COUNTER_C", "SEQ_WRITE", 2, kNoEvent},
+                          {13, "SEQ_CH1_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
+                      });
     EXPECT_THAT(
         LogLines("GetCounterProperty mc_tile_id = 3, counter_id = 6, index = 48, prop = 42"),
         SizeIs(1));
@@ -349,16 +309,11 @@ TEST(VREDCExports, TheLatchTakesTheFlagsOfItsTile)
 TEST(VREDCExports, ErrorRatesOfEachHalfAndDirection)
 {
     const DeviceHandle handle = EdcBoard().Start();
-    // Counters 6 to 13: read and read-EDC, write and write-EDC counts of both halves.
-    const std::uint32_t counts[] = {200, 3, 1000, 10, 0, 5, 50, 1};
     for (std::uint32_t k = 0; k < 8; ++k) {
-        Sim().PokeMcdRegister(1, kSeqCountRegisters[k], counts[k]);
+        Sim().PokeMcdRegister(1, kSeqCountRegisters[k], kErrorRateCounts[k]);
     }
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 0), 1.5);
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 1), 1.0);
-    EXPECT_EQ(Rate(handle, 1, 2), 0.0) << "no reads on half 1";
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 3), 2.0);
+    ExpectErrorRatesOfTheCounts(handle, 1);
     double rate = -1.0;
     ExpectRefused(PRAVIK_EDC_ReadErrorRateField(handle, 1, 4, &rate),
                   "CVarrowEDCControl::ReadErrorRateField() - Counter ID invalid");
