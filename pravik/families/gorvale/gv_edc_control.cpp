@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -36,8 +35,8 @@ constexpr std::uint32_t kErrorRateFields = CMcdEDCControl::kErrorRateFields;
 
 // Property bits: the counter's kind, and its class in the low three bits.
 constexpr std::uint32_t kArbKind = 0x20;
-constexpr std::uint32_t kSeqKind = 0x40;
-constexpr std::uint32_t kErrorRateKind = 0x80;
+constexpr std::uint32_t kSeqKind = CMcdEDCControl::kSeqKind;
+constexpr std::uint32_t kErrorRateKind = CMcdEDCControl::kErrorRateKind;
 
 // The memory channels of the channel codes 0-15 (12 for the codes without a count).
 constexpr std::array<std::uint32_t, 16> kChannelsOfCode = {1,  2,  4,  8,  3,  6,  10, 12,
@@ -88,18 +87,6 @@ std::uint32_t GetEventProperty(std::uint32_t kind, std::uint32_t event)
         return 0x42;
     }
     return (kind & kErrorRateKind) != 0 ? 0x80 : kind;
-}
-
-// The nibble of sequencer counter 6 + k in the event register, and its fifth bit's place in
-// the high event register.
-constexpr unsigned SeqEventLow(std::uint32_t counter)
-{
-    return 4 * (counter - kFirstSeqCounter);
-}
-
-constexpr unsigned SeqEventHighBit(std::uint32_t counter)
-{
-    return 8 + counter - kFirstSeqCounter;
 }
 
 constexpr unsigned ArbEventLow(std::uint32_t counter)
@@ -212,24 +199,14 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
         const unsigned low = ArbEventLow(counter);
         arbEvents = WithBits(arbEvents, low + 5, low, eventId);
     } else {
-        const unsigned low = SeqEventLow(counter);
-        seqEvents = WithBits(seqEvents, low + 3, low, event & 0xF);
-        const unsigned high = SeqEventHighBit(counter);
-        seqEventsHigh = WithBits(seqEventsHigh, high, high, (event >> 4) & 1u);
+        WithSeqEvent(counter, event, seqEvents, seqEventsHigh);
     }
     const std::uint32_t oldProp = record.prop;
     AssignEvent(record, counter, eventId);
     record.eventIndex = event;
-    std::printf("Before counter_id =%x, counter.prop =%x, event_id = %x\n", counter, oldProp,
-                eventId);
-    std::printf("After counter_id =%x, counter.prop =%x, event_id = %x\n", counter, record.prop,
-                event);
-    std::fflush(stdout);
+    PrintEventChange(counter, oldProp, eventId, record.prop, event);
     m_pDevice->MMRegWrite32(kArbEvents, arbEvents);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, kSeqCounterClear);
-    m_pDevice->MMRegWrite32(kSeqEvents, seqEvents);
-    m_pDevice->MMRegWrite32(kSeqEventsHigh, seqEventsHigh);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
+    WriteSeqEvents(seqEvents, seqEventsHigh);
     m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
     RestoreMCTileSelect();
     return true;

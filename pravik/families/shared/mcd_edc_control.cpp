@@ -1,11 +1,13 @@
 #include "pravik/families/shared/mcd_edc_control.h"
 
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/edc_flag_counters.h"
 #include "pravik/families/shared/mcd_selection.h"
 
@@ -271,6 +273,34 @@ void CMcdEDCControl::InitFlagCounters(std::uint32_t tile)
         counters[i].eventIndex = i;
         counters[i].name = kEDCFlagCounters[i].label;
     }
+}
+
+void CMcdEDCControl::WithSeqEvent(std::uint32_t counter, std::uint32_t event, std::uint32_t& events,
+                                  std::uint32_t& eventsHigh)
+{
+    const unsigned low = SeqEventLow(counter);
+    events = WithBits(events, low + 3, low, event & 0xF);
+    const unsigned high = 8 + counter - kFirstSequencerCounter;
+    eventsHigh = WithBits(eventsHigh, high, high, (event >> 4) & 1u);
+}
+
+void CMcdEDCControl::PrintEventChange(std::uint32_t counter, std::uint32_t oldProperty,
+                                      std::uint32_t eventId, std::uint32_t newProperty,
+                                      std::uint32_t event)
+{
+    std::printf("Before counter_id =%x, counter.prop =%x, event_id = %x\n", counter, oldProperty,
+                eventId);
+    std::printf("After counter_id =%x, counter.prop =%x, event_id = %x\n", counter, newProperty,
+                event);
+    std::fflush(stdout);
+}
+
+void CMcdEDCControl::WriteSeqEvents(std::uint32_t events, std::uint32_t eventsHigh)
+{
+    m_pDevice->MMRegWrite32(kSeqCounterControl, kSeqCounterClear);
+    m_pDevice->MMRegWrite32(kSeqEvents, events);
+    m_pDevice->MMRegWrite32(kSeqEventsHigh, eventsHigh);
+    m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
 }
 
 void CMcdEDCControl::PulseSequencerReset()

@@ -48,6 +48,9 @@ public:
     static constexpr std::uint32_t kErrorRateFields = 4;
     static constexpr std::uint32_t kFlagCounters = 4;
     static constexpr std::uint32_t kFirstSequencerCounter = 6;
+    // Property bits: a sequencer counter, an error-rate field.
+    static constexpr std::uint32_t kSeqKind = 0x40;
+    static constexpr std::uint32_t kErrorRateKind = 0x80;
 
     // The names of the fourteen counters and of the sequencer's events 0 to 21.
     static const std::array<std::string, kTileCounters> kCounterNames;
@@ -129,6 +132,20 @@ protected:
     // The tile's fourteen counters.
     std::span<EDCCounterRecord> TileCounters(std::uint32_t tile);
     EDCCounterRecord& RateRecord(std::uint32_t tile, std::uint32_t field);
+    // Sequencer counter 6 + n's event: bits 3:0 at bit 4n of the event selects, bit 4 at bit
+    // 8 + n of the high selects.
+    static constexpr unsigned SeqEventLow(std::uint32_t counter)
+    {
+        return 4 * (counter - kFirstSequencerCounter);
+    }
+    static void WithSeqEvent(std::uint32_t counter, std::uint32_t event, std::uint32_t& events,
+                             std::uint32_t& eventsHigh);
+    // The "Before" and "After" lines of an event change on standard output.
+    static void PrintEventChange(std::uint32_t counter, std::uint32_t oldProperty,
+                                 std::uint32_t eventId, std::uint32_t newProperty,
+                                 std::uint32_t event);
+    // The selects written in a restart of the sequencer's counters.
+    void WriteSeqEvents(std::uint32_t events, std::uint32_t eventsHigh);
     // Counters 0-3: the EDC enables and replay flags, labelled, their property queries logged.
     void InitFlagCounters(std::uint32_t tile);
     // After the reset's pulse: the family's other counts (none by default).

@@ -1,7 +1,6 @@
 #include "pravik/families/varrow/varrow_edc_control.h"
 
 #include <array>
-#include <cstdio>
 #include <ostream>
 #include <stdexcept>
 
@@ -21,8 +20,8 @@ constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounte
 constexpr std::uint32_t kTileCounters = CMcdEDCControl::kTileCounters;
 
 // Property bits: the counter's kind.
-constexpr std::uint32_t kSeqKind = 0x40;
-constexpr std::uint32_t kErrorRateKind = 0x80;
+constexpr std::uint32_t kSeqKind = CMcdEDCControl::kSeqKind;
+constexpr std::uint32_t kErrorRateKind = CMcdEDCControl::kErrorRateKind;
 constexpr std::uint32_t kSeqProperty = 0x42;
 
 // The tiles of the channel codes 0-15 (a tile per two channels; 1, 2, 4, 8, 3, 6, 10, 12, 16
@@ -53,17 +52,6 @@ std::uint32_t GetEventProperty(std::uint32_t property, std::uint32_t eventId)
         return kSeqProperty;
     }
     return (property & kErrorRateKind) != 0 ? kErrorRateKind : eventId;
-}
-
-// Sequencer counter n's event bits 3:0 in the event register and its bit 4 in the high one.
-constexpr unsigned SeqEventLow(std::uint32_t counter)
-{
-    return 4 * (counter - kFirstSeqCounter);
-}
-
-constexpr unsigned SeqEventHighBit(std::uint32_t counter)
-{
-    return 8 + counter - kFirstSeqCounter;
 }
 
 bool IsSeqCounter(std::uint32_t counter)
@@ -151,23 +139,14 @@ bool CVarrowEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, st
         RestoreMCTileSelect();
         return false;
     }
-    const unsigned low = SeqEventLow(counter);
-    seqEvents = WithBits(seqEvents, low + 3, low, event & 0xF);
-    const unsigned high = SeqEventHighBit(counter);
-    seqEventsHigh = WithBits(seqEventsHigh, high, high, (event >> 4) & 1u);
+    WithSeqEvent(counter, event, seqEvents, seqEventsHigh);
     record.eventId = eventId;
     record.name = BuildEventName(counter, eventId);
-    std::printf("Before counter_id =%x, counter.prop =%x, event_id = %x\n", counter, record.prop,
-                eventId);
+    const std::uint32_t oldProp = record.prop;
     record.prop = GetEventProperty(record.prop, eventId);
-    std::printf("After counter_id =%x, counter.prop =%x, event_id = %x\n", counter, record.prop,
-                event);
-    std::fflush(stdout);
+    PrintEventChange(counter, oldProp, eventId, record.prop, event);
     record.accumulated = 0;
-    m_pDevice->MMRegWrite32(kSeqCounterControl, kSeqCounterClear);
-    m_pDevice->MMRegWrite32(kSeqEvents, seqEvents);
-    m_pDevice->MMRegWrite32(kSeqEventsHigh, seqEventsHigh);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
+    WriteSeqEvents(seqEvents, seqEventsHigh);
     RestoreMCTileSelect();
     return true;
 }
