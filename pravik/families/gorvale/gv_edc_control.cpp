@@ -31,7 +31,6 @@ constexpr std::uint32_t kEventCount = 8;
 constexpr std::uint32_t kArbCounter0 = 4;
 constexpr std::uint32_t kArbCounter1 = 5;
 constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounter;
-constexpr std::uint32_t kErrorRateFields = CMcdEDCControl::kErrorRateFields;
 
 // Property bits: the counter's kind, and its class in the low three bits.
 constexpr std::uint32_t kArbKind = 0x20;
