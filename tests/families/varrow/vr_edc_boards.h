@@ -6,31 +6,30 @@
 #include <gtest/gtest.h>
 
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/support/mcd_edc_board_registers.h"
 
 // The GDDR5 boards of the Varrow EDC and outlier tests.
 namespace pravik::test::vr_edc {
 
-inline constexpr std::uint32_t kMcConfig = 0x800;
-inline constexpr std::uint32_t kMcdSelect = 0x828;
-inline constexpr std::uint32_t kChannelMap = 0x801;
-inline constexpr std::uint32_t kChannelRemap = 0x802;
-inline constexpr std::uint32_t kSeqEvents = 0xA78;
-inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
-inline constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
-inline constexpr std::uint32_t kInitialMcConfig = 0x2F;
-inline constexpr std::uint32_t kInitialMcdSelect = 0x23F;
+using mcd_edc::Index;
+using mcd_edc::kChannelMap;
+using mcd_edc::kGddr5Misc0;
+using mcd_edc::kInitialMcConfig;
+using mcd_edc::kInitialMcdSelect;
+using mcd_edc::kMcConfig;
+using mcd_edc::kMcdSelect;
+using mcd_edc::kSeqEvents;
+using mcd_edc::kSeqMisc0;
+using mcd_edc::kStandardSeqEvents;
 
-inline std::string Index(std::uint32_t reg)
-{
-    return std::to_string(reg);
-}
+inline constexpr std::uint32_t kChannelRemap = 0x802;
 
 // A GDDR5 board with the channel code (3: eight channels, four tiles), the selects at known
 // values and the standard sequencer events on every tile.
 inline VarrowBoard EdcBoard(std::uint32_t channelCode = 3)
 {
     VarrowBoard board = VarrowChipBoard();
-    board.registers = {{Index(kSeqMisc0), 0x5000000Au},
+    board.registers = {{Index(kSeqMisc0), kGddr5Misc0},
                        {Index(kChannelMap), channelCode << 12},
                        {Index(kMcConfig), kInitialMcConfig},
                        {Index(kMcdSelect), kInitialMcdSelect}};

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
 #include "tests/families/varrow/vr_edc_boards.h"
+#include "tests/support/outlier_report.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -27,21 +27,8 @@ using namespace vr_edc;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-// The lines of one tile's summary in a report.
-constexpr std::size_t kSummaryLines = 54;
 // The heading lines of a tile's records in a report with them; each record adds two lines.
 constexpr std::size_t kRecordLines = 6;
-
-// The channel remap's positions 0 to 7.
-std::uint32_t Remap(std::initializer_list<std::uint32_t> channels)
-{
-    std::uint32_t remap = 0;
-    std::uint32_t position = 0;
-    for (const std::uint32_t channel : channels) {
-        remap |= channel << (3 * position++);
-    }
-    return remap;
-}
 
 VarrowBoard BoardWithRemap(std::uint32_t code, std::uint32_t remap)
 {
@@ -78,7 +65,7 @@ TEST_P(VRMcOutlierPass, ReadsTheTilesOfThePresentChannels)
     EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 8), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(RegisterWrites(kMcdSelect, line), IsEmpty());
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
-    EXPECT_THAT(LinesOf("vr_pass.txt"), SizeIs(kSummaryLines * c.tiles));
+    EXPECT_THAT(LinesOf("vr_pass.txt"), SizeIs(kOutlierSummaryLines * c.tiles));
     EXPECT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK) << "none left";
     ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 7, "vr_pass.txt", 0), PRAVIK_RESULT_OK)
         << "the key is free again";
@@ -90,7 +77,7 @@ TEST_P(VRMcOutlierPass, ReadsTheTilesOfThePresentChannels)
 INSTANTIATE_TEST_SUITE_P(
     Boards, VRMcOutlierPass,
     testing::Values(PassCase{BoardWithRemap(3, kInOrder), 4, {0x001, 0x102, 0x204, 0x308, 0x23F}},
-                    PassCase{BoardWithRemap(3, Remap({0, 1, 4, 5, 6, 7, 0, 1})),
+                    PassCase{BoardWithRemap(3, ChannelRemap({0, 1, 4, 5, 6, 7, 0, 1})),
                              4,
                              {0x001, 0x204, 0x308, 0x23F}},
                     PassCase{BoardWithRemap(1, kInOrder), 1, {0x001, 0x23F}},
@@ -107,27 +94,6 @@ TEST(VRMcOutlier, OnlyAGddr5BoardStartsATest)
     EXPECT_EQ(PRAVIK_MC_OutlierInit(handle, 1, "vr_ddr3.txt", 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     EXPECT_FALSE(std::filesystem::exists("vr_ddr3.txt"));
-}
-
-// One sample line of a report: a five-column number and a blank for each of count lanes, all 0
-// but the ones given.
-std::string SampleLine(std::size_t count, const std::map<std::size_t, std::uint32_t>& values)
-{
-    std::string line;
-    for (std::size_t lane = 0; lane < count; ++lane) {
-        const auto found = values.find(lane);
-        const std::string number = std::to_string(found == values.end() ? 0 : found->second);
-        line += std::string(5 - number.size(), ' ') + number + ' ';
-    }
-    return line;
-}
-
-void SetLanes(std::map<std::size_t, std::uint32_t>& values, std::size_t first, std::size_t last,
-              std::uint32_t value)
-{
-    for (std::size_t lane = first; lane <= last; ++lane) {
-        values[lane] = value;
-    }
 }
 
 // Between the first two samples the sim moves the WCK phases of half 0 (0x12A) and the data
@@ -161,8 +127,8 @@ TEST(VRMcOutlier, TheDriftOfEveryLaneAgainstItsReference)
     SetLanes(transmit, 44, 61, 1);
 
     const std::vector<std::string> lines = LinesOf("vr_phases.txt");
-    ASSERT_THAT(lines, SizeIs(kSummaryLines + kRecordLines + 2 * 2));
-    const std::size_t samples = kSummaryLines + 2;
+    ASSERT_THAT(lines, SizeIs(kOutlierSummaryLines + kRecordLines + 2 * 2));
+    const std::size_t samples = kOutlierSummaryLines + 2;
     EXPECT_EQ(lines[samples], SampleLine(88, receive));
     EXPECT_EQ(lines[samples + 1], SampleLine(88, {}));
     EXPECT_EQ(lines[samples + 5], SampleLine(124, transmit));
@@ -182,7 +148,7 @@ TEST(VRMcOutlier, OneChannelStartsNoTest)
 TEST(VRMcOutlier, OnlyThePresentHalfOfATileIsSampled)
 {
     // Two channels mapped to physical channels 0 and 2: of the one tile only half 0.
-    const DeviceHandle handle = BoardWithRemap(1, Remap({0, 2, 0, 0, 0, 0, 0, 0})).Start();
+    const DeviceHandle handle = BoardWithRemap(1, ChannelRemap({0, 2, 0, 0, 0, 0, 0, 0})).Start();
     ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 4, "vr_half.txt", 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 4), PRAVIK_RESULT_OK);
     Sim().PokeTrainingWord(0, 0x100, 5);
@@ -190,8 +156,8 @@ TEST(VRMcOutlier, OnlyThePresentHalfOfATileIsSampled)
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 4), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     const std::vector<std::string> lines = LinesOf("vr_half.txt");
-    ASSERT_THAT(lines, SizeIs(kSummaryLines + kRecordLines + 2));
-    EXPECT_EQ(lines[kSummaryLines + 2], SampleLine(88, {{0, 5}}));
+    ASSERT_THAT(lines, SizeIs(kOutlierSummaryLines + kRecordLines + 2));
+    EXPECT_EQ(lines[kOutlierSummaryLines + 2], SampleLine(88, {{0, 5}}));
 }
 
 // With the report at each cycle, the 10001st sample writes the report of its 10000 records and
@@ -207,7 +173,7 @@ TEST(VRMcOutlier, EachCycleOf10001SamplesReportsAndStartsAgain)
     EXPECT_FALSE(std::filesystem::exists("vr_cycle.txt"));
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
     const std::size_t reported = LinesOf("vr_cycle.txt").size();
-    EXPECT_EQ(reported, kSummaryLines + kRecordLines + 2 * 10000);
+    EXPECT_EQ(reported, kOutlierSummaryLines + kRecordLines + 2 * 10000);
     Sim().PokeTrainingWord(0, 0x12A, 20);
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
@@ -227,7 +193,7 @@ TEST(VRMcOutlier, TheEndWritesTheReportWithoutFollowingALink)
     ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 6, "vr_plain.txt", 0), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(LinesOf("vr_target.txt"), (std::vector<std::string>{"kept"}));
-    EXPECT_THAT(LinesOf("vr_plain.txt"), SizeIs(2 * kSummaryLines));
+    EXPECT_THAT(LinesOf("vr_plain.txt"), SizeIs(2 * kOutlierSummaryLines));
 }
 
 // A test still open when the process ends writes its report as the device goes, after an
