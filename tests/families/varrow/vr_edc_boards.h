@@ -11,16 +11,8 @@
 // The GDDR5 boards of the Varrow EDC and outlier tests.
 namespace pravik::test::vr_edc {
 
-using mcd_edc::Index;
-using mcd_edc::kChannelMap;
-using mcd_edc::kGddr5Misc0;
-using mcd_edc::kInitialMcConfig;
-using mcd_edc::kInitialMcdSelect;
-using mcd_edc::kMcConfig;
-using mcd_edc::kMcdSelect;
-using mcd_edc::kSeqEvents;
-using mcd_edc::kSeqMisc0;
-using mcd_edc::kStandardSeqEvents;
+// The registers every MCD board gives and the tests check.
+using namespace mcd_edc;
 
 inline constexpr std::uint32_t kChannelRemap = 0x802;
 
