@@ -98,6 +98,8 @@ public:
     CPCIEControl* GetPCIEControl() override;
     // CVarrowMcControl.
     CMcControl* GetMCControl() override;
+    // On GDDR5 memory only.
+    CEDCControl* GetEDCControl() override;
 
 protected:
     // The family's table is not built yet: none.
