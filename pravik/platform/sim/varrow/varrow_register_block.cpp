@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
 
 namespace pravik::sim {
 
@@ -28,6 +29,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<VarrowSmcBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
+    AddGroup<VarrowThermalBlocks>(machine);
 }
 
 }  // namespace pravik::sim
