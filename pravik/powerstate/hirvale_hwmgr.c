@@ -3,6 +3,9 @@
 #include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/hirvale_baco.h"
+#include "pravik/powerstate/hirvale_dpmcontrol.h"
+#include "pravik/powerstate/hirvale_events.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/host.h"
@@ -470,6 +473,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_EnableSclkControl},
     {NULL, ZylHirvale_EnableULV},
     {NULL, TF_ZylHirvale_StartDPM},
+    {NULL, TF_ZylHirvale_EnableThermalEventSource},
     {NULL, NULL},
 };
 
@@ -477,6 +481,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcRunning},
     {ZYM_IfCap_0_4, TF_ZylHirvale_DisableThermalProtection},
     {NULL, TF_ZylHirvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylHirvale_DisableThermalEventSource},
     {NULL, TF_ZylHirvale_StopDPM},
     {NULL, ZylHirvale_DisableULV},
     {NULL, TF_ZylHirvale_ResetVotingClients},
@@ -490,6 +495,11 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {NULL, TF_ZylHirvale_ProgramDisplayGap},
     {NULL, NULL},
 };
 
@@ -517,6 +527,7 @@ MASTER(kEnableTable, kEnableDynamicStateManagement);
 MASTER(kDisableTable, kDisableDynamicStateManagement);
 MASTER(kSetPowerStateTable, kSetPowerState);
 MASTER(kResetAsicTable, kResetAsic);
+MASTER(kDisplayConfigurationTable, kDisplayConfigurationChanged);
 MASTER(kUpdateMMClockGatingTable, kAnswerThree);
 #undef MASTER
 
@@ -531,6 +542,8 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_DisableDynamicStateManagement, &kDisableTable, &kDisableTable},
         {ZYM_Table_EnableDynamicStateManagement, &kEnableTable, &kEnableTable},
+        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationTable,
+         &kDisplayConfigurationTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
@@ -585,6 +598,8 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
+    ZylHirvale_FillDpmControlSlots(hwMgr);
+    ZylHirvale_FillEventSlots(hwMgr);
     hwMgr->haltSmc = ZylHirvale_HaltSmc;
     hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
     hwMgr->setCacInfo = SetCacInfo;
@@ -662,6 +677,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
         REPORT("(WM_Result_OK == result)",
                "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
+    ZylHirvale_ReadBacoSettings(hwMgr);
     ReadLateKeys(hwMgr, data);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
 
@@ -109,6 +110,18 @@ typedef struct ZylHirvalePrivateData {
     uint32_t sclkDpmEnableMask;
     uint32_t mclkDpmEnableMask;
     uint32_t pcieDpmEnableMask;
+    /* DPM control and host events. */
+    uint32_t multimediaDpmMasks[4]; /* ZylHirvale_MultimediaBlock order */
+    uint32_t activeThrottleSources;
+    /* The display configuration the SMC was last told of. */
+    uint32_t activeDisplayCount;
+    uint32_t savedMinEngineClockInSR;
+    uint32_t savedCrtcIndex;
+    uint32_t savedScanlineDivisor;
+    ZylJostraInterruptRecord highTemperatureInterrupt;
+    ZylJostraInterruptRecord lowTemperatureInterrupt;
+    ZylJostraInterruptRecord smcToHostInterrupt;
+    ZylJostraClientInterrupt gpioAlertInterrupt;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

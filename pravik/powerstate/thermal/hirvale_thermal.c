@@ -41,10 +41,10 @@ static void WriteSmc(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
     ZYM_WriteIndirectRegister(hwMgr, HirvaleSmc_RamAddressRegister, address, value);
 }
 
-static const Jostra_RegisterAccess kSmcSpace = {ReadSmc, WriteSmc};
-static const Jostra_ThermalRegisters kHirvale = {0xC030000C, 0xC0300004, 0xFFu << 14, 14,
-                                                 0xC030006C, 0xC0300068, 0xC0300064,  0xC0300008,
-                                                 0xC0300070, 0xC0300074, 0,           &kSmcSpace};
+const ZYM_RegisterAccess ZylHirvale_SmcRegisters = {ReadSmc, WriteSmc};
+static const Jostra_ThermalRegisters kHirvale = {
+    0xC030000C, 0xC0300004, 0xFFu << 14, 14,         0xC030006C, 0xC0300068,
+    0xC0300064, 0xC0300008, 0xC0300070,  0xC0300074, 0,          &ZylHirvale_SmcRegisters};
 
 static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
 {
@@ -140,7 +140,7 @@ ZYLJOSTRA_TASK(TF_Hirvale_Thermal_SetupFanTable)
                                           (uint8_t)(ReadSmc(hwMgr, kFanTableByteSource) >> 20),
                                           ZylHirvale_GetXclk,
                                           CopyToSmc,
-                                          &kSmcSpace};
+                                          &ZylHirvale_SmcRegisters};
     (void)input;
     UNUSED_OUTPUTS();
     if (Tamsel_Thermal_UploadFanTableTo(hwMgr, &target) != WM_Result_OK) {

@@ -10,11 +10,15 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The SMC's register space behind 0x80/0x81. */
+extern const ZYM_RegisterAccess ZylHirvale_SmcRegisters;
 
 /* The core clock in 10 kHz units: 1000 when fixed, else the reference clock, a quarter of it
  * when divided. */

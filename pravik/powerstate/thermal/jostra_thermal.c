@@ -39,31 +39,15 @@ static const Jostra_ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0
 static const Jostra_ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14,    0x1DD, 0x1DC,
                                                 0x1DB, 0x1CC, 0x1E2,       0x1E3, 1,     NULL};
 
-uint32_t Jostra_Thermal_ReadRegister(ZYM_HwMgr* hwMgr, const Jostra_RegisterAccess* access,
-                                     uint32_t address)
-{
-    return access != NULL ? access->read(hwMgr, address) : ZYM_ReadRegister(hwMgr, address);
-}
-
-void Jostra_Thermal_ChangeBits(ZYM_HwMgr* hwMgr, const Jostra_RegisterAccess* access,
-                               uint32_t address, uint32_t clear, uint32_t set)
-{
-    if (access == NULL) {
-        ZylJostra_ChangeBits(hwMgr, address, clear, set);
-    } else {
-        access->write(hwMgr, address, (access->read(hwMgr, address) & ~clear) | set);
-    }
-}
-
 static uint32_t Read(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index)
 {
-    return Jostra_Thermal_ReadRegister(hwMgr, registers->access, index);
+    return ZYM_ReadRegisterBy(hwMgr, registers->access, index);
 }
 
 static void ChangeField(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index,
                         uint32_t mask, uint32_t value)
 {
-    Jostra_Thermal_ChangeBits(hwMgr, registers->access, index, mask, value & mask);
+    ZYM_ChangeRegisterBy(hwMgr, registers->access, index, mask, value & mask);
 }
 
 /* A masked write as the MMIO path repeats it, a field change elsewhere. */
@@ -148,8 +132,8 @@ WM_Result Jostra_Thermal_SetRangeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegist
 void Jostra_Thermal_MaskAlarmsOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
                                  int mask)
 {
-    Jostra_Thermal_ChangeBits(hwMgr, registers->access, registers->alarm, kAlarmMasks,
-                              mask ? kAlarmMasks : 0);
+    ZYM_ChangeRegisterBy(hwMgr, registers->access, registers->alarm, kAlarmMasks,
+                         mask ? kAlarmMasks : 0);
 }
 
 #define UNUSED_OUTPUTS() \

@@ -9,6 +9,7 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_modules.h"
 
@@ -16,33 +17,20 @@
 extern "C" {
 #endif
 
-/* How a controller's registers are reached when they are not MMIO dwords (an SMC's register
- * space): a read and a write by address. */
-typedef struct Jostra_RegisterAccess {
-    uint32_t (*read)(ZYM_HwMgr* hwMgr, uint32_t address);
-    void (*write)(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value);
-} Jostra_RegisterAccess;
-
-/* A controller register by the access given, an MMIO dword when it is NULL. */
-uint32_t Jostra_Thermal_ReadRegister(ZYM_HwMgr* hwMgr, const Jostra_RegisterAccess* access,
-                                     uint32_t address);
-void Jostra_Thermal_ChangeBits(ZYM_HwMgr* hwMgr, const Jostra_RegisterAccess* access,
-                               uint32_t address, uint32_t clear, uint32_t set);
-
 /* The registers of one generation's controller. */
 typedef struct Jostra_ThermalRegisters {
     uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
     uint32_t highMirror; /* the high threshold again */
     uint32_t highMirrorMask;
     uint32_t highMirrorShift;
-    uint32_t fanMode;                    /* mode 13:11, minimum 7:0, fixed value 31:25 */
-    uint32_t duty100;                    /* bits 7:0 */
-    uint32_t staticDuty;                 /* bits 7:0 */
-    uint32_t currentDuty;                /* bits 16:9 */
-    uint32_t tachometer;                 /* edges - 1 in 2:0, target period above */
-    uint32_t tachometerPeriod;           /* measured */
-    int fieldWrites;                     /* field writes repeated under capability 2:20 */
-    const Jostra_RegisterAccess* access; /* NULL: MMIO dwords */
+    uint32_t fanMode;                 /* mode 13:11, minimum 7:0, fixed value 31:25 */
+    uint32_t duty100;                 /* bits 7:0 */
+    uint32_t staticDuty;              /* bits 7:0 */
+    uint32_t currentDuty;             /* bits 16:9 */
+    uint32_t tachometer;              /* edges - 1 in 2:0, target period above */
+    uint32_t tachometerPeriod;        /* measured */
+    int fieldWrites;                  /* field writes repeated under capability 2:20 */
+    const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
 } Jostra_ThermalRegisters;
 
 /* The operations over a generation's registers; RPM from the reference clock given. */

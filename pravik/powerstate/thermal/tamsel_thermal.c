@@ -89,7 +89,7 @@ WM_Result Tamsel_Thermal_UploadFanTableTo(ZYM_HwMgr* hwMgr, const Tamsel_FanTabl
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
     const uint32_t duty100 =
-        Jostra_Thermal_ReadRegister(hwMgr, target->access, target->duty100Register) & 0xFFu;
+        ZYM_ReadRegisterBy(hwMgr, target->access, target->duty100Register) & 0xFFu;
     uint8_t table[Tamsel_FanTableSize];
     if (target->start == 0) {
         WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");

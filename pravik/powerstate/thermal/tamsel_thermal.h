@@ -7,8 +7,8 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -39,7 +39,7 @@ typedef struct Tamsel_FanTableTarget {
     uint32_t (*referenceClock)(ZYM_HwMgr* hwMgr);
     WM_Result (*copy)(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
                       uint32_t limit);
-    const Jostra_RegisterAccess* access;
+    const ZYM_RegisterAccess* access;
 } Tamsel_FanTableTarget;
 WM_Result Tamsel_Thermal_UploadFanTableTo(ZYM_HwMgr* hwMgr, const Tamsel_FanTableTarget* target);
 WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,

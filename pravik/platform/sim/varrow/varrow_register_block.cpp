@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/varrow/varrow_baco_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
@@ -20,7 +21,7 @@ constexpr RegisterRun kMcdRegisters[] = {{0x9F7, 3}};
 }  // namespace
 
 VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, nullptr})
+    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &AddVarrowBaco})
 {
     AddAreaGroups(setup.machine);
 }
@@ -30,6 +31,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowSmcBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowThermalBlocks>(machine);
+    AddGroup<VarrowBacoBlocks>(machine);
 }
 
 }  // namespace pravik::sim
