@@ -7,146 +7,110 @@
 
 static const char kModule[] = "hvbaco_hwmgr";
 
-#define REPORT(message) WM_AssertionFailed("", message, kModule, __LINE__, __func__)
-
 enum {
-    kBacoControl = 0x14E5,
-    kInBaco = 1u << 6,
-    kStrap = 0x14D7,
     kBacoCapable = 1u << 1,
     kSettleDelay = 20000,
     kHighestKeyGen = 2,
     kClocksFromKeys = 0x20000
 };
 
-#define kForever 0xFFFFFFFFu
-#define WRITE(reg, value, text)                                \
-    {                                                          \
-        BACO_Command_Write, reg, 0, 0, 0, 0, 0, 0, value, text \
-    }
-#define MODIFY(reg, mask, shift, value, text)                                   \
-    {                                                                           \
-        BACO_Command_ReadModifyWrite, reg, mask, shift, 0, 0, 0, 0, value, text \
-    }
-#define POLL(reg, mask, value, count, text)                          \
-    {                                                                \
-        BACO_Command_Poll, reg, mask, 0, 0, 0, 0, count, value, text \
-    }
 /* An SMC register selected for the records on 0x81 that follow. */
-#define SELECT(address, name) WRITE(0x80, address, "Set GCK_SMC_IND=ix" name)
-#define TABLE(commands)                                \
-    {                                                  \
-        sizeof commands / sizeof commands[0], commands \
-    }
+#define SELECT(address, name) BACO_WRITE(0x80, address, "Set GCK_SMC_IND=ix" name)
 
 static const BACO_Command kEnterGpio[] = {
-    WRITE(0x184, 0, "Set GPIOPAD_EN=0"),
-    WRITE(0x193, 0, "Set GPIOPAD_PD_EN=0"),
-    WRITE(0x192, 0, "Set GPIOPAD_PU_EN=0"),
-    WRITE(0x182, 0xFF77FFFFu, "Set GPIOPAD_MASK=0xFF77FFFF"),
-    WRITE(0x194A, 0, "Set DC_GPIO_DVODATA_EN=0"),
-    WRITE(0x1948, 0xFFFFFFFFu, "Set DC_GPIO_DVODATA_MASK=0xFFFFFFFF"),
-    WRITE(0x1946, 0, "Set DC_GPIO_GENERIC_EN=0"),
-    MODIFY(0x1944, 0, 0, 0x3333333, "Set DC_GPIO_GENERIC_MASK|=0x03333333"),
-    WRITE(0x1966, 0, "Set DC_GPIO_SYNCA_EN=0"),
-    MODIFY(0x1964, 0, 0, 0x1111, "Set DC_GPIO_SYNCA_MASK|=0x00001111"),
+    BACO_WRITE(0x184, 0, "Set GPIOPAD_EN=0"),
+    BACO_WRITE(0x193, 0, "Set GPIOPAD_PD_EN=0"),
+    BACO_WRITE(0x192, 0, "Set GPIOPAD_PU_EN=0"),
+    BACO_WRITE(0x182, 0xFF77FFFFu, "Set GPIOPAD_MASK=0xFF77FFFF"),
+    BACO_DC_GPIO_OFF_COMMANDS,
 };
 
 static const BACO_Command kEnterPrepare[] = {
     SELECT(0xC0300024, "THM_TMON0_CTRL"),
-    MODIFY(0x81, 0x1, 0, 1, "Set THM_TMON0_CTRL.POWER_DOWN=1"),
-    MODIFY(0x14E5, 0x20, 5, 1, "Set BACO_CNTL.BACO_HANG_PROTECTION_EN=1"),
-    WRITE(0x1524, 0, "Set BIF_FB_EN.FB_WRITE_EN=0 and FB_READ_EN=0"),
+    BACO_MODIFY(0x81, 0x1, 0, 1, "Set THM_TMON0_CTRL.POWER_DOWN=1"),
+    BACO_MODIFY(0x14E5, 0x20, 5, 1, "Set BACO_CNTL.BACO_HANG_PROTECTION_EN=1"),
+    BACO_WRITE(0x1524, 0, "Set BIF_FB_EN.FB_WRITE_EN=0 and FB_READ_EN=0"),
 };
 
 static const BACO_Command kEnterBypass[] = {
     SELECT(0xC0500140, "CG_SPLL_FUNC_CNTL"),
-    MODIFY(0x81, 0x8, 3, 1, "Set CG_SPLL_FUNC_CNTL.SPLL_BYPASS_EN=1"),
+    BACO_MODIFY(0x81, 0x8, 3, 1, "Set CG_SPLL_FUNC_CNTL.SPLL_BYPASS_EN=1"),
     SELECT(0xC0500144, "CG_SPLL_FUNC_CNTL_2"),
-    MODIFY(0x81, 0x400000, 22, 1, "Set CG_SPLL_FUNC_CNTL_2.SPLL_BYPASS_CHG=1"),
+    BACO_MODIFY(0x81, 0x400000, 22, 1, "Set CG_SPLL_FUNC_CNTL_2.SPLL_BYPASS_CHG=1"),
     SELECT(0xC050015C, "CG_SPLL_STATUS"),
-    POLL(0x81, 0x2, 0x2, kForever, "Poll till CG_SPLL_STATUS.SPLL_CHG_STATUS=1"),
+    BACO_POLL(0x81, 0x2, 0x2, BACO_NO_POLL_LIMIT, "Poll till CG_SPLL_STATUS.SPLL_CHG_STATUS=1"),
     SELECT(0xC0500144, "CG_SPLL_FUNC_CNTL_2"),
-    MODIFY(0x81, 0x400000, 22, 0, "Set CG_SPLL_FUNC_CNTL_2.SPLL_BYPASS_CHG=0"),
-    MODIFY(0x81, 0x800000, 23, 1, "Set CG_SPLL_FUNC_CNTL_2.SPLL_CTLREQ_CHG=1"),
+    BACO_MODIFY(0x81, 0x400000, 22, 0, "Set CG_SPLL_FUNC_CNTL_2.SPLL_BYPASS_CHG=0"),
+    BACO_MODIFY(0x81, 0x800000, 23, 1, "Set CG_SPLL_FUNC_CNTL_2.SPLL_CTLREQ_CHG=1"),
     SELECT(0xC050015C, "CG_SPLL_STATUS"),
-    POLL(0x81, 0x2, 0x2, kForever, "Poll till CG_SPLL_STATUS.SPLL_CHG_STATUS=1"),
+    BACO_POLL(0x81, 0x2, 0x2, BACO_NO_POLL_LIMIT, "Poll till CG_SPLL_STATUS.SPLL_CHG_STATUS=1"),
     SELECT(0xC0500144, "CG_SPLL_FUNC_CNTL_2"),
-    MODIFY(0x81, 0x800000, 23, 0, "Set CG_SPLL_FUNC_CNTL_2.SPLL_CTLREQ_CHG=0"),
+    BACO_MODIFY(0x81, 0x800000, 23, 0, "Set CG_SPLL_FUNC_CNTL_2.SPLL_CTLREQ_CHG=0"),
     SELECT(0xC0500170, "GCK_GPUPLL_DGCK_CNTL"),
-    MODIFY(0x81, 0x4000000, 26, 1, "Set GCK_GPUPLL_DGCK_CNTL.GPUPLL_BYPASS_EN=1"),
+    BACO_MODIFY(0x81, 0x4000000, 26, 1, "Set GCK_GPUPLL_DGCK_CNTL.GPUPLL_BYPASS_EN=1"),
     SELECT(0xC050019C, "MPLL_BYPASSCLK_SEL"),
-    MODIFY(0x81, 0xFF00, 8, 2, "Set MPLL_BYPASSCLK_SEL.MPLL_CLKOUT_SEL=2"),
-    MODIFY(0xAEC, 0x100, 8, 1, "Set MPLL_CNTL_MODE.MPLL_SW_DIR_CONTROL=1"),
-    MODIFY(0xAEC, 0x800, 11, 0, "Set MPLL_CNTL_MODE.MPLL_MCLK_SEL=0"),
+    BACO_MODIFY(0x81, 0xFF00, 8, 2, "Set MPLL_BYPASSCLK_SEL.MPLL_CLKOUT_SEL=2"),
+    BACO_MODIFY(0xAEC, 0x100, 8, 1, "Set MPLL_CNTL_MODE.MPLL_SW_DIR_CONTROL=1"),
+    BACO_MODIFY(0xAEC, 0x800, 11, 0, "Set MPLL_CNTL_MODE.MPLL_MCLK_SEL=0"),
 };
 
 static const BACO_Command kEnterPowerDown[] = {
-    MODIFY(0x13C, 0x1, 0, 1, "Set DISPPLL_BG_CNTL.DISPPLL_BG_PDN=1"),
+    BACO_MODIFY(0x13C, 0x1, 0, 1, "Set DISPPLL_BG_CNTL.DISPPLL_BG_PDN=1"),
     SELECT(0xC0500204, "CG_CLKPIN_CNTL_DC"),
-    MODIFY(0x81, 0x1, 0, 0, "Set CG_CLKPIN_CNTL_DC.OSC_EN=0"),
-    MODIFY(0x81, 0x1C00, 10, 0, "Set CG_CLKPIN_CNTL_DC.XTALIN_SEL=0"),
-    MODIFY(0x1707, 0x1, 0, 1, "Set PLL_CNTL.PLL_RESET=1"),
-    MODIFY(0x1707, 0x2, 1, 1, "Set PLL_CNTL.PLL_POWER_DOWN=1"),
-    MODIFY(0x1707, 0x4, 2, 1, "Set PLL_CNTL.PLL_BYPASS_CAL=1"),
+    BACO_MODIFY(0x81, 0x1, 0, 0, "Set CG_CLKPIN_CNTL_DC.OSC_EN=0"),
+    BACO_MODIFY(0x81, 0x1C00, 10, 0, "Set CG_CLKPIN_CNTL_DC.XTALIN_SEL=0"),
+    BACO_MODIFY(0x1707, 0x1, 0, 1, "Set PLL_CNTL.PLL_RESET=1"),
+    BACO_MODIFY(0x1707, 0x2, 1, 1, "Set PLL_CNTL.PLL_POWER_DOWN=1"),
+    BACO_MODIFY(0x1707, 0x4, 2, 1, "Set PLL_CNTL.PLL_BYPASS_CAL=1"),
     SELECT(0xC0500140, "CG_SPLL_FUNC_CNTL"),
-    MODIFY(0x81, 0x1, 0, 1, "Set CG_SPLL_FUNC_CNTL.SPLL_RESET=1"),
-    MODIFY(0x81, 0x2, 1, 0, "Set CG_SPLL_FUNC_CNTL.SPLL_PWRON=0"),
+    BACO_MODIFY(0x81, 0x1, 0, 1, "Set CG_SPLL_FUNC_CNTL.SPLL_RESET=1"),
+    BACO_MODIFY(0x81, 0x2, 1, 0, "Set CG_SPLL_FUNC_CNTL.SPLL_PWRON=0"),
     SELECT(0xC0500170, "GCK_GPUPLL_DGCK_CNTL"),
-    MODIFY(0x81, 0x2000000, 25, 1, "Set GCK_GPUPLL_DGCK_CNTL.GPUPLL_RESET=1"),
-    MODIFY(0x81, 0x8000000, 27, 0, "Set GCK_GPUPLL_DGCK_CNTL.GPPLL_PWRON=0"),
-    MODIFY(0xAEC, 0x80000000u, 31, 1, "Set MPLL_CNTL_MODE.GLOBAL_MPLL_RESET=1"),
-    WRITE(0xAF5, 6, "Set MPLL_CONTROL=6"),
-    WRITE(0xA4C, 0x7740, "Set MC_IO_RXCNTL_DPHY0_D0=0x7740"),
-    WRITE(0xA52, 0x7740, "Set MC_IO_RXCNTL_DPHY0_D1=0x7740"),
-    WRITE(0xA4D, 0x7740, "Set MC_IO_RXCNTL_DPHY1_D0=0x7740"),
-    WRITE(0xA53, 0x7740, "Set MC_IO_RXCNTL_DPHY1_D1=0x7740"),
-    MODIFY(0xAE8, 0x100, 8, 0, "Set MCLK_PWRMGT_CNTL.MRDCK0_PDNB=0"),
-    MODIFY(0xAE8, 0x200, 9, 0, "Set MCLK_PWRMGT_CNTL.MRDCK1_PDNB=0"),
-    MODIFY(0xAD4, 0x10, 4, 0, "Set MC_SEQ_CNTL_2.DRST_PU=0"),
-    MODIFY(0xAD4, 0x20, 5, 0, "Set MC_SEQ_CNTL_2.DRST_PD=0"),
+    BACO_MODIFY(0x81, 0x2000000, 25, 1, "Set GCK_GPUPLL_DGCK_CNTL.GPUPLL_RESET=1"),
+    BACO_MODIFY(0x81, 0x8000000, 27, 0, "Set GCK_GPUPLL_DGCK_CNTL.GPPLL_PWRON=0"),
+    BACO_MODIFY(0xAEC, 0x80000000u, 31, 1, "Set MPLL_CNTL_MODE.GLOBAL_MPLL_RESET=1"),
+    BACO_WRITE(0xAF5, 6, "Set MPLL_CONTROL=6"),
+    BACO_WRITE(0xA4C, 0x7740, "Set MC_IO_RXCNTL_DPHY0_D0=0x7740"),
+    BACO_WRITE(0xA52, 0x7740, "Set MC_IO_RXCNTL_DPHY0_D1=0x7740"),
+    BACO_WRITE(0xA4D, 0x7740, "Set MC_IO_RXCNTL_DPHY1_D0=0x7740"),
+    BACO_WRITE(0xA53, 0x7740, "Set MC_IO_RXCNTL_DPHY1_D1=0x7740"),
+    BACO_MODIFY(0xAE8, 0x100, 8, 0, "Set MCLK_PWRMGT_CNTL.MRDCK0_PDNB=0"),
+    BACO_MODIFY(0xAE8, 0x200, 9, 0, "Set MCLK_PWRMGT_CNTL.MRDCK1_PDNB=0"),
+    BACO_MODIFY(0xAD4, 0x10, 4, 0, "Set MC_SEQ_CNTL_2.DRST_PU=0"),
+    BACO_MODIFY(0xAD4, 0x20, 5, 0, "Set MC_SEQ_CNTL_2.DRST_PD=0"),
     SELECT(0xC05001A4, "CG_CLKPIN_CNTL_2"),
-    MODIFY(0x81, 0x8, 3, 0, "Set CG_CLKPIN_CNTL_2.FORCE_BIF_REFCLK_EN=0"),
+    BACO_MODIFY(0x81, 0x8, 3, 0, "Set CG_CLKPIN_CNTL_2.FORCE_BIF_REFCLK_EN=0"),
     SELECT(0xC050019C, "MPLL_BYPASSCLK_SEL"),
-    MODIFY(0x81, 0xFF00, 8, 4, "Set MPLL_BYPASSCLK_SEL.MPLL_CLKOUT_SEL=4"),
+    BACO_MODIFY(0x81, 0xFF00, 8, 4, "Set MPLL_BYPASSCLK_SEL.MPLL_CLKOUT_SEL=4"),
     SELECT(0xC05001AC, "MISC_CLK_CTRL"),
-    MODIFY(0x81, 0xFF, 0, 2, "Set MISC_CLK_CTRL.DEEP_SLEEP_CLK_SEL=2"),
-    MODIFY(0x81, 0xFF00, 8, 2, "Set MISC_CLK_CTRL.ZCLK_SEL=2"),
-    MODIFY(0x81, 0xFF0000, 16, 2, "Set MISC_CLK_CTRL.DFT_SMS_PG_CLK_SEL=2"),
+    BACO_MODIFY(0x81, 0xFF, 0, 2, "Set MISC_CLK_CTRL.DEEP_SLEEP_CLK_SEL=2"),
+    BACO_MODIFY(0x81, 0xFF00, 8, 2, "Set MISC_CLK_CTRL.ZCLK_SEL=2"),
+    BACO_MODIFY(0x81, 0xFF0000, 16, 2, "Set MISC_CLK_CTRL.DFT_SMS_PG_CLK_SEL=2"),
     SELECT(0xC05001A8, "THM_CLK_CNTL"),
-    MODIFY(0x81, 0xFF, 0, 2, "Set THM_CLK_CNTL.CMON_CLK_SEL=2"),
-    MODIFY(0x81, 0xFF00, 8, 2, "Set THM_CLK_CNTL.TMON_CLK_SEL=2"),
+    BACO_MODIFY(0x81, 0xFF, 0, 2, "Set THM_CLK_CNTL.CMON_CLK_SEL=2"),
+    BACO_MODIFY(0x81, 0xFF00, 8, 2, "Set THM_CLK_CNTL.TMON_CLK_SEL=2"),
 };
 
 static const BACO_Command kEnter[] = {
-    MODIFY(0x14E5, 0x1, 0, 1, "Set BACO_CNTL.BACO_EN[0x01]"),
-    MODIFY(0x14E5, 0x2, 1, 1, "Set BACO_CNTL.BACO_BCLK_OFF[0x02]"),
-    POLL(0x14E5, 0x2, 0x2, 1000, "Wait for BACO_CNTL.BACO_BCLK_OFF[0x02]=1"),
-    MODIFY(0x14E5, 0x4, 2, 0, "Clr BACO_CNTL.BACO_ISO_DIS[0x04]"),
-    POLL(0x14E5, 0x4, 0, 1000, "Wait for BACO_CNTL.BACO_ISO_DIS[0x04]=0"),
-    MODIFY(0x14E5, 0x80, 7, 0, "Clr BACO_CNTL.BACO_ANA_ISO_DIS[0x80]"),
-    POLL(0x14E5, 0x80, 0, 1000, "Wait for BACO_CNTL.BACO_ANA_ISO_DIS[0x80]=0"),
-    MODIFY(0x14E5, 0x8, 3, 1, "Set BACO_CNTL.BACO_POWER_OFF[0x08]"),
-    POLL(0x14E5, 0x8, 0x8, 1000, "Wait for BACO_CNTL.BACO_POWER_OFF[0x08]=1"),
-    POLL(0x14E5, 0x40, 0x40, kForever, "Wait for BACO_CNTL.BACO_MODE[0x40]=1"),
+    BACO_POWER_OFF_COMMANDS,
 };
 
 static const BACO_Command kExit[] = {
-    MODIFY(0x14E5, 0x10, 4, 1, "Set BACO_CNTL.BACO_RESET_EN[0x10]"),
-    MODIFY(0x14E5, 0x2, 1, 0, "Clr BACO_CNTL.BACO_BCLK_OFF[0x02]"),
-    MODIFY(0x14E5, 0x8, 3, 0, "Clr BACO_CNTL.BACO_POWER_OFF[0x08]"),
-    POLL(0x14E5, 0x200, 0x200, 1000, "Wait for BACO_CNTL.PWRGOOD_BF[0x200]=1"),
-    MODIFY(0x14E5, 0x4, 2, 1, "Set BACO_CNTL.BACO_ISO_DIS[0x04]"),
-    POLL(0x14E5, 0x1C00, 0x1C00, 1000, "Wait for GPIO, MEM, DVO POWERGOOD[0x1C00]=1"),
-    MODIFY(0x14E5, 0x80, 7, 1, "Set BACO_CNTL.BACO_ANA_ISO_DIS[0x80]"),
-    MODIFY(0x14E5, 0x10, 4, 0, "Clr BACO_CNTL.BACO_RESET_EN[0x10]"),
-    POLL(0x14E5, 0x100, 0x100, 1000, "Wait for RCU_BIF_CONFIG_DONE[0x100]=1"),
-    MODIFY(0x14E5, 0x20, 5, 0, "Clr BACO_CNTL.BACO_HANG_PROTECTION_EN[0x20]"),
-    MODIFY(0x14E5, 0x1, 0, 0, "Clr BACO_CNTL.BACO_EN[0x01]"),
-    POLL(0x14E5, 0x40, 0, kForever, "Wait for BACO_CNTL.BACO_MODE[0x40]=0"),
+    BACO_MODIFY(0x14E5, 0x10, 4, 1, "Set BACO_CNTL.BACO_RESET_EN[0x10]"),
+    BACO_MODIFY(0x14E5, 0x2, 1, 0, "Clr BACO_CNTL.BACO_BCLK_OFF[0x02]"),
+    BACO_MODIFY(0x14E5, 0x8, 3, 0, "Clr BACO_CNTL.BACO_POWER_OFF[0x08]"),
+    BACO_POLL(0x14E5, 0x200, 0x200, 1000, "Wait for BACO_CNTL.PWRGOOD_BF[0x200]=1"),
+    BACO_MODIFY(0x14E5, 0x4, 2, 1, "Set BACO_CNTL.BACO_ISO_DIS[0x04]"),
+    BACO_POLL(0x14E5, 0x1C00, 0x1C00, 1000, "Wait for GPIO, MEM, DVO POWERGOOD[0x1C00]=1"),
+    BACO_MODIFY(0x14E5, 0x80, 7, 1, "Set BACO_CNTL.BACO_ANA_ISO_DIS[0x80]"),
+    BACO_MODIFY(0x14E5, 0x10, 4, 0, "Clr BACO_CNTL.BACO_RESET_EN[0x10]"),
+    BACO_POLL(0x14E5, 0x100, 0x100, 1000, "Wait for RCU_BIF_CONFIG_DONE[0x100]=1"),
+    BACO_MODIFY(0x14E5, 0x20, 5, 0, "Clr BACO_CNTL.BACO_HANG_PROTECTION_EN[0x20]"),
+    BACO_MODIFY(0x14E5, 0x1, 0, 0, "Clr BACO_CNTL.BACO_EN[0x01]"),
+    BACO_POLL(0x14E5, 0x40, 0, BACO_NO_POLL_LIMIT, "Wait for BACO_CNTL.BACO_MODE[0x40]=0"),
 };
 
-#define SCRATCH(n) WRITE(0x5C9 + (n), 0, "Clr BIOS_SCRATCH_" #n)
+#define SCRATCH(n) BACO_WRITE(0x5C9 + (n), 0, "Clr BIOS_SCRATCH_" #n)
 static const BACO_Command kExitScratch[] = {
     SCRATCH(0),
     SCRATCH(1),
@@ -164,15 +128,15 @@ static const BACO_Command kExitScratch[] = {
     SCRATCH(13),
     SCRATCH(14),
     SCRATCH(15),
-    WRITE(0x3054, 0, "Clr CP_PFP_UCODE_ADD"),
+    BACO_WRITE(0x3054, 0, "Clr CP_PFP_UCODE_ADD"),
 };
 #undef SCRATCH
 
 const BACO_CommandTable ZylHirvale_BacoEntryTables[ZylHirvale_BacoEntryTableCount] = {
-    TABLE(kEnterGpio), TABLE(kEnterPrepare), TABLE(kEnterBypass), TABLE(kEnterPowerDown),
-    TABLE(kEnter)};
-const BACO_CommandTable ZylHirvale_BacoExitTable = TABLE(kExit);
-const BACO_CommandTable ZylHirvale_BacoExitScratchTable = TABLE(kExitScratch);
+    BACO_TABLE(kEnterGpio), BACO_TABLE(kEnterPrepare), BACO_TABLE(kEnterBypass),
+    BACO_TABLE(kEnterPowerDown), BACO_TABLE(kEnter)};
+const BACO_CommandTable ZylHirvale_BacoExitTable = BACO_TABLE(kExit);
+const BACO_CommandTable ZylHirvale_BacoExitScratchTable = BACO_TABLE(kExitScratch);
 
 static ZylHirvaleBacoState* Baco(ZYM_HwMgr* hwMgr)
 {
@@ -233,64 +197,16 @@ void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)
 
 /* Entry and exit. */
 
-static int InBaco(KIVO_Context* host, uint32_t flags)
-{
-    return (BACO_ReadRegister(flags, host, kBacoControl) & kInBaco) != 0;
-}
-
-static void Announce(uint32_t flags, const char* text)
-{
-    if ((flags & BACO_Flag_Trace) != 0) {
-        WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Warning,
-                      "%s", text);
-    }
-}
-
-static uint32_t RunTable(KIVO_Context* host, const BACO_CommandTable* table, uint32_t flags)
-{
-    return BACO_ProcessCommandTable(host, table->count, table->commands, flags);
-}
-
 WM_Result ZylHirvale_EnterBACOState(ZYM_HwMgr* hwMgr)
 {
-    const uint32_t flags = Baco(hwMgr)->flags;
-    KIVO_Context* host = hwMgr->pKIVO;
-    if ((flags & BACO_Flag_SkipHardware) != 0) {
-        REPORT("Fake Hardware BACO Entry.");
-        return WM_Result_OK;
-    }
-    if (InBaco(host, flags)) {
-        REPORT("Attempt to re-enter BACO.");
-        return WM_Result_OK;
-    }
-    Announce(flags, "Entering BACO...\n");
-    BACO_ProcessCommandTables(host, ZylHirvale_BacoEntryTableCount - 1, ZylHirvale_BacoEntryTables,
-                              flags & BACO_Flag_Trace);
-    if (!RunTable(host, &ZylHirvale_BacoEntryTables[ZylHirvale_BacoEntryTableCount - 1], flags)) {
-        return WM_Result_Failed;
-    }
-    KIVO_Delay(host, kSettleDelay);
-    return WM_Result_OK;
+    return BACO_EnterByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, ZylHirvale_BacoEntryTables,
+                              ZylHirvale_BacoEntryTableCount, kSettleDelay);
 }
 
 WM_Result ZylHirvale_ExitBACOState(ZYM_HwMgr* hwMgr)
 {
-    const uint32_t flags = Baco(hwMgr)->flags;
-    KIVO_Context* host = hwMgr->pKIVO;
-    if ((flags & BACO_Flag_SkipHardware) != 0) {
-        REPORT("Fake Hardware BACO Exit.");
-        return WM_Result_OK;
-    }
-    if (!InBaco(host, flags)) {
-        REPORT("Attempt to re-exit BACO.");
-        return WM_Result_OK;
-    }
-    Announce(flags, "Exiting BACO...\n");
-    if (!RunTable(host, &ZylHirvale_BacoExitTable, flags)) {
-        return WM_Result_Failed;
-    }
-    RunTable(host, &ZylHirvale_BacoExitScratchTable, flags & BACO_Flag_Trace);
-    return WM_Result_OK;
+    return BACO_ExitByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, &ZylHirvale_BacoExitTable,
+                             &ZylHirvale_BacoExitScratchTable);
 }
 
 /* The BACO state and the queries. */
@@ -319,16 +235,12 @@ WM_Result ZylHirvale_PatchBACOState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
 
 WM_Result ZylHirvale_IsInBACOState(ZYM_HwMgr* hwMgr)
 {
-    return InBaco(hwMgr->pKIVO, 0) ? 1 : 0;
+    return BACO_IsInBaco(hwMgr->pKIVO, 0);
 }
 
 WM_Result ZylHirvale_IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 {
-    if ((KIVO_ReadRegister(hwMgr->pKIVO, kStrap) & kBacoCapable) != 0) {
-        return 1;
-    }
-    REPORT("Chip is not BACO Capable part.");
-    return 0;
+    return BACO_IsCapablePart(hwMgr->pKIVO, kBacoCapable);
 }
 
 WM_Result ZylHirvale_SetBACOFlag(ZYM_HwMgr* hwMgr, uint32_t flag)
