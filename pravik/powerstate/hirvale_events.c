@@ -19,6 +19,7 @@ static const char kModule[] = "hirvale_events";
 #define kPreVblankTicks 0xC0200230u
 #define kSmcToHostSource 0xFF000063u
 #define kGpioAlertSource 0xFF00004Eu
+#define kGpioSource 0x80000000u
 
 enum {
     kAlertInputs = 0x185,
@@ -28,6 +29,7 @@ enum {
     kGpioAlertPolarity = 25,
     kGpioAlertConfiguration = 26,
     kGpioAlertStrap = 25,
+    kGpioInterruptMessage = 0x149,
     kRegulatorHotOff = 0x16,
     kDcThrottlingOff = 0x17,
     kShortVBlank = 450,
@@ -102,6 +104,24 @@ WM_Result ZylHirvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
     ZylHirvalePrivateData* data = Data(hwMgr);
     return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
                                                    &data->lowTemperatureInterrupt, callback);
+}
+
+static uint32_t GpioSource(ZYM_HwMgr* hwMgr)
+{
+    return kGpioSource | 1u << (Data(hwMgr)->acDcGpioPin & 31u);
+}
+
+WM_Result ZylHirvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                           void* context)
+{
+    Message(hwMgr, kGpioInterruptMessage);
+    return ZylJostra_RegisterClientInterrupt(hwMgr, &Data(hwMgr)->gpioInterrupt, GpioSource(hwMgr),
+                                             1, callback, context);
+}
+
+WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
+{
+    return KIVO_UnregisterInterrupt(hwMgr->pKIVO, GpioSource(hwMgr));
 }
 
 WM_Result ZylHirvale_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
@@ -272,6 +292,8 @@ void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
     FillThermalInterruptSlots(hwMgr);
     hwMgr->addDPMEventSource = ZylHirvale_AddDPMEventSource;
     hwMgr->removeDPMEventSource = ZylHirvale_RemoveDPMEventSource;
+    hwMgr->registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt;
+    hwMgr->unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt;
     hwMgr->registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt;
     hwMgr->unregisterSmcToHostInterrupt = ZylHirvale_UnregisterSmcToHostInterrupt;
     hwMgr->registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt;

@@ -23,6 +23,11 @@ WM_Result TF_ZylHirvale_DisableThermalEventSource(ZYM_HwMgr* hwMgr, void* input,
 /* The high (0xFF00002C), then the low (0xFF00002D) temperature interrupt; the first failure. */
 WM_Result ZylHirvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                       const ZYM_InterruptCallback* callback);
+/* Message 0x149, then the AC/DC pin's interrupt (0x80000000 | 1 << pin, with polarity); the
+ * callback is called once after the registration; the host's answer. */
+WM_Result ZylHirvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                           void* context);
+WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                                 void* context);
 WM_Result ZylHirvale_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr);

@@ -149,6 +149,7 @@ typedef struct ZylHirvalePrivateData {
     ZylJostraInterruptRecord highTemperatureInterrupt;
     ZylJostraInterruptRecord lowTemperatureInterrupt;
     ZylJostraInterruptRecord smcToHostInterrupt;
+    ZylJostraClientInterrupt gpioInterrupt;
     ZylJostraClientInterrupt gpioAlertInterrupt;
 } ZylHirvalePrivateData;
 

@@ -187,6 +187,21 @@ TEST_F(HirvaleEvents, TheGpioAlertInterruptNeedsItsConfigurationToMatchTheStrap)
     EXPECT_EQ(data.gpioAlertInterrupt.clientContext, &calls);
 }
 
+// The AC/DC pin's source, 0x80000000 | 1 << pin, after message 0x149.
+TEST_F(HirvaleEvents, TheGpioInterruptIsTheAcDcPins)
+{
+    int calls = 0;
+    data.acDcGpioPin = 4;
+    EXPECT_EQ(Manager()->registerGPIOInterrupt(Manager(), CountCall, &calls), 1u);
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(Messages(), ElementsAre(0x149));
+    EXPECT_THAT(LogLines("KIVO_RegisterInterruptWithPolarity - requested for source = 2147483664"),
+                SizeIs(1));
+    EXPECT_EQ(data.gpioInterrupt.clientCallback, CountCall);
+    Manager()->unregisterGPIOInterrupt(Manager());
+    EXPECT_THAT(LogLines("KIVO_UnregisterInterrupt"), testing::Not(IsEmpty()));
+}
+
 TEST_F(HirvaleEvents, TheSmcToHostInterruptAnswersOneEitherWay)
 {
     int calls = 0;

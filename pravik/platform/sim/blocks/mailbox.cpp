@@ -165,8 +165,8 @@ void Mailbox::SetField(const ArgumentField& field, std::uint32_t value)
 {
     const std::uint32_t mask = static_cast<std::uint32_t>((std::uint64_t{1} << field.width) - 1)
                                << field.low;
-    m_memory.Write(field.address,
-                   (m_memory.Read(field.address) & ~mask) | ((value << field.low) & mask));
+    IndexedSpace& space = field.space != nullptr ? *field.space : m_memory;
+    space.Write(field.address, (space.Read(field.address) & ~mask) | ((value << field.low) & mask));
 }
 
 }  // namespace pravik::sim

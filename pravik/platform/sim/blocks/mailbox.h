@@ -54,12 +54,13 @@ public:
         std::vector<std::uint32_t> results;     // to the argument registers, in order, on success
     };
 
-    // A field of a memory word that a successful answer sets to the message's first argument (a
-    // forced level the firmware then reports).
+    // A field of a word that a successful answer sets to the message's first argument (a forced
+    // level the firmware then reports): a word of the given space, or of the message memory.
     struct ArgumentField {
         std::uint32_t address;
         unsigned low;
         unsigned width;
+        IndexedSpace* space = nullptr;
     };
     // Bits of a memory word that the firmware changes once it answers a message with success.
     struct MemoryChange {
