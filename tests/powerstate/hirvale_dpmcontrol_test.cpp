@@ -18,7 +18,6 @@
 namespace {
 
 using namespace pravik::test;
-using pravik::sim::Mailbox;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -27,13 +26,6 @@ using Sent = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kCurrentLevels = 0xC0200014;
 constexpr std::uint32_t kGeneralPm = 0xC0200000;
-
-Mailbox::Script Refused()
-{
-    Mailbox::Script script;
-    script.answer = Mailbox::Answer::kNotOk;
-    return script;
-}
 
 class HirvaleDpmControl : public HirvaleSmcManager {
 protected:

@@ -18,7 +18,6 @@
 namespace {
 
 using namespace pravik::test;
-using pravik::sim::Mailbox;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -125,7 +124,7 @@ TEST_F(HirvaleEvents, WithoutTheAcDcCapabilityTheHardwareIsNeverOnDc)
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 1), 1u);
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 0), 1u);
-    smc->SetScript(0x17, Mailbox::Script{Mailbox::Answer::kNotOk, std::nullopt, {}});
+    smc->SetScript(0x17, Refused());
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 0), 2u);
     EXPECT_THAT(Messages(), ElementsAre(0x17, 0x17));
 }

@@ -14,6 +14,14 @@
 // where the built-in firmware's header puts them.
 namespace pravik::test {
 
+// A script by which the SMC answers a message "not OK".
+inline sim::Mailbox::Script Refused()
+{
+    sim::Mailbox::Script script;
+    script.answer = sim::Mailbox::Answer::kNotOk;
+    return script;
+}
+
 class HirvaleSmcManager : public DummyManager {
 protected:
     void StartHirvale(const sim::VbiosImageBuilder& image);

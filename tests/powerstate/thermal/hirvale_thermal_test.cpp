@@ -21,12 +21,12 @@
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/hirvale_manager_fixture.h"
 #include "tests/powerstate/jostra_fixture.h"
+#include "tests/powerstate/thermal/fan_slot_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
 
 using namespace pravik::test;
-using pravik::sim::Mailbox;
 using pravik::sim::SmcRamBytes;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -45,13 +45,6 @@ constexpr std::uint32_t kEnableAlert = 0x10A;
 constexpr std::uint32_t kDisableAlert = 0x133;
 constexpr std::uint32_t kStartFanControl = 0x5B;
 constexpr std::uint32_t kStopFanControl = 0x5C;
-
-Mailbox::Script Refused()
-{
-    Mailbox::Script script;
-    script.answer = Mailbox::Answer::kNotOk;
-    return script;
-}
 
 // The table's fan curve with the type-18 controller started over the Hirvale record; 100 % at
 // duty 255.
@@ -73,6 +66,13 @@ protected:
         WM_TemperatureRange range{minimum, maximum};
         return ZYM_DispatchTable(Manager(), &table, &range, nullptr);
     }
+    FanRegisters Fan()
+    {
+        return {[this](std::uint32_t value) { SetSmc(0xC0300014, value); },
+                [this](std::uint32_t value) { SetSmc(kCurrentDuty, value); },
+                [this](std::uint32_t value) { SetSmc(kDuty100, value); },
+                [this] { return SmcField(kStaticDuty, 0, 0xFF); }};
+    }
     void SetTachometer(std::uint32_t minimum, std::uint32_t maximum)
     {
         ZYM_ThermalController& fan = Manager()->thermalController;
@@ -92,13 +92,7 @@ TEST_F(HirvaleThermal, TypeEighteenSelectsTheHirvaleController)
 
 TEST_F(HirvaleThermal, TemperatureIsBits9To17InWholeDegrees)
 {
-    for (const auto& [raw, expected] : {std::pair{0x0000FE00u, 127000u},
-                                        std::pair{0x3FE00u, 511000u}, std::pair{0xFFFC01FFu, 0u}}) {
-        SetSmc(0xC0300014, raw);
-        std::uint32_t temperature = 1;
-        ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
-        EXPECT_EQ(temperature, expected) << raw;
-    }
+    ExpectNineBitTemperatures(Manager(), Fan());
 }
 
 TEST_F(HirvaleThermal, TheRangeIsClampedIntoTheInterruptLimitsAndItsMirror)
@@ -203,40 +197,14 @@ INSTANTIATE_TEST_SUITE_P(
                       0xFF, "Failed to load fan table to the SMC."}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The SMC let go of the fan before each setting in range, the one without a 100 % duty too.
 TEST_F(HirvaleThermal, FanPercentRoundsHalfUpBothWays)
 {
-    const struct {
-        std::uint32_t percent;
-        WM_Result result;
-        std::uint32_t duty;
-    } writes[] = {{50, 1, 128}, {100, 1, 255}, {0, 1, 0}, {101, 7, 0}};
-    for (const auto& w : writes) {
-        EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), w.percent), w.result) << w.percent;
-        EXPECT_EQ(SmcField(kStaticDuty, 0, 0xFF), w.duty) << w.percent;
-    }
-    // The SMC let go of the fan before each accepted setting.
-    EXPECT_THAT(Messages(), ElementsAre(kStopFanControl, kStopFanControl, kStopFanControl));
+    ExpectFanPercentRoundsHalfUp(Manager(), Fan());
+    EXPECT_THAT(Messages(),
+                ElementsAre(kStopFanControl, kStopFanControl, kStopFanControl, kStopFanControl));
     EXPECT_THAT(LogLines("Cannot set more than 100% duty cycle."), SizeIs(1));
     EXPECT_EQ(SmcField(kFanMode, 11, 7), 1u);
-
-    const struct {
-        std::uint32_t duty;
-        std::uint32_t percent;
-    } reads[] = {{128, 50}, {0xFF, 100}, {0, 0}};
-    for (const auto& r : reads) {
-        SetSmc(kCurrentDuty, r.duty << 9);
-        std::uint32_t percent = 0xFFFF;
-        ASSERT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 1u);
-        EXPECT_EQ(percent, r.percent) << r.duty;
-    }
-    SetSmc(kDuty100, 0x80);
-    SetSmc(kCurrentDuty, 0xFFu << 9);
-    std::uint32_t percent = 0;
-    ASSERT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 1u);
-    EXPECT_EQ(percent, 100u);
-    SetSmc(kDuty100, 0);
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 2u);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 2u);
 }
 
 struct XclkCase {
@@ -305,19 +273,8 @@ TEST_F(HirvaleThermal, RpmOutsideTheTableOrWithoutTachometerIsRefused)
 
 TEST_F(HirvaleThermal, ABoardWithoutFanAnswersThreeOrNothingDone)
 {
-    Manager()->thermalController.noFan = 1;
     SetSmc(kFanMode, 0x12345678);
-    std::uint32_t value = 0;
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &value), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 3u);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &value), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 3u);
-    EXPECT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
-    EXPECT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
-    ZYM_FanSpeedInfo info{};
-    info.maxPercent = 7;
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
-    EXPECT_EQ(info.maxPercent, 0u);
+    ExpectNoFanAnswers(Manager());
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(Smc(kFanMode), 0x12345678u);
 }

@@ -14,7 +14,8 @@ using VarrowBlockGroup = BlockGroup;
 // (PcieLinkPort), the configuration mirror 0x1000 and the scratch register 0x184B; then the block
 // groups of the family's control areas (AddAreaGroups): the SMC's register space behind
 // 0x80/0x81 and 0x82/0x83, the GPU clock counter 0x30E4-0x30E6, the thermal controller in the
-// SMC's space and what the BACO sequences need; its BACO overlay is AddVarrowBaco's.
+// SMC's space, what the BACO sequences need, and the SMC's level report and the alert inputs;
+// its BACO overlay is AddVarrowBaco's.
 class VarrowRegisterBlock : public TamselGenerationModel {
 public:
     explicit VarrowRegisterBlock(const ModelSetup& setup);
