@@ -4,6 +4,9 @@
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
 #include "pravik/powerstate/hirvale_adjust.h"
+#include "pravik/powerstate/hirvale_baco.h"
+#include "pravik/powerstate/hirvale_dpmcontrol.h"
+#include "pravik/powerstate/hirvale_events.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_loadtrim.h"
 #include "pravik/powerstate/hirvale_mc.h"
@@ -495,6 +498,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_EnableDiDt},
     {NULL, TF_ZylHirvale_EnableSmcCac},
     {NULL, TF_ZylHirvale_EnablePowerContainment},
+    {NULL, TF_ZylHirvale_EnableThermalEventSource},
     {NULL, NULL},
 };
 
@@ -505,6 +509,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_DisableSmcCac},
     {NULL, TF_ZylHirvale_DisableDiDt},
     {NULL, TF_ZylHirvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylHirvale_DisableThermalEventSource},
     {NULL, TF_ZylHirvale_StopDPM},
     {NULL, ZylHirvale_DisableULV},
     {NULL, TF_ZylHirvale_ResetVotingClients},
@@ -521,6 +526,11 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {NULL, TF_ZylHirvale_ProgramDisplayGap},
     {NULL, NULL},
 };
 
@@ -548,6 +558,7 @@ MASTER(kEnableTable, kEnableDynamicStateManagement);
 MASTER(kDisableTable, kDisableDynamicStateManagement);
 MASTER(kSetPowerStateTable, kSetPowerState);
 MASTER(kResetAsicTable, kResetAsic);
+MASTER(kDisplayConfigurationTable, kDisplayConfigurationChanged);
 MASTER(kUpdateMMClockGatingTable, kAnswerThree);
 #undef MASTER
 
@@ -562,6 +573,8 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_DisableDynamicStateManagement, &kDisableTable, &kDisableTable},
         {ZYM_Table_EnableDynamicStateManagement, &kEnableTable, &kEnableTable},
+        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationTable,
+         &kDisplayConfigurationTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
@@ -620,6 +633,8 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
+    ZylHirvale_FillDpmControlSlots(hwMgr);
+    ZylHirvale_FillEventSlots(hwMgr);
     hwMgr->haltSmc = ZylHirvale_HaltSmc;
     hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
     hwMgr->setCacInfo = SetCacInfo;
@@ -703,6 +718,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
                "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
     ZylHirvale_ReadPcieLink(hwMgr);
+    ZylHirvale_ReadBacoSettings(hwMgr);
     ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
     hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;

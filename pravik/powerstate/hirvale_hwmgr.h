@@ -9,6 +9,7 @@
 #include "pravik/powerstate/hirvale_loadtrim.h"
 #include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smctable.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
 
@@ -145,6 +146,19 @@ typedef struct ZylHirvalePrivateData {
     ZylHirvaleLoadtrimData loadtrim;
     ZylHirvaleMcData mc;
     uint32_t isBatteryState; /* of the state the rules last shaped */
+    /* DPM control and host events. */
+    uint32_t multimediaDpmMasks[4]; /* ZylHirvale_MultimediaBlock order */
+    uint32_t activeThrottleSources;
+    /* The display configuration the SMC was last told of. */
+    uint32_t activeDisplayCount;
+    uint32_t savedMinEngineClockInSR;
+    uint32_t savedCrtcIndex;
+    uint32_t savedScanlineDivisor;
+    ZylJostraInterruptRecord highTemperatureInterrupt;
+    ZylJostraInterruptRecord lowTemperatureInterrupt;
+    ZylJostraInterruptRecord smcToHostInterrupt;
+    ZylJostraClientInterrupt gpioInterrupt;
+    ZylJostraClientInterrupt gpioAlertInterrupt;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

@@ -10,8 +10,12 @@
 #include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_baco_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_dpm_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
 
 namespace pravik::sim {
 
@@ -24,6 +28,7 @@ const ModelRegistration<VarrowRegisterBlock> kRegistration("varrow_registers");
 VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
     : TamselGenerationModel(setup, {VarrowMcBlocks::McdRegisters(), VarrowMcBlocks::McdSelects(),
                                     true, nullptr, VarrowMcBlocks::kMcds})
+    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &AddVarrowBaco})
 {
     AddAreaGroups(setup.machine);
 }
@@ -40,6 +45,9 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowArbiterBlocks>(machine);
     AddGroup<VarrowMcBlocks>(machine);
     AddGroup<VarrowMcConfigBlocks>(machine);
+    AddGroup<VarrowThermalBlocks>(machine);
+    AddGroup<VarrowBacoBlocks>(machine);
+    AddGroup<VarrowDpmBlocks>(machine);
 }
 
 }  // namespace pravik::sim
