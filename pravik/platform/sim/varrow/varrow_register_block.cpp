@@ -27,8 +27,7 @@ const ModelRegistration<VarrowRegisterBlock> kRegistration("varrow_registers");
 
 VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
     : TamselGenerationModel(setup, {VarrowMcBlocks::McdRegisters(), VarrowMcBlocks::McdSelects(),
-                                    true, nullptr, VarrowMcBlocks::kMcds})
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &AddVarrowBaco})
+                                    true, &AddVarrowBaco, VarrowMcBlocks::kMcds})
 {
     AddAreaGroups(setup.machine);
 }
