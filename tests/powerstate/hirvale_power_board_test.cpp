@@ -45,6 +45,36 @@ protected:
         }
         return words;
     }
+    // The image at 0x20000 (its header naming the entry point 0x20100) but for the words written
+    // after the upload: the started flag the firmware sets, the arbiter's current set, the
+    // voltage-change timeout and the tables the enable list fills (DPM table from byte 108, the
+    // arbiter, MC register and PM fuse tables); the jump at 0; the SMC started at the entry point.
+    void ExpectTheImageUploaded()
+    {
+        std::vector<std::uint32_t> image = ImageWords();
+        ASSERT_EQ(image.size(), HirvaleSmc_FirmwareLength / 4);
+        const auto word = [&image](std::uint32_t address) -> std::uint32_t& {
+            return image[(address - HirvaleSmc_FirmwareStart) / 4];
+        };
+        word(HirvaleSmc_StartedFlag) |= 1u;
+        word(HirvaleImage_ArbTable) = (word(HirvaleImage_ArbTable) & 0x00FFFFFFu) | 0x0B000000u;
+        word(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_VoltageChangeTimeout) = 0x1000;
+        for (const auto& [start, size] :
+             {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
+              {HirvaleImage_ArbTable, 576},
+              {HirvaleImage_McRegisterTable, 452},
+              {HirvaleImage_PmFuseTable, 76}}) {
+            for (std::uint32_t address = start; address < start + size; address += 4) {
+                word(address) = Ram(address);
+            }
+        }
+        EXPECT_EQ(RamWords(HirvaleSmc_FirmwareStart, image.size()), image);
+        EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
+        EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
+        EXPECT_EQ(Ram(0), 0xE0008040u);
+        EXPECT_EQ(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
+        EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
+    }
     // The messages after the first count.
     static std::vector<std::uint32_t> MessagesAfter(std::size_t count)
     {
@@ -67,34 +97,7 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(SmcWord(kGeneralPm), 0x2u);  // static power management, from setup
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-
-    // The image at 0x20000 (its header naming the entry point 0x20100) but for the words written
-    // after the upload: the started flag the firmware sets, the arbiter's current set, the
-    // voltage-change timeout and the tables the enable list fills (DPM table from byte 108, the
-    // arbiter, MC register and PM fuse tables); the jump at 0.
-    std::vector<std::uint32_t> image = ImageWords();
-    ASSERT_EQ(image.size(), HirvaleSmc_FirmwareLength / 4);
-    const auto word = [&image](std::uint32_t address) -> std::uint32_t& {
-        return image[(address - HirvaleSmc_FirmwareStart) / 4];
-    };
-    word(HirvaleSmc_StartedFlag) |= 1u;
-    word(HirvaleImage_ArbTable) = (word(HirvaleImage_ArbTable) & 0x00FFFFFFu) | 0x0B000000u;
-    word(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_VoltageChangeTimeout) = 0x1000;
-    for (const auto& [start, size] :
-         {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
-          {HirvaleImage_ArbTable, 576},
-          {HirvaleImage_McRegisterTable, 452},
-          {HirvaleImage_PmFuseTable, 76}}) {
-        for (std::uint32_t address = start; address < start + size; address += 4) {
-            word(address) = Ram(address);
-        }
-    }
-    EXPECT_EQ(RamWords(HirvaleSmc_FirmwareStart, image.size()), image);
-    EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
-    EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
-    EXPECT_EQ(Ram(0), 0xE0008040u);
-    EXPECT_EQ(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
-    EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
+    ExpectTheImageUploaded();
     // Global power management, voltage control (SVI2) and static power management on, DPM's
     // clock divider, the voting clients' defaults.
     EXPECT_EQ(SmcWord(kGeneralPm) & 0x403u, 0x403u);
@@ -168,6 +171,35 @@ TEST_F(HirvaleBoard, TheShippedMachineReachesTheBackEnd)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
     EXPECT_EQ(Messages().front(), HirvaleSmc_EnableRegulatorHotGpio);
+}
+
+// The machine file's 0x6640 board through the exports' start-up and the power-state manager:
+// the enable uploads the image and starts the SMC, the shipped power states switch, and the
+// disable and the tear-down pass without a failed check.
+TEST_F(HirvaleBoard, TheShippedMachineRunsFromInitialiseToTearDown)
+{
+    InstallShippedMachine("varrow");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    StartOnDevice();
+    ASSERT_EQ(states.size(), 4u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    ExpectTheImageUploaded();
+    EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
+                                        HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
+                                        HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
+                                        HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
+    const std::size_t enabled = Messages().size();
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
+    EXPECT_THAT(MessagesAfter(enabled),
+                ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
+                            HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
+                            HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(2)), 1u);
+    EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 0u);
+    EXPECT_EQ(Messages().back(), HirvaleSmc_ResetToDefaults);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    EXPECT_THAT(LogLines("has failed"), IsEmpty());
 }
 
 // On a board whose firmware already runs, the enable stops at its first task: nothing is
