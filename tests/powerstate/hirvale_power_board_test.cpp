@@ -398,3 +398,46 @@ INSTANTIATE_TEST_SUITE_P(Levels, HirvaleQvnVoltage,
                          CaseName());
 
 }  // namespace
+
+namespace {
+
+struct MaskCase {
+    const char* name;
+    std::size_t from;
+    std::size_t to;
+    std::uint32_t sclkMask;
+    std::uint32_t mclkMask;
+};
+
+using HirvaleLevelMasks = HirvaleBoardWith<MaskCase>;
+
+// The argument the SMC last received with the message.
+std::uint32_t LastArgument(std::uint32_t message)
+{
+    const auto& log = VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().Smc().Log();
+    for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
+        if (entry->message == message && !entry->arguments.empty()) {
+            return entry->arguments.front();
+        }
+    }
+    return 0;
+}
+
+// A state change enables the engine and memory levels within the new state's lowest and
+// highest levels and sends their masks.
+TEST_P(HirvaleLevelMasks, FollowTheNewStatesRange)
+{
+    const MaskCase& c = GetParam();
+    Start();
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(c.from), State(c.to)), 1u);
+    EXPECT_EQ(LastArgument(HirvaleSmc_SclkEnableMask), c.sclkMask);
+    EXPECT_EQ(LastArgument(HirvaleSmc_MclkEnableMask), c.mclkMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HirvaleLevelMasks,
+                         testing::Values(MaskCase{"BootToPerformance", 0, 1, 0x3, 0x3},
+                                         MaskCase{"PerformanceToAcpi", 1, 2, 0x1, 0x1}),
+                         CaseName());
+
+}  // namespace
