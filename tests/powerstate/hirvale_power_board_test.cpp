@@ -75,6 +75,29 @@ protected:
         EXPECT_EQ(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
         EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
     }
+    // The enable from the first state: the image uploaded and the SMC started, then the
+    // regulator-hot GPIO, no display, ULV, voltage, engine, memory and PCIe DPM, CAC, BAPM and
+    // the TDC limit.
+    void ExpectTheEnable()
+    {
+        ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+        ExpectTheImageUploaded();
+        EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
+                                            HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
+                                            HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
+                                            HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
+    }
+    // A change takes engine and memory DPM down and up again and sends the levels' masks.
+    void ExpectTheChange(std::size_t from, std::size_t to)
+    {
+        const std::size_t before = Messages().size();
+        ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(from), State(to)), 1u);
+        EXPECT_THAT(
+            MessagesAfter(before),
+            ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
+                        HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
+                        HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    }
     // The messages after the first count.
     static std::vector<std::uint32_t> MessagesAfter(std::size_t count)
     {
@@ -96,28 +119,14 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     Start();
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(SmcWord(kGeneralPm), 0x2u);  // static power management, from setup
-    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    ExpectTheImageUploaded();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnable());
     // Global power management, voltage control (SVI2) and static power management on, DPM's
     // clock divider, the voting clients' defaults.
     EXPECT_EQ(SmcWord(kGeneralPm) & 0x403u, 0x403u);
     EXPECT_EQ(SmcWord(kSclkPm) >> 21 & 1u, 1u);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0x3FFFC000u);
     EXPECT_EQ(SmcWord(kFirstVotingClient + 7 * 4), 0x3FFFC000u);
-    // The regulator-hot GPIO, no display, ULV, then voltage, engine, memory and PCIe DPM, CAC,
-    // BAPM and the TDC limit.
-    EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
-                                        HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
-                                        HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
-                                        HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
-
-    // The change takes engine and memory DPM down and up again and sends the levels' masks.
-    const std::size_t enabled = Messages().size();
-    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
-    EXPECT_THAT(MessagesAfter(enabled),
-                ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
-                            HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
-                            HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheChange(0, 1));
 
     const std::size_t changed = Messages().size();
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(1)), 1u);
@@ -183,18 +192,8 @@ TEST_F(HirvaleBoard, TheShippedMachineRunsFromInitialiseToTearDown)
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     StartOnDevice();
     ASSERT_EQ(states.size(), 4u);
-    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    ExpectTheImageUploaded();
-    EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
-                                        HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
-                                        HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
-                                        HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
-    const std::size_t enabled = Messages().size();
-    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
-    EXPECT_THAT(MessagesAfter(enabled),
-                ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
-                            HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
-                            HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnable());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheChange(0, 2));
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(2)), 1u);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 0u);
     EXPECT_EQ(Messages().back(), HirvaleSmc_ResetToDefaults);
