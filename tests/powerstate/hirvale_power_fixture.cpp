@@ -113,7 +113,8 @@ nlohmann::json HirvaleImage(const sim::WattmodeTable& table)
     nlohmann::json image = VarrowBoard::Image(kVarrowId, kVarrowLayout.referenceClock);
     image["dataTables"].update(
         {{std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable),
-          sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 900})},
+          sim::FirmwareInfoTable({.defaultEngineClock = 30000, .defaultMemoryClock = 15000},
+                                 {.size = 96, .bootVddc = 900})},
          {"15", sim::WattmodeTableBytes(table)},
          {std::to_string(kGpioPinTable),
           sim::GpioPinLookupTable(
