@@ -420,6 +420,26 @@ static TASK(TF_ZylHirvale_SavePerformanceLevelCount)
     return WM_Result_OK;
 }
 
+/* The levels within the new state's range enabled, their masks kept for the upload. */
+static TASK(TF_ZylHirvale_GenerateDpmLevelEnableMasks)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
+    const ZylHirvaleDpmTable* table = &data->dpm.dpmTable;
+    WM_Result result;
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    result = ZylHirvale_TrimDPMStates(
+        hwMgr, ZYM_BackEndPartOf((ZYM_PowerState*)(uintptr_t)pair->newState));
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    data->sclkDpmEnableMask = ZylHirvale_EnableMask(&table->SclkTable, ZylHirvale_MaxDpmLevels);
+    data->mclkDpmEnableMask = ZylHirvale_EnableMask(&table->MclkTable, ZylHirvale_MaxDpmLevels);
+    return WM_Result_OK;
+}
+
 static WM_Result SendMask(ZYM_HwMgr* hwMgr, uint32_t disabled, uint32_t mask, uint32_t message,
                           const char* refused)
 {
@@ -461,12 +481,9 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
-    {NULL, TF_ZylHirvale_UploadMCFirmware},
-    {NULL, TF_ZylHirvale_StoreClockRegisters},
-    {NULL, TF_ZylHirvale_DetectMemoryType},
-    {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
-    {NULL, TF_ZylHirvale_ReadMcFirmwareVersion},
-    {NULL, NULL},
+    {NULL, TF_ZylHirvale_UploadMCFirmware},      {NULL, TF_ZylHirvale_StoreClockRegisters},
+    {NULL, TF_ZylHirvale_DetectMemoryType},      {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
+    {NULL, TF_ZylHirvale_ReadMcFirmwareVersion}, {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
@@ -522,6 +539,7 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_GenerateDpmLevelEnableMasks},
     {NULL, TF_ZylHirvale_UpdateMcRegTable},
     {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},

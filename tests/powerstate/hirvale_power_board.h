@@ -14,10 +14,11 @@
 #include "tests/powerstate/hirvale_power_table.h"
 
 // The Hirvale back end on a simulated Varrow board: the video BIOS it reads (power-state table,
-// GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command, the spread spectrum
-// and VRAM information of tests/support/smc_backend_tables.h with its commands 60 and 63, and
-// command 70 with feedback 0x123ABC, DLL speed 0x0A, post divider 3 and bandwidth 0x5C) and the
-// back end started through WM_Initialize and set up.
+// firmware information whose default clocks are the boot state's 300 and 150 MHz, GPIO pins, SVI2
+// voltage objects, ASIC profiling, the SetVoltage command, the spread spectrum and VRAM information
+// of tests/support/smc_backend_tables.h with its commands 60 and 63, and command 70 with feedback
+// 0x123ABC, DLL speed 0x0A, post divider 3 and bandwidth 0x5C) and the back end started through
+// WM_Initialize and set up.
 namespace pravik::test {
 
 // The GPIO pins of the board's table 12: the regulator-hot pin at bit 3 and the AC/DC pin at

@@ -45,6 +45,60 @@ protected:
         }
         return words;
     }
+    // The image at 0x20000 (its header naming the entry point 0x20100) but for the words written
+    // after the upload: the started flag the firmware sets, the arbiter's current set, the
+    // voltage-change timeout and the tables the enable list fills (DPM table from byte 108, the
+    // arbiter, MC register and PM fuse tables); the jump at 0; the SMC started at the entry point.
+    void ExpectTheImageUploaded()
+    {
+        std::vector<std::uint32_t> image = ImageWords();
+        ASSERT_EQ(image.size(), HirvaleSmc_FirmwareLength / 4);
+        const auto word = [&image](std::uint32_t address) -> std::uint32_t& {
+            return image[(address - HirvaleSmc_FirmwareStart) / 4];
+        };
+        word(HirvaleSmc_StartedFlag) |= 1u;
+        word(HirvaleImage_ArbTable) = (word(HirvaleImage_ArbTable) & 0x00FFFFFFu) | 0x0B000000u;
+        word(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_VoltageChangeTimeout) = 0x1000;
+        for (const auto& [start, size] :
+             {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
+              {HirvaleImage_ArbTable, 576},
+              {HirvaleImage_McRegisterTable, 452},
+              {HirvaleImage_PmFuseTable, 76}}) {
+            for (std::uint32_t address = start; address < start + size; address += 4) {
+                word(address) = Ram(address);
+            }
+        }
+        EXPECT_EQ(RamWords(HirvaleSmc_FirmwareStart, image.size()), image);
+        EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
+        EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
+        EXPECT_EQ(Ram(0), 0xE0008040u);
+        // Started at the entry point, the firmware runs on into its main loop.
+        EXPECT_GT(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
+        EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
+    }
+    // The enable from the first state: the image uploaded and the SMC started, then the
+    // regulator-hot GPIO, no display, ULV, voltage, engine, memory and PCIe DPM, CAC, BAPM and
+    // the TDC limit.
+    void ExpectTheEnable()
+    {
+        ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+        ExpectTheImageUploaded();
+        EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
+                                            HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
+                                            HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
+                                            HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
+    }
+    // A change takes engine and memory DPM down and up again and sends the levels' masks.
+    void ExpectTheChange(std::size_t from, std::size_t to)
+    {
+        const std::size_t before = Messages().size();
+        ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(from), State(to)), 1u);
+        EXPECT_THAT(
+            MessagesAfter(before),
+            ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
+                        HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
+                        HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    }
     // The messages after the first count.
     static std::vector<std::uint32_t> MessagesAfter(std::size_t count)
     {
@@ -66,56 +120,14 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     Start();
     ASSERT_EQ(states.size(), 3u);
     EXPECT_EQ(SmcWord(kGeneralPm), 0x2u);  // static power management, from setup
-    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-
-    // The image at 0x20000 (its header naming the entry point 0x20100) but for the words written
-    // after the upload: the started flag the firmware sets, the arbiter's current set, the
-    // voltage-change timeout and the tables the enable list fills (DPM table from byte 108, the
-    // arbiter, MC register and PM fuse tables); the jump at 0.
-    std::vector<std::uint32_t> image = ImageWords();
-    ASSERT_EQ(image.size(), HirvaleSmc_FirmwareLength / 4);
-    const auto word = [&image](std::uint32_t address) -> std::uint32_t& {
-        return image[(address - HirvaleSmc_FirmwareStart) / 4];
-    };
-    word(HirvaleSmc_StartedFlag) |= 1u;
-    word(HirvaleImage_ArbTable) = (word(HirvaleImage_ArbTable) & 0x00FFFFFFu) | 0x0B000000u;
-    word(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_VoltageChangeTimeout) = 0x1000;
-    for (const auto& [start, size] :
-         {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
-          {HirvaleImage_ArbTable, 576},
-          {HirvaleImage_McRegisterTable, 452},
-          {HirvaleImage_PmFuseTable, 76}}) {
-        for (std::uint32_t address = start; address < start + size; address += 4) {
-            word(address) = Ram(address);
-        }
-    }
-    EXPECT_EQ(RamWords(HirvaleSmc_FirmwareStart, image.size()), image);
-    EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
-    EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
-    EXPECT_EQ(Ram(0), 0xE0008040u);
-    // Started at the entry point, the firmware runs on into its main loop.
-    EXPECT_GT(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
-    EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnable());
     // Global power management, voltage control (SVI2) and static power management on, DPM's
     // clock divider, the voting clients' defaults.
     EXPECT_EQ(SmcWord(kGeneralPm) & 0x403u, 0x403u);
     EXPECT_EQ(SmcWord(kSclkPm) >> 21 & 1u, 1u);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0x3FFFC000u);
     EXPECT_EQ(SmcWord(kFirstVotingClient + 7 * 4), 0x3FFFC000u);
-    // The regulator-hot GPIO, no display, ULV, then voltage, engine, memory and PCIe DPM, CAC,
-    // BAPM and the TDC limit.
-    EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_EnableRegulatorHotGpio, HirvaleSmc_NoDisplay,
-                                        HirvaleSmc_EnableUlv, HirvaleSmc_VoltageControlEnable,
-                                        HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
-                                        HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
-
-    // The change takes engine and memory DPM down and up again and sends the levels' masks.
-    const std::size_t enabled = Messages().size();
-    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
-    EXPECT_THAT(MessagesAfter(enabled),
-                ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
-                            HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
-                            HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheChange(0, 1));
 
     const std::size_t changed = Messages().size();
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(1)), 1u);
@@ -169,6 +181,25 @@ TEST_F(HirvaleBoard, TheShippedMachineReachesTheBackEnd)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
     EXPECT_EQ(Messages().front(), HirvaleSmc_EnableRegulatorHotGpio);
+}
+
+// The machine file's 0x6640 board through the exports' start-up and the power-state manager:
+// the enable uploads the image and starts the SMC, the shipped power states switch, and the
+// disable and the tear-down pass without a failed check.
+TEST_F(HirvaleBoard, TheShippedMachineRunsFromInitialiseToTearDown)
+{
+    InstallShippedMachine("varrow");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    StartOnDevice();
+    ASSERT_EQ(states.size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheEnable());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheChange(0, 2));
+    ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(2)), 1u);
+    EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 0u);
+    EXPECT_EQ(Messages().back(), HirvaleSmc_ResetToDefaults);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    EXPECT_THAT(LogLines("has failed"), IsEmpty());
 }
 
 // On a board whose firmware already runs, the enable stops at its first task: nothing is
@@ -364,6 +395,49 @@ TEST_P(HirvaleQvnVoltage, StaysWithinTheLeakageVoltages)
 INSTANTIATE_TEST_SUITE_P(Levels, HirvaleQvnVoltage,
                          testing::Values(QvnCase{"Below", 900, 900},
                                          QvnCase{"Above", 1300, kHirvaleLeakageVddc[7]}),
+                         CaseName());
+
+}  // namespace
+
+namespace {
+
+struct MaskCase {
+    const char* name;
+    std::size_t from;
+    std::size_t to;
+    std::uint32_t sclkMask;
+    std::uint32_t mclkMask;
+};
+
+using HirvaleLevelMasks = HirvaleBoardWith<MaskCase>;
+
+// The argument the SMC last received with the message.
+std::uint32_t LastArgument(std::uint32_t message)
+{
+    const auto& log = VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().Smc().Log();
+    for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
+        if (entry->message == message && !entry->arguments.empty()) {
+            return entry->arguments.front();
+        }
+    }
+    return 0;
+}
+
+// A state change enables the engine and memory levels within the new state's lowest and
+// highest levels and sends their masks.
+TEST_P(HirvaleLevelMasks, FollowTheNewStatesRange)
+{
+    const MaskCase& c = GetParam();
+    Start();
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(c.from), State(c.to)), 1u);
+    EXPECT_EQ(LastArgument(HirvaleSmc_SclkEnableMask), c.sclkMask);
+    EXPECT_EQ(LastArgument(HirvaleSmc_MclkEnableMask), c.mclkMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HirvaleLevelMasks,
+                         testing::Values(MaskCase{"BootToPerformance", 0, 1, 0x3, 0x3},
+                                         MaskCase{"PerformanceToAcpi", 1, 2, 0x1, 0x1}),
                          CaseName());
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
-#include "pravik/powerstate/host/device_host.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/smc_backend_tables.h"
 
@@ -114,7 +113,8 @@ nlohmann::json HirvaleImage(const sim::WattmodeTable& table)
     nlohmann::json image = VarrowBoard::Image(kVarrowId, kVarrowLayout.referenceClock);
     image["dataTables"].update(
         {{std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable),
-          sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 900})},
+          sim::FirmwareInfoTable({.defaultEngineClock = 30000, .defaultMemoryClock = 15000},
+                                 {.size = 96, .bootVddc = 900})},
          {"15", sim::WattmodeTableBytes(table)},
          {std::to_string(kGpioPinTable),
           sim::GpioPinLookupTable(
@@ -145,33 +145,6 @@ VarrowBoard HirvalePowerBoard(const nlohmann::json& block, const sim::WattmodeTa
     return board;
 }
 
-namespace {
-
-// The Varrow device has no PCIe control yet: the host answers a Gen3 link on both ends when
-// the device gives none.
-constexpr std::uint32_t kGen3Link = 0x7u << 16 | 0x7u;
-
-WM_Result PcieCapabilities(KIVO_Context* context, std::uint32_t* caps)
-{
-    if (powerstate::DeviceHostFunctions().getPcieCapabilities(context, caps) == WM_Result_OK) {
-        return WM_Result_OK;
-    }
-    *caps = kGen3Link;
-    return WM_Result_OK;
-}
-
-const KIVO_HostFunctions* BoardHost()
-{
-    static const KIVO_HostFunctions host = [] {
-        KIVO_HostFunctions functions = powerstate::DeviceHostFunctions();
-        functions.getPcieCapabilities = PcieCapabilities;
-        return functions;
-    }();
-    return &host;
-}
-
-}  // namespace
-
 HirvaleBoardBackEnd::~HirvaleBoardBackEnd()
 {
     KIVO_SetHost(nullptr);
@@ -193,7 +166,6 @@ WM_Result HirvaleBoardBackEnd::Initialise(
     for (const auto& [key, value] : keys) {
         GetRegistryStore(0)->WriteValue(key, value);
     }
-    KIVO_SetHost(BoardHost());
     const WM_Result result = WM_Initialize(instance, 0);
     hwMgr = instance->hwMgr;
     return result;

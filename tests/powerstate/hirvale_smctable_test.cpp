@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/spread_spectrum_table.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smctable.h"
@@ -361,6 +362,31 @@ TEST_F(HirvaleDpm, SpreadSpectrumNeedsANonZeroRate)
         EXPECT_EQ(Be32(memory + 68),
                   rate == 0 ? 0xFFFFFFFFu : 0xFFFFF000u | (memoryReference * 5 / rate & 0xFFFu));
     }
+}
+
+// A memory reference clock of 0 (a format-2 firmware table's) leaves the memory spread words
+// as saved, the spread-spectrum table notwithstanding.
+TEST_F(HirvaleDpm, MemorySpreadSpectrumNeedsAReferenceClock)
+{
+    ZYM_SetCap(Manager(), ZYM_CAP(0, 26));
+    data->memoryIsGddr5 = 1;
+    for (std::uint32_t& word : data->dpm.clockRegisters) {
+        word = 0xFFFFFFFFu;
+    }
+    Device().InstallImage(
+        Image()
+            .SetDataTable(
+                26, sim::InternalSpreadSpectrumTable(
+                        3, 1,
+                        {{.highestClock = 200000, .percentage = 50, .rate = 3000, .clockKind = 2}}))
+            .SetDataTable(4, sim::FirmwareInfoTable({.formatRevision = 2, .contentRevision = 2},
+                                                    {.size = 92, .memoryReferenceClock = 0}))
+            .Build());
+    ASSERT_EQ(WM_VantaCtrl_GetMemoryReferenceClock(Manager()), 0u);
+    std::uint8_t memory[HirvaleDpm_MemoryLevelSize] = {};
+    ASSERT_EQ(ZylHirvale_PopulateSingleMemoryLevel(Manager(), 45000, memory), 1u);
+    EXPECT_EQ(Be32(memory + 64), 0xFFFFFFFFu);
+    EXPECT_EQ(Be32(memory + 68), 0xFFFFFFFFu);
 }
 
 TEST_F(HirvaleDpm, StrobeRatioAndDllFollowTheMemoryTypeAndThresholds)

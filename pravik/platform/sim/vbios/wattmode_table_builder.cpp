@@ -161,6 +161,12 @@ std::vector<std::uint8_t> VideoEngineBytes(const WattmodeVideoEngineBlock& block
         AppendLittleEndian(bytes, limit.voltage, 2);
         bytes.push_back(limit.clockIndex);
     }
+    if (block.states) {
+        bytes.push_back(Count(block.states->size(), "QVN states"));
+        for (const auto& state : *block.states) {
+            bytes.insert(bytes.end(), state.begin(), state.end());
+        }
+    }
     return bytes;
 }
 

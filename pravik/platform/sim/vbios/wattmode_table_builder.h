@@ -80,6 +80,8 @@ struct WattmodeVideoEngineBlock {
         std::uint8_t clockIndex;
     };
     std::vector<Limit> limits;
+    // QVN's state table behind the limits: {QVN clock-info index, main clock-info index}.
+    std::optional<std::vector<std::array<std::uint8_t, 2>>> states = std::nullopt;
 };
 
 struct WattmodePlatformPowerManagement {
