@@ -156,10 +156,6 @@ private:
     void PrintVrefs();
     void PrintDramPads();
     void PrintDramVref();
-    struct AcRegisters;
-    AcRegisters ReadAcRegisters();
-    void PrintAcParams(const AcRegisters& r);
-    void EditAcParam(const AcRegisters& r, const char* name);
 
     // The GDDR5 functions.
     bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);

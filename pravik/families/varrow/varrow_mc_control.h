@@ -176,6 +176,14 @@ public:
     // The megabytes the geometry gives.
     std::uint32_t GeometrySizeMb() const;
 
+    // The console displays (varrow_mc_control_displays.cpp): a value of 0 shows the AC
+    // parameters; a name asks for that parameter's new value on the console's input.
+    bool DisplaySettings() override;
+    bool DisplayAcParams(std::uint32_t value) override;
+    bool DisplayAcParams(const char* name);
+    // The receivers' reference in percent (data or strobe), 0 for an external reference.
+    std::uint32_t GetMcVrefPercent(bool strobe) const;
+
     // Channel map, write delays, GECC and the frame-buffer save (varrow_mc_control_channels.cpp).
     // A count ("1", "2", "4", "8") or up to eight letter-digit pairs A0 to D1.
     bool SetChannel(const char* text) override;
@@ -278,6 +286,15 @@ private:
     void RescaleMemorySize(std::uint32_t before, unsigned shiftFrom, unsigned shiftTo) const;
     bool SetConfigWithFbSave(std::uint32_t item, std::uint32_t value);
     void PulseDisplayControllers() const;
+    std::uint32_t Read(std::uint32_t reg) const;
+    bool StrobeMode() const;
+    void PrintSettingsHeadLines();
+    void PrintPadLines();
+    void PrintYclkEdgeLine();
+    void PrintDelayLines();
+    void PrintStrengthLines();
+    void PrintVrefLine();
+    void PrintDramVrefLine();
     FrameBufferAccess FrameBuffer();
     bool SetVrefPart(std::uint8_t strobe, const std::uint32_t* level, const std::int32_t* offset);
     void SelectPair(std::uint32_t pair) const;
