@@ -174,7 +174,7 @@ public:
     std::uint32_t ProbeMemorySize();
     std::uint32_t RunMcSequence() override;
     // The megabytes the geometry gives.
-    std::uint32_t GeometrySizeMb() const;
+    std::uint32_t GeometrySizeMb();
 
     // The console displays (varrow_mc_control_displays.cpp): a value of 0 shows the AC
     // parameters; a name asks for that parameter's new value on the console's input.
@@ -280,11 +280,30 @@ private:
     void Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const;
     // Sync of the clocks, its line and two 1 ms sleeps.
     void SettleAfterSync();
-    std::uint32_t GeometryCodes() const;
     // A read-modify-write of bits high:low and a read-back.
     void WriteChecked(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
     void RescaleMemorySize(std::uint32_t before, unsigned shiftFrom, unsigned shiftTo) const;
     bool SetConfigWithFbSave(std::uint32_t item, std::uint32_t value);
+    // A configuration item that is a register field: set within minimum to maximum as the
+    // field code value - minimum (and the companion field the same); a geometry field rescales
+    // the memory size from the snapshot's bits (less rescaleBias) to the new ones.
+    struct FieldPlace {
+        std::uint32_t reg = 0;
+        unsigned high = 0;
+        unsigned low = 0;
+    };
+    struct ConfigField {
+        std::uint32_t item;
+        std::uint32_t reg;
+        unsigned high;
+        unsigned low;
+        std::uint32_t minimum;
+        std::uint32_t maximum;
+        FieldPlace companion = {};
+        std::uint32_t MemoryIdentity::*geometry = nullptr;
+        std::uint32_t rescaleBias = 0;
+    };
+    static const ConfigField* FindConfigField(std::uint32_t item);
     void PulseDisplayControllers() const;
     std::uint32_t Read(std::uint32_t reg) const;
     bool StrobeMode() const;

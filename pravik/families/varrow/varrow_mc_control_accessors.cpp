@@ -2,12 +2,15 @@
 // the channel layout text, the memory configuration items and the memory-size probe.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_arb_config_items.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
+#include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
 using pravik::mc::Bits;
 using pravik::mc::Put;
@@ -16,11 +19,9 @@ using pravik::mc::WithBits;
 namespace {
 
 constexpr std::uint32_t kSharedChmap = 0x801;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kArbBankmap = 0x9D7;
 constexpr std::uint32_t kArbRamcfg = 0x9D8;
 constexpr std::uint32_t kSeqCntl = 0xA25;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kSeqMisc5 = 0xA95;
 constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kAdjustA = 0xAE8;
@@ -76,10 +77,10 @@ std::uint32_t StrengthBits(std::uint32_t pair, unsigned shift)
     return Bits(pair, 7, 0) << shift | Bits(pair, 15, 8) << (shift + 6);
 }
 
-// The log2 of the channel width in bytes: 1 for 16-bit, 2 for 32-bit, 3 for 64-bit channels.
-std::uint32_t WidthCode(std::uint32_t ramcfg)
+// Item 21 from MC_SEQ_MISC0 bits 31:28.
+std::uint32_t MemoryTypeCode(std::uint32_t misc0)
 {
-    return Bits(ramcfg, 11, 11) != 0 ? 1 : Bits(ramcfg, 8, 8) + 2;
+    return kMemoryTypeCodes[Bits(misc0, 31, 28)];
 }
 
 }  // namespace
@@ -259,75 +260,19 @@ bool CVarrowMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
     if (value == nullptr) {
         return false;
     }
-    const std::uint32_t ramcfg = m_device->MMRegRead32(kArbRamcfg);
-    switch (item) {
-    case 1:
-        *value = m_device->MMRegRead32(kMemorySize);
-        return true;
-    case 2:
-        *value = ProbeMemorySize();
-        return true;
-    case 3:
-        *value = GeometrySizeMb();
-        return true;
-    case 4:
-        *value = m_device->MMRegRead32(kFrameBufferLocation) << 24;
-        return true;
-    case 5:
-        *value = m_device->MMRegRead32(kFrameBufferLocation) << 8 | 0xFFFFFF;
-        return true;
-    case 6:
-        *value = Bits(ramcfg, 7, 6) + 8;
-        return true;
-    case 7:
-        *value = Bits(ramcfg, 5, 3) + 10;
-        return true;
-    case 8:
-        *value = GetChannelCount();
-        return true;
-    case 9:
-        *value = Bits(ramcfg, 1, 0) + 2;
-        return true;
-    case 10:
-        *value = Bits(ramcfg, 2, 2);
-        return true;
-    case 11:
-        *value = 8u << WidthCode(ramcfg);
-        return true;
-    case 12:
-    case 13:
-    case 14:
-        *value =
-            Bits(m_device->MMRegRead32(kSharedChmap), 4 * (item - 12) + 3, 4 * (item - 12)) + 8;
-        return true;
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        *value = Bits(m_device->MMRegRead32(kArbBankmap), 4 * (item - 15) + 3, 4 * (item - 15)) + 8;
-        return true;
-    case 20:
-        *value = Bits(m_device->MMRegRead32(kSeqMisc0), 11, 8);
-        return true;
-    case 21:
-        *value = kMemoryTypeCodes[Bits(m_device->MMRegRead32(kSeqMisc0), 31, 28)];
-        return true;
-    default:
-        return false;
+    ToolPort port(*this);
+    const std::optional<std::uint32_t> found =
+        item == 2 ? ProbeMemorySize() : pravik::mc::ReadArbConfigItem(port, item, MemoryTypeCode);
+    if (found) {
+        *value = *found;
     }
+    return found.has_value();
 }
 
-std::uint32_t CVarrowMcControl::GeometryCodes() const
+std::uint32_t CVarrowMcControl::GeometrySizeMb()
 {
-    const std::uint32_t ramcfg = m_device->MMRegRead32(kArbRamcfg);
-    return Bits(ramcfg, 1, 0) + Bits(ramcfg, 5, 3) + Bits(ramcfg, 7, 6) + Bits(ramcfg, 2, 2) +
-           WidthCode(ramcfg);
-}
-
-std::uint32_t CVarrowMcControl::GeometrySizeMb() const
-{
-    return GetChannelCount() << GeometryCodes();
+    ToolPort port(*this);
+    return static_cast<std::uint32_t>(pravik::mc::ArbGeometryMb(port));
 }
 
 void CVarrowMcControl::WriteChecked(std::uint32_t reg, unsigned high, unsigned low,
@@ -346,33 +291,40 @@ void CVarrowMcControl::RescaleMemorySize(std::uint32_t before, unsigned shiftFro
                            (m_device->MMRegRead32(kMemorySize) & 0xFFFF0000) | quotient << shiftTo);
 }
 
+const CVarrowMcControl::ConfigField* CVarrowMcControl::FindConfigField(std::uint32_t item)
+{
+    using Memory = MemoryIdentity;
+    static constexpr ConfigField kFields[] = {
+        {6, kArbRamcfg, 7, 6, 8, 10, {kSeqCntl, 1, 0}, &Memory::columnBits, 0},
+        {7, kArbRamcfg, 5, 3, 10, 14, {}, &Memory::rowBits, 6},
+        {9, kArbRamcfg, 1, 0, 2, 4, {kSeqCntl, 3, 2}, &Memory::bankBits, 0},
+        {10, kArbRamcfg, 2, 2, 0, 1, {}, &Memory::rankBits, 0},
+        {12, kSharedChmap, 3, 0, 8, 11},
+        {13, kSharedChmap, 7, 4, 8, 11},
+        {14, kSharedChmap, 11, 8, 8, 11},
+        {15, kArbBankmap, 3, 0, 8, 23},
+        {16, kArbBankmap, 7, 4, 8, 23},
+        {17, kArbBankmap, 11, 8, 8, 23},
+        {18, kArbBankmap, 15, 12, 8, 23},
+        {19, kArbBankmap, 19, 16, 8, 23},
+    };
+    for (const ConfigField& field : kFields) {
+        if (field.item == item) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
 bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
 {
-    const auto within = [value](std::uint32_t low, std::uint32_t high) {
-        return value >= low && value <= high;
-    };
     const std::uint32_t size = m_device->MMRegRead32(kMemorySize);
-    switch (item) {
-    case 1:
+    if (item == 1) {
         m_device->MMRegWrite32(kMemorySize, value);
         m_device->MMRegRead32(kMemorySize);
         return true;
-    case 6:
-        if (!within(8, 10)) {
-            return false;
-        }
-        WriteChecked(kArbRamcfg, 7, 6, value - 8);
-        WriteChecked(kSeqCntl, 1, 0, value - 8);
-        RescaleMemorySize(size, m_memory.columnBits, value);
-        return true;
-    case 7:
-        if (!within(10, 14)) {
-            return false;
-        }
-        WriteChecked(kArbRamcfg, 5, 3, value - 10);
-        RescaleMemorySize(size, m_memory.rowBits - 6, value - 6);
-        return true;
-    case 8: {
+    }
+    if (item == 8) {
         const std::uint32_t code = ChannelCountToIndex(value & 0xFF);
         if (code == kNoChannelCode) {
             return false;
@@ -380,48 +332,28 @@ bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
         WriteChecked(kSharedChmap, 15, 12, code);
         return true;
     }
-    case 9:
-        if (!within(2, 4)) {
-            return false;
-        }
-        WriteChecked(kArbRamcfg, 1, 0, value - 2);
-        WriteChecked(kSeqCntl, 3, 2, value - 2);
-        RescaleMemorySize(size, m_memory.bankBits, value);
-        return true;
-    case 10:
-        if (!within(0, 1)) {
-            return false;
-        }
-        WriteChecked(kArbRamcfg, 2, 2, value);
-        RescaleMemorySize(size, m_memory.rankBits, value);
-        return true;
-    case 11:
+    if (item == 11) {
         if (value != 32 && value != 64) {
             return false;
         }
         WriteChecked(kArbRamcfg, 8, 8, value / 32 - 1);
         return true;
-    case 12:
-    case 13:
-    case 14:
-        if (!within(8, 11)) {
-            return false;
-        }
-        WriteChecked(kSharedChmap, 4 * (item - 12) + 3, 4 * (item - 12), value - 8);
-        return true;
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-        if (!within(8, 23)) {
-            return false;
-        }
-        WriteChecked(kArbBankmap, 4 * (item - 15) + 3, 4 * (item - 15), value - 8);
-        return true;
-    default:
+    }
+    const ConfigField* field = FindConfigField(item);
+    if (field == nullptr || value < field->minimum || value > field->maximum) {
         return false;
     }
+    // The lowest value is field code 0.
+    const std::uint32_t code = value - field->minimum;
+    WriteChecked(field->reg, field->high, field->low, code);
+    if (field->companion.reg != 0) {
+        WriteChecked(field->companion.reg, field->companion.high, field->companion.low, code);
+    }
+    if (field->geometry != nullptr) {
+        RescaleMemorySize(size, m_memory.*field->geometry - field->rescaleBias,
+                          value - field->rescaleBias);
+    }
+    return true;
 }
 
 // A 0x55555555/0xAAAAAAAA test block at 0x10000, then the megabytes that answer of those the
@@ -433,7 +365,7 @@ std::uint32_t CVarrowMcControl::ProbeMemorySize()
     const FrameBufferAccess memory = FrameBuffer();
     std::uint32_t size = 0;
     if (FrameBufferPatternBlockHolds(memory)) {
-        const std::uint64_t claimed = std::uint64_t{GetChannelCount()} << GeometryCodes();
+        const std::uint64_t claimed = std::uint64_t{GeometrySizeMb()};
         size = AnsweringMegabytes(memory, std::min(claimed, kMaximumProbedMb));
     }
     RestoreMcConfig();
