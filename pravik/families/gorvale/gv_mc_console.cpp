@@ -14,12 +14,10 @@ namespace {
 
 constexpr std::uint32_t kMcConfig = 0x800;
 constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kBankMap = 0x9D7;
 constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqControl = 0xA25;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
 constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kNoChannelCode = 99;
