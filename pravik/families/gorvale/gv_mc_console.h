@@ -174,9 +174,7 @@ private:
     // The miscellaneous functions.
     FrameBufferAccess FrameBuffer();
     void PulseDisplayControllers();
-    bool ChangeScrambling(std::uint32_t set, std::uint32_t clear, const char* text);
     bool PrintFaStatus();
-    bool RunFrameBufferPatternTest(std::uint32_t mode, std::uint32_t passes);
     std::uint32_t ConfigurationField();
 
     // GECC.

@@ -116,7 +116,8 @@ CVarrowMcControl::CVarrowMcControl(const CVarrowMcControl& other)
       m_savedMcConfig(other.m_savedMcConfig),
       m_savedMcdConfig(other.m_savedMcdConfig),
       m_readMcd(other.m_readMcd),
-      m_frameBufferSave(other.m_frameBufferSave)
+      m_frameBufferSave(other.m_frameBufferSave),
+      m_tuningMenuSeams(other.m_tuningMenuSeams)
 {
     m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });
 }

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 
 class CVarrowGraphicsDevice;
 
@@ -197,6 +199,14 @@ public:
     // 0 the first 16 KB to the save area, 1 back from it, 2 to "mcl0ad.txt", 3 back from it
     // (false when the file is missing or bad; nothing written then), any other the display pulse.
     bool SaveRestoreFramebuffer(std::int8_t mode);
+    // Frame-buffer file, scrambling, tuning menu, pattern tests, status fields and the display
+    // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
+    bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
+    // The tuning menu's input and program runner; tests replace them.
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
+    {
+        m_tuningMenuSeams = std::move(seams);
+    }
 
     // The snapshot of construction.
     struct MemoryIdentity {
@@ -331,4 +341,5 @@ private:
     // The MCD that answers reads while writes go to every MCD.
     std::uint32_t m_readMcd = 0;
     std::vector<std::uint32_t> m_frameBufferSave;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

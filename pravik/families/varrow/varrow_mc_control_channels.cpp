@@ -1,12 +1,15 @@
-// The Varrow memory-controller control's channel map, write delays, GECC switch and the save of
-// the frame buffer's first 16 KB across them, to the save area or to "mcl0ad.txt".
+// The Varrow memory-controller control's channel map, write delays, GECC switch, the save of the
+// frame buffer's first 16 KB across them (to the save area or to "mcl0ad.txt") and the
+// miscellaneous functions.
 #include <cstring>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_misc_functions.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
+#include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
 using pravik::mc::Bits;
 
@@ -31,6 +34,7 @@ constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC,
 constexpr std::uint32_t kDisplayPulseMicroseconds = 300000;
 constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kAfterPulseMicroseconds = 5000;
+constexpr std::uint32_t kSmcConfigurationWord = 0xC06001C8;
 
 // IO-debug words of the write phases, D0 then D1.
 constexpr std::uint32_t kClockPhases[] = {0x12B, 0x13B};
@@ -234,4 +238,24 @@ void CVarrowMcControl::PulseDisplayControllers() const
     for (const std::uint32_t reg : kDisplayControllers) {
         m_device->MMRegWrite32(reg, 0);
     }
+}
+
+bool CVarrowMcControl::MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra)
+{
+    ToolPort port(*this);
+    const pravik::mc::MiscFunctionHost host = {
+        port,
+        FrameBuffer(),
+        kControl,
+        [this] { PulseDisplayControllers(); },
+        [this](bool enable) { SetDisplayHold(enable ? 1 : 0); },
+        nullptr,
+        [this](const char* program) {
+            return pravik::mc::RunTuningMenu(m_tuningMenuSeams,
+                                             {IsGddr5() && !StrobeMode(), GetChannelCount()},
+                                             program, kControl);
+        },
+        [this] { return Bits(m_device->SMUINDConfigRegRead32(kSmcConfigurationWord), 21, 19); }};
+    return pravik::mc::RunMiscFunction(host, code, value,
+                                       static_cast<const char*>(static_cast<const void*>(extra)));
 }
