@@ -11,6 +11,7 @@
 #include "pravik/frame/pravik_mc.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tuning_menu_fakes.h"
 
 namespace pravik::test {
 namespace {
@@ -96,17 +97,8 @@ TEST_F(VrMcMisc, ScramblingChangesBetweenASaveAndALoad)
 TEST_F(VrMcMisc, TheTuningMenuRecordsItsCommandLinesWithoutRunningAProgram)
 {
     StartBoard();
-    std::vector<std::int32_t> answers = {1, 5};
-    std::vector<std::vector<std::string>> runs;
-    VrMc().SetTuningMenuSeams({[&](bool, std::int32_t* value) {
-                                   *value = answers.front();
-                                   answers.erase(answers.begin());
-                                   return true;
-                               },
-                               [&](const std::vector<std::string>& arguments) {
-                                   runs.push_back(arguments);
-                                   return 0;
-                               }});
+    RecordedTuningMenu menu{{1, 5}, {}};
+    VrMc().SetTuningMenuSeams(menu.Seams());
     char program[] = "/bin/true";
     // The export maps its function numbers; the menu is reached through the class.
     VrCapturedStdout([&] {
@@ -117,8 +109,8 @@ TEST_F(VrMcMisc, TheTuningMenuRecordsItsCommandLinesWithoutRunningAProgram)
     for (std::uint32_t k = 0; k < VrMc().GetChannelCount(); ++k) {
         list += (k == 0 ? "" : ",") + std::string("0x5");
     }
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], (std::vector<std::string>{"/bin/true", "-mcdqtxoffset=" + list}));
+    ASSERT_EQ(menu.runs.size(), 1u);
+    EXPECT_EQ(menu.runs[0], (std::vector<std::string>{"/bin/true", "-mcdqtxoffset=" + list}));
     EXPECT_EQ(ReadFile("tunemenu.txt"), "/bin/true -mcdqtxoffset=" + list + "\n");
 }
 
