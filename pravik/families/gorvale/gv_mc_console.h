@@ -162,7 +162,6 @@ private:
     bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params);
     bool PrintChannelOffsets();
     bool ListGddr5Registers(std::uint32_t* out);
-    bool SetDramVrefExternal();
     bool ReportUcodeVersion(std::uint32_t* out, std::int32_t* params, std::size_t textBytes);
 
     // The device readout.

@@ -202,6 +202,9 @@ public:
     // Frame-buffer file, scrambling, tuning menu, pattern tests, status fields and the display
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
+    // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
+    // the EDC lines, offsets, logs, temperature, device information and monitor not yet.
+    bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
     // The tuning menu's input and program runner; tests replace them.
     void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
     {

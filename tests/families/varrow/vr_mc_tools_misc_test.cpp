@@ -114,5 +114,66 @@ TEST_F(VrMcMisc, TheTuningMenuRecordsItsCommandLinesWithoutRunningAProgram)
     EXPECT_EQ(ReadFile("tunemenu.txt"), "/bin/true -mcdqtxoffset=" + list + "\n");
 }
 
+class VrMcGddr5Functions : public VrMcMisc {
+protected:
+    bool Gddr5(std::uint32_t code, std::vector<std::int32_t>& params, std::uint32_t* value)
+    {
+        return PRAVIK_MC_Gddr5Functions(handle, code, value,
+                                        static_cast<char*>(static_cast<void*>(params.data()))) == 0;
+    }
+};
+
+TEST_F(VrMcGddr5Functions, TheDramVrefIsSetReadAndSwitchedToExternal)
+{
+    StartBoard({{"0xA8C", 0x12340000}});
+    std::uint32_t value = 0;
+    std::vector<std::int32_t> params = {0, 60, 0};
+    std::string out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(21, params, &value)); });
+    EXPECT_NE(out.find("DRAM Vref parameter is out of range\n"), std::string::npos);
+    EXPECT_EQ(Reg(0xA8C), 0x12340000u);
+
+    params = {0, 50, -3};
+    const std::size_t mark = Mark();
+    VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(21, params, &value)); });
+    EXPECT_EQ(Reg(0xA8C), 0x12340000u | 1u << 23 | 0xDDu << 4 | 1u << 3);
+    // MR6 and MR7 issued through the mode-register command.
+    EXPECT_EQ(RegisterWrites(0xA31, mark).size(), 2u);
+    params = {0, 0, 0};
+    ASSERT_TRUE(Gddr5(23, params, &value));
+    EXPECT_EQ(params[1], 50);
+    EXPECT_EQ(params[2], -3);
+
+    VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(22, params, &value)); });
+    out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(23, params, &value)); });
+    EXPECT_NE(out.find("DRAM Vref is set to external\n"), std::string::npos);
+}
+
+TEST_F(VrMcGddr5Functions, IoDebugWordsMonitorIdsAndUnknownCodes)
+{
+    StartBoard();
+    SetReg(0xA78, 0x12345678);
+    std::uint32_t value = 0;
+    std::vector<std::int32_t> params = {0, 0x1C5, 0x2468};
+    ASSERT_TRUE(Gddr5(19, params, &value));
+    ASSERT_TRUE(Gddr5(18, params, &value));
+    EXPECT_EQ(value, 0x2468u);
+    ASSERT_TRUE(Gddr5(3, params, &value));
+    EXPECT_EQ(Reg(0xA78), 0xA234A278u);
+    for (const std::uint32_t code : {0u, 31u}) {
+        EXPECT_FALSE(Gddr5(code, params, &value)) << code;
+    }
+}
+
+TEST_F(VrMcGddr5Functions, TheMicrocodeVersionAsNumberAndText)
+{
+    StartBoard();
+    VrMc().IoDebugWrite(0x9F, 0x3452);
+    std::uint32_t value = 0;
+    std::vector<std::int32_t> buffer(8, 0);
+    ASSERT_TRUE(Gddr5(17, buffer, &value));
+    EXPECT_EQ(value, 5252u);
+    EXPECT_STREQ(static_cast<const char*>(static_cast<const void*>(buffer.data())), "0.52, 5");
+}
+
 }  // namespace
 }  // namespace pravik::test
