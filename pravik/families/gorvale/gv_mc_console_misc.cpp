@@ -78,22 +78,10 @@ FrameBufferAccess CGVMcConsole::FrameBuffer()
 // "mcl0ad.txt" is opened only to load it; a bad file writes nothing.
 bool CGVMcConsole::SaveRestoreFrameBuffer(std::int8_t op)
 {
-    switch (op) {
-    case 0:
-        m_host.SaveFrameBufferStart();
-        return true;
-    case 1:
-        m_host.RestoreFrameBufferStart();
-        return true;
-    case 2:
-        SaveFrameBufferStart(FrameBuffer(), kControl);
-        return true;
-    case 3:
-        return RestoreCheckedFrameBufferStart(FrameBuffer(), kControl);
-    default:
-        PulseDisplayControllers();
-        return true;
-    }
+    return SaveRestoreFrameBufferStart(
+        op, FrameBuffer(), kControl,
+        {[this] { m_host.SaveFrameBufferStart(); }, [this] { m_host.RestoreFrameBufferStart(); },
+         [this] { PulseDisplayControllers(); }});
 }
 
 void CGVMcConsole::PulseDisplayControllers()

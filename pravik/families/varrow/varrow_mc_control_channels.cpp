@@ -209,26 +209,19 @@ FrameBufferAccess CVarrowMcControl::FrameBuffer()
 
 bool CVarrowMcControl::SaveRestoreFramebuffer(std::int8_t mode)
 {
-    switch (mode) {
-    case 0:
+    const auto saveToArea = [this] {
         for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {
             m_frameBufferSave[i] = ReadFB32(4 * i);
         }
-        return true;
-    case 1:
+    };
+    const auto restoreFromArea = [this] {
         for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {
             WriteFB32(4 * i, m_frameBufferSave[i]);
         }
-        return true;
-    case 2:
-        SaveFrameBufferStart(FrameBuffer(), kControl);
-        return true;
-    case 3:
-        return RestoreCheckedFrameBufferStart(FrameBuffer(), kControl);
-    default:
-        PulseDisplayControllers();
-        return true;
-    }
+    };
+    return SaveRestoreFrameBufferStart(
+        mode, FrameBuffer(), kControl,
+        {saveToArea, restoreFromArea, [this] { PulseDisplayControllers(); }});
 }
 
 void CVarrowMcControl::PulseDisplayControllers() const
