@@ -10,24 +10,38 @@ constexpr std::uint64_t kMegabyte = 0x100000;
 constexpr std::uint32_t kMarkerBelowTop = 0x100;
 constexpr std::uint32_t kMarkerStep = 0x100;
 
-}  // namespace
-
-bool FrameBufferTestBlockHolds(const FrameBufferAccess& memory)
+// Writes pattern(offset) over the test block, reads it back up to the first dword that differs
+// and gives every dword back.
+template <class Pattern>
+bool TestBlockHolds(const FrameBufferAccess& memory, Pattern pattern)
 {
     std::vector<std::uint32_t> saved;
     saved.reserve((kTestBlockEnd - kTestBlockFirst) / 4);
     for (std::uint32_t offset = kTestBlockFirst; offset < kTestBlockEnd; offset += 4) {
         saved.push_back(memory.read(offset));
-        memory.write(offset, offset);
+        memory.write(offset, pattern(offset));
     }
     std::uint32_t offset = kTestBlockFirst;
-    while (offset < kTestBlockEnd && memory.read(offset) == offset) {
+    while (offset < kTestBlockEnd && memory.read(offset) == pattern(offset)) {
         offset += 4;
     }
     for (std::uint32_t i = 0; i < saved.size(); ++i) {
         memory.write(kTestBlockFirst + 4 * i, saved[i]);
     }
     return offset == kTestBlockEnd;
+}
+
+}  // namespace
+
+bool FrameBufferTestBlockHolds(const FrameBufferAccess& memory)
+{
+    return TestBlockHolds(memory, [](std::uint32_t offset) { return offset; });
+}
+
+bool FrameBufferPatternBlockHolds(const FrameBufferAccess& memory)
+{
+    return TestBlockHolds(
+        memory, [](std::uint32_t offset) { return (offset & 4) != 0 ? 0x55555555u : 0xAAAAAAAAu; });
 }
 
 std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t claimedMb)

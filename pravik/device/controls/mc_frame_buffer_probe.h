@@ -13,6 +13,10 @@ struct FrameBufferAccess {
 // True when every dword of the 64 KB test block at 0x10000 reads back its own offset.
 bool FrameBufferTestBlockHolds(const FrameBufferAccess& memory);
 
+// True when every dword of the test block holds 0x55555555 where address bit 2 is set and
+// 0xAAAAAAAA where it is clear.
+bool FrameBufferPatternBlockHolds(const FrameBufferAccess& memory);
+
 // The megabytes, of the claimed ones, that answer: a marker 256 bytes below the top of every
 // megabyte (the first one's too, so that memory which aliases above its size overwrites the
 // markers beyond it); the size is the last megabyte whose marker held, at least 1.

@@ -50,3 +50,24 @@ bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char*
     }
     return true;
 }
+
+bool SaveRestoreFrameBufferStart(std::int8_t mode, const FrameBufferAccess& memory,
+                                 const char* control, const FrameBufferStartModes& modes)
+{
+    switch (mode) {
+    case 0:
+        modes.saveToArea();
+        return true;
+    case 1:
+        modes.restoreFromArea();
+        return true;
+    case 2:
+        SaveFrameBufferStart(memory, control);
+        return true;
+    case 3:
+        return RestoreCheckedFrameBufferStart(memory, control);
+    default:
+        modes.pulse();
+        return true;
+    }
+}

@@ -2,8 +2,11 @@
 // selection), the configuration keys and the help text.
 #include "pravik/families/gorvale/gv_mc_console.h"
 
+#include <optional>
+
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_arb_config_items.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_help_text.h"
 
@@ -11,12 +14,10 @@ namespace {
 
 constexpr std::uint32_t kMcConfig = 0x800;
 constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kBankMap = 0x9D7;
 constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqControl = 0xA25;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
 constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kNoChannelCode = 99;
@@ -142,60 +143,13 @@ void CGVMcConsole::SelectChannel(std::uint32_t channel)
 
 bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
 {
-    if (const NibbleKeys* keys = NibbleKeysOf(key)) {
-        const unsigned low = 4 * (key - keys->first);
-        *value = Bits(Read(keys->reg), low + 3, low) + 8;
-        return true;
+    const std::optional<std::uint32_t> item =
+        key == 2 ? m_host.DetectMemorySize()
+                 : pravik::mc::ReadArbConfigItem(m_host, key, MemoryTypeCode);
+    if (item) {
+        *value = *item;
     }
-    const auto ram = [this] { return Read(kRamConfig); };
-    switch (key) {
-    case 1:
-        *value = Read(kMemorySize);
-        return true;
-    case 2:
-        *value = m_host.DetectMemorySize();
-        return true;
-    case 3: {
-        const std::uint32_t config = ram();
-        const std::uint32_t w = Bits(config, 11, 11) != 0 ? 1 : 2 + Bits(config, 8, 8);
-        const std::uint32_t shift =
-            w + Bits(config, 5, 3) + Bits(config, 7, 6) + Bits(config, 2, 2) + Bits(config, 1, 0);
-        *value = static_cast<std::uint32_t>(std::uint64_t{m_host.ToolChannelCount()} << shift);
-        return true;
-    }
-    case 4:
-        *value = Read(kFrameBufferLocation) << 24;
-        return true;
-    case 5:
-        *value = (Read(kFrameBufferLocation) << 8) | 0xFFFFFF;
-        return true;
-    case 6:
-        *value = Bits(ram(), 7, 6) + 8;
-        return true;
-    case 7:
-        *value = Bits(ram(), 5, 3) + 10;
-        return true;
-    case 8:
-        *value = m_host.ToolChannelCount();
-        return true;
-    case 9:
-        *value = Bits(ram(), 1, 0) + 2;
-        return true;
-    case 10:
-        *value = Bits(ram(), 2, 2);
-        return true;
-    case 11:
-        *value = Bits(ram(), 11, 11) != 0 ? 16 : 32 * (Bits(ram(), 8, 8) + 1);
-        return true;
-    case 20:
-        *value = Bits(Read(kSeqMisc0), 11, 8);
-        return true;
-    case 21:
-        *value = MemoryTypeCode(Read(kSeqMisc0));
-        return true;
-    default:
-        return false;
-    }
+    return item.has_value();
 }
 
 bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)

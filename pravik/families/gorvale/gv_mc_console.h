@@ -156,17 +156,12 @@ private:
     void PrintVrefs();
     void PrintDramPads();
     void PrintDramVref();
-    struct AcRegisters;
-    AcRegisters ReadAcRegisters();
-    void PrintAcParams(const AcRegisters& r);
-    void EditAcParam(const AcRegisters& r, const char* name);
 
     // The GDDR5 functions.
     bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);
     bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params);
     bool PrintChannelOffsets();
     bool ListGddr5Registers(std::uint32_t* out);
-    bool SetDramVrefExternal();
     bool ReportUcodeVersion(std::uint32_t* out, std::int32_t* params, std::size_t textBytes);
 
     // The device readout.
@@ -178,9 +173,7 @@ private:
     // The miscellaneous functions.
     FrameBufferAccess FrameBuffer();
     void PulseDisplayControllers();
-    bool ChangeScrambling(std::uint32_t set, std::uint32_t clear, const char* text);
     bool PrintFaStatus();
-    bool RunFrameBufferPatternTest(std::uint32_t mode, std::uint32_t passes);
     std::uint32_t ConfigurationField();
 
     // GECC.

@@ -1,227 +1,33 @@
 // The console tools' AC parameters: the timing display and the change of one timing parameter
 // from standard input.
-#include <cstdio>
-#include <cstring>
-
 #include "pravik/families/gorvale/gv_mc_console.h"
+#include "pravik/families/shared/mc_ac_parameters.h"
 #include "pravik/families/shared/mc_control_fields.h"
-
-using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kNormalTimings[5] = {0xA28, 0xA29, 0xA2A, 0xA2B, 0xA2C};
-constexpr std::uint32_t kLowPowerTimings[5] = {0xA9B, 0xA9C, 0xA9D, 0xA9E, 0xAD3};
 constexpr std::uint32_t kRefreshRate = 0x9EC;
 constexpr std::uint32_t kRefreshSelect = 0x22A;
-constexpr std::uint32_t kTimingSet = 0xA7D;
-
-enum Timing : unsigned { kRas, kCas, kMisc, kMisc2, kPmg };
-
-int Field(std::uint32_t value, unsigned high, unsigned low)
-{
-    return static_cast<int>(Bits(value, high, low));
-}
-
-int TckePulse(std::uint32_t pmg)
-{
-    const int pulse = (Field(pmg, 11, 8) + 1) | (Bits(pmg, 23, 23) != 0 ? 16 : 0);
-    return pulse & ~1;
-}
-
-// The field codes of an entered value v (burst half and write latency for tWTR).
-std::uint32_t DelayPair(int v, int, int)
-{
-    const auto d = static_cast<std::uint32_t>(v - 1);
-    return (d << 5) | d;
-}
-
-std::uint32_t LessOne(int v, int, int)
-{
-    return static_cast<std::uint32_t>(v - 1);
-}
-
-std::uint32_t AsEntered(int v, int, int)
-{
-    return static_cast<std::uint32_t>(v);
-}
-
-std::uint32_t WriteToRead(int v, int burstHalf, int writeLatency)
-{
-    return static_cast<std::uint32_t>(burstHalf + v + writeLatency - 1);
-}
-
-std::uint32_t FourActivates(int v, int, int)
-{
-    return static_cast<std::uint32_t>((v - 7) / 2);
-}
-
-std::uint32_t ThirtyTwoActivates(int v, int, int)
-{
-    return static_cast<std::uint32_t>((v + 31) / 32);
-}
 
 }  // namespace
 
-struct CGVMcConsole::AcRegisters {
-    const std::uint32_t* regs;
-    std::uint32_t values[5];
-    std::uint32_t refresh;
-    int burstHalf;
-    int writeLatency;
-};
-
-CGVMcConsole::AcRegisters CGVMcConsole::ReadAcRegisters()
-{
-    AcRegisters r{};
-    r.regs = Bits(m_memory.dpmState, 5, 5) != 0 ? kNormalTimings : kLowPowerTimings;
-    for (unsigned k = 0; k < 5; ++k) {
-        r.values[k] = Read(r.regs[k]);
-    }
-    const unsigned low = 8 * Bits(Read(kRefreshSelect), 8, 8);
-    r.refresh = Bits(Read(kRefreshRate), low + 7, low);
-    r.burstHalf = (1 << m_memory.asicBurstCode) / 2;
-    r.writeLatency = static_cast<int>(m_memory.dramWriteLatency);
-    return r;
-}
-
 bool CGVMcConsole::DisplayAcParams(const char* name)
 {
-    const AcRegisters r = ReadAcRegisters();
+    const unsigned low = 8 * Bits(Read(kRefreshSelect), 8, 8);
+    const pravik::mc::AcDisplay display = {
+        m_host,
+        {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
+         m_memory.asicWriteLatency, m_memory.dramWriteLatency, m_memory.asicBurstCode,
+         m_memory.dramBurstCode, m_memory.dramWriteRecovery},
+        Bits(m_memory.dpmState, 5, 5) != 0,
+        Bits(Read(kRefreshRate), low + 7, low),
+        false};
     if (name == nullptr) {
         RefreshClocks();
-        PrintAcParams(r);
+        pravik::mc::PrintAcParameters(display, m_engineClock, m_memoryClock);
     } else {
-        EditAcParam(r, name);
+        pravik::mc::EditAcParameter(display, name);
     }
     pravik::mc::FlushConsole();
     return true;
-}
-
-void CGVMcConsole::PrintAcParams(const AcRegisters& r)
-{
-    const std::uint32_t ras = r.values[kRas];
-    const std::uint32_t misc = r.values[kMisc];
-    const std::uint32_t misc2 = r.values[kMisc2];
-    const std::uint32_t pmg = r.values[kPmg];
-    const GVMcMemoryFacts& m = m_memory;
-    Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
-           m_engineClock / 100.0, Field(Read(kTimingSet), 16, 16));
-    Printf("   CL(CAS Latency)   = %d Clock (ASIC) / %d Clock (DRAM)\n",
-           static_cast<int>(m.asicCasLatency), static_cast<int>(m.dramCasLatency));
-    Printf("   WL(Write Latency) = %d Clock (ASIC) / %d Clock (DRAM)\n",
-           static_cast<int>(m.asicWriteLatency), static_cast<int>(m.dramWriteLatency));
-    Printf("   Burst Length      = %d (ASIC) / %d (DRAM)\n", 1 << m.asicBurstCode,
-           1 << m.dramBurstCode);
-    Printf("   tRCDWR            = %d Clock\n", Field(ras, 4, 0) + 1);
-    Printf("   tRCDRD            = %d Clock\n", Field(ras, 14, 10) + 1);
-    Printf("   tRRD(or tFAW/4)   = %d Clock\n", Field(ras, 23, 20) + 1);
-    Printf("   tRC               = %d Clock\n", Field(ras, 30, 24) + 1);
-    Printf("   tWTR(tCDLR)       = %d Clock\n",
-           Field(r.values[kCas], 20, 16) - r.burstHalf - r.writeLatency + 1);
-    Printf("   tRP               = %d Clock\n", Field(misc, 19, 15) + 1);
-    Printf("   tRAS(tRC-tRP)     = %d Clock\n", Field(ras, 30, 24) - Field(misc, 19, 15));
-    Printf("   tWR               = %d Clock (ASIC) / %d Clock (DRAM)\n",
-           Field(misc, 5, 0) - r.burstHalf - Field(misc, 19, 15) - r.writeLatency,
-           static_cast<int>(m.dramWriteRecovery));
-    if (IsGddr5()) {
-        Printf("   t32AW             = %d Clock\n", Field(misc2, 24, 21) * 32);
-    }
-    if (m.bankBits > 2) {
-        Printf("   tFAW              = %d Clock\n", Field(misc2, 12, 8) * 2 + 8);
-    }
-    Printf("   tRFC              = %d Clock\n", Field(misc, 28, 20) + 1);
-    Printf("   tPDIX(tPDEX)      = %d Clock\n", Field(pmg, 16, 12));
-    Printf("   tCKE(_PULSE)      = %d Clock\n", TckePulse(pmg));
-    const float period = m_engineClock == 0 ? 0.0f
-                                            : static_cast<float>(r.refresh * 640000 + 320000) /
-                                                  static_cast<float>(m_engineClock);
-    Printf("   tREF              = %.2f us\n", static_cast<double>(period) / 100.0);
-}
-
-// One timing parameter: its prompt, its current value and how an entered value is written.
-struct AcParameter {
-    const char* name;
-    const char* prompt;
-    unsigned reg;
-    unsigned high;
-    unsigned low;
-};
-
-void CGVMcConsole::EditAcParam(const AcRegisters& r, const char* name)
-{
-    const std::uint32_t ras = r.values[kRas];
-    const std::uint32_t cas = r.values[kCas];
-    const std::uint32_t misc = r.values[kMisc];
-    const std::uint32_t misc2 = r.values[kMisc2];
-    const std::uint32_t pmg = r.values[kPmg];
-    struct Row {
-        AcParameter parameter;
-        bool allowed;
-        bool edits;
-        int current;
-        std::uint32_t (*encode)(int v, int burstHalf, int writeLatency);
-    };
-    const Row rows[] = {
-        {{"cl", "CAS Latency", kRas, 0, 0},
-         true,
-         false,
-         static_cast<int>(m_memory.dramCasLatency),
-         nullptr},
-        {{"wl", "Write Latency", kRas, 0, 0},
-         true,
-         false,
-         static_cast<int>(m_memory.dramWriteLatency),
-         nullptr},
-        {{"trcdwr", "tRCDWR", kRas, 9, 0}, true, true, Field(ras, 4, 0) + 1, DelayPair},
-        {{"trcdrd", "tRCDRD", kRas, 19, 10}, true, true, Field(ras, 14, 10) + 1, DelayPair},
-        {{"trrd", "tRRD", kRas, 23, 20}, true, true, Field(ras, 23, 20) + 1, LessOne},
-        {{"trc", "tRC", kRas, 31, 24}, true, true, Field(ras, 30, 24) + 1, LessOne},
-        {{"twtr", "tWTR", kCas, 20, 16},
-         true,
-         true,
-         Field(cas, 20, 16) - r.burstHalf - r.writeLatency + 1,
-         WriteToRead},
-        {{"trp", "tRP", kMisc, 19, 15}, true, true, Field(misc, 19, 15) + 1, LessOne},
-        {{"tfaw", "tFAW", kMisc2, 12, 8},
-         m_memory.bankBits > 2,
-         true,
-         Field(misc2, 12, 8) * 2 + 8,
-         FourActivates},
-        {{"tfaw32", "tFAW32", kMisc2, 24, 21},
-         IsGddr5(),
-         true,
-         Field(misc2, 24, 21) * 32,
-         ThirtyTwoActivates},
-        {{"trfc", "tRFC", kMisc, 28, 20}, true, true, Field(misc, 28, 20) + 1, LessOne},
-        {{"tpdix", "tPDIX/tPDEX", kPmg, 16, 12}, true, true, Field(pmg, 16, 12), AsEntered},
-        {{"tcke", "tCKE_PULSE", kPmg, 0, 0}, true, true, TckePulse(pmg), nullptr},
-    };
-    if (std::strcmp(name, "twr") == 0) {
-        return;
-    }
-    for (const Row& row : rows) {
-        if (std::strcmp(row.parameter.name, name) != 0 || !row.allowed) {
-            continue;
-        }
-        Printf("%s (Current=%d): ", row.parameter.prompt, row.current);
-        pravik::mc::FlushConsole();
-        int v = 0;
-        if (!row.edits || std::fscanf(pravik::mc::Console().input, "%d", &v) != 1) {
-            return;
-        }
-        const std::uint32_t reg = r.regs[row.parameter.reg];
-        std::uint32_t value = r.values[row.parameter.reg];
-        if (row.encode == nullptr) {
-            const auto u = static_cast<std::uint32_t>(v);
-            value = WithBits(WithBits(value, 11, 8, Bits(u, 3, 0)), 23, 23, Bits(u, 4, 4));
-        } else {
-            value = WithBits(value, row.parameter.high, row.parameter.low,
-                             row.encode(v, r.burstHalf, r.writeLatency));
-        }
-        Write(reg, value);
-        Printf("Timing parameter [%s] updated.\n", name);
-        return;
-    }
-    Printf("Can not change timing parameter [%s].\n", name);
 }

@@ -3,6 +3,7 @@
 // DRAM's VREF, the training logs and the device readout.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
@@ -17,7 +18,6 @@ namespace {
 const char kControl[] = "CGVMcControl";
 
 constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kEdcReadGroup = 0xA79;
 constexpr std::uint32_t kEdcWriteGroup = 0xAD9;
 
@@ -37,15 +37,15 @@ EdcCounts CountsOf(const std::uint32_t (&group)[4], std::uint32_t k)
 bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
                                   std::size_t textBytes)
 {
+    if (const std::optional<bool> done =
+            pravik::mc::RunPortGddr5Function(m_host, code, out, params)) {
+        return *done;
+    }
     switch (code) {
     case 1:
     case 2:
         WriteBits(kSeqMisc7, 26, 26, 1);
         return true;
-    case 3:
-    case 4:
-    case 15:
-        return pravik::mc::SetEdcMonitorIds(m_host, code);
     case 5:
     case 16:
         return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
@@ -69,34 +69,8 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
         return ReportDramTemperature();
     case 17:
         return ReportUcodeVersion(out, params, textBytes);
-    case 18:
-        if (out == nullptr || params == nullptr) {
-            return false;
-        }
-        *out = m_host.ToolReadIoDebug(static_cast<std::uint32_t>(params[1]));
-        return true;
-    case 19:
-        if (params == nullptr) {
-            return false;
-        }
-        m_host.ToolWriteIoDebug(static_cast<std::uint32_t>(params[1]),
-                                static_cast<std::uint32_t>(params[2]));
-        return true;
     case 20:
         return out != nullptr && ListGddr5Registers(out);
-    case 21:
-        return params != nullptr && pravik::mc::SetDramVrefInternal(
-                                        m_host, static_cast<std::uint32_t>(params[1]), params[2]);
-    case 22:
-        return SetDramVrefExternal();
-    case 23: {
-        std::uint32_t level = 0;
-        if (params == nullptr || !pravik::mc::GetDramVref(m_host, &level, &params[2])) {
-            return false;
-        }
-        params[1] = static_cast<std::int32_t>(level);
-        return true;
-    }
     case 24:
         return PrintGddr5Information();
     default:
@@ -210,12 +184,5 @@ bool CGVMcConsole::ListGddr5Registers(std::uint32_t* out)
         Printf(" %s, %s, 0x%08X\n", row.name.c_str(), row.tag.c_str(), row.value);
     }
     pravik::mc::FlushConsole();
-    return true;
-}
-
-bool CGVMcConsole::SetDramVrefExternal()
-{
-    pravik::mc::SetDramVrefExternal(m_host, kSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
-                                    "set as mcvrefextdram before\n");
     return true;
 }

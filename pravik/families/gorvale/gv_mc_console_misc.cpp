@@ -3,8 +3,8 @@
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_frame_buffer_stress.h"
 #include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc_misc_functions.h"
 #include "pravik/families/shared/mc_training_logs.h"
 
 using pravik::mc::Appendf;
@@ -39,63 +39,24 @@ bool ConfigurationInSecondField(std::uint32_t id)
            id == 0x6663 || id == 0x6667 || id == 0x666F || (id >= 0x6820 && id <= 0x6823);
 }
 
-// Reads of a single register field: register, shift, mask.
-struct FieldRead {
-    std::uint32_t code;
-    std::uint32_t reg;
-    unsigned shift;
-    std::uint32_t mask;
-};
-
-constexpr FieldRead kFieldReads[] = {
-    {6, 0x9D5, 0, 1},  {11, 0x325, 3, 3},    {12, 0x325, 0, 1}, {13, 0xD43, 16, 1},
-    {15, 0xA80, 5, 1}, {16, 0xACE, 12, 0xF}, {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
-};
-
 }  // namespace
 
 bool CGVMcConsole::MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text)
 {
-    const auto answer = [out](std::uint32_t value) {
-        if (out == nullptr) {
-            return false;
-        }
-        *out = value;
-        return true;
-    };
-    for (const FieldRead& field : kFieldReads) {
-        if (field.code == code) {
-            return answer((Read(field.reg) >> field.shift) & field.mask);
-        }
-    }
-    switch (code) {
-    case 1:
-        return SaveRestoreFrameBuffer(2);
-    case 2:
-        SaveRestoreFrameBuffer(4);
-        return SaveRestoreFrameBuffer(3);
-    case 3:
-        return ChangeScrambling(5, 0, text);
-    case 4:
-        return ChangeScrambling(1, 4, text);
-    case 5:
-        return ChangeScrambling(0, 1, text);
-    case 7:
-        return PrintFaStatus();
-    case 8:
-        return pravik::mc::RunTuningMenu(
-            m_menuSeams, {IsGddr5() && m_memory.strobeMode == 0, m_host.ToolChannelCount()}, text,
-            kControl);
-    case 9:
-    case 10:
-        return out != nullptr && RunFrameBufferPatternTest(code == 9 ? 0 : 1, *out);
-    case 14:
-        return SaveRestoreFrameBuffer(4);
-    case 20:
-        return answer(ConfigurationField());
-    default:
-        return false;
-    }
+    const pravik::mc::MiscFunctionHost host = {
+        m_host,
+        FrameBuffer(),
+        kControl,
+        [this] { PulseDisplayControllers(); },
+        [this](bool enable) { m_host.EnableDisplayControllers(enable); },
+        [this] { return PrintFaStatus(); },
+        [this](const char* program) {
+            return pravik::mc::RunTuningMenu(
+                m_menuSeams, {IsGddr5() && m_memory.strobeMode == 0, m_host.ToolChannelCount()},
+                program, kControl);
+        },
+        [this] { return ConfigurationField(); }};
+    return pravik::mc::RunMiscFunction(host, code, out, text);
 }
 
 std::uint32_t CGVMcConsole::ConfigurationField()
@@ -117,22 +78,10 @@ FrameBufferAccess CGVMcConsole::FrameBuffer()
 // "mcl0ad.txt" is opened only to load it; a bad file writes nothing.
 bool CGVMcConsole::SaveRestoreFrameBuffer(std::int8_t op)
 {
-    switch (op) {
-    case 0:
-        m_host.SaveFrameBufferStart();
-        return true;
-    case 1:
-        m_host.RestoreFrameBufferStart();
-        return true;
-    case 2:
-        SaveFrameBufferStart(FrameBuffer(), kControl);
-        return true;
-    case 3:
-        return RestoreCheckedFrameBufferStart(FrameBuffer(), kControl);
-    default:
-        PulseDisplayControllers();
-        return true;
-    }
+    return SaveRestoreFrameBufferStart(
+        op, FrameBuffer(), kControl,
+        {[this] { m_host.SaveFrameBufferStart(); }, [this] { m_host.RestoreFrameBufferStart(); },
+         [this] { PulseDisplayControllers(); }});
 }
 
 void CGVMcConsole::PulseDisplayControllers()
@@ -144,15 +93,6 @@ void CGVMcConsole::PulseDisplayControllers()
     for (const std::uint32_t reg : kDisplayControllers) {
         Write(reg, 0);
     }
-}
-
-// The save and load around the change report nothing.
-bool CGVMcConsole::ChangeScrambling(std::uint32_t set, std::uint32_t clear, const char* text)
-{
-    MiscFunctions(1, nullptr, text);
-    Write(kArbMisc2, (Read(kArbMisc2) & ~clear) | set);
-    MiscFunctions(2, nullptr, text);
-    return true;
 }
 
 bool CGVMcConsole::PrintFaStatus()
@@ -180,16 +120,6 @@ bool CGVMcConsole::PrintFaStatus()
     text += "\n" + pravik::mc::FaStatusChecks(m_host, m_host.McdCount(), &ok);
     pravik::mc::PrintConsole(text);
     return ok;
-}
-
-bool CGVMcConsole::RunFrameBufferPatternTest(std::uint32_t mode, std::uint32_t passes)
-{
-    m_host.EnableDisplayControllers(false);
-    MiscFunctions(1, nullptr, nullptr);
-    pravik::mc::StressFrameBuffer(FrameBuffer(), mode, passes);
-    MiscFunctions(2, nullptr, nullptr);
-    m_host.EnableDisplayControllers(true);
-    return true;
 }
 
 bool CGVMcConsole::GetGECC(std::uint32_t* state)

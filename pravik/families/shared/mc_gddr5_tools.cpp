@@ -303,4 +303,46 @@ std::string Gddr5TemperatureText(const std::string& part, std::uint32_t t)
     return "\n";
 }
 
+std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
+                                         std::int32_t* params)
+{
+    constexpr std::uint32_t kSeqMisc4 = 0xA8C;
+    switch (code) {
+    case 3:
+    case 4:
+    case 15:
+        return SetEdcMonitorIds(port, code);
+    case 18:
+        if (out == nullptr || params == nullptr) {
+            return false;
+        }
+        *out = port.ToolReadIoDebug(static_cast<std::uint32_t>(params[1]));
+        return true;
+    case 19:
+        if (params == nullptr) {
+            return false;
+        }
+        port.ToolWriteIoDebug(static_cast<std::uint32_t>(params[1]),
+                              static_cast<std::uint32_t>(params[2]));
+        return true;
+    case 21:
+        return params != nullptr &&
+               SetDramVrefInternal(port, static_cast<std::uint32_t>(params[1]), params[2]);
+    case 22:
+        SetDramVrefExternal(port, kSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
+                            "set as mcvrefextdram before\n");
+        return true;
+    case 23: {
+        std::uint32_t level = 0;
+        if (params == nullptr || !GetDramVref(port, &level, &params[2])) {
+            return false;
+        }
+        params[1] = static_cast<std::int32_t>(level);
+        return true;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
 }  // namespace pravik::mc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pravik/families/shared/mc_tool_port.h"
@@ -62,6 +63,13 @@ void SendDramModeRegister(CMcToolPort& port, std::uint32_t word);
 // register's bits wordHigh:wordLow sent as the mode-register word.
 void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh, unsigned wordLow,
                          const char* internalText, const char* externalText);
+
+// The GDDR5 functions the consoles carry alike: the EDC monitor ids (3, 4, 15), the IO-debug
+// word params[1] read into out (18) or written with params[2] (19), the DRAM's internal VREF
+// set from params[1] and params[2] (21) or read into them (22 switches it to external through
+// MC_SEQ_MISC4 and MR6; 23); none for another code, false for a missing pointer.
+std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
+                                         std::int32_t* params);
 
 // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
 // byte is (16 for none).

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "pravik/base/tool_root.h"
+#include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
@@ -96,7 +97,10 @@ std::uint8_t Nibble(std::uint32_t value, unsigned index)
 }  // namespace
 
 CVarrowMcControl::CVarrowMcControl(CVarrowGraphicsDevice* device)
-    : CMcControl(device), m_device(device), m_catalogue(device, CMcdSelection(device, true), false)
+    : CMcControl(device),
+      m_device(device),
+      m_catalogue(device, CMcdSelection(device, true), false),
+      m_frameBufferSave(kFrameBufferSaveDwords)
 {
     m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });
     TakeSnapshot();
@@ -111,7 +115,9 @@ CVarrowMcControl::CVarrowMcControl(const CVarrowMcControl& other)
       m_memory(other.m_memory),
       m_savedMcConfig(other.m_savedMcConfig),
       m_savedMcdConfig(other.m_savedMcdConfig),
-      m_readMcd(other.m_readMcd)
+      m_readMcd(other.m_readMcd),
+      m_frameBufferSave(other.m_frameBufferSave),
+      m_tuningMenuSeams(other.m_tuningMenuSeams)
 {
     m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });
 }
@@ -404,67 +410,4 @@ void CVarrowMcControl::Wait(std::uint32_t microseconds) const
 void CVarrowMcControl::Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const
 {
     m_device->MMRegWrite32(reg, (m_device->MMRegRead32(reg) & ~clear) | set);
-}
-
-bool CVarrowMcControl::GetChannel(char* /*text*/)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetChannel(const char* /*text*/)
-{
-    return false;
-}
-
-bool CVarrowMcControl::GetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::GetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                               std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                               std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::GetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                              std::uint32_t*)
-{
-    return false;
-}
-
-bool CVarrowMcControl::GetConfig(std::uint32_t /*item*/, std::uint32_t* /*value*/)
-{
-    return false;
-}
-
-bool CVarrowMcControl::SetConfig(std::uint32_t /*item*/, std::uint32_t /*value*/)
-{
-    return false;
-}
-
-std::uint32_t CVarrowMcControl::RunMcSequence()
-{
-    return 0;
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc_tuning_menu.h"
 
 class CVarrowGraphicsDevice;
 
@@ -30,6 +34,10 @@ public:
     static constexpr std::uint32_t kErrorRecordEntries = 26;
     // GetMemoryModuleCode without SMC firmware.
     static constexpr std::uint32_t kNoDpmInformation = 0x7F;
+    // GetTRxoffset's DBI offset while the offset is not enabled.
+    static constexpr std::uint32_t kDbiOffsetDisabled = 0xFFEEDDCC;
+    // ChannelCountToIndex of a count without a code.
+    static constexpr std::uint32_t kNoChannelCode = 99;
 
     std::unique_ptr<CMcControl> Clone() override;
 
@@ -144,23 +152,64 @@ public:
     // kErrorRecordEntries words: mode 1 the performance counters, else the EDC counters.
     bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record) override;
 
-    // The operations whose tools are not built on this family yet: false, nothing changed.
+    // Channel layout, read adjustments, write delays, offsets, strength, configuration and the
+    // memory-size probe (varrow_mc_control_accessors.cpp). Every setter checks all its values
+    // before the first write.
+    // Two characters per channel ('A' + MCD, '0' + sub-channel) and a NUL; untouched with 64-bit
+    // channels.
     bool GetChannel(char* text) override;
-    bool SetChannel(const char* text) override;
     bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
     bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
-    bool GetWdly(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                 std::uint32_t* e, std::uint32_t* f, std::uint32_t* g) override;
-    bool SetWdly(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                 std::uint32_t* e, std::uint32_t* f, std::uint32_t* g) override;
-    bool GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* c) override;
-    bool SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* c) override;
-    bool SetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                std::uint32_t* e) override;
+    bool GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* dbi, std::uint32_t* misc5High, std::uint32_t* misc5Low) override;
+    // Signed (two's complement) offsets of magnitude at most 255.
+    bool GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std::uint32_t* rx) override;
+    bool SetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std::uint32_t* rx) override;
+    // Pairs of P (byte 0) and N (byte 1), each at most 31; the address PHY takes a3, else a1,
+    // else a2.
+    bool SetStr(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3, std::uint32_t* dq,
+                std::uint32_t* qs) override;
     bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
+    // Leaves the snapshot of construction as it is.
     bool SetConfig(std::uint32_t item, std::uint32_t value) override;
-    // 0: the memory size is not probed on this family yet.
+    // The megabytes that answer (at most 16384); 0 when the test block fails.
+    std::uint32_t ProbeMemorySize();
     std::uint32_t RunMcSequence() override;
+    // The megabytes the geometry gives.
+    std::uint32_t GeometrySizeMb();
+
+    // The console displays (varrow_mc_control_displays.cpp): a value of 0 shows the AC
+    // parameters; a name asks for that parameter's new value on the console's input.
+    bool DisplaySettings() override;
+    bool DisplayAcParams(std::uint32_t value) override;
+    bool DisplayAcParams(const char* name);
+    // The receivers' reference in percent (data or strobe), 0 for an external reference.
+    std::uint32_t GetMcVrefPercent(bool strobe) const;
+
+    // Channel map, write delays, GECC and the frame-buffer save (varrow_mc_control_channels.cpp).
+    // A count ("1", "2", "4", "8") or up to eight letter-digit pairs A0 to D1.
+    bool SetChannel(const char* text) override;
+    // Values 0 to 15; on Gray-coded pads the caller's phases are replaced by their codes.
+    bool SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* dbi, std::uint32_t* misc5High, std::uint32_t* misc5Low) override;
+    // 1 on, 0 off (the size from the geometry), another value nothing; true.
+    bool SetGECC(std::uint32_t state) override;
+    // The sub-channel code of a frame-buffer address.
+    bool GetChannelOfAddress(std::uint32_t address, std::uint32_t* code) const;
+    // 0 the first 16 KB to the save area, 1 back from it, 2 to "mcl0ad.txt", 3 back from it
+    // (false when the file is missing or bad; nothing written then), any other the display pulse.
+    bool SaveRestoreFramebuffer(std::int8_t mode);
+    // Frame-buffer file, scrambling, tuning menu, pattern tests, status fields and the display
+    // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
+    bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
+    // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
+    // the EDC lines, offsets, logs, temperature, device information and monitor not yet.
+    bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
+    // The tuning menu's input and program runner; tests replace them.
+    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
+    {
+        m_tuningMenuSeams = std::move(seams);
+    }
 
     // The snapshot of construction.
     struct MemoryIdentity {
@@ -242,6 +291,43 @@ private:
     void Sleep(std::uint32_t microseconds) const;
     void Wait(std::uint32_t microseconds) const;
     void Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const;
+    // Sync of the clocks, its line and two 1 ms sleeps.
+    void SettleAfterSync();
+    // A read-modify-write of bits high:low and a read-back.
+    void WriteChecked(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
+    void RescaleMemorySize(std::uint32_t before, unsigned shiftFrom, unsigned shiftTo) const;
+    bool SetConfigWithFbSave(std::uint32_t item, std::uint32_t value);
+    // A configuration item that is a register field: set within minimum to maximum as the
+    // field code value - minimum (and the companion field the same); a geometry field rescales
+    // the memory size from the snapshot's bits (less rescaleBias) to the new ones.
+    struct FieldPlace {
+        std::uint32_t reg = 0;
+        unsigned high = 0;
+        unsigned low = 0;
+    };
+    struct ConfigField {
+        std::uint32_t item;
+        std::uint32_t reg;
+        unsigned high;
+        unsigned low;
+        std::uint32_t minimum;
+        std::uint32_t maximum;
+        FieldPlace companion = {};
+        std::uint32_t MemoryIdentity::*geometry = nullptr;
+        std::uint32_t rescaleBias = 0;
+    };
+    static const ConfigField* FindConfigField(std::uint32_t item);
+    void PulseDisplayControllers() const;
+    std::uint32_t Read(std::uint32_t reg) const;
+    bool StrobeMode() const;
+    void PrintSettingsHeadLines();
+    void PrintPadLines();
+    void PrintYclkEdgeLine();
+    void PrintDelayLines();
+    void PrintStrengthLines();
+    void PrintVrefLine();
+    void PrintDramVrefLine();
+    FrameBufferAccess FrameBuffer();
     bool SetVrefPart(std::uint8_t strobe, const std::uint32_t* level, const std::int32_t* offset);
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);
@@ -257,4 +343,6 @@ private:
     std::uint32_t m_savedMcdConfig = 0;
     // The MCD that answers reads while writes go to every MCD.
     std::uint32_t m_readMcd = 0;
+    std::vector<std::uint32_t> m_frameBufferSave;
+    pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

@@ -52,7 +52,8 @@ bool CVarrowMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint
 bool CVarrowMcControl::WriteRegList(const std::uint32_t* offsets, const std::uint32_t* instances,
                                     const std::uint32_t* values, std::uint32_t* count)
 {
-    return m_catalogue.WriteRegList(offsets, instances, values, count, [] {});
+    return m_catalogue.WriteRegList(offsets, instances, values, count,
+                                    [this] { SettleAfterSync(); });
 }
 
 bool CVarrowMcControl::ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets,

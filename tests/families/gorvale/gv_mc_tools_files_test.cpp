@@ -17,6 +17,7 @@
 #include "tests/families/gorvale/gv_mc_console_host.h"
 #include "tests/families/gorvale/gv_mc_fixture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/tuning_menu_fakes.h"
 
 namespace pravik::test {
 namespace {
@@ -317,17 +318,8 @@ TEST_F(GvMcFiles, AnAcParameterTakesItsValueFromStandardInput)
 TEST_F(GvMcFiles, TheTuningMenuRunsTheToolWithAnOffsetPerChannel)
 {
     StartChip(kLumetId);
-    std::vector<std::int32_t> answers = {1, -0x10};
-    std::vector<std::vector<std::string>> runs;
-    GvMc().SetTuningMenuSeams({[&](bool, std::int32_t* value) {
-                                   *value = answers.front();
-                                   answers.erase(answers.begin());
-                                   return true;
-                               },
-                               [&](const std::vector<std::string>& arguments) {
-                                   runs.push_back(arguments);
-                                   return 0;
-                               }});
+    RecordedTuningMenu menu{{1, -0x10}, {}};
+    GvMc().SetTuningMenuSeams(menu.Seams());
     char program[] = "/bin/true";
     const std::string text = CapturedStdout([&] {
         EXPECT_TRUE(GvMc().MiscFunctions(8, nullptr,
@@ -338,8 +330,8 @@ TEST_F(GvMcFiles, TheTuningMenuRunsTheToolWithAnOffsetPerChannel)
     for (std::uint32_t k = 0; k < GvMc().GetChannelCount(); ++k) {
         list += (k == 0 ? "" : ",") + std::string("-0x10");
     }
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], (std::vector<std::string>{"/bin/true", "-mcdqtxoffset=" + list}));
+    ASSERT_EQ(menu.runs.size(), 1u);
+    EXPECT_EQ(menu.runs[0], (std::vector<std::string>{"/bin/true", "-mcdqtxoffset=" + list}));
     EXPECT_EQ(ReadFile("tunemenu.txt"), "/bin/true -mcdqtxoffset=" + list + "\n");
 }
 

@@ -1,0 +1,378 @@
+// The Varrow memory-controller control's read-adjust, write-delay, offset and strength fields,
+// the channel layout text, the memory configuration items and the memory-size probe.
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc_arb_config_items.h"
+#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_mc_control.h"
+#include "pravik/families/varrow/varrow_mc_control_tool_port.h"
+
+using pravik::mc::Bits;
+using pravik::mc::Put;
+using pravik::mc::WithBits;
+
+namespace {
+
+constexpr std::uint32_t kSharedChmap = 0x801;
+constexpr std::uint32_t kArbBankmap = 0x9D7;
+constexpr std::uint32_t kArbRamcfg = 0x9D8;
+constexpr std::uint32_t kSeqCntl = 0xA25;
+constexpr std::uint32_t kSeqMisc5 = 0xA95;
+constexpr std::uint32_t kMemorySize = 0x150A;
+constexpr std::uint32_t kAdjustA = 0xAE8;
+constexpr std::uint32_t kPadCntlD1 = 0xA75;
+constexpr std::uint32_t kDphyStrength[] = {0xA4E, 0xA54};
+constexpr std::uint32_t kAphyStrength[] = {0xA97, 0xA98};
+constexpr std::uint32_t kReceiverSettings[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
+constexpr std::uint32_t kReceiverSettingBits = 0x1770'0000;
+constexpr std::uint32_t kEdcRxPhases[] = {0x109, 0x119};
+constexpr std::uint32_t kDqRxPhases[] = {0x100, 0x110, 0x101, 0x111, 0x102, 0x112, 0x103, 0x113,
+                                         0x104, 0x114, 0x105, 0x115, 0x106, 0x116, 0x107, 0x117};
+constexpr std::uint32_t kOffsetWord = 0x1;
+constexpr std::uint32_t kWriteDelayWords[] = {0x12B, 0x12C, 0x12F, 0x120, 0x128};
+constexpr std::uint32_t kSpreadBytes = 0x01010101;
+constexpr std::uint32_t kMaximumOffset = 255;
+constexpr std::uint32_t kMaximumStrength = 31;
+// The memory-size probe saves one dword a megabyte.
+constexpr std::uint64_t kMaximumProbedMb = 16384;
+constexpr std::uint32_t kSettleMicroseconds = 1000;
+
+// Item 21 from MC_SEQ_MISC0 bits 31:28.
+constexpr std::uint32_t kMemoryTypeCodes[16] = {0, 1, 2, 0x30, 4, 5};
+
+std::uint32_t Magnitude(std::uint32_t value)
+{
+    return static_cast<std::uint32_t>(std::abs(static_cast<std::int32_t>(value)));
+}
+
+bool NotNegative(std::uint32_t value)
+{
+    return static_cast<std::int32_t>(value) >= 0;
+}
+
+std::uint32_t SignedField(std::uint32_t magnitude, bool positive)
+{
+    return positive ? magnitude : 0u - magnitude;
+}
+
+bool OffsetInRange(const std::uint32_t* value)
+{
+    return value == nullptr || Magnitude(*value) <= kMaximumOffset;
+}
+
+bool StrengthInRange(const std::uint32_t* pair)
+{
+    return pair == nullptr ||
+           (Bits(*pair, 7, 0) <= kMaximumStrength && Bits(*pair, 15, 8) <= kMaximumStrength);
+}
+
+// P in bits shift+4:shift, N in bits shift+10:shift+6.
+std::uint32_t StrengthBits(std::uint32_t pair, unsigned shift)
+{
+    return Bits(pair, 7, 0) << shift | Bits(pair, 15, 8) << (shift + 6);
+}
+
+// Item 21 from MC_SEQ_MISC0 bits 31:28.
+std::uint32_t MemoryTypeCode(std::uint32_t misc0)
+{
+    return kMemoryTypeCodes[Bits(misc0, 31, 28)];
+}
+
+}  // namespace
+
+bool CVarrowMcControl::GetChannel(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    SaveMcConfig();
+    if (Bits(m_device->MMRegRead32(kArbRamcfg), 8, 8) == 0) {
+        pravik::mc::ChannelMapText(m_device, text);
+    }
+    RestoreMcConfig();
+    return true;
+}
+
+bool CVarrowMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d)
+{
+    if (a == nullptr && b == nullptr && c == nullptr && d == nullptr) {
+        return false;
+    }
+    if (a != nullptr) {
+        *a = Bits(m_device->MMRegRead32(kAdjustA), 4, 0);
+    }
+    if (b != nullptr) {
+        *b = Bits(IoDebugRead(kEdcRxPhases[0]), 3, 0);
+    }
+    if (c != nullptr) {
+        *c = Bits(IoDebugRead(kDqRxPhases[0]), 3, 0);
+    }
+    if (d != nullptr) {
+        const std::uint32_t x = Bits(m_device->MMRegRead32(kReceiverSettings[0]), 28, 20);
+        *d = (x & 0x77) | Bits(x, 8, 8) * 0x88;
+    }
+    return true;
+}
+
+bool CVarrowMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d)
+{
+    if ((a == nullptr && b == nullptr && c == nullptr && d == nullptr) ||
+        (a != nullptr && *a > 0x1F) || (b != nullptr && *b > 0xF) || (c != nullptr && *c > 0xF) ||
+        (d != nullptr && *d > 0xF)) {
+        return false;
+    }
+    if (a != nullptr) {
+        Modify(kAdjustA, 0x1F, *a);
+    }
+    if (b != nullptr) {
+        for (const std::uint32_t word : kEdcRxPhases) {
+            IoDebugWrite(word, *b * kSpreadBytes);
+        }
+    }
+    if (c != nullptr) {
+        for (const std::uint32_t word : kDqRxPhases) {
+            IoDebugWrite(word, *c * kSpreadBytes);
+        }
+    }
+    if (d != nullptr) {
+        const std::uint32_t setting = (*d & 7) * 0x110'0000 | Bits(*d, 3, 3) << 28;
+        for (const std::uint32_t reg : kReceiverSettings) {
+            Modify(reg, kReceiverSettingBits, setting);
+        }
+    }
+    SettleAfterSync();
+    return true;
+}
+
+void CVarrowMcControl::SettleAfterSync()
+{
+    SyncMclkYclk();
+    pravik::mc::Printf("\n\nMCLK and YCLK Synchronized !\n\n");
+    pravik::mc::FlushConsole();
+    Sleep(kSettleMicroseconds);
+    Sleep(kSettleMicroseconds);
+}
+
+bool CVarrowMcControl::GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint32_t* cmd,
+                               std::uint32_t* dq, std::uint32_t* dbi, std::uint32_t* misc5High,
+                               std::uint32_t* misc5Low)
+{
+    std::uint32_t* const phases[] = {ck, addr, cmd, dq, dbi};
+    if (std::ranges::all_of(phases, [](const std::uint32_t* p) { return p == nullptr; }) &&
+        misc5High == nullptr && misc5Low == nullptr) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(phases); ++i) {
+        if (phases[i] != nullptr) {
+            *phases[i] = Bits(IoDebugRead(kWriteDelayWords[i]), 3, 0);
+        }
+    }
+    if (misc5High != nullptr) {
+        *misc5High = Bits(m_device->MMRegRead32(kSeqMisc5), 19, 16);
+    }
+    if (misc5Low != nullptr) {
+        *misc5Low = Bits(m_device->MMRegRead32(kSeqMisc5), 15, 12);
+    }
+    return true;
+}
+
+bool CVarrowMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std::uint32_t* rx)
+{
+    if (tx == nullptr && dbiTx == nullptr && rx == nullptr) {
+        return false;
+    }
+    if (tx != nullptr) {
+        const std::uint32_t word = IoDebugRead(kOffsetWord);
+        *tx = SignedField(Bits(word, 31, 24), Bits(word, 10, 10) != 0);
+    }
+    if (dbiTx != nullptr) {
+        const std::uint32_t pad = m_device->MMRegRead32(kPadCntlD1);
+        *dbiTx = Bits(pad, 0, 0) == 0 ? kDbiOffsetDisabled
+                                      : SignedField(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
+    }
+    if (rx != nullptr) {
+        const std::uint32_t word = IoDebugRead(kOffsetWord);
+        *rx = SignedField(Bits(word, 23, 16), Bits(word, 2, 2) != 0);
+    }
+    return true;
+}
+
+bool CVarrowMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std::uint32_t* rx)
+{
+    if ((tx == nullptr && dbiTx == nullptr && rx == nullptr) || !OffsetInRange(tx) ||
+        !OffsetInRange(dbiTx) || !OffsetInRange(rx)) {
+        return false;
+    }
+    if (tx != nullptr) {
+        const std::uint32_t word = IoDebugRead(kOffsetWord) & 0x00FF00FF;
+        IoDebugWrite(kOffsetWord,
+                     word | 0x3800 | (NotNegative(*tx) ? 0x400 : 0) | Magnitude(*tx) << 24);
+    }
+    if (dbiTx != nullptr) {
+        Modify(kPadCntlD1, 0xFE, 1 | (NotNegative(*dbiTx) ? 2 : 0) | Magnitude(*dbiTx) << 2);
+    }
+    if (rx != nullptr) {
+        const std::uint32_t word = IoDebugRead(kOffsetWord) & 0xFF00FF38;
+        IoDebugWrite(kOffsetWord, word | 0x38 | (NotNegative(*rx) ? 4 : 0) | Magnitude(*rx) << 16);
+    }
+    RerunTraining();
+    return true;
+}
+
+bool CVarrowMcControl::SetStr(std::uint32_t* p1, std::uint32_t* p2, std::uint32_t* p3,
+                              std::uint32_t* dq, std::uint32_t* qs)
+{
+    const std::uint32_t* const pairs[] = {p1, p2, p3, dq, qs};
+    if (std::ranges::all_of(pairs, [](const std::uint32_t* p) { return p == nullptr; }) ||
+        !std::ranges::all_of(pairs, StrengthInRange)) {
+        return false;
+    }
+    if (qs != nullptr) {
+        for (const std::uint32_t reg : kDphyStrength) {
+            Modify(reg, 0x00FF'F000, StrengthBits(*qs, 13));
+        }
+    }
+    if (dq != nullptr) {
+        for (const std::uint32_t reg : kDphyStrength) {
+            Modify(reg, 0xFFF, StrengthBits(*dq, 1));
+        }
+    }
+    // The address PHY has one setting for clock, address and command.
+    const std::uint32_t* const address = p3 != nullptr ? p3 : (p1 != nullptr ? p1 : p2);
+    if (address != nullptr) {
+        for (const std::uint32_t reg : kAphyStrength) {
+            Modify(reg, 0xFFF, StrengthBits(*address, 1));
+        }
+    }
+    PulseStrengthUpdate();
+    return true;
+}
+
+bool CVarrowMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
+{
+    if (value == nullptr) {
+        return false;
+    }
+    ToolPort port(*this);
+    const std::optional<std::uint32_t> found =
+        item == 2 ? ProbeMemorySize() : pravik::mc::ReadArbConfigItem(port, item, MemoryTypeCode);
+    if (found) {
+        *value = *found;
+    }
+    return found.has_value();
+}
+
+std::uint32_t CVarrowMcControl::GeometrySizeMb()
+{
+    ToolPort port(*this);
+    return static_cast<std::uint32_t>(pravik::mc::ArbGeometryMb(port));
+}
+
+void CVarrowMcControl::WriteChecked(std::uint32_t reg, unsigned high, unsigned low,
+                                    std::uint32_t field) const
+{
+    m_device->MMRegWrite32(reg, WithBits(m_device->MMRegRead32(reg), high, low, field));
+    m_device->MMRegRead32(reg);
+}
+
+// The memory-size register's size as if the geometry field of shiftFrom bits had shiftTo.
+void CVarrowMcControl::RescaleMemorySize(std::uint32_t before, unsigned shiftFrom,
+                                         unsigned shiftTo) const
+{
+    const std::uint32_t quotient = Bits(before, 15, 0) >> shiftFrom;
+    m_device->MMRegWrite32(kMemorySize,
+                           (m_device->MMRegRead32(kMemorySize) & 0xFFFF0000) | quotient << shiftTo);
+}
+
+const CVarrowMcControl::ConfigField* CVarrowMcControl::FindConfigField(std::uint32_t item)
+{
+    using Memory = MemoryIdentity;
+    static constexpr ConfigField kFields[] = {
+        {6, kArbRamcfg, 7, 6, 8, 10, {kSeqCntl, 1, 0}, &Memory::columnBits, 0},
+        {7, kArbRamcfg, 5, 3, 10, 14, {}, &Memory::rowBits, 6},
+        {9, kArbRamcfg, 1, 0, 2, 4, {kSeqCntl, 3, 2}, &Memory::bankBits, 0},
+        {10, kArbRamcfg, 2, 2, 0, 1, {}, &Memory::rankBits, 0},
+        {12, kSharedChmap, 3, 0, 8, 11},
+        {13, kSharedChmap, 7, 4, 8, 11},
+        {14, kSharedChmap, 11, 8, 8, 11},
+        {15, kArbBankmap, 3, 0, 8, 23},
+        {16, kArbBankmap, 7, 4, 8, 23},
+        {17, kArbBankmap, 11, 8, 8, 23},
+        {18, kArbBankmap, 15, 12, 8, 23},
+        {19, kArbBankmap, 19, 16, 8, 23},
+    };
+    for (const ConfigField& field : kFields) {
+        if (field.item == item) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
+{
+    const std::uint32_t size = m_device->MMRegRead32(kMemorySize);
+    if (item == 1) {
+        m_device->MMRegWrite32(kMemorySize, value);
+        m_device->MMRegRead32(kMemorySize);
+        return true;
+    }
+    if (item == 8) {
+        const std::uint32_t code = ChannelCountToIndex(value & 0xFF);
+        if (code == kNoChannelCode) {
+            return false;
+        }
+        WriteChecked(kSharedChmap, 15, 12, code);
+        return true;
+    }
+    if (item == 11) {
+        if (value != 32 && value != 64) {
+            return false;
+        }
+        WriteChecked(kArbRamcfg, 8, 8, value / 32 - 1);
+        return true;
+    }
+    const ConfigField* field = FindConfigField(item);
+    if (field == nullptr || value < field->minimum || value > field->maximum) {
+        return false;
+    }
+    // The lowest value is field code 0.
+    const std::uint32_t code = value - field->minimum;
+    WriteChecked(field->reg, field->high, field->low, code);
+    if (field->companion.reg != 0) {
+        WriteChecked(field->companion.reg, field->companion.high, field->companion.low, code);
+    }
+    if (field->geometry != nullptr) {
+        RescaleMemorySize(size, m_memory.*field->geometry - field->rescaleBias,
+                          value - field->rescaleBias);
+    }
+    return true;
+}
+
+// A 0x55555555/0xAAAAAAAA test block at 0x10000, then the megabytes that answer of those the
+// geometry claims, at most the save area's; every dword written is given back.
+std::uint32_t CVarrowMcControl::ProbeMemorySize()
+{
+    SaveMcConfig();
+    SelectMcInstance(pravik::mc::kAllMcds);
+    const FrameBufferAccess memory = FrameBuffer();
+    std::uint32_t size = 0;
+    if (FrameBufferPatternBlockHolds(memory)) {
+        const std::uint64_t claimed = std::uint64_t{GeometrySizeMb()};
+        size = AnsweringMegabytes(memory, std::min(claimed, kMaximumProbedMb));
+    }
+    RestoreMcConfig();
+    return size;
+}
+
+std::uint32_t CVarrowMcControl::RunMcSequence()
+{
+    return ProbeMemorySize();
+}
