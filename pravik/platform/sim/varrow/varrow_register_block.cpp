@@ -3,16 +3,15 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_arbiter_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_baco_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_didt_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_display_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_dpm_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
-#include "pravik/platform/sim/varrow/varrow_baco_blocks.h"
-#include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
-#include "pravik/platform/sim/varrow/varrow_dpm_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
@@ -27,8 +26,7 @@ const ModelRegistration<VarrowRegisterBlock> kRegistration("varrow_registers");
 
 VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
     : TamselGenerationModel(setup, {VarrowMcBlocks::McdRegisters(), VarrowMcBlocks::McdSelects(),
-                                    true, nullptr, VarrowMcBlocks::kMcds})
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, &AddVarrowBaco})
+                                    true, &AddVarrowBaco, VarrowMcBlocks::kMcds})
 {
     AddAreaGroups(setup.machine);
 }
