@@ -1,7 +1,8 @@
-/* Hirvale DPM control between state changes: the multimedia blocks' DPM masks, forced and
- * released levels, the high levels kept out, the performance-level limit and the activity and
- * thermal-range queries. Messages go through the Hirvale mailbox, with their argument in 0xA4;
- * the forced engine and memory levels are waited for in the level fields of SMC 0xC0200014. */
+/* Hirvale DPM control between state changes: the multimedia blocks' DPM masks, boot levels and
+ * power gating, forced and released levels, the high levels kept out, the performance-level
+ * limit and the current-level, activity and thermal-range queries. Messages go through the
+ * Hirvale mailbox, with their argument in 0xA4; the forced engine and memory levels are waited
+ * for in the level fields of SMC 0xC0200014, which the current-level query reads. */
 #ifndef PRAVIK_POWERSTATE_HIRVALE_DPMCONTROL_H
 #define PRAVIK_POWERSTATE_HIRVALE_DPMCONTROL_H
 

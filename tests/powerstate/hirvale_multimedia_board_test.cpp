@@ -157,6 +157,21 @@ TEST_F(HirvaleMultimediaBoard, QvnDpmFollowsOnlyAChangeOfItsActivity)
     EXPECT_EQ(Ram(kBootLevels), kUnwritten);
 }
 
+// Without QVN levels the boot level is 0 and the mask empty.
+TEST_F(HirvaleMultimediaBoard, QvnWithoutLevelsStartsFromLevelZero)
+{
+    ZYM_CountedTable* levels = hwMgr->dynamicStateInformation.qvnClockVoltageTable;
+    hwMgr->dynamicStateInformation.qvnClockVoltageTable = nullptr;
+    Hirvale(1)->qvnEvclk = 30000;
+    hwMgr->mmClockRequest[0] = 30000;
+    const WM_Result result = ZYM_SetPowerState(hwMgr, State(0), State(1));
+    hwMgr->dynamicStateInformation.qvnClockVoltageTable = levels;
+    ASSERT_EQ(result, 1u);
+    EXPECT_EQ(Ram(kBootLevels), 0u);
+    EXPECT_EQ(Private().multimediaDpmMasks[ZylHirvale_Qvn], 0u);
+    EXPECT_THAT(QvnMessages(), ElementsAre(0x12E, 0x15A));
+}
+
 // A refused QVN enable fails the state change.
 TEST_F(HirvaleMultimediaBoard, ARefusedQvnEnableFailsTheStateChange)
 {
