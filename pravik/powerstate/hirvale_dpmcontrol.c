@@ -8,6 +8,7 @@
 #include "pravik/powerstate/smu_mailbox.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/zym_frontend.h"
 
 static const char kModule[] = "hirvale_dpmcontrol";
 
@@ -24,6 +25,8 @@ enum {
     kEngineLevelMask = 0x1Fu << 16,
     kMemoryLevelShift = 8,
     kMemoryLevelMask = 0xFu << 8,
+    kPcieLevelShift = 4,
+    kPcieLevelMask = 0xFu << 4,
     kForceSclk = 0x104,
     kForceMclk = 0x131,
     kForcePcie = 0x147,
@@ -35,8 +38,15 @@ enum {
     kHighestLevel = 7,
     kMostActivity = 100,
     kActivityOnFailure = 50,
-    kMostMultimediaLevels = 32
+    kMostMultimediaLevels = 32,
+    kPowerGateQvx = 0x183,
+    kFirstQvxClockBlock = 2,
+    kLastQvxClockBlock = 5,
+    kClockGatingOn = 1
 };
+
+/* The multimedia boot levels of the SMC table, in its order. */
+enum { kQvxBootLevel, kQvnBootLevel, kAcpBootLevel, kSamuBootLevel, kBootLevelCount };
 
 static ZylHirvalePrivateData* Data(ZYM_HwMgr* hwMgr)
 {
@@ -101,6 +111,12 @@ static uint32_t Word(const void* table, size_t offset)
     return value;
 }
 
+static uint32_t EntryCount(ZYM_HwMgr* hwMgr, ZylHirvale_MultimediaBlock block)
+{
+    const void* table = MultimediaTable(hwMgr, block);
+    return table != NULL ? Word(table, 0) : 0;
+}
+
 static uint32_t LevelsWithinLimit(ZYM_HwMgr* hwMgr, ZylHirvale_MultimediaBlock block)
 {
     const MultimediaDpm* dpm = &kMultimediaDpm[block];
@@ -110,7 +126,7 @@ static uint32_t LevelsWithinLimit(ZYM_HwMgr* hwMgr, ZylHirvale_MultimediaBlock b
                                : hwMgr->dynamicStateInformation.maxClockVoltageOnAC.vddc;
     const int every = ZYM_IsCapSet(hwMgr, dpm->capability) != 0;
     uint32_t mask = 0;
-    uint32_t i = table != NULL ? Word(table, 0) : 0;
+    uint32_t i = EntryCount(hwMgr, block);
     if (i > kMostMultimediaLevels) {
         i = kMostMultimediaLevels;
     }
@@ -158,9 +174,130 @@ WM_Result ZylHirvale_EnableAcpDPM(ZYM_HwMgr* hwMgr, uint32_t enable)
     return ZylHirvale_EnableMultimediaDPM(hwMgr, ZylHirvale_Acp, enable);
 }
 
+/* Boot levels. */
+
+static WM_Result BootLevelsNotSet(void)
+{
+    REPORT("Could not set SMC dpm table!");
+    return WM_Result_Failed;
+}
+
+static uint32_t BootLevelsAddress(const ZylHirvalePrivateData* data)
+{
+    return data->dpmTableStart + HirvaleDpm_MultimediaBootLevels;
+}
+
+static WM_Result UploadBootLevels(ZYM_HwMgr* hwMgr)
+{
+    const ZylHirvalePrivateData* data = Data(hwMgr);
+    if (Hirvale_CopyBytesToSmc(hwMgr, BootLevelsAddress(data),
+                               data->dpm.smcDpmTable + HirvaleDpm_MultimediaBootLevels,
+                               kBootLevelCount, data->sramEnd) != WM_Result_OK) {
+        return BootLevelsNotSet();
+    }
+    return WM_Result_OK;
+}
+
+static void SetBootLevel(ZYM_HwMgr* hwMgr, uint32_t which, uint32_t level)
+{
+    Data(hwMgr)->dpm.smcDpmTable[HirvaleDpm_MultimediaBootLevels + which] = (uint8_t)level;
+}
+
+/* The one byte of the level into its word of SMC RAM (copies start on a word, the SMC's bytes
+ * run from the word's top). */
+static WM_Result UploadBootLevel(ZYM_HwMgr* hwMgr, uint32_t which)
+{
+    const ZylHirvalePrivateData* data = Data(hwMgr);
+    const uint32_t address = BootLevelsAddress(data);
+    const uint32_t shift = 24 - 8 * which;
+    const uint32_t level = data->dpm.smcDpmTable[HirvaleDpm_MultimediaBootLevels + which];
+    uint32_t word = 0;
+    if (Hirvale_ReadSmcSramDword(hwMgr, address, &word, data->sramEnd) != WM_Result_OK) {
+        return BootLevelsNotSet();
+    }
+    word = (word & ~(0xFFu << shift)) | level << shift;
+    if (Hirvale_WriteSmcSramDword(hwMgr, address, word, data->sramEnd) != WM_Result_OK) {
+        return BootLevelsNotSet();
+    }
+    return WM_Result_OK;
+}
+
+/* Ungating starts the block from its boot level. */
+static WM_Result UpdateMultimediaDpm(ZYM_HwMgr* hwMgr, ZylHirvale_MultimediaBlock block,
+                                     uint32_t which, uint32_t bootLevel, uint32_t gate)
+{
+    if (!gate) {
+        SetBootLevel(hwMgr, which, bootLevel);
+        if (UploadBootLevel(hwMgr, which) != WM_Result_OK) {
+            return WM_Result_Failed;
+        }
+    }
+    return ZylHirvale_EnableMultimediaDPM(hwMgr, block, !gate);
+}
+
+/* The lowest level when every level is used, else the last one. */
+static uint32_t QvxBootLevel(ZYM_HwMgr* hwMgr)
+{
+    const uint32_t count = EntryCount(hwMgr, ZylHirvale_Qvx);
+    if (ZYM_IsCapSet(hwMgr, kMultimediaDpm[ZylHirvale_Qvx].capability) || count == 0) {
+        return 0;
+    }
+    return count - 1;
+}
+
+WM_Result ZylHirvale_UpdateQvxDPM(ZYM_HwMgr* hwMgr, uint32_t gate)
+{
+    return UpdateMultimediaDpm(hwMgr, ZylHirvale_Qvx, kQvxBootLevel, QvxBootLevel(hwMgr), gate);
+}
+
 WM_Result ZylHirvale_UpdateSamuDPM(ZYM_HwMgr* hwMgr, uint32_t gate)
 {
     return ZylHirvale_EnableSamuDPM(hwMgr, !gate);
+}
+
+WM_Result ZylHirvale_UpdateAcpDPM(ZYM_HwMgr* hwMgr, uint32_t gate)
+{
+    return UpdateMultimediaDpm(hwMgr, ZylHirvale_Acp, kAcpBootLevel, 0, gate);
+}
+
+/* The first level whose EVCLK reaches the requested one, else the last. */
+static uint32_t QvnBootLevel(ZYM_HwMgr* hwMgr)
+{
+    const void* table = MultimediaTable(hwMgr, ZylHirvale_Qvn);
+    const uint32_t count = EntryCount(hwMgr, ZylHirvale_Qvn);
+    uint32_t i = 0;
+    while (i + 1 < count &&
+           Word(table, sizeof(uint32_t) + i * sizeof(ZYM_QVNClockVoltageEntry) +
+                           offsetof(ZYM_QVNClockVoltageEntry, evclk)) < hwMgr->mmClockRequest[0]) {
+        ++i;
+    }
+    return i;
+}
+
+static int QvnActive(const ZYM_PowerState* state)
+{
+    return state != NULL &&
+           cast_const_ZylHirvalePowerState(ZYM_BackEndPartOf((ZYM_PowerState*)(uintptr_t)state))
+                   ->qvnEvclk != 0;
+}
+
+ZYLJOSTRA_TASK(TF_ZylHirvale_UpdateQvnDPM)
+{
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    const int active = QvnActive(pair->newState);
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    if (active == QvnActive(pair->currentState)) {
+        return WM_Result_OK;
+    }
+    if (active) {
+        SetBootLevel(hwMgr, kQvnBootLevel, QvnBootLevel(hwMgr));
+        if (UploadBootLevels(hwMgr) != WM_Result_OK) {
+            return WM_Result_Failed;
+        }
+    }
+    return ZylHirvale_EnableQvnDPM(hwMgr, (uint32_t)active);
 }
 
 /* Forced levels. */
@@ -343,6 +480,40 @@ WM_Result ZylHirvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* perce
     return WM_Result_OK;
 }
 
+static uint32_t Field(uint32_t value, uint32_t mask, uint32_t shift)
+{
+    return (value & mask) >> shift;
+}
+
+WM_Result ZylHirvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                                   ZYM_PerformanceLevel* level, uint32_t* flag,
+                                                   uint32_t* pcieLevel)
+{
+    const ZylHirvaleDpmTable* tables = &Data(hwMgr)->dpm.dpmTable;
+    const uint32_t current =
+        ZYM_ReadIndirectRegister(hwMgr, HirvaleSmc_RamAddressRegister, kCurrentLevels);
+    const uint32_t engine = Field(current, kEngineLevelMask, kEngineLevelShift);
+    const uint32_t memory = Field(current, kMemoryLevelMask, kMemoryLevelShift);
+    (void)state;
+    if (engine >= tables->SclkTable.count) {
+        WM_AssertionFailed("(sclkIndex < SclkTable.count)",
+                           "Hardware reported an impossible sclk level index", kModule, __LINE__,
+                           __func__);
+        return WM_Result_Failed;
+    }
+    if (memory >= tables->MclkTable.count) {
+        WM_AssertionFailed("(mclkIndex < MclkTable.count)",
+                           "Hardware reported an impossible mclk level index", kModule, __LINE__,
+                           __func__);
+        return WM_Result_Failed;
+    }
+    *flag = 0;
+    *pcieLevel = Field(current, kPcieLevelMask, kPcieLevelShift);
+    level->engineClock = tables->SclkTable.dpmLevels[engine].value;
+    level->memoryClock = tables->MclkTable.dpmLevels[memory].value;
+    return WM_Result_OK;
+}
+
 WM_Result ZylHirvale_GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
 {
     const ZylHirvalePrivateData* data = Data(hwMgr);
@@ -356,10 +527,43 @@ WM_Result ZylHirvale_GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* rang
     return WM_Result_OK;
 }
 
+/* Power gating. */
+
+static WM_Result PowerGateQvx(ZYM_HwMgr* hwMgr, uint32_t unused)
+{
+    (void)unused;
+    return Outcome(Hirvale_SendMsgToSmc(hwMgr, kPowerGateQvx));
+}
+
+/* QVX DPM follows the gate; a gated QVX is powered down too. */
+static WM_Result SetQvxPowerGating(ZYM_HwMgr* hwMgr, uint32_t gate)
+{
+    ZylHirvale_UpdateQvxDPM(hwMgr, gate != 0);
+    if (gate) {
+        PowerGateQvx(hwMgr, gate);
+    }
+    return WM_Result_OK;
+}
+
 static WM_Result SetSamuPowerGating(ZYM_HwMgr* hwMgr, uint32_t gate)
 {
     ZylHirvale_UpdateSamuDPM(hwMgr, gate);
     return WM_Result_OK;
+}
+
+static WM_Result SetAcpPowerGating(ZYM_HwMgr* hwMgr, uint32_t gate)
+{
+    ZylHirvale_UpdateAcpDPM(hwMgr, gate);
+    return WM_Result_OK;
+}
+
+/* Gating any of the QVX clock blocks powers QVX down. */
+static WM_Result UpdateClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t action)
+{
+    if (block < kFirstQvxClockBlock || block > kLastQvxClockBlock || action != kClockGatingOn) {
+        return WM_Result_OK;
+    }
+    return PowerGateQvx(hwMgr, 0);
 }
 
 void ZylHirvale_FillDpmControlSlots(ZYM_HwMgr* hwMgr)
@@ -372,5 +576,10 @@ void ZylHirvale_FillDpmControlSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit;
     hwMgr->getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent;
     hwMgr->getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange;
+    hwMgr->getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings;
+    hwMgr->powerGateQVX = PowerGateQvx;
+    hwMgr->setQVXPowerGating = SetQvxPowerGating;
     hwMgr->setSAMUPowerGating = SetSamuPowerGating;
+    hwMgr->setACPPowerGating = SetAcpPowerGating;
+    hwMgr->updateClockGating = UpdateClockGating;
 }

@@ -1,7 +1,8 @@
-/* Hirvale DPM control between state changes: the multimedia blocks' DPM masks, forced and
- * released levels, the high levels kept out, the performance-level limit and the activity and
- * thermal-range queries. Messages go through the Hirvale mailbox, with their argument in 0xA4;
- * the forced engine and memory levels are waited for in the level fields of SMC 0xC0200014. */
+/* Hirvale DPM control between state changes: the multimedia blocks' DPM masks, boot levels and
+ * power gating, forced and released levels, the high levels kept out, the performance-level
+ * limit and the current-level, activity and thermal-range queries. Messages go through the
+ * Hirvale mailbox, with their argument in 0xA4; the forced engine and memory levels are waited
+ * for in the level fields of SMC 0xC0200014, which the current-level query reads. */
 #ifndef PRAVIK_POWERSTATE_HIRVALE_DPMCONTROL_H
 #define PRAVIK_POWERSTATE_HIRVALE_DPMCONTROL_H
 
@@ -31,7 +32,15 @@ WM_Result ZylHirvale_EnableQvxDPM(ZYM_HwMgr* hwMgr, uint32_t enable);
 WM_Result ZylHirvale_EnableQvnDPM(ZYM_HwMgr* hwMgr, uint32_t enable);
 WM_Result ZylHirvale_EnableSamuDPM(ZYM_HwMgr* hwMgr, uint32_t enable);
 WM_Result ZylHirvale_EnableAcpDPM(ZYM_HwMgr* hwMgr, uint32_t enable);
+/* Ungating puts the block's boot level into the SMC table first (2 when it cannot be
+ * written); then the block's DPM on when ungated, off when gated. */
+WM_Result ZylHirvale_UpdateQvxDPM(ZYM_HwMgr* hwMgr, uint32_t gate);
 WM_Result ZylHirvale_UpdateSamuDPM(ZYM_HwMgr* hwMgr, uint32_t gate);
+WM_Result ZylHirvale_UpdateAcpDPM(ZYM_HwMgr* hwMgr, uint32_t gate);
+/* Input {current, new state}: QVN DPM on from the boot level of the requested EVCLK when the
+ * new state makes QVN active, off when it makes it inactive. */
+WM_Result TF_ZylHirvale_UpdateQvnDPM(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                     WM_Result resultSoFar);
 
 /* Forced levels; 2 after the refusal's text when the SMC refuses. */
 WM_Result ZylHirvale_ForceDPMHighest(ZYM_HwMgr* hwMgr);
@@ -46,6 +55,11 @@ WM_Result ZylHirvale_SetPerformanceLevelLimit(ZYM_HwMgr* hwMgr, uint32_t limit, 
 
 /* Percent from the activity soft register; 50 and the failure when it cannot be read. */
 WM_Result ZylHirvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent);
+/* The engine and memory levels the SMC reports in 0xC0200014, flag 0 and the PCIe level; 2 for
+ * a level the tables do not have. */
+WM_Result ZylHirvale_GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                                   ZYM_PerformanceLevel* level, uint32_t* flag,
+                                                   uint32_t* pcieLevel);
 /* Low, high and critical limit (millidegrees). */
 WM_Result ZylHirvale_GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range);
 

@@ -540,6 +540,7 @@ static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
     {NULL, TF_ZylHirvale_GenerateDpmLevelEnableMasks},
+    {NULL, TF_ZylHirvale_UpdateQvnDPM},
     {NULL, TF_ZylHirvale_UpdateMcRegTable},
     {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
