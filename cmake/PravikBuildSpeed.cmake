@@ -8,9 +8,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   endif()
 endif()
 
-# Precompiled headers: the standard and third-party headers are most of what a source costs the
-# compiler. A compiler cache cannot serve sources compiled on a precompiled header, and serves
-# repeated builds better, so a build through a compiler launcher goes without.
+# Precompiled headers: parsing the standard and third-party headers again is a large part of what
+# each source costs. A compiler cache cannot serve sources compiled on a precompiled header, and
+# serves repeated builds better, so a build through a compiler launcher goes without.
 if(CMAKE_CXX_COMPILER_LAUNCHER)
   set(pravik_pch_default OFF)
 else()
