@@ -1,7 +1,9 @@
 # Sanitizer and fuzzing instrumentation, applied to everything the build compiles.
 if(PRAVIK_SANITIZE)
+  # A report names file and line from the line tables alone (-g1); the rest of the debug
+  # information only made the objects larger and the links slower.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(PRAVIK_FUZZ)
