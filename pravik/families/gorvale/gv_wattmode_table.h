@@ -10,6 +10,7 @@
 
 namespace wattmode {
 class GrownTable;
+class OverrideScanner;
 struct ExtendedBlock;
 }  // namespace wattmode
 
@@ -100,6 +101,18 @@ protected:
     // The text override file of the Gorvale layout: the mode section's clock-info indices,
     // then one block per record in use (clocks, voltages, PCIe generation, flags).
     std::string OverrideText() override;
+    // The clock-info index the override file gives a level.
+    struct OverrideLevelIndex {
+        std::uint32_t mode;
+        std::uint32_t level;
+        std::uint32_t index;
+    };
+    // The override file's mode section: every level's index, in the table's mode and level
+    // order; false when a line does not read or an index names no record of the array.
+    bool ReadOverrideIndices(wattmode::OverrideScanner& scanner,
+                             std::vector<OverrideLevelIndex>* indices);
+    // Each level whose index changed points at the record of its new index.
+    void ApplyOverrideIndices(const std::vector<OverrideLevelIndex>& indices);
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
 
@@ -124,7 +137,6 @@ private:
     // The file's indices and blocks; false when a line does not read, an index names no record
     // of the array or a word is too long.
     bool ReadWholeOverride(const std::string& text, OverrideFile* file);
-    void ApplyOverrideIndices(const OverrideFile& file);
     void ApplyOverrideBlocks(const OverrideFile& file);
     struct LevelField;
     // The field of the level's clock-info record, or mode 0's firmware value where the field
