@@ -67,8 +67,6 @@ bool CGVResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
     if (branchMask == kAllBranches) {
         pulse &= ~kRLCBit;
     }
-    const std::uint32_t kept = m_pDevice->MMRegRead32(kKeptAcrossReset);
-    PulseSoftReset(pulse);
-    m_pDevice->MMRegWrite32(kKeptAcrossReset, kept);
+    PulseSoftResetKeeping(pulse, kKeptAcrossReset);
     return true;
 }

@@ -16,6 +16,7 @@ struct GraphicsEngineResetLayout {
         unsigned bit;
     };
     // A status item: its name, its status register (an index of statusRegisters) and its bits.
+    // An item without a name holds an index that no status is assigned to.
     struct Status {
         const char* name;
         unsigned source;
@@ -88,7 +89,7 @@ public:
     std::uint32_t GetStatusCount(std::uint32_t type) override;
     // The name with its terminator; name has room for the longest.
     bool GetStatusName(std::uint32_t type, std::uint32_t index, char* name) override;
-    // An index past the items reads the registers but no value.
+    // An index past the items, or one without a status, reads the registers but no value.
     bool GetStatus(std::uint32_t type, std::uint32_t index, std::uint32_t* value) override;
 
 protected:
@@ -96,6 +97,8 @@ protected:
     std::uint32_t BranchPulse(std::uint32_t branchMask) const;
     // Writes the bits to the soft-reset register, reads it back and releases it.
     void PulseSoftReset(std::uint32_t pulse);
+    // The pulse with the register kept read before it and written back after it.
+    void PulseSoftResetKeeping(std::uint32_t pulse, std::uint32_t kept);
 
 private:
     const GraphicsEngineResetLayout& m_layout;

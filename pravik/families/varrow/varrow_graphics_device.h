@@ -89,13 +89,15 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
-    // The identification, display-counter and PCIe controls
+    // The identification, display-counter, PCIe, reset and SDMA controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
     CHWIDControl* GetHWIDControl() override;
     CSIDControl* GetSIDControl() override;
     CDCCounterControl* GetDCCounterControl() override;
     CPCIEControl* GetPCIEControl() override;
+    CResetControl* GetResetControl() override;
+    CSDMAControl* GetSDMAControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -6,6 +6,7 @@
 #include "pravik/platform/sim/varrow/varrow_display_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_sdma_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
 namespace pravik::sim {
@@ -34,6 +35,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowIdBlocks>(machine);
     AddGroup<VarrowDisplayBlocks>(machine);
     AddGroup<VarrowPcieBlocks>(machine);
+    AddGroup<VarrowSdmaBlocks>(machine);
 }
 
 }  // namespace pravik::sim
