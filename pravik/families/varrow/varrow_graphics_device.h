@@ -89,7 +89,7 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
-    // The identification, display-counter, PCIe, reset and SDMA controls
+    // The identification, display-counter, PCIe, reset, SDMA and power-management controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
     CHWIDControl* GetHWIDControl() override;
@@ -98,6 +98,7 @@ public:
     CPCIEControl* GetPCIEControl() override;
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
     // The family's table is not built yet: none.

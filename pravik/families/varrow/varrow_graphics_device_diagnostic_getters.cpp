@@ -1,6 +1,6 @@
 // The getters of the Varrow device's identification controls (efuses, compute units and
 // leakage, serial id), of its display-controller counters, its PCIe link, the graphics engine's
-// reset and the system-DMA microcode.
+// reset, the system-DMA microcode and power management.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
@@ -9,6 +9,7 @@
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_hwid_control.h"
 #include "pravik/families/varrow/varrow_pcie_control.h"
+#include "pravik/families/varrow/varrow_power_management_control.h"
 #include "pravik/families/varrow/varrow_reset_control.h"
 #include "pravik/families/varrow/varrow_sdma_control.h"
 #include "pravik/families/varrow/varrow_sid_control.h"
@@ -68,4 +69,14 @@ CSDMAControl* CVarrowGraphicsDevice::GetSDMAControl()
                                           "CVarrowGraphicsDevice::CVarrowSDMAControl() - Error : "};
     return CreateControlOnce(m_pSDMAControl, creation,
                              [this] { return std::make_unique<CVarrowSDMAControl>(this); });
+}
+
+CPowerManagementControl* CVarrowGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CVarrowPowerManagementControl>(this);
+    });
 }
