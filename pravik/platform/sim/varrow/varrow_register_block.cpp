@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_display_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_display_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_sdma_blocks.h"
@@ -36,6 +37,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowDisplayBlocks>(machine);
     AddGroup<VarrowPcieBlocks>(machine);
     AddGroup<VarrowSdmaBlocks>(machine);
+    AddGroup<VarrowDisplayClockBlocks>(machine);
 }
 
 }  // namespace pravik::sim
