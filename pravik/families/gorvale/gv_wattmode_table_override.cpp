@@ -42,7 +42,7 @@ bool ReadBlockValues(OverrideScanner& scanner, ClockBlock& block)
 
 }  // namespace
 
-std::string CGVWattmodeTable::OverrideText()
+std::string CGVWattmodeTable::OverrideModeText()
 {
     std::string text;
     for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
@@ -54,6 +54,12 @@ std::string CGVWattmodeTable::OverrideText()
         }
         text += "\n";
     }
+    return text;
+}
+
+std::string CGVWattmodeTable::OverrideText()
+{
+    std::string text = OverrideModeText();
     for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
         const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
         text += OverrideBlockHead(first->ClockArrayIndex, record);
@@ -188,15 +194,24 @@ void CGVWattmodeTable::ApplyOverrideBlocks(const OverrideFile& file)
     }
 }
 
+std::optional<std::string> CGVWattmodeTable::OverrideFileText(const std::string& file)
+{
+    std::optional<std::string> text = ReadOverrideTextFile(file);
+    if (!text) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return std::nullopt;
+    }
+    if (m_pTable == nullptr) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool CGVWattmodeTable::OverrideWMTable(const char* path)
 {
     const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::optional<std::string> text = ReadOverrideTextFile(file);
+    const std::optional<std::string> text = OverrideFileText(file);
     if (!text) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return false;
-    }
-    if (m_pTable == nullptr) {
         return false;
     }
     Debug() << "Overriding wattmode table with the following values:" << std::endl;

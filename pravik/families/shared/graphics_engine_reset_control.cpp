@@ -38,11 +38,17 @@ void CGraphicsEngineResetControl::PulseSoftReset(std::uint32_t pulse)
     m_pDevice->MMRegWrite32(m_layout.softReset, 0);
 }
 
-void CGraphicsEngineResetControl::PulseSoftResetKeeping(std::uint32_t pulse, std::uint32_t kept)
+bool CGraphicsEngineResetControl::ResetKeeping(std::uint32_t type, std::uint32_t branchMask,
+                                               std::uint32_t pulse, std::uint32_t sparedOnAll,
+                                               std::uint32_t kept)
 {
+    if (type != kGraphicsEngine) {
+        return false;
+    }
     const std::uint32_t value = m_pDevice->MMRegRead32(kept);
-    PulseSoftReset(pulse);
+    PulseSoftReset(branchMask == kAllBranches ? pulse & ~sparedOnAll : pulse);
     m_pDevice->MMRegWrite32(kept, value);
+    return true;
 }
 
 bool CGraphicsEngineResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)

@@ -78,6 +78,7 @@ constexpr auto JoinStatuses(const GraphicsEngineResetLayout::Status (&... parts)
 class CGraphicsEngineResetControl : public CResetControl {
 public:
     static constexpr std::uint32_t kGraphicsEngine = 1;
+    static constexpr std::uint32_t kAllBranches = 0xFFFFFFFF;
 
     CGraphicsEngineResetControl(CGraphicsDevice* device, const GraphicsEngineResetLayout& layout);
 
@@ -97,8 +98,10 @@ protected:
     std::uint32_t BranchPulse(std::uint32_t branchMask) const;
     // Writes the bits to the soft-reset register, reads it back and releases it.
     void PulseSoftReset(std::uint32_t pulse);
-    // The pulse with the register kept read before it and written back after it.
-    void PulseSoftResetKeeping(std::uint32_t pulse, std::uint32_t kept);
+    // A reset of type 1: the pulse, without the spared bits when the mask names every branch
+    // (all ones), with the register kept read before it and written back after it.
+    bool ResetKeeping(std::uint32_t type, std::uint32_t branchMask, std::uint32_t pulse,
+                      std::uint32_t sparedOnAll, std::uint32_t kept);
 
 private:
     const GraphicsEngineResetLayout& m_layout;

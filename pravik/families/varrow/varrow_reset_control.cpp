@@ -7,7 +7,6 @@ constexpr GraphicsEngineResetLayout::Branch kBranches[] = {
 };
 constexpr std::uint32_t kSoftReset = 0x2008;
 constexpr std::uint32_t kBranchBits = 0xF0005;
-constexpr std::uint32_t kAllBranches = 0xFFFFFFFF;
 constexpr std::uint32_t kRLCBit = 1u << 2;
 constexpr std::uint32_t kKeptAcrossReset = 0x2418;
 
@@ -100,13 +99,5 @@ CVarrowResetControl::CVarrowResetControl(CGraphicsDevice* device)
 
 bool CVarrowResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
 {
-    if (type != kGraphicsEngine) {
-        return false;
-    }
-    std::uint32_t pulse = branchMask & kBranchBits;
-    if (branchMask == kAllBranches) {
-        pulse &= ~kRLCBit;
-    }
-    PulseSoftResetKeeping(pulse, kKeptAcrossReset);
-    return true;
+    return ResetKeeping(type, branchMask, branchMask & kBranchBits, kRLCBit, kKeptAcrossReset);
 }

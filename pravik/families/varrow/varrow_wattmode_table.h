@@ -112,10 +112,6 @@ public:
     std::uint32_t GetVDDCIList(std::vector<std::uint32_t>& list) override;
     // Copies each dependency record the vectors name into its table position, in vector order.
     void WriteBackDependencyTables();
-    // The mode's text at the detail (a missing mode: a Warning line, false, the buffer
-    // untouched); the last mode's full text ends with both dependency texts in volts and MHz.
-    bool QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
-                     std::uint32_t detail) override;
     // Column texts of the dependency tables, in volts and MHz or as stored, cut to size - 1
     // characters and terminated: a row per distinct VDDC in ascending order with the clocks its
     // first record in each table gives; a row per distinct VDDCI with its first memory clock.
@@ -131,6 +127,10 @@ public:
 
 protected:
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
+    // The mode texts with the PCIe lane counts and the multimedia clocks of each level; the
+    // last mode's full text ends with both dependency texts in volts and MHz.
+    std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
+                         const std::uint8_t* nonClock, std::uint32_t detail) override;
     // The mode section, the clock blocks of the records in use, the plain dependency texts,
     // then both clocks of every QVN pair and every QVX pair.
     std::string OverrideText() override;
@@ -145,8 +145,6 @@ private:
     LevelText LevelValues(std::uint32_t mode, std::uint32_t level);
     std::string LevelDetail(std::uint32_t mode, std::uint32_t level, std::uint32_t index,
                             const LevelText& values);
-    std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
-                         const std::uint8_t* nonClock, std::uint32_t detail);
     std::string VddcRow(std::uint32_t vddc, bool inUnits);
     std::string VddcDependencyText(bool inUnits);
     std::string VddciDependencyText(bool inUnits);

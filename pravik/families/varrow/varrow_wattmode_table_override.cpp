@@ -67,16 +67,7 @@ struct CVarrowWattmodeTable::OverrideFile {
 
 std::string CVarrowWattmodeTable::OverrideText()
 {
-    std::string text;
-    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
-        const std::uint8_t* state = FindStateEntry(mode, m_pTable.get());
-        text += "[mode " + std::to_string(mode) + "]\n";
-        for (std::uint32_t level = 0; level < state[0]; ++level) {
-            text += "Clock Info Index [" + std::to_string(level) +
-                    "] = " + std::to_string(state[2 + level]) + "\n";
-        }
-        text += "\n";
-    }
+    std::string text = OverrideModeText();
     for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
         const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
         text += "[CLOCK ARRAY " + std::to_string(first->ClockArrayIndex) + "]\n" +
@@ -312,12 +303,8 @@ void CVarrowWattmodeTable::ApplyDependencyRows(const OverrideFile& file)
 bool CVarrowWattmodeTable::OverrideWMTable(const char* path)
 {
     const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::optional<std::string> text = ReadOverrideTextFile(file);
+    const std::optional<std::string> text = OverrideFileText(file);
     if (!text) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return false;
-    }
-    if (m_pTable == nullptr) {
         return false;
     }
     if (!RowsAreRecords()) {

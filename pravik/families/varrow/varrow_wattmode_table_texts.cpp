@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -256,19 +255,4 @@ std::string CVarrowWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_
                       Cut(VddciDependencyText(true), kDependencyTextRoom);
     }
     return TextOfDetail(texts, detail);
-}
-
-bool CVarrowWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
-                                       std::uint32_t detail)
-{
-    const std::uint8_t* state =
-        m_pTable != nullptr && mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
-    const std::uint8_t* nonClock = state != nullptr ? FindNonClockInfo(mode) : nullptr;
-    if (nonClock == nullptr) {
-        Line(CToolLog::Instance()->Warning, "::QueryWMMode() - cannot find matching mode = ")
-            << mode << std::endl;
-        return false;
-    }
-    CopyModeText(ModeText(mode, state, nonClock, detail), buffer, size);
-    return true;
 }

@@ -42,14 +42,7 @@ class VarrowMultimediaClocks : public ::testing::Test {
 protected:
     void Start(const nlohmann::json& smc = DividedClocks())
     {
-        VarrowBoard board = VarrowChipBoard();
-        board.image = VarrowImage(kVarrowId, 10000);
-        board.image->update({{"firmwareInfo",
-                              {{"referenceClock", 10000u},
-                               {"formatRevision", 2u},
-                               {"contentRevision", 2u},
-                               {"gpuPllOutput", 60000u}}}});
-        board.block["smc_registers"] = smc;
+        VarrowBoard board = VarrowClockBoard(smc);
         board.registers = {{"0x124", "0x0C181800"}, {"0x131", "0xFFFFFFFF"}};
         m_handle = board.Start();
         ASSERT_NE(m_handle, 0u);

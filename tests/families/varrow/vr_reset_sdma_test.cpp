@@ -20,8 +20,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
-constexpr std::uint32_t kSoftReset = 0x2008;
-constexpr std::uint32_t kKeptAcrossReset = 0x2418;
 
 DeviceHandle StartVarrow(const nlohmann::json& registers = nlohmann::json::object())
 {
@@ -34,29 +32,14 @@ TEST(VarrowReset, MasksPulseTheirBitsAndKeep0x2418)
 {
     const DeviceHandle handle = StartVarrow({{"0x2418", "0x1234"}});
     ASSERT_NE(handle, 0u);
-    struct Case {
-        std::uint32_t mask;
-        std::uint32_t pulse;
-    };
-    const Case cases[] = {
+    const ResetPulse pulses[] = {
         {0xFFFFFFFF, 0xF0001},  // every branch but RLC
         {0xFFFFFFFE, 0xF0004},  // named bit by bit, RLC among them
         {0x4, 0x4},             // RLC alone
         {0x30002, 0x30000},     // bits outside the six dropped
         {0x100, 0},             // none of the six: released all the same
     };
-    std::vector<std::uint32_t> pulses;
-    for (const Case& c : cases) {
-        ASSERT_EQ(PRAVIK_RESET_ResetDevice(handle, kGraphicsEngine, c.mask), PRAVIK_RESULT_OK);
-        pulses.insert(pulses.end(), {c.pulse, 0});
-    }
-    EXPECT_EQ(RegisterWrites(kSoftReset), pulses);
-    EXPECT_EQ(RegisterWrites(kKeptAcrossReset),
-              std::vector<std::uint32_t>(std::size(cases), 0x1234));
-
-    EXPECT_NE(PRAVIK_RESET_ResetDevice(handle, 2, 0xF0005), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kSoftReset).size(), pulses.size()) << "another type writes nothing";
-    EXPECT_EQ(RegisterWrites(kKeptAcrossReset).size(), std::size(cases));
+    ExpectResetPulses(handle, pulses, 0x1234);
 }
 
 TEST(VarrowReset, SixBranchesAndNinetyFiveStatusItems)
