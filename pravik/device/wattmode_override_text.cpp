@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "pravik/platform/files.h"
+
 namespace wattmode {
 
 namespace {
@@ -140,8 +142,8 @@ bool IsModeLine(std::string_view line)
 bool IsBlockHeader(std::string_view line)
 {
     Cursor cursor(line);
-    return cursor.Char('[') && cursor.Word("clock") && cursor.Word("array") &&
-           cursor.AnyNumber() && cursor.Char(']') && cursor.End();
+    return cursor.Char('[') && cursor.Word("clock") && cursor.Word("array") && cursor.AnyNumber() &&
+           cursor.Char(']') && cursor.End();
 }
 
 // The field whose name begins the line, with the cursor after the name.
@@ -150,8 +152,8 @@ std::optional<Field> FieldName(Cursor& cursor, std::string_view line)
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         Cursor attempt(line);
         const FieldForm& form = kFields[field];
-        if (attempt.Word(form.words[0]) && (form.words[1] == nullptr || attempt.Word(form.words[1])) &&
-            attempt.Char('=')) {
+        if (attempt.Word(form.words[0]) &&
+            (form.words[1] == nullptr || attempt.Word(form.words[1])) && attempt.Char('=')) {
             cursor = attempt;
             return static_cast<Field>(field);
         }
@@ -172,8 +174,9 @@ public:
             return true;
         }
         if (IsModeLine(line)) {
-            return m_blocks->empty() && !m_open ? true
-                                                : Fail(number, "a mode line after the clock blocks");
+            return m_blocks->empty() && !m_open
+                       ? true
+                       : Fail(number, "a mode line after the clock blocks");
         }
         if (IsBlockHeader(line)) {
             return Close() && Open(number);
@@ -194,8 +197,8 @@ public:
         }
         for (std::size_t field = 0; field < kFieldCount; ++field) {
             if (!m_seen[field] && (field != kVddci || m_withVddci)) {
-                return Fail(m_header, std::string("the clock block has no ") +
-                                          kFields[field].name + " line");
+                return Fail(m_header,
+                            std::string("the clock block has no ") + kFields[field].name + " line");
             }
         }
         m_blocks->push_back({m_values[kEngine], m_values[kMemory], m_values[kVddc],
@@ -233,9 +236,9 @@ private:
             return Fail(number, std::string(form.name) + " does not fit its field");
         }
         if (!value || !cursor.End()) {
-            return Fail(number, std::string(form.name) +
-                                    (form.hexadecimal ? " is no hexadecimal number"
-                                                      : " is no decimal number"));
+            return Fail(number,
+                        std::string(form.name) + (form.hexadecimal ? " is no hexadecimal number"
+                                                                   : " is no decimal number"));
         }
         m_seen[field] = true;
         m_values[field] = static_cast<std::uint32_t>(*value);
@@ -278,6 +281,94 @@ bool ParseOverrideText(std::string_view text, bool withVddci,
         ++number;
     }
     return reader.Close();
+}
+
+namespace {
+
+constexpr std::size_t kMostWordLength = 255;
+// A text override file longer than this is no file of a table.
+constexpr std::uint64_t kTextFileLimit = 0x100000;
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+unsigned DigitOf(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0
+               ? static_cast<unsigned>(c - '0')
+               : static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadOverrideTextFile(const std::string& file)
+{
+    std::string text;
+    std::string error;
+    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool OverrideScanner::Words(unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        if (Word().empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view OverrideScanner::Word()
+{
+    SkipSpace();
+    const std::size_t start = m_at;
+    while (m_at < m_text.size() && !IsSpace(m_text[m_at])) {
+        ++m_at;
+    }
+    m_spoiled = m_spoiled || m_at - start > kMostWordLength;
+    return std::string_view(m_text).substr(start, m_at - start);
+}
+
+std::optional<std::uint32_t> OverrideScanner::Number(int base)
+{
+    SkipSpace();
+    if (base == 16 && m_text.compare(m_at, 2, "0x") == 0) {
+        m_at += 2;
+    }
+    std::uint64_t value = 0;
+    const std::size_t start = m_at;
+    while (m_at < m_text.size() && std::isxdigit(static_cast<unsigned char>(m_text[m_at])) &&
+           (base == 16 || std::isdigit(static_cast<unsigned char>(m_text[m_at])))) {
+        value = value * static_cast<unsigned>(base) + DigitOf(m_text[m_at++]);
+        m_spoiled = m_spoiled || value > 0xFFFFFFFFu;
+    }
+    if (m_at == start) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::optional<std::uint32_t> OverrideScanner::Line(unsigned words, int base)
+{
+    return Words(words) ? Number(base) : std::nullopt;
+}
+
+bool OverrideScanner::AtEnd()
+{
+    SkipSpace();
+    return m_at == m_text.size();
+}
+
+void OverrideScanner::SkipSpace()
+{
+    while (m_at < m_text.size() && IsSpace(m_text[m_at])) {
+        ++m_at;
+    }
 }
 
 }  // namespace wattmode

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The text override file of the power-state table ("wmtable.txt"): a mode section of
@@ -35,5 +37,34 @@ struct OverrideClockBlock {
 // line after the first block, or a VDDCI line when withVddci is false.
 bool ParseOverrideText(std::string_view text, bool withVddci,
                        std::vector<OverrideClockBlock>* blocks, std::string* problem);
+
+// The text of an override file; none when it cannot be read or is too long for one.
+std::optional<std::string> ReadOverrideTextFile(const std::string& file);
+
+// Words and numbers read in turn from a positional override text: a word runs to the next
+// white space, a number takes its digits and leaves the rest of its word for the next read. A
+// word past 255 characters or a number past 32 bits spoils the text.
+class OverrideScanner {
+public:
+    explicit OverrideScanner(std::string text) : m_text(std::move(text)) {}
+
+    // False when the text ends first.
+    bool Words(unsigned count);
+    // The next word; empty at the end of the text.
+    std::string_view Word();
+    // Nothing, and nothing read but white space, when no digit follows.
+    std::optional<std::uint32_t> Number(int base = 10);
+    // Words, then a number: the value, or none when either read fails.
+    std::optional<std::uint32_t> Line(unsigned words, int base = 10);
+    bool AtEnd();
+    bool Spoiled() const { return m_spoiled; }
+
+private:
+    void SkipSpace();
+
+    std::string m_text;
+    std::size_t m_at = 0;
+    bool m_spoiled = false;
+};
 
 }  // namespace wattmode

@@ -27,7 +27,8 @@ constexpr unsigned kGuardSeconds = 1;
 const std::map<std::string, std::string>& FailsOnEveryMachine()
 {
     static const std::string kPowerManagement =
-        "the power-management control: Gorvale, Varrow and the APU families";
+        "what no built family's power-management control answers: "
+        "the register fields, power gating and power numbers";
     static const std::string kGnb =
         "the GNB and CNB voltages: the Glent, Calvik, Moxen, Tezlin and "
         "Yarrel APUs";
@@ -85,12 +86,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_MC_GetQualityCheckCounter", kTraining},
         {"PRAVIK_MC_GetTrainingCount", kTraining},
         {"PRAVIK_MC_GetVrefInt", kBuiltMcNo},
-        {"PRAVIK_PMM_GetRegFieldCount", kPowerManagement},
-        {"PRAVIK_PMM_GetRegFieldInfo", kPowerManagement},
         {"PRAVIK_PMM_GetRegFieldVal", kPowerManagement},
-        {"PRAVIK_PMM_GetRegName", kPowerManagement},
-        {"PRAVIK_PMM_ReadReg", kPowerManagement},
-        {"PRAVIK_PM_GetBAPMParameter", kPowerManagement},
         {"PRAVIK_PM_GetPowerGatingCount", kPowerManagement},
         {"PRAVIK_PM_GetPowerNumber", kPowerManagement},
         {"PRAVIK_PM_QueryPowerNumber", kPowerManagement},

@@ -9,7 +9,6 @@ constexpr GraphicsEngineResetLayout::Branch kBranches[] = {
     {"BCI", 7}, {"SPI", 8}, {"SX", 10}, {"TC", 11}, {"TA", 12}, {"VGT", 14}, {"IA", 15},
 };
 constexpr std::uint32_t kSoftReset = 0x2008;
-constexpr std::uint32_t kAllBranches = 0xFFFFFFFF;
 constexpr std::uint32_t kRLCBit = 1u << 2;
 constexpr std::uint32_t kSCBit = 1u << 6;
 constexpr std::uint32_t kSPIBit = 1u << 8;
@@ -57,18 +56,9 @@ CGVResetControl::CGVResetControl(CGraphicsDevice* device)
 
 bool CGVResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
 {
-    if (type != kGraphicsEngine) {
-        return false;
-    }
     std::uint32_t pulse = BranchPulse(branchMask);
     if ((pulse & kSPIBit) != 0) {
         pulse |= kSCBit;
     }
-    if (branchMask == kAllBranches) {
-        pulse &= ~kRLCBit;
-    }
-    const std::uint32_t kept = m_pDevice->MMRegRead32(kKeptAcrossReset);
-    PulseSoftReset(pulse);
-    m_pDevice->MMRegWrite32(kKeptAcrossReset, kept);
-    return true;
+    return ResetKeeping(type, branchMask, pulse, kRLCBit, kKeptAcrossReset);
 }

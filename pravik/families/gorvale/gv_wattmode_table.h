@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace wattmode {
 class GrownTable;
+class OverrideScanner;
 struct ExtendedBlock;
 }  // namespace wattmode
 
@@ -100,6 +102,26 @@ protected:
     // The text override file of the Gorvale layout: the mode section's clock-info indices,
     // then one block per record in use (clocks, voltages, PCIe generation, flags).
     std::string OverrideText() override;
+    // The mode's text at the detail, from its state entry and non-clock record.
+    virtual std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
+                                 const std::uint8_t* nonClock, std::uint32_t detail);
+    // The override file's mode section: each mode's levels and their clock-info indices.
+    std::string OverrideModeText();
+    // The text of the file an override applies; none, with the Error line for a file that
+    // cannot be read, and none without a table.
+    std::optional<std::string> OverrideFileText(const std::string& file);
+    // The clock-info index the override file gives a level.
+    struct OverrideLevelIndex {
+        std::uint32_t mode;
+        std::uint32_t level;
+        std::uint32_t index;
+    };
+    // The override file's mode section: every level's index, in the table's mode and level
+    // order; false when a line does not read or an index names no record of the array.
+    bool ReadOverrideIndices(wattmode::OverrideScanner& scanner,
+                             std::vector<OverrideLevelIndex>* indices);
+    // Each level whose index changed points at the record of its new index.
+    void ApplyOverrideIndices(const std::vector<OverrideLevelIndex>& indices);
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
 
@@ -124,7 +146,6 @@ private:
     // The file's indices and blocks; false when a line does not read, an index names no record
     // of the array or a word is too long.
     bool ReadWholeOverride(const std::string& text, OverrideFile* file);
-    void ApplyOverrideIndices(const OverrideFile& file);
     void ApplyOverrideBlocks(const OverrideFile& file);
     struct LevelField;
     // The field of the level's clock-info record, or mode 0's firmware value where the field
@@ -136,6 +157,4 @@ private:
     std::uint32_t NonClockOffset(std::uint32_t index) const;
     struct LevelText;
     LevelText LevelValues(std::uint32_t mode, std::uint32_t level);
-    std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
-                         const std::uint8_t* nonClock, std::uint32_t detail);
 };

@@ -1,7 +1,6 @@
 // The text override file of the Gorvale power-state table: written from the copy, its voltages
 // checked against the table's, read back into the copy.
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,86 +10,10 @@
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/platform/files.h"
 
 using namespace wattmode;
 
 namespace {
-
-// A text override file longer than this is no file of a table.
-constexpr std::uint64_t kTextFileLimit = 0x100000;
-// The longest word a reader takes.
-constexpr std::size_t kMostWordLength = 255;
-
-// Words and numbers read from the text as the file's lines give them: a word runs to the next
-// white space, a number takes its digits and leaves the rest of its word for the next read. A
-// word past 255 characters spoils the text.
-class OverrideScanner {
-public:
-    explicit OverrideScanner(std::string text) : m_text(std::move(text)) {}
-
-    bool Words(unsigned count)
-    {
-        for (unsigned i = 0; i < count; ++i) {
-            SkipSpace();
-            const std::size_t start = m_at;
-            while (m_at < m_text.size() && !IsSpace(m_text[m_at])) {
-                ++m_at;
-            }
-            if (m_at == start) {
-                return false;
-            }
-            m_spoiled = m_spoiled || m_at - start > kMostWordLength;
-        }
-        return true;
-    }
-
-    std::optional<std::uint32_t> Number(int base)
-    {
-        SkipSpace();
-        if (base == 16 && m_text.compare(m_at, 2, "0x") == 0) {
-            m_at += 2;
-        }
-        std::uint64_t value = 0;
-        const std::size_t start = m_at;
-        while (m_at < m_text.size() && std::isxdigit(static_cast<unsigned char>(m_text[m_at])) &&
-               (base == 16 || std::isdigit(static_cast<unsigned char>(m_text[m_at])))) {
-            value = value * static_cast<unsigned>(base) + Digit(m_text[m_at++]);
-            m_spoiled = m_spoiled || value > 0xFFFFFFFFu;
-        }
-        if (m_at == start) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint32_t>(value);
-    }
-
-    // Words, then a number: the value, or none when either read fails.
-    std::optional<std::uint32_t> Line(unsigned words, int base = 10)
-    {
-        return Words(words) ? Number(base) : std::nullopt;
-    }
-
-    bool Spoiled() const { return m_spoiled; }
-
-private:
-    static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-    static unsigned Digit(char c)
-    {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0
-                   ? static_cast<unsigned>(c - '0')
-                   : static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-    }
-    void SkipSpace()
-    {
-        while (m_at < m_text.size() && IsSpace(m_text[m_at])) {
-            ++m_at;
-        }
-    }
-
-    std::string m_text;
-    std::size_t m_at = 0;
-    bool m_spoiled = false;
-};
 
 // The six value lines of a clock block.
 struct ClockBlock {
@@ -117,20 +40,9 @@ bool ReadBlockValues(OverrideScanner& scanner, ClockBlock& block)
     return whole;
 }
 
-// The file's text; none when it cannot be read.
-std::optional<std::string> OverrideFileText(const std::string& file)
-{
-    std::string text;
-    std::string error;
-    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
-std::string CGVWattmodeTable::OverrideText()
+std::string CGVWattmodeTable::OverrideModeText()
 {
     std::string text;
     for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
@@ -142,6 +54,12 @@ std::string CGVWattmodeTable::OverrideText()
         }
         text += "\n";
     }
+    return text;
+}
+
+std::string CGVWattmodeTable::OverrideText()
+{
+    std::string text = OverrideModeText();
     for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
         const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
         text += OverrideBlockHead(first->ClockArrayIndex, record);
@@ -157,7 +75,7 @@ std::string CGVWattmodeTable::OverrideText()
 bool CGVWattmodeTable::CheckGorvaleVoltages(const char* path, bool vddci)
 {
     const std::optional<std::string> text =
-        OverrideFileText(path != nullptr ? path : m_overrideFileName);
+        ReadOverrideTextFile(path != nullptr ? path : m_overrideFileName);
     if (!text) {
         return false;
     }
@@ -203,19 +121,14 @@ bool CGVWattmodeTable::ReadOverrideFile2(const char* path)
 
 // A whole override file: the clock-info index of every level, then the blocks in file order.
 struct CGVWattmodeTable::OverrideFile {
-    struct LevelIndex {
-        std::uint32_t mode;
-        std::uint32_t level;
-        std::uint32_t index;
-    };
-    std::vector<LevelIndex> indices;
+    std::vector<OverrideLevelIndex> indices;
     std::vector<std::pair<std::uint32_t, ClockBlock>> blocks;
 };
 
-bool CGVWattmodeTable::ReadWholeOverride(const std::string& text, OverrideFile* file)
+bool CGVWattmodeTable::ReadOverrideIndices(OverrideScanner& scanner,
+                                           std::vector<OverrideLevelIndex>* indices)
 {
     const std::uint32_t clockCount = m_pTable[HeaderWord(kClockArrayOffset)];
-    OverrideScanner scanner(text);
     bool whole = true;
     for (std::uint32_t mode = 0; mode < m_numWMModes && whole; ++mode) {
         whole = scanner.Line(1).has_value() && scanner.Words(1);
@@ -223,9 +136,16 @@ bool CGVWattmodeTable::ReadWholeOverride(const std::string& text, OverrideFile* 
              ++level) {
             const std::optional<std::uint32_t> index = scanner.Line(5);
             whole = index.has_value() && *index < clockCount;
-            file->indices.push_back({mode, level, index.value_or(0)});
+            indices->push_back({mode, level, index.value_or(0)});
         }
     }
+    return whole;
+}
+
+bool CGVWattmodeTable::ReadWholeOverride(const std::string& text, OverrideFile* file)
+{
+    OverrideScanner scanner(text);
+    bool whole = ReadOverrideIndices(scanner, &file->indices);
     while (whole && scanner.Words(1)) {
         const std::optional<std::uint32_t> index = scanner.Line(1);
         ClockBlock block;
@@ -235,11 +155,11 @@ bool CGVWattmodeTable::ReadWholeOverride(const std::string& text, OverrideFile* 
     return whole && !scanner.Spoiled();
 }
 
-void CGVWattmodeTable::ApplyOverrideIndices(const OverrideFile& file)
+void CGVWattmodeTable::ApplyOverrideIndices(const std::vector<OverrideLevelIndex>& indices)
 {
     const std::uint32_t clockArray = HeaderWord(kClockArrayOffset);
     const std::uint32_t clockSize = m_pTable[clockArray + 1];
-    for (const OverrideFile::LevelIndex& level : file.indices) {
+    for (const OverrideLevelIndex& level : indices) {
         for (WattmodeStateEntry& entry : m_entries) {
             if (entry.StateIndex != level.mode || entry.DPMState != level.level ||
                 entry.ClockArrayIndex == level.index) {
@@ -274,15 +194,24 @@ void CGVWattmodeTable::ApplyOverrideBlocks(const OverrideFile& file)
     }
 }
 
+std::optional<std::string> CGVWattmodeTable::OverrideFileText(const std::string& file)
+{
+    std::optional<std::string> text = ReadOverrideTextFile(file);
+    if (!text) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return std::nullopt;
+    }
+    if (m_pTable == nullptr) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 bool CGVWattmodeTable::OverrideWMTable(const char* path)
 {
     const std::string file = path != nullptr ? path : m_overrideFileName;
     const std::optional<std::string> text = OverrideFileText(file);
     if (!text) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return false;
-    }
-    if (m_pTable == nullptr) {
         return false;
     }
     Debug() << "Overriding wattmode table with the following values:" << std::endl;
@@ -292,7 +221,7 @@ bool CGVWattmodeTable::OverrideWMTable(const char* path)
             << file << " refused: a line does not read or names no clock info record" << std::endl;
         return false;
     }
-    ApplyOverrideIndices(read);
+    ApplyOverrideIndices(read.indices);
     ApplyOverrideBlocks(read);
     return true;
 }

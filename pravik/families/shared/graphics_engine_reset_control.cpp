@@ -38,6 +38,19 @@ void CGraphicsEngineResetControl::PulseSoftReset(std::uint32_t pulse)
     m_pDevice->MMRegWrite32(m_layout.softReset, 0);
 }
 
+bool CGraphicsEngineResetControl::ResetKeeping(std::uint32_t type, std::uint32_t branchMask,
+                                               std::uint32_t pulse, std::uint32_t sparedOnAll,
+                                               std::uint32_t kept)
+{
+    if (type != kGraphicsEngine) {
+        return false;
+    }
+    const std::uint32_t value = m_pDevice->MMRegRead32(kept);
+    PulseSoftReset(branchMask == kAllBranches ? pulse & ~sparedOnAll : pulse);
+    m_pDevice->MMRegWrite32(kept, value);
+    return true;
+}
+
 bool CGraphicsEngineResetControl::ResetDevice(std::uint32_t type, std::uint32_t branchMask)
 {
     if (type != kGraphicsEngine) {
@@ -69,7 +82,7 @@ std::uint32_t CGraphicsEngineResetControl::GetStatusCount(std::uint32_t type)
 
 bool CGraphicsEngineResetControl::GetStatusName(std::uint32_t type, std::uint32_t index, char* name)
 {
-    if (index >= GetStatusCount(type)) {
+    if (index >= GetStatusCount(type) || m_layout.statuses[index].name == nullptr) {
         return false;
     }
     CopyName(m_layout.statuses[index].name, name);
@@ -86,7 +99,7 @@ bool CGraphicsEngineResetControl::GetStatus(std::uint32_t type, std::uint32_t in
     for (const std::uint32_t reg : m_layout.statusRegisters) {
         status.push_back(m_pDevice->MMRegRead32(reg));
     }
-    if (index >= m_layout.statuses.size()) {
+    if (index >= m_layout.statuses.size() || m_layout.statuses[index].name == nullptr) {
         return false;
     }
     const GraphicsEngineResetLayout::Status& item = m_layout.statuses[index];

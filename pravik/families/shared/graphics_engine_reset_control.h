@@ -16,6 +16,7 @@ struct GraphicsEngineResetLayout {
         unsigned bit;
     };
     // A status item: its name, its status register (an index of statusRegisters) and its bits.
+    // An item without a name holds an index that no status is assigned to.
     struct Status {
         const char* name;
         unsigned source;
@@ -77,6 +78,7 @@ constexpr auto JoinStatuses(const GraphicsEngineResetLayout::Status (&... parts)
 class CGraphicsEngineResetControl : public CResetControl {
 public:
     static constexpr std::uint32_t kGraphicsEngine = 1;
+    static constexpr std::uint32_t kAllBranches = 0xFFFFFFFF;
 
     CGraphicsEngineResetControl(CGraphicsDevice* device, const GraphicsEngineResetLayout& layout);
 
@@ -88,7 +90,7 @@ public:
     std::uint32_t GetStatusCount(std::uint32_t type) override;
     // The name with its terminator; name has room for the longest.
     bool GetStatusName(std::uint32_t type, std::uint32_t index, char* name) override;
-    // An index past the items reads the registers but no value.
+    // An index past the items, or one without a status, reads the registers but no value.
     bool GetStatus(std::uint32_t type, std::uint32_t index, std::uint32_t* value) override;
 
 protected:
@@ -96,6 +98,10 @@ protected:
     std::uint32_t BranchPulse(std::uint32_t branchMask) const;
     // Writes the bits to the soft-reset register, reads it back and releases it.
     void PulseSoftReset(std::uint32_t pulse);
+    // A reset of type 1: the pulse, without the spared bits when the mask names every branch
+    // (all ones), with the register kept read before it and written back after it.
+    bool ResetKeeping(std::uint32_t type, std::uint32_t branchMask, std::uint32_t pulse,
+                      std::uint32_t sparedOnAll, std::uint32_t kept);
 
 private:
     const GraphicsEngineResetLayout& m_layout;

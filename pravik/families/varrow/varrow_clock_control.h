@@ -66,6 +66,53 @@ public:
     bool IsBypassClockKnown() override { return true; }
     std::uint32_t GetBypassClock() override { return kBypassClock; }
 
+    // The multimedia, display and deep-sleep clocks (varrow_clock_control_multimedia.cpp): the
+    // main PLL's clock over the DID in force. A set picks the DID and waits for the divider to
+    // settle before and after writing it; for DCLK, VCLK, ECLK, ACLK and SAMCLK it then moves the
+    // display driver's power states to the clock of that DID plus m_driverClockMargin.
+    std::uint32_t QueryDCLK() override;
+    std::uint32_t QueryVCLK() override;
+    std::uint32_t QueryECLK() override;
+    std::uint32_t QueryACLK() override;
+    std::uint32_t QuerySAMCLK() override;
+    std::uint32_t QueryDISPCLK() override;
+    std::uint32_t QueryDPREFCLK() override;
+    std::uint32_t QueryDEEPSLEEPSCLK() override;
+    bool GetDCLK(std::uint32_t* clock) override;
+    bool GetVCLK(std::uint32_t* clock) override;
+    bool GetECLK(std::uint32_t* clock) override;
+    bool GetACLK(std::uint32_t* clock) override;
+    bool GetSAMCLK(std::uint32_t* clock) override;
+    bool GetDISPCLK(std::uint32_t* clock) override;
+    bool GetDPREFCLK(std::uint32_t* clock) override;
+    bool SetDCLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetVCLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetECLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetACLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetSAMCLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetDISPCLK(std::uint32_t clock, ClockFlags flags) override;
+    bool SetDPREFCLK(std::uint32_t clock, ClockFlags flags) override;
+    // The DID in force: the current-DID field when it matches the control register, else the
+    // fallback register's; DISPCLK and DPREFCLK from dword 0x124.
+    bool GetDCLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetVCLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetECLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetACLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetSAMCLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetDISPCLKDivider(std::uint32_t* code, double* divisor) override;
+    bool GetDPREFCLKDivider(std::uint32_t* code, double* divisor) override;
+    bool SetDCLKDivider(double divisor, bool roundToNearest) override;
+    bool SetVCLKDivider(double divisor, bool roundToNearest) override;
+    bool SetECLKDivider(double divisor, bool roundToNearest) override;
+    bool SetACLKDivider(double divisor, bool roundToNearest) override;
+    bool SetSAMCLKDivider(double divisor, bool roundToNearest) override;
+    bool SetDISPCLKDivider(double divisor, bool roundToNearest) override;
+    // The engine clock over the deep-sleep divider; false, the engine clock left in the output,
+    // while deep sleep is off (0xC0200080 bit 31).
+    bool GetDEEPSLEEPSCLK(std::uint32_t* clock) override;
+    // The divider code of 0xC0200088 while engine-clock DPM runs, else of 0xC0200080.
+    bool GetDEEPSLEEPSCLKDivider(std::uint32_t* code, double* divisor) override;
+
     // The DID codec (did_divider_codec.h) with this class's lines.
     static bool DecodeDivider(std::uint32_t code, double* divisor);
     static bool FindDivider(double divisor, std::uint32_t* code, bool roundToNearest);
@@ -74,6 +121,10 @@ public:
     // gets from the main PLL's clock.
     bool FindSCLKTarget(std::uint32_t target, std::uint32_t* adjusted, bool roundToNearest);
 
+    // A multimedia and a display clock's registers (varrow_clock_control_multimedia.cpp).
+    struct MultimediaClock;
+    struct DisplayClock;
+
 protected:
     // Where a multimedia clock of the driver's power states is raised by (10 kHz units), and the
     // most status reads of one divider wait.
@@ -81,6 +132,25 @@ protected:
     std::uint32_t m_statusPollLimit = 1000;
 
 private:
+    bool GetMultimediaClock(const MultimediaClock& clock, std::uint32_t* value,
+                            bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
+    bool GetMultimediaDivider(const MultimediaClock& clock, std::uint32_t* code, double* divisor);
+    bool SetMultimediaDivider(const MultimediaClock& clock, double divisor, bool roundToNearest);
+    // Status reads back to back until bit 0 sets; false with the timeout line after the limit.
+    bool WaitForDivider(const MultimediaClock& clock, const char* when);
+    // The driver's power states moved to the clock the divisor gives, plus the margin.
+    bool RetargetDriver(const MultimediaClock& clock, double divisor, bool roundToNearest);
+    // The clock of the divider the getter gives; the getter's name in the lines.
+    bool ClockOfDivider(const char* name, std::uint32_t* clock,
+                        bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
+    // The main PLL's clock over the clock to the divider setter.
+    bool SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
+                           bool (CVarrowClockControl::*setDivider)(double, bool));
+    bool GetDisplayDivider(const DisplayClock& clock, std::uint32_t* code, double* divisor);
+    // The code into the display clock's field of dword 0x124, with 0x131 programmed first.
+    bool SetDisplayDivider(const DisplayClock& clock, std::uint32_t code);
+    // Reads of dword 0x124 1 us apart until the done bit sets; false with the timeout line.
+    bool WaitForDisplay(const DisplayClock& clock, std::uint32_t* value, const char* when);
     // A DID clock's status word from its bypass bit, DID control and status registers.
     std::uint32_t StatusOf(const VarrowDidClock& clock);
     // The display clocks' status word from dword 0x124: the DID field and the done bit.

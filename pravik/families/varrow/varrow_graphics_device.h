@@ -89,7 +89,7 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
-    // The identification, display-counter and PCIe controls
+    // The identification, display-counter, PCIe, reset, SDMA and power-management controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
     CHWIDControl* GetHWIDControl() override;
@@ -100,6 +100,9 @@ public:
     CMcControl* GetMCControl() override;
     // On GDDR5 memory only.
     CEDCControl* GetEDCControl() override;
+    CResetControl* GetResetControl() override;
+    CSDMAControl* GetSDMAControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
     // The family's table is not built yet: none.

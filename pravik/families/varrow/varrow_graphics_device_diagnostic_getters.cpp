@@ -1,5 +1,6 @@
 // The getters of the Varrow device's identification controls (efuses, compute units and
-// leakage, serial id), of its display-controller counters and of its PCIe link.
+// leakage, serial id), of its display-controller counters, its PCIe link, the graphics engine's
+// reset, the system-DMA microcode and power management.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
@@ -8,6 +9,9 @@
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_hwid_control.h"
 #include "pravik/families/varrow/varrow_pcie_control.h"
+#include "pravik/families/varrow/varrow_power_management_control.h"
+#include "pravik/families/varrow/varrow_reset_control.h"
+#include "pravik/families/varrow/varrow_sdma_control.h"
 #include "pravik/families/varrow/varrow_sid_control.h"
 
 CEfuseControl* CVarrowGraphicsDevice::GetEfuseControl()
@@ -49,4 +53,30 @@ CPCIEControl* CVarrowGraphicsDevice::GetPCIEControl()
                                           "Exception occurred while setting up PCIE control : "};
     return CreateControlOnce(m_pPCIEControl, creation,
                              [this] { return std::make_unique<CVarrowPCIEControl>(this); });
+}
+
+CResetControl* CVarrowGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Reset Control : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CVarrowResetControl>(this); });
+}
+
+CSDMAControl* CVarrowGraphicsDevice::GetSDMAControl()
+{
+    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &CToolLog::Debug,
+                                          "CVarrowGraphicsDevice::CVarrowSDMAControl() - Error : "};
+    return CreateControlOnce(m_pSDMAControl, creation,
+                             [this] { return std::make_unique<CVarrowSDMAControl>(this); });
+}
+
+CPowerManagementControl* CVarrowGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CVarrowPowerManagementControl>(this);
+    });
 }

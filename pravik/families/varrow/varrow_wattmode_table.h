@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table_rebuild.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
 
@@ -111,15 +112,28 @@ public:
     std::uint32_t GetVDDCIList(std::vector<std::uint32_t>& list) override;
     // Copies each dependency record the vectors name into its table position, in vector order.
     void WriteBackDependencyTables();
-    // The text dump and override files are of the Gorvale record layout: not supported on the
-    // 9-byte records (a Warning line, false).
-    bool DumpWMTableForOverride(const char* path) override;
+    // Column texts of the dependency tables, in volts and MHz or as stored, cut to size - 1
+    // characters and terminated: a row per distinct VDDC in ascending order with the clocks its
+    // first record in each table gives; a row per distinct VDDCI with its first memory clock.
+    virtual bool QueryVDDCDependencyTable(char* buffer, std::uint32_t size, bool inVoltsAndMHz);
+    virtual bool QueryVDDCIDependencyTable(char* buffer, std::uint32_t size, bool inVoltsAndMHz);
+    // Whether the file opens and a table is loaded.
     bool ReadOverrideFile(const char* path) override;
     bool ReadOverrideFile2(const char* path) override;
+    // Applied only when the whole file reads, every index and row names a record of its table
+    // and the dependency tables hold one record per voltage in ascending order (the shape in
+    // which the text's rows are the records); then the dependency records are written back.
     bool OverrideWMTable(const char* path) override;
 
 protected:
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
+    // The mode texts with the PCIe lane counts and the multimedia clocks of each level; the
+    // last mode's full text ends with both dependency texts in volts and MHz.
+    std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
+                         const std::uint8_t* nonClock, std::uint32_t detail) override;
+    // The mode section, the clock blocks of the records in use, the plain dependency texts,
+    // then both clocks of every QVN pair and every QVX pair.
+    std::string OverrideText() override;
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
     // The QVN, QVX, SAMU and ACP blocks; false when the extended header names another.
@@ -127,8 +141,25 @@ protected:
                                std::vector<wattmode::ExtendedBlock>* blocks) override;
 
 private:
-    // A Warning line, false.
-    bool NotSupported(const char* line);
+    struct LevelText;
+    LevelText LevelValues(std::uint32_t mode, std::uint32_t level);
+    std::string LevelDetail(std::uint32_t mode, std::uint32_t level, std::uint32_t index,
+                            const LevelText& values);
+    std::string VddcRow(std::uint32_t vddc, bool inUnits);
+    std::string VddcDependencyText(bool inUnits);
+    std::string VddciDependencyText(bool inUnits);
+    struct OverrideFile;
+    // The file after the mode section; false when a line does not read, a loop meets the end
+    // of the text before its title, or a number does not fit its field or names no record.
+    bool ReadOverrideTail(wattmode::OverrideScanner& scanner, OverrideFile* file);
+    bool ReadClockBlocks(wattmode::OverrideScanner& scanner, OverrideFile* file);
+    bool ReadDependencyRows(wattmode::OverrideScanner& scanner, OverrideFile* file);
+    bool ReadClockPairs(wattmode::OverrideScanner& scanner, OverrideFile* file);
+    // Whether the text's rows are the records: each dependency table and block array of the
+    // VDDC rows empty or one record per VDDC, ascending; the VDDCI records ascending.
+    bool RowsAreRecords() const;
+    void ApplyClockBlocks(const OverrideFile& file);
+    void ApplyDependencyRows(const OverrideFile& file);
     // Pointers to the records of one dependency table or block array, in table order.
     using Records = std::vector<std::uint8_t*>;
     // A record array of the table: its vector, the table offset of its count byte (0 for an
@@ -145,6 +176,9 @@ private:
     // their places do not move them.
     std::vector<RecordArray> ParsedArrays();
     void ClearRecords();
+    // The first dependency record of the voltage, null for none.
+    static const std::uint8_t* DependencyRecordOfVoltage(const Records& records,
+                                                         std::uint32_t voltage);
     // The first record whose u16 at its start is the voltage, null for none.
     static std::uint8_t* RecordOfVoltage(const Records& records, std::uint32_t voltage);
     // The clock pair that the first limit of the voltage names, null for none.

@@ -199,29 +199,3 @@ bool CVarrowWattmodeTable::PatchBootState()
     }
     return true;
 }
-
-bool CVarrowWattmodeTable::NotSupported(const char* line)
-{
-    Line(Warning(), line) << std::endl;
-    return false;
-}
-
-bool CVarrowWattmodeTable::DumpWMTableForOverride(const char* /*path*/)
-{
-    return NotSupported("::DumpWMTableForOverride() not supported.");
-}
-
-bool CVarrowWattmodeTable::ReadOverrideFile(const char* /*path*/)
-{
-    return NotSupported("::ReadOverrideFile() not supported.");
-}
-
-bool CVarrowWattmodeTable::ReadOverrideFile2(const char* /*path*/)
-{
-    return NotSupported("::ReadOverrideFile2() not supported.");
-}
-
-bool CVarrowWattmodeTable::OverrideWMTable(const char* /*path*/)
-{
-    return NotSupported("::OverrideWMTable() not supported.");
-}

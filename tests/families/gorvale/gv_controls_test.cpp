@@ -20,8 +20,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
-constexpr std::uint32_t kSoftReset = 0x2008;
-constexpr std::uint32_t kKeptAcrossReset = 0x2418;
 constexpr std::uint32_t kIndexSelect = 0x200B;
 
 // The chips the family's behaviours are checked on.
@@ -85,11 +83,7 @@ TEST_P(GVChips, ResetMasksPulseTheirBlocksAndKeep0x2418)
 {
     const DeviceHandle handle = StartGorvale(GetParam(), {{"9240", "0x1234"}});
     ASSERT_NE(handle, 0u);
-    struct Case {
-        std::uint32_t mask;
-        std::uint32_t pulse;
-    };
-    const Case cases[] = {
+    const ResetPulse pulses[] = {
         {0xFFFFFFFF, 0xDDFB},  // every block but RLC
         {0x3FFF, 0xDDFF},      // the fourteen blocks named one by one, RLC among them
         {1u << 8, 0x140},      // SPI takes SC with it
@@ -97,17 +91,7 @@ TEST_P(GVChips, ResetMasksPulseTheirBlocksAndKeep0x2418)
         {1u << 9, 0x400},      // SX, past the gap at bit 9
         {1u << 14, 0},         // past the branches
     };
-    std::vector<std::uint32_t> pulses;
-    for (const Case& c : cases) {
-        ASSERT_EQ(PRAVIK_RESET_ResetDevice(handle, kGraphicsEngine, c.mask), PRAVIK_RESULT_OK);
-        pulses.insert(pulses.end(), {c.pulse, 0});
-    }
-    EXPECT_EQ(RegisterWrites(kSoftReset), pulses);
-    EXPECT_EQ(RegisterWrites(kKeptAcrossReset),
-              std::vector<std::uint32_t>(std::size(cases), 0x1234));
-
-    EXPECT_NE(PRAVIK_RESET_ResetDevice(handle, 2, 0xFFFFFFFF), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kSoftReset).size(), pulses.size()) << "another type writes nothing";
+    ExpectResetPulses(handle, pulses, 0x1234);
 }
 
 TEST(GVReset, FourteenBlocksAndFiftyStatusItemsByName)

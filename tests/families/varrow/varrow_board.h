@@ -30,6 +30,10 @@ nlohmann::json VarrowImage(std::uint16_t deviceId = kVarrowId, std::uint16_t ref
 // frequency counter. Start() runs PRAVIK_Initialize on its machine.
 VarrowBoard VarrowChipBoard(std::uint16_t deviceId = kVarrowId);
 
+// VarrowChipBoard with a 100 MHz reference clock and a 600 MHz GPU PLL in the image's firmware
+// information, and the SMC registers given.
+VarrowBoard VarrowClockBoard(const nlohmann::json& smc);
+
 // The SMC register space of the started board.
 sim::VarrowSmcBlocks& VarrowSmc();
 std::uint32_t PeekSmc(std::uint32_t address);

@@ -22,6 +22,19 @@ VarrowBoard VarrowChipBoard(std::uint16_t deviceId)
     return board;
 }
 
+VarrowBoard VarrowClockBoard(const nlohmann::json& smc)
+{
+    VarrowBoard board = VarrowChipBoard();
+    board.image = VarrowImage(kVarrowId, 10000);
+    board.image->update({{"firmwareInfo",
+                          {{"referenceClock", 10000u},
+                           {"formatRevision", 2u},
+                           {"contentRevision", 2u},
+                           {"gpuPllOutput", 60000u}}}});
+    board.block["smc_registers"] = smc;
+    return board;
+}
+
 sim::VarrowSmcBlocks& VarrowSmc()
 {
     return VarrowBoard::Registers().Blocks<sim::VarrowSmcBlocks>();

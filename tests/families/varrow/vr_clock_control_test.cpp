@@ -26,14 +26,7 @@ nlohmann::json SpllRegisters()
 
 DeviceHandle StartVarrow(const nlohmann::json& smc = SpllRegisters())
 {
-    VarrowBoard board = VarrowChipBoard();
-    board.image = VarrowImage(kVarrowId, 10000);
-    board.image->update({{"firmwareInfo",
-                          {{"referenceClock", 10000u},
-                           {"formatRevision", 2u},
-                           {"contentRevision", 2u},
-                           {"gpuPllOutput", 60000u}}}});
-    board.block["smc_registers"] = smc;
+    VarrowBoard board = VarrowClockBoard(smc);
     board.registers = {{std::to_string(kMemoryClockRegister), 125000}};
     return board.Start();
 }

@@ -122,7 +122,8 @@ TEST(VarrowWattmodeTable, EngineClockAllGivesTheULVStateRecordsOfItsOwn)
 }
 
 // The PCIe generation is byte 6 of a 9-byte record: writing it leaves the lanes and the other
-// records alone. The Gorvale-layout text dump and override are refused and change nothing.
+// records alone. The text override of a table that lists a VDDC twice is refused and changes
+// nothing.
 TEST(VarrowWattmodeTable, PCIeGenerationWritesStayInsideTheirRecords)
 {
     CVarrowWattmodeTable& table = Started(sim::WattmodeTableBytes(VarrowUlvTable()));
@@ -140,9 +141,17 @@ TEST(VarrowWattmodeTable, PCIeGenerationWritesStayInsideTheirRecords)
         EXPECT_EQ(table.GetPCIEGen(1, level), gens[level]) << level;
         EXPECT_EQ(table.GetPCIELane(1, level), lanes[level]) << level;
     }
-    EXPECT_FALSE(table.DumpWMTableForOverride("wmtable.txt"));
+    const std::vector<std::uint8_t> before(table.GetTableData(),
+                                           table.GetTableData() + table.GetTableSize());
+    EXPECT_TRUE(table.DumpWMTableForOverride("wmtable.txt"));
     EXPECT_FALSE(table.OverrideWMTable("wmtable.txt"));
-    EXPECT_EQ(LogLines("::OverrideWMTable() not supported.").size(), 1u);
+    EXPECT_EQ(LogLines("::OverrideWMTable() - the dependency tables do not hold one record per "
+                       "voltage in ascending order")
+                  .size(),
+              1u);
+    EXPECT_EQ(std::vector<std::uint8_t>(table.GetTableData(),
+                                        table.GetTableData() + table.GetTableSize()),
+              before);
 }
 
 TEST(VarrowWattmodeTable, LevelClockCarriesItsFirstDependencyRecord)

@@ -7,12 +7,14 @@
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_didt_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_display_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_display_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_dpm_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_sdma_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
 
@@ -46,6 +48,8 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowThermalBlocks>(machine);
     AddGroup<VarrowBacoBlocks>(machine);
     AddGroup<VarrowDpmBlocks>(machine);
+    AddGroup<VarrowSdmaBlocks>(machine);
+    AddGroup<VarrowDisplayClockBlocks>(machine);
 }
 
 }  // namespace pravik::sim
