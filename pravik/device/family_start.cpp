@@ -28,10 +28,7 @@ CInitializationLogScope::~CInitializationLogScope()
     CToolLog::Instance()->PopSettings();
 }
 
-namespace {
-
-// True, with its Warning line, when the process-wide flag skips the aperture test.
-bool ApertureCheckSkipped(const char* className)
+bool RegisterApertureCheckSkipped(const char* className)
 {
     if (!pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
         return false;
@@ -43,6 +40,8 @@ bool ApertureCheckSkipped(const char* className)
         << std::endl;
     return true;
 }
+
+namespace {
 
 bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
 {
@@ -59,18 +58,22 @@ bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
 
 bool TestConfigMirror(CGraphicsDevice& device, const char* className)
 {
-    return ApertureCheckSkipped(className) || ConfigMirrorHolds(device, className);
+    return RegisterApertureCheckSkipped(className) || ConfigMirrorHolds(device, className);
 }
 
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure)
 {
-    if (ApertureCheckSkipped(className)) {
+    if (RegisterApertureCheckSkipped(className)) {
         return true;
     }
-    if (!ConfigMirrorHolds(device, className)) {
-        return false;
-    }
+    return ConfigMirrorHolds(device, className) &&
+           TestScratchPatterns(device, scratch, className, restoreOnFailure);
+}
+
+bool TestScratchPatterns(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
+                         bool restoreOnFailure)
+{
     std::ostream& warning = CToolLog::Instance()->Warning;
     const std::uint32_t saved = device.MMRegRead32(scratch);
     for (const std::uint32_t pattern : kScratchPatterns) {
