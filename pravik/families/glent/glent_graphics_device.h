@@ -81,6 +81,14 @@ public:
     virtual bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex);
     virtual bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex);
 
+    // The control getters (glent_graphics_device_getters.cpp): each builds its control on the
+    // first call, logging its banner, and gives the same control (or null) on every later call.
+    CClockControl* GetClockControl() override;
+    // The driver-backed engine clock, when the display driver runs the power states; else none.
+    CClockControl* GetWattmodeClockControl() override;
+    // The clock control's REFCLK as the reference clock; false while there is no clock control.
+    virtual bool UpdateReferenceClock();
+
     // The test counter's count of the clock, as MHz against the reference clock.
     std::uint32_t GetClockMeasured(std::uint32_t clockId);
 

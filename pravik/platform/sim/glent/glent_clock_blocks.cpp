@@ -14,15 +14,33 @@ constexpr DidDivider::Layout kDividers[GlentClockBlocks::kDividerCount] = {
 };
 constexpr std::uint64_t kClockIds = 0xF;
 
-// The control and done registers of one divider.
-class DividerRegisters : public RegisterBlock {
+// The GPU's plain registers as a divider's space.
+class PlainSpace : public IndexedSpace {
 public:
-    explicit DividerRegisters(DidDivider& divider) : m_divider(divider)
+    explicit PlainSpace(RegisterStore& store) : m_store(store) {}
+    std::uint32_t Read(std::uint32_t address) override { return m_store.Peek(address); }
+    void Write(std::uint32_t address, std::uint32_t value) override
     {
-        Claim(divider.Registers().control);
-        Claim(divider.Registers().status);
+        m_store.Poke(address, value);
     }
 
+private:
+    RegisterStore& m_store;
+};
+
+}  // namespace
+
+// The control and done registers of one divider, kept in the plain registers.
+class GlentClockBlocks::DividerRegisters : public RegisterBlock {
+public:
+    DividerRegisters(RegisterStore& store, const DidDivider::Layout& layout)
+        : m_plain(store), m_divider(m_plain, layout)
+    {
+        Claim(layout.control);
+        Claim(layout.status);
+    }
+
+    DidDivider& Divider() { return m_divider; }
     std::uint32_t Read(std::uint32_t offset) override { return m_divider.Read(offset); }
     void Write(std::uint32_t offset, std::uint32_t value) override
     {
@@ -30,21 +48,24 @@ public:
     }
 
 private:
-    DidDivider& m_divider;
+    PlainSpace m_plain;
+    DidDivider m_divider;
 };
 
-}  // namespace
-
-GlentClockBlocks::GlentClockBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/) : m_plain(gpu)
+GlentClockBlocks::GlentClockBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
 {
     m_counter = &gpu.AddBlock<ClockCounterBlock>(kTestCounter,
                                                  gpu.Params().Numbers("clocks_mhz", kClockIds));
     const bool unsettled = gpu.Params().Bool("dividers_unsettled", false);
     for (std::size_t clock = 0; clock < kDividerCount; ++clock) {
-        m_dividers[clock] = std::make_unique<DidDivider>(m_plain, kDividers[clock]);
-        m_dividers[clock]->HoldUnsettled(unsettled);
-        gpu.AddBlock<DividerRegisters>(*m_dividers[clock]);
+        m_dividers[clock] = &gpu.AddBlock<DividerRegisters>(gpu, kDividers[clock]);
+        m_dividers[clock]->Divider().HoldUnsettled(unsettled);
     }
+}
+
+DidDivider& GlentClockBlocks::Divider(std::size_t clock)
+{
+    return m_dividers[clock]->Divider();
 }
 
 }  // namespace pravik::sim

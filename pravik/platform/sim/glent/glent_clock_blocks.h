@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include "pravik/platform/sim/blocks/clock_counter_block.h"
 #include "pravik/platform/sim/blocks/did_divider.h"
@@ -24,26 +23,13 @@ public:
     GlentClockBlocks(GlentRegisterBlock& gpu, Machine& machine);
 
     ClockCounterBlock& Counter() { return *m_counter; }
-    DidDivider& Divider(std::size_t clock) { return *m_dividers[clock]; }
+    DidDivider& Divider(std::size_t clock);
 
 private:
-    // The GPU's plain registers as the dividers' space.
-    class PlainSpace : public IndexedSpace {
-    public:
-        explicit PlainSpace(RegisterStore& store) : m_store(store) {}
-        std::uint32_t Read(std::uint32_t address) override { return m_store.Peek(address); }
-        void Write(std::uint32_t address, std::uint32_t value) override
-        {
-            m_store.Poke(address, value);
-        }
+    class DividerRegisters;
 
-    private:
-        RegisterStore& m_store;
-    };
-
-    PlainSpace m_plain;
     ClockCounterBlock* m_counter = nullptr;
-    std::array<std::unique_ptr<DidDivider>, kDividerCount> m_dividers;
+    std::array<DividerRegisters*, kDividerCount> m_dividers{};
 };
 
 }  // namespace pravik::sim

@@ -1,7 +1,9 @@
 #include "pravik/platform/sim/glent/glent_host_bridge.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +39,9 @@ constexpr unsigned kServiceShift = 3;
 constexpr std::uint32_t kStatusReady = 1u << 2;
 constexpr std::uint32_t kStatusDone = 1u << 1;
 
+constexpr std::uint8_t kNorthbridgeDevice = 0x18;
+constexpr std::uint32_t kConfigRegisters = 0xFFF;
+
 class AttachedHostBridge final : public GlentHostBridge {
 public:
     explicit AttachedHostBridge(const PciConfigSetup& setup)
@@ -53,12 +58,59 @@ const PciConfigModelRegistration<AttachedHostBridge> kRegistration(kModelName);
 
 }  // namespace
 
+class GlentHostBridge::NorthbridgeFunction : public PciConfigBehaviour {
+public:
+    NorthbridgeFunction(Machine& machine, unsigned function,
+                        std::map<std::uint32_t, std::uint32_t> dwords)
+        : m_machine(machine), m_function(function), m_dwords(std::move(dwords))
+    {
+    }
+
+    std::uint32_t Dword(std::uint32_t reg) const
+    {
+        const auto found = m_dwords.find(reg);
+        return found == m_dwords.end() ? 0 : found->second;
+    }
+
+    std::optional<std::uint32_t> Read(PciBus& /*bus*/, std::uint16_t reg, unsigned width) override
+    {
+        if (width != 4) {
+            return std::nullopt;
+        }
+        return Dword(reg);
+    }
+
+    bool Write(PciBus& /*bus*/, std::uint16_t reg, unsigned width, std::uint32_t value) override
+    {
+        if (width != 4) {
+            return false;
+        }
+        m_dwords[reg] = value;
+        Trace& trace = m_machine.GetTrace();
+        if (trace.Enabled()) {
+            trace.Append(platform::TraceText(true)
+                             .Word("d18")
+                             .Word("WRITE")
+                             .Dec("function", m_function)
+                             .Hex("reg", reg)
+                             .Hex("value", value)
+                             .Text());
+        }
+        return true;
+    }
+
+private:
+    Machine& m_machine;
+    unsigned m_function;
+    std::map<std::uint32_t, std::uint32_t> m_dwords;
+};
+
 GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
                                  const std::string& where)
     : m_machine(machine)
 {
     const std::string at = where + ".params";
-    CheckObject(params, at, {"nbmisc", "smu_cells", "smu_service"});
+    CheckObject(params, at, {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6"});
     for (const auto& [index, value] :
          NumberMap(ObjectOr(params, "nbmisc", at), at + ".nbmisc", kNbmiscRegisters - 1)) {
         m_nbmisc[index] = value;
@@ -72,6 +124,27 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
         throw MachineError(at + ".smu_service: one of \"answers\", \"never\"");
     }
     m_serviceAnswers = service == "answers";
+    AttachNorthbridgeFunctions(params, at);
+}
+
+void GlentHostBridge::AttachNorthbridgeFunctions(const nlohmann::json& params,
+                                                 const std::string& where)
+{
+    const std::pair<unsigned, const char*> functions[] = {{3, "d18f3"}, {6, "d18f6"}};
+    for (const auto& [function, key] : functions) {
+        auto behaviour = std::make_unique<NorthbridgeFunction>(
+            m_machine, function,
+            NumberMap(ObjectOr(params, key, where), where + "." + key, kConfigRegisters));
+        m_functions[function] = behaviour.get();
+        m_machine.Pci().Attach({0, 0, kNorthbridgeDevice, static_cast<std::uint8_t>(function)},
+                               std::move(behaviour));
+    }
+}
+
+std::uint32_t GlentHostBridge::D18(unsigned function, std::uint32_t reg) const
+{
+    const auto found = m_functions.find(function);
+    return found == m_functions.end() ? 0 : found->second->Dword(reg);
 }
 
 GlentHostBridge& GlentHostBridge::Of(Machine& machine)

@@ -23,8 +23,11 @@ class Machine;
 // written with bit 0 set (the service index in bits 10:3), until cell 3 bit 0 clears. Each
 // NBMISC write leaves a trace line "nbmisc WRITE index=0x4D value=0x...".
 //
-// Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}) and
-// "smu_service" ("answers" by default, "never": done never sets).
+// It also puts the north bridge's functions 3 and 6 at 0:18.3 and 0:18.6 (D18F3, D18F6): dwords
+// that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...".
+//
+// Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
+// ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}).
 class GlentHostBridge : public PciConfigBehaviour {
 public:
     static constexpr std::uint32_t kNbmiscRegisters = 128;
@@ -46,8 +49,13 @@ public:
     // The service indices requested so far, in order.
     const std::vector<std::uint32_t>& Services() const { return m_services; }
     void SetServiceAnswers(bool answers) { m_serviceAnswers = answers; }
+    // A dword of D18F3 or D18F6.
+    std::uint32_t D18(unsigned function, std::uint32_t reg) const;
 
 private:
+    class NorthbridgeFunction;
+
+    void AttachNorthbridgeFunctions(const nlohmann::json& params, const std::string& where);
     void WriteNbmisc(std::uint32_t index, std::uint32_t value);
     void SmuRequest(std::uint32_t request);
     void WriteCell(std::uint32_t cell, std::uint32_t value);
@@ -59,6 +67,7 @@ private:
     std::vector<std::uint32_t> m_services;
     bool m_serviceAnswers = true;
     bool m_serviceDone = false;
+    std::map<unsigned, NorthbridgeFunction*> m_functions;
 };
 
 }  // namespace pravik::sim
