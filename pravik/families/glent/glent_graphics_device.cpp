@@ -15,6 +15,7 @@
 #include "pravik/device/family_start.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/glent/glent_firmware_info.h"
+#include "pravik/families/glent/glent_nbmisc.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ constexpr std::uint32_t kValidateFlagDropped = 0x100;
 constexpr std::uint32_t kRcuIndex = 0x40;
 constexpr std::uint32_t kRcuData = 0x41;
 constexpr std::uint32_t kRcuIndexBits = 0x1FFF;
-
-// The host bridge's NBMISC pair.
-constexpr std::uint8_t kHostBridgeDevfn = 0;
-constexpr std::uint32_t kNbmiscIndex = 0x60;
-constexpr std::uint32_t kNbmiscData = 0x64;
-constexpr std::uint32_t kNbmiscIndexBits = 0x7F;
-constexpr std::uint32_t kNbmiscWrite = 1u << 7;
 
 // The SMU configuration registers behind NBMISC 0x4D (request) and 0x4E (data).
 constexpr std::uint32_t kSmuRequest = 0x4D;
@@ -262,42 +256,30 @@ void CGlentGraphicsDevice::RCUINDRegWrite32(std::uint32_t offset, std::uint32_t 
     MMRegWrite32(kRcuData, value);
 }
 
-void CGlentGraphicsDevice::WriteHostBridge(std::uint32_t reg, std::uint32_t value,
-                                           const char* failure)
-{
-    if (!Access().WritePCIConfig32(0, kHostBridgeDevfn, reg, value)) {
-        throw std::runtime_error(failure);
-    }
-}
-
 std::uint32_t CGlentGraphicsDevice::ReadNBMISC(std::uint32_t index)
 {
-    WriteHostBridge(kNbmiscIndex, index & kNbmiscIndexBits,
-                    "CGlentGraphicsDevice::ReadNBMISC() - PCI write operation of NBMISC index "
-                    "failed");
-    std::uint32_t data = 0;
-    if (!Access().ReadPCIConfig32(0, kHostBridgeDevfn, kNbmiscData, &data)) {
-        throw std::runtime_error(
-            "CGlentGraphicsDevice::ReadNBMISC() - PCI read operation of NBMISC data failed");
-    }
+    const std::uint32_t data = pravik::glent::ReadNbmisc(Access(), kClassName, index);
     Debug() << "CGlentGraphicsDevice::ReadNBMISC() - index = 0x" << pravik::Hex(index, 8)
             << ", data = 0x" << pravik::Hex(data, 8) << std::endl;
     return data;
 }
 
-// The failed data write names a read, as the line always has.
+// The Debug line comes also when the data write fails, before the exception.
 void CGlentGraphicsDevice::WriteNBMISC(std::uint32_t index, std::uint32_t value)
 {
-    WriteHostBridge(kNbmiscIndex, (index & kNbmiscIndexBits) | kNbmiscWrite,
-                    "CGlentGraphicsDevice::WriteNBMISC() - PCI write operation of NBMISC index "
-                    "failed");
-    const bool written = Access().WritePCIConfig32(0, kHostBridgeDevfn, kNbmiscData, value);
+    try {
+        pravik::glent::WriteNbmisc(Access(), kClassName, index, value);
+    } catch (const std::runtime_error&) {
+        LogNbmiscWrite(index, value);
+        throw;
+    }
+    LogNbmiscWrite(index, value);
+}
+
+void CGlentGraphicsDevice::LogNbmiscWrite(std::uint32_t index, std::uint32_t value)
+{
     Debug() << "CGlentGraphicsDevice::WriteNBMISC() - index = 0x" << pravik::Hex(index, 8)
             << ", data = 0x" << pravik::Hex(value, 8) << std::endl;
-    if (!written) {
-        throw std::runtime_error(
-            "CGlentGraphicsDevice::WriteNBMISC() - PCI read operation of NBMISC data failed");
-    }
 }
 
 std::uint32_t CGlentGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)

@@ -84,6 +84,8 @@ public:
     // The control getters (glent_graphics_device_getters.cpp): each builds its control on the
     // first call, logging its banner, and gives the same control (or null) on every later call.
     CClockControl* GetClockControl() override;
+    // CGlentVoltageControl.
+    CVoltageControl* GetVoltageControl() override;
     // The driver-backed engine clock, when the display driver runs the power states; else none.
     CClockControl* GetWattmodeClockControl() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.
@@ -95,5 +97,5 @@ public:
 private:
     // Reads SMU register 4 until the bit is set: the last value read, none after the bound.
     std::optional<std::uint32_t> WaitForServiceStatus(std::uint32_t bit);
-    void WriteHostBridge(std::uint32_t reg, std::uint32_t value, const char* failure);
+    void LogNbmiscWrite(std::uint32_t index, std::uint32_t value);
 };

@@ -10,6 +10,7 @@
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
+#include "pravik/families/glent/glent_voltage_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
@@ -18,6 +19,19 @@ CClockControl* CGlentGraphicsDevice::GetClockControl()
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CGlentClockControl>(this); });
+}
+
+// The constructor touches no hardware and does not throw.
+CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{kVoltageControl,
+                                          "== Voltage Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetVoltageControl - Error : "};
+    return CreateControlOnce(m_pVoltageControl, creation, [this] {
+        auto control = std::make_unique<CGlentVoltageControl>(this);
+        Debug() << "using GlentVoltageControl " << std::endl;
+        return control;
+    });
 }
 
 // Without the driver's support the callers use GetClockControl's control.

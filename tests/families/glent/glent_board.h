@@ -20,7 +20,8 @@ inline constexpr FamilyLayout kGlentLayout = {"glent_registers", 0x40000, kGlent
 using GlentBoard = FamilyBoard<sim::GlentRegisterBlock, CGlentGraphicsDevice, kGlentLayout>;
 
 // A board of the APU behind its host bridge (glent_host_bridge with these params), its video
-// BIOS image in the C000 shadow. Start() runs PRAVIK_Initialize on its machine.
+// BIOS image in the C000 shadow, the extended configuration space of buses 0-1 through ECAM.
+// Start() runs PRAVIK_Initialize on its machine.
 GlentBoard GlentApuBoard(std::uint16_t deviceId = kGlentId,
                          const nlohmann::json& hostBridgeParams = nlohmann::json::object());
 

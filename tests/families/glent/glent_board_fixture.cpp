@@ -9,6 +9,8 @@ GlentBoard GlentApuBoard(std::uint16_t deviceId, const nlohmann::json& hostBridg
 {
     GlentBoard board(deviceId);
     board.imageBase = kShadowImageBase;
+    board.machineSections["acpi"] = {
+        {"mcfg", nlohmann::json::array({{{"base", "0xE0000000"}, {"end_bus", 1}}})}};
     board.hostBridge = {{"model", "glent_host_bridge"}, {"params", hostBridgeParams}};
     return board;
 }

@@ -40,6 +40,10 @@ constexpr std::uint32_t kStatusReady = 1u << 2;
 constexpr std::uint32_t kStatusDone = 1u << 1;
 
 constexpr std::uint8_t kNorthbridgeDevice = 0x18;
+// The CFG voltage client: the request's toggle (bit 2) shows in the acknowledge's bit 0.
+constexpr std::uint32_t kCfgClientRequest = 0x6A;
+constexpr std::uint32_t kCfgClientAcknowledge = 0x6B;
+constexpr std::uint32_t kCfgClientToggle = 1u << 2;
 constexpr std::uint32_t kConfigRegisters = 0xFFF;
 
 class AttachedHostBridge final : public GlentHostBridge {
@@ -110,7 +114,9 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
     : m_machine(machine)
 {
     const std::string at = where + ".params";
-    CheckObject(params, at, {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6"});
+    CheckObject(params, at,
+                {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "cfg_client_answers"});
+    m_cfgClientAnswers = BoolOr(params, "cfg_client_answers", at, true);
     for (const auto& [index, value] :
          NumberMap(ObjectOr(params, "nbmisc", at), at + ".nbmisc", kNbmiscRegisters - 1)) {
         m_nbmisc[index] = value;
@@ -208,6 +214,11 @@ void GlentHostBridge::WriteNbmisc(std::uint32_t index, std::uint32_t value)
     }
     if (index == kSmuRequest && ((previous ^ value) & kRequestToggle) != 0) {
         SmuRequest(value);
+    }
+    if (index == kCfgClientRequest && m_cfgClientAnswers) {
+        const bool toggle = (value & kCfgClientToggle) != 0;
+        m_nbmisc[kCfgClientAcknowledge] =
+            (m_nbmisc[kCfgClientAcknowledge] & ~1u) | (toggle ? 1u : 0u);
     }
 }
 

@@ -27,7 +27,9 @@ class Machine;
 // that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...".
 //
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
-// ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}).
+// ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
+// "cfg_client_answers" (true; false: the CFG voltage client's acknowledge, NBMISC 0x6B bit 0,
+// never follows the toggle of its request, 0x6A bit 2).
 class GlentHostBridge : public PciConfigBehaviour {
 public:
     static constexpr std::uint32_t kNbmiscRegisters = 128;
@@ -68,6 +70,7 @@ private:
     bool m_serviceAnswers = true;
     bool m_serviceDone = false;
     std::map<unsigned, NorthbridgeFunction*> m_functions;
+    bool m_cfgClientAnswers = true;
 };
 
 }  // namespace pravik::sim
