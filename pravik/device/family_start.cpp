@@ -5,7 +5,9 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
@@ -26,6 +28,16 @@ CInitializationLogScope::CInitializationLogScope(const char* prefix)
 CInitializationLogScope::~CInitializationLogScope()
 {
     CToolLog::Instance()->PopSettings();
+}
+
+bool DriverRunsPowerStates(CGraphicsDevice* device)
+{
+    if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(device)) {
+        return true;
+    }
+    CToolLog::Instance()->Debug << "Driver support not detected, this = "
+                                << static_cast<const void*>(device) << std::endl;
+    return false;
 }
 
 bool RegisterApertureCheckSkipped(const char* className)

@@ -21,6 +21,9 @@ public:
 // the class.
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure = false);
+// Whether the display driver runs the device's power states (and so its driver-backed clock
+// control serves); false with the Debug line "Driver support not detected, this = " otherwise.
+bool DriverRunsPowerStates(CGraphicsDevice* device);
 // True, with its Warning line naming the class, when the process-wide flag skips the
 // register-aperture test.
 bool RegisterApertureCheckSkipped(const char* className);

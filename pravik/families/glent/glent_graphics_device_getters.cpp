@@ -6,12 +6,11 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
+#include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
 #include "pravik/families/glent/glent_voltage_control.h"
-#include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
 {
@@ -42,9 +41,7 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
         "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(
         m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
-            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
-                Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
-                        << std::endl;
+            if (!DriverRunsPowerStates(this)) {
                 Debug() << "Using CGlentClockControl." << std::endl;
                 return nullptr;
             }
