@@ -10,7 +10,6 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/wattmode_table.h"
@@ -99,7 +98,6 @@ bool CGlentGraphicsDevice::Initialize()
     if (m_bInitialized) {
         return true;
     }
-    pravik::toolroot::SetActiveDevice(this);
     {
         CInitializationLogScope logScope("CGlentGraphicsDevice() : ");
         if (!DetectRegisterAperture()) {
