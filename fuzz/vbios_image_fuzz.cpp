@@ -13,6 +13,7 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/families/glent/glent_firmware_info.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void FollowLocators(const std::vector<std::uint8_t>& image)
     VANTABIOS_GetFirmwareInfo(data, size);
     VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareReferenceClock, 2);
     VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareDefaultEngineClock, 4);
+    GlentReferenceClockOfImage(data, size);
     VANTABIOS_GetWattmodeInfo(data, size);
     VANTABIOS_GetVoltageObjectInfo(data, size);
     if (const char* partNumber = VANTABIOS_GetBIOSPartNumber(data, size)) {

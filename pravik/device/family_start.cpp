@@ -5,7 +5,9 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
@@ -28,10 +30,17 @@ CInitializationLogScope::~CInitializationLogScope()
     CToolLog::Instance()->PopSettings();
 }
 
-namespace {
+bool DriverRunsPowerStates(CGraphicsDevice* device)
+{
+    if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(device)) {
+        return true;
+    }
+    CToolLog::Instance()->Debug << "Driver support not detected, this = "
+                                << static_cast<const void*>(device) << std::endl;
+    return false;
+}
 
-// True, with its Warning line, when the process-wide flag skips the aperture test.
-bool ApertureCheckSkipped(const char* className)
+bool RegisterApertureCheckSkipped(const char* className)
 {
     if (!pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
         return false;
@@ -43,6 +52,8 @@ bool ApertureCheckSkipped(const char* className)
         << std::endl;
     return true;
 }
+
+namespace {
 
 bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
 {
@@ -59,18 +70,22 @@ bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
 
 bool TestConfigMirror(CGraphicsDevice& device, const char* className)
 {
-    return ApertureCheckSkipped(className) || ConfigMirrorHolds(device, className);
+    return RegisterApertureCheckSkipped(className) || ConfigMirrorHolds(device, className);
 }
 
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure)
 {
-    if (ApertureCheckSkipped(className)) {
+    if (RegisterApertureCheckSkipped(className)) {
         return true;
     }
-    if (!ConfigMirrorHolds(device, className)) {
-        return false;
-    }
+    return ConfigMirrorHolds(device, className) &&
+           TestScratchPatterns(device, scratch, className, restoreOnFailure);
+}
+
+bool TestScratchPatterns(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
+                         bool restoreOnFailure)
+{
     std::ostream& warning = CToolLog::Instance()->Warning;
     const std::uint32_t saved = device.MMRegRead32(scratch);
     for (const std::uint32_t pattern : kScratchPatterns) {

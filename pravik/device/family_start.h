@@ -21,5 +21,15 @@ public:
 // the class.
 bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                           bool restoreOnFailure = false);
+// Whether the display driver runs the device's power states (and so its driver-backed clock
+// control serves); false with the Debug line "Driver support not detected, this = " otherwise.
+bool DriverRunsPowerStates(CGraphicsDevice* device);
+// True, with its Warning line naming the class, when the process-wide flag skips the
+// register-aperture test.
+bool RegisterApertureCheckSkipped(const char* className);
+// The scratch register's four patterns alone, with the Warning line of the first that does
+// not read back; the register's value is given back as TestMirrorAndScratch does.
+bool TestScratchPatterns(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
+                         bool restoreOnFailure);
 // The same test without the scratch register's patterns.
 bool TestConfigMirror(CGraphicsDevice& device, const char* className);

@@ -1,6 +1,7 @@
 // The family machines' video BIOS clock tables: PRAVIK_CLOCK_GetClocks reads the engine and
 // memory clock that the image's clock tables keep in dwords 600 and 601 (600 and 500 MHz), and
-// the defaults come from its firmware information. The demo's image has no clock tables. The
+// the defaults come from its firmware information. The demo's image has no clock tables, and the
+// Glent APU's clocks come from its north bridge's dividers. The
 // Lorvik part takes its memory clock from the side-port divider set of its northbridge, which
 // its machine file sets to the image's 500 MHz.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ std::vector<std::string> MachinesWithClockTables()
 {
     std::vector<std::string> machines = ShippedMachines();
     std::erase(machines, "demo");
+    std::erase(machines, "glent");
     return machines;
 }
 

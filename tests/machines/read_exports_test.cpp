@@ -29,9 +29,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kPowerManagement =
         "what no built family's power-management control answers: "
         "the register fields, power gating and power numbers";
-    static const std::string kGnb =
-        "the GNB and CNB voltages: the Glent, Calvik, Moxen, Tezlin and "
-        "Yarrel APUs";
     static const std::string kLclk = "the GNB LCLK DPM control: the Glent, Calvik and Tezlin APUs";
     static const std::string kClockInfo =
         "clock information item 0: the Calvik, Tezlin and Yarrel clock controls (Varrow's are "
@@ -103,16 +100,9 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
          "no regulator of type 0 (the call's) on the machines, and no current control answers it"},
-        {"PRAVIK_VCTF_GNBVoltage2BitVIDSupported", kGnb},
-        {"PRAVIK_VCTF_GetCNBVoltage", kGnb},
-        {"PRAVIK_VCTF_GetGNBVoltageFromID", kGnb},
-        {"PRAVIK_VCTF_GetGNBVoltageIDMax", kGnb},
-        {"PRAVIK_VCTF_GetGNBVoltageLevel", kGnb},
-        {"PRAVIK_VCTF_GetGNBVoltageRequest", kGnb},
         {"PRAVIK_VCTF_GetThermalBAPMParameter", kThermal},
         {"PRAVIK_VCTF_GetThermalInfo", kThermal},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
-        {"PRAVIK_VCTF_QueryGNBVoltageSupport", kGnb},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},
         {"PRAVIK_WM_GetPowerLevel", kPowerManagement},

@@ -128,6 +128,9 @@ GpuBoard::GpuBoard(const FamilyLayout& layout, std::uint16_t gpu)
 nlohmann::json GpuBoard::Machine() const
 {
     nlohmann::json machine = sim::MachineWithFunctions(Functions(*this));
+    if (hostBridge.has_value()) {
+        machine["pci"][0].update(*hostBridge);
+    }
     machine.update(machineSections);
     if (image.has_value()) {
         machine["memory"] = {{{"name", "expansion rom"},

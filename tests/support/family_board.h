@@ -91,6 +91,8 @@ struct GpuBoard {
     std::optional<std::vector<sim::PciCapability>> audioFunction;
     // Further sections of the machine file ("display_driver", ...).
     nlohmann::json machineSections = nlohmann::json::object();
+    // The host bridge's configuration model ({"model": ..., "params": ...}); none by default.
+    std::optional<nlohmann::json> hostBridge;
 };
 
 // A board of the family whose register BAR is served by Model and whose GPU the library builds

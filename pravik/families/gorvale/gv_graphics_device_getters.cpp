@@ -7,7 +7,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/board/board_codes.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/chil8228_current_control.h"
@@ -21,6 +20,7 @@
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
+#include "pravik/device/family_start.h"
 #include "pravik/families/gorvale/gv_clock_control.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
@@ -33,7 +33,6 @@
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
-#include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
@@ -88,9 +87,7 @@ CClockControl* CGVGraphicsDevice::GetWattmodeClockControl()
         "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(
         m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
-            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
-                Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
-                        << std::endl;
+            if (!DriverRunsPowerStates(this)) {
                 return nullptr;
             }
             Debug() << "CGVGraphicsDevice - wattmode via DPM supported" << std::endl;

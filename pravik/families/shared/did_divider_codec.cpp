@@ -127,6 +127,22 @@ bool FindTarget(const char* owner, std::uint32_t pllClock, std::uint32_t target,
     return true;
 }
 
+bool DecodeNCLKDivider(const char* owner, std::uint32_t code, double* divisor)
+{
+    constexpr std::uint32_t kFirstNclkCode = 9;
+    constexpr std::uint32_t kLastNclkCode = 63;
+    constexpr double kNclkStep = 0.25;
+    if (code < kFirstNclkCode || code > kLastNclkCode) {
+        Error() << owner << "::DecodeNCLKDivider() - encoded divider value = 0x" << std::hex << code
+                << std::dec << " invalid" << std::endl;
+        return false;
+    }
+    *divisor = code * kNclkStep;
+    Debug() << owner << "::DecodeNCLKDivider() - encoded divider value = 0x" << std::hex << code
+            << std::dec << ", divisor = " << *divisor << std::endl;
+    return true;
+}
+
 bool DecodeDeepSleepDivider(const char* owner, std::uint32_t code, double* divisor)
 {
     if (code >= kDeepSleepDivisors.size()) {

@@ -22,6 +22,9 @@ bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool ro
 // divisor (truncated to two decimals); a target of 0 has none.
 bool FindTarget(const char* owner, std::uint32_t pllClock, std::uint32_t target,
                 std::uint32_t* adjusted, bool roundToNearest);
+// The north-bridge clock's divider: codes 9-63 step by 0.25 from 2.25; an Error line for the
+// others.
+bool DecodeNCLKDivider(const char* owner, std::uint32_t code, double* divisor);
 // The deep-sleep divider of the code; an Error line for 6 and 7.
 bool DecodeDeepSleepDivider(const char* owner, std::uint32_t code, double* divisor);
 

@@ -8,7 +8,6 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
@@ -37,7 +36,6 @@
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/hwaccess/environment/environment.h"
 
 namespace {
 
@@ -297,9 +295,7 @@ void CTamselGraphicsDevice::BuildClockControl()
 void CTamselGraphicsDevice::BuildDriverControls()
 {
     try {
-        if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
-            Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)
-                    << std::endl;
+        if (!DriverRunsPowerStates(this)) {
             Debug() << "Using CTamselClockControl." << std::endl;
             return;
         }

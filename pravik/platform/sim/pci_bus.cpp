@@ -39,7 +39,8 @@ std::uint32_t PciBus::Read(const PciLocation& location, std::uint16_t reg, unsig
     return function->Read(reg, width);
 }
 
-void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value)
+void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned width,
+                   std::uint32_t value)
 {
     if (const auto behaviour = m_behaviours.find(location.Key());
         behaviour != m_behaviours.end() && behaviour->second->Write(*this, reg, width, value)) {
@@ -53,6 +54,12 @@ void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned widt
 void PciBus::Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour)
 {
     m_behaviours[location.Key()] = std::move(behaviour);
+}
+
+PciConfigBehaviour* PciBus::Behaviour(const PciLocation& location)
+{
+    const auto found = m_behaviours.find(location.Key());
+    return found == m_behaviours.end() ? nullptr : found->second.get();
 }
 
 }  // namespace pravik::sim

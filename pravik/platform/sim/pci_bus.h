@@ -17,7 +17,8 @@ struct PciLocation {
 
     std::uint32_t Key() const
     {
-        return (std::uint32_t{segment} << 16) | (std::uint32_t{bus} << 8) | (std::uint32_t{device} << 3) | function;
+        return (std::uint32_t{segment} << 16) | (std::uint32_t{bus} << 8) |
+               (std::uint32_t{device} << 3) | function;
     }
 };
 
@@ -44,6 +45,8 @@ public:
     void Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value);
     // Puts the behaviour in front of the location's configuration space.
     void Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour);
+    // The behaviour in front of the location, or null.
+    PciConfigBehaviour* Behaviour(const PciLocation& location);
 
 private:
     std::map<std::uint32_t, PciFunction> m_functions;

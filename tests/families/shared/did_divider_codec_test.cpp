@@ -1,6 +1,6 @@
 // The DID divider codec of the Varrow generation's clocks: the divisor of each DID, the DID of a
 // wanted divisor (with and without rounding to the nearest), the clock a target gets through the
-// PLL, and the deep-sleep divider.
+// PLL, the north-bridge clock's divider and the deep-sleep divider.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(Targets, DidTarget,
                                            TargetCase{5960, true, true, 6000},
                                            TargetCase{30001, false, false, 0},
                                            TargetCase{0, false, false, 0}));
+
+class NclkDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+// The north-bridge divider starts one step above the DID scale and ends with its quarter steps.
+TEST_P(NclkDecode, GivesQuarterStepsFromNine)
+{
+    double divisor = -1.0;
+    const bool valid = GetParam().divisor != 0.0;
+    EXPECT_EQ(did::DecodeNCLKDivider(kOwner, GetParam().code, &divisor), valid);
+    EXPECT_EQ(divisor, valid ? GetParam().divisor : -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, NclkDecode,
+                         ::testing::Values(DecodeCase{0, 0}, DecodeCase{8, 0}, DecodeCase{9, 2.25},
+                                           DecodeCase{32, 8.0}, DecodeCase{63, 15.75},
+                                           DecodeCase{64, 0}));
 
 TEST(DidCodec, DeepSleepDividersArePowersOfTwo)
 {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+// Where a GNB divider clock of the Glent APU keeps its DID (dword indices): the register a change
+// writes (the code at bits codeShift), its done bit, the field that reads the DID now in use and
+// the field its status word tests.
+struct GlentDidClock {
+    const char* name;
+    // The operation whose wait texts name it ("SetSCLKDivider").
+    const char* setter;
+    std::uint32_t control;
+    unsigned codeShift;
+    std::uint32_t done;
+    std::uint32_t doneBit;
+    std::uint32_t current;
+    unsigned currentShift;
+    std::uint32_t statusDid;
+    unsigned statusDidShift;
+    // The display clocks wait 1 us after each re-read of the done bit.
+    bool display;
+};
+
+namespace glent {
+
+inline constexpr std::uint32_t kDidBits = 0x7F;
+inline constexpr std::uint32_t kCurrentDids = 0x188;
+inline constexpr std::uint32_t kDisplayClocks = 0x127;
+
+inline constexpr GlentDidClock kSclk = {
+    "SCLK", "SetSCLKDivider", 0x180, 0, 0x181, 1u << 0, kCurrentDids, 8, 0x180, 0, false};
+inline constexpr GlentDidClock kLclk = {
+    "LCLK", "SetLCLKDivider", 0x182, 0, 0x183, 1u << 0, kCurrentDids, 0, 0x182, 0, false};
+inline constexpr GlentDidClock kDclk = {
+    "DCLK", "SetDCLKDivider", 0x184, 0, 0x185, 1u << 0, kCurrentDids, 16, 0x184, 0, false};
+inline constexpr GlentDidClock kVclk = {
+    "VCLK", "SetVCLKDivider", 0x186, 0, 0x187, 1u << 0, kCurrentDids, 24, 0x186, 0, false};
+inline constexpr GlentDidClock kDispclk = {"DISPCLK",
+                                           "SetDISPCLKDivider",
+                                           kDisplayClocks,
+                                           0,
+                                           kDisplayClocks,
+                                           1u << 19,
+                                           kDisplayClocks,
+                                           8,
+                                           kDisplayClocks,
+                                           8,
+                                           true};
+inline constexpr GlentDidClock kDprefclk = {"DPREFCLK",
+                                            "SetDPREFCLK",
+                                            kDisplayClocks,
+                                            24,
+                                            kDisplayClocks,
+                                            1u << 20,
+                                            kDisplayClocks,
+                                            24,
+                                            kDisplayClocks,
+                                            24,
+                                            true};
+
+}  // namespace glent

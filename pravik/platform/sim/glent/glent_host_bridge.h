@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "pravik/platform/sim/pci_bus.h"
+
+namespace pravik::sim {
+
+class Machine;
+
+// The host bridge of a Glent or Hobrin APU, in front of bus 0 device 0 function 0
+// ("glent_host_bridge"): configuration dwords 0x60 (index, bits 6:0, bit 7 enabling a data
+// write) and 0x64 (data) reach the 128 NBMISC registers. NBMISC 0x4D/0x4E reach the SMU
+// configuration cells: a write of 0x4D that inverts bit 24 is a request for the cell in bits
+// 23:16, a 16-bit write of bits 15:0 when bit 25 is set, else a read of that cell and the next
+// (high half) into 0x4E. Cell 4 is the SMU's status: bit 2 ready, bit 1 done once cell 3 was
+// written with bit 0 set (the service index in bits 10:3), until cell 3 bit 0 clears. Each
+// NBMISC write leaves a trace line "nbmisc WRITE index=0x4D value=0x...".
+//
+// It also puts the north bridge's functions 3 and 6 at 0:18.3 and 0:18.6 (D18F3, D18F6): dwords
+// that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...".
+//
+// Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
+// ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
+// "cfg_client_answers" (true; false: the CFG voltage client's acknowledge, NBMISC 0x6B bit 0,
+// never follows the toggle of its request, 0x6A bit 2).
+class GlentHostBridge : public PciConfigBehaviour {
+public:
+    static constexpr std::uint32_t kNbmiscRegisters = 128;
+
+    explicit GlentHostBridge(Machine& machine, const nlohmann::json& params,
+                             const std::string& where);
+
+    // The host bridge of the machine; std::logic_error when it has none.
+    static GlentHostBridge& Of(Machine& machine);
+
+    std::optional<std::uint32_t> Read(PciBus& bus, std::uint16_t reg, unsigned width) override;
+    bool Write(PciBus& bus, std::uint16_t reg, unsigned width, std::uint32_t value) override;
+
+    std::uint32_t Nbmisc(std::uint32_t index) const { return m_nbmisc[index]; }
+    void SetNbmisc(std::uint32_t index, std::uint32_t value) { m_nbmisc[index] = value; }
+    // A 16-bit SMU configuration cell as written (cell 4: the status the SMU shows).
+    std::uint32_t SmuCell(std::uint32_t cell) const;
+    void SetSmuCell(std::uint32_t cell, std::uint32_t value) { m_cells[cell & 0xFF] = value; }
+    // The service indices requested so far, in order.
+    const std::vector<std::uint32_t>& Services() const { return m_services; }
+    void SetServiceAnswers(bool answers) { m_serviceAnswers = answers; }
+    // A dword of D18F3 or D18F6.
+    std::uint32_t D18(unsigned function, std::uint32_t reg) const;
+
+private:
+    class NorthbridgeFunction;
+
+    void AttachNorthbridgeFunctions(const nlohmann::json& params, const std::string& where);
+    void WriteNbmisc(std::uint32_t index, std::uint32_t value);
+    void SmuRequest(std::uint32_t request);
+    void WriteCell(std::uint32_t cell, std::uint32_t value);
+
+    Machine& m_machine;
+    std::uint32_t m_index = 0;
+    std::vector<std::uint32_t> m_nbmisc = std::vector<std::uint32_t>(kNbmiscRegisters, 0);
+    std::map<std::uint32_t, std::uint32_t> m_cells;
+    std::vector<std::uint32_t> m_services;
+    bool m_serviceAnswers = true;
+    bool m_serviceDone = false;
+    std::map<unsigned, NorthbridgeFunction*> m_functions;
+    bool m_cfgClientAnswers = true;
+};
+
+}  // namespace pravik::sim

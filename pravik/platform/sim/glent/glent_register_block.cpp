@@ -1,0 +1,24 @@
+#include "pravik/platform/sim/glent/glent_register_block.h"
+
+#include "pravik/platform/sim/glent/glent_clock_blocks.h"
+#include "pravik/platform/sim/glent/glent_device_blocks.h"
+#include "pravik/platform/sim/glent/glent_voltage_blocks.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/model_registry.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<GlentRegisterBlock> kRegistration("glent_registers");
+
+}  // namespace
+
+GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterModel(setup)
+{
+    AddGroup<GlentDeviceBlocks>(setup.machine);
+    AddGroup<GlentClockBlocks>(setup.machine);
+    AddGroup<GlentVoltageBlocks>(setup.machine);
+}
+
+}  // namespace pravik::sim
