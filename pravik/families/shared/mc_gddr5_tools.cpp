@@ -306,7 +306,6 @@ std::string Gddr5TemperatureText(const std::string& part, std::uint32_t t)
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
                                          std::int32_t* params)
 {
-    constexpr std::uint32_t kSeqMisc4 = 0xA8C;
     switch (code) {
     case 3:
     case 4:
