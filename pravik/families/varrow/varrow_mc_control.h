@@ -203,8 +203,15 @@ public:
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
-    // the EDC lines, offsets, logs, temperature, device information and monitor not yet.
+    // the device information (24); the EDC lines, offsets, logs, temperature and monitor not
+    // yet.
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
+    // The information word of a sub-channel's DRAM: mode 1 the GDDR5 vendor id, else its
+    // temperature; on other memory types the MR1 readout of D0.
+    std::uint32_t ReadDramInfo(std::int8_t code, std::int8_t mode);
+    // Each active sub-channel's vendor-id word, vendor, part, revision, density, FIFO depth and
+    // temperature; then training and the display pulse. True.
+    bool DisplayGddr5Info();
     // The tuning menu's input and program runner; tests replace them.
     void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
     {
@@ -318,6 +325,8 @@ private:
     };
     static const ConfigField* FindConfigField(std::uint32_t item);
     void PulseDisplayControllers() const;
+    void SelectDramPair(std::uint32_t pair) const;
+    void RefreshDramInfoClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock);
     std::uint32_t Read(std::uint32_t reg) const;
     bool StrobeMode() const;
     void PrintSettingsHeadLines();

@@ -270,6 +270,8 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
         return SetReplay(0);
     case 17:
         return GetTrainingUcodeVersion(value, text);
+    case 24:
+        return DisplayGddr5Info();
     default:
         return false;
     }
