@@ -203,8 +203,8 @@ public:
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
-    // the device information (24); the EDC lines, offsets, logs, temperature and monitor not
-    // yet.
+    // the temperature log (14) and the device information (24); the EDC lines, offsets,
+    // training logs and monitor not yet.
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
     // The information word of a sub-channel's DRAM: mode 1 the GDDR5 vendor id, else its
     // temperature; on other memory types the MR1 readout of D0.
@@ -212,6 +212,9 @@ public:
     // Each active sub-channel's vendor-id word, vendor, part, revision, density, FIFO depth and
     // temperature; then training and the display pulse. True.
     bool DisplayGddr5Info();
+    // The GDDR5 DRAM temperature of each channel pair (and a second one when IO-debug 0xB bit 1
+    // is set) to "agtvid.log" and the console; false with nothing done on other memory types.
+    bool LogDRAMTemperature();
     // The tuning menu's input and program runner; tests replace them.
     void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
     {

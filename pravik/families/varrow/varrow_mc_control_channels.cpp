@@ -268,6 +268,8 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 1:
     case 2:
         return SetReplay(0);
+    case 14:
+        return LogDRAMTemperature();
     case 17:
         return GetTrainingUcodeVersion(value, text);
     case 24:

@@ -1,10 +1,12 @@
 // The Varrow memory-controller control's DRAM information: the GDDR5 vendor-id and temperature
-// words through the mode-register readout, and the report of each active sub-channel's DRAM.
+// words through the mode-register readout, the report of each active sub-channel's DRAM and the
+// temperature log "agtvid.log".
 #include <array>
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_dram_temperature.h"
 #include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
@@ -23,6 +25,7 @@ constexpr std::uint32_t kRxReadout = 0x80;
 constexpr std::uint32_t kMr1Readout = 0x400;
 constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint8_t kDwordSpace = 1;
+constexpr char kControl[] = "CVarrowMcControl";
 
 }  // namespace
 
@@ -106,5 +109,20 @@ bool CVarrowMcControl::DisplayGddr5Info()
     pravik::mc::FlushConsole();
     RerunTraining();
     SaveRestoreFramebuffer(4);
+    return true;
+}
+
+// The frame buffer's start is saved to "mcl0ad.txt" and loaded back around replay off and the
+// display pulse first, their answers not looked at; one row for each pair's D0.
+bool CVarrowMcControl::LogDRAMTemperature()
+{
+    if (!IsGddr5()) {
+        return false;
+    }
+    MiscFunctions(1, nullptr, nullptr);
+    Gddr5Functions(1, nullptr, nullptr);
+    MiscFunctions(2, nullptr, nullptr);
+    ToolPort port(*this);
+    pravik::mc::LogDramTemperatures(port, kControl, {GetChannelCount() / 2, false});
     return true;
 }

@@ -1,14 +1,16 @@
 // The Varrow memory-controller control's DRAM information through PRAVIK_MC_Gddr5Functions and
 // ReadDramInfo on simulated boards: the GDDR5 mode-register readout with the board's byte and
-// bit swizzling undone, and the MR1 readout of DDR3.
+// bit swizzling undone, the MR1 readout of DDR3 and the temperature log.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
+#include "tests/support/scratch_dir.h"
 
 namespace pravik::test {
 namespace {
@@ -37,14 +39,16 @@ const nlohmann::json kRemapRegisters = {{"0xA93", 0xE4},
 
 class VrMcDramInfo : public VrMcTest {
 protected:
+    void SetUp() override { std::filesystem::current_path(MakeScratchDir()); }
     static sim::Gddr5ModeRegisterReadout& Readout()
     {
         return VarrowBoard::Registers().Blocks<sim::VarrowMcConfigBlocks>().DramReadout();
     }
-    void StartReadoutBoard()
+    // ioDebug: {IO-debug index: value}.
+    void StartReadoutBoard(const nlohmann::json& ioDebug = nlohmann::json::object())
     {
         Start(VrMcBoard(kVrGddr5Misc0, kModeRegisters, nlohmann::json::object(),
-                        {{"mcd_registers", kRemapRegisters}}));
+                        {{"mcd_registers", kRemapRegisters}, {"training_words", ioDebug}}));
     }
     bool Gddr5(std::uint32_t code) const
     {
@@ -104,6 +108,44 @@ TEST_F(VrMcDramInfo, TheReportNamesEachSubChannelsDram)
         std::string::npos)
         << text;
     EXPECT_NE(text.find("CH D0: "), std::string::npos) << text;
+}
+
+// Byte 0 of D0 gives the first temperature, byte 3 the second (IO-debug 0xB bit 1); D1 is not
+// read.
+TEST_F(VrMcDramInfo, TheTemperatureLogHasARowPerChannelPair)
+{
+    struct LogCase {
+        std::uint32_t ioDebug11;
+        const char* rowA;
+        const char* rowD;
+    };
+    const LogCase cases[] = {{0, "A0           80        \n", "D0           0        \n"},
+                             {2, "A0           80        -40\n", "D0           0        160\n"}};
+    StartReadoutBoard();
+    Readout().SetWords(0, 0, 0, 0x0000003C);
+    Readout().SetWords(0, 1, 0, 0x7F7F7F7F);
+    Readout().SetWords(3, 0, 0, 0x64000014);
+    for (const LogCase& c : cases) {
+        VrMc().IoDebugWrite(0xB, c.ioDebug11);
+        const std::string out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(14)); });
+        const std::string log = ReadFile("agtvid.log");
+        EXPECT_EQ(log.rfind(std::string("Channel      DRAM temp ('C)\n") + c.rowA, 0), 0u) << log;
+        EXPECT_NE(log.find(c.rowD), std::string::npos) << log;
+        EXPECT_EQ(log.find("A1"), std::string::npos) << log;
+        EXPECT_EQ(log.find("E0"), std::string::npos) << log;
+        EXPECT_NE(out.find(log + "\n"), std::string::npos) << out;
+        EXPECT_EQ(Readout().Mode(), sim::Gddr5ModeRegisterReadout::Readout::kOff);
+    }
+}
+
+TEST_F(VrMcDramInfo, Ddr3WritesNoTemperatureLog)
+{
+    Start(VrMcBoard(kVrDdr3Misc0));
+    const std::size_t mark = Mark();
+    const std::string out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(14)); });
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists("agtvid.log"));
+    EXPECT_EQ(Mark(), mark);
 }
 
 }  // namespace
