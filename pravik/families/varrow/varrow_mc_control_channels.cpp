@@ -268,6 +268,9 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 1:
     case 2:
         return SetReplay(0);
+    case 5:
+    case 16:
+        return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
     case 14:
         return LogDRAMTemperature();
     case 17:
