@@ -203,8 +203,8 @@ public:
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
-    // the EDC lines (5, 16), the temperature log (14) and the device information (24); the
-    // offsets, training logs and monitor not yet.
+    // the EDC lines (5, 16), the offset table (10), the temperature log (14) and the device
+    // information (24); the offset setters, training logs and monitor not yet.
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
     // The information word of a sub-channel's DRAM: mode 1 the GDDR5 vendor id, else its
     // temperature; on other memory types the MR1 readout of D0.
@@ -212,6 +212,8 @@ public:
     // Each active sub-channel's vendor-id word, vendor, part, revision, density, FIFO depth and
     // temperature; then training and the display pulse. True.
     bool DisplayGddr5Info();
+    // The TX and RX offsets of the DQ and DBI lines of each active sub-channel as a table. True.
+    bool DisplayOffsets();
     // The EDC test line (after its header when selector is 0): the offsets, clocks, the test
     // tool's failures and underflows and each MCD's EDC errors (ppm 0) or errors per million of
     // reads (selector 2), writes (1) or both (3); false when the EDC monitor ids are not set.

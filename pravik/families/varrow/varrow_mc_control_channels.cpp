@@ -271,6 +271,8 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 5:
     case 16:
         return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
+    case 10:
+        return DisplayOffsets();
     case 14:
         return LogDRAMTemperature();
     case 17:

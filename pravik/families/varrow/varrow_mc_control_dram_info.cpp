@@ -2,12 +2,14 @@
 // words through the mode-register readout, the report of each active sub-channel's DRAM and the
 // temperature log "agtvid.log".
 #include <array>
+#include <span>
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_dram_temperature.h"
 #include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
@@ -109,6 +111,18 @@ bool CVarrowMcControl::DisplayGddr5Info()
     pravik::mc::FlushConsole();
     RerunTraining();
     SaveRestoreFramebuffer(4);
+    return true;
+}
+
+// Columns by list position; each sub-channel's pair selected as for its readout.
+bool CVarrowMcControl::DisplayOffsets()
+{
+    std::array<std::uint32_t, kMaximumSubChannels> codes = {};
+    const std::uint32_t count = GetChannelRemap(codes);
+    ToolPort port(*this);
+    pravik::mc::PrintConsole(
+        pravik::mc::ChannelOffsetTable(port, std::span<const std::uint32_t>(codes.data(), count),
+                                       [this](std::uint32_t code) { SelectDramPair(code >> 1); }));
     return true;
 }
 

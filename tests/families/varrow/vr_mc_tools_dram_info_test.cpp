@@ -138,6 +138,24 @@ TEST_F(VrMcDramInfo, TheTemperatureLogHasARowPerChannelPair)
     }
 }
 
+// Half 1 takes its own DQ offsets only with IO-debug 1 bit 0 set, and its DBI offsets are N/A
+// without it.
+TEST_F(VrMcDramInfo, TheOffsetTableHasAColumnPerSubChannel)
+{
+    StartReadoutBoard({{"0x1", 0x05000400}, {"0x9", 0x07030004}});
+    SetReg(0xA75, 0x00230009);
+    std::string out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
+    EXPECT_EQ(out.rfind("           CH0   CH1   CH2", 0), 0u) << out;
+    EXPECT_NE(out.find("\n\nDQTX:     0x05  0x05"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nDBITX:   -0x02   N/A"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nDQRX:    -0x00 -0x00"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nDBIRX:    0x08   N/A"), std::string::npos) << out;
+    VrMc().IoDebugWrite(0x1, 0x05000401);
+    out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
+    EXPECT_NE(out.find("\n\nDQTX:     0x05 -0x07"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nDQRX:    -0x00  0x03"), std::string::npos) << out;
+}
+
 TEST_F(VrMcDramInfo, Ddr3WritesNoTemperatureLog)
 {
     Start(VrMcBoard(kVrDdr3Misc0));
