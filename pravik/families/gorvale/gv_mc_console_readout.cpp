@@ -13,12 +13,7 @@ const char kControl[] = "CGVMcControl";
 
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControl = 0xA4C;
-constexpr std::uint32_t kReserveM = 0xA82;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kCaptureD0 = 0xA7E;
-constexpr std::uint32_t kByteRemapD0 = 0xA93;
-constexpr std::uint32_t kByteRemapD1 = 0xA94;
-constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 
 }  // namespace
@@ -51,33 +46,10 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
     return result;
 }
 
-// Mode 1 the vendor id, else the temperature, of the channel's half; the bytes back in their
-// logical order and bits.
 std::uint32_t CGVMcConsole::ReadGddr5Capture(std::uint32_t channel, std::uint32_t mode)
 {
-    const std::uint32_t mr3 = Bits(Read(kReserveM), 31, 16);
-    const std::uint32_t mr7 = Bits(Read(kSeqMisc4), 31, 16);
-    if (mode == 1) {
-        pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x40);
-    } else {
-        pravik::mc::SendDramModeRegister(m_host, mr7 | 0x40);
-        m_host.EnvironmentDelay(1);
-        pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x80);
-    }
-    m_host.EnvironmentDelay(2);
-    const std::uint32_t half = channel & 1;
-    const std::uint32_t data = Read(kCaptureD0 + half);
-    pravik::mc::SendDramModeRegister(m_host, mr3);
-    pravik::mc::SendDramModeRegister(m_host, mr7);
-    const std::uint32_t lanes = Read(half == 0 ? kByteRemapD0 : kByteRemapD1);
-    std::uint32_t word = 0;
-    for (unsigned k = 0; k < 4; ++k) {
-        const std::uint32_t lane = Bits(lanes, 2 * k + 1, 2 * k);
-        word |=
-            RemapByteBits(Bits(data, 8 * lane + 7, 8 * lane), Read(kBitRemapD0 + 4 * half + lane))
-            << (8 * k);
-    }
-    return word;
+    return pravik::mc::ReadGddr5InfoWord(m_host, channel & 1, mode,
+                                         [this](std::uint32_t us) { m_host.EnvironmentDelay(us); });
 }
 
 bool CGVMcConsole::ReportDramTemperature()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_dram_temperature.h"
 #include "pravik/families/shared/mc_training_logs.h"
 #include "pravik/platform/clock.h"
 
@@ -35,6 +36,13 @@ constexpr std::uint32_t kOddOffsetWord = 9;
 constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
+constexpr std::uint32_t kReserveM = 0xA82;
+constexpr std::uint32_t kCaptureD0 = 0xA7E;
+constexpr std::uint32_t kByteRemapD0 = 0xA93;
+constexpr std::uint32_t kBitRemapD0 = 0xAA3;
+constexpr std::uint32_t kInfoFieldClear = 0xFF3F;
+constexpr std::uint32_t kInfoVendor = 0x40;
+constexpr std::uint32_t kInfoTemperature = 0x80;
 
 std::uint32_t MagnitudeOf(std::int32_t value)
 {
@@ -342,6 +350,32 @@ std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, 
     default:
         return std::nullopt;
     }
+}
+
+std::uint32_t ReadGddr5InfoWord(CMcToolPort& port, std::uint32_t half, std::uint32_t mode,
+                                const std::function<void(std::uint32_t)>& wait)
+{
+    const std::uint32_t mr3 = Bits(port.ToolRead(kReserveM), 31, 16);
+    const std::uint32_t mr7 = Bits(port.ToolRead(kSeqMisc4), 31, 16);
+    if (mode == 1) {
+        SendDramModeRegister(port, (mr3 & kInfoFieldClear) | kInfoVendor);
+    } else {
+        SendDramModeRegister(port, mr7 | kInfoVendor);
+        wait(1);
+        SendDramModeRegister(port, (mr3 & kInfoFieldClear) | kInfoTemperature);
+    }
+    wait(2);
+    const std::uint32_t data = port.ToolRead(kCaptureD0 + half);
+    SendDramModeRegister(port, mr3);
+    SendDramModeRegister(port, mr7);
+    const std::uint32_t lanes = port.ToolRead(kByteRemapD0 + half);
+    std::uint32_t word = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const std::uint32_t lane = Bits(lanes, 2 * k + 1, 2 * k);
+        const std::uint32_t map = port.ToolRead(kBitRemapD0 + 4 * half + lane);
+        word |= RemapBits(Bits(data, 8 * lane + 7, 8 * lane), map) << (8 * k);
+    }
+    return word;
 }
 
 }  // namespace pravik::mc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,6 +84,13 @@ struct Gddr5VendorFields {
     std::uint32_t fifo;
 };
 Gddr5VendorFields VendorFieldsOf(std::uint32_t word, bool second);
+
+// The information word the DRAM of a sub-channel half of the selected MCD sends after an MR3
+// command (mode 1 the vendor id, else the temperature with MR7 bit 6 set first), its bytes and
+// bits put back in order through the remap registers; both mode registers are sent back as
+// programmed. wait is the environment's microsecond wait.
+std::uint32_t ReadGddr5InfoWord(CMcToolPort& port, std::uint32_t half, std::uint32_t mode,
+                                const std::function<void(std::uint32_t)>& wait);
 
 // The temperature text of a temperature word for a part number, "\n" for a part without one.
 std::string Gddr5TemperatureText(const std::string& part, std::uint32_t word);

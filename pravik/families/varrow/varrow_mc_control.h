@@ -203,8 +203,24 @@ public:
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
-    // the EDC lines, offsets, logs, temperature, device information and monitor not yet.
+    // the EDC lines (5, 16), the offset table (10), the temperature log (14) and the device
+    // information (24); the offset setters, training logs and monitor not yet.
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
+    // The information word of a sub-channel's DRAM: mode 1 the GDDR5 vendor id, else its
+    // temperature; on other memory types the MR1 readout of D0.
+    std::uint32_t ReadDramInfo(std::int8_t code, std::int8_t mode);
+    // Each active sub-channel's vendor-id word, vendor, part, revision, density, FIFO depth and
+    // temperature; then training and the display pulse. True.
+    bool DisplayGddr5Info();
+    // The TX and RX offsets of the DQ and DBI lines of each active sub-channel as a table. True.
+    bool DisplayOffsets();
+    // The EDC test line (after its header when selector is 0): the offsets, clocks, the test
+    // tool's failures and underflows and each MCD's EDC errors (ppm 0) or errors per million of
+    // reads (selector 2), writes (1) or both (3); false when the EDC monitor ids are not set.
+    bool PrintEdcTestLine(std::uint32_t ppm, std::uint32_t selector);
+    // The GDDR5 DRAM temperature of each channel pair (and a second one when IO-debug 0xB bit 1
+    // is set) to "agtvid.log" and the console; false with nothing done on other memory types.
+    bool LogDRAMTemperature();
     // The tuning menu's input and program runner; tests replace them.
     void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)
     {
@@ -318,6 +334,13 @@ private:
     };
     static const ConfigField* FindConfigField(std::uint32_t item);
     void PulseDisplayControllers() const;
+    void SelectDramPair(std::uint32_t pair) const;
+    struct EdcCounts {
+        std::uint32_t errors = 0;
+        std::uint32_t references = 0;
+    };
+    EdcCounts ReadEdcCounts(std::uint32_t half, std::uint32_t selector) const;
+    void RefreshDramInfoClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock);
     std::uint32_t Read(std::uint32_t reg) const;
     bool StrobeMode() const;
     void PrintSettingsHeadLines();

@@ -268,8 +268,17 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 1:
     case 2:
         return SetReplay(0);
+    case 5:
+    case 16:
+        return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
+    case 10:
+        return DisplayOffsets();
+    case 14:
+        return LogDRAMTemperature();
     case 17:
         return GetTrainingUcodeVersion(value, text);
+    case 24:
+        return DisplayGddr5Info();
     default:
         return false;
     }
