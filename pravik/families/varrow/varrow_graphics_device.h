@@ -89,6 +89,7 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    CSMCControl* GetSMCControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -19,6 +19,7 @@
 #include "pravik/families/varrow/varrow_clock_control.h"
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CVarrowGraphicsDevice::GetClockControl()
@@ -163,4 +164,12 @@ CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
     });
+}
+
+CSMCControl* CVarrowGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CVarrowSMCControl>(this); });
 }

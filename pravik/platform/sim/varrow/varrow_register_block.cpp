@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 
 namespace pravik::sim {
 
@@ -27,6 +28,7 @@ VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
 void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<VarrowSmcBlocks>(machine);
+    AddGroup<VarrowSmcMailboxBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
 }
 
