@@ -90,6 +90,8 @@ public:
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
     CSMCControl* GetSMCControl() override;
+    // Any exception, not only the standard ones, leaves the device without the control.
+    CWattmodeControl* GetWattmodeControl() override;
 
 protected:
     // The family's table is not built yet: none.

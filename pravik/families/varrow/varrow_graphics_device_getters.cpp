@@ -20,6 +20,7 @@
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_smc_control.h"
+#include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CVarrowGraphicsDevice::GetClockControl()
@@ -172,4 +173,23 @@ CSMCControl* CVarrowGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CVarrowSMCControl>(this); });
+}
+
+CWattmodeControl* CVarrowGraphicsDevice::GetWattmodeControl()
+{
+    static constexpr const char* kFailure =
+        "CVarrowGraphicsDevice::GetWattmodeControl - errors occurred.";
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Wattmode Control ==", &CToolLog::Error, kFailure};
+    return CreateControlOnce(m_pWattmodeControl, creation,
+                             [this]() -> std::unique_ptr<CWattmodeControl> {
+                                 try {
+                                     auto control = std::make_unique<CVarrowWattmodeControl>(this);
+                                     Debug() << "Using CVarrowGraphicsDevice." << std::endl;
+                                     return control;
+                                 } catch (...) {
+                                     Error() << kFailure << std::endl;
+                                     return nullptr;
+                                 }
+                             });
 }
