@@ -47,7 +47,7 @@ const TemperatureSensors::Field kTrim = {Byte(459), 4, 10};
 const std::uint32_t kSensorRegisters[] = {472, 473, 474, 543, 544};
 constexpr std::uint32_t kCombinedTemperature = 464;
 const TemperatureSensors::Capture kTemperatureCapture = {
-    0, Byte(463), 1u << 9, {Byte(465), 16, 11}, {Byte(465), 0, 11}};
+    0, Byte(463), 1u << 9, {Byte(465), 16, 11}, {Byte(465), 0, 11}, kHalfDegree};
 constexpr std::uint32_t kTachometerPeriod = 483;
 
 const IndexDataPair::Layout kLatencyPair = {Byte(786), Byte(787)};

@@ -18,6 +18,8 @@ public:
     }
 
     void SetRpm(std::uint32_t rpm) { m_rpm = rpm; }
+    // A counting clock the chip selects while it runs (a divided reference).
+    void SetCountingHz(std::uint64_t countingHz) { m_countingHz = countingHz; }
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t, std::uint32_t) override {}

@@ -52,9 +52,9 @@ void TemperatureSensors::Restart()
     }
 }
 
-std::int64_t TemperatureSensors::Counts(double celsius) const
+std::int64_t TemperatureSensors::Counts(double celsius, double unit)
 {
-    return std::llround(celsius / m_layout.unit);
+    return std::llround(celsius / unit);
 }
 
 std::uint32_t TemperatureSensors::Put(std::uint32_t value, const Field& field, std::int64_t counts)
@@ -81,16 +81,17 @@ std::uint32_t TemperatureSensors::Read(std::uint32_t offset)
     for (std::size_t i = 0; i < m_layout.sensors.size(); ++i) {
         const Sensor& sensor = m_layout.sensors[i];
         if (sensor.reading.offset == offset) {
-            value = Put(value, sensor.reading, Counts(m_celsius[i]) - Calibration(sensor));
+            value = Put(value, sensor.reading,
+                        Counts(m_celsius[i], m_layout.unit) - Calibration(sensor));
         }
     }
     if (m_layout.capture.has_value()) {
         const Capture& capture = *m_layout.capture;
         if (capture.highest.offset == offset) {
-            value = Put(value, capture.highest, Counts(m_highest));
+            value = Put(value, capture.highest, Counts(m_highest, capture.unit));
         }
         if (capture.lowest.offset == offset) {
-            value = Put(value, capture.lowest, Counts(m_lowest));
+            value = Put(value, capture.lowest, Counts(m_lowest, capture.unit));
         }
     }
     return value;

@@ -13,8 +13,8 @@ namespace pravik::sim {
 // a test sets, and shows it in a register field as a two's-complement count of the block's unit
 // (0.5 °C, say), less the calibration offset that another register's field holds as a signed
 // number (the firmware's trim). A capture keeps the lowest and highest temperature of one sensor
-// since it was last restarted, by a write of its restart bit, as counts in two fields. The
-// registers' other bits are plain; the fields are no storage.
+// since it was last restarted, by a write of its restart bit, as counts of its own unit in two
+// fields. The registers' other bits are plain; the fields are no storage.
 class TemperatureSensors : public RegisterBlock {
 public:
     struct Field {
@@ -34,6 +34,7 @@ public:
         std::uint32_t restartBit;
         Field highest;
         Field lowest;
+        double unit;  // °C per count of the two fields
     };
 
     struct Layout {
@@ -54,7 +55,7 @@ public:
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
 private:
-    std::int64_t Counts(double celsius) const;
+    static std::int64_t Counts(double celsius, double unit);
     static std::uint32_t Put(std::uint32_t value, const Field& field, std::int64_t counts);
     std::int64_t Calibration(const Sensor& sensor) const;
     void Restart();

@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
 
 namespace pravik::sim {
 
@@ -30,6 +31,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowSmcBlocks>(machine);
     AddGroup<VarrowSmcMailboxBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
+    AddGroup<VarrowThermalBlocks>(machine);
 }
 
 }  // namespace pravik::sim
