@@ -21,6 +21,15 @@ public:
 
     explicit CVarrowWattmodeControl(CGraphicsDevice* device);
 
+    // ---- Mode change (varrow_wattmode_control_mode.cpp) ----
+    // Through the display driver when it runs the power states; otherwise the power-state
+    // manager changes from the current entry to the one of the mode's low 16 bits (a current
+    // mode that names no entry is refused), a non-boot mode is recorded in the scratch register
+    // and announced to the SMC (0x5D), and the boot mode shuts the manager down.
+    bool SetWMMode(std::uint32_t mode) override;
+    // Nothing to reset on these chips: a Debug line.
+    void ResetSMIOStatus() override;
+
     // ---- DPM (varrow_wattmode_control_dpm.cpp) ----
     // A report of every domain but 2: ON or OFF, then its levels with their descriptions,
     // whether active and which is current.
@@ -62,6 +71,13 @@ protected:
     const char* Owner() const override { return "CVarrowWattmodeControl"; }
 
 private:
+    // The manager's change, and the mode recorded when it succeeded; false when it failed.
+    bool ChangeManagerState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+                            std::uint32_t current, std::uint32_t target, std::uint32_t mode);
+    // The closing steps on every path after the change began; false when the manager stayed up
+    // in the boot mode.
+    bool FinishModeChange(pravik::sorlen::PowerStateRecords& records, std::uint32_t target,
+                          std::uint32_t boot);
     // Whether the SMC runs; when not, the operation's Debug line.
     bool SmcRunning(const char* operation);
     std::uint32_t ReadSmc(std::uint32_t address);
