@@ -10,9 +10,11 @@
 
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
+#include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/support/log_file.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -135,6 +137,26 @@ TEST(VarrowWattmodeTable, LevelClockCarriesItsFirstDependencyRecord)
                        "not found.")
                   .size(),
               1u);
+}
+
+// The shipped board reads table 15 of its own video BIOS: boot, battery, performance and a ULV
+// state on the battery state's records, the voltages in the dependency tables.
+TEST(VarrowWattmodeTable, TheShippedBoardLoadsTheTableOfItsImage)
+{
+    InstallShippedMachine("varrow");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    CWattmodeTable* table = VarrowBoard::Device().GetWattmodeTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetNumWMModes(), 4u);
+    EXPECT_EQ(table->GetEngineClock(2, 1), 80000u);
+    EXPECT_EQ(table->GetVDDC(2, 1), 1150u);
+    EXPECT_EQ(table->GetVDDCI(1, 0), 1000u);
+    EXPECT_EQ(table->GetPCIEGen(2, 1), 2u);
+    EXPECT_EQ(table->GetPCIELane(0, 0), 16u);
+    EXPECT_EQ(table->FindStateById(3, 0), table->FindStateById(1, 0));
+    EXPECT_EQ(VarrowBoard::Device().GetVDDCList(),
+              (std::vector<std::uint32_t>{900, 950, 1000, 1150}));
 }
 
 struct RefusedCase {

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
@@ -32,6 +33,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowSmcMailboxBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowThermalBlocks>(machine);
+    AddGroup<VarrowPowerBlocks>(machine);
 }
 
 }  // namespace pravik::sim

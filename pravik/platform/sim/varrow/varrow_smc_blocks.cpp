@@ -7,7 +7,12 @@ namespace pravik::sim {
 
 namespace {
 
-constexpr IndexDataPair::Layout kFirstPair = {0x80 * 4, 0x81 * 4, 0xFFFFFFFC};
+// The back end's pair moves on by a dword after each data access while 0x90 bit 0 is set.
+constexpr IndexDataPair::Layout kFirstPair = {.index = 0x80 * 4,
+                                              .data = 0x81 * 4,
+                                              .addressMask = 0xFFFFFFFC,
+                                              .increment = 4,
+                                              .incrementControl = 0x90 * 4};
 constexpr IndexDataPair::Layout kSecondPair = {0x82 * 4, 0x83 * 4, 0xFFFFFFFC};
 
 constexpr std::uint32_t kSpllControl = 0xC0500140;

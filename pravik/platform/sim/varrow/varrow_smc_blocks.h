@@ -12,8 +12,9 @@
 
 namespace pravik::sim {
 
-// The SMC's register space of a Varrow-family GPU, reached through the pairs 0x80/0x81 and
-// 0x82/0x83 (byte addresses): plain words but for the clock generator's DID dividers of SCLK,
+// The SMC's register space of a Varrow-family GPU, reached through the pairs 0x80/0x81 (moving
+// on by a dword after each data access while bit 0 of 0x90 is set) and 0x82/0x83 (byte
+// addresses): plain words but for the clock generator's DID dividers of SCLK,
 // DCLK, VCLK, ECLK, ACLK and SAMCLK (DidDivider; current DIDs in 0xC05000B4 and 0xC05000B8),
 // its frequency counter 0xC05001C0/0xC05001C4 (FrequencyCounter) and the ROM_INDEX/ROM_DATA
 // pair 0xC0600010/0xC0600014 onto the expansion ROM (a byte address, moving on by a dword after

@@ -345,6 +345,7 @@ void PlaceExtensions(Writer& writer, const WattmodeTable& table)
     writer.PlaceAt(58, DependencyBytes(table.vddcOnMclk));
     writer.PlaceAt(60, BatteryBytes(table.batteryLimits));
     writer.PlaceAt(62, PhaseSheddingBytes(table.phaseShedding));
+    writer.PlaceAt(64, DependencyBytes(table.mvddOnMclk));
     writer.PlaceAt(78, CACLeakageBytes(table.cacLeakageTable));
 }
 

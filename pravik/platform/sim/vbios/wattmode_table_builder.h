@@ -143,6 +143,7 @@ struct WattmodeTable {
     std::optional<std::vector<WattmodeClockVoltage>> vddcOnSclk;
     std::optional<std::vector<WattmodeClockVoltage>> vddciOnMclk;
     std::optional<std::vector<WattmodeClockVoltage>> vddcOnMclk;
+    std::optional<std::vector<WattmodeClockVoltage>> mvddOnMclk;
     std::optional<std::vector<WattmodeBatteryLimits>> batteryLimits;
     std::optional<std::vector<WattmodePhaseSheddingLimit>> phaseShedding;
     std::uint32_t tdpLimit = 0;

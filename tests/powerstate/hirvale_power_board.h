@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/families/varrow/varrow_board.h"
+
+// The Hirvale back end on a simulated Varrow board: the video BIOS it reads (power-state table,
+// GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command) and the back end
+// started through WM_Initialize and set up.
+namespace pravik::test {
+
+// The GPIO pins of the board's table 12: the regulator-hot pin at bit 3 and the AC/DC pin at
+// bit 4 of the pad register.
+inline constexpr std::uint8_t kHirvaleVrHotPin = 3;
+inline constexpr std::uint8_t kHirvaleAcDcPin = 4;
+// The VDDC and VDDCI of the leakage ids 0xFF01 + i in the board's profiling table (bin 0).
+inline constexpr std::uint16_t kHirvaleLeakageVddc[8] = {900,  950,  1000, 1050,
+                                                         1100, 1150, 1200, 1250};
+inline constexpr std::uint16_t kHirvaleLeakageVddci[8] = {850, 860, 870, 880, 890, 900, 910, 920};
+
+// A 9-byte clock info: engine and memory clocks (10 kHz), the PCIe gen (0 Gen1 to 2 Gen3) and
+// lanes.
+std::vector<std::uint8_t> HirvaleClockInfo(std::uint32_t engine, std::uint32_t memory,
+                                           std::uint8_t gen, std::uint16_t lanes);
+// The board's power-state table: a boot state (battery class, 300/150 MHz Gen1 x16), a
+// two-level performance state (300/150 MHz and 800/600 MHz Gen3 x16) and an ACPI state
+// (300/150 MHz Gen1 x16); VDDC on SCLK 300/800 MHz at 900/1100 mV, VDDC on MCLK 150/600 MHz at
+// 900/1000 mV, VDDCI on MCLK 150/600 MHz at 850/900 mV; the QVX, QVN, SAMU and ACP blocks with
+// a level each.
+sim::WattmodeTable HirvaleBoardTable();
+// The board's image with the table given and the tables above.
+nlohmann::json HirvaleImage(const sim::WattmodeTable& table = HirvaleBoardTable());
+// The Varrow board with the image and GDDR5 memory; block: further SMC parameters
+// ("smc_running", "smc_stays_halted", "smc_answers", ...).
+VarrowBoard HirvalePowerBoard(const nlohmann::json& block = nlohmann::json::object(),
+                              const sim::WattmodeTable& table = HirvaleBoardTable());
+
+// The back end started on a board through WM_Initialize and set up, the table's entries read.
+class HirvaleBoardBackEnd {
+public:
+    ~HirvaleBoardBackEnd();
+
+protected:
+    // Starts the board, the power-state manager on it and its setup; gtest failures when one of
+    // them does not answer 1.
+    void Start(const VarrowBoard& board = HirvalePowerBoard());
+
+    ZYM_PowerState* State(std::size_t index);
+    static sim::VarrowPowerBlocks& Smc();
+    // A word of SMC RAM as the SMC reads it (big-endian bytes, first byte highest).
+    static std::uint32_t Ram(std::uint32_t address) { return Smc().Ram().Read(address); }
+    // An own word of the SMC (0x80000000 on) or a register of its space.
+    static std::uint32_t SmcWord(std::uint32_t address);
+    // The ids of the messages the SMC was sent, in order.
+    static std::vector<std::uint32_t> Messages();
+
+    WM_Instance* instance = nullptr;
+    ZYM_HwMgr* hwMgr = nullptr;
+    std::vector<std::vector<std::uint8_t>> states;
+};
+
+}  // namespace pravik::test

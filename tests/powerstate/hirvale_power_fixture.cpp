@@ -1,0 +1,207 @@
+#include "tests/powerstate/hirvale_power_board.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pravik/platform/sim/vbios/asic_profiling_table.h"
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/gpio_pin_table.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/host/device_host.h"
+#include "pravik/powerstate/zym_modules.h"
+#include "tests/support/power_state_board.h"
+
+namespace pravik::test {
+
+namespace {
+
+constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
+constexpr std::uint16_t kPerformance = 0x0005;
+constexpr std::uint16_t kAcpi = 0x1000;
+constexpr std::uint16_t kGpioPads = 0x1F40;
+constexpr std::uint8_t kVrHotId = 61;
+constexpr std::uint8_t kAcDcId = 60;
+constexpr std::uint8_t kSvi2Mode = 7;
+constexpr std::uint8_t kGpioPinTable = 12;
+constexpr std::uint16_t kSetVoltageLevel = 602;
+constexpr std::uint32_t kMemoryType = 0xA80;
+constexpr std::uint32_t kGddr5 = 0x50000000;
+
+// A voltage object of the SVI2 mode for the rail.
+std::vector<std::uint8_t> Svi2Object(std::uint8_t type)
+{
+    return {type, kSvi2Mode, 8, 0, 0, 0, 0, 0};
+}
+
+std::vector<std::uint8_t> Profiling()
+{
+    sim::AsicProfiling profiling;
+    profiling.binLimits = {0xFFFF};
+    for (std::uint16_t i = 0; i < 8; ++i) {
+        profiling.vddcIds.push_back(static_cast<std::uint16_t>(0xFF01 + i));
+        profiling.vddcVoltages.push_back(kHirvaleLeakageVddc[i]);
+        profiling.vddciVoltages.push_back(kHirvaleLeakageVddci[i]);
+    }
+    profiling.vddciIds = profiling.vddcIds;
+    return sim::AsicProfilingTable(profiling);
+}
+
+// The powers of the modules that power-manage themselves: one level at 900 mV.
+sim::WattmodeVideoEngineBlock VideoEngine(std::uint32_t first, std::uint32_t second)
+{
+    return {{{first, second}}, {{900, 0}}};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> HirvaleClockInfo(std::uint32_t engine, std::uint32_t memory,
+                                           std::uint8_t gen, std::uint16_t lanes)
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(9, {{0, engine}, {3, memory}});
+    bytes[6] = gen;
+    bytes[7] = static_cast<std::uint8_t>(lanes);
+    bytes[8] = static_cast<std::uint8_t>(lanes >> 8);
+    return bytes;
+}
+
+sim::WattmodeTable HirvaleBoardTable()
+{
+    sim::WattmodeTable table;
+    table.headerSize = 66;
+    table.clockInfoSize = 9;
+    table.clockInfos = {HirvaleClockInfo(30000, 15000, 0, 16),
+                        HirvaleClockInfo(80000, 60000, 2, 16)};
+    table.nonClockInfos = {
+        {.classification = kBoot}, {.classification = kPerformance}, {.classification = kAcpi}};
+    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
+                    {.nonClockIndex = 1, .clockIndices = {0, 1}},
+                    {.nonClockIndex = 2, .clockIndices = {0}}};
+    table.vddcOnSclk = {{{30000, 900}, {80000, 1100}}};
+    table.vddcOnMclk = {{{15000, 900}, {60000, 1000}}};
+    table.vddciOnMclk = {{{15000, 850}, {60000, 900}}};
+    table.extendedHeader = sim::WattmodeExtendedHeader{.highestEngineClock = 80000,
+                                                       .highestMemoryClock = 60000,
+                                                       .qvn = VideoEngine(30000, 30000),
+                                                       .qvx = VideoEngine(40000, 35000),
+                                                       .samu = {{{30000, 900}}},
+                                                       .platformPowerManagement = std::nullopt,
+                                                       .acp = {{{30000, 900}}},
+                                                       .loadtrim = std::nullopt};
+    return table;
+}
+
+nlohmann::json HirvaleImage(const sim::WattmodeTable& table)
+{
+    nlohmann::json image = VarrowBoard::Image(kVarrowId, kVarrowLayout.referenceClock);
+    image["dataTables"].update(
+        {{std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable),
+          sim::FirmwareInfoTable({}, {.size = 96, .bootVddc = 900})},
+         {"15", sim::WattmodeTableBytes(table)},
+         {std::to_string(kGpioPinTable),
+          sim::GpioPinLookupTable(
+              {{kGpioPads, kHirvaleVrHotPin, kVrHotId}, {kGpioPads, kHirvaleAcDcPin, kAcDcId}})},
+         {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
+          sim::VoltageObjectInfoTable(3, 1,
+                                      {Svi2Object(sim::kVbiosVDDC), Svi2Object(sim::kVbiosVDDCI)})},
+         {std::to_string(sim::VbiosImageBuilder::kASICProfilingInfoTable), Profiling()}});
+    image["setVoltageTable"] =
+        nlohmann::json::object({{"levelRegister", kSetVoltageLevel}, {"maxVddc", 1250u}});
+    return image;
+}
+
+VarrowBoard HirvalePowerBoard(const nlohmann::json& block, const sim::WattmodeTable& table)
+{
+    VarrowBoard board = DiscreteChipBoard<VarrowBoard>(kVarrowId);
+    board.image = HirvaleImage(table);
+    board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
+    board.block.update(block);
+    return board;
+}
+
+namespace {
+
+// Family 120 on its back end until the built-in modules carry it.
+ZYM_Modules& WithHirvale()
+{
+    static ZYM_Modules modules = [] {
+        ZYM_Modules built = ZYM_BuiltInModules;
+        built.hirvale = ZylHirvale_Initialize;
+        return built;
+    }();
+    return modules;
+}
+
+// The Varrow device has no PCIe control yet: the host answers a Gen3 link on both ends when
+// the device gives none.
+constexpr std::uint32_t kGen3Link = 0x7u << 16 | 0x7u;
+
+WM_Result PcieCapabilities(KIVO_Context* context, std::uint32_t* caps)
+{
+    if (powerstate::DeviceHostFunctions().getPcieCapabilities(context, caps) == WM_Result_OK) {
+        return WM_Result_OK;
+    }
+    *caps = kGen3Link;
+    return WM_Result_OK;
+}
+
+const KIVO_HostFunctions* BoardHost()
+{
+    static const KIVO_HostFunctions host = [] {
+        KIVO_HostFunctions functions = powerstate::DeviceHostFunctions();
+        functions.getPcieCapabilities = PcieCapabilities;
+        return functions;
+    }();
+    return &host;
+}
+
+}  // namespace
+
+HirvaleBoardBackEnd::~HirvaleBoardBackEnd()
+{
+    ZYM_SetModules(nullptr);
+    KIVO_SetHost(nullptr);
+}
+
+void HirvaleBoardBackEnd::Start(const VarrowBoard& board)
+{
+    ASSERT_NE(board.Start(), 0u);
+    instance = BoardPowerInstance(VarrowBoard::Device());
+    ASSERT_NE(instance, nullptr);
+    ZYM_SetModules(&WithHirvale());
+    KIVO_SetHost(BoardHost());
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    hwMgr = instance->hwMgr;
+    ASSERT_NE(hwMgr, nullptr);
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        states.emplace_back(sizeof(ZYM_PowerState) + ZylHirvale_PowerStateSize, 0);
+        ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, i, State(i)), 1u) << i;
+    }
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+}
+
+ZYM_PowerState* HirvaleBoardBackEnd::State(std::size_t index)
+{
+    return static_cast<ZYM_PowerState*>(static_cast<void*>(states[index].data()));
+}
+
+sim::VarrowPowerBlocks& HirvaleBoardBackEnd::Smc()
+{
+    return VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>();
+}
+
+std::uint32_t HirvaleBoardBackEnd::SmcWord(std::uint32_t address)
+{
+    return VarrowBoard::Registers().Blocks<sim::VarrowSmcBlocks>().Space().Read(address);
+}
+
+std::vector<std::uint32_t> HirvaleBoardBackEnd::Messages()
+{
+    return MessageIds(Smc().Smc());
+}
+
+}  // namespace pravik::test
