@@ -36,7 +36,8 @@ public:
     bool McUcodeLoadSupported() override;
     bool MCUcodeInUse() override;
     bool LoadWMLibMcUcode() override;
-    // A raw file of whole dwords, at most 64 KB, becomes the SMC image at 0x10000.
+    // A raw file of whole dwords, at most the place's size, becomes the SMC image at its
+    // start (64 KB at 0x10000); its size and hash are logged.
     bool OverrideSMCUcodeFromBinFile(const char* file) override;
     // Nothing to reset on these chips.
     void ResetSMIOStatus() override;
@@ -51,6 +52,12 @@ public:
                                       const pravik::adjust::ClockInfo& wanted);
 
 protected:
+    // Where a raw SMC image goes and how large it may be.
+    struct RawSmcImagePlace {
+        std::uint32_t start;
+        std::size_t mostBytes;
+    };
+    virtual RawSmcImagePlace RawSmcImage() const { return {0x10000, 0x10000}; }
     const char* Owner() const override { return "CGVWattmodeControl"; }
     const RLCRegisters& RLCLayout() const override;
     // The Gorvale part's video clocks and its levels (up to five; engine and memory clock,

@@ -18,8 +18,6 @@ namespace {
 using pravik::gorvale::Chip;
 
 constexpr std::uint32_t kRLCCleared[] = {0x30D1, 0x30D2, 0x30CB};
-constexpr std::size_t kSmcImageBytes = 0x10000;
-constexpr std::uint32_t kRawImageStart = 0x10000;
 
 // The first chip of the order that the device is.
 template <std::size_t N>
@@ -133,24 +131,26 @@ bool CGVWattmodeControl::LoadWMLibMcUcode()
 // whole dwords, not empty, inside the 64 KB image.
 bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
 {
-    constexpr const char* kOperation = "CGVWattmodeControl::OverrideSMCUcodeFromBinFile";
+    const std::string operation = std::string(Owner()) + "::OverrideSMCUcodeFromBinFile";
+    const RawSmcImagePlace place = RawSmcImage();
     std::string content;
-    if (file == nullptr || !control_files::ReadInput(kOperation, file, &content)) {
-        Error() << kOperation << " - File Open Error \"" << (file != nullptr ? file : "") << "\""
+    if (file == nullptr || !control_files::ReadInput(operation.c_str(), file, &content)) {
+        Error() << operation << " - File Open Error \"" << (file != nullptr ? file : "") << "\""
                 << std::endl;
         return false;
     }
-    if (content.empty() || content.size() > kSmcImageBytes || content.size() % 4 != 0) {
-        Error() << kOperation << " - image of " << std::dec << content.size()
-                << " bytes refused (whole dwords, 1 to 65536 bytes), nothing changed" << std::endl;
+    if (content.empty() || content.size() > place.mostBytes || content.size() % 4 != 0) {
+        Error() << operation << " - image of " << std::dec << content.size()
+                << " bytes refused (whole dwords, 1 to " << place.mostBytes
+                << " bytes), nothing changed" << std::endl;
         return false;
     }
     char hash[16];
     std::snprintf(hash, sizeof hash, "%08x", ImageHash(content));
-    Debug() << kOperation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
+    Debug() << operation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
             << hash << std::endl;
     std::vector<std::uint8_t> bytes(content.begin(), content.end());
     const SmcSRecordImage::Span code = {0, static_cast<std::uint32_t>(bytes.size())};
-    InstallSmcImage(std::move(bytes), code, {}, kRawImageStart);
+    InstallSmcImage(std::move(bytes), code, {}, place.start);
     return true;
 }

@@ -42,7 +42,6 @@ constexpr std::uint32_t kSmioMaskBits = 0x7;
 
 // RLC.
 constexpr std::uint32_t kRLCRun = 0x1;
-constexpr std::uint32_t kRLCClockRegister = 12361;
 constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 
 // Memory controller registers.
@@ -295,8 +294,8 @@ void CTamselWattmodeControl::RestoreSmioIndex()
 bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 {
     if ((m_pDevice->MMRegRead32(RLCLayout().control) & kRLCRun) != 0) {
-        m_pDevice->MMRegWrite32(kRLCClockRegister,
-                                m_pDevice->MMRegRead32(kRLCClockRegister) | kRLCClockSet);
+        const std::uint32_t clock = RLCLayout().clock;
+        m_pDevice->MMRegWrite32(clock, m_pDevice->MMRegRead32(clock) | kRLCClockSet);
         if (!force) {
             return true;
         }

@@ -67,8 +67,23 @@ public:
     // The report's text, whole.
     std::string VarrowDPMStatusReport();
 
+    // ---- Microcode (varrow_wattmode_control_microcode.cpp) ----
+    bool McUcodeLoadSupported() override;
+    // The chip's built-in tables (36 IO-debug pairs, 8067 words), then loaded.
+    bool LoadWMLibMcUcode() override;
+
 protected:
     const char* Owner() const override { return "CVarrowWattmodeControl"; }
+    // RLC 0x30C0 run, 0x2008 bit 2 reset, clocks in 0x306A bits 19 and 20, RAM 0x30E2/0x30E3.
+    const RLCRegisters& RLCLayout() const override;
+    // The 2048-word image ("#30"); none on another device.
+    std::span<const std::uint32_t> SelectRLCImage() override;
+    // Records from SMC address 0x20000 on, without gaps, in whole dwords.
+    bool SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const override;
+    // The process-wide firmware descriptor of the Hirvale back end.
+    const SmcFirmwareTarget& SmcFirmware() const override;
+    // From 0x20000 to the end of SMC RAM.
+    RawSmcImagePlace RawSmcImage() const override { return {0x20000, 0x20000}; }
 
 private:
     // The manager's change, and the mode recorded when it succeeded; false when it failed.

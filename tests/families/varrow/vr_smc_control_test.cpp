@@ -13,8 +13,8 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/varrow/varrow_smc_control.h"
 #include "pravik/frame/pravik_smc.h"
-#include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
-#include "tests/families/varrow/varrow_board.h"
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "tests/families/varrow/vr_smc_board.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/smc_test_support.h"
 
@@ -33,21 +33,12 @@ constexpr std::uint32_t kFanTable = 0x3FD04;
 const std::string kResponseReads = " READ direct offset=0x25C ";
 
 DeviceHandle StartVarrow(nlohmann::json smc = nlohmann::json::object(),
-                         nlohmann::json block = nlohmann::json::object())
+                         const nlohmann::json& block = nlohmann::json::object())
 {
-    VarrowBoard board = VarrowChipBoard();
     smc["0x20014"] = "0x00070203";
     smc["0x20034"] = kDpmTable;
     smc["0x20038"] = kFanTable;
-    smc["0x80000370"] = "0x20101";
-    board.block["smc_registers"] = smc;
-    board.block.update(block);
-    return board.Start();
-}
-
-Mailbox& VarrowMailbox()
-{
-    return VarrowBoard::Registers().Blocks<sim::VarrowSmcMailboxBlocks>().Smc();
+    return StartRunningVarrow(smc, block);
 }
 
 CVarrowSMCControl& VarrowSmcControl()
@@ -58,8 +49,8 @@ CVarrowSMCControl& VarrowSmcControl()
 Words MessagesSent()
 {
     Words messages;
-    for (const Mailbox::Message& sent : VarrowMailbox().Log()) {
-        messages.push_back(sent.message);
+    for (const auto& [message, argument] : MailboxMessages()) {
+        messages.push_back(message);
     }
     return messages;
 }
@@ -206,10 +197,11 @@ class VRSmcSwitchingDelay : public testing::TestWithParam<DelayCase> {};
 TEST_P(VRSmcSwitchingDelay, TheDelayGoesToSmcSpaceInReferenceClockTicks)
 {
     const DelayCase& test = GetParam();
-    const DeviceHandle handle = StartVarrow({{"0x80000400", "0xDEAD"}});
+    const DeviceHandle handle = StartVarrow();
     ASSERT_NE(handle, 0u);
+    VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().OwnWords().Write(0x80000400, 0xDEAD);
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, test.delay, test.unit), test.result);
-    EXPECT_EQ(PeekSmc(0x80000400), test.ticks);
+    EXPECT_EQ(PeekSmcOwnWord(0x80000400), test.ticks);
     EXPECT_TRUE(MessagesSent().empty());
 }
 
@@ -253,9 +245,10 @@ TEST(VRSmc, RunningMeansAboveTheFirmwareEntry)
 {
     ASSERT_NE(StartVarrow(), 0u);
     CVarrowSMCControl& smc = VarrowSmcControl();
+    SetSmcProgramCounter(0x20101);
     EXPECT_TRUE(smc.IsSMCRunning());
     EXPECT_FALSE(smc.IsSMCAvailable());
-    VarrowSmc().Space().Plain().Write(0x80000370, 0x20100);
+    SetSmcProgramCounter(0x20100);
     EXPECT_FALSE(smc.IsSMCRunning());
     EXPECT_TRUE(smc.IsSMCAvailable()) << "the halted test";
     EXPECT_FALSE(smc.IsCACSMCEnabled());

@@ -15,20 +15,19 @@
 #include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/frame/pravik_wattmode.h"
-#include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
-#include "tests/families/varrow/varrow_board.h"
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "tests/families/varrow/vr_smc_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
 
-using Sent = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // message, argument
+using Sent = SmcMessages;
 
-constexpr std::uint32_t kRunIndicator = 0x80000370;
 constexpr std::uint32_t kEnables = 0x3F818;
 
 // SCLK on with a forced level, PCIe on; SCLK levels 2-5 active, level 3 current; two MCLK,
-// PCIe and QVX levels, one QVN level, three voltage levels (1.0, 1.3, 1.4 V) at VID 40 (1.3 V).
+// PCIe and QVX levels, one QVN level, three voltage levels (1.0, 1.3, 1.4 V).
 nlohmann::json DpmState()
 {
     return {{"0x80000370", "0x20101"},
@@ -60,11 +59,9 @@ nlohmann::json DpmState()
             {"0x3FD64", "0x12345678"}};
 }
 
-DeviceHandle StartVarrow(nlohmann::json smc = DpmState())
+DeviceHandle StartVarrow()
 {
-    VarrowBoard board = VarrowChipBoard();
-    board.block["smc_registers"] = std::move(smc);
-    return board.Start();
+    return StartRunningVarrow(DpmState());
 }
 
 CVarrowWattmodeControl& Control()
@@ -74,12 +71,7 @@ CVarrowWattmodeControl& Control()
 
 Sent MessagesSent()
 {
-    Sent sent;
-    for (const sim::Mailbox::Message& message :
-         VarrowBoard::Registers().Blocks<sim::VarrowSmcMailboxBlocks>().Smc().Log()) {
-        sent.emplace_back(message.message, message.arguments.at(0));
-    }
-    return sent;
+    return MailboxMessages();
 }
 
 std::uint32_t Status(DeviceHandle handle, std::uint32_t domain, std::uint32_t controlId)
@@ -132,10 +124,9 @@ TEST(VRWattmodeDpm, TheReportListsEveryDomainButTheVoltagesWithItsLevels)
 
 TEST(VRWattmodeDpm, AStoppedSmcRefusesEverythingWithItsDebugLines)
 {
-    nlohmann::json smc = DpmState();
-    smc["0x80000370"] = "0x20100";
-    const DeviceHandle handle = StartVarrow(smc);
+    const DeviceHandle handle = StartVarrow();
     ASSERT_NE(handle, 0u);
+    SetSmcProgramCounter(0x20100);
     CVarrowWattmodeControl& control = Control();
     EXPECT_FALSE(control.IsDPMEnabled(0));
     EXPECT_EQ(control.GetMaxNumDPMStates(0), 0u);
@@ -246,6 +237,7 @@ TEST(VRWattmodeDpm, TheVoltageDomainHasLevelsButNoDpmSwitch)
     const DeviceHandle handle = StartVarrow();
     ASSERT_NE(handle, 0u);
     CVarrowWattmodeControl& control = Control();
+    VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().Svi2().SetVids(40, 7);
     EXPECT_FALSE(control.IsDPMEnabled(2));
     EXPECT_FALSE(control.EnableDPM(2, true));
     EXPECT_FALSE(control.IsDPMDomainSupported(2));
