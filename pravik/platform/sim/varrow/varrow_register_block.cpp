@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
@@ -34,6 +35,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowThermalBlocks>(machine);
     AddGroup<VarrowPowerBlocks>(machine);
+    AddGroup<VarrowRlcBlocks>(machine);
 }
 
 }  // namespace pravik::sim
