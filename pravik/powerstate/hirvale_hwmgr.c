@@ -34,9 +34,7 @@ enum {
     kVotingClients = 8,
     kMemoryType = 0xA80,
     kMcDllControl = 0xD80,
-    kDpmCounterControl = 0x1488,
-    kPciePortIndex = 0xE,
-    kPciePortLinkControl = 0xA4
+    kDpmCounterControl = 0x1488
 };
 
 /* Words of the SMC's own space. */
@@ -547,6 +545,7 @@ static void ReadDpmKeys(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     data->mclkDpmDisabled = ReadKey(hwMgr, "WM_MclkDpmDisabled", 0);
     data->pcieDpmDisabled = ReadKey(hwMgr, "WM_PcieDpmDisabled", 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 24));
+    ZylHirvale_ReadStartUpKeys(hwMgr);
     if (ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
         SetCapWhen(hwMgr, ZYM_CAP(3, 0), ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
@@ -568,6 +567,8 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     }
     data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
     data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
+    ZylHirvale_ReadMemoryKeys(hwMgr);
+    ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
     SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
 }
@@ -633,12 +634,16 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     ReadDpmKeys(hwMgr, data);
     ZylHirvale_InitStateDefaults(data);
     ReadRegistrySettings(hwMgr, data);
+    result = ZylHirvale_SetPrivateDataVariablesBasedOnWMTable(hwMgr);
     data->ulvEnabled = ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
-    result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
     if (result == WM_Result_OK) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(3, 14));
-        ZYM_SetCap(hwMgr, ZYM_CAP(3, 25));
-        data->vddcPhaseShedding = ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 1) == 0;
+        result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
+    }
+    ZylHirvale_ReadGpioPins(hwMgr);
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 14));
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 25));
+    if (result == WM_Result_OK) {
+        ZylHirvale_ReadVoltageControl(hwMgr);
         result = BuildTables(hwMgr);
     }
     if (result != WM_Result_OK) {
@@ -662,7 +667,10 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
         REPORT("(WM_Result_OK == result)",
                "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
+    ZylHirvale_ReadPcieLink(hwMgr);
+    ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
+    hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
     return result;
 }
 

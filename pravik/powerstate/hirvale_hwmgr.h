@@ -64,6 +64,18 @@ typedef struct ZylHirvalePcieRange {
     uint16_t minLanes;
 } ZylHirvalePcieRange;
 
+/* The real VDDC and VDDCI of the virtual voltage ids 0xFF01 + i. */
+enum { ZylHirvale_LeakageVoltages = 8, ZylHirvale_FirstVirtualVoltageId = 0xFF01 };
+
+typedef struct ZylHirvaleLeakageVoltageTable {
+    uint16_t count; /* 8 once read */
+    uint16_t vddc[ZylHirvale_LeakageVoltages];
+    uint16_t vddci[ZylHirvale_LeakageVoltages];
+} ZylHirvaleLeakageVoltageTable;
+
+/* The GPIO pin byte of a function the board does not wire. */
+enum { ZylHirvale_NoGpioPin = 5 };
+
 /* Bit 0 of mcFlags. */
 enum { ZylHirvale_McDownloadDisabled = 1u << 0 };
 
@@ -102,6 +114,22 @@ typedef struct ZylHirvalePrivateData {
     uint32_t vddciControl;
     uint32_t mvddControl;
     uint32_t vddcPhaseShedding;
+    /* From the keys, the video BIOS and the table at initialise (hirvale_settings.c). */
+    uint32_t smcGpioDebug;
+    int32_t engineClockMarginSigned;
+    int32_t memoryClockMarginSigned;
+    uint32_t mclkStrobeModeThreshold;
+    uint32_t mclkStutterModeThreshold;
+    uint32_t mclkEdcReadEnableThreshold;
+    uint32_t mclkEdcWriteEnableThreshold;
+    uint8_t vrHotGpioPin; /* bit index of the GPIO, ZylHirvale_NoGpioPin: none */
+    uint8_t acDcGpioPin;
+    uint16_t acpiVddcFromTable;
+    uint16_t maxVddcFromTable;
+    ZylHirvaleLeakageVoltageTable leakageVoltageTable;
+    uint16_t currentPcieSpeed;
+    uint16_t currentPcieLanes;
+    uint32_t savedPcieSpeedRequest; /* 0xFFFF: none */
     uint32_t votingRightsClients[8];
     uint32_t staticScreenThresholdUnit;
     uint32_t staticScreenThreshold;
@@ -134,6 +162,23 @@ WM_Result ZylHirvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
 /* Checks the first state's magic and answers 1. */
 WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
                                         const ZYM_BackEndState* b);
+
+/* Initialise's settings from the keys, the video BIOS and the table (hirvale_settings.c). */
+void ZylHirvale_ReadStartUpKeys(ZYM_HwMgr* hwMgr);
+void ZylHirvale_ReadMemoryKeys(ZYM_HwMgr* hwMgr);
+/* Needs a VDDC-on-SCLK and a VDDC-on-MCLK table of an entry or more (2 otherwise, reported);
+ * keeps the table's voltage range and its highest clocks and voltages on AC. */
+WM_Result ZylHirvale_SetPrivateDataVariablesBasedOnWMTable(ZYM_HwMgr* hwMgr);
+/* The regulator-hot (id 61) and AC/DC (id 60) pins of the video BIOS, each unless its key
+ * disables it, with their capabilities. */
+void ZylHirvale_ReadGpioPins(ZYM_HwMgr* hwMgr);
+/* VDDC, VDDCI and MVDD control: 1 by GPIO look-up, 2 by SVI2, else 0. */
+void ZylHirvale_ReadVoltageControl(ZYM_HwMgr* hwMgr);
+void ZylHirvale_ReadPcieLink(ZYM_HwMgr* hwMgr);
+/* The eight leakage voltages once command 67 gives the chip's leakage id. */
+void ZylHirvale_ReadLeakageVoltages(ZYM_HwMgr* hwMgr);
+/* The smaller of value and the highest leakage VDDC; value without leakage voltages. */
+uint32_t ZylHirvale_LimitToLeakageVddc(ZYM_HwMgr* hwMgr, uint32_t value);
 
 /* The back end of family 120: private record, keys, task tables and slots. */
 WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr);

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
@@ -15,8 +16,8 @@
 #include "pravik/powerstate/wmthermalctrl.h"
 
 /* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Ambrel,
- * Farvale and Gorvale back ends and the internal thermal controllers of the Pindle, Jostra and
- * Tamsel generations. */
+ * Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of the Pindle, Jostra
+ * and Tamsel generations. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -27,6 +28,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .ambrel = ZylAmbrel_Initialize,
     .farvale = ZylFarvale_Initialize,
     .gorvale = ZylGorvale_Initialize,
+    .hirvale = ZylHirvale_Initialize,
     .thermalDrivers =
         {
             .pindle = Pindle_Thermal_Initialize,

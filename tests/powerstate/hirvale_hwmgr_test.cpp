@@ -19,6 +19,7 @@
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/powerstate/gen1_pcie_control.h"
+#include "tests/powerstate/hirvale_power_table.h"
 #include "tests/powerstate/hirvale_smc_fixture.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"
@@ -40,7 +41,7 @@ protected:
             return std::make_unique<CGen1PcieLink>(d);
         };
         modules.hirvale = ZylHirvale_Initialize;
-        StartManager(kVarrowId, BaseImage());
+        StartManager(kVarrowId, BaseImage(sim::WattmodeTableBytes(HirvaleBoardTable())));
         GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
         WriteKeys(keys);
         ZYM_SetModules(&modules);

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
-#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/powerstate/hirvale_power_table.h"
 
 // The Hirvale back end on a simulated Varrow board: the video BIOS it reads (power-state table,
 // GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command) and the back end
@@ -25,16 +25,6 @@ inline constexpr std::uint16_t kHirvaleLeakageVddc[8] = {900,  950,  1000, 1050,
                                                          1100, 1150, 1200, 1250};
 inline constexpr std::uint16_t kHirvaleLeakageVddci[8] = {850, 860, 870, 880, 890, 900, 910, 920};
 
-// A 9-byte clock info: engine and memory clocks (10 kHz), the PCIe gen (0 Gen1 to 2 Gen3) and
-// lanes.
-std::vector<std::uint8_t> HirvaleClockInfo(std::uint32_t engine, std::uint32_t memory,
-                                           std::uint8_t gen, std::uint16_t lanes);
-// The board's power-state table: a boot state (battery class, 300/150 MHz Gen1 x16), a
-// two-level performance state (300/150 MHz and 800/600 MHz Gen3 x16) and an ACPI state
-// (300/150 MHz Gen1 x16); VDDC on SCLK 300/800 MHz at 900/1100 mV, VDDC on MCLK 150/600 MHz at
-// 900/1000 mV, VDDCI on MCLK 150/600 MHz at 850/900 mV; the QVX, QVN, SAMU and ACP blocks with
-// a level each.
-sim::WattmodeTable HirvaleBoardTable();
 // The board's image with the table given and the tables above.
 nlohmann::json HirvaleImage(const sim::WattmodeTable& table = HirvaleBoardTable());
 // The Varrow board with the image and GDDR5 memory; block: further SMC parameters

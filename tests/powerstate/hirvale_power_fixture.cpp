@@ -12,7 +12,6 @@
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/host/device_host.h"
-#include "pravik/powerstate/zym_modules.h"
 #include "tests/support/power_state_board.h"
 
 namespace pravik::test {
@@ -124,17 +123,6 @@ VarrowBoard HirvalePowerBoard(const nlohmann::json& block, const sim::WattmodeTa
 
 namespace {
 
-// Family 120 on its back end until the built-in modules carry it.
-ZYM_Modules& WithHirvale()
-{
-    static ZYM_Modules modules = [] {
-        ZYM_Modules built = ZYM_BuiltInModules;
-        built.hirvale = ZylHirvale_Initialize;
-        return built;
-    }();
-    return modules;
-}
-
 // The Varrow device has no PCIe control yet: the host answers a Gen3 link on both ends when
 // the device gives none.
 constexpr std::uint32_t kGen3Link = 0x7u << 16 | 0x7u;
@@ -162,7 +150,6 @@ const KIVO_HostFunctions* BoardHost()
 
 HirvaleBoardBackEnd::~HirvaleBoardBackEnd()
 {
-    ZYM_SetModules(nullptr);
     KIVO_SetHost(nullptr);
 }
 
@@ -171,7 +158,6 @@ void HirvaleBoardBackEnd::Start(const VarrowBoard& board)
     ASSERT_NE(board.Start(), 0u);
     instance = BoardPowerInstance(VarrowBoard::Device());
     ASSERT_NE(instance, nullptr);
-    ZYM_SetModules(&WithHirvale());
     KIVO_SetHost(BoardHost());
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     hwMgr = instance->hwMgr;

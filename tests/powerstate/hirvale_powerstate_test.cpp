@@ -13,6 +13,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
+#include "tests/powerstate/hirvale_power_table.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -27,16 +28,6 @@ constexpr std::uint16_t kBattery = 0x0001;
 constexpr std::uint16_t kPerformance = 0x0005;
 constexpr std::uint16_t kAcpi = 0x1000;  // bit 12 of the table's flags: the ACPI state
 
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engine, std::uint32_t memory, std::uint8_t gen,
-                                    std::uint16_t lanes)
-{
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(9, {{0, engine}, {3, memory}});
-    bytes[6] = gen;
-    bytes[7] = static_cast<std::uint8_t>(lanes);
-    bytes[8] = static_cast<std::uint8_t>(lanes >> 8);
-    return bytes;
-}
-
 struct TableState {
     std::uint16_t classification;
     std::vector<std::uint8_t> clockIndices;
@@ -49,8 +40,9 @@ sim::WattmodeTable HirvaleTable(const std::vector<TableState>& states,
 {
     sim::WattmodeTable table;
     table.clockInfoSize = 9;
-    table.clockInfos = {ClockInfo(30000, 15000, 0, 4), ClockInfo(60000, 50000, 1, 8),
-                        ClockInfo(80000, 60000, 2, 16), ClockInfo(40000, 30000, 0, 8)};
+    table.clockInfos = {HirvaleClockInfo(30000, 15000, 0, 4), HirvaleClockInfo(60000, 50000, 1, 8),
+                        HirvaleClockInfo(80000, 60000, 2, 16),
+                        HirvaleClockInfo(40000, 30000, 0, 8)};
     for (std::size_t i = 0; i < states.size(); ++i) {
         table.nonClockInfos.push_back({.classification = states[i].classification});
         table.states.push_back({.nonClockIndex = static_cast<std::uint8_t>(i),
