@@ -95,6 +95,8 @@ public:
     void PokeMcdRegister(std::uint32_t mcd, std::uint32_t index, std::uint32_t value);
     std::uint32_t PeekTrainingWord(std::uint32_t mcd, std::uint32_t word);
     void PokeTrainingWord(std::uint32_t mcd, std::uint32_t word, std::uint32_t value);
+    // The training words of every MCD (word w at byte offset 4w), for a family's own pair.
+    BankedRegisters& TrainingWords() { return *m_trainingWords; }
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
     // The MCD selection in force, as LatestSelect gives it to banked blocks.
     std::uint32_t McdSelection() { return m_mcdSelect->Selection(); }

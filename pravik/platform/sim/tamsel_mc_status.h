@@ -18,6 +18,9 @@ class TamselMcStatus {
 public:
     TamselMcStatus(TamselGenerationModel& model, Machine& machine, std::uint32_t busyReads);
 
+    // The board's "mc_busy_reads" (default 2).
+    static std::uint32_t BoardBusyReads(TamselGenerationModel& model);
+
     SettlingBits& McIdle() { return *m_idle; }
     SelectedHandshake& TrainingDone() { return *m_trainingDone; }
 

@@ -248,13 +248,15 @@ INSTANTIATE_TEST_SUITE_P(Fields, VRRevision,
 TEST(VRDevice, StatusQueriesReadTheirRegisters)
 {
     VarrowBoard board = VarrowChipBoard();
-    board.registers = {{"0x5288", "0xFFFFFFFF"}, {"0x394", "0x2000"}, {"0x2004", "0x80000000"}};
+    board.registers = {{"0x5288", "0xFFFFFFFF"}, {"0x2004", "0x80000000"}};
     ASSERT_NE(board.Start(), 0u);
     CVarrowGraphicsDevice& device = VarrowBoard::Device();
     std::uint8_t acp = 0;
     EXPECT_TRUE(device.GetACPStatus(&acp));
     EXPECT_EQ(acp, 1u);
-    // Bit 13 is not one of the busy bits 12:9.
+    // The memory controller's busy bits read busy for the board's two reads, then settle.
+    EXPECT_FALSE(device.CheckMCIdle());
+    EXPECT_FALSE(device.CheckMCIdle());
     EXPECT_TRUE(device.CheckMCIdle());
     EXPECT_FALSE(device.IsGUIIdle());
     double value = 0.0;

@@ -2,21 +2,8 @@
 
 namespace pravik::sim {
 
-namespace {
-
-constexpr std::uint32_t kBusyReads = 2;
-constexpr std::uint32_t kMaximumBusyReads = 1000000;
-
-std::uint32_t BusyReads(GorvaleRegisterBlock& model)
-{
-    return static_cast<std::uint32_t>(
-        model.Params().Number("mc_busy_reads", kMaximumBusyReads, kBusyReads));
-}
-
-}  // namespace
-
 GorvaleMcConfigBlocks::GorvaleMcConfigBlocks(GorvaleRegisterBlock& model, Machine& machine)
-    : TamselMcStatus(model, machine, BusyReads(model))
+    : TamselMcStatus(model, machine, BoardBusyReads(model))
 {
 }
 

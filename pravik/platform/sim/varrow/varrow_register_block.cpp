@@ -3,6 +3,8 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_mc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
@@ -15,15 +17,11 @@ namespace {
 
 const ModelRegistration<VarrowRegisterBlock> kRegistration("varrow_registers");
 
-// The memory controller's MCD select of the Tamsel generation and the performance monitor's
-// counts.
-constexpr LatestSelect::Encoding kMcdSelects[] = {{0x800 * 4, {4, 0x3}, {0, 0xF}}};
-constexpr RegisterRun kMcdRegisters[] = {{0x9F7, 3}};
-
 }  // namespace
 
 VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
-    : TamselGenerationModel(setup, {kMcdRegisters, kMcdSelects, true, nullptr})
+    : TamselGenerationModel(setup, {VarrowMcBlocks::McdRegisters(), VarrowMcBlocks::McdSelects(),
+                                    true, nullptr, VarrowMcBlocks::kMcds})
 {
     AddAreaGroups(setup.machine);
 }
@@ -36,6 +34,8 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowThermalBlocks>(machine);
     AddGroup<VarrowPowerBlocks>(machine);
     AddGroup<VarrowRlcBlocks>(machine);
+    AddGroup<VarrowMcBlocks>(machine);
+    AddGroup<VarrowMcConfigBlocks>(machine);
 }
 
 }  // namespace pravik::sim

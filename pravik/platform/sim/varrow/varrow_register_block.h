@@ -13,8 +13,9 @@ using VarrowBlockGroup = BlockGroup;
 // (TamselGenerationModel) without the Sorlen SMC registers, its port register pair 0xE/0xF
 // (PcieLinkPort), the configuration mirror 0x1000 and the scratch register 0x184B; then the block
 // groups of the family's control areas (AddAreaGroups): the SMC's register space behind
-// 0x80/0x81 and 0x82/0x83, the GPU clock counter 0x30E4-0x30E6 and the thermal controller in the
-// SMC's space.
+// 0x80/0x81 and 0x82/0x83, the GPU clock counter 0x30E4-0x30E6, the thermal controller in the
+// SMC's space and the memory controller of six MCDs and four MCCs (VarrowMcBlocks,
+// VarrowMcConfigBlocks).
 class VarrowRegisterBlock : public TamselGenerationModel {
 public:
     explicit VarrowRegisterBlock(const ModelSetup& setup);
