@@ -11,7 +11,8 @@
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/powerstate/hirvale_power_table.h"
 
-// The Hirvale back end on a simulated Varrow board: the video BIOS it reads (power-state table,
+// The Hirvale back end on a simulated Varrow board (tests/support/hirvale_power_fixture.cpp, for
+// the back end's and the Varrow family's tests): the video BIOS it reads (power-state table,
 // GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command) and the back end
 // started through WM_Initialize and set up.
 namespace pravik::test {

@@ -91,6 +91,11 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CGVWattmodeControl::SmcFirmware
 
 bool CGVWattmodeControl::SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const
 {
+    return WholeDwordImage(image, reason);
+}
+
+bool CGVWattmodeControl::WholeDwordImage(const SmcSRecordImage& image, std::string* reason)
+{
     if (image.firmwareRecordBytes != image.firmware.Length()) {
         *reason = "the records hold " + std::to_string(image.firmwareRecordBytes) +
                   " bytes of the " + std::to_string(image.firmware.Length()) + " they span";
@@ -127,6 +132,11 @@ bool CGVWattmodeControl::LoadWMLibMcUcode()
     return LoadBuiltInMcUcode(pravik::gorvale::McUcodeImageOf(*chip), "GV");
 }
 
+bool CGVWattmodeControl::RawSmcImageFits(std::size_t bytes, const RawSmcImagePlace& place)
+{
+    return bytes != 0 && bytes <= place.mostBytes && bytes % 4 == 0;
+}
+
 // The upload's rules are checked here so that a refused file changes nothing: one section of
 // whole dwords, not empty, inside the 64 KB image.
 bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
@@ -139,7 +149,7 @@ bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
                 << std::endl;
         return false;
     }
-    if (content.empty() || content.size() > place.mostBytes || content.size() % 4 != 0) {
+    if (!RawSmcImageFits(content.size(), place)) {
         Error() << operation << " - image of " << std::dec << content.size()
                 << " bytes refused (whole dwords, 1 to " << place.mostBytes
                 << " bytes), nothing changed" << std::endl;

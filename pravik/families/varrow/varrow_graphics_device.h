@@ -92,6 +92,7 @@ public:
     CSMCControl* GetSMCControl() override;
     // Any exception, not only the standard ones, leaves the device without the control.
     CWattmodeControl* GetWattmodeControl() override;
+    CThermalControl* GetThermalControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -20,6 +20,7 @@
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_smc_control.h"
+#include "pravik/families/varrow/varrow_thermal_control.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
@@ -192,4 +193,13 @@ CWattmodeControl* CVarrowGraphicsDevice::GetWattmodeControl()
                                      return nullptr;
                                  }
                              });
+}
+
+CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{
+        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetThermalControl() - fatal error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CVarrowThermalControl>(this); });
 }

@@ -68,6 +68,13 @@ public:
     std::string VarrowDPMStatusReport();
 
     // ---- Microcode (varrow_wattmode_control_microcode.cpp) ----
+    // SMC overrides: S-record records by SMC address, the image accepted when it lies from
+    // 0x20000 on without gaps in whole dwords; raw images from 0x20000 to the RAM's end.
+    static const SmcSRecordLayout& SmcRecordLayout();
+    static bool SmcImageFits(const SmcSRecordImage& image, std::string* reason);
+    static constexpr RawSmcImagePlace kRawSmcImage = {0x20000, 0x20000};
+    // The chip's built-in MC sequencer tables.
+    static const pravik::farvale::McUcodeImage& BuiltInMcUcode();
     bool McUcodeLoadSupported() override;
     // The chip's built-in tables (36 IO-debug pairs, 8067 words), then loaded.
     bool LoadWMLibMcUcode() override;
@@ -83,7 +90,7 @@ protected:
     // The process-wide firmware descriptor of the Hirvale back end.
     const SmcFirmwareTarget& SmcFirmware() const override;
     // From 0x20000 to the end of SMC RAM.
-    RawSmcImagePlace RawSmcImage() const override { return {0x20000, 0x20000}; }
+    RawSmcImagePlace RawSmcImage() const override { return kRawSmcImage; }
 
 private:
     // The manager's change, and the mode recorded when it succeeded; false when it failed.

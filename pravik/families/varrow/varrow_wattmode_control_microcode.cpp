@@ -47,7 +47,9 @@ const pravik::farvale::RLCImage& VarrowRLCImage()
     return image;
 }
 
-const pravik::farvale::McUcodeImage& VarrowMcUcodeImage()
+}  // namespace
+
+const pravik::farvale::McUcodeImage& CVarrowWattmodeControl::BuiltInMcUcode()
 {
     static const std::array<McIoDebugPair, kIoDebugPairs> pairs = [] {
         std::array<McIoDebugPair, kIoDebugPairs> list{};
@@ -67,6 +69,8 @@ const pravik::farvale::McUcodeImage& VarrowMcUcodeImage()
     static const pravik::farvale::McUcodeImage image = {{}, pairs, words};
     return image;
 }
+
+namespace {
 
 const ZylHirvaleSmcFirmwareSection& BuiltInFirmware()
 {
@@ -123,16 +127,21 @@ bool CVarrowWattmodeControl::LoadWMLibMcUcode()
         Debug() << "CVarrowWattmodeControl::LoadWMLibMcUcode - unknown asic type." << std::endl;
         return false;
     }
-    return LoadBuiltInMcUcode(VarrowMcUcodeImage(), "GV");
+    return LoadBuiltInMcUcode(BuiltInMcUcode(), "GV");
+}
+
+const SmcSRecordLayout& CVarrowWattmodeControl::SmcRecordLayout()
+{
+    static const SmcSRecordLayout kLayout = {kRamEnd, kRamEnd, 254,
+                                             "CVarrowWattmodeControl::OverrideSMCUcode() - ",
+                                             "CTamselWattmodeControl::ParseS19LineToBuffer() - "};
+    return kLayout;
 }
 
 const CTamselWattmodeControl::SmcFirmwareTarget& CVarrowWattmodeControl::SmcFirmware() const
 {
     static const SmcFirmwareTarget kTarget = {
-        {kRamEnd, kRamEnd, 254, "CVarrowWattmodeControl::OverrideSMCUcode() - ",
-         "CTamselWattmodeControl::ParseS19LineToBuffer() - "},
-        RepointHirvaleFirmware,
-        RestoreHirvaleFirmware,
+        SmcRecordLayout(), RepointHirvaleFirmware, RestoreHirvaleFirmware,
         [] { return SmcFirmwareDescriptor.sections[0].bytes; }};
     return kTarget;
 }
@@ -140,9 +149,14 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CVarrowWattmodeControl::SmcFirm
 bool CVarrowWattmodeControl::SmcImageAccepted(const SmcSRecordImage& image,
                                               std::string* reason) const
 {
+    return SmcImageFits(image, reason);
+}
+
+bool CVarrowWattmodeControl::SmcImageFits(const SmcSRecordImage& image, std::string* reason)
+{
     if (image.firmware.Empty() || image.firmware.start < kFirmwareStart) {
         *reason = "the records must lie between SMC addresses 0x20000 and 0x40000";
         return false;
     }
-    return CGVWattmodeControl::SmcImageAccepted(image, reason);
+    return WholeDwordImage(image, reason);
 }
