@@ -13,6 +13,7 @@
 #include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -192,6 +193,30 @@ TEST(VRSRecordSmcOverride, RecordsFromTheFirmwaresStartBecomeTheImage)
         EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 0), 1u) << refused;
         EXPECT_EQ(Firmware().byteCount, 12u) << refused;
     }
+}
+
+class VRSmcOverrideUpload : public testing::Test, public HirvaleBoardBackEnd {};
+
+// The raw override (the built-in image with one word changed) is what the manager uploads when
+// it next enables dynamic state management: at 0x20000, each four bytes one big-endian word.
+TEST_F(VRSmcOverrideUpload, TheOverrideGoesToSmcRamAtTheNextEnable)
+{
+    Start();
+    const ZylHirvaleSmcFirmwareSection& builtIn = Firmware();
+    std::string image(reinterpret_cast<const char*>(builtIn.bytes), builtIn.byteCount);
+    image.replace(0x1000, 4, "\x12\x34\x56\x78");
+    const std::string file = (MakeScratchDir() / "smc.bin").string();
+    WriteFile(file, image);
+    ASSERT_TRUE(
+        VarrowBoard::Device().GetWattmodeControl()->OverrideSMCUcodeFromBinFile(file.c_str()));
+    EXPECT_EQ(Ram(0x21000), 0u) << "nothing is uploaded yet";
+    ZYM_EnableDynamicStateManagement(hwMgr, State(0));
+    EXPECT_EQ(Ram(0x21000), 0x12345678u);
+    EXPECT_EQ(Ram(0x20FFC), static_cast<std::uint32_t>(std::uint8_t(image[0xFFC]) << 24 |
+                                                       std::uint8_t(image[0xFFD]) << 16 |
+                                                       std::uint8_t(image[0xFFE]) << 8 |
+                                                       std::uint8_t(image[0xFFF])));
+    EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
 }
 
 }  // namespace
