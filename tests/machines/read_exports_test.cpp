@@ -39,7 +39,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
     static const std::string kThermal =
-        "thermal information items and BAPM parameters: Gorvale and later thermal controls";
+        "thermal information items: Gorvale and later thermal controls";
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
@@ -113,7 +113,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_GetGNBVoltageIDMax", kGnb},
         {"PRAVIK_VCTF_GetGNBVoltageLevel", kGnb},
         {"PRAVIK_VCTF_GetGNBVoltageRequest", kGnb},
-        {"PRAVIK_VCTF_GetThermalBAPMParameter", kThermal},
         {"PRAVIK_VCTF_GetThermalInfo", kThermal},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
         {"PRAVIK_VCTF_QueryGNBVoltageSupport", kGnb},

@@ -51,11 +51,6 @@ struct SensorRun {
 constexpr SensorRun kSensorRuns[] = {
     {kSensor45, kSensor45, kSensor45Address}, {47, 54, 0xC0300100}, {59, 66, 0xC0300140}};
 
-constexpr unsigned kRawShift = 12;
-constexpr std::uint32_t kRawMask = 0xFFF;
-constexpr std::uint32_t kRawSign = 1u << 11;
-constexpr double kDegreesPerRaw = 0.25;
-
 const std::map<std::uint32_t, std::pair<double, double>> kSensorLocations = {
     {37, {6632.0, 6215.0}},    {45, {7056.0, 5825.0}},   {47, {6919.59, 5996.295}},
     {48, {4851.75, 3576.0}},   {49, {3229.35, 1676.78}}, {50, {7357.5, 1676.7}},
@@ -85,11 +80,6 @@ const SensorRun* RunOf(std::uint32_t sensor)
         }
     }
     return nullptr;
-}
-
-int TwelveBitSigned(std::uint32_t raw)
-{
-    return (raw & kRawSign) != 0 ? static_cast<int>(raw) - 4096 : static_cast<int>(raw);
 }
 
 }  // namespace
@@ -137,41 +127,7 @@ std::uint32_t CVarrowThermalControl::ReadSmc(std::uint32_t address)
 
 std::uint32_t CVarrowThermalControl::GetRPMs()
 {
-    if (UsesBoardFan()) {
-        if (const std::uint32_t rpm = CI2CThermalControl::GetRPMs(); rpm != 0) {
-            return rpm;
-        }
-    }
-    if (!m_bFanControlSupported) {
-        Error() << "CVarrowThermalControl::GetRPMs() - can't find source for RPM reading."
-                << std::endl;
-        return 0;
-    }
-    const std::uint32_t rpm = m_fan.RPMs(m_xclk);
-    return rpm > kMostRPMs ? 0 : rpm;
-}
-
-bool CVarrowThermalControl::GetManualRPMControl()
-{
-    if (UsesBoardFan() && m_bHasThermalDeviceType6) {
-        return CI2CThermalControl::GetManualRPMControl();
-    }
-    return ManualRPMControl;
-}
-
-bool CVarrowThermalControl::SetManualRPMControl(bool manual)
-{
-    Debug() << "CVarrowThermalControl()::SetManualRPMControl = " << manual << std::endl;
-    if (manual == GetManualRPMControl()) {
-        return true;
-    }
-    if (UsesBoardFan()) {
-        CI2CThermalControl::SetManualRPMControl(manual);
-    } else {
-        m_fan.SetManual(manual, m_bFirmwareFanControlSupported);
-    }
-    ManualRPMControl = manual;
-    return true;
+    return FanRPMs(m_xclk, kMostRPMs);
 }
 
 bool CVarrowThermalControl::GetFanEdgePerRevolution(std::uint32_t* edges)
@@ -218,14 +174,6 @@ bool CVarrowThermalControl::ThermalSensorValid(std::uint32_t sensor)
     return GetTSSFuseStatus() != 0 || (ReadSmc(kThermalStatus) & kArraySensorsInvalid) == 0;
 }
 
-double CVarrowThermalControl::ArraySensorReading(std::uint32_t address)
-{
-    const std::uint32_t raw = (ReadSmc(address) >> kRawShift) & kRawMask;
-    Warning() << "CVarrowThermalControl::GetThermalSensorReading : raw_adc  = " << std::hex << raw
-              << std::dec << std::endl;
-    return TwelveBitSigned(raw) * kDegreesPerRaw;
-}
-
 double CVarrowThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
     switch (sensor) {
@@ -244,7 +192,7 @@ double CVarrowThermalControl::GetThermalSensorReading(std::uint32_t sensor)
         break;
     }
     if (const SensorRun* run = RunOf(sensor)) {
-        return ArraySensorReading(run->address + 4 * (sensor - run->first));
+        return QuarterDegreeReading(ReadSmc(run->address + 4 * (sensor - run->first)));
     }
     Error() << "CVarrowThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
             << sensor << " not recognized." << std::endl;

@@ -18,10 +18,8 @@ public:
     explicit CVarrowThermalControl(CGraphicsDevice* device);
 
     // From the chip when it gives one, else the tachometer's; 0 above 100000 RPM, and without a
-    // source 0 with an Error line.
+    // source 0 with an Error line. Manual control is the shared TSS thermal control's.
     std::uint32_t GetRPMs() override;
-    bool GetManualRPMControl() override;
-    bool SetManualRPMControl(bool manual) override;
     // Only the GPU's controller counts edges: 1 to 8 per revolution.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
     bool SetFanEdgePerRevolution(std::uint32_t edges) override;
@@ -51,8 +49,8 @@ public:
 
 private:
     bool UsesBoardFan() const override { return !m_bUseInternalFanControl; }
+    bool FirmwareRunsFan() const override { return m_bFirmwareFanControlSupported; }
     std::uint32_t ReadSmc(std::uint32_t address);
-    double ArraySensorReading(std::uint32_t address);
 
     std::uint32_t m_xclk;
     bool m_bUseInternalFanControl = false;

@@ -25,27 +25,6 @@ struct SmcField {
 // How a level's record shows in its description.
 enum class LevelText { kClock, kTwoClocks, kLinkValue };
 
-// Where the firmware keeps a domain's DPM state and the messages that change it; 0 for a
-// message the domain does not have.
-struct DpmDomain {
-    const char* label;  // in the status report
-    unsigned enableBit;
-    std::optional<unsigned> forcedBit;
-    SmcField count;
-    SmcField activeMask;
-    SmcField current;
-    std::uint32_t enable;
-    std::uint32_t disable;
-    // With the edited mask (domains with a forced bit), else with the level's bit alone.
-    std::uint32_t activate;
-    std::uint32_t force;
-    std::uint32_t unforce;
-    std::uint32_t statusWord;
-    std::uint32_t levels;  // the first level's record
-    std::uint32_t levelBytes;
-    LevelText text;
-};
-
 constexpr std::uint32_t kEnables = 0x3F818;
 constexpr std::uint32_t kCountsA = 0x3F10C;
 constexpr std::uint32_t kCountsB = 0x3F110;
@@ -53,115 +32,75 @@ constexpr std::uint32_t kMasksA = 0x3FD70;
 constexpr std::uint32_t kMasksB = 0x3FD74;
 constexpr std::uint32_t kEngineMemoryLevels = 0xC0200014;
 constexpr std::uint32_t kOtherLevels = 0xE0003028;
+constexpr std::size_t kDomains = CVarrowWattmodeControl::kDomains;
 
-constexpr DpmDomain kVoltageDomain = {};
-constexpr DpmDomain kDomainMaps[CVarrowWattmodeControl::kDomains] = {
-    {"    SCLK DPM : ",
-     0,
-     18,
-     {kCountsA, 24, 8},
-     {kMasksA, 24, 8},
-     {kEngineMemoryLevels, 16, 5},
-     0x14E,
-     0x14F,
-     0x145,
-     0x104,
-     0x41,
-     0x3FD64,
-     0x3F134,
-     56,
-     LevelText::kClock},
-    {"    MCLK DPM : ",
-     1,
-     19,
-     {kCountsA, 16, 8},
-     {kMasksA, 16, 8},
-     {kEngineMemoryLevels, 8, 4},
-     0x150,
-     0x151,
-     0x146,
-     0x131,
-     0x132,
-     0x3FD68,
-     0x3F340,
-     72,
-     LevelText::kClock},
-    kVoltageDomain,
-    {"    PCIE Link DPM : ",
-     7,
-     21,
-     {kCountsA, 8, 8},
-     {kMasksA, 0, 8},
-     {kOtherLevels, 3, 3},
-     0x136,
-     0x13D,
-     0x167,
-     0x147,
-     0x148,
-     0x3FD6C,
-     0x3F4E0,
-     16,
-     LevelText::kLinkValue},
-    {"    QVX DPM : ",
-     3,
-     std::nullopt,
-     {kCountsA, 0, 8},
-     {kMasksB, 24, 8},
-     {kOtherLevels, 9, 3},
-     0x154,
-     0x155,
-     0x12D,
-     0,
-     0,
-     0,
-     0x3F594,
-     16,
-     LevelText::kTwoClocks},
-    {"    QVN DPM : ",
-     4,
-     std::nullopt,
-     {kCountsB, 24, 8},
-     {kMasksB, 0, 8},
-     {kOtherLevels, 15, 3},
-     0x15A,
-     0x15B,
-     0x12E,
-     0,
-     0,
-     0,
-     0x3F614,
-     8,
-     LevelText::kClock},
-    {"    ACP DPM : ",
-     5,
-     std::nullopt,
-     {kCountsB, 16, 8},
-     {kMasksB, 8, 8},
-     {kOtherLevels, 21, 3},
-     0x158,
-     0x159,
-     0x12F,
-     0,
-     0,
-     0,
-     0x3F654,
-     8,
-     LevelText::kClock},
-    {"    SAMU DPM : ",
-     6,
-     std::nullopt,
-     {kCountsB, 8, 8},
-     {kMasksB, 16, 8},
-     {kOtherLevels, 27, 3},
-     0x156,
-     0x157,
-     0x130,
-     0,
-     0,
-     0,
-     0x3F694,
-     8,
-     LevelText::kClock},
+// Where the firmware keeps a domain's DPM state and the messages that change it, by domain
+// (domain 2, the voltage levels, has none of these); 0 for a message the domain does not have.
+struct DomainBits {
+    const char* label;   // in the status report
+    unsigned enableBit;  // of kEnables
+    std::optional<unsigned> forcedBit;
+};
+constexpr DomainBits kBits[kDomains] = {
+    {"    SCLK DPM : ", 0, 18},          {"    MCLK DPM : ", 1, 19},
+    {nullptr, 0, std::nullopt},          {"    PCIE Link DPM : ", 7, 21},
+    {"    QVX DPM : ", 3, std::nullopt}, {"    QVN DPM : ", 4, std::nullopt},
+    {"    ACP DPM : ", 5, std::nullopt}, {"    SAMU DPM : ", 6, std::nullopt}};
+
+struct DomainFields {
+    SmcField count;
+    SmcField activeMask;
+    SmcField current;
+};
+constexpr DomainFields kFields[kDomains] = {
+    {{kCountsA, 24, 8}, {kMasksA, 24, 8}, {kEngineMemoryLevels, 16, 5}},
+    {{kCountsA, 16, 8}, {kMasksA, 16, 8}, {kEngineMemoryLevels, 8, 4}},
+    {},
+    {{kCountsA, 8, 8}, {kMasksA, 0, 8}, {kOtherLevels, 3, 3}},
+    {{kCountsA, 0, 8}, {kMasksB, 24, 8}, {kOtherLevels, 9, 3}},
+    {{kCountsB, 24, 8}, {kMasksB, 0, 8}, {kOtherLevels, 15, 3}},
+    {{kCountsB, 16, 8}, {kMasksB, 8, 8}, {kOtherLevels, 21, 3}},
+    {{kCountsB, 8, 8}, {kMasksB, 16, 8}, {kOtherLevels, 27, 3}}};
+
+// The activation message takes the edited mask (domains with a forced bit), else the level's
+// bit alone.
+struct DomainMessages {
+    std::uint32_t enable;
+    std::uint32_t disable;
+    std::uint32_t activate;
+    std::uint32_t force;
+    std::uint32_t unforce;
+};
+constexpr DomainMessages kMessages[kDomains] = {{0x14E, 0x14F, 0x145, 0x104, 0x41},
+                                                {0x150, 0x151, 0x146, 0x131, 0x132},
+                                                {},
+                                                {0x136, 0x13D, 0x167, 0x147, 0x148},
+                                                {0x154, 0x155, 0x12D, 0, 0},
+                                                {0x15A, 0x15B, 0x12E, 0, 0},
+                                                {0x158, 0x159, 0x12F, 0, 0},
+                                                {0x156, 0x157, 0x130, 0, 0}};
+
+// The status word, and where the level records begin and how far apart they are.
+struct DomainLevels {
+    std::uint32_t statusWord;
+    std::uint32_t first;
+    std::uint32_t bytes;
+    LevelText text;
+};
+constexpr DomainLevels kLevels[kDomains] = {{0x3FD64, 0x3F134, 56, LevelText::kClock},
+                                            {0x3FD68, 0x3F340, 72, LevelText::kClock},
+                                            {},
+                                            {0x3FD6C, 0x3F4E0, 16, LevelText::kLinkValue},
+                                            {0, 0x3F594, 16, LevelText::kTwoClocks},
+                                            {0, 0x3F614, 8, LevelText::kClock},
+                                            {0, 0x3F654, 8, LevelText::kClock},
+                                            {0, 0x3F694, 8, LevelText::kClock}};
+
+struct DpmDomain {
+    const DomainBits& bits;
+    const DomainFields& fields;
+    const DomainMessages& messages;
+    const DomainLevels& levels;
 };
 constexpr std::uint32_t kReportOrder[] = {0, 1, 3, 4, 5, 6, 7};
 
@@ -180,14 +119,13 @@ constexpr std::uint32_t kForced = 0;
 constexpr std::uint32_t kNotDone = 1;
 constexpr std::uint32_t kNoForceMessage = 2;
 
-// The domain's map; null for domain 2 and past 7.
-const DpmDomain* MapOf(std::uint32_t domain)
+// The domain's map; none for domain 2 and past 7.
+std::optional<DpmDomain> MapOf(std::uint32_t domain)
 {
-    if (domain >= CVarrowWattmodeControl::kDomains ||
-        domain == CVarrowWattmodeControl::kVoltageDomain) {
-        return nullptr;
+    if (domain >= kDomains || domain == CVarrowWattmodeControl::kVoltageDomain) {
+        return std::nullopt;
     }
-    return &kDomainMaps[domain];
+    return DpmDomain{kBits[domain], kFields[domain], kMessages[domain], kLevels[domain]};
 }
 
 std::uint32_t FieldOf(std::uint32_t value, const SmcField& field)
@@ -227,7 +165,7 @@ bool CVarrowWattmodeControl::SendWithArgument(std::uint32_t message, std::uint32
 
 bool CVarrowWattmodeControl::IsDPMDomainSupported(std::uint32_t domain)
 {
-    return MapOf(domain) != nullptr;
+    return MapOf(domain).has_value();
 }
 
 bool CVarrowWattmodeControl::IsDPMEnabled(std::uint32_t domain)
@@ -235,14 +173,14 @@ bool CVarrowWattmodeControl::IsDPMEnabled(std::uint32_t domain)
     if (!SmcRunning("IsDPMEnabled")) {
         return false;
     }
-    const DpmDomain* map = MapOf(domain);
-    return map != nullptr && (ReadSmc(kEnables) >> map->enableBit & 1u) != 0;
+    const std::optional<DpmDomain> map = MapOf(domain);
+    return map.has_value() && (ReadSmc(kEnables) >> map->bits.enableBit & 1u) != 0;
 }
 
 std::uint32_t CVarrowWattmodeControl::GetDPMStatus(std::uint32_t domain)
 {
-    const DpmDomain* map = MapOf(domain);
-    if (!IsSMCRunning() || map == nullptr || !map->forcedBit) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!IsSMCRunning() || !map || !map->bits.forcedBit) {
         return kNotDone;
     }
     return IsDPMEnabled(domain) ? 0 : kNotDone;
@@ -250,11 +188,11 @@ std::uint32_t CVarrowWattmodeControl::GetDPMStatus(std::uint32_t domain)
 
 bool CVarrowWattmodeControl::GetDPMDomainState(std::uint32_t domain, std::uint32_t* value)
 {
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr || map->statusWord == 0) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map || map->levels.statusWord == 0) {
         return false;
     }
-    *value = ReadSmc(map->statusWord) >> kStatusShift;
+    *value = ReadSmc(map->levels.statusWord) >> kStatusShift;
     return true;
 }
 
@@ -263,14 +201,14 @@ bool CVarrowWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
     if (!SmcRunning("EnableDPM")) {
         return false;
     }
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map) {
         return false;
     }
-    if (!enable && map->forcedBit && IsForcedDPMState(domain) == kForced) {
+    if (!enable && map->bits.forcedBit && IsForcedDPMState(domain) == kForced) {
         UnForceDPMState(domain);
     }
-    return SendSMC(enable ? map->enable : map->disable);
+    return SendSMC(enable ? map->messages.enable : map->messages.disable);
 }
 
 std::uint32_t CVarrowWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
@@ -281,7 +219,7 @@ std::uint32_t CVarrowWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
     if (domain == kVoltageDomain) {
         return std::min(ReadSmc(kVoltageCount), kMostVoltageLevels);
     }
-    return FieldOf(ReadSmc(kDomainMaps[domain].count.address), kDomainMaps[domain].count);
+    return FieldOf(ReadSmc(kFields[domain].count.address), kFields[domain].count);
 }
 
 std::uint32_t CVarrowWattmodeControl::CurrentVoltageLevel()
@@ -307,12 +245,12 @@ std::uint32_t CVarrowWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
     if (domain == kVoltageDomain) {
         return CurrentVoltageLevel();
     }
-    return FieldOf(ReadSmc(kDomainMaps[domain].current.address), kDomainMaps[domain].current);
+    return FieldOf(ReadSmc(kFields[domain].current.address), kFields[domain].current);
 }
 
 std::uint32_t CVarrowWattmodeControl::ActiveMask(std::uint32_t domain)
 {
-    return FieldOf(ReadSmc(kDomainMaps[domain].activeMask.address), kDomainMaps[domain].activeMask);
+    return FieldOf(ReadSmc(kFields[domain].activeMask.address), kFields[domain].activeMask);
 }
 
 bool CVarrowWattmodeControl::IsDpmStateActive(std::uint32_t domain, std::uint32_t level)
@@ -328,7 +266,7 @@ bool CVarrowWattmodeControl::IsDpmStateActive(std::uint32_t domain, std::uint32_
     if (domain == kVoltageDomain) {
         return true;
     }
-    return MapOf(domain) != nullptr && level < kMaskBits && (ActiveMask(domain) >> level & 1u);
+    return MapOf(domain).has_value() && level < kMaskBits && (ActiveMask(domain) >> level & 1u);
 }
 
 bool CVarrowWattmodeControl::SetDpmStateActive(std::uint32_t domain, std::uint32_t level,
@@ -348,16 +286,16 @@ bool CVarrowWattmodeControl::SetDpmStateActive(std::uint32_t domain, std::uint32
     if (domain == kVoltageDomain) {
         return true;
     }
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr || level >= kMaskBits) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map || level >= kMaskBits) {
         return false;
     }
-    if (map->forcedBit) {
+    if (map->bits.forcedBit) {
         const std::uint32_t bit = 1u << level;
         const std::uint32_t mask = ActiveMask(domain);
-        return SendWithArgument(map->activate, active ? mask | bit : mask & ~bit);
+        return SendWithArgument(map->messages.activate, active ? mask | bit : mask & ~bit);
     }
-    return active && SendWithArgument(map->activate, 1u << level);
+    return active && SendWithArgument(map->messages.activate, 1u << level);
 }
 
 std::uint32_t CVarrowWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t level)
@@ -389,11 +327,11 @@ std::uint32_t CVarrowWattmodeControl::ForceDPMState(std::uint32_t domain, std::u
         Debug() << "CTezlinWattmodeControl::ForceDPMState() : state is not active" << std::endl;
         return kNotDone;
     }
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr || map->force == 0) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map || map->messages.force == 0) {
         return kNoForceMessage;
     }
-    return SendWithArgument(map->force, target) ? kForced : kNotDone;
+    return SendWithArgument(map->messages.force, target) ? kForced : kNotDone;
 }
 
 std::uint32_t CVarrowWattmodeControl::UnForceDPMState(std::uint32_t domain)
@@ -401,11 +339,11 @@ std::uint32_t CVarrowWattmodeControl::UnForceDPMState(std::uint32_t domain)
     if (!SmcRunning("UnForceDPMState")) {
         return kNotDone;
     }
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr || map->unforce == 0) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map || map->messages.unforce == 0) {
         return kNotDone;
     }
-    return SendSMC(map->unforce) ? kForced : kNotDone;
+    return SendSMC(map->messages.unforce) ? kForced : kNotDone;
 }
 
 std::uint32_t CVarrowWattmodeControl::IsForcedDPMState(std::uint32_t domain)
@@ -413,11 +351,11 @@ std::uint32_t CVarrowWattmodeControl::IsForcedDPMState(std::uint32_t domain)
     if (!SmcRunning("IsForcedDPMState")) {
         return kNotDone;
     }
-    const DpmDomain* map = MapOf(domain);
-    if (map == nullptr || !map->forcedBit) {
+    const std::optional<DpmDomain> map = MapOf(domain);
+    if (!map || !map->bits.forcedBit) {
         return kNotDone;
     }
-    return (ReadSmc(kEnables) >> *map->forcedBit & 1u) != 0 ? kForced : kNotDone;
+    return (ReadSmc(kEnables) >> *map->bits.forcedBit & 1u) != 0 ? kForced : kNotDone;
 }
 
 std::string CVarrowWattmodeControl::LevelDescription(std::uint32_t domain, std::uint32_t level)
@@ -426,9 +364,9 @@ std::string CVarrowWattmodeControl::LevelDescription(std::uint32_t domain, std::
         const std::uint32_t code = ReadSmc(kVoltageLevels + kVoltageLevelBytes * level) >> 16;
         return Fixed(code * kVoltsPerCode, 3);
     }
-    const DpmDomain& map = kDomainMaps[domain];
-    const std::uint32_t record = map.levels + map.levelBytes * level;
-    switch (map.text) {
+    const DomainLevels& levels = kLevels[domain];
+    const std::uint32_t record = levels.first + levels.bytes * level;
+    switch (levels.text) {
     case LevelText::kLinkValue:
         return std::to_string(ReadSmc(record) >> 24);
     case LevelText::kTwoClocks:
@@ -458,12 +396,12 @@ std::string CVarrowWattmodeControl::VarrowDPMStatusReport()
 {
     std::ostringstream report;
     for (const std::uint32_t domain : kReportOrder) {
-        report << kDomainMaps[domain].label << (IsDPMEnabled(domain) ? "ON" : "OFF") << "\n";
+        report << kBits[domain].label << (IsDPMEnabled(domain) ? "ON" : "OFF") << "\n";
         for (std::uint32_t i = 0; i < GetMaxNumDPMStates(domain); ++i) {
             char description[256] = {};
             GetDPMStateDescription(domain, i, description, sizeof description);
             report << "        Level " << i << " : " << description
-                   << (kDomainMaps[domain].text == LevelText::kLinkValue ? " ( " : " MHz ( ")
+                   << (kLevels[domain].text == LevelText::kLinkValue ? " ( " : " MHz ( ")
                    << (IsDpmStateActive(domain, i) ? "Active" : "Inactive")
                    << (GetCurrentDPMState(domain) == i ? ", Current" : "") << " )\n";
         }
