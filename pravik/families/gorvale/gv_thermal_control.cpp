@@ -87,20 +87,8 @@ CGVThermalControl::CGVThermalControl(CGVGraphicsDevice* device)
     if ((device->MMRegRead32(kClockSelect) & kXCLKDividedBy4) != 0) {
         m_xclk /= 4;
     }
-    m_bThermalControlSupported = true;
-    TSSFanControlSupported = !m_bFanControlSupported;
-    if (TSSFanControlSupported) {
-        m_bHasThermalDeviceType6 = false;
-        m_bFanControlSupported = false;
-        ManualRPMControl = false;
-        if (m_fan.HasTachometer()) {
-            m_bFanControlSupported = true;
-            m_bHasThermalDeviceType2 = true;
-        }
-    }
-    if (CSMCControl* smc = device->GetSMCControl()) {
-        FirmwareFanControlSupported = smc->DumpFanTable();
-    }
+    TSSFanControlSupported = TakeGpuFanWithoutBoardFan();
+    FirmwareFanControlSupported = FirmwareFanTableSet();
     Debug() << "CGVThermalControl() - CG core clock (XCLK) = " << std::dec << m_xclk << std::endl;
     m_sensorLocations = pravik::gorvale::SensorLocationsOf(device);
     if (m_sensorLocations.empty()) {

@@ -4,6 +4,8 @@
 #include <tuple>
 
 #include "pravik/base/log_streams.h"
+#include "pravik/device/controls/smc_control.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 
@@ -19,6 +21,27 @@ CTSSThermalControl::CTSSThermalControl(CGraphicsDevice* device, const TSSFanRegi
                                        const char* className)
     : CI2CThermalControl(device), m_className(className), m_fan(device, fan, className)
 {
+}
+
+bool CTSSThermalControl::TakeGpuFanWithoutBoardFan()
+{
+    m_bThermalControlSupported = true;
+    if (m_bFanControlSupported) {
+        return false;
+    }
+    m_bHasThermalDeviceType6 = false;
+    ManualRPMControl = false;
+    if (m_fan.HasTachometer()) {
+        m_bFanControlSupported = true;
+        m_bHasThermalDeviceType2 = true;
+    }
+    return true;
+}
+
+bool CTSSThermalControl::FirmwareFanTableSet()
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    return smc != nullptr && smc->DumpFanTable();
 }
 
 std::uint32_t CTSSThermalControl::FanRPMs(std::uint32_t xclk, std::uint32_t most)

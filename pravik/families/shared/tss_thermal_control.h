@@ -38,6 +38,13 @@ protected:
     // The board chip's RPMs when it gives some, else the tachometer's at the core clock (0 above
     // most); without a source an Error line and 0.
     std::uint32_t FanRPMs(std::uint32_t xclk, std::uint32_t most);
+    // Thermal control supported; without a fan-capable board chip the GPU's controller runs
+    // the fan (the chip's flags cleared; fan control while the GPU has a tachometer). Whether
+    // the GPU's controller runs it.
+    bool TakeGpuFanWithoutBoardFan();
+    // Whether the SMC firmware's fan table names it the fan's controller; false without an SMC
+    // control.
+    bool FirmwareFanTableSet();
     // A sensor word's bits 23:12 as a signed count of quarter degrees, logged on Warning.
     double QuarterDegreeReading(std::uint32_t word);
 

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/device/controls/smc_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 
@@ -92,20 +91,8 @@ CVarrowThermalControl::CVarrowThermalControl(CGraphicsDevice* device)
     if ((ReadSmc(kClockSelect) & kXCLKDividedBy4) != 0) {
         m_xclk >>= 2;
     }
-    m_bThermalControlSupported = true;
-    m_bUseInternalFanControl = !m_bFanControlSupported;
-    if (m_bUseInternalFanControl) {
-        m_bHasThermalDeviceType6 = false;
-        m_bFanControlSupported = false;
-        ManualRPMControl = false;
-        if (m_fan.HasTachometer()) {
-            m_bFanControlSupported = true;
-            m_bHasThermalDeviceType2 = true;
-        }
-    }
-    if (CSMCControl* smc = device->GetSMCControl()) {
-        m_bFirmwareFanControlSupported = smc->DumpFanTable();
-    }
+    m_bUseInternalFanControl = TakeGpuFanWithoutBoardFan();
+    m_bFirmwareFanControlSupported = FirmwareFanTableSet();
     std::ostream& debug = Debug();
     debug << std::dec << "CVarrowThermalControl() - CG core clock (XCLK) = " << m_xclk << std::endl;
     debug << "CVarrowThermalControl() - FirmwareFanControlSupported = "
