@@ -125,11 +125,20 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirm
     return kOrlin;
 }
 
-bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
+bool CTamselWattmodeControl::DriverChangesMode(std::uint32_t mode, bool* result)
 {
     CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    if (!environment->isDriverWattmodeControlSupported(m_pDevice)) {
+        return false;
+    }
+    *result = environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    return true;
+}
+
+bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
+{
+    if (bool changed = false; DriverChangesMode(mode, &changed)) {
+        return changed;
     }
     if (!InitializeHardwareManager()) {
         return false;

@@ -3,13 +3,11 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_root.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
-#include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
@@ -31,9 +29,8 @@ void CVarrowWattmodeControl::ResetSMIOStatus()
 
 bool CVarrowWattmodeControl::SetWMMode(std::uint32_t mode)
 {
-    CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    if (bool changed = false; DriverChangesMode(mode, &changed)) {
+        return changed;
     }
     if (!InitializeHardwareManager()) {
         return false;
