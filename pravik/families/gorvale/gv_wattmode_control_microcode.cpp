@@ -1,6 +1,5 @@
 // The RLC, MC sequencer and raw SMC microcode of the Gorvale Wattmode control.
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -41,16 +40,6 @@ void RepointGorvaleFirmware(const ZylJostraFirmwareSection* code,
 {
     const ZylGorvaleSmcFirmwareSection section = {code->startAddress, code->length, code->bytes};
     ZylGorvale_OverrideSmcFirmware(&section);
-}
-
-// FNV-1a over the image, logged with an accepted raw override.
-std::uint32_t ImageHash(const std::string& bytes)
-{
-    std::uint32_t hash = 0x811C9DC5u;
-    for (const char byte : bytes) {
-        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 0x01000193u;
-    }
-    return hash;
 }
 
 }  // namespace
@@ -155,10 +144,8 @@ bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
                 << " bytes), nothing changed" << std::endl;
         return false;
     }
-    char hash[16];
-    std::snprintf(hash, sizeof hash, "%08x", ImageHash(content));
     Debug() << operation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
-            << hash << std::endl;
+            << SmcImageHash(content) << ", file = \"" << file << "\"" << std::endl;
     std::vector<std::uint8_t> bytes(content.begin(), content.end());
     const SmcSRecordImage::Span code = {0, static_cast<std::uint32_t>(bytes.size())};
     InstallSmcImage(std::move(bytes), code, {}, place.start);

@@ -346,6 +346,8 @@ bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
     }
     Debug() << operation << "() - total_bytes = " << std::dec << image.firmware.Length()
             << std::endl;
+    Debug() << operation << "() - file = \"" << file << "\", hash = 0x" << SmcImageHash(text)
+            << std::endl;
     InstallSmcImage(std::move(image.bytes), image.firmware, image.vectors);
     return true;
 }

@@ -153,6 +153,7 @@ TEST_P(VRRawSmcOverride, OnlyAnImageTheUploadTakesIsAccepted)
                        std::to_string(GetParam().bytes) + ", hash = 0x")
                   .size(),
               GetParam().taken ? 1u : 0u);
+    EXPECT_EQ(LogLines(", file = \"" + file + "\"").size(), GetParam().taken ? 1u : 0u);
     EXPECT_EQ(LogLines("addr: ").size(), GetParam().taken ? GetParam().bytes / 16 : 0u);
     EXPECT_EQ(Firmware().startAddress, 0x20000u);
     EXPECT_EQ(Firmware().byteCount == GetParam().bytes && Firmware().bytes[0] == 0x5A,
@@ -185,6 +186,10 @@ TEST(VRSRecordSmcOverride, RecordsFromTheFirmwaresStartBecomeTheImage)
     EXPECT_EQ(Firmware().bytes[0], 0xDE);
     EXPECT_EQ(Firmware().bytes[11], 0xDD);
     EXPECT_EQ(LogLines("CVarrowWattmodeControl::OverrideSMCUcode() - total_bytes = 12").size(), 1u);
+    EXPECT_EQ(
+        LogLines("CVarrowWattmodeControl::OverrideSMCUcode() - file = \"" + file + "\", hash = 0x")
+            .size(),
+        1u);
 
     for (const char* refused : {"S1070100112233444D\nS9030000FC\n",
                                 "S20C020000DEADBEEF00010203B3\nS208020010AABBCCDDD7\nS9030000FC\n",
