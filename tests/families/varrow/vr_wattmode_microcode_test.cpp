@@ -132,6 +132,33 @@ TEST(VRWattmodeMicrocode, TheMcTablesAreWrittenToTheSequencer)
     EXPECT_NE(values.back(), 0u) << "the in-use word";
 }
 
+// The override's own pairs and words reach the sequencer; a file that does not read cleanly
+// changes nothing.
+TEST(VRWattmodeMicrocode, TheMcOverrideLoadsTheFilesMicrocode)
+{
+    const DeviceHandle handle = Start();
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    WriteFile("mcucode.h",
+              "#define MC_ME_VERSION 0x00010002\n#define DPM_THRESHOLD 70000\n"
+              "#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
+              "static const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
+              "static const unsigned aMC_ME_UCODE[] = {0xAA, 0xBB};\n"
+              "#define MC_CONFIG_SIZE 0\naMC_CONFIG_ARRAY = {};\n");
+    const std::size_t before = RegisterWrites(kSequencerData).size();
+    ASSERT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_OK);
+    Words words = RegisterWrites(kSequencerData);
+    EXPECT_EQ(Words(words.begin() + static_cast<std::ptrdiff_t>(before), words.end()),
+              (Words{0xAA, 0xBB}));
+
+    WriteFile("mcucode.h", "#define MC_REG_IODEBUG_SIZE 1\nstatic const unsigned x[] = {0x9F,\n");
+    EXPECT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(RegisterWrites(kSequencerData).size(), words.size());
+    ASSERT_TRUE(Control().LoadMcUcode());
+    words = RegisterWrites(kSequencerData);
+    EXPECT_EQ(Words(words.end() - 2, words.end()), (Words{0xAA, 0xBB})) << "the last good set";
+}
+
 struct RawCase {
     const char* name;
     std::size_t bytes;
