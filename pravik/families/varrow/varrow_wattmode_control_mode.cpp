@@ -1,6 +1,9 @@
 // The mode change of the Varrow Wattmode control: through the display driver when it runs the
 // power states, else through the power-state manager from the current to the target entry.
+#include <algorithm>
+#include <cstring>
 #include <ostream>
+#include <vector>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
@@ -8,6 +11,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
+#include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
@@ -21,6 +25,17 @@ constexpr std::uint32_t kLeavesDynamicStates = 0x1;
 constexpr std::uint32_t kNoDisplayMessage = 0x5D;
 
 }  // namespace
+
+// The dump reads a Gorvale-shaped part: a shorter back-end part is read as if padded with
+// zeros, never past its end.
+void CVarrowWattmodeControl::DumpManagerState(ZYM_PowerState* state)
+{
+    std::vector<std::uint8_t> copy(sizeof(ZYM_PowerState) + sizeof(ZylGorvalePowerState), 0);
+    std::memcpy(
+        copy.data(), state,
+        sizeof(ZYM_PowerState) + std::min(sizeof(ZylGorvalePowerState), ManagerStateBytes()));
+    Dump_WM_PowerState(static_cast<const ZYM_PowerState*>(static_cast<const void*>(copy.data())));
+}
 
 void CVarrowWattmodeControl::ResetSMIOStatus()
 {
@@ -114,10 +129,10 @@ bool CVarrowWattmodeControl::ChangeManagerState(ZYM_HwMgr* manager,
     Debug() << std::dec << "ZYM_SetPowerState : from = " << current << ", to = " << mode
             << std::endl;
     Debug() << "ZYM_SetPowerState : vpAdjustedPowerStates[wmmode] before adjustment" << std::endl;
-    Dump_WM_PowerState(records.At(target));
+    DumpManagerState(records.At(target));
     Debug() << "ZYM_ApplyStateAdjustRules : result = " << 1 << std::endl;
     Debug() << "ZYM_SetPowerState : vpAdjustedPowerStates[wmmode] after adjustment" << std::endl;
-    Dump_WM_PowerState(records.At(target));
+    DumpManagerState(records.At(target));
     if (ZYM_DisplayConfigurationChanged(manager) != WM_Result_OK) {
         Warning() << "ZYM_DisplayConfigurationChanged() : returned failure." << std::endl;
     }
