@@ -1,9 +1,9 @@
-// Builds the Farvale and the Gorvale MC register tables from arbitrary VRAM information bytes
-// (data table 28): byte 0 picks the memory module (bits 0-2), whether the board is GDDR5
+// Builds the Farvale, Gorvale and Hirvale MC register tables from arbitrary VRAM information
+// bytes (data table 28): byte 0 picks the memory module (bits 0-2), whether the board is GDDR5
 // (bit 3) and the current values of the registers the derived registers keep the high half
 // of; the rest is the table. Whatever the bytes, each build answers 1 or 2, the Farvale table
-// stays within its 32 registers and 16 sets and the Gorvale table within 16 and 16, only
-// registers 0 to 15 are marked, the SMC images list no more registers than were marked, and
+// stays within its 32 registers and 16 sets and the Gorvale and Hirvale tables within 16 and 16,
+// only registers 0 to 15 are marked, the SMC images list no more registers than were marked, and
 // every copy of the video BIOS table comes back.
 #include <algorithm>
 #include <bit>
@@ -16,6 +16,8 @@
 #include "pravik/powerstate/farvale_mc.h"
 #include "pravik/powerstate/gorvale_mc.h"
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
@@ -72,6 +74,18 @@ void CheckGorvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
     }
 }
 
+// The Hirvale SMC image lists no more {shadow, register} pairs than were marked.
+void CheckHirvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
+{
+    CheckGorvaleTable(result, table);
+    std::uint8_t count = 0;
+    GorvaleSmcMcAddress addresses[ZylHirvale_McRegisters];
+    if (ZylGorvale_ListMcAddresses(&table, "fuzz", &count, addresses) == WM_Result_OK &&
+        count != std::popcount(static_cast<unsigned>(table.validFlag))) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -97,6 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hwMgr->pBackEndPrivateData = &gorvale;
         CheckGorvaleTable(ZylGorvale_BuildMcRegTable(hwMgr, &vbios, &gorvale.mcRegisterTable),
                           gorvale.mcRegisterTable);
+        static ZylHirvalePrivateData hirvale;
+        hirvale = {};
+        hirvale.memoryIsGddr5 = (data[0] >> 3) & 1u;
+        hwMgr->pBackEndPrivateData = &hirvale;
+        CheckHirvaleTable(ZylHirvale_BuildMcRegTable(hwMgr, &vbios), hirvale.mc.mcRegTable);
     }
     KIVO_SetHost(nullptr);
     if (!EveryHeapBlockReturned()) {

@@ -6,7 +6,9 @@
 // place of the dummy's), bit 2 as Farvale power states (the Farvale record, with a maximum VDDC
 // from bit 3, and its table-entry slot), bit 4 as Gorvale power states (the Gorvale record and
 // slots, leakage ids resolved by the command-67 answers of the next 8 bytes: four voltages,
-// low byte first, for 0xFF01-0xFF04); the rest is the table. The host is a small
+// low byte first, for 0xFF01-0xFF04), bit 5 as Hirvale power states (the Hirvale record and
+// state slots: every entry answers 1 or 2 and keeps at most two levels, and no register is
+// written, so nothing reaches SMC RAM); the rest is the table. The host is a small
 // one over the heap: every block the manager takes must come back, and no read may leave the
 // table (the copies are exact-size allocations).
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_powerstate.h"
@@ -133,6 +136,12 @@ WM_Result ExecuteCommand(KIVO_Context* /*context*/, std::uint32_t table, void* p
     return WM_Result_OK;
 }
 
+// Reading the table writes no register (no SMC RAM through the SMC pair).
+void WriteRegister(KIVO_Context* /*context*/, std::uint32_t /*index*/, std::uint32_t /*value*/)
+{
+    std::abort();
+}
+
 KIVO_HostFunctions MakeHost()
 {
     KIVO_HostFunctions host{};
@@ -144,6 +153,7 @@ KIVO_HostFunctions MakeHost()
     host.zeroMemory = Zero;
     host.retrieveBiosDataTable = RetrieveTable;
     host.executeBiosCmdTable = ExecuteCommand;
+    host.writeRegister = WriteRegister;
     return host;
 }
 const KIVO_HostFunctions g_host = MakeHost();
@@ -205,6 +215,33 @@ void UseGorvaleStates(ZYM_HwMgr* hwMgr)
     ZylGorvale_PatchDependencyTablesBasedOnLeakage(hwMgr);
 }
 
+// The Hirvale record and state slots; every entry answers 1 or 2 with at most two levels.
+void ReadHirvaleEntries(ZYM_HwMgr* hwMgr)
+{
+    Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
+    hwMgr->pBackEndPrivateData = Allocate(hwMgr->pKIVO, sizeof(ZylHirvalePrivateData), 0);
+    if (hwMgr->pBackEndPrivateData == nullptr) {
+        std::abort();
+    }
+    std::memset(hwMgr->pBackEndPrivateData, 0, sizeof(ZylHirvalePrivateData));
+    ZylHirvale_InitStateDefaults(ZylHirvale_PrivateDataOf(hwMgr));
+    hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = ZylHirvale_MaxLevels;
+    hwMgr->unInitialize = ZylHirvale_UnInitialize;
+    ZylHirvale_FillStateSlots(hwMgr);
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylHirvale_PowerStateSize);
+    auto* generic = reinterpret_cast<ZYM_PowerState*>(state.data());
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
+    for (std::uint32_t i = 0; i < count && i < kMostEntries; ++i) {
+        const WM_Result result = ZYM_GetWattmodeTableEntry(hwMgr, i, generic);
+        const ZylHirvalePowerState* part =
+            cast_const_ZylHirvalePowerState(ZYM_BackEndPartOf(generic));
+        if ((result != WM_Result_OK && result != WM_Result_Failed) ||
+            part->performanceLevelCount > ZylHirvale_MaxLevels) {
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -216,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run.family = kFamilies[data[0] % std::size(kFamilies)];
     const bool soft = (data[1] & 1) == 0;
     const bool gorvale = (data[1] & 0x10) != 0;
+    const bool hirvale = (data[1] & 0x20) != 0;
     std::size_t start = 2;
     if (gorvale) {
         for (std::size_t i = 0; i < kLeakageAnswers && start + 1 < size; ++i, start += 2) {
@@ -232,14 +270,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WM_Initialize_internal(&instance, soft && !table.empty() ? table.data() : nullptr,
                                static_cast<std::uint32_t>(table.size()));
     if (started != 0 && instance.hwMgr != nullptr) {
-        if (gorvale) {
+        if (hirvale) {
+            ReadHirvaleEntries(instance.hwMgr);
+        } else if (gorvale) {
             UseGorvaleStates(instance.hwMgr);
         } else if ((data[1] & 4) != 0) {
             UseFarvaleStates(instance.hwMgr, (data[1] & 8) != 0);
         } else if ((data[1] & 2) != 0) {
             UseQuilletStates(instance.hwMgr);
         }
-        ReadEntries(instance.hwMgr);
+        if (!hirvale) {
+            ReadEntries(instance.hwMgr);
+        }
     }
     WM_UnInitialize(&instance);
     KIVO_SetHost(nullptr);

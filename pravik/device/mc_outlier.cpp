@@ -346,7 +346,8 @@ bool CMcOutlier::DumpTrainingData()
 void CMcOutlier::WriteReport()
 {
     ReportFile file(m_szFileName, m_ulSampleCount > kReportPeriod && m_bLogSamples);
-    static const std::vector<SummaryRow> rows = SummaryRows();
+    // Not a static: a report may be written while the process ends, after the statics went.
+    const std::vector<SummaryRow> rows = SummaryRows();
     std::string line;
     for (std::uint32_t channel = 0; channel < m_ulNumChannels; ++channel) {
         file.Line(Banner(channel));

@@ -37,13 +37,20 @@ void GrownTable::Field(std::uint32_t field, std::uint32_t value)
 }
 
 bool GrownTable::Finish(std::uint32_t stateArray, std::uint32_t clockArray,
-                        std::uint32_t nonClockArray)
+                        std::uint32_t nonClockArray, const std::vector<ExtendedBlock>& blocks)
 {
     for (const SubTable& piece : SubTables(m_old)) {
         const std::uint32_t position = Position();
         Copy(piece.offset, piece.length);
         if (!m_failed) {
             Field(piece.field, position);
+        }
+    }
+    for (const ExtendedBlock& block : blocks) {
+        const std::uint32_t position = Position();
+        Copy(block.offset, block.length);
+        if (!m_failed) {
+            Field(Word(m_new.data() + kExtendedHeaderOffset) + block.field, position);
         }
     }
     if (m_failed || Position() > kMaxTableSize) {

@@ -7,6 +7,14 @@
 // writes them, then the sub-tables behind them, each offset field renamed to its new place.
 namespace wattmode {
 
+// A block the extended header names: the offset field inside the extended header, where the
+// block is in the old table and how long.
+struct ExtendedBlock {
+    std::uint32_t field;
+    std::uint32_t offset;
+    std::uint32_t length;
+};
+
 class GrownTable {
 public:
     GrownTable(const std::uint8_t* table, std::uint32_t size) : m_old(table), m_oldSize(size) {}
@@ -19,10 +27,12 @@ public:
 
     std::uint32_t Position() const { return static_cast<std::uint32_t>(m_new.size()); }
     std::uint8_t& At(std::uint32_t position) { return m_new[position]; }
-    // The sub-tables behind the arrays; the array and boot-record offsets, the structure size,
-    // a header above 88 bytes cut to 88. False when a copy fell outside the old table or the
-    // new one passes 64 KB.
-    bool Finish(std::uint32_t stateArray, std::uint32_t clockArray, std::uint32_t nonClockArray);
+    // The sub-tables behind the arrays, then the extended header's blocks given, its copy
+    // pointing at them; the array and boot-record offsets, the structure size, a header above
+    // 88 bytes cut to 88. False when a copy fell outside the old table or the new one passes
+    // 64 KB.
+    bool Finish(std::uint32_t stateArray, std::uint32_t clockArray, std::uint32_t nonClockArray,
+                const std::vector<ExtendedBlock>& blocks = {});
     const std::uint8_t* Data() const { return m_new.data(); }
 
 private:

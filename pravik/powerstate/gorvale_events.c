@@ -8,8 +8,8 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpcielanes.h"
-#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 
 static const char kModule[] = "gorvale_hwmgr";
@@ -48,7 +48,6 @@ enum {
     kHaltDelay = 25000,
     kResumeDelay = 7000,
     kResumePoll = 1000,
-    kSelfRefreshClock = 1350,
     kShortVBlank = 450,
     kFirstQvxBlock = 2,
     kLastQvxBlock = 5,
@@ -85,7 +84,7 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message)
 /* Throttling event sources. */
 
 static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
-                                                                    kThermalControl};
+                                                                    kThermalControl, NULL};
 
 static WM_Result ChangeEventSource(ZYM_HwMgr* hwMgr, uint32_t bit, int on)
 {
@@ -165,26 +164,11 @@ static int GpioAlertConfigured(ZYM_HwMgr* hwMgr)
            Bit(ZYM_ReadRegister(hwMgr, kStrapRegister), kStrapGpioAlert);
 }
 
-/* The record filled, registered, and the callback called once whatever the answer. */
-static WM_Result RegisterClient(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record, uint32_t source,
-                                int withPolarity, ZYM_InterruptFunction callback, void* context)
-{
-    WM_Result result;
-    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
-                               context);
-    result = withPolarity ? KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, source, 0)
-                          : KIVO_RegisterInterrupt(hwMgr->pKIVO, record, source);
-    if (callback != NULL) {
-        callback(context);
-    }
-    return result;
-}
-
 WM_Result ZylGorvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                            void* context)
 {
-    return RegisterClient(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioInterrupt, kGpioSource, 1,
-                          callback, context);
+    return ZylJostra_RegisterClientInterrupt(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioInterrupt,
+                                             kGpioSource, 1, callback, context);
 }
 
 WM_Result ZylGorvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
@@ -198,8 +182,9 @@ WM_Result ZylGorvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptF
     if (!GpioAlertConfigured(hwMgr)) {
         return WM_Result_OK;
     }
-    return RegisterClient(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioAlertInterrupt,
-                          kGpioAlertSource, 0, callback, context);
+    return ZylJostra_RegisterClientInterrupt(hwMgr,
+                                             &ZylGorvale_PrivateDataOf(hwMgr)->gpioAlertInterrupt,
+                                             kGpioAlertSource, 0, callback, context);
 }
 
 WM_Result ZylGorvale_UnregisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr)
@@ -285,35 +270,14 @@ WM_Result ZylGorvale_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* tooShort)
     return WM_Result_OK;
 }
 
-static int SelfRefreshSideChanged(ZYM_HwMgr* hwMgr)
-{
-    const uint32_t cached = Data(hwMgr)->minSclkInSelfRefresh;
-    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
-    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
-    return (defaults.minEngineClockInSR > kSelfRefreshClock) != (cached > kSelfRefreshClock);
-}
-
 /* 1 when the SMC's view of the displays must be refreshed: the count crossed three, the self-
  * refresh engine clock crossed 1350, or the CRTC or its scan-line divisor changed. */
 WM_Result ZylGorvale_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = Data(hwMgr);
-    const KIVO_Context* host = hwMgr->pKIVO;
-    uint32_t displays = 0;
-    int changed = 0;
-    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
-    if (displays != data->activeDisplayCount) {
-        changed = (displays < 3) != (data->activeDisplayCount < 3);
-        data->activeDisplayCount = displays;
-    }
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) && SelfRefreshSideChanged(hwMgr)) {
-        return 1;
-    }
-    if (changed) {
-        return 1;
-    }
-    return (WM_Result)(data->cachedCrtcIndex != host->crtcIndex ||
-                       data->cachedScanlineDivisor != host->scanlineDivisor);
+    return ZylJostra_HasDisplayConfigurationChanged(
+        hwMgr, &data->activeDisplayCount, data->minSclkInSelfRefresh, data->cachedCrtcIndex,
+        data->cachedScanlineDivisor);
 }
 
 /* Memory stutter is suspended in low-power mode and comes back after it. */

@@ -308,6 +308,15 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ResetArbSets)
 
 /* MC register table. */
 
+/* The sequencer reports each MCD done in 0xA3A: bit 30, then bit 31. */
+WM_Result ZylGorvale_WaitMcSequencerDone(ZYM_HwMgr* hwMgr)
+{
+    const WM_Result result = ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 30, 1u << 30);
+    return result != WM_Result_OK
+               ? result
+               : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
+}
+
 /* Registers and their shadows, in the order the shadows are loaded. */
 static const WM_MCShadow kShadows[] = {
     {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAA1, 0xA83},
@@ -351,6 +360,15 @@ static WM_MCRegisterTableView ViewOf(ZylGorvaleMcRegisterTable* table)
 WM_Result ZylGorvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
                                      ZylGorvaleMcRegisterTable* table)
 {
+    return ZylGorvale_BuildMcRegTableWith(hwMgr, vbios, &kShape,
+                                          ZylGorvale_PrivateDataOf(hwMgr)->isGddr5, table);
+}
+
+WM_Result ZylGorvale_BuildMcRegTableWith(ZYM_HwMgr* hwMgr,
+                                         const WM_VantaCtrl_MCRegisterTable* vbios,
+                                         const WM_MCRegisterTableShape* shape, uint32_t gddr5,
+                                         ZylGorvaleMcRegisterTable* table)
+{
     const WM_MCDerivedRule rules[] = {
         {0xA81, {0xAA1, 0xA83, WM_MCDerived_HighHalfInto}, ZYM_ReadRegister(hwMgr, 0xA83), 0},
         {0xA81,
@@ -360,12 +378,11 @@ WM_Result ZylGorvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegi
         {0xA81, {0xA34, 0xA34, WM_MCDerived_HighHalf}, 0, 1},
         {0xA82, {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto}, ZYM_ReadRegister(hwMgr, 0xAD1), 0},
     };
-    const uint32_t gddr5 = ZylGorvale_PrivateDataOf(hwMgr)->isGddr5;
     const WM_MCRegisterTableView view = ViewOf(table);
-    WM_Result result = WM_MCRegisterTable_Copy(vbios, &kShape, &view);
+    WM_Result result = WM_MCRegisterTable_Copy(vbios, shape, &view);
     if (result == WM_Result_OK) {
-        result = WM_MCRegisterTable_AppendDerivedRules(vbios, &kShape, rules, COUNT(rules), gddr5,
-                                                       &view);
+        result =
+            WM_MCRegisterTable_AppendDerivedRules(vbios, shape, rules, COUNT(rules), gddr5, &view);
     }
     if (result == WM_Result_OK) {
         table->validFlag = (uint16_t)WM_MCRegisterTable_DifferingRegisters(
@@ -404,20 +421,19 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeMcRegTable)
     return WM_MCRegisterTable_ReadAndBuild(hwMgr, CopyRegistersToShadows, BuildFromVBIOS);
 }
 
-static WM_Result ListPresentRegisters(const ZylGorvaleMcRegisterTable* table,
-                                      GorvaleSmcMcRegisterTable* image)
+WM_Result ZylGorvale_ListMcAddresses(const ZylGorvaleMcRegisterTable* table, const char* condition,
+                                     uint8_t* count, GorvaleSmcMcAddress* addresses)
 {
     uint32_t j;
     for (j = 0; j < table->last && j < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE; ++j) {
         if ((table->validFlag & (1u << j)) != 0) {
-            if (image->last >= SMC_GORVALE_MC_REGISTER_ARRAY_SIZE) {
-                REPORT("(i < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)",
-                       "Index of mc_reg_table->address[] array out of boundary");
+            if (*count >= SMC_GORVALE_MC_REGISTER_ARRAY_SIZE) {
+                REPORT(condition, "Index of mc_reg_table->address[] array out of boundary");
                 return WM_Result_Failed;
             }
-            image->address[image->last].s0 = Swap16(table->mc_reg_address[j].s0);
-            image->address[image->last].s1 = Swap16(table->mc_reg_address[j].s1);
-            ++image->last;
+            addresses[*count].s0 = Swap16(table->mc_reg_address[j].s0);
+            addresses[*count].s1 = Swap16(table->mc_reg_address[j].s1);
+            ++*count;
         }
     }
     return WM_Result_OK;
@@ -462,7 +478,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateMCRegTable)
     state = ZylGorvale_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
     ZylGorvale_WriteSoftRegister(hwMgr, kSoftMcRegisterTable, 1);
-    if (ListPresentRegisters(table, image) != WM_Result_OK) {
+    if (ZylGorvale_ListMcAddresses(table, "(i < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)", &image->last,
+                                   image->address) != WM_Result_OK) {
         REPORT("(WM_Result_OK == result)",
                "Failed to initialize MCRegTable for the MC register addresses!");
         return WM_Result_Failed;
@@ -495,20 +512,12 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCRegTable)
 
 /* MC sequencer microcode. */
 
-/* The sequencer reports each MCD done in 0xA3A: bit 30, then bit 31. */
-static WM_Result WaitSequencerDone(ZYM_HwMgr* hwMgr)
-{
-    const WM_Result result = ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 30, 1u << 30);
-    return result != WM_Result_OK
-               ? result
-               : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
-}
-
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCFirmware)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     const ZylOrlinMCFirmware* firmware = ZylGorvale_GetMcFirmware(hwMgr->hwRevision);
-    const ZylOrlinMCLoad load = {data->mcDownloadFlags, data->maxMemoryClock, WaitSequencerDone};
+    const ZylOrlinMCLoad load = {data->mcDownloadFlags, data->maxMemoryClock,
+                                 ZylGorvale_WaitMcSequencerDone};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;

@@ -11,6 +11,7 @@
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmmcregtable.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
 #ifdef __cplusplus
@@ -62,6 +63,18 @@ uint16_t ZylGorvale_GetShadowMCRegister(uint16_t reg);
  * "Invalid VramInfo table." when it does not fit in 16 registers and 16 entries. */
 WM_Result ZylGorvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
                                      ZylGorvaleMcRegisterTable* table);
+/* The same build for a back end of the same table shape: its limits and shadows, its memory
+ * type. */
+WM_Result ZylGorvale_BuildMcRegTableWith(ZYM_HwMgr* hwMgr,
+                                         const WM_VantaCtrl_MCRegisterTable* vbios,
+                                         const WM_MCRegisterTableShape* shape, uint32_t gddr5,
+                                         ZylGorvaleMcRegisterTable* table);
+/* The {shadow, register} pairs of the marked registers appended big-endian after *count; 2 with
+ * the message when more than 16 are marked. */
+WM_Result ZylGorvale_ListMcAddresses(const ZylGorvaleMcRegisterTable* table, const char* condition,
+                                     uint8_t* count, GorvaleSmcMcAddress* addresses);
+/* Waits for the sequencer's two done bits, 30 then 31, of 0xA3A. */
+WM_Result ZylGorvale_WaitMcSequencerDone(ZYM_HwMgr* hwMgr);
 /* The present registers' values of the entry of a memory clock into out, big-endian. */
 void ZylGorvale_ConvertMcRegisters(const ZylGorvaleMcRegisterTable* table, uint32_t memoryClock,
                                    GorvaleSmcMcRegisterSet* out);

@@ -3,8 +3,15 @@
 #include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale_adjust.h"
+#include "pravik/powerstate/hirvale_adjust.h"
+#include "pravik/powerstate/hirvale_baco.h"
+#include "pravik/powerstate/hirvale_dpmcontrol.h"
+#include "pravik/powerstate/hirvale_events.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale_smctable.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -33,6 +40,9 @@ enum {
     kStopTable = 19,
     kVotingClients = 8,
     kMemoryType = 0xA80,
+    kMcIndex = 0xA91,
+    kMcData = 0xA92,
+    kMcFirmwareVersionIndex = 0x9F,
     kMcDllControl = 0xD80,
     kDpmCounterControl = 0x1488
 };
@@ -111,6 +121,14 @@ static TASK(TF_ZylHirvale_EnableStaticPowerManagement)
 {
     UNUSED();
     ChangeSmcWord(hwMgr, kGeneralPm, 0, kStaticPm);
+    return WM_Result_OK;
+}
+
+static TASK(TF_ZylHirvale_ReadMcFirmwareVersion)
+{
+    UNUSED();
+    ZYM_WriteRegister(hwMgr, kMcIndex, kMcFirmwareVersionIndex);
+    ZylHirvale_PrivateDataOf(hwMgr)->mcFirmwareVersion = ZYM_ReadRegister(hwMgr, kMcData);
     return WM_Result_OK;
 }
 
@@ -443,14 +461,19 @@ static uint32_t IfVddcControl(ZYM_HwMgr* hwMgr)
 }
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylHirvale_UploadMCFirmware},
+    {NULL, TF_ZylHirvale_StoreClockRegisters},
     {NULL, TF_ZylHirvale_DetectMemoryType},
     {NULL, TF_ZylHirvale_EnableStaticPowerManagement},
+    {NULL, TF_ZylHirvale_ReadMcFirmwareVersion},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcNotRunning},
     {IfVddcControl, TF_ZylHirvale_EnableVoltageControl},
+    {IfVddcControl, TF_ZylHirvale_ConstructVoltageTables},
+    {NULL, TF_ZylHirvale_InitializeMcRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylHirvale_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_ZylHirvale_EnableThermalProtection},
     {NULL, TF_ZylHirvale_ProgramStaticScreenThreshold},
@@ -458,7 +481,11 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_ProgramVotingClients},
     {NULL, TF_ZylHirvale_UploadFirmware},
     {NULL, TF_ZylHirvale_ProcessFirmwareHeader},
+    {NULL, TF_ZylHirvale_InitializeArbSets},
+    {NULL, TF_ZylHirvale_InitSMCTable},
     {NULL, TF_ZylHirvale_SetArbTableCurrentSet},
+    {NULL, TF_ZylHirvale_PopulateMCRegTable},
+    {NULL, TF_ZylHirvale_PopulatePmFuses},
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylHirvale_EnableSclkDeepSleep},
     {NULL, ZYM_EmptyTask},
@@ -468,26 +495,42 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_EnableSclkControl},
     {NULL, ZylHirvale_EnableULV},
     {NULL, TF_ZylHirvale_StartDPM},
+    {NULL, TF_ZylHirvale_EnableDiDt},
+    {NULL, TF_ZylHirvale_EnableSmcCac},
+    {NULL, TF_ZylHirvale_EnablePowerContainment},
+    {NULL, TF_ZylHirvale_EnableThermalEventSource},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylHirvale_CheckSmcRunning},
     {ZYM_IfCap_0_4, TF_ZylHirvale_DisableThermalProtection},
+    {NULL, TF_ZylHirvale_DisablePowerContainment},
+    {NULL, TF_ZylHirvale_DisableSmcCac},
+    {NULL, TF_ZylHirvale_DisableDiDt},
     {NULL, TF_ZylHirvale_DisableSpreadSpectrum},
+    {NULL, TF_ZylHirvale_DisableThermalEventSource},
     {NULL, TF_ZylHirvale_StopDPM},
     {NULL, ZylHirvale_DisableULV},
     {NULL, TF_ZylHirvale_ResetVotingClients},
     {NULL, TF_ZylHirvale_ResetSmcToDefaults},
     {NULL, TF_ZylHirvale_StopSmc},
+    {NULL, TF_ZylHirvale_ResetToDefaultArbSet},
     {NULL, NULL},
 };
 
 static const ZYM_MasterTableEntry kSetPowerState[] = {
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_UpdateMcRegTable},
+    {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {NULL, TF_ZylHirvale_ProgramDisplayGap},
     {NULL, NULL},
 };
 
@@ -515,6 +558,7 @@ MASTER(kEnableTable, kEnableDynamicStateManagement);
 MASTER(kDisableTable, kDisableDynamicStateManagement);
 MASTER(kSetPowerStateTable, kSetPowerState);
 MASTER(kResetAsicTable, kResetAsic);
+MASTER(kDisplayConfigurationTable, kDisplayConfigurationChanged);
 MASTER(kUpdateMMClockGatingTable, kAnswerThree);
 #undef MASTER
 
@@ -529,6 +573,8 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_DisableDynamicStateManagement, &kDisableTable, &kDisableTable},
         {ZYM_Table_EnableDynamicStateManagement, &kEnableTable, &kEnableTable},
+        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationTable,
+         &kDisplayConfigurationTable},
         {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
@@ -568,6 +614,7 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
     data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
     ZylHirvale_ReadMemoryKeys(hwMgr);
+    ZylHirvale_InitializeLoadtrimDefaults(hwMgr);
     ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
     SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
@@ -586,9 +633,12 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
+    ZylHirvale_FillDpmControlSlots(hwMgr);
+    ZylHirvale_FillEventSlots(hwMgr);
     hwMgr->haltSmc = ZylHirvale_HaltSmc;
     hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
     hwMgr->setCacInfo = SetCacInfo;
+    hwMgr->applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
     hwMgr->unInitialize = ZylHirvale_UnInitialize;
 }
 
@@ -668,6 +718,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
                "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
     ZylHirvale_ReadPcieLink(hwMgr);
+    ZylHirvale_ReadBacoSettings(hwMgr);
     ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
     hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;

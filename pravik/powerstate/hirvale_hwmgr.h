@@ -6,6 +6,10 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/hirvale_loadtrim.h"
+#include "pravik/powerstate/hirvale_mc.h"
+#include "pravik/powerstate/hirvale_smctable.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wm_results.h"
 
@@ -80,6 +84,7 @@ enum { ZylHirvale_NoGpioPin = 5 };
 enum { ZylHirvale_McDownloadDisabled = 1u << 0 };
 
 typedef struct ZylHirvalePrivateData {
+    uint32_t mcFirmwareVersion;
     uint32_t acpiPcieGen;
     uint32_t pcieCapabilities;
     uint32_t mcFlags;
@@ -137,6 +142,23 @@ typedef struct ZylHirvalePrivateData {
     uint32_t sclkDpmEnableMask;
     uint32_t mclkDpmEnableMask;
     uint32_t pcieDpmEnableMask;
+    ZylHirvaleDpmData dpm;
+    ZylHirvaleLoadtrimData loadtrim;
+    ZylHirvaleMcData mc;
+    uint32_t isBatteryState; /* of the state the rules last shaped */
+    /* DPM control and host events. */
+    uint32_t multimediaDpmMasks[4]; /* ZylHirvale_MultimediaBlock order */
+    uint32_t activeThrottleSources;
+    /* The display configuration the SMC was last told of. */
+    uint32_t activeDisplayCount;
+    uint32_t savedMinEngineClockInSR;
+    uint32_t savedCrtcIndex;
+    uint32_t savedScanlineDivisor;
+    ZylJostraInterruptRecord highTemperatureInterrupt;
+    ZylJostraInterruptRecord lowTemperatureInterrupt;
+    ZylJostraInterruptRecord smcToHostInterrupt;
+    ZylJostraClientInterrupt gpioInterrupt;
+    ZylJostraClientInterrupt gpioAlertInterrupt;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

@@ -597,24 +597,25 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetPCIeLaneWidth)
 #define kThermalControllerCap ZYM_CAP(0, 4)
 
 static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
-                                                                    kThermalControl};
+                                                                    kThermalControl, NULL};
 
 static void SetDPMEventSources(ZYM_HwMgr* hwMgr, const ZylJostraEventSourceRegisters* registers,
                                uint32_t sources, uint32_t protectionCap)
 {
     static const uint32_t kThrottleModes[] = {0, 2, 1, 4};
+    const ZYM_RegisterAccess* access = registers->access;
     if (sources == 0) {
-        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
+        ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
     if (sources > 3) {
         REPORT("FALSE", "Unknown throttling event sources.");
-        ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, 0, kThermalProtectionOff);
+        ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }
-    ZylJostra_WriteField(hwMgr, registers->thermalControl, kThrottleSourceMask,
+    ZYM_ChangeRegisterBy(hwMgr, access, registers->thermalControl, kThrottleSourceMask,
                          kThrottleModes[sources]);
-    ZylJostra_ChangeBits(hwMgr, registers->generalPMControl, kThermalProtectionOff,
+    ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, kThermalProtectionOff,
                          ZYM_IsCapSet(hwMgr, protectionCap) ? 0 : kThermalProtectionOff);
 }
 
@@ -700,6 +701,49 @@ WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
         REPORT("(WM_Result_OK == result)", "Failed to unregister low thermal interrupt!");
     }
     return WM_Result_OK;
+}
+
+WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
+                                            uint32_t source, int withPolarity,
+                                            ZYM_InterruptFunction callback, void* context)
+{
+    WM_Result result;
+    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
+                               context);
+    result = withPolarity ? KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, source, 0)
+                          : KIVO_RegisterInterrupt(hwMgr->pKIVO, record, source);
+    if (callback != NULL) {
+        callback(context);
+    }
+    return result;
+}
+
+enum { kSelfRefreshClock = 1350, kManyDisplays = 3 };
+
+static int SelfRefreshSideChanged(ZYM_HwMgr* hwMgr, uint32_t saved)
+{
+    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
+    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
+    return (defaults.minEngineClockInSR > kSelfRefreshClock) != (saved > kSelfRefreshClock);
+}
+
+WM_Result ZylJostra_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr, uint32_t* activeDisplays,
+                                                   uint32_t minEngineClockInSR, uint32_t crtcIndex,
+                                                   uint32_t scanlineDivisor)
+{
+    const KIVO_Context* host = hwMgr->pKIVO;
+    uint32_t displays = 0;
+    int changed = 0;
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    if (displays != *activeDisplays) {
+        changed = (displays < kManyDisplays) != (*activeDisplays < kManyDisplays);
+        *activeDisplays = displays;
+    }
+    if (changed ||
+        (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) && SelfRefreshSideChanged(hwMgr, minEngineClockInSR))) {
+        return 1;
+    }
+    return (WM_Result)(crtcIndex != host->crtcIndex || scanlineDivisor != host->scanlineDivisor);
 }
 
 WM_Result ZylJostra_RegisterThermalRecord(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,

@@ -12,6 +12,7 @@
 #include "pravik/powerstate/jostra_powerstate.h"
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -241,6 +242,7 @@ WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int 
 typedef struct ZylJostraEventSourceRegisters {
     uint32_t generalPMControl;
     uint32_t thermalControl;
+    const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
 } ZylJostraEventSourceRegisters;
 WM_Result ZylJostra_ChangeDPMEventSourceIn(ZYM_HwMgr* hwMgr,
                                            const ZylJostraEventSourceRegisters* registers,
@@ -282,6 +284,17 @@ void ZylJostra_ThrottleInterruptHandler(void* record);
 void ZylJostra_FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
                                 ZYM_InterruptFunction handler, ZYM_InterruptFunction callback,
                                 void* context);
+/* The record filled with the throttle handler and registered (with polarity 0 when asked), and
+ * the callback called once whatever the answer; the host's answer. */
+WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
+                                            uint32_t source, int withPolarity,
+                                            ZYM_InterruptFunction callback, void* context);
+/* 1 when the SMC's view of the displays must be refreshed: the count (saved here) crossed three,
+ * with capability 2:6 the self-refresh engine clock crossed 1350, or the CRTC or its scan-line
+ * divisor changed since they were saved. */
+WM_Result ZylJostra_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr, uint32_t* activeDisplays,
+                                                   uint32_t minEngineClockInSR, uint32_t crtcIndex,
+                                                   uint32_t scanlineDivisor);
 void ZylJostra_PowerSourceInterruptHandler(void* record);
 uint32_t ZylJostra_ReadACDCGPIOState(ZYM_HwMgr* hwMgr);
 uint32_t ZylJostra_ReadExternalThermalGPIOState(ZYM_HwMgr* hwMgr);

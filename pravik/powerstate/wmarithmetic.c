@@ -59,3 +59,18 @@ uint32_t WM_ActivityThresholdWords(const WM_ActivityLevels* levels, uint32_t* wo
     }
     return fallbacks;
 }
+
+uint32_t WM_SleepDividerIdFromClock(uint32_t engineClock, uint32_t minimumClock, int* tooLow)
+{
+    enum { kLowestClock = 800, kLargestId = 5 };
+    const uint32_t minimum = minimumClock > kLowestClock ? minimumClock : kLowestClock;
+    uint32_t id = kLargestId;
+    *tooLow = engineClock < minimum;
+    if (*tooLow) {
+        return 0;
+    }
+    while (id > 0 && (engineClock >> id) < minimum) {
+        --id;
+    }
+    return id;
+}

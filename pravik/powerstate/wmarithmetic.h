@@ -1,5 +1,6 @@
-/* Arithmetic several back ends share: the period and unit encoding of a time interval, and the
- * activity thresholds between two clock levels. Unsigned 32-bit arithmetic throughout. */
+/* Arithmetic several back ends share: the period and unit encoding of a time interval, the
+ * activity thresholds between two clock levels and the deep-sleep divider of a clock. Unsigned
+ * 32-bit arithmetic throughout. */
 #ifndef PRAVIK_POWERSTATE_WMARITHMETIC_H
 #define PRAVIK_POWERSTATE_WMARITHMETIC_H
 
@@ -35,6 +36,10 @@ typedef struct WM_ActivityLevels {
  * A pair the calculation refuses takes 50 x (20 (i + 1) -/+ hysteresis); the result has bit i
  * set for each such pair. */
 uint32_t WM_ActivityThresholdWords(const WM_ActivityLevels* levels, uint32_t* words);
+
+/* The deep-sleep divider id of an engine clock: the largest i up to 5 with clock / 2^i at least
+ * the minimum (raised to 800); *tooLow set (and 0 answered) when the clock is below it. */
+uint32_t WM_SleepDividerIdFromClock(uint32_t engineClock, uint32_t minimumClock, int* tooLow);
 
 #ifdef __cplusplus
 }

@@ -58,6 +58,22 @@ WM_Result ZYM_WaitForRegisterUnequal(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t 
     return KIVO_WaitOnRegisterUnequal(hwMgr->pKIVO, index, mask, value);
 }
 
+uint32_t ZYM_ReadRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, uint32_t address)
+{
+    return access != NULL ? access->read(hwMgr, address) : ZYM_ReadRegister(hwMgr, address);
+}
+
+void ZYM_ChangeRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, uint32_t address,
+                          uint32_t clear, uint32_t set)
+{
+    const uint32_t value = (ZYM_ReadRegisterBy(hwMgr, access, address) & ~clear) | set;
+    if (access != NULL) {
+        access->write(hwMgr, address, value);
+    } else {
+        ZYM_WriteRegister(hwMgr, address, value);
+    }
+}
+
 uint32_t ZYM_ReadIndirectRegister(ZYM_HwMgr* hwMgr, uint32_t indexRegister, uint32_t address)
 {
     ZYM_WriteRegister(hwMgr, indexRegister, address);

@@ -31,6 +31,17 @@ WM_Result ZYM_WaitOnIndirectRegister(ZYM_HwMgr* hwMgr, uint32_t indexRegister, u
                                      uint32_t value, uint32_t mask);
 WM_Result ZYM_WaitForIndirectRegisterUnequal(ZYM_HwMgr* hwMgr, uint32_t indexRegister,
                                              uint32_t address, uint32_t value, uint32_t mask);
+/* How a block's registers are reached when they are not MMIO dwords (an SMC's register space):
+ * a read and a write by address. */
+typedef struct ZYM_RegisterAccess {
+    uint32_t (*read)(ZYM_HwMgr* hwMgr, uint32_t address);
+    void (*write)(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value);
+} ZYM_RegisterAccess;
+/* A register by the access given, an MMIO dword when it is NULL; the change is a
+ * read-modify-write. */
+uint32_t ZYM_ReadRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, uint32_t address);
+void ZYM_ChangeRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, uint32_t address,
+                          uint32_t clear, uint32_t set);
 /* Puts (value << shift) & mask into the register, keeping its other bits; with capability
  * 2:20 the same write follows 20 ms later. */
 void ZYM_WriteRegisterMasked(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t shift,

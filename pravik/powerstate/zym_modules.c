@@ -11,6 +11,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/thermal/gorvale_thermal.h"
+#include "pravik/powerstate/thermal/hirvale_thermal.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -39,6 +40,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .farvaleInternal = &Farvale_InternalThermalController,
             .gorvale = Gorvale_Thermal_InitializeThermalController,
             .gorvaleInternal = &Gorvale_InternalThermalController,
+            .hirvale = Hirvale_Thermal_InitializeThermalController,
         },
 };
 

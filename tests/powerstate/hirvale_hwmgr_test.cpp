@@ -114,10 +114,18 @@ TEST_F(HirvaleManager, InitialiseFillsTheRecordFromItsDefaults)
     EXPECT_EQ(data.mcFlags, 0u);
     for (const std::uint32_t cap :
          {ZYM_CAP(3, 24), ZYM_CAP(2, 6), ZYM_CAP(2, 7), ZYM_CAP(3, 14), ZYM_CAP(3, 25),
-          ZYM_CAP(3, 6), ZYM_CAP(0, 17), ZYM_CAP(3, 1), ZYM_CAP(3, 17), ZYM_CAP(1, 20)}) {
+          ZYM_CAP(3, 6), ZYM_CAP(0, 17), ZYM_CAP(3, 1), ZYM_CAP(3, 17), ZYM_CAP(1, 20),
+          ZYM_CAP(2, 21), ZYM_CAP(1, 25)}) {
         EXPECT_TRUE(ZYM_IsCapSet(Manager(), cap)) << cap;
     }
-    EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(3, 0)));
+    for (const std::uint32_t cap :
+         {ZYM_CAP(3, 0), ZYM_CAP(1, 17), ZYM_CAP(1, 24), ZYM_CAP(0, 8), ZYM_CAP(2, 1)}) {
+        EXPECT_FALSE(ZYM_IsCapSet(Manager(), cap)) << cap;
+    }
+    EXPECT_EQ(data.mclkStrobeModeThreshold, 40000u);
+    EXPECT_EQ(data.mclkEdcReadEnableThreshold, 40000u);
+    EXPECT_EQ(data.mclkEdcWriteEnableThreshold, 40000u);
+    EXPECT_EQ(data.savedPcieSpeedRequest, 0xFFFFu);
     EXPECT_EQ(Manager()->platformDescriptor.hardwarePerformanceLevels, 2u);
     EXPECT_EQ(Manager()->platformDescriptor.platformSetting1, 0x20000400u);
     EXPECT_EQ(Manager()->getPowerStateSize(Manager()), 64u);
@@ -149,6 +157,16 @@ TEST_F(HirvaleManager, KeysChangeWhatInitialiseSets)
         {{{"WM_DisableUPRStateInDC", 0}}, ZYM_CAP(3, 7), true, {{"WM_DisableUPRStateInDC", 1}}},
         {{{"WM_DisableULPS", 1}}, ZYM_CAP(1, 20), false, {{"WM_DisableULPS", 0}}},
         {{{"WM_ForceHighDPMLevel", 1}}, ZYM_CAP(1, 6), true, {{"WM_ForceHighDPMLevel", 0}}},
+        {{{"WM_DisableDynamicACTiming", 1}},
+         ZYM_CAP(1, 25),
+         false,
+         {{"WM_DisableDynamicACTiming", 0}}},
+        {{{"WM_DisableMemoryTransition", 1}},
+         ZYM_CAP(0, 8),
+         true,
+         {{"WM_DisableMemoryTransition", 0}}},
+        {{{"WM_DisableDCODT", 1}}, ZYM_CAP(1, 24), true, {{"WM_DisableDCODT", 0}}},
+        {{{"WM_MCLSDisable", 1}}, ZYM_CAP(2, 1), true, {{"WM_MCLSDisable", 0}}},
     };
     Start();
     for (const Case& c : cases) {
@@ -166,12 +184,23 @@ TEST_F(HirvaleManager, KeysReachTheRecord)
            {"WM_HIRVALEStaticScreenThreshold", 77},
            {"WM_HIRVALEVotingRightsClients3", 9},
            {"WM_DisableMCDownLoadFeature", 1},
-           {"WM_DisableMCCfgProgramming", 1}});
+           {"WM_DisableMCCfgProgramming", 1},
+           {"WM_MCLKEDCEnableThreshold", 30000},
+           {"WM_MCLKStrobeModeThreshold", 50000},
+           {"WM_SMCGPIODebug", 1},
+           {"WM_EngineClockMarginSigned", 0xFFFFFFF6}});
     EXPECT_EQ(Private().ulvEnabled, 0u);
     EXPECT_EQ(Private().pcieDpmDisabled, 1u);
     EXPECT_EQ(Private().staticScreenThreshold, 77u);
     EXPECT_EQ(Private().votingRightsClients[3], 9u);
     EXPECT_EQ(Private().mcFlags, 1u);
+    // The EDC write threshold defaults to the read one.
+    EXPECT_EQ(Private().mclkEdcReadEnableThreshold, 30000u);
+    EXPECT_EQ(Private().mclkEdcWriteEnableThreshold, 30000u);
+    EXPECT_EQ(Private().mclkStrobeModeThreshold, 50000u);
+    EXPECT_EQ(Private().mclkStutterModeThreshold, 0u);
+    EXPECT_EQ(Private().smcGpioDebug, 1u);
+    EXPECT_EQ(Private().engineClockMarginSigned, -10);
 }
 
 TEST_F(HirvaleManager, EnableOnARunningSmcStopsAtItsFirstTaskAndChangesNothing)
@@ -208,6 +237,7 @@ TEST_F(HirvaleManager, DisableStopsDpmUlvAndTheSmcInOrder)
         RunSmc();
         smc->Memory().Write(0xC0200000, 0x1);
         smc->Memory().Write(0xC0200008, 0x200000);
+        smc->Memory().Write(0x80000424, 0x0A00);  // the arbiter on its default set
         EXPECT_EQ(Dispatch(ZYM_Table_DisableDynamicStateManagement), 1u);
         EXPECT_THAT(Messages(), ElementsAreArray(c.messages));
         EXPECT_EQ(Smc(0xC0200000) & 1u, 0u);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/varrow/varrow_board.h"
@@ -13,8 +15,10 @@
 
 // The Hirvale back end on a simulated Varrow board (tests/support/hirvale_power_fixture.cpp, for
 // the back end's and the Varrow family's tests): the video BIOS it reads (power-state table,
-// GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command) and the back end
-// started through WM_Initialize and set up.
+// GPIO pins, SVI2 voltage objects, ASIC profiling, the SetVoltage command, the spread spectrum
+// and VRAM information of tests/support/smc_backend_tables.h with its commands 60 and 63, and
+// command 70 with feedback 0x123ABC, DLL speed 0x0A, post divider 3 and bandwidth 0x5C) and the
+// back end started through WM_Initialize and set up.
 namespace pravik::test {
 
 // The GPIO pins of the board's table 12: the regulator-hot pin at bit 3 and the AC/DC pin at
@@ -42,6 +46,11 @@ protected:
     // Starts the board, the power-state manager on it and its setup; gtest failures when one of
     // them does not answer 1.
     void Start(const VarrowBoard& board = HirvalePowerBoard());
+    // The same on the started board's device (a shipped machine's).
+    void StartOnDevice();
+    // WM_Initialize's answer on the started board's device, the keys written first.
+    WM_Result Initialise(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {});
+    ZylHirvalePrivateData& Private() { return *ZylHirvale_PrivateDataOf(hwMgr); }
 
     ZYM_PowerState* State(std::size_t index);
     static sim::VarrowPowerBlocks& Smc();

@@ -1,8 +1,8 @@
 // The Hirvale back end's SMC on the manager of a simulated device: an SMC with 0x40000 bytes of
 // RAM behind 0x80/0x81 and the mailbox 0x94/0x95 with its argument in 0xA4. The byte copy and
 // its limits, the firmware upload and its task, the header, the start and stop tasks, messages
-// while the SMC does or does not run, halt and resume, the CAC soft registers and the mailbox's
-// answers.
+// while the SMC does or does not run, halt and resume (the start's and the resume's waits give
+// up after about 3 s of virtual time), the CAC soft registers and the mailbox's answers.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/sim_backend.h"
+#include "pravik/platform/sim/virtual_clock.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/smu_mailbox.h"
@@ -68,6 +70,16 @@ protected:
             messages.push_back(message.message);
         }
         return messages;
+    }
+
+    // The virtual seconds a call takes.
+    template <class Call>
+    static double SecondsOf(Call call)
+    {
+        const sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
+        const std::uint64_t start = clock.Now();
+        call();
+        return static_cast<double>(clock.Now() - start) / sim::VirtualClock::kFrequency;
     }
 
     // Log lines with the text since the last call for it.
@@ -215,7 +227,9 @@ TEST_F(HirvaleSmc, StartJumpsToTheEntryAndWaitsForTheFirmwareFlag)
     EXPECT_EQ(Ram(HirvaleSmc_ResetControl), 0u);
     EXPECT_EQ(Ram(HirvaleSmc_ClockControl), 0u);
     SetRam(HirvaleSmc_StartedFlag, 0);
-    EXPECT_EQ(Task(TF_ZylHirvale_StartSmc, Manager()), 2u);
+    // The host's wait: a second, then two more, of 1000-microsecond polls.
+    EXPECT_GE(SecondsOf([this] { EXPECT_EQ(Task(TF_ZylHirvale_StartSmc, Manager()), 2u); }), 2.9);
+    EXPECT_THAT(LogLines("KIVO_WaitOnRegister - Status = 0"), SizeIs(2));
     ASSERT_EQ(Task(TF_ZylHirvale_StopSmc, Manager()), 1u);
     EXPECT_EQ(Ram(HirvaleSmc_ResetControl), 1u);
     EXPECT_EQ(Ram(HirvaleSmc_ClockControl), 1u);
@@ -256,7 +270,10 @@ TEST_F(HirvaleSmc, HaltAndResumeSendTheirMessagesAndResumeWaitsForOne)
     ASSERT_EQ(ZylHirvale_ResumeSmc(Manager()), 1u);
     EXPECT_THAT(Messages(), ElementsAre(HirvaleSmc_Halt, HirvaleSmc_Resume));
     smc->SetScript(HirvaleSmc_Resume, {sim::Mailbox::Answer::kNever, std::nullopt, {}});
-    EXPECT_EQ(ZylHirvale_ResumeSmc(Manager()), 2u);
+    // 3000 polls a millisecond apart.
+    const std::size_t delays = LogLines("KIVO_Delay - 1000 msec").size();
+    EXPECT_GE(SecondsOf([this] { EXPECT_EQ(ZylHirvale_ResumeSmc(Manager()), 2u); }), 2.9);
+    EXPECT_EQ(LogLines("KIVO_Delay - 1000 msec").size() - delays, 3000u);
     EXPECT_THAT(LogLines("The SMC did not resume!"), SizeIs(1));
 }
 

@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/asic_profiling_table.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/gpio_pin_table.h"
+#include "pravik/platform/sim/vbios/spread_spectrum_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
+#include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "tests/support/power_state_board.h"
+#include "tests/support/smc_backend_tables.h"
 
 namespace pravik::test {
 
@@ -26,6 +30,7 @@ constexpr std::uint8_t kVrHotId = 61;
 constexpr std::uint8_t kAcDcId = 60;
 constexpr std::uint8_t kSvi2Mode = 7;
 constexpr std::uint8_t kGpioPinTable = 12;
+constexpr std::uint8_t kVramInfoTable = 28;
 constexpr std::uint16_t kSetVoltageLevel = 602;
 constexpr std::uint32_t kMemoryType = 0xA80;
 constexpr std::uint32_t kGddr5 = 0x50000000;
@@ -49,6 +54,15 @@ std::vector<std::uint8_t> Profiling()
     return sim::AsicProfilingTable(profiling);
 }
 
+// Engine and memory spread of 0.5 % at 30 kHz up to 2 GHz.
+std::vector<std::uint8_t> SpreadSpectrum()
+{
+    return sim::InternalSpreadSpectrumTable(
+        3, 1,
+        {{.highestClock = 200000, .percentage = 50, .rate = 3000, .clockKind = 1, .mode = 0},
+         {.highestClock = 200000, .percentage = 50, .rate = 3000, .clockKind = 2, .mode = 0}});
+}
+
 // The powers of the modules that power-manage themselves: one level at 900 mV.
 sim::WattmodeVideoEngineBlock VideoEngine(std::uint32_t first, std::uint32_t second)
 {
@@ -70,7 +84,8 @@ std::vector<std::uint8_t> HirvaleClockInfo(std::uint32_t engine, std::uint32_t m
 sim::WattmodeTable HirvaleBoardTable()
 {
     sim::WattmodeTable table;
-    table.headerSize = 66;
+    table.headerSize = 88;
+    table.backBiasTime = 850;
     table.clockInfoSize = 9;
     table.clockInfos = {HirvaleClockInfo(30000, 15000, 0, 16),
                         HirvaleClockInfo(80000, 60000, 2, 16)};
@@ -82,6 +97,7 @@ sim::WattmodeTable HirvaleBoardTable()
     table.vddcOnSclk = {{{30000, 900}, {80000, 1100}}};
     table.vddcOnMclk = {{{15000, 900}, {60000, 1000}}};
     table.vddciOnMclk = {{{15000, 850}, {60000, 900}}};
+    table.cacLeakageTable = {{{950, 900}, {1150, 1100}}};
     table.extendedHeader = sim::WattmodeExtendedHeader{.highestEngineClock = 80000,
                                                        .highestMemoryClock = 60000,
                                                        .qvn = VideoEngine(30000, 30000),
@@ -106,7 +122,15 @@ nlohmann::json HirvaleImage(const sim::WattmodeTable& table)
          {std::to_string(sim::VbiosImageBuilder::kVoltageObjectInfoTable),
           sim::VoltageObjectInfoTable(3, 1,
                                       {Svi2Object(sim::kVbiosVDDC), Svi2Object(sim::kVbiosVDDCI)})},
-         {std::to_string(sim::VbiosImageBuilder::kASICProfilingInfoTable), Profiling()}});
+         {std::to_string(sim::VbiosImageBuilder::kASICProfilingInfoTable), Profiling()},
+         {std::to_string(sim::VbiosImageBuilder::kASICInternalSSInfoTable), SpreadSpectrum()},
+         {std::to_string(kVramInfoTable), sim::VramInfoTable(SmcBackEndVramInfo())}});
+    const nlohmann::json commands = SmcBackEndCommandTables();
+    image["commandTables"].update(
+        {{"60", commands["60"]},
+         {"63", commands["63"]},
+         {"70",
+          nlohmann::json::array({"MOVE ps[0], 0x0ABC0123", "MOVE ps[1], 0x5C06030A", "END"})}});
     image["setVoltageTable"] =
         nlohmann::json::object({{"levelRegister", kSetVoltageLevel}, {"maxVddc", 1250u}});
     return image;
@@ -156,11 +180,28 @@ HirvaleBoardBackEnd::~HirvaleBoardBackEnd()
 void HirvaleBoardBackEnd::Start(const VarrowBoard& board)
 {
     ASSERT_NE(board.Start(), 0u);
+    StartOnDevice();
+}
+
+WM_Result HirvaleBoardBackEnd::Initialise(
+    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
+{
     instance = BoardPowerInstance(VarrowBoard::Device());
-    ASSERT_NE(instance, nullptr);
+    if (instance == nullptr) {
+        return 0;
+    }
+    for (const auto& [key, value] : keys) {
+        GetRegistryStore(0)->WriteValue(key, value);
+    }
     KIVO_SetHost(BoardHost());
-    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    const WM_Result result = WM_Initialize(instance, 0);
     hwMgr = instance->hwMgr;
+    return result;
+}
+
+void HirvaleBoardBackEnd::StartOnDevice()
+{
+    ASSERT_EQ(Initialise(), 1u);
     ASSERT_NE(hwMgr, nullptr);
     const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
     for (std::uint32_t i = 0; i < count; ++i) {

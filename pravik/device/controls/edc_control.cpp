@@ -44,30 +44,41 @@ std::ostream& CEDCControl::CounterQueryLine(const char* query, std::uint32_t til
                    << ", index = " << index << ", ";
 }
 
-bool CEDCControl::TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
-                               const std::string& where, std::uint32_t* maximum,
-                               std::uint32_t* unit)
+std::optional<std::uint32_t> CEDCControl::ReferencePeriodNs(std::uint32_t referenceClock,
+                                                            bool dividedBy4,
+                                                            const std::string& where)
 {
     constexpr std::uint32_t kNanosecondsPer10Khz = 100000;
     const std::uint32_t clock = referenceClock / (dividedBy4 ? 4 : 1);
     if (clock == 0) {
         Error(where) << " - reference clock " << referenceClock
                      << " too low for the training-time unit" << std::endl;
+        return std::nullopt;
+    }
+    return kNanosecondsPer10Khz / clock;
+}
+
+bool CEDCControl::TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
+                               const std::string& where, std::uint32_t* maximum,
+                               std::uint32_t* unit)
+{
+    const std::optional<std::uint32_t> period =
+        ReferencePeriodNs(referenceClock, dividedBy4, where);
+    if (!period.has_value()) {
         return false;
     }
-    const std::uint32_t period = kNanosecondsPer10Khz / clock;
     Debug() << "MCLK_SWITCH_MAX = " << count << std::endl;
     if (unit != nullptr) {
-        *unit = period;
+        *unit = *period;
     }
     if (maximum != nullptr) {
-        *maximum = period * count;
+        *maximum = *period * count;
     }
     return true;
 }
 
 bool CEDCControl::FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
-                             std::uint32_t tile)
+                             std::uint32_t tile, std::uint32_t firstEvent)
 {
     constexpr std::uint64_t kFoldThreshold = 0xC0000000;
     if (std::none_of(counts.begin(), counts.end(), [](const EDCCounterRecord& count) {
@@ -82,8 +93,8 @@ bool CEDCControl::FoldCounts(std::span<EDCCounterRecord> counts, const char* own
     const std::string where = std::string(owner) + "::LatchCounters(";
     Debug() << where << tile << " ) - overflow occurred" << std::endl;
     for (std::size_t k = 0; k < counts.size(); ++k) {
-        Debug() << where << tile << ") - event " << k << " accum = " << counts[k].accumulated
-                << std::endl;
+        Debug() << where << tile << ") - event " << firstEvent + k
+                << " accum = " << counts[k].accumulated << std::endl;
     }
     return true;
 }

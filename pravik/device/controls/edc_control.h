@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -121,11 +122,18 @@ protected:
     // "<where> - reference clock <clock> too low for the training-time unit" for a clock of 0.
     static bool TrainingTime(std::uint32_t count, std::uint32_t referenceClock, bool dividedBy4,
                              const std::string& where, std::uint32_t* maximum, std::uint32_t* unit);
+    // The period of the reference clock (10 kHz units, divided by 4 when dividedBy4) in
+    // nanoseconds; none with the Error line "<where> - reference clock <clock> too low for the
+    // training-time unit" when the divided clock is 0.
+    static std::optional<std::uint32_t> ReferencePeriodNs(std::uint32_t referenceClock,
+                                                          bool dividedBy4,
+                                                          const std::string& where);
     // Once one of the counts has reached 0xC0000000, every count goes into its accumulator and
     // restarts from 0, with the Debug lines "<owner>::LatchCounters(<tile> ) - overflow occurred"
-    // and each accumulator's; true when they were folded (the hardware counts to restart).
+    // and each accumulator's ("event <firstEvent + k> accum = ..."); true when they were folded
+    // (the hardware counts to restart).
     static bool FoldCounts(std::span<EDCCounterRecord> counts, const char* owner,
-                           std::uint32_t tile);
+                           std::uint32_t tile, std::uint32_t firstEvent = 0);
 
     // Filled by the family constructor: tiles, counters per tile, events, error-rate fields per
     // tile.

@@ -23,23 +23,33 @@ constexpr std::uint32_t kHardwareIdWord = 0x17D8;
 
 }  // namespace
 
+std::uint32_t CGVHWIDControl::ArraySelectRegister() const
+{
+    return kIndexSelect;
+}
+
+std::uint32_t CGVHWIDControl::ShaderEngineCount()
+{
+    return pravik::IsOstrelDevice(m_pDevice) ? 1 : 2;
+}
+
 bool CGVHWIDControl::GetCUCount(std::uint32_t* count)
 {
-    const std::uint32_t engines = pravik::IsOstrelDevice(m_pDevice) ? 1 : 2;
-    const std::uint32_t saved = m_pDevice->MMRegRead32(kIndexSelect);
+    const std::uint32_t engines = ShaderEngineCount();
+    const std::uint32_t select = ArraySelectRegister();
+    const std::uint32_t saved = m_pDevice->MMRegRead32(select);
     std::uint32_t active = 0;
     for (std::uint32_t engine = 0; engine < engines; ++engine) {
         for (std::uint32_t array = 0; array < kShaderArrays; ++array) {
-            m_pDevice->MMRegWrite32(kIndexSelect, (saved & kKeptSelectBits) | kSelectByIndex |
-                                                      (engine << kEngineShift) |
-                                                      (array << kArrayShift));
+            m_pDevice->MMRegWrite32(select, (saved & kKeptSelectBits) | kSelectByIndex |
+                                                (engine << kEngineShift) | (array << kArrayShift));
             const std::uint32_t inactive = (m_pDevice->MMRegRead32(kInactiveMasks[0]) |
                                             m_pDevice->MMRegRead32(kInactiveMasks[1])) >>
                                            kInactiveShift;
             active += static_cast<std::uint32_t>(std::popcount(~inactive & 0xFFFFu));
         }
     }
-    m_pDevice->MMRegWrite32(kIndexSelect, saved);
+    m_pDevice->MMRegWrite32(select, saved);
     *count = active;
     return true;
 }

@@ -20,4 +20,9 @@ public:
     // "<count> Active CUs"; false as well when the buffer cannot hold it with its terminator.
     bool GetCUConfig(char* text, std::uint32_t size) override;
     bool GetHWConfigRegister(std::uint32_t* value) override;
+
+protected:
+    // The register that selects the shader array the masks answer for, and the engines.
+    virtual std::uint32_t ArraySelectRegister() const;
+    virtual std::uint32_t ShaderEngineCount();
 };

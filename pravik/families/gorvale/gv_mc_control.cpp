@@ -231,30 +231,9 @@ void CGVMcControl::SetMemoryVendorName(std::uint8_t code)
 void CGVMcControl::LookupGddr5PartNumber(std::uint8_t vendor, std::uint8_t revision,
                                          std::uint32_t densityMbit)
 {
-    struct Part {
-        std::uint8_t vendor;
-        std::uint32_t density;
-        std::uint8_t revision;
-        const char* number;
-    };
-    static const Part kParts[] = {
-        {1, 1024, 15, "K4G10325FE"}, {1, 1024, 1, "K4G10325FG"},  {1, 2048, 0, "K4G20325FC"},
-        {1, 2048, 3, "K4G20325FD"},  {3, 1024, 0, "EDW1032BABG"}, {3, 1024, 1, "EDW1032BBBG"},
-        {3, 2048, 0, "EDW2032BABG"}, {3, 2048, 1, "EDW2032BBBG"}, {6, 1024, 0, "H5GQ1H24MFR"},
-        {6, 1024, 1, "H5GQ1H24AFR"}, {6, 1024, 2, "H5GQ1H24BFR"}, {6, 2048, 2, "H5GQ2H24MFR"},
-        {6, 2048, 3, "H5GQ2H24AFR"},
-    };
     SetMemoryVendorName(vendor);
-    m_memory.partNumber[0] = '\0';
-    if (!IsGddr5()) {
-        return;
-    }
-    for (const Part& part : kParts) {
-        if (part.vendor == vendor && part.density == densityMbit && part.revision == revision) {
-            std::snprintf(m_memory.partNumber, sizeof m_memory.partNumber, "%s", part.number);
-            return;
-        }
-    }
+    const char* part = IsGddr5() ? pravik::mc::Gddr5PartNumber(vendor, revision, densityMbit) : "";
+    std::snprintf(m_memory.partNumber, sizeof m_memory.partNumber, "%s", part);
 }
 
 bool CGVMcControl::GetChipName(char* text)

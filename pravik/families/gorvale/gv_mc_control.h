@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/families/gorvale/gv_mc_register_tables.h"
+#include "pravik/families/shared/mc_phase_settings.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
 #include "pravik/families/shared/tiled_mc_control.h"
 
@@ -236,12 +237,8 @@ private:
     void ChooseRegisterTables();
     void SettleAfterSync();
     void WaitForTrainingDone();
-    void WriteMirrorRegister(std::uint32_t reg, std::uint32_t value);
-    void WriteMirrorIoDebug(std::uint32_t index, std::uint32_t value);
-    void SetWritePhases(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
-                        std::int8_t a5);
-    void SetReadPhases(std::int8_t a1, std::int8_t a2, std::int8_t a3);
-    void SetReadDll(std::int8_t a3);
+    class PhasePort;
+    pravik::mc::McPhaseMemory PhaseMemory() const;
     void ResetMcdFifos();
     void PulseStrengthLoad();
     std::uint16_t ReadVbiosWord(std::uint32_t offset);

@@ -7,6 +7,8 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
 #include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_phase_settings.h"
+#include "pravik/families/shared/mc_phy_copies.h"
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -26,48 +28,31 @@ constexpr std::uint32_t kRx1Dphy0D1 = 0xAE1;
 constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
 constexpr std::uint32_t kSeqFifoControl = 0xA57;
 constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kPadControl = 0xA73;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kPhaseControl = 0xA9A;
 constexpr std::uint32_t kReadDllControl = 0xAE8;
 constexpr std::uint32_t kReadDllOff = 0xAE9;
 
 // IO-debug words.
 constexpr std::uint32_t kOffsetsLow = 0x1;
 constexpr std::uint32_t kOffsetsHigh = 0x9;
-constexpr std::uint32_t kReadDllOffWordDdr3 = 0xE8;
 constexpr std::uint32_t kReadDllOffWord = 0xE9;
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kDbiRxPhase = 0x108;
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqTxPhase = 0x120;
-constexpr std::uint32_t kDbiTxPhase = 0x128;
-constexpr std::uint32_t kEdcTxPhase = 0x129;
-constexpr std::uint32_t kWckTxPhase = 0x12A;
-constexpr std::uint32_t kCkTxPhase = 0x12B;
-constexpr std::uint32_t kAddrTxPhase = 0x12C;
-constexpr std::uint32_t kCmdTxPhase = 0x12F;
 
-constexpr std::int8_t kUnchanged = 0x7F;
-constexpr std::int8_t kReadDllDisabled = 0x3F;
-constexpr std::uint32_t kEveryByte = 0x01010101;
-constexpr std::uint32_t kReadDllOffPattern = 0x10101010;
 constexpr std::uint32_t kTrainingWaitReads = 100000;
 constexpr std::uint32_t kDllStepMicroseconds = 5;
 constexpr std::uint32_t kTrainingSettleMicroseconds = 1000;
 constexpr std::uint32_t kMaximumDqOffset = 255;
 constexpr std::uint32_t kMaximumDbiOffset = 63;
 
+// The read DLL settings 0 to 15.
+constexpr std::int8_t kLastReadDllSetting = 15;
+
+// The receive equaliser's ten lanes.
+constexpr pravik::mc::RxEqualiserLanes kRxEqualiser = {0x1C9, false};
+
 constexpr std::uint32_t kRxRegisters[] = {kRxDphy0D0, kRxDphy1D0, kRxDphy0D1, kRxDphy1D1};
 constexpr std::uint32_t kRx1Registers[] = {kRx1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1, kRx1Dphy1D1};
-
-std::uint32_t Spread(std::int8_t value)
-{
-    return static_cast<std::uint8_t>(value) * kEveryByte;
-}
 
 // The level bits of a VREF percent: 8 - percent / 10 for 50 to 80, none for another percent.
 bool LevelCode(std::uint32_t percent, std::uint32_t* code)
@@ -90,144 +75,9 @@ std::uint32_t LevelPercent(std::uint32_t code)
 void CGVMcControl::WriteRegAndMirrors(std::uint32_t reg, std::uint32_t value, std::uint8_t space)
 {
     if (space == 1) {
-        WriteMirrorRegister(reg, value);
+        pravik::mc::WriteRegisterCopies(m_pDevice, reg, value, IsGddr5());
     } else if (space == 3) {
-        WriteMirrorIoDebug(reg, value);
-    }
-}
-
-void CGVMcControl::WriteMirrorRegister(std::uint32_t reg, std::uint32_t value)
-{
-    const auto write = [&](std::initializer_list<std::uint32_t> regs) {
-        for (const std::uint32_t target : regs) {
-            m_pDevice->MMRegWrite32(target, value);
-        }
-    };
-    const auto pulse = [&](std::initializer_list<std::uint32_t> regs) {
-        for (const std::uint32_t target : regs) {
-            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) | 0x30000000);
-            m_pDevice->MMRegWrite32(target, m_pDevice->MMRegRead32(target) & ~0x30000000u);
-        }
-    };
-    write({reg});
-    switch (reg) {
-    case 0xA2D:
-    case 0xA2F:
-    case 0xA55:
-    case 0xA9F:
-    case 0xAB7:
-    case 0xAC7:
-    case 0xACC:
-    case 0xADD:
-    case 0xAE4:
-        write({reg + 1});
-        break;
-    case 0xA97:
-        write({0xA98});
-        pulse({0xA97, 0xA98});
-        break;
-    case 0xA49:
-    case 0xA4C:
-        write({reg, reg + 6, reg + 1, reg + 7});
-        break;
-    case 0xA4B:
-        write({0xA51});
-        break;
-    case 0xA4E:
-        write({0xA54});
-        pulse({0xA4E, 0xA54});
-        break;
-    case 0xA58:
-        write({0xA59, 0xA5A, 0xA5B, 0xA5C, 0xA60, 0xA61, 0xA62, 0xA63, 0xA64});
-        if (!IsGddr5()) {
-            write({0xA5D, 0xA65});
-        }
-        break;
-    case 0xA5C:
-    case 0xA5D:
-    case 0xA5E:
-        write({reg + 8});
-        break;
-    case 0xADF:
-        write({0xAE0, 0xAE1, 0xAE2});
-        break;
-    case 0x1B35:
-        write({0x1E35, 0x4135, 0x4435, 0x4735, 0x4A35});
-        break;
-    default:
-        break;
-    }
-}
-
-void CGVMcControl::WriteMirrorIoDebug(std::uint32_t index, std::uint32_t value)
-{
-    const auto write = [&](std::uint32_t target) { WriteMcIoDebugReg(target, value); };
-    const auto range = [&](std::uint32_t first, std::uint32_t last) {
-        for (std::uint32_t target = first; target <= last; ++target) {
-            write(target);
-        }
-    };
-    write(index);
-    switch (index) {
-    case 0xE0:
-    case 0x100:
-        range(index, index + 8);
-        range(index + 16, index + 24);
-        break;
-    case 0xC0:
-    case 0x120:
-        range(index, index + 7);
-        range(index + 16, index + 23);
-        break;
-    case 0xCC:
-    case 0xEC:
-    case 0x12C:
-        for (const std::uint32_t step : {1u, 16u, 17u, 2u, 18u}) {
-            write(index + step);
-        }
-        break;
-    case 0xCF:
-    case 0xEF:
-    case 0x12F:
-        write(index + 16);
-        for (const std::uint32_t target : {index - 4, index + 12}) {
-            WriteMcIoDebugReg(target, (value & 0xFFFF0000) | (ReadMcIoDebugReg(target) & 0xFFFF));
-        }
-        break;
-    case 0x1CB:
-    case 0x1CD:
-        for (const std::uint32_t step : {1u, 16u, 17u}) {
-            write(index + step);
-        }
-        break;
-    case 0xED:
-        write(0xFD);
-        range(0x14B, 0x14F);
-        write(0x1EA);
-        range(0x15B, 0x15F);
-        write(0x1FA);
-        break;
-    case 0x180:
-        for (std::uint32_t k = 0; k <= 10; ++k) {
-            for (const std::uint32_t base : {0x180u, 0x190u, 0x1A0u, 0x1B0u}) {
-                write(base + k);
-            }
-        }
-        for (const std::uint32_t target : {0x1E7u, 0x1E8u, 0x1F7u, 0x1F8u}) {
-            write(target);
-        }
-        break;
-    case 0x1C0:
-        for (std::uint32_t k = 0x1C0; k <= 0x1C9; ++k) {
-            write(k);
-            write(k + 16);
-        }
-        break;
-    default:
-        if (index >= 0xA0 && (index & 0x10) == 0) {
-            write(index + 16);
-        }
-        break;
+        pravik::mc::WriteIoDebugCopies(m_pDevice, reg, value, kRxEqualiser);
     }
 }
 
@@ -320,126 +170,55 @@ void CGVMcControl::WaitForTrainingDone()
         << "CGVMcControl::RunMemoryTraining() - training not done, giving up" << std::endl;
 }
 
+// The control as the shared phase settings reach it.
+class CGVMcControl::PhasePort final : public pravik::mc::CMcPhasePort {
+public:
+    PhasePort(CGVMcControl& control, CGraphicsDevice* device) : m_control(control), m_device(device)
+    {
+    }
+
+    std::uint32_t PhaseRead(std::uint32_t reg) override { return m_device->MMRegRead32(reg); }
+    void PhaseWrite(std::uint32_t reg, std::uint32_t value) override
+    {
+        m_device->MMRegWrite32(reg, value);
+    }
+    std::uint32_t PhaseReadIoDebug(std::uint32_t index) override
+    {
+        return m_control.ReadMcIoDebugReg(index);
+    }
+    void PhaseBroadcast(std::uint32_t reg, std::uint32_t value, std::uint8_t space) override
+    {
+        m_control.WriteRegAndMirrors(reg, value, space);
+    }
+    void PhaseSync() override { m_control.SyncMclkYclk(); }
+    std::uint32_t PhaseReceiverLevel() override { return m_control.GetReadDllDelay(); }
+
+private:
+    CGVMcControl& m_control;
+    CGraphicsDevice* m_device;
+};
+
+pravik::mc::McPhaseMemory CGVMcControl::PhaseMemory() const
+{
+    return {IsGddr5(), IsMemoryType("DDR3"), m_memory.strobeMode, m_memory.strobeModeReg,
+            kLastReadDllSetting};
+}
+
 bool CGVMcControl::SetDelayCodes(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
                                  std::int8_t a5, char direction)
 {
     WaitForMcIdle("SetPhaseDelays");
+    PhasePort port(*this, m_pDevice);
     if (direction == 'W') {
-        SetWritePhases(a1, a2, a3, a4, a5);
+        pravik::mc::SetTransmitPhases(port, PhaseMemory(), a1, a2, a3, a4, a5);
     } else {
-        SetReadPhases(a1, a2, a3);
+        pravik::mc::SetReceivePhases(port, PhaseMemory(), a1, a2, a3);
     }
     ResetMemoryDll();
     RestartReadDll();
     Wait(2);
     ApplyOffsetChanges();
     return true;
-}
-
-void CGVMcControl::SetWritePhases(std::int8_t a1, std::int8_t a2, std::int8_t a3, std::int8_t a4,
-                                  std::int8_t a5)
-{
-    const auto modify = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
-        m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
-    };
-    modify(kTrainingHold, 0xFFFFFF01, 1);
-    modify(kTrainingStatus, 0xFFFFFFFF, 0x0F000000);
-    modify(kPhaseControl, 0xFFFFFF04, 4);
-    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
-        for (std::int8_t* item : {&a1, &a2, &a3, &a4, &a5}) {
-            *item = *item == kUnchanged ? kUnchanged : GrayCode(false, *item);
-        }
-    }
-    const auto strobeField = [this](unsigned high, unsigned low, std::int8_t value) {
-        if (m_memory.strobeMode != 0) {
-            const std::uint32_t reg = m_memory.strobeModeReg;
-            m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
-                                                  static_cast<std::uint8_t>(value)));
-        }
-    };
-    if (a1 != kUnchanged) {
-        WriteRegAndMirrors(
-            kCkTxPhase,
-            (ReadMcIoDebugReg(kCkTxPhase) & 0xFFFF0000) | static_cast<std::uint8_t>(a1) * 0x101u,
-            3);
-    }
-    if (a2 != kUnchanged) {
-        WriteRegAndMirrors(kAddrTxPhase, Spread(a2), 3);
-    }
-    if (a3 != kUnchanged) {
-        WriteRegAndMirrors(kCmdTxPhase, Spread(a3), 3);
-    }
-    if (a4 != kUnchanged) {
-        WriteRegAndMirrors(kDqTxPhase, Spread(a4), 3);
-        WriteRegAndMirrors(kWckTxPhase, Spread(a4), 3);
-        strobeField(15, 12, a4);
-    }
-    if (a5 != kUnchanged) {
-        WriteRegAndMirrors(kDbiTxPhase, Spread(a5), 3);
-        WriteRegAndMirrors(kEdcTxPhase, Spread(a5), 3);
-        strobeField(19, 16, a5);
-    }
-    SyncMclkYclk();
-    modify(kTrainingHold, ~1u, 0);
-    modify(kTrainingStatus, 0xF0FFFFFF, 0);
-    modify(kPhaseControl, 0xFFFFFF0A, 0xA);
-}
-
-void CGVMcControl::SetReadPhases(std::int8_t a1, std::int8_t a2, std::int8_t a3)
-{
-    if (a1 != kUnchanged) {
-        WriteRegAndMirrors(kDqRxPhase, Spread(a1), 3);
-    }
-    if (a2 != kUnchanged) {
-        WriteRegAndMirrors(kDbiRxPhase, Spread(a2), 3);
-        WriteRegAndMirrors(kEdcRxPhase, Spread(a2), 3);
-        const auto misc = [this, a2](std::uint32_t reg, unsigned high, unsigned low) {
-            m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
-                                                  static_cast<std::uint8_t>(a2)));
-        };
-        if (m_memory.strobeMode != 0) {
-            misc(m_memory.strobeModeReg, 23, 20);
-        } else if (!IsGddr5()) {
-            const bool dllOn = a3 == kUnchanged ? GetReadDllDelay() != 0 : a3 != kReadDllDisabled;
-            if (dllOn) {
-                misc(kSeqMisc5, 19, 16);
-            } else {
-                misc(kSeqMisc5, 11, 8);
-            }
-        }
-    }
-    SetReadDll(a3);
-}
-
-// 0x3F switches the read DLL off, 0-15 on with that setting; 0x7F leaves it.
-void CGVMcControl::SetReadDll(std::int8_t a3)
-{
-    if (a3 == kUnchanged) {
-        return;
-    }
-    const bool off = a3 == kReadDllDisabled;
-    const std::uint32_t word = off ? kReadDllOffPattern : 0;
-    WriteRegAndMirrors(kReadDllOffWord, word, 3);
-    if (IsMemoryType("DDR3")) {
-        WriteRegAndMirrors(kReadDllOffWordDdr3, word, 3);
-    }
-    const std::uint32_t control = m_pDevice->MMRegRead32(kReadDllControl);
-    m_pDevice->MMRegWrite32(kReadDllControl, off ? control & ~0x300u : control | 0x300);
-    const std::uint32_t dllOff = m_pDevice->MMRegRead32(kReadDllOff);
-    m_pDevice->MMRegWrite32(kReadDllOff, off ? dllOff | 0x3000000 : dllOff & ~0x3000000u);
-    if (off || a3 < 0 || a3 >= 16) {
-        return;
-    }
-    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
-    const auto setting = static_cast<std::uint32_t>(a3);
-    if (setting < 8) {
-        WriteRegAndMirrors(
-            kRxDphy0D0, (rx & 0xF88FFFFF) | (7 - setting) << 24 | (7 - setting) << 20 | 0x10000000,
-            1);
-    } else {
-        WriteRegAndMirrors(kRxDphy0D0,
-                           (rx & 0xE88FFFFF) | (11 - setting) << 24 | (11 - setting) << 20, 1);
-    }
 }
 
 // Items 1, 2, 4, 5: the DQ offsets of the two channel halves; 3 and 6: the DBI offsets.

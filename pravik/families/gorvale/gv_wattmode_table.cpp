@@ -188,21 +188,36 @@ std::uint32_t CGVWattmodeTable::GetClockInfoVDDCI()
                : 0;
 }
 
+bool CGVWattmodeTable::FirmwareValue(const LevelField& field, std::uint32_t mode,
+                                     std::uint32_t* value)
+{
+    if (mode != 0 || field.firmwareField == 0) {
+        return false;
+    }
+    const std::uint32_t size = field.vddci ? kFirmwareVddciReadSize : kFirmwareReadSize;
+    const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, size);
+    if (firmware == nullptr || !FirmwareGivesModeZero(firmware, field.vddci)) {
+        return false;
+    }
+    const std::uint8_t* at = firmware + field.firmwareField;
+    *value = field.firmwareWidth == 4 ? Dword(at) : Word(at);
+    Line(Debug(), field.revisionLine) << std::endl;
+    Line(Debug(), field.returningLine) << *value << std::endl;
+    return true;
+}
+
+bool CGVWattmodeTable::FirmwareVoltage(std::uint32_t mode, bool vddci, std::uint32_t* value)
+{
+    return FirmwareValue(VoltageField(vddci), mode, value);
+}
+
 std::uint32_t CGVWattmodeTable::LevelValue(const LevelField& field, std::uint32_t mode,
                                            std::uint32_t level)
 {
-    if (mode == 0 && field.firmwareField != 0) {
-        const std::uint32_t size = field.vddci ? kFirmwareVddciReadSize : kFirmwareReadSize;
-        const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, size);
-        if (firmware != nullptr && FirmwareGivesModeZero(firmware, field.vddci)) {
-            const std::uint8_t* at = firmware + field.firmwareField;
-            const std::uint32_t value = field.firmwareWidth == 4 ? Dword(at) : Word(at);
-            Line(Debug(), field.revisionLine) << std::endl;
-            Line(Debug(), field.returningLine) << value << std::endl;
-            return value;
-        }
-    }
     std::uint32_t value = 0;
+    if (FirmwareValue(field, mode, &value)) {
+        return value;
+    }
     if (const std::uint8_t* record = FindStateById(mode, level)) {
         const std::uint8_t* at = record + field.recordField;
         value = field.recordWidth == 3 ? Clock(at) : field.recordWidth == 2 ? Word(at) : at[0];
@@ -242,9 +257,9 @@ std::uint32_t CGVWattmodeTable::GetMemoryClock(std::uint32_t mode, std::uint32_t
     return LevelValue(kField, mode, level);
 }
 
-std::uint32_t CGVWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
+const CGVWattmodeTable::LevelField& CGVWattmodeTable::VoltageField(bool vddci)
 {
-    static constexpr LevelField kField = {
+    static constexpr LevelField kVddcField = {
         "::GetVDDC() mode = ",
         "::GetVDDC() - Correct TableFormatRevision and TableContentRevision for boot state "
         "patching",
@@ -254,12 +269,7 @@ std::uint32_t CGVWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
         false,
         kVddc,
         2};
-    return LevelValue(kField, mode, level);
-}
-
-std::uint32_t CGVWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
-{
-    static constexpr LevelField kField = {
+    static constexpr LevelField kVddciField = {
         "::GetVDDCI() mode = ",
         "::GetVDDCI() - Correct TableFormatRevision and TableContentRevision for boot state "
         "patching",
@@ -269,7 +279,17 @@ std::uint32_t CGVWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level
         true,
         kVddci,
         2};
-    return LevelValue(kField, mode, level);
+    return vddci ? kVddciField : kVddcField;
+}
+
+std::uint32_t CGVWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
+{
+    return LevelValue(VoltageField(false), mode, level);
+}
+
+std::uint32_t CGVWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
+{
+    return LevelValue(VoltageField(true), mode, level);
 }
 
 std::uint32_t CGVWattmodeTable::GetPCIEGen(std::uint32_t mode, std::uint32_t level)

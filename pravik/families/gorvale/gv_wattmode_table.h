@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pravik/device/wattmode_table.h"
 
 namespace wattmode {
 class GrownTable;
-}
+struct ExtendedBlock;
+}  // namespace wattmode
 
 // The power-state table of the Gorvale chips: the variable state-array layout (format 6 or
 // later, content 1): each state a level count, a non-clock index and a clock-info index per
@@ -84,6 +86,17 @@ public:
 protected:
     // Where a clock-info record holds its PCIe generation.
     virtual std::uint32_t PCIEGenByte() const { return kPCIEGen; }
+    // The extended header's blocks a rebuild moves along; false when it names one the layout
+    // cannot move (the Gorvale layout moves none).
+    virtual bool MovableExtendedBlocks(const std::uint8_t* table,
+                                       std::vector<wattmode::ExtendedBlock>* blocks);
+    // Mode 0's VDDC or VDDCI from the firmware information where its revision gives it, with
+    // the boot-patching Debug lines; false, nothing logged, otherwise.
+    bool FirmwareVoltage(std::uint32_t mode, bool vddci, std::uint32_t* value);
+    // The opening line, the repair, then the field of every entry the filter passes.
+    bool SetInEntries(const char* operation, const std::string& opening,
+                      const std::function<bool(const WattmodeStateEntry&)>& filter,
+                      const std::function<void(std::uint8_t*)>& store);
     // The text override file of the Gorvale layout: the mode section's clock-info indices,
     // then one block per record in use (clocks, voltages, PCIe generation, flags).
     std::string OverrideText() override;
@@ -95,7 +108,7 @@ private:
     // The table rebuilt into a new copy with the additions; the import's result.
     bool RebuildTable(Rebuild& additions);
     // Whether every count and index of the rebuilt table fits its byte, with a Debug line.
-    bool RebuildFits(const Rebuild& additions);
+    bool RebuildFits(Rebuild& additions);
     // Each array of the new table behind what grown holds; its offset.
     std::uint32_t GrowStateArray(wattmode::GrownTable& grown, const Rebuild& additions);
     std::uint32_t GrowClockArray(wattmode::GrownTable& grown, const Rebuild& additions);
@@ -104,10 +117,6 @@ private:
     const WattmodeStateEntry* CrossReferencedEntry() const;
     bool SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
                        std::uint32_t value, const std::function<void(std::uint8_t*)>& store);
-    // The opening line, the repair, then the field of every entry the filter passes.
-    bool SetInEntries(const char* operation, const std::string& opening,
-                      const std::function<bool(const WattmodeStateEntry&)>& filter,
-                      const std::function<void(std::uint8_t*)>& store);
     bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
                              const std::function<void(std::uint8_t*)>& store);
     bool CheckGorvaleVoltages(const char* path, bool vddci);
@@ -121,6 +130,8 @@ private:
     // The field of the level's clock-info record, or mode 0's firmware value where the field
     // has one and the firmware's revision gives it.
     std::uint32_t LevelValue(const LevelField& field, std::uint32_t mode, std::uint32_t level);
+    bool FirmwareValue(const LevelField& field, std::uint32_t mode, std::uint32_t* value);
+    static const LevelField& VoltageField(bool vddci);
     std::uint32_t ClockInfoOffset(std::uint32_t index) const;
     std::uint32_t NonClockOffset(std::uint32_t index) const;
     struct LevelText;

@@ -32,6 +32,7 @@ struct CGVWattmodeTable::Rebuild {
     std::uint32_t levels = 0;
     // Clock-info records copied: up to the highest one a level uses, those above it dropped.
     std::uint32_t copied = 0;
+    std::vector<ExtendedBlock> blocks;  // moved along
 
     bool Appends() const { return nonClock != nullptr; }
     std::uint32_t AddedRecords() const
@@ -238,7 +239,13 @@ bool CGVWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint
     return RebuildTable(additions);
 }
 
-bool CGVWattmodeTable::RebuildFits(const Rebuild& additions)
+bool CGVWattmodeTable::MovableExtendedBlocks(const std::uint8_t* table,
+                                             std::vector<ExtendedBlock>* /*blocks*/)
+{
+    return !ExtendedHeaderNamesBlocks(table);
+}
+
+bool CGVWattmodeTable::RebuildFits(Rebuild& additions)
 {
     const std::uint8_t* old = m_pTable.get();
     const std::uint32_t more = additions.Appends() ? 1 : 0;
@@ -263,7 +270,7 @@ bool CGVWattmodeTable::RebuildFits(const Rebuild& additions)
             << std::endl;
         return false;
     }
-    if (ExtendedHeaderNamesBlocks(old)) {
+    if (!MovableExtendedBlocks(old, &additions.blocks)) {
         Line(Debug(), "::RebuildTable - the extended header's blocks cannot be moved") << std::endl;
         return false;
     }
@@ -346,7 +353,7 @@ bool CGVWattmodeTable::RebuildTable(Rebuild& additions)
         const std::uint32_t stateArray = GrowStateArray(grown, additions);
         const std::uint32_t clockArray = GrowClockArray(grown, additions);
         const std::uint32_t nonClockArray = GrowNonClockArray(grown, additions);
-        if (!grown.Finish(stateArray, clockArray, nonClockArray)) {
+        if (!grown.Finish(stateArray, clockArray, nonClockArray, additions.blocks)) {
             Line(Debug(), "::RebuildTable - the grown table does not fit") << std::endl;
             return false;
         }

@@ -11,11 +11,6 @@ constexpr std::uint32_t kControllerEnabled = 1u << 0;
 
 using LatencySelect = DCStatusCounterLayout::LatencySelect;
 
-std::uint32_t Bit(std::uint32_t value, std::uint32_t bit)
-{
-    return (value & bit) != 0 ? 1 : 0;
-}
-
 std::vector<std::string> Texts(std::span<const char* const> names)
 {
     return {names.begin(), names.end()};
@@ -113,9 +108,7 @@ void CDCStatusCounterControl::ClearStatus(const Controller& controller,
                                           const std::vector<std::uint32_t>& status)
 {
     for (std::size_t i = 0; i < status.size(); ++i) {
-        const std::uint32_t clear = m_layout.clearBits[i];
-        m_pDevice->MMRegWrite32(controller.status[i], status[i] | clear);
-        m_pDevice->MMRegWrite32(controller.status[i], status[i] & ~clear);
+        PulseClearBit(controller.status[i], status[i], m_layout.clearBits[i]);
     }
 }
 
@@ -213,6 +206,28 @@ void CDCStatusCounterControl::PulseCommonEnable(std::uint32_t control)
 {
     m_pDevice->MMRegWrite32(m_layout.commonControl, control & ~m_layout.commonEnable);
     m_pDevice->MMRegWrite32(m_layout.commonControl, control | m_layout.commonEnable);
+}
+
+std::uint32_t CDCStatusCounterControl::Bit(std::uint32_t value, std::uint32_t bits)
+{
+    return (value & bits) != 0 ? 1 : 0;
+}
+
+void CDCStatusCounterControl::PulseClearBit(std::uint32_t reg, std::uint32_t value,
+                                            std::uint32_t clear)
+{
+    m_pDevice->MMRegWrite32(reg, value | clear);
+    m_pDevice->MMRegWrite32(reg, value & ~clear);
+}
+
+void CDCStatusCounterControl::SelectCommonSource(std::uint32_t controller, unsigned shift,
+                                                 std::uint32_t field)
+{
+    const std::uint32_t number = ControllerNumber(controller, "SetCommonCounterSource");
+    EnableCommonCounter(false);
+    const std::uint32_t control = m_pDevice->MMRegRead32(m_layout.commonControl);
+    m_pDevice->MMRegWrite32(m_layout.commonControl, (control & ~field) | (number << shift));
+    EnableCommonCounter(true);
 }
 
 bool CDCStatusCounterControl::ResetCommonCounter()

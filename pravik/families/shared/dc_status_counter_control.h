@@ -84,6 +84,13 @@ protected:
     [[noreturn]] void OutOfRange(const char* operation, const char* id) const;
     // The common control register's value with its enable bit written clear, then set.
     void PulseCommonEnable(std::uint32_t control);
+    // 1 when any of the bits is set in the value, else 0.
+    static std::uint32_t Bit(std::uint32_t value, std::uint32_t bits);
+    // The register's value written with the clear bit set, then clear.
+    void PulseClearBit(std::uint32_t reg, std::uint32_t value, std::uint32_t clear);
+    // The controller's number into the source field of the common control register, with the
+    // common counters disabled around the change.
+    void SelectCommonSource(std::uint32_t controller, unsigned shift, std::uint32_t field);
     // A family's common counter after the latency counters, with the latency just read.
     virtual std::uint32_t ReadOwnCommonCounter(std::uint32_t counter);
 

@@ -9,11 +9,12 @@
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kDmaSourceLow = 0x2185;
-constexpr std::uint32_t kDmaSourceHigh = 0x2186;
-constexpr std::uint32_t kDmaDestinationLow = 0x2187;
-constexpr std::uint32_t kDmaDestinationHigh = 0x2188;
-constexpr std::uint32_t kDmaCommand = 0x2189;
+// Dwords of the engine from its first register.
+constexpr std::uint32_t kDmaSourceLow = 0;
+constexpr std::uint32_t kDmaSourceHigh = 1;
+constexpr std::uint32_t kDmaDestinationLow = 2;
+constexpr std::uint32_t kDmaDestinationHigh = 3;
+constexpr std::uint32_t kDmaCommand = 4;
 constexpr std::uint32_t kDmaStatus = 0x21A0;
 constexpr unsigned kDmaBusyBit = 22;
 constexpr std::uint32_t kDmaStart = 0xC0000000;
@@ -90,34 +91,35 @@ const char* StepText(const TemperatureStep (&steps)[N], std::uint32_t a, std::ui
 }  // namespace
 
 DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t destination,
-                        std::uint32_t count, std::uint32_t flags, std::uint32_t chunk)
+                        std::uint32_t count, std::uint32_t flags, std::uint32_t chunk,
+                        std::uint32_t engine)
 {
     if (chunk == 0) {
         return {};
     }
-    const std::uint32_t saved[4] = {port.ToolRead(kDmaSourceLow), port.ToolRead(kDmaDestinationLow),
-                                    port.ToolRead(kDmaSourceHigh),
-                                    port.ToolRead(kDmaDestinationHigh)};
+    const std::uint32_t saved[4] = {
+        port.ToolRead(engine + kDmaSourceLow), port.ToolRead(engine + kDmaDestinationLow),
+        port.ToolRead(engine + kDmaSourceHigh), port.ToolRead(engine + kDmaDestinationHigh)};
     DmaResult result;
     while (result.issued < count && !result.expired) {
         const std::uint32_t k = std::min(count - result.issued, chunk);
         const std::uint64_t from = (flags & kFixedSource) != 0 ? source : source + result.issued;
         const std::uint64_t to =
             (flags & kFixedDestination) != 0 ? destination : destination + result.issued;
-        port.ToolWrite(kDmaSourceLow, static_cast<std::uint32_t>(from));
-        port.ToolWrite(kDmaDestinationLow, static_cast<std::uint32_t>(to));
-        port.ToolWrite(kDmaSourceHigh, static_cast<std::uint32_t>(from >> 32) & 0xFF);
-        port.ToolWrite(kDmaDestinationHigh, static_cast<std::uint32_t>(to >> 32) & 0xFF);
-        port.ToolWrite(kDmaCommand, k | flags | kDmaStart);
-        port.ToolRead(kDmaCommand);
-        port.ToolRead(kDmaCommand);
+        port.ToolWrite(engine + kDmaSourceLow, static_cast<std::uint32_t>(from));
+        port.ToolWrite(engine + kDmaDestinationLow, static_cast<std::uint32_t>(to));
+        port.ToolWrite(engine + kDmaSourceHigh, static_cast<std::uint32_t>(from >> 32) & 0xFF);
+        port.ToolWrite(engine + kDmaDestinationHigh, static_cast<std::uint32_t>(to >> 32) & 0xFF);
+        port.ToolWrite(engine + kDmaCommand, k | flags | kDmaStart);
+        port.ToolRead(engine + kDmaCommand);
+        port.ToolRead(engine + kDmaCommand);
         result.expired = !WaitForEngine(port);
         result.issued += k;
     }
-    port.ToolWrite(kDmaSourceLow, saved[0]);
-    port.ToolWrite(kDmaDestinationLow, saved[1]);
-    port.ToolWrite(kDmaSourceHigh, saved[2]);
-    port.ToolWrite(kDmaDestinationHigh, saved[3]);
+    port.ToolWrite(engine + kDmaSourceLow, saved[0]);
+    port.ToolWrite(engine + kDmaDestinationLow, saved[1]);
+    port.ToolWrite(engine + kDmaSourceHigh, saved[2]);
+    port.ToolWrite(engine + kDmaDestinationHigh, saved[3]);
     return result;
 }
 

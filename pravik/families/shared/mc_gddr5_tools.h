@@ -16,10 +16,15 @@ struct DmaResult {
     bool expired = false;
 };
 
+// The engine's first register (source address bits 31:0); the destination's, then the command
+// follow it.
+inline constexpr std::uint32_t kDmaEngineAt2185 = 0x2185;
+
 // Bit 28 of flags keeps the source, bit 29 the destination fixed. A chunk of 0 issues nothing
 // and touches no register; addresses are 64-bit sums of which the engine takes 40 bits.
 DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t destination,
-                        std::uint32_t count, std::uint32_t flags, std::uint32_t chunk);
+                        std::uint32_t count, std::uint32_t flags, std::uint32_t chunk,
+                        std::uint32_t engine = kDmaEngineAt2185);
 
 // The EDC monitor ids of MC_SEQ_PERF_SEQ_CTL, then the counter pulse: code 3 the write ids
 // (0xA2 in bytes 1 and 3), 4 the read ids (0x91 in bytes 0 and 2), 15 all four; false for

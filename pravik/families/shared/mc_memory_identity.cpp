@@ -61,6 +61,29 @@ std::uint32_t Gddr3CasLatency(const char* vendor, std::uint32_t mr0)
 
 }  // namespace
 
+const char* Gddr5PartNumber(std::uint32_t vendor, std::uint32_t revision, std::uint32_t densityMbit)
+{
+    struct Part {
+        std::uint32_t vendor;
+        std::uint32_t density;
+        std::uint32_t revision;
+        const char* number;
+    };
+    static constexpr Part kParts[] = {
+        {1, 1024, 15, "K4G10325FE"}, {1, 1024, 1, "K4G10325FG"},  {1, 2048, 0, "K4G20325FC"},
+        {1, 2048, 3, "K4G20325FD"},  {3, 1024, 0, "EDW1032BABG"}, {3, 1024, 1, "EDW1032BBBG"},
+        {3, 2048, 0, "EDW2032BABG"}, {3, 2048, 1, "EDW2032BBBG"}, {6, 1024, 0, "H5GQ1H24MFR"},
+        {6, 1024, 1, "H5GQ1H24AFR"}, {6, 1024, 2, "H5GQ1H24BFR"}, {6, 2048, 2, "H5GQ2H24MFR"},
+        {6, 2048, 3, "H5GQ2H24AFR"},
+    };
+    for (const Part& part : kParts) {
+        if (part.vendor == vendor && part.density == densityMbit && part.revision == revision) {
+            return part.number;
+        }
+    }
+    return "";
+}
+
 void NameMemoryType(char (&name)[6], std::uint32_t code)
 {
     CopyName(name, kMemoryTypes, code, "MEM");

@@ -16,6 +16,11 @@ void NameMemoryType(char (&name)[6], std::uint32_t code);
 // "SAMSUNG" (1) ... "ESMT" (9), "MICRON" (15), else "UNKNOWN".
 void NameMemoryVendor(char (&name)[9], std::uint32_t code);
 
+// The GDDR5 part number of a vendor code, revision code and density in megabits; "" for one the
+// table does not hold.
+const char* Gddr5PartNumber(std::uint32_t vendor, std::uint32_t revision,
+                            std::uint32_t densityMbit);
+
 struct DramLatencies {
     std::uint32_t casLatency = 0;
     std::uint32_t writeLatency = 0;

@@ -6,8 +6,8 @@
 
 #include "pravik/families/shared/mc_register_catalogue.h"
 
-// The runs of register-table rows and GDDR5 init-list rows that the Farvale and Gorvale memory
-// controllers name alike, each named by its first register, and the join of a family's runs
+// The runs of register-table rows and GDDR5 init-list rows that the Farvale, Gorvale and Varrow
+// memory controllers name alike, each named by its first register, and the join of a family's runs
 // into its table.
 namespace pravik::mc {
 
@@ -34,6 +34,13 @@ extern const std::span<const McRegisterEntry> kIoDebugCkTxphaseD0Rows;
 extern const std::span<const McRegisterEntry> kIoDebugDqb0lOfscalD0Gddr5Rows;
 extern const std::span<const McRegisterEntry> kIoDebugDqb0lOfscalD0OtherRows;
 extern const std::span<const McRegisterEntry> kIoDebugEdcTxphaseD0OtherRows;
+extern const std::span<const McRegisterEntry> kArbMisc2Rows;
+extern const std::span<const McRegisterEntry> kArbWcdrRows;
+extern const std::span<const McRegisterEntry> kSeqPmdPgHwcntlRows;
+extern const std::span<const McRegisterEntry> kIoDebugUp12Rows;
+extern const std::span<const McRegisterEntry> kIoDebugDqb0lTxbstPdD0Rows;
+extern const std::span<const McInitListEntry> kIoPadCntlD0InitRows;
+extern const std::span<const McInitListEntry> kSeqBitRemapB0D0InitRows;
 
 template <class Entry>
 std::vector<Entry> JoinRows(std::initializer_list<std::span<const Entry>> runs)

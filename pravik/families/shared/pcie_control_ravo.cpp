@@ -392,11 +392,17 @@ bool CPCIEControlRavo::SetASPMStatus(std::uint32_t mask)
                  }
              }) &&
              result;
+    const bool bridgeFirst = l1 && EnablesL1UpstreamFirst();
     result = Guarded([&] {
+                 if (bridgeFirst) {
+                     pravik::CPCIECaps(bridge).SetASPML1(l1);
+                 }
                  for (pravik::CPCIDevice* endpoint : endpoints) {
                      pravik::CPCIECaps(endpoint).SetASPML1(l1);
                  }
-                 pravik::CPCIECaps(bridge).SetASPML1(l1);
+                 if (!bridgeFirst) {
+                     pravik::CPCIECaps(bridge).SetASPML1(l1);
+                 }
              }) &&
              result;
     return result;

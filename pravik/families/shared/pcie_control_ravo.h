@@ -41,13 +41,18 @@ public:
 protected:
     // The width code of a lane count: 0, 2, 4, 8, 12, 16 lanes to 0, 2-6, any other to 1.
     static std::uint32_t WidthCode(std::uint32_t lanes);
+    // A register behind the index/data pair at the index register (dword index), with the pair
+    // held and the index read back.
+    std::uint32_t ReadIndirect(std::uint32_t indexRegister, std::uint32_t reg);
+    void WriteIndirect(std::uint32_t indexRegister, std::uint32_t reg, std::uint32_t value);
+    // L1 is switched on at the bridge before the GPU's functions (and off after them); false:
+    // the functions first either way.
+    virtual bool EnablesL1UpstreamFirst() const { return false; }
     // Writes the width control value and triggers the reconfiguration, then waits for the GPU.
     bool RequestWidth(std::uint32_t control, std::uint32_t identity);
     bool WaitForIdentity(std::uint32_t identity);
 
 private:
-    std::uint32_t ReadIndirect(std::uint32_t indexRegister, std::uint32_t reg);
-    void WriteIndirect(std::uint32_t indexRegister, std::uint32_t reg, std::uint32_t value);
     std::uint32_t LatchedCounter(std::uint32_t selectShift, std::uint32_t event,
                                  std::uint32_t counterRegister);
     // The GPU's function and the further functions of its PCI device.

@@ -6,8 +6,14 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/edc_flag_counters.h"
 
 namespace {
+
+using pravik::mc::EDCFlag;
+using pravik::mc::kEDCEnables;
+using pravik::mc::kEDCFlagCounters;
+using pravik::mc::kReplayEnables;
 
 constexpr std::uint32_t kSmcRamIndex = 128;
 constexpr std::uint32_t kSmcRamData = 129;
@@ -15,12 +21,10 @@ constexpr std::uint32_t kTrainingBaseWord = 0x108;
 constexpr std::uint32_t kTrainingTimeOffset = 0x74;
 constexpr std::uint32_t kReferenceDivider = 408;
 constexpr std::uint32_t kReferenceDividedBy4 = 1u << 9;
-constexpr std::uint32_t kReplayStatus = 2547;
 constexpr std::uint32_t kPerfMonitorControl = 2550;
 constexpr std::uint32_t kPerfMonitorEvents = 2551;
 constexpr std::uint32_t kPerfCount0 = 2552;
 constexpr std::uint32_t kPerfCount1 = 2553;
-constexpr std::uint32_t kEDCEnables = 2599;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
 constexpr double kPercent = 100.0;
 
@@ -31,19 +35,6 @@ constexpr std::uint32_t kStatusProperty = 1;
 constexpr std::uint32_t kCountProperty = 6;
 constexpr std::uint32_t kErrorProperty = 2;
 constexpr std::uint32_t kLastCountId = 3;
-
-// The status counters 0-3 of a tile: name, register and bit.
-struct StatusCounter {
-    const char* name;
-    std::uint32_t reg;
-    unsigned bit;
-};
-constexpr StatusCounter kStatusCounters[] = {
-    {"WEDC(0:DIS 1:EN)", kEDCEnables, 5},
-    {"Write REPLAY", kReplayStatus, 1},
-    {"REDC(0:DIS 1:EN)", kEDCEnables, 6},
-    {"Read REPLAY", kReplayStatus, 0},
-};
 
 std::uint32_t GetEventProperty(std::uint32_t counterId)
 {
@@ -84,10 +75,10 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
     }
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
         Counter* counters = &m_counters[tile * m_counterCount];
-        for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
+        for (std::size_t i = 0; i < kEDCFlagCounters.size(); ++i) {
             counters[i].prop = kStatusProperty;
             counters[i].eventIndex = layout.statusCounterId;
-            counters[i].name = kStatusCounters[i].name;
+            counters[i].name = kEDCFlagCounters[i].label;
         }
         SelectMCTile(tile);
         const std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
@@ -351,13 +342,12 @@ bool CTileEDCControl::ResetCounters(std::uint32_t tile)
 void CTileEDCControl::TakeCounts(std::uint32_t tile)
 {
     const std::uint32_t enables = m_pDevice->MMRegRead32(kEDCEnables);
-    const std::uint32_t replay = m_pDevice->MMRegRead32(kReplayStatus);
+    const std::uint32_t replay = m_pDevice->MMRegRead32(kReplayEnables);
     Counter* counters = &m_counters[tile * m_counterCount];
     counters[kEventCounter0].current = m_pDevice->MMRegRead32(kPerfCount0);
     counters[kEventCounter1].current = m_pDevice->MMRegRead32(kPerfCount1);
-    for (std::size_t i = 0; i < std::size(kStatusCounters); ++i) {
-        const StatusCounter& status = kStatusCounters[i];
-        counters[i].current = ((status.reg == kEDCEnables ? enables : replay) >> status.bit) & 1u;
+    for (std::size_t i = 0; i < kEDCFlagCounters.size(); ++i) {
+        counters[i].current = EDCFlag(kEDCFlagCounters[i], enables, replay);
     }
     Counter* sequencer = counters + kTileCounters;
     for (const TileEDCLayout::SequencerCounter& source : m_layout.sequencerCounters) {

@@ -203,3 +203,23 @@ McOutlierRecord CTileMcOutlier::Distances(const McOutlierRecord& capture)
     }
     return distances;
 }
+
+std::uint32_t CMcdTileMcOutlier::SelectChannel(std::uint32_t tile, std::uint32_t mask)
+{
+    return SelectTile(tile, mask, true);
+}
+
+bool CMcdTileMcOutlier::BuildOutlierTable()
+{
+    m_savedMcConfig = m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
+    m_savedMcdSelect = m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+    return CTileMcOutlier::BuildOutlierTable();
+}
+
+void CMcdTileMcOutlier::EndCapture()
+{
+    m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, m_savedMcConfig);
+    m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
+    m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, m_savedMcdSelect);
+    m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+}

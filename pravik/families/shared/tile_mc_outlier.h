@@ -39,3 +39,24 @@ private:
     void CaptureMcd(std::uint32_t mcd, std::uint32_t present, McOutlierRecord& capture);
     McOutlierRecord Distances(const McOutlierRecord& capture);
 };
+
+// The outlier test of the controllers that select a tile through MC_CONFIG and the MCD select
+// (0x828) on every chip: a pass saves both, selects each tile it reads with both, and gives
+// both back as it found them, each read back.
+class CMcdTileMcOutlier : public CTileMcOutlier {
+public:
+    using CTileMcOutlier::CTileMcOutlier;
+
+    bool BuildOutlierTable() override;
+    // MC_CONFIG = ((tile AND 3) << 4) OR (mask AND 0xF), then the MCD select = ((tile AND 7)
+    // << 8) OR (mask AND 0x3F), each read back; MC_CONFIG as read back.
+    std::uint32_t SelectChannel(std::uint32_t tile, std::uint32_t mask) override;
+
+protected:
+    // Gives back the selects the pass found.
+    void EndCapture() override;
+
+private:
+    std::uint32_t m_savedMcConfig = 0;
+    std::uint32_t m_savedMcdSelect = 0;
+};

@@ -51,11 +51,6 @@ constexpr DCStatusCounterLayout kLayout = {"CTamselDCCounterControl",
 
 enum CommonCounter : std::uint32_t { kDMIF = 2, kFBC };
 
-std::uint32_t Bit(std::uint32_t value, std::uint32_t bits)
-{
-    return (value & bits) != 0 ? 1 : 0;
-}
-
 }  // namespace
 
 CTamselDCCounterControl::CTamselDCCounterControl(CGraphicsDevice* device)
@@ -67,10 +62,8 @@ CTamselDCCounterControl::CTamselDCCounterControl(CGraphicsDevice* device)
 // Each register is written with its clear bit set and then clear.
 void CTamselDCCounterControl::ClearCommonStatus(std::uint32_t control, std::uint32_t fbc)
 {
-    m_pDevice->MMRegWrite32(kCommonControl, control | kDMIFUnderflow);
-    m_pDevice->MMRegWrite32(kCommonControl, control & ~kDMIFUnderflow);
-    m_pDevice->MMRegWrite32(kFBCStatus, fbc | kFBCClear);
-    m_pDevice->MMRegWrite32(kFBCStatus, fbc & ~kFBCClear);
+    PulseClearBit(kCommonControl, control, kDMIFUnderflow);
+    PulseClearBit(kFBCStatus, fbc, kFBCClear);
 }
 
 bool CTamselDCCounterControl::RefreshCommonCounters()
@@ -110,10 +103,6 @@ bool CTamselDCCounterControl::ResetCommonCounter()
 
 bool CTamselDCCounterControl::SetCommonCounterSource(std::uint32_t controller)
 {
-    const std::uint32_t number = ControllerNumber(controller, "SetCommonCounterSource");
-    EnableCommonCounter(false);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kCommonControl);
-    m_pDevice->MMRegWrite32(kCommonControl, (control & ~kSourceBits) | (number << kSourceShift));
-    EnableCommonCounter(true);
+    SelectCommonSource(controller, kSourceShift, kSourceBits);
     return true;
 }

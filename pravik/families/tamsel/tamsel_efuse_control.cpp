@@ -131,6 +131,12 @@ CTamselEfuseControl::CTamselEfuseControl(CGraphicsDevice* device, const CheckSty
 {
 }
 
+std::uint32_t CTamselEfuseControl::ReadFuseWord(std::uint32_t word)
+{
+    m_pDevice->MMRegWrite32(kFuseIndex, kFirstFuseIndex + word);
+    return m_pDevice->MMRegRead32(kFuseData);
+}
+
 bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t lastBit,
                                            std::uint64_t* value)
 {
@@ -143,8 +149,7 @@ bool CTamselEfuseControl::ReadEfuseByIndex(std::uint32_t firstBit, std::uint32_t
     std::uint64_t result = 0;
     unsigned taken = 0;
     for (std::uint32_t word = firstBit / kBitsPerWord; word <= lastBit / kBitsPerWord; ++word) {
-        m_pDevice->MMRegWrite32(kFuseIndex, kFirstFuseIndex + word);
-        const std::uint32_t fuses = m_pDevice->MMRegRead32(kFuseData);
+        const std::uint32_t fuses = ReadFuseWord(word);
         const unsigned low = word == firstBit / kBitsPerWord ? firstBit % kBitsPerWord : 0;
         const unsigned high =
             word == lastBit / kBitsPerWord ? lastBit % kBitsPerWord : kBitsPerWord - 1;

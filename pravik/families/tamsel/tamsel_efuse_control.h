@@ -55,6 +55,10 @@ public:
 
 protected:
     CTamselEfuseControl(CGraphicsDevice* device, const CheckStyle& style);
+    // One 32-bit word of the fuses: index 512 + word of the pair 64/65.
+    virtual std::uint32_t ReadFuseWord(std::uint32_t word);
+
+    CGraphicsDevice* m_pDevice;
 
 private:
     struct RegisterCheck {
@@ -84,6 +88,5 @@ private:
     std::optional<std::uint64_t> Number(std::string field, std::uint8_t radix,
                                         std::uint64_t maximum);
 
-    CGraphicsDevice* m_pDevice;
     const CheckStyle& m_style;
 };

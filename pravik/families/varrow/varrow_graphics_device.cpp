@@ -9,6 +9,7 @@
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/clock_observation_control.h"
+#include "pravik/device/controls/smc_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
@@ -71,6 +72,9 @@ constexpr std::array<std::uint32_t, 2> kRevisions = {4, 5};
 constexpr std::uint32_t kNoRevision = 0xFFFFFFFF;
 
 constexpr std::uint32_t kACPStatusRegister = 0x5288;
+// The firmware's DPM status word of domain 0, bits 31:8.
+constexpr std::uint32_t kDPMStatusWord = 0x3FD64;
+constexpr unsigned kDPMStatusShift = 8;
 
 constexpr std::uint16_t kLeafSclkCounter = 3;
 constexpr std::uint16_t kCoreMclkCounter = 15;
@@ -344,9 +348,18 @@ bool CVarrowGraphicsDevice::GetACPStatus(std::uint8_t* status)
     return true;
 }
 
-bool CVarrowGraphicsDevice::GetDeviceStatusValue(double* /*value*/)
+bool CVarrowGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    return false;
+    if (GetWattmodeControl() == nullptr) {
+        return false;
+    }
+    CSMCControl* smc = GetSMCControl();
+    if (smc == nullptr || !smc->IsSMCRunning()) {
+        *value = 0.0;
+        return false;
+    }
+    *value = static_cast<double>(SMUINDConfigRegRead32(kDPMStatusWord) >> kDPMStatusShift);
+    return true;
 }
 
 std::uint32_t CVarrowGraphicsDevice::ReadRCUIND32(std::uint32_t /*reg*/)

@@ -93,6 +93,17 @@ public:
     // Any exception, not only the standard ones, leaves the device without the control.
     CWattmodeControl* GetWattmodeControl() override;
     CThermalControl* GetThermalControl() override;
+    // The identification, display-counter and PCIe controls
+    // (varrow_graphics_device_diagnostic_getters.cpp).
+    CEfuseControl* GetEfuseControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CSIDControl* GetSIDControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CPCIEControl* GetPCIEControl() override;
+    // CVarrowMcControl.
+    CMcControl* GetMCControl() override;
+    // On GDDR5 memory only.
+    CEDCControl* GetEDCControl() override;
 
 protected:
     // The family's table is not built yet: none.

@@ -18,7 +18,9 @@
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 #include "pravik/families/varrow/varrow_clock_observation_control.h"
+#include "pravik/families/varrow/varrow_edc_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_smc_control.h"
 #include "pravik/families/varrow/varrow_thermal_control.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
@@ -202,4 +204,26 @@ CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
         "CVarrowGraphicsDevice::GetThermalControl() - fatal error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CVarrowThermalControl>(this); });
+}
+
+CMcControl* CVarrowGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CVarrowMcControl>(this); });
+}
+
+CEDCControl* CVarrowGraphicsDevice::GetEDCControl()
+{
+    // The argument the control does not use.
+    static constexpr std::uint32_t kEdcControlArgument = 4;
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EDC control : "};
+    return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
+        if (!CVarrowEDCControl::HasGddr5Memory(this)) {
+            return nullptr;
+        }
+        return std::make_unique<CVarrowEDCControl>(this, kEdcControlArgument);
+    });
 }

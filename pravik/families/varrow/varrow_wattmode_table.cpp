@@ -16,10 +16,7 @@ std::unique_ptr<CWattmodeTable> CVarrowWattmodeTable::Clone()
     try {
         auto copy = std::make_unique<CVarrowWattmodeTable>(*this);
         // Its records point into this table: the copy has none until it is imported again.
-        for (Records* records : {&copy->m_vddcSclkTable, &copy->m_vddciMclkTable,
-                                 &copy->m_vddcMclkTable, &copy->m_mvddMclkTable}) {
-            records->clear();
-        }
+        copy->ClearRecords();
         return copy;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -31,52 +28,54 @@ const char* CVarrowWattmodeTable::GetClassName()
     return "CVarrowWattmodeTable";
 }
 
-bool CVarrowWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
+void CVarrowWattmodeTable::ClearRecords()
 {
-    for (Records* records :
-         {&m_vddcSclkTable, &m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable}) {
-        records->clear();
+    for (const RecordArray& array : RecordArrays(nullptr)) {
+        array.records->clear();
     }
-    return CGVWattmodeTable::ImportWattmodeTable(table);
 }
 
-CVarrowWattmodeTable::Records CVarrowWattmodeTable::DependencyRecords(std::uint32_t headerField)
+bool CVarrowWattmodeTable::ImportWattmodeTable(const std::uint8_t* table)
 {
-    Records records;
-    // The header's import check covers these tables from the dependency header size on.
-    const std::uint32_t offset =
-        HeaderWord(kHeaderSize) >= kDependencyHeaderSize ? HeaderWord(headerField) : 0;
-    if (offset != 0) {
-        std::uint8_t* table = m_pTable.get() + offset;
-        for (std::uint32_t i = 0; i < table[0]; ++i) {
-            records.push_back(table + 1 + kDependencyEntrySize * i);
-        }
-    }
-    return records;
+    ClearRecords();
+    return CGVWattmodeTable::ImportWattmodeTable(table);
 }
 
 void CVarrowWattmodeTable::ParseStates()
 {
     CGVWattmodeTable::ParseStates();
-    m_vddcSclkTable = DependencyRecords(kVddcOnEngineClockOffset);
-    m_vddciMclkTable = DependencyRecords(kVddciOnMemoryClockOffset);
-    m_vddcMclkTable = DependencyRecords(kVddcOnMemoryClockOffset);
-    m_mvddMclkTable = DependencyRecords(kMvddOnMemoryClockOffset);
+    std::uint8_t* table = m_pTable.get();
+    const std::vector<RecordArray> arrays = RecordArrays(table);
+    for (std::size_t a = 0; a < arrays.size(); ++a) {
+        const RecordArray& array = arrays[a];
+        m_countBytes[a] = array.countByte;
+        array.records->clear();
+        if (array.countByte == 0) {
+            continue;
+        }
+        for (std::uint32_t i = 0; i < table[array.countByte]; ++i) {
+            array.records->push_back(table + array.countByte + 1 + array.recordSize * i);
+        }
+    }
+}
+
+std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::ParsedArrays()
+{
+    std::vector<RecordArray> arrays = RecordArrays(nullptr);
+    for (std::size_t a = 0; a < arrays.size(); ++a) {
+        arrays[a].countByte = m_countBytes[a];
+    }
+    return arrays;
 }
 
 void CVarrowWattmodeTable::WriteBackDependencyTables()
 {
-    const std::pair<std::uint32_t, const Records*> tables[] = {
-        {kVddcOnEngineClockOffset, &m_vddcSclkTable},
-        {kVddciOnMemoryClockOffset, &m_vddciMclkTable},
-        {kVddcOnMemoryClockOffset, &m_vddcMclkTable},
-        {kMvddOnMemoryClockOffset, &m_mvddMclkTable}};
-    for (const auto& [field, records] : tables) {
-        std::uint8_t record[kDependencyEntrySize];
-        for (std::uint32_t i = 0; i < records->size(); ++i) {
-            std::memcpy(record, (*records)[i], kDependencyEntrySize);
-            std::memcpy(m_pTable.get() + HeaderWord(field) + 1 + kDependencyEntrySize * i, record,
-                        kDependencyEntrySize);
+    for (const RecordArray& array : ParsedArrays()) {
+        std::uint8_t record[kClockPairSize];
+        for (std::uint32_t i = 0; i < array.records->size(); ++i) {
+            std::memcpy(record, (*array.records)[i], array.recordSize);
+            std::memcpy(m_pTable.get() + array.countByte + 1 + array.recordSize * i, record,
+                        array.recordSize);
         }
     }
 }
@@ -111,12 +110,20 @@ std::uint32_t CVarrowWattmodeTable::Logged(const char* operation, std::uint32_t 
 
 std::uint32_t CVarrowWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t level)
 {
+    std::uint32_t vddc = 0;
+    if (FirmwareVoltage(mode, false, &vddc)) {
+        return vddc;
+    }
     return Logged("GetVDDC", mode, level,
                   VoltageOfClock(m_vddcSclkTable, LevelClock(mode, level, kEngineClock)));
 }
 
 std::uint32_t CVarrowWattmodeTable::GetVDDCI(std::uint32_t mode, std::uint32_t level)
 {
+    std::uint32_t vddci = 0;
+    if (FirmwareVoltage(mode, true, &vddci)) {
+        return vddci;
+    }
     return Logged("GetVDDCI", mode, level,
                   VoltageOfClock(m_vddciMclkTable, LevelClock(mode, level, kMemoryClock)));
 }

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "pravik/device/wattmode_table_rebuild.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
 
 // The power-state table of the Varrow chips: the Gorvale state, clock-info and non-clock arrays,
 // with 9-byte clock-info records (engine and memory clocks, PCIe generation and lane count) and
-// the voltages kept in the dependency tables, found by the level's clocks.
+// the voltages kept in the dependency tables, found by the level's clocks. The multimedia clocks
+// lie in the extended header's blocks (QVN and QVX clock pairs named by voltage limits, SAMU and
+// ACP clocks by voltage), found by the level's VDDC; a table whose blocks do not lie inside it
+// is refused at import.
 class CVarrowWattmodeTable : public CGVWattmodeTable {
 public:
     // Clock-info record fields past the two clocks.
@@ -19,8 +26,25 @@ public:
     // A dependency record: its 24-bit clock, then its u16 voltage.
     static constexpr std::uint32_t kRecordClock = 0;
     static constexpr std::uint32_t kRecordVoltage = 3;
+    // Block records: a QVN or QVX clock pair (two 24-bit clocks), a limit (u16 voltage, u8 index
+    // of a clock pair), a SAMU or ACP clock (u16 voltage, 24-bit clock).
+    static constexpr std::uint32_t kClockPairSize = 6;
+    static constexpr std::uint32_t kSecondClock = 3;
+    static constexpr std::uint32_t kLimitSize = 3;
+    static constexpr std::uint32_t kLimitIndex = 2;
+    static constexpr std::uint32_t kMMClockSize = 5;
+    static constexpr std::uint32_t kMMClock = 2;
+    // The blocks' offsets in the extended header.
+    static constexpr std::uint32_t kQvnBlock = 0x0A;
+    static constexpr std::uint32_t kQvxBlock = 0x0C;
+    static constexpr std::uint32_t kSamuBlock = 0x0E;
+    static constexpr std::uint32_t kAcpBlock = 0x12;
 
     using CGVWattmodeTable::CGVWattmodeTable;
+    using CGVWattmodeTable::GetDCLK;
+    using CGVWattmodeTable::GetVCLK;
+    using CGVWattmodeTable::SetDCLK;
+    using CGVWattmodeTable::SetVCLK;
 
     std::unique_ptr<CWattmodeTable> Clone() override;
     const char* GetClassName() override;
@@ -41,15 +65,47 @@ public:
     // The level's clock, and the first dependency record that carried the old clock.
     bool SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
     bool SetMemoryClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
-    // The voltage of the first dependency record of the level's clocks.
+    // The voltage of the first dependency record of the level's clocks; SetVDDC also that of
+    // the first limit, SAMU and ACP record of the level's old VDDC.
     bool SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc) override;
     bool SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci) override;
     // The ordinary levels' clocks and every record of the clock's dependency tables.
     bool SetEngineClockAll(std::uint32_t clock) override;
     bool SetMemoryClockAll(std::uint32_t clock) override;
-    // Every record of the voltage's dependency tables, after the ULV repair.
+    // Every record of the voltage's dependency tables (SetVDDCAll: and of the blocks), after
+    // the ULV repair.
     bool SetVDDCAll(std::uint16_t vddc) override;
     bool SetVDDCIAll(std::uint16_t vddci) override;
+    // The multimedia clocks of the level's VDDC: the QVX pair (VCLK, DCLK) or the QVN pair
+    // (EVCLK, ECLK) its first limit names, the first ACP or SAMU clock; 0 for none.
+    std::uint32_t GetVCLK(std::uint32_t mode, std::uint32_t level) override;
+    std::uint32_t GetDCLK(std::uint32_t mode, std::uint32_t level) override;
+    std::uint32_t GetEVCLK(std::uint32_t mode, std::uint32_t level) override;
+    std::uint32_t GetECLK(std::uint32_t mode, std::uint32_t level) override;
+    std::uint32_t GetACPCLK(std::uint32_t mode, std::uint32_t level) override;
+    std::uint32_t GetSAMUCLK(std::uint32_t mode, std::uint32_t level) override;
+    // The same clocks written; SetECLK writes both clocks of the QVN pair.
+    bool SetVCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetDCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetECLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetEVCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetACPCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    bool SetSAMUCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
+    // Every QVX pair's VCLK or DCLK, both clocks of every QVN pair, every SAMU or ACP clock.
+    bool SetDCLKAll(std::uint32_t clock) override;
+    bool SetVCLKAll(std::uint32_t clock) override;
+    bool SetECLKAll(std::uint32_t clock) override;
+    bool SetSAMCLKAll(std::uint32_t clock) override;
+    bool SetACLKAll(std::uint32_t clock) override;
+    // The u16 lane count of every level of the mode, or of every level outside the ULV state,
+    // after the ULV repair.
+    bool SetPCIELane(std::uint32_t mode, std::uint32_t lanes) override;
+    bool SetPCIELaneAll(std::uint32_t lanes) override;
+    // The table re-imported with one clock-info record that every level uses (the last
+    // engine- and memory-clock dependency records' clocks, the highest PCIe generation up to 3
+    // and lane count), each dependency, limit, SAMU and ACP table cut to its last record; true
+    // at once when none holds more than one.
+    bool CollapseToSingleLevel();
     // The distinct VDDCs of the engine-clock dependency table not yet in the list; its size.
     std::uint32_t GetVDDCList(std::vector<std::uint32_t>& list) override;
     std::uint32_t GetVDDCIList(std::vector<std::uint32_t>& list) override;
@@ -64,13 +120,49 @@ public:
 
 protected:
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
+    bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
+                          std::string* problem) override;
+    // The QVN, QVX, SAMU and ACP blocks; false when the extended header names another.
+    bool MovableExtendedBlocks(const std::uint8_t* table,
+                               std::vector<wattmode::ExtendedBlock>* blocks) override;
 
 private:
     // A Warning line, false.
     bool NotSupported(const char* line);
-    // Pointers to the 5-byte records (24-bit clock, u16 voltage) of one dependency table.
+    // Pointers to the records of one dependency table or block array, in table order.
     using Records = std::vector<std::uint8_t*>;
-    Records DependencyRecords(std::uint32_t headerField);
+    // A record array of the table: its vector, the table offset of its count byte (0 for an
+    // absent one) and its record size.
+    struct RecordArray {
+        Records* records;
+        std::uint32_t countByte;
+        std::uint32_t recordSize;
+    };
+    // The ten arrays, found in a checked table (none in null): the dependency tables, then the
+    // blocks'.
+    std::vector<RecordArray> RecordArrays(const std::uint8_t* table);
+    // The arrays where the last parse found them: edits that land on the bytes that gave them
+    // their places do not move them.
+    std::vector<RecordArray> ParsedArrays();
+    void ClearRecords();
+    // The first record whose u16 at its start is the voltage, null for none.
+    static std::uint8_t* RecordOfVoltage(const Records& records, std::uint32_t voltage);
+    // The clock pair that the first limit of the voltage names, null for none.
+    static std::uint8_t* PairOfVoltage(const Records& limits, const Records& pairs,
+                                       std::uint32_t voltage);
+    std::uint32_t MMClock(const char* operation, std::uint32_t mode, std::uint32_t level,
+                          const std::uint8_t* record, std::uint32_t field);
+    // The clock into the record's fields, with the operation's Debug line; null: the Error line
+    // of the block's missing info, false.
+    bool StoreMMClock(const char* operation, const char* block, std::uint32_t mode,
+                      std::uint32_t level, std::uint32_t clock, std::uint8_t* record,
+                      std::initializer_list<std::uint32_t> fields);
+    // The clock into the fields of every record, a Debug line for each.
+    bool StoreMMClockAll(const char* opening, const Records& records, std::uint32_t clock,
+                         std::initializer_list<std::uint32_t> fields);
+    // The collapse's cuts, in a copy of the table whose arrays are those given.
+    void CollapseRecordArrays(std::uint8_t* table, const std::vector<RecordArray>& arrays);
+    void CollapseClockInfos(std::uint8_t* table);
     // The first record of the clock, null for none.
     static std::uint8_t* RecordOfClock(const Records& records, std::uint32_t clock);
     static std::uint32_t VoltageOfClock(const Records& records, std::uint32_t clock);
@@ -97,4 +189,12 @@ private:
     Records m_vddciMclkTable;
     Records m_vddcMclkTable;
     Records m_mvddMclkTable;
+    Records m_qvnClockInfo;
+    Records m_qvnLimitTable;
+    Records m_qvxClockInfo;
+    Records m_qvxLimitTable;
+    Records m_samuClockArray;
+    Records m_acpClockArray;
+    static constexpr std::size_t kRecordArrays = 10;
+    std::array<std::uint32_t, kRecordArrays> m_countBytes{};
 };

@@ -2,6 +2,7 @@
 // them, voltages in the dependency tables, the boot patch.
 #include <initializer_list>
 #include <ostream>
+#include <string>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -86,9 +87,19 @@ bool CVarrowWattmodeTable::SetDependencyVoltage(
 
 bool CVarrowWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)
 {
-    return SetDependencyVoltage(
-        "SetVDDC", mode, level, vddc,
-        {{&m_vddcSclkTable, kEngineClock}, {&m_vddcMclkTable, kMemoryClock}});
+    const std::uint32_t old = GetVDDC(mode, level);
+    if (!SetDependencyVoltage(
+            "SetVDDC", mode, level, vddc,
+            {{&m_vddcSclkTable, kEngineClock}, {&m_vddcMclkTable, kMemoryClock}})) {
+        return false;
+    }
+    for (const Records* records :
+         {&m_qvnLimitTable, &m_qvxLimitTable, &m_samuClockArray, &m_acpClockArray}) {
+        if (std::uint8_t* record = RecordOfVoltage(*records, old)) {
+            StoreWord(record, vddc);
+        }
+    }
+    return true;
 }
 
 bool CVarrowWattmodeTable::SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci)
@@ -127,8 +138,33 @@ bool CVarrowWattmodeTable::SetVDDCAll(std::uint16_t vddc)
     }
     StoreInAll(m_vddcSclkTable, kRecordVoltage, vddc);
     StoreInAll(m_vddcMclkTable, kRecordVoltage, vddc);
+    for (const Records* records :
+         {&m_qvnLimitTable, &m_qvxLimitTable, &m_samuClockArray, &m_acpClockArray}) {
+        for (std::uint8_t* record : *records) {
+            StoreWord(record, vddc);
+        }
+    }
     WriteBackDependencyTables();
     return true;
+}
+
+bool CVarrowWattmodeTable::SetPCIELane(std::uint32_t mode, std::uint32_t lanes)
+{
+    const auto count = static_cast<std::uint8_t>(lanes);
+    return SetInEntries(
+        "SetPCIELane",
+        "(" + std::to_string(mode) + ") , pcieLane = " + std::to_string(unsigned{count}),
+        [mode](const WattmodeStateEntry& entry) { return entry.StateIndex == mode; },
+        [count](std::uint8_t* record) { StoreWord(record + kPCIELanes, count); });
+}
+
+bool CVarrowWattmodeTable::SetPCIELaneAll(std::uint32_t lanes)
+{
+    const auto count = static_cast<std::uint8_t>(lanes);
+    return SetInEntries(
+        "SetPCIELaneAll", "( ) , pcieLane = " + std::to_string(unsigned{count}),
+        [](const WattmodeStateEntry& entry) { return entry.ULVState == 0; },
+        [count](std::uint8_t* record) { StoreWord(record + kPCIELanes, count); });
 }
 
 bool CVarrowWattmodeTable::SetVDDCIAll(std::uint16_t vddci)

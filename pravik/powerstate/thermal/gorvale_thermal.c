@@ -20,7 +20,7 @@ enum {
 };
 
 static const Jostra_ThermalRegisters kGorvale = {0x1C2, 0x1C0, 0xFFu << 14, 14,    0x1D7, 0x1D6,
-                                                 0x1D5, 0x1C1, 0x1DC,       0x1DD, 0};
+                                                 0x1D5, 0x1C1, 0x1DC,       0x1DD, 0,     NULL};
 
 static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
 {
@@ -96,7 +96,8 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_SetupFanTable)
         (hwMgr->thermalController.tMax + 50u) / 100,
         (uint8_t)(ZYM_ReadRegister(hwMgr, kFanTableByteSource) >> 20),
         ZylGorvale_GetXCLK,
-        CopyToSmc};
+        CopyToSmc,
+        NULL};
     (void)input;
     UNUSED_OUTPUTS();
     if (Tamsel_Thermal_UploadFanTableTo(hwMgr, &target) != WM_Result_OK) {

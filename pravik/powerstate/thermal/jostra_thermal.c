@@ -35,17 +35,39 @@ enum {
 #define kFixedFanBits 0xFE000000u
 
 static const Jostra_ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202,
-                                                0x201, 0x1FD, 0,           0,  0};
+                                                0x201, 0x1FD, 0,           0,  0,     NULL};
 static const Jostra_ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14,    0x1DD, 0x1DC,
-                                                0x1DB, 0x1CC, 0x1E2,       0x1E3, 1};
+                                                0x1DB, 0x1CC, 0x1E2,       0x1E3, 1,     NULL};
+
+static uint32_t Read(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index)
+{
+    return ZYM_ReadRegisterBy(hwMgr, registers->access, index);
+}
+
+static void ChangeField(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index,
+                        uint32_t mask, uint32_t value)
+{
+    ZYM_ChangeRegisterBy(hwMgr, registers->access, index, mask, value & mask);
+}
+
+/* A masked write as the MMIO path repeats it, a field change elsewhere. */
+static void WriteMasked(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index,
+                        uint32_t mask, uint32_t shift, uint32_t value)
+{
+    if (registers->access == NULL) {
+        ZYM_WriteRegisterMasked(hwMgr, index, mask, shift, value);
+    } else {
+        ChangeField(hwMgr, registers, index, mask, value << shift);
+    }
+}
 
 static void WriteField(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers, uint32_t index,
                        uint32_t mask, uint32_t shift, uint32_t value)
 {
     if (registers->fieldWrites) {
-        ZYM_WriteRegisterMasked(hwMgr, index, mask, shift, value);
+        WriteMasked(hwMgr, registers, index, mask, shift, value);
     } else {
-        ZylJostra_WriteField(hwMgr, index, mask, value << shift);
+        ChangeField(hwMgr, registers, index, mask, value << shift);
     }
 }
 
@@ -110,7 +132,8 @@ WM_Result Jostra_Thermal_SetRangeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegist
 void Jostra_Thermal_MaskAlarmsOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
                                  int mask)
 {
-    ZylJostra_ChangeBits(hwMgr, registers->alarm, kAlarmMasks, mask ? kAlarmMasks : 0);
+    ZYM_ChangeRegisterBy(hwMgr, registers->access, registers->alarm, kAlarmMasks,
+                         mask ? kAlarmMasks : 0);
 }
 
 #define UNUSED_OUTPUTS() \
@@ -173,9 +196,9 @@ void Jostra_Thermal_InitializeFanControlOn(ZYM_HwMgr* hwMgr,
 {
     const uint32_t pulses = hwMgr->thermalController.tachPulsesPerRevolution;
     if (pulses != 0) {
-        ZylJostra_WriteField(hwMgr, registers->tachometer, kEdgesMask, (pulses - 1) & kEdgesMask);
+        ChangeField(hwMgr, registers, registers->tachometer, kEdgesMask, pulses - 1);
     }
-    ZYM_WriteRegisterMasked(hwMgr, registers->fanMode, kFixedFanBits, 25, kFixedFanValue);
+    WriteMasked(hwMgr, registers, registers->fanMode, kFixedFanBits, 25, kFixedFanValue);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
@@ -193,7 +216,7 @@ void Jostra_FanCtrl_SetStaticModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegist
 {
     ZYM_FanControlSave* save = &hwMgr->fanControlSave;
     if (save->defaultMode) {
-        const uint32_t value = ZYM_ReadRegister(hwMgr, registers->fanMode);
+        const uint32_t value = Read(hwMgr, registers, registers->fanMode);
         save->savedMode = (value & kModeMask) >> kModeShift;
         save->savedDuty = value & kDutyMask;
         save->defaultMode = 0;
@@ -221,7 +244,7 @@ void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode)
 
 static uint32_t Duty100(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers)
 {
-    return ZYM_ReadRegister(hwMgr, registers->duty100) & kDutyMask;
+    return Read(hwMgr, registers, registers->duty100) & kDutyMask;
 }
 
 static uint32_t PercentOfDuty(uint32_t duty, uint32_t duty100)
@@ -243,8 +266,7 @@ WM_Result Jostra_FanCtrl_GetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
         return WM_Result_Failed;
     }
     *percent = PercentOfDuty(
-        (ZYM_ReadRegister(hwMgr, registers->currentDuty) >> kCurrentDutyShift) & kDutyMask,
-        duty100);
+        (Read(hwMgr, registers, registers->currentDuty) >> kCurrentDutyShift) & kDutyMask, duty100);
     return WM_Result_OK;
 }
 
@@ -329,7 +351,7 @@ WM_Result Jostra_FanCtrl_GetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
     if (!HasTachometer(hwMgr)) {
         return WM_Result_NotImplemented;
     }
-    period = ZYM_ReadRegister(hwMgr, registers->tachometerPeriod);
+    period = Read(hwMgr, registers, registers->tachometerPeriod);
     if (period == 0) {
         return WM_Result_Failed;
     }
@@ -355,8 +377,8 @@ WM_Result Jostra_FanCtrl_SetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
         return WM_Result_NotImplemented;
     }
     period = (uint64_t)referenceClock * kRpmFactor / ((uint64_t)rpm * 8);
-    ZylJostra_WriteField(hwMgr, registers->tachometer, ~(uint32_t)kEdgesMask,
-                         (uint32_t)(period * 8));
+    ChangeField(hwMgr, registers, registers->tachometer, ~(uint32_t)kEdgesMask,
+                (uint32_t)(period * 8));
     Jostra_FanCtrl_SetStaticModeOn(hwMgr, registers, kStaticRPMMode);
     return WM_Result_OK;
 }

@@ -9,6 +9,7 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_modules.h"
 
@@ -22,13 +23,14 @@ typedef struct Jostra_ThermalRegisters {
     uint32_t highMirror; /* the high threshold again */
     uint32_t highMirrorMask;
     uint32_t highMirrorShift;
-    uint32_t fanMode;          /* mode 13:11, minimum 7:0, fixed value 31:25 */
-    uint32_t duty100;          /* bits 7:0 */
-    uint32_t staticDuty;       /* bits 7:0 */
-    uint32_t currentDuty;      /* bits 16:9 */
-    uint32_t tachometer;       /* edges - 1 in 2:0, target period above */
-    uint32_t tachometerPeriod; /* measured */
-    int fieldWrites;           /* field writes repeated under capability 2:20 */
+    uint32_t fanMode;                 /* mode 13:11, minimum 7:0, fixed value 31:25 */
+    uint32_t duty100;                 /* bits 7:0 */
+    uint32_t staticDuty;              /* bits 7:0 */
+    uint32_t currentDuty;             /* bits 16:9 */
+    uint32_t tachometer;              /* edges - 1 in 2:0, target period above */
+    uint32_t tachometerPeriod;        /* measured */
+    int fieldWrites;                  /* field writes repeated under capability 2:20 */
+    const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
 } Jostra_ThermalRegisters;
 
 /* The operations over a generation's registers; RPM from the reference clock given. */

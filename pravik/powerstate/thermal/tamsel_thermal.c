@@ -88,7 +88,8 @@ static void BuildFanTable(ZYM_HwMgr* hwMgr, uint32_t duty100, const Tamsel_FanTa
 WM_Result Tamsel_Thermal_UploadFanTableTo(ZYM_HwMgr* hwMgr, const Tamsel_FanTableTarget* target)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
-    const uint32_t duty100 = ZYM_ReadRegister(hwMgr, target->duty100Register) & 0xFFu;
+    const uint32_t duty100 =
+        ZYM_ReadRegisterBy(hwMgr, target->access, target->duty100Register) & 0xFFu;
     uint8_t table[Tamsel_FanTableSize];
     if (target->start == 0) {
         WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");
@@ -122,9 +123,9 @@ static WM_Result CopyToJostraSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t
 WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
                                         uint16_t smcRamLimit, uint32_t highPoint)
 {
-    const Tamsel_FanTableTarget target = {fanTableStart,  smcRamLimit, kDuty100,
-                                          highPoint,      0,           ZylJostra_GetReferenceClock,
-                                          CopyToJostraSmc};
+    const Tamsel_FanTableTarget target = {fanTableStart,   smcRamLimit, kDuty100,
+                                          highPoint,       0,           ZylJostra_GetReferenceClock,
+                                          CopyToJostraSmc, NULL};
     return Tamsel_Thermal_UploadFanTableTo(hwMgr, &target);
 }
 

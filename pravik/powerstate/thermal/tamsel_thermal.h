@@ -8,6 +8,7 @@
 
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/wmregaccess.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -27,8 +28,8 @@ WM_Result Tamsel_Thermal_TF_SetupFanTable(ZYM_HwMgr* hwMgr, void* input, void* o
 WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart,
                                         uint16_t smcRamLimit, uint32_t highPoint);
 /* Where and how a back end's fan table goes: its SMC address and RAM limit, the 100 % duty
- * register (bits 7:0), the third temperature point, byte 34 of the table, the clock of the
- * refresh period and the SMC copy. */
+ * register (bits 7:0) and how it is reached (NULL: an MMIO dword), the third temperature point,
+ * byte 34 of the table, the clock of the refresh period and the SMC copy. */
 typedef struct Tamsel_FanTableTarget {
     uint32_t start;
     uint32_t limit;
@@ -38,6 +39,7 @@ typedef struct Tamsel_FanTableTarget {
     uint32_t (*referenceClock)(ZYM_HwMgr* hwMgr);
     WM_Result (*copy)(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
                       uint32_t limit);
+    const ZYM_RegisterAccess* access;
 } Tamsel_FanTableTarget;
 WM_Result Tamsel_Thermal_UploadFanTableTo(ZYM_HwMgr* hwMgr, const Tamsel_FanTableTarget* target);
 WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,

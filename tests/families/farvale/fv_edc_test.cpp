@@ -78,13 +78,6 @@ void ExpectSelectsGivenBack()
     EXPECT_EQ(Sim().PeekIndex(kQuistSelect), kInitialQuistSelect);
 }
 
-double Rate(DeviceHandle handle, std::uint32_t tile, std::uint32_t field)
-{
-    double rate = -1.0;
-    EXPECT_EQ(PRAVIK_EDC_ReadErrorRateField(handle, tile, field, &rate), PRAVIK_RESULT_OK);
-    return rate;
-}
-
 struct ChipTiles {
     std::uint16_t chip;
     std::uint32_t tiles;

@@ -6,31 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "tests/families/gorvale/gorvale_board.h"
+#include "tests/support/mcd_edc_board_registers.h"
 
 // The GDDR5 boards of the Gorvale EDC and outlier tests.
 namespace pravik::test::gv_edc {
 
-inline constexpr std::uint32_t kMcConfig = 0x800;
-inline constexpr std::uint32_t kMcdSelect = 0x828;
-inline constexpr std::uint32_t kChannelMap = 0x801;
-inline constexpr std::uint32_t kArbEvents = 0x9F7;
-inline constexpr std::uint32_t kSeqEvents = 0xA78;
-inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
-inline constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
-inline constexpr std::uint32_t kInitialMcConfig = 0x2F;
-inline constexpr std::uint32_t kInitialMcdSelect = 0x23F;
+// The registers every MCD board gives and the tests check.
+using namespace mcd_edc;
 
-inline std::string Index(std::uint32_t reg)
-{
-    return std::to_string(reg);
-}
+inline constexpr std::uint32_t kArbEvents = 0x9F7;
 
 // A GDDR5 board of the chip with the selects at known values and the standard sequencer events
 // on every tile; tile 0's arbiter counters count RCNT_CH0 and the unnamed id 18.
 inline GorvaleBoard EdcBoard(std::uint16_t chip = kLumetId)
 {
     GorvaleBoard board = GorvaleChipBoard(chip);
-    board.registers = {{Index(kSeqMisc0), 0x5000000Au},
+    board.registers = {{Index(kSeqMisc0), kGddr5Misc0},
                        {Index(kMcConfig), kInitialMcConfig},
                        {Index(kMcdSelect), kInitialMcdSelect}};
     board.block["mc"]["mcd_registers"][Index(kSeqEvents)] = kStandardSeqEvents;

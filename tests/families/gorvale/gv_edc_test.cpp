@@ -36,28 +36,6 @@ constexpr std::uint32_t kNoEvent = 8;
 constexpr std::uint32_t kCountRegisters[] = {0x9F8, 0x9F9, 0xA79, 0xA7B, 0xAD9,
                                              0xADB, 0xA7A, 0xA7C, 0xADA, 0xADC};
 
-double Rate(DeviceHandle handle, std::uint32_t tile, std::uint32_t field)
-{
-    double rate = -1.0;
-    EXPECT_EQ(PRAVIK_EDC_ReadErrorRateField(handle, tile, field, &rate), PRAVIK_RESULT_OK);
-    return rate;
-}
-
-std::string EventName(DeviceHandle handle, std::uint32_t tile, std::uint32_t counter)
-{
-    char text[32] = {};
-    EXPECT_EQ(PRAVIK_EDC_GetCounterEventName(handle, tile, counter, text, sizeof text),
-              PRAVIK_RESULT_OK);
-    return text;
-}
-
-std::uint32_t Tiles(DeviceHandle handle)
-{
-    std::uint32_t tiles = 0;
-    EXPECT_EQ(PRAVIK_EDC_GetMCTiles(handle, &tiles), PRAVIK_RESULT_OK);
-    return tiles;
-}
-
 struct ChipTiles {
     GorvaleBoard board;
     std::uint32_t tiles;
@@ -74,13 +52,7 @@ TEST_P(GVEDCTiles, EachChipHasItsTiles)
     std::uint32_t channels = 0;
     ASSERT_EQ(PRAVIK_MC_GetSubChannels(handle, &channels), PRAVIK_RESULT_OK);
     EXPECT_EQ(channels, 2 * c.tiles);
-    std::uint32_t counters = 0;
-    std::uint32_t fields = 0;
-    std::uint32_t events = 0;
-    ASSERT_EQ(PRAVIK_EDC_GetNoOfCounters(handle, &counters, &fields, &events), PRAVIK_RESULT_OK);
-    EXPECT_EQ(counters, 14u);
-    EXPECT_EQ(fields, 4u);
-    EXPECT_EQ(events, 8u);
+    ExpectSequencerTileCounts(handle);
     EXPECT_THAT(LogLines("== EDC Control =="), SizeIs(1));
 }
 
@@ -132,29 +104,17 @@ TEST(GVEDCExports, LumetSelectsBothWaysAndRefusesTileFive)
 TEST(GVEDCExports, CounterNamesEventsAndProperties)
 {
     const DeviceHandle handle = EdcBoard().Start();
-    struct Case {
-        std::uint32_t counter;
-        const char* name;
-        const char* event;
-        std::uint32_t property;  // the low three bits the export gives
-        std::uint32_t eventId;
-    };
-    const Case cases[] = {
-        {0, "SEQ_DRAM_WDAT_EDC", "WEDC(0:DIS 1:EN)", 1, 0},
-        {3, "ARB_REPLAY_ENABLE_RD", "Read REPLAY", 1, 3},
-        {4, "ARB_COUNTER_0", "ARB_RCNT_CH0", 4, 4},
-        {5, "ARB_COUNTER_1", "EVENT ID = 0x12", 2, 5},
-        {6, "SEQ_CH0_COUNTER_A", "SEQ_READ", 2, 6},
-        {7, "SEQ_CH0_COUNTER_B", "SEQ_READ_EDC", 2, 7},
-        {9, "SEQ_CH0_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
-        {12, "SEQ_CH1_COUNTER_C", "SEQ_WRITE", 2, kNoEvent},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CounterName(handle, 0, c.counter), c.name) << c.counter;
-        EXPECT_EQ(EventName(handle, 0, c.counter), c.event) << c.counter;
-        EXPECT_EQ(Property(handle, 0, c.counter), c.property) << c.counter;
-        EXPECT_EQ(EventId(handle, 0, c.counter), c.eventId) << c.counter;
-    }
+    ExpectCounterRows(handle, 0,
+                      {
+                          {0, "SEQ_DRAM_WDAT_EDC", "WEDC(0:DIS 1:EN)", 1, 0},
+                          {3, "ARB_REPLAY_ENABLE_RD", "Read REPLAY", 1, 3},
+                          {4, "ARB_COUNTER_0", "ARB_RCNT_CH0", 4, 4},
+                          {5, "ARB_COUNTER_1", "EVENT ID = 0x12", 2, 5},
+                          {6, "SEQ_CH0_COUNTER_A", "SEQ_READ", 2, 6},
+                          {7, "SEQ_CH0_COUNTER_B", "SEQ_READ_EDC", 2, 7},
+                          {9, "SEQ_CH0_COUNTER_D", "SEQ_WRITE_EDC", 2, kNoEvent},
+                          {12, "SEQ_CH1_COUNTER_C", "SEQ_WRITE", 2, kNoEvent},
+                      });
     EXPECT_THAT(LogLines("GetCounterProperty mc_tile_id = 0, counter_id = 5, index = 5, prop = 22"),
                 SizeIs(1));
     EXPECT_THAT(LogLines("GetCounterProperty mc_tile_id = 0, counter_id = 4, index = 4, prop = 24"),
@@ -273,16 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Counts, GVEDCFold,
 TEST(GVEDCExports, ErrorRatesOfEachChannelAndDirection)
 {
     const DeviceHandle handle = EdcBoard().Start();
-    // Counters 6 to 13: read and read-EDC, write and write-EDC counts of both channels.
-    const std::uint32_t counts[] = {200, 3, 1000, 10, 0, 5, 50, 1};
     for (std::uint32_t k = 0; k < 8; ++k) {
-        Sim().PokeMcdRegister(1, kCountRegisters[2 + k], counts[k]);
+        Sim().PokeMcdRegister(1, kCountRegisters[2 + k], kErrorRateCounts[k]);
     }
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 0), 1.5);
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 1), 1.0);
-    EXPECT_EQ(Rate(handle, 1, 2), 0.0) << "no reads on channel 1";
-    EXPECT_DOUBLE_EQ(Rate(handle, 1, 3), 2.0) << "the other rates stand without it";
+    ExpectErrorRatesOfTheCounts(handle, 1);
     double rate = -1.0;
     ExpectRefused(PRAVIK_EDC_ReadErrorRateField(handle, 1, 4, &rate),
                   "CGVEDCControl::ReadErrorRateField() - Counter ID invalid");

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/gorvale/gv_edc_boards.h"
+#include "tests/support/outlier_report.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -23,25 +23,12 @@ using namespace gv_edc;
 using testing::SizeIs;
 
 constexpr std::uint32_t kChannelRemap = 0x802;
-// The lines of one tile's summary in a report.
-constexpr std::size_t kSummaryLines = 54;
-
-// The channel map's positions 0 to 7.
-std::uint32_t Remap(std::initializer_list<std::uint32_t> channels)
-{
-    std::uint32_t remap = 0;
-    std::uint32_t position = 0;
-    for (const std::uint32_t channel : channels) {
-        remap |= channel << (3 * position++);
-    }
-    return remap;
-}
 
 GorvaleBoard LumetWithoutChannels4And5()
 {
     GorvaleBoard board = EdcBoard(kLumetId);
     board.registers[Index(kChannelMap)] = 3u << 12;
-    board.registers[Index(kChannelRemap)] = Remap({0, 1, 2, 3, 6, 7, 0, 1});
+    board.registers[Index(kChannelRemap)] = ChannelRemap({0, 1, 2, 3, 6, 7, 0, 1});
     return board;
 }
 
@@ -68,7 +55,7 @@ TEST_P(GVMcOutlierPass, ReadsTheTilesOfThePresentChannels)
     ExpectSelectsGivenBack();
     EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 8), PRAVIK_RESULT_FAILED);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
-    EXPECT_THAT(LinesOf("gv_pass.txt"), SizeIs(kSummaryLines * c.tiles));
+    EXPECT_THAT(LinesOf("gv_pass.txt"), SizeIs(kOutlierSummaryLines * c.tiles));
     EXPECT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK) << "none left";
 }
 
@@ -79,28 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{EdcBoard(kBorrakId), 6, {0x001, 0x102, 0x204, 0x308, 0x410, 0x520, 0x23F}},
         PassCase{QuarnWithChannelCode(1), 1, {0x001, 0x23F}},
         PassCase{QuarnWithChannelCode(8), 6, {0x001, 0x102, 0x204, 0x308, 0x410, 0x520, 0x23F}}));
-
-// One sample line of a report: a five-column number and a blank for each of count lanes, all 0
-// but the ones given.
-std::string SampleLine(std::size_t count, const std::map<std::size_t, std::uint32_t>& values)
-{
-    std::string line;
-    for (std::size_t lane = 0; lane < count; ++lane) {
-        const auto found = values.find(lane);
-        const std::string number = std::to_string(found == values.end() ? 0 : found->second);
-        line += std::string(5 - number.size(), ' ') + number + ' ';
-    }
-    return line;
-}
-
-// Lanes first to last of a sample line, all at value.
-void SetLanes(std::map<std::size_t, std::uint32_t>& values, std::size_t first, std::size_t last,
-              std::uint32_t value)
-{
-    for (std::size_t lane = first; lane <= last; ++lane) {
-        values[lane] = value;
-    }
-}
 
 // tx0Ref entry 0 moves from 62 to 1 (3 steps round the circle) and entry 1 from 20 to 24; rx0Dq
 // entry 9 moves with its reference. Every lane measured against a reference entry shows how far
@@ -135,8 +100,8 @@ TEST(GVMcOutlier, TwoPassesGiveThePhaseDifferencesOfEveryLane)
     transmit[33] = transmit[37] = transmit[41] = 4;
 
     const std::vector<std::string> lines = LinesOf("gv_phases.txt");
-    ASSERT_THAT(lines, SizeIs(kSummaryLines + 2 * 5));
-    const std::size_t samples = kSummaryLines + 2;
+    ASSERT_THAT(lines, SizeIs(kOutlierSummaryLines + 2 * 5));
+    const std::size_t samples = kOutlierSummaryLines + 2;
     EXPECT_EQ(lines[samples], SampleLine(88, receive));
     EXPECT_EQ(lines[samples + 1], SampleLine(88, {}));
     EXPECT_EQ(lines[samples + 5], SampleLine(124, transmit));
@@ -159,8 +124,8 @@ TEST(GVMcOutlier, AMissingSubChannelKeepsZeroPhases)
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 4), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     const std::vector<std::string> lines = LinesOf("gv_single.txt");
-    ASSERT_THAT(lines, SizeIs(4 * kSummaryLines + 2 * 4 * 4));
-    EXPECT_EQ(lines[4 * kSummaryLines + 2], SampleLine(88, {{0, 5}}));
+    ASSERT_THAT(lines, SizeIs(4 * kOutlierSummaryLines + 2 * 4 * 4));
+    EXPECT_EQ(lines[4 * kOutlierSummaryLines + 2], SampleLine(88, {{0, 5}}));
 }
 
 // With the append flag set a report is written only while difference records are kept, and
@@ -190,7 +155,7 @@ TEST(GVMcOutlier, EachRunOf10001PassesStartsWithAStoredSample)
     ASSERT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
     const std::vector<std::string> lines = LinesOf("gv_cycle.txt");
-    ASSERT_THAT(lines, SizeIs(kSummaryLines));
+    ASSERT_THAT(lines, SizeIs(kOutlierSummaryLines));
     for (std::size_t i = 0; i < 8; ++i)
         std::printf("%s\n", lines[i].c_str());
 }

@@ -190,6 +190,24 @@ TEST(VRDevice, ImageOutsideTheRomWindowIsReadThroughRomIndex)
     EXPECT_EQ(device.ReadPCIReg32(0x30) & 1u, 0u);
 }
 
+// A register BAR placed above 4 GB gives the ROM window no address: the image comes through the
+// ROM_INDEX/ROM_DATA pair and the ROM BAR is never written.
+TEST(VRDevice, RegisterBarAbove4GBReadsTheImageThroughRomIndexOnly)
+{
+    ASSERT_NE(VarrowChipBoard().Start(), 0u);
+    CVarrowGraphicsDevice& device = VarrowBoard::Device();
+    const std::uint32_t bar = device.ReadPCIReg32(0x18);
+    ASSERT_TRUE(device.WritePCIReg32(0x18, bar | 0x4));
+    ASSERT_TRUE(device.WritePCIReg32(0x1C, 0x1));
+    ASSERT_EQ(device.ReadPCIReg32(0x1C), 0x1u) << "the sim keeps no upper BAR half";
+    const std::size_t configWrites = TraceLines("PCI_WRITE bus=0x1").size();
+    EXPECT_TRUE(device.ReadVBIOSFromROM(0));
+    EXPECT_EQ(LogLines("Read ROM via ROM_INDEX/ROM_DATA, status = 1").size(), 1u);
+    EXPECT_TRUE(LogLines("Reading ROM = 0x").empty());
+    EXPECT_EQ(TraceLines("PCI_WRITE bus=0x1").size(), configWrites) << "no configuration write";
+    EXPECT_EQ(PeekSmc(kRomControl), 0u);
+}
+
 TEST(VRDevice, ImageInTheRomWindowIsNeverReadThroughRomIndex)
 {
     ASSERT_NE(VarrowChipBoard().Start(), 0u);
@@ -259,8 +277,10 @@ TEST(VRDevice, StatusQueriesReadTheirRegisters)
     EXPECT_FALSE(device.CheckMCIdle());
     EXPECT_TRUE(device.CheckMCIdle());
     EXPECT_FALSE(device.IsGUIIdle());
-    double value = 0.0;
+    // With the SMC stopped there is no status value: the output reads 0.
+    double value = -1.0;
     EXPECT_FALSE(device.GetDeviceStatusValue(&value));
+    EXPECT_EQ(value, 0.0);
 }
 
 // Register 0x3102 of counter 13: count x 819200 / reference clock.

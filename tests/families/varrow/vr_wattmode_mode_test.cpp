@@ -32,17 +32,6 @@ DeviceHandle StartBoard(std::uint32_t scratch = 0x12345600)
     return board.Start();
 }
 
-// The manager's start asks the device's PCIe control for the link's capabilities.
-bool ManagerCanStart()
-{
-    return VarrowBoard::Device().GetPCIEControl() != nullptr;
-}
-
-#define SKIP_WITHOUT_MANAGER()                                                               \
-    if (!ManagerCanStart()) {                                                                \
-        GTEST_SKIP() << "the Varrow device has no PCIe control for the power-state manager"; \
-    }
-
 std::uint32_t Scratch()
 {
     return VarrowBoard::Registers().PeekIndex(kScratch);
@@ -65,7 +54,6 @@ TEST(VRWattmodeMode, BootToModeTwoAndBackThroughTheManager)
 {
     const DeviceHandle handle = StartBoard();
     ASSERT_NE(handle, 0u);
-    SKIP_WITHOUT_MANAGER();
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("(Debug) ZYM_EnableDynamicStateManagement : result = 1").size(), 1u);
     EXPECT_EQ(LogLines("(Debug) ZYM_SetPowerState : from = 0, to = 2").size(), 1u);
@@ -95,7 +83,6 @@ TEST(VRWattmodeMode, BootToBootTakesNoAction)
 {
     const DeviceHandle handle = StartBoard();
     ASSERT_NE(handle, 0u);
-    SKIP_WITHOUT_MANAGER();
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CVarrowWattmodeControl::SetWMMode() - Target mode = 0 is boot state and "
                        "current Wattmode mode is also boot state. No action taken.")
@@ -110,7 +97,6 @@ TEST(VRWattmodeMode, TheModesLow16BitsNameTheEntry)
 {
     const DeviceHandle handle = StartBoard();
     ASSERT_NE(handle, 0u);
-    SKIP_WITHOUT_MANAGER();
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10003), PRAVIK_RESULT_FAILED);
     EXPECT_TRUE(LogLines("ZYM_SetPowerState").empty());
     EXPECT_TRUE(LogLines("is valid !!").empty());
@@ -126,7 +112,6 @@ TEST(VRWattmodeMode, ACurrentModePastTheEntriesIsRefused)
 {
     const DeviceHandle handle = StartBoard(kRecorded | 7);
     ASSERT_NE(handle, 0u);
-    SKIP_WITHOUT_MANAGER();
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CVarrowWattmodeControl::SetWMMode() - current WM mode = 7 is not "
                        "one of the 3 WM entries.")

@@ -37,14 +37,20 @@ constexpr std::uint8_t kChipAddress = 0x98;
 constexpr std::uint8_t kTwoPulsesPerRevolution = 2;
 
 // The family's internal controller beside a fan chip: answers every task, reads 55 degrees.
-WM_Result InternalTask(ZYM_HwMgr*, void*, void*, void*, WM_Result) { return WM_Result_OK; }
+WM_Result InternalTask(ZYM_HwMgr*, void*, void*, void*, WM_Result)
+{
+    return WM_Result_OK;
+}
 WM_Result InternalTemperature(ZYM_HwMgr*, std::uint32_t* temperature)
 {
     *temperature = 55000;
     return WM_Result_OK;
 }
-WM_Result InternalStop(ZYM_HwMgr*) { return WM_Result_OK; }
-const ZYM_InternalThermalController kInternal = {InternalTask, InternalTask, InternalTask,
+WM_Result InternalStop(ZYM_HwMgr*)
+{
+    return WM_Result_OK;
+}
+const ZYM_InternalThermalController kInternal = {InternalTask, InternalTask,        InternalTask,
                                                  InternalTask, InternalTemperature, InternalStop};
 
 // The build's modules, with the dummy back end serving the test devices' families, so start-up

@@ -18,6 +18,7 @@
 #include "pravik/powerstate/zym_modules.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/powerstate/jostra_fixture.h"
+#include "tests/powerstate/thermal/fan_slot_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -50,6 +51,13 @@ protected:
         WM_TemperatureRange range{minimum, maximum};
         return ZYM_DispatchTable(Manager(), &table, &range, nullptr);
     }
+    FanRegisters Fan()
+    {
+        return {[this](std::uint32_t value) { SetReg(0x1C5, value); },
+                [this](std::uint32_t value) { SetReg(0x1C1, value); },
+                [this](std::uint32_t value) { SetReg(0x1D6, value); },
+                [this] { return Field(0x1D5, 0, 0xFF); }};
+    }
     std::uint32_t Field(std::uint32_t index, std::uint32_t shift, std::uint32_t mask)
     {
         return Reg(index) >> shift & mask;
@@ -66,13 +74,7 @@ TEST_F(GorvaleThermal, TypeSixteenSelectsTheGorvaleController)
 
 TEST_F(GorvaleThermal, TemperatureIsBits9To17InWholeDegrees)
 {
-    for (const auto& [raw, expected] : {std::pair{0x0000FE00u, 127000u},
-                                        std::pair{0x3FE00u, 511000u}, std::pair{0xFFFC01FFu, 0u}}) {
-        SetReg(0x1C5, raw);
-        std::uint32_t temperature = 1;
-        ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
-        EXPECT_EQ(temperature, expected) << raw;
-    }
+    ExpectNineBitTemperatures(Manager(), Fan());
 }
 
 TEST_F(GorvaleThermal, TheRangeIsClampedIntoTheInterruptLimitsAndItsMirror)
@@ -129,40 +131,13 @@ TEST_F(GorvaleThermal, WithoutAFanTableTheFanStaysWithTheHardware)
                 ElementsAre(0x16, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest, GorvaleSmc_Resume));
 }
 
+// The SMC let go of the fan before each setting in range, the one without a 100 % duty too.
 TEST_F(GorvaleThermal, FanPercentRoundsHalfUpBothWays)
 {
-    const struct {
-        std::uint32_t percent;
-        WM_Result result;
-        std::uint32_t duty;
-    } writes[] = {{50, 1, 128}, {100, 1, 255}, {0, 1, 0}, {101, 7, 0}};
-    for (const auto& w : writes) {
-        EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), w.percent), w.result) << w.percent;
-        EXPECT_EQ(Field(0x1D5, 0, 0xFF), w.duty) << w.percent;
-    }
-    // The SMC let go of the fan before each accepted setting.
-    EXPECT_THAT(Messages(), ElementsAre(0x5C, 0x5C, 0x5C));
+    ExpectFanPercentRoundsHalfUp(Manager(), Fan());
+    EXPECT_THAT(Messages(), ElementsAre(0x5C, 0x5C, 0x5C, 0x5C));
     EXPECT_THAT(LogLines("Cannot set more than 100% duty cycle."), SizeIs(1));
     EXPECT_EQ(Field(0x1D7, 11, 7), 1u);
-
-    const struct {
-        std::uint32_t duty;
-        std::uint32_t percent;
-    } reads[] = {{128, 50}, {0xFF, 100}, {0, 0}};
-    for (const auto& r : reads) {
-        SetReg(0x1C1, r.duty << 9);
-        std::uint32_t percent = 0xFFFF;
-        ASSERT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 1u);
-        EXPECT_EQ(percent, r.percent) << r.duty;
-    }
-    SetReg(0x1D6, 0x80);
-    SetReg(0x1C1, 0xFF << 9);
-    std::uint32_t percent = 0;
-    ASSERT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 1u);
-    EXPECT_EQ(percent, 100u);
-    SetReg(0x1D6, 0);
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 2u);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 2u);
 }
 
 TEST_F(GorvaleThermal, TachometerSpeedsUseTheXclk)
@@ -201,18 +176,7 @@ TEST_F(GorvaleThermal, TachometerSpeedsUseTheXclk)
 
 TEST_F(GorvaleThermal, ABoardWithoutFanAnswersThreeOrNothingDone)
 {
-    Manager()->thermalController.noFan = 1;
-    std::uint32_t value = 0;
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &value), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 3u);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &value), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 3u);
-    EXPECT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
-    EXPECT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
-    ZYM_FanSpeedInfo info{};
-    info.maxPercent = 7;
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
-    EXPECT_EQ(info.maxPercent, 0u);
+    ExpectNoFanAnswers(Manager());
     EXPECT_THAT(Messages(), IsEmpty());
 }
 

@@ -37,8 +37,9 @@ constexpr std::uint32_t kProgramEnd = 0x1604;
 constexpr std::uint32_t kPeriod15Bits = 0x000F0FFF;
 constexpr std::uint8_t kTableBacklightLevel = 0x80;
 
-constexpr Dmcu::Layout kLayout = {0x1600 * 4, 0x1601 * 4, 0x1609 * 4, 0x160A * 4, 0x160D * 4,
-                                  0x160E * 4, 0x161F * 4, 0x1620 * 4, kBacklightLevel * 4};
+constexpr Dmcu::Layout kLayout = {0x1600 * 4, 0x1601 * 4, 0x1609 * 4,
+                                  0x160A * 4, 0x160D * 4, 0x160E * 4,
+                                  0x161F * 4, 0x1620 * 4, kBacklightLevel * 4};
 
 class PlimbAbm : public PowerStateDevice {
 protected:
@@ -117,12 +118,14 @@ TEST_F(PlimbAbm, EnableUploadsTheProgramVectorsAndParametersAndStartsTheDmcu)
     const auto& ram = dmcu->ExternalRam();
     const PlimbFirmwareRecord& program = plimbDmcuFirmware.records[0];
     EXPECT_TRUE(std::equal(program.bytes, program.bytes + program.byteCount, ram.begin() + 0x100));
-    EXPECT_TRUE(std::all_of(ram.begin(), ram.begin() + 0x100, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(ram.begin(), ram.begin() + 0x100, [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(ram[0xFFFE], 0x01);
     EXPECT_EQ(ram[0xFFFF], 0x00);
     // The parameter block, its last two bytes the duty of the table's level 0x80: the 16-bit
     // level 0x8081, duty (0x0FFF * 0x8081) >> 15 rounded = 0x100F.
-    EXPECT_EQ(Internal(0, 170), std::vector<std::uint8_t>(plimbIramParameters, plimbIramParameters + 170));
+    EXPECT_EQ(Internal(0, 170),
+              std::vector<std::uint8_t>(plimbIramParameters, plimbIramParameters + 170));
     EXPECT_THAT(Internal(170, 2), ElementsAre(0x10, 0x0F));
     EXPECT_EQ(Plimb_ConvertLevelTo16Bit(kTableBacklightLevel), 0x8081u);
 
@@ -179,15 +182,14 @@ TEST_F(PlimbAbm, BacklightFractionAndLevelFollowThePwmRegisters)
 {
     // Without bit 30 the duty keeps only its top n bits; 0x10000 reads 0xFFFF; a period of
     // 0 is full scale.
-    for (const FractionCase& c : {FractionCase{0x000F0FFF, 0x40000800, 16388},
-                                  FractionCase{0x000F0FFF, 0x40000801, 16396},
-                                  FractionCase{0x000F0FFF, 0x00000801, 16388},
-                                  FractionCase{0x0000FFFF, 0x4000FFFF, 0xFFFF},
-                                  FractionCase{0x00000000, 0x00008000, 0x8001}}) {
+    for (const FractionCase& c :
+         {FractionCase{0x000F0FFF, 0x40000800, 16388}, FractionCase{0x000F0FFF, 0x40000801, 16396},
+          FractionCase{0x000F0FFF, 0x00000801, 16388}, FractionCase{0x0000FFFF, 0x4000FFFF, 0xFFFF},
+          FractionCase{0x00000000, 0x00008000, 0x8001}}) {
         Poke(kPwmPeriod, c.period);
         Poke(kPwmDuty, c.duty);
-        EXPECT_EQ(Plimb_GetBacklightFraction(hwMgr), c.fraction) << std::hex << c.period << " "
-                                                                 << c.duty;
+        EXPECT_EQ(Plimb_GetBacklightFraction(hwMgr), c.fraction)
+            << std::hex << c.period << " " << c.duty;
     }
     std::uint32_t level = 0;
     Poke(kBacklightLevel, 0x10000);

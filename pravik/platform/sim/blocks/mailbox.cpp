@@ -148,6 +148,10 @@ void Mailbox::ApplyChanges(std::uint32_t message)
             m_store.Poke(change.offset, (m_store.Peek(change.offset) & ~change.clear) | change.set);
         }
     }
+    if (const auto field = m_argumentFields.find(message);
+        field != m_argumentFields.end() && !m_log.back().arguments.empty()) {
+        SetField(field->second, m_log.back().arguments.front());
+    }
     if (const auto found = m_steps.find(message); found != m_steps.end()) {
         const FieldStep& step = found->second;
         const std::uint32_t value = m_store.Peek(step.offset);
@@ -158,6 +162,14 @@ void Mailbox::ApplyChanges(std::uint32_t message)
         const std::uint32_t mask = static_cast<std::uint32_t>(top) << step.low;
         m_store.Poke(step.offset, (value & ~mask) | moved << step.low);
     }
+}
+
+void Mailbox::SetField(const ArgumentField& field, std::uint32_t value)
+{
+    const std::uint32_t mask = static_cast<std::uint32_t>((std::uint64_t{1} << field.width) - 1)
+                               << field.low;
+    IndexedSpace& space = field.space != nullptr ? *field.space : m_memory;
+    space.Write(field.address, (space.Read(field.address) & ~mask) | ((value << field.low) & mask));
 }
 
 }  // namespace pravik::sim

@@ -55,6 +55,14 @@ public:
         std::vector<std::uint32_t> results;     // to the argument registers, in order, on success
     };
 
+    // A field of a word that a successful answer sets to the message's first argument (a forced
+    // level the firmware then reports): a word of the given space, or of the message memory.
+    struct ArgumentField {
+        std::uint32_t address;
+        unsigned low;
+        unsigned width;
+        IndexedSpace* space = nullptr;
+    };
     // Bits of a memory word that the firmware changes once it answers a message with success.
     struct MemoryChange {
         std::uint32_t address;
@@ -115,6 +123,10 @@ public:
     {
         m_memoryChanges[message] = std::move(changes);
     }
+    void SetArgumentField(std::uint32_t message, ArgumentField field)
+    {
+        m_argumentFields[message] = field;
+    }
     const std::vector<Message>& Log() const { return m_log; }
     IndexedStore& Memory() { return m_memory; }
 
@@ -136,6 +148,7 @@ private:
     void Send(std::uint32_t value, std::uint32_t previousResponse);
     void Reply(const Pending& pending);
     void ApplyChanges(std::uint32_t message);
+    void SetField(const ArgumentField& field, std::uint32_t value);
 
     RegisterStore& m_store;
     Layout m_layout;
@@ -145,6 +158,7 @@ private:
     std::map<std::uint32_t, Effect> m_effects;
     Script m_defaultScript;
     std::map<std::uint32_t, std::vector<MemoryChange>> m_memoryChanges;
+    std::map<std::uint32_t, ArgumentField> m_argumentFields;
     std::vector<Message> m_log;
     std::optional<Pending> m_pending;
     IndexedStore m_memory;

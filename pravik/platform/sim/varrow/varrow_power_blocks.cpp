@@ -43,9 +43,10 @@ public:
             Follow();
         }
     }
+    // A started firmware has run past its entry point into its main loop.
     void Start()
     {
-        m_words.Write(kProgramCounter, kEntryPoint);
+        m_words.Write(kProgramCounter, kMainLoop);
         m_ram.Write(kStartedFlag, m_ram.Read(kStartedFlag) | kHeld);
     }
 

@@ -27,6 +27,9 @@ constexpr DidDivider::Layout kDividers[VarrowSmcBlocks::kDividerCount] = {
 constexpr FrequencyCounter::Layout kCounter = {0xC05001C0, 0xC05001C4};
 constexpr std::uint32_t kChannelKey = 32;
 
+constexpr std::uint32_t kRomControl = 0xC0600000;
+constexpr std::uint32_t kRomAccess = 1u << 1;
+constexpr std::uint32_t kRomClosed = 0xFFFFFFFF;
 constexpr std::uint32_t kRomIndex = 0xC0600010;
 constexpr std::uint32_t kRomData = 0xC0600014;
 constexpr std::uint64_t kRomAddress = 0xFE080000;
@@ -34,17 +37,18 @@ constexpr std::uint64_t kMaximumAddress = 0xFFFFFFFF;
 constexpr std::uint64_t kSmcAddresses = 0xFFFFFFFF;
 
 // ROM_INDEX/ROM_DATA: the index holds a byte address of the ROM, which each data read moves on
-// by a dword.
+// by a dword. The data reads all ones while 0xC0600000 bit 1 has the ROM switched out.
 class RomPair : public IndexedSpace {
 public:
-    explicit RomPair(IndexedSpace& rom) : m_rom(rom) {}
+    RomPair(IndexedSpace& rom, IndexedSpace& registers) : m_rom(rom), m_registers(registers) {}
 
     std::uint32_t Read(std::uint32_t address) override
     {
         if (address == kRomIndex) {
             return m_address;
         }
-        const std::uint32_t value = m_rom.Read(m_address);
+        const bool open = (m_registers.Read(kRomControl) & kRomAccess) != 0;
+        const std::uint32_t value = open ? m_rom.Read(m_address) : kRomClosed;
         m_address += 4;
         return value;
     }
@@ -57,6 +61,7 @@ public:
 
 private:
     IndexedSpace& m_rom;
+    IndexedSpace& m_registers;
     std::uint32_t m_address = 0;
 };
 
@@ -101,7 +106,7 @@ void VarrowSmcBlocks::AddRomPair(VarrowRegisterBlock& gpu, Machine& machine)
 {
     m_rom = std::make_unique<MemoryWindowSpace>(
         machine.Memory(), gpu.Params().Number("rom_address", kMaximumAddress, kRomAddress));
-    m_romPair = std::make_unique<RomPair>(*m_rom);
+    m_romPair = std::make_unique<RomPair>(*m_rom, m_space.Plain());
     m_space.Route(kRomIndex, kRomData, *m_romPair);
 }
 

@@ -18,8 +18,8 @@ namespace pravik::sim {
 // DCLK, VCLK, ECLK, ACLK and SAMCLK (DidDivider; current DIDs in 0xC05000B4 and 0xC05000B8),
 // its frequency counter 0xC05001C0/0xC05001C4 (FrequencyCounter) and the ROM_INDEX/ROM_DATA
 // pair 0xC0600010/0xC0600014 onto the expansion ROM (a byte address, moving on by a dword after
-// every data read). 0xC0500140 bit 3 (SPLL bypass) says the chip is not posted; the video BIOS
-// ASIC-init table clears it.
+// every data read; the data reads all ones unless 0xC0600000 bit 1 switches the ROM in). 0xC0500140
+// bit 3 (SPLL bypass) says the chip is not posted; the video BIOS ASIC-init table clears it.
 //
 // Parameters: "smc_registers" ({address: value} at start), "not_posted" (0xC0500140 bit 3 set at
 // start; false), "observed_clocks" ({select, plus 32 for channel 1: clock in 10 kHz units} of

@@ -33,20 +33,19 @@ constexpr std::uint32_t kMessage = 0x94;
 constexpr std::uint32_t kResponse = 0x95;
 constexpr std::uint32_t kArgument = 0xA4;
 
-// The GPU's register BAR; SMC words through the back end's pair.
-struct Smc {
+// The GPU's register model, reached by dword index; SMC words through the back end's pair.
+class Smc {
+public:
     explicit Smc(const nlohmann::json& params = nlohmann::json::object())
-        : machine(Machine::FromJson(SimGpu::Description(params, "varrow_registers")))
+        : m_machine(Machine::FromJson(SimGpu::Description(params, "varrow_registers"))),
+          m_gpu(*pravik::sim::FindModel<VarrowRegisterBlock>(*m_machine, SimGpu::kBar))
     {
     }
     std::uint32_t Read(std::uint32_t index)
     {
-        return static_cast<std::uint32_t>(machine->Memory().Read(SimGpu::kBar + index * 4, 4));
+        return static_cast<std::uint32_t>(m_gpu.Read(index * 4, 4));
     }
-    void Write(std::uint32_t index, std::uint32_t value)
-    {
-        machine->Memory().Write(SimGpu::kBar + index * 4, 4, value);
-    }
+    void Write(std::uint32_t index, std::uint32_t value) { m_gpu.Write(index * 4, 4, value); }
     std::uint32_t Word(std::uint32_t address)
     {
         Write(kIndex, address);
@@ -57,17 +56,17 @@ struct Smc {
         Write(kIndex, address);
         Write(kData, value);
     }
+    // A message and the response it reads back at once.
     std::uint32_t Send(std::uint32_t message)
     {
         Write(kMessage, message);
         return Read(kResponse);
     }
-    VarrowPowerBlocks& Blocks()
-    {
-        return pravik::sim::FindModel<VarrowRegisterBlock>(*machine, SimGpu::kBar)
-            ->Blocks<VarrowPowerBlocks>();
-    }
-    std::unique_ptr<Machine> machine;
+    VarrowPowerBlocks& Blocks() { return m_gpu.Blocks<VarrowPowerBlocks>(); }
+
+private:
+    std::unique_ptr<Machine> m_machine;
+    VarrowRegisterBlock& m_gpu;
 };
 
 // With 0x90 bit 0 set each data access moves the address on by a dword; the tools' pair sees
@@ -107,7 +106,7 @@ TEST(VarrowSmcFirmware, StartsOnceOutOfResetWithItsClockRunning)
     smc.SetWord(VarrowPowerBlocks::kClockWord, 0);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), 0u);
     smc.SetWord(VarrowPowerBlocks::kResetWord, 0);
-    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kEntryPoint);
+    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kMainLoop);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kStartedFlag), 0x1234561u);
     smc.SetWord(VarrowPowerBlocks::kResetWord, 1);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), 0u);
@@ -131,7 +130,7 @@ TEST(VarrowSmcFirmware, DoesNotStartWhileStoppedOrHalted)
 TEST(VarrowSmcFirmware, RunsFromTheStartWhenTheBoardSaysSo)
 {
     Smc smc(nlohmann::json::object({{"smc_running", true}}));
-    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kEntryPoint);
+    EXPECT_EQ(smc.Word(VarrowPowerBlocks::kProgramCounter), VarrowPowerBlocks::kMainLoop);
     EXPECT_EQ(smc.Word(VarrowPowerBlocks::kStartedFlag), 1u);
 }
 

@@ -130,15 +130,25 @@ TEST(VarrowFrequencyCounter, CountsTheSelectedClock)
     EXPECT_NE(bar.Word(0xC05001C4), bar.Word(0xC05001C4));
 }
 
-TEST(VarrowRomPair, ReadsTheRomByDwordsFromTheIndex)
+// The ROM answers while 0xC0600000 bit 1 switches it in; switched out, the data reads all ones
+// and the index moves on all the same.
+TEST(VarrowRomPair, ReadsTheRomByDwordsFromTheIndexWhileSwitchedIn)
 {
     Bar bar(nlohmann::json::object({{"rom_address", "0xF1000000"}}));
     bar.Write(0x10, 0x11111111);
     bar.Write(0x11, 0x22222222);
+    bar.Write(0x12, 0x33333333);
+    bar.SetWord(0xC0600000, 0x2);
     bar.SetWord(0xC0600010, 0x40);
     EXPECT_EQ(bar.Word(0xC0600014), 0x11111111u);
     EXPECT_EQ(bar.Word(0xC0600014), 0x22222222u);
     EXPECT_EQ(bar.Word(0xC0600010), 0x48u);
+    bar.SetWord(0xC0600000, 0xFFFFFFFD);
+    EXPECT_EQ(bar.Word(0xC0600014), 0xFFFFFFFFu);
+    EXPECT_EQ(bar.Word(0xC0600010), 0x4Cu);
+    bar.SetWord(0xC0600000, 0x2);
+    bar.SetWord(0xC0600010, 0x48);
+    EXPECT_EQ(bar.Word(0xC0600014), 0x33333333u);
 }
 
 // 27 ticks a microsecond of the machine's clock.

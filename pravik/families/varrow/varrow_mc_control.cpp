@@ -1,0 +1,470 @@
+// The Varrow memory-controller control's snapshot of the memory, its register paths (instance
+// selection, IO-debug words, frame-buffer window), the help text, the status word and the
+// helpers its tools share.
+#include "pravik/families/varrow/varrow_mc_control.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "pravik/base/tool_root.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc_memory_identity.h"
+#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_mc_register_tables.h"
+#include "pravik/hwaccess/environment/environment.h"
+
+using pravik::mc::Bits;
+
+namespace {
+
+constexpr std::uint32_t kMcConfig = pravik::mc::kMcConfig;
+constexpr std::uint32_t kMcdSelect = pravik::mc::kTileSelect;
+constexpr std::uint32_t kAllMcdsForWrites = 0x3F;
+constexpr std::uint32_t kSharedChmap = 0x801;
+constexpr std::uint32_t kSharedChremap = 0x802;
+constexpr std::uint32_t kArbBankmap = 0x9D7;
+constexpr std::uint32_t kArbRamcfg = 0x9D8;
+constexpr std::uint32_t kSeqDram = 0xA26;
+constexpr std::uint32_t kTimingSet = 0xA7D;
+constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kSeqMisc1 = 0xA81;
+constexpr std::uint32_t kSeqReserveM = 0xA82;
+constexpr std::uint32_t kUcodeVersionWord = 0x9F;
+
+constexpr std::uint32_t kSmcFirmwareVersion = 0x80000370;
+constexpr std::uint32_t kSmcNotRunningVersion = 0x20100;
+constexpr std::uint32_t kSmcDpmLevel = 0xC0200014;
+constexpr std::uint32_t kSmcDpmControl = 0x3F818;
+
+constexpr const char* kVrefHelp[] = {
+    "  -mcac             Display memory AC timing",
+    "  -mcac=<paraname>  Display and change individual memory AC timing",
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefint        Display internal dq/qs VREF",
+    "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, off=-0x10-0xf",
+    "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70|80, off=-0x10-0xf",
+    "  -mcvrefintdram=<val,off> Set GDDR5 dram VREF, val=50|70, off=-0x7-0x7",
+};
+
+constexpr const char* kGeccHelp[] = {
+    "  -mcgecc2          Show current GECC2 state",
+    "  -mcgecc2=<val>    Set GECC2 state, val=on|off",
+};
+
+constexpr const char* kEdcHelp[] = {
+    "  -mcgddr5vendor       Display GDDR5 VRAM vendor",
+    "  -mcedcmonitorinterval=<val>    Set interval (ms) for -mcedcmonitor option",
+    "  -mcedcmonitorduration=<val>    Set duration (s) for -mcedcmonitor option",
+    "  -mcedcmonitorthresh=<val>      Set edc threshold (ppm) for -mcedcmonitor option",
+    "  -mcedcmonitor                  Display EDC counters and return 0/1 for pass/fail.",
+    "                                 Default interval 50ms, threshold 50ppm, ESC key exit",
+    "  -mcinsertmcdrderr=<b[,c[,m]]>  Insert SEQ read EDC error.",
+    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
+    "  -mcinsertmcdwrerr=<b[,c[,m]]>  Insert SEQ write EDC error.",
+    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
+};
+
+// The internal block shared with the other families: its heading, replay and scrambling lines,
+// then its offset to training lines (without the EDC monitor-id and counter lines before them).
+constexpr std::size_t kInternalHeadLines = 4;
+constexpr std::size_t kInternalOffsetLine = 6;
+constexpr std::size_t kInternalOffsetLines = 9;
+
+struct MemoryTypeName {
+    std::uint32_t code;
+    const char* name;
+};
+
+constexpr MemoryTypeName kMemoryTypes[] = {
+    {1, "DDR1"}, {2, "DDR2"}, {3, "DDR3"}, {4, "GDDR4"}, {5, "GDDR5"}};
+
+constexpr std::uint32_t kChannelCounts[16] = {1, 2, 4, 8, 3, 6, 10, 12, 16, 8, 8, 8, 8, 8, 8, 8};
+
+constexpr pravik::mc::ChipName kChips[] = {{pravik::IsVarrowDevice, "Varrow"}};
+
+std::uint8_t Nibble(std::uint32_t value, unsigned index)
+{
+    return static_cast<std::uint8_t>(Bits(value, index * 4 + 3, index * 4));
+}
+
+}  // namespace
+
+CVarrowMcControl::CVarrowMcControl(CVarrowGraphicsDevice* device)
+    : CMcControl(device), m_device(device), m_catalogue(device, CMcdSelection(device, true), false)
+{
+    m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });
+    TakeSnapshot();
+    ChooseTables();
+}
+
+CVarrowMcControl::CVarrowMcControl(const CVarrowMcControl& other)
+    : CMcControl(other.m_device),
+      m_device(other.m_device),
+      m_catalogue(other.m_catalogue),
+      m_initList(other.m_initList),
+      m_memory(other.m_memory),
+      m_savedMcConfig(other.m_savedMcConfig),
+      m_savedMcdConfig(other.m_savedMcdConfig),
+      m_readMcd(other.m_readMcd)
+{
+    m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });
+}
+
+std::unique_ptr<CMcControl> CVarrowMcControl::Clone()
+{
+    return std::unique_ptr<CMcControl>(new (std::nothrow) CVarrowMcControl(*this));
+}
+
+void CVarrowMcControl::TakeSnapshot()
+{
+    SaveMcConfig();
+    m_readMcd = 0;
+    m_device->MMRegWrite32(kMcdSelect, kAllMcdsForWrites);
+    m_device->MMRegRead32(kMcdSelect);
+    const pravik::mc::DramGeometry geometry = pravik::mc::ReadDramGeometry(m_device);
+    m_memory.rowBits = geometry.rowBits;
+    m_memory.columnBits = geometry.columnBits;
+    m_memory.bankBits = geometry.bankBits;
+    m_memory.rankBits = geometry.rankBit;
+    m_memory.asicBurstLog2 = 3 - Bits(m_device->MMRegRead32(kSeqDram), 14, 14);
+    const pravik::mc::ControllerLatencies asic = pravik::mc::ReadControllerLatencies(m_device);
+    m_memory.asicCasLatency = asic.casLatency;
+    m_memory.asicWriteLatency = asic.writeLatency;
+    ReadAddressBits();
+    NameMemory(m_device->MMRegRead32(kSeqMisc0));
+    ReadModeRegisters();
+    const pravik::mc::StrobeMode strobe = pravik::mc::ReadStrobeMode(m_device);
+    m_memory.altMrSelect = strobe.mode;
+    m_memory.altMrReg = strobe.reg;
+    std::uint32_t status = 0;
+    GetMemoryModuleCode(&status);
+    m_memory.status = static_cast<std::int8_t>(status & 0xFF);
+    RestoreMcConfig();
+    pravik::mc::NameChip(m_memory.chipName, m_device, kChips);
+}
+
+void CVarrowMcControl::ReadAddressBits()
+{
+    const std::uint32_t chmap = m_device->MMRegRead32(kSharedChmap);
+    for (unsigned i = 0; i < m_memory.chanBitPos.size(); ++i) {
+        m_memory.chanBitPos[i] = static_cast<std::uint8_t>(Nibble(chmap, i) + 8);
+    }
+    const std::uint32_t bankmap = m_device->MMRegRead32(kArbBankmap);
+    for (unsigned i = 0; i < m_memory.bankBitPos.size(); ++i) {
+        m_memory.bankBitPos[i] = static_cast<std::uint8_t>(Nibble(bankmap, i) + 8);
+    }
+}
+
+void CVarrowMcControl::NameMemory(std::uint32_t misc0)
+{
+    const std::uint32_t type = Bits(misc0, 31, 28);
+    const char* name = "MEM";
+    for (const MemoryTypeName& entry : kMemoryTypes) {
+        if (entry.code == type) {
+            name = entry.name;
+        }
+    }
+    std::snprintf(m_memory.memoryType, sizeof m_memory.memoryType, "%s", name);
+    SetVendorName(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
+}
+
+void CVarrowMcControl::ReadModeRegisters()
+{
+    const std::uint32_t misc1 = m_device->MMRegRead32(kSeqMisc1);
+    m_memory.mr0 = Bits(misc1, 15, 0);
+    m_memory.mr1 = Bits(misc1, 31, 16);
+    m_memory.mr2 = Bits(m_device->MMRegRead32(kSeqReserveM), 15, 0);
+    const pravik::mc::DramLatencies dram = pravik::mc::DecodeModeRegisters(
+        m_memory.memoryType, m_memory.vendor, m_memory.mr0, m_memory.mr2);
+    m_memory.dramCasLatency = dram.casLatency;
+    m_memory.dramWriteLatency = dram.writeLatency;
+    m_memory.dramBurstLog2 = dram.burstCode;
+    m_memory.dramWriteRecovery = IsGddr5() ? dram.writeRecovery : 0;
+}
+
+void CVarrowMcControl::ChooseTables()
+{
+    if (IsGddr5()) {
+        m_catalogue.Use(vr_mc::kGddr5Tables);
+        m_initList = vr_mc::kInitList;
+    } else {
+        m_catalogue.Use(vr_mc::kOtherTables);
+        m_initList = {};
+    }
+}
+
+bool CVarrowMcControl::IsMemoryType(const char* name) const
+{
+    return std::strcmp(m_memory.memoryType, name) == 0;
+}
+
+bool CVarrowMcControl::IsGddr5() const
+{
+    return IsMemoryType("GDDR5");
+}
+
+void CVarrowMcControl::SetVendorName(std::uint8_t vendor)
+{
+    pravik::mc::NameMemoryVendor(m_memory.vendor, vendor);
+}
+
+void CVarrowMcControl::LookupPartNumber(std::uint8_t vendor, std::uint8_t revision,
+                                        std::uint32_t densityMbit)
+{
+    SetVendorName(vendor);
+    const char* part = IsGddr5() ? pravik::mc::Gddr5PartNumber(vendor, revision, densityMbit) : "";
+    std::snprintf(m_memory.partNumber, sizeof m_memory.partNumber, "%s", part);
+}
+
+std::uint32_t CVarrowMcControl::IoDebugRead(std::uint32_t index) const
+{
+    return pravik::mc::ReadIoDebug(m_device, index);
+}
+
+void CVarrowMcControl::IoDebugWrite(std::uint32_t index, std::uint32_t value) const
+{
+    pravik::mc::WriteIoDebug(m_device, index, value);
+}
+
+void CVarrowMcControl::SaveMcConfig()
+{
+    m_savedMcConfig = m_device->MMRegRead32(kMcConfig);
+    m_savedMcdConfig = m_device->MMRegRead32(kMcdSelect);
+}
+
+void CVarrowMcControl::RestoreMcConfig() const
+{
+    m_device->MMRegWrite32(kMcConfig, m_savedMcConfig);
+    m_device->MMRegRead32(kMcConfig);
+    m_device->MMRegWrite32(kMcdSelect, m_savedMcdConfig);
+    m_device->MMRegRead32(kMcdSelect);
+}
+
+void CVarrowMcControl::SelectMcInstance(std::uint32_t code) const
+{
+    const std::uint32_t unit = (code >> 8) & 0x7;
+    const bool mcc = code != pravik::mc::kAllMcds && (code & 1) != 0;
+    std::uint32_t value = ((m_readMcd & 7) << 8) | kAllMcdsForWrites;
+    if (mcc) {
+        value = ((1u << unit) & 0xF) | ((code >> 4) & 0x30);
+    } else if (code != pravik::mc::kAllMcds) {
+        value = ((1u << unit) & 0x3F) | (code & 0x700);
+    }
+    const std::uint32_t reg = mcc ? kMcConfig : kMcdSelect;
+    m_device->MMRegWrite32(reg, value);
+    m_device->MMRegRead32(reg);
+}
+
+std::uint32_t CVarrowMcControl::ReadFB32(std::uint64_t address)
+{
+    return pravik::mc::ReadFrameBuffer(m_device, address);
+}
+
+void CVarrowMcControl::WriteFB32(std::uint64_t address, std::uint32_t value)
+{
+    pravik::mc::WriteFrameBuffer(m_device, address, value);
+}
+
+std::uint32_t CVarrowMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
+{
+    return ReadFB32((std::uint64_t{offsetHigh} << 32) | offsetLow);
+}
+
+std::uint32_t CVarrowMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
+                                                 std::uint32_t value)
+{
+    WriteFB32((std::uint64_t{offsetHigh} << 32) | offsetLow, value);
+    return 0;
+}
+
+bool CVarrowMcControl::Help(std::uint32_t extended)
+{
+    const std::span<const char* const> internal = kMcHelpInternal;
+    PrintMcPadHelpLines();
+    PrintMcHelpLines(kVrefHelp);
+    PrintMcHelpLines(kMcHelpFrameBuffer);
+    PrintMcHelpLines(kGeccHelp);
+    if (extended != 0) {
+        PrintMcHelpLines(internal.first(kInternalHeadLines));
+        PrintMcHelpLines(internal.subspan(kInternalOffsetLine, kInternalOffsetLines));
+        PrintMcHelpLines(kEdcHelp);
+    }
+    pravik::mc::FlushConsole();
+    return true;
+}
+
+bool CVarrowMcControl::GetChipName(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    std::memcpy(text, m_memory.chipName, std::strlen(m_memory.chipName) + 1);
+    return true;
+}
+
+bool CVarrowMcControl::GetMemoryModuleCode(std::uint32_t* status)
+{
+    if (status == nullptr) {
+        return false;
+    }
+    if (m_device->SMUINDConfigRegRead32(kSmcFirmwareVersion) <= kSmcNotRunningVersion) {
+        *status = kNoDpmInformation;
+        return true;
+    }
+    const std::uint32_t level = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmLevel), 11, 8);
+    const std::uint32_t timingSet = Bits(m_device->MMRegRead32(kTimingSet), 16, 16);
+    const std::uint32_t dpmOff = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmControl), 19, 19) ^ 1;
+    *status = level | timingSet << 5 | dpmOff << 4;
+    return true;
+}
+
+std::uint32_t CVarrowMcControl::GetChannelCount() const
+{
+    return kChannelCounts[Bits(m_device->MMRegRead32(kSharedChmap), 15, 12)];
+}
+
+bool CVarrowMcControl::GetChannelPairs(std::uint32_t* pairs) const
+{
+    const std::uint32_t channels = GetChannelCount();
+    *pairs = channels / 2;
+    return channels <= kMaximumSubChannels;
+}
+
+std::uint32_t CVarrowMcControl::ChannelCountToIndex(std::uint32_t count)
+{
+    struct CountCode {
+        std::uint32_t count;
+        std::uint32_t code;
+    };
+    static constexpr CountCode kCodes[] = {{1, 0}, {2, 1}, {4, 2}, {8, 3}, {3, 4}, {6, 5}, {12, 7}};
+    for (const CountCode& entry : kCodes) {
+        if (entry.count == count) {
+            return entry.code;
+        }
+    }
+    return 99;
+}
+
+std::int8_t CVarrowMcControl::GrayCode(bool encode, std::int8_t value)
+{
+    return pravik::mc::ConvertGrayCode(encode, static_cast<std::uint8_t>(value));
+}
+
+std::uint32_t CVarrowMcControl::RemapBits(std::uint8_t value, std::uint32_t map)
+{
+    std::uint32_t result = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        result |= Bits(value, i, i) << Bits(map, 3 * i + 2, 3 * i);
+    }
+    return result;
+}
+
+bool CVarrowMcControl::GetTrainingUcodeVersion(std::uint32_t* version, char* text)
+{
+    const std::uint32_t word = IoDebugRead(kUcodeVersionWord);
+    const std::uint32_t major = Bits(word, 15, 8);
+    const std::uint32_t minor = Bits(word, 7, 4);
+    pravik::mc::Put(version, major * 100 + minor * 10 + Bits(word, 3, 0));
+    if (text != nullptr) {
+        std::snprintf(text, 32, "%0.2f, %u", major / 100.0, minor);
+    }
+    return true;
+}
+
+std::uint32_t CVarrowMcControl::GetChannelRemap(
+    std::span<std::uint32_t, kMaximumSubChannels> fields) const
+{
+    const std::uint32_t channels = GetChannelCount();
+    if (Bits(m_device->MMRegRead32(kArbRamcfg), 8, 8) != 0 || channels > kMaximumSubChannels) {
+        return 0;
+    }
+    const std::uint32_t remap = m_device->MMRegRead32(kSharedChremap);
+    for (std::uint32_t i = 0; i < channels; ++i) {
+        fields[i] = Bits(remap, 3 * i + 2, 3 * i);
+    }
+    return channels;
+}
+
+void CVarrowMcControl::Sleep(std::uint32_t microseconds) const
+{
+    m_device->CDevice::MicroSecondDelay(microseconds);
+}
+
+void CVarrowMcControl::Wait(std::uint32_t microseconds) const
+{
+    pravik::toolroot::Environment()->MicroSecondDelay(microseconds);
+}
+
+void CVarrowMcControl::Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const
+{
+    m_device->MMRegWrite32(reg, (m_device->MMRegRead32(reg) & ~clear) | set);
+}
+
+bool CVarrowMcControl::GetChannel(char* /*text*/)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetChannel(const char* /*text*/)
+{
+    return false;
+}
+
+bool CVarrowMcControl::GetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::GetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
+                               std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
+                               std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::GetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
+                              std::uint32_t*)
+{
+    return false;
+}
+
+bool CVarrowMcControl::GetConfig(std::uint32_t /*item*/, std::uint32_t* /*value*/)
+{
+    return false;
+}
+
+bool CVarrowMcControl::SetConfig(std::uint32_t /*item*/, std::uint32_t /*value*/)
+{
+    return false;
+}
+
+std::uint32_t CVarrowMcControl::RunMcSequence()
+{
+    return 0;
+}

@@ -1,0 +1,534 @@
+// The Varrow memory-controller control's electrical settings: pad drive, strength, termination
+// and impedance calibration, the receivers' internal VREF and offsets, the DRAM's VREF code,
+// GECC, the DLL resets, the display controllers' memory reads and the DMA copy.
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/varrow/varrow_graphics_device.h"
+#include "pravik/families/varrow/varrow_mc_control.h"
+#include "pravik/platform/clock.h"
+
+using pravik::mc::AnyGiven;
+using pravik::mc::Bits;
+using pravik::mc::GivenWithin;
+using pravik::mc::Put;
+
+namespace {
+
+constexpr std::uint32_t kTxDphy0D0 = 0xA49;
+constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
+constexpr std::uint32_t kTxAphyD0 = 0xA4B;
+constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
+constexpr std::uint32_t kDphyStrD0 = 0xA4E;
+constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
+constexpr std::uint32_t kTxDphy1D1 = 0xA50;
+constexpr std::uint32_t kTxAphyD1 = 0xA51;
+constexpr std::uint32_t kDphyStrD1 = 0xA54;
+constexpr std::uint32_t kAphyStrD0 = 0xA97;
+constexpr std::uint32_t kAphyStrD1 = 0xA98;
+constexpr std::uint32_t kImpCntl = 0xA36;
+constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
+constexpr std::uint32_t kPadCntlD0 = 0xA74;
+constexpr std::uint32_t kPadCntlD1 = 0xA75;
+constexpr std::uint32_t kSeqMisc1 = 0xA81;
+constexpr std::uint32_t kSeqMisc4 = 0xA8C;
+constexpr std::uint32_t kSeqDram = 0xA26;
+constexpr std::uint32_t kModeRegisterCommand = 0xA31;
+constexpr std::uint32_t kMcBusy = 0x394;
+constexpr std::uint32_t kGecc = 0x9C9;
+constexpr std::uint32_t kFrameBufferBase = 0x809;
+constexpr std::uint32_t kReadDllControl = 0xAE8;
+constexpr std::uint32_t kReadDllOff = 0xAE9;
+constexpr std::uint32_t kEdcOffsetCalWord = 0xE9;
+constexpr std::uint32_t kOffsetsLowWord = 0x1;
+constexpr std::uint32_t kOffsetsHighWord = 0x9;
+
+constexpr std::uint32_t kTxDphyRegisters[] = {kTxDphy0D0, kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
+constexpr std::uint32_t kStrengthRegisters[] = {kDphyStrD0, kDphyStrD1, kAphyStrD0, kAphyStrD1};
+constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
+constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
+constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
+
+constexpr std::uint32_t kMaximumCode = 15;
+constexpr std::uint32_t kMaximumDuty = 3;
+constexpr std::uint32_t kMaximumChunk = 0x200000;
+constexpr std::uint32_t kDmaEngine = 0xC085;
+constexpr std::uint32_t kStrengthUpdate = 0x30000000;
+constexpr std::uint32_t kAutocalSettleMicroseconds = 10000;
+constexpr std::uint32_t kStrengthSettleMicroseconds = 5000;
+constexpr std::uint32_t kDllResetMicroseconds = 2000;
+constexpr std::uint32_t kDramDllMicroseconds = 5;
+constexpr std::uint32_t kIdleWaitMilliseconds = 100;
+
+// The level select of a VREF percent: 8 - level / 10 for 50, 60, 70 and 80.
+bool LevelSelect(std::uint32_t level, std::uint32_t* select)
+{
+    if (level != 50 && level != 60 && level != 70 && level != 80) {
+        return false;
+    }
+    *select = 8 - level / 10;
+    return true;
+}
+
+bool OffsetInRange(std::int32_t offset)
+{
+    return offset >= -16 && offset <= 15;
+}
+
+// The level of the select bits of a pattern whose one-step value is unit: 3 50, 2 60, 1 70,
+// 0 80; false for another pattern.
+bool LevelOfPattern(std::uint32_t pattern, std::uint32_t unit, std::uint32_t* level)
+{
+    for (std::uint32_t select = 0; select <= 3; ++select) {
+        if (pattern == select * unit) {
+            *level = 80 - 10 * select;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A sign-magnitude offset: the magnitude at its field, the sign bit set for 0 and above.
+struct OffsetField {
+    std::uint32_t reg;
+    bool ioDebug;
+    unsigned magnitudeLow;
+    unsigned magnitudeWidth;
+    unsigned signBit;
+    // Bit set with the offset (kinds 3 and 6), or 32 for none.
+    unsigned enableBit;
+};
+
+const OffsetField* OffsetFieldOf(std::uint8_t kind)
+{
+    static constexpr OffsetField kFields[] = {
+        {kOffsetsLowWord, true, 24, 8, 10, 32}, {kOffsetsHighWord, true, 24, 8, 10, 32},
+        {kPadCntlD1, false, 2, 6, 1, 0},        {kOffsetsLowWord, true, 16, 8, 2, 32},
+        {kOffsetsHighWord, true, 16, 8, 2, 32}, {kPadCntlD0, false, 18, 6, 17, 16},
+    };
+    return kind >= 1 && kind <= 6 ? &kFields[kind - 1] : nullptr;
+}
+
+}  // namespace
+
+class CVarrowMcControl::ToolPort final : public CMcToolPort {
+public:
+    explicit ToolPort(CVarrowMcControl& control) : m_control(control) {}
+
+    std::uint32_t ToolRead(std::uint32_t reg) override
+    {
+        return m_control.m_device->MMRegRead32(reg);
+    }
+    void ToolWrite(std::uint32_t reg, std::uint32_t value) override
+    {
+        m_control.m_device->MMRegWrite32(reg, value);
+    }
+    std::uint32_t ToolReadIoDebug(std::uint32_t index) override
+    {
+        return m_control.IoDebugRead(index);
+    }
+    void ToolWriteIoDebug(std::uint32_t index, std::uint32_t value) override
+    {
+        m_control.IoDebugWrite(index, value);
+    }
+    void ToolSelectMcd(std::uint32_t mcd) override { m_control.SelectMcInstance(mcd << 8); }
+    void ToolSelectAllMcds() override { m_control.SelectMcInstance(pravik::mc::kAllMcds); }
+    void ToolSaveSelection() override { m_control.SaveMcConfig(); }
+    void ToolRestoreSelection() override { m_control.RestoreMcConfig(); }
+    std::uint32_t ToolChannelCount() override { return m_control.GetChannelCount(); }
+    void ToolDelay(std::uint32_t microseconds) override { m_control.Sleep(microseconds); }
+
+private:
+    CVarrowMcControl& m_control;
+};
+
+bool CVarrowMcControl::GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                  std::uint32_t* enable, std::uint32_t* extra)
+{
+    return AnyGiven({a, b, c, enable, extra});
+}
+
+bool CVarrowMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t,
+                                  std::uint32_t* dataEnable, std::uint32_t* strobeEnable)
+{
+    if (dataEnable == nullptr) {
+        return false;
+    }
+    const std::uint32_t data = *dataEnable & 1;
+    const std::uint32_t strobe = strobeEnable != nullptr ? *strobeEnable & 1 : 0;
+    if (data == 0 && strobe == 0) {
+        Modify(kImpCntl, 0xE0000000, 0);
+    } else {
+        Modify(kImpCntl, 0, 0xE0000000);
+    }
+    Sleep(kAutocalSettleMicroseconds);
+    for (const std::uint32_t reg : {kDphyStrD0, kDphyStrD1}) {
+        Modify(reg, (1u << 28) | (1u << 24), data << 24);
+    }
+    if (strobeEnable != nullptr) {
+        for (const std::uint32_t reg : {kDphyStrD0, kDphyStrD1}) {
+            Modify(reg, (1u << 29) | (1u << 25), strobe << 25);
+        }
+    }
+    return true;
+}
+
+bool CVarrowMcControl::GetRcvdc(std::uint32_t* a, std::uint32_t* b)
+{
+    return AnyGiven({a, b});
+}
+
+bool CVarrowMcControl::SetRcvdc(std::uint32_t* a, std::uint32_t* b)
+{
+    return GivenWithin({a, b}, kMaximumDuty);
+}
+
+bool CVarrowMcControl::GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                std::uint32_t* d, std::uint32_t* e)
+{
+    return AnyGiven({a, b, c, d, e});
+}
+
+bool CVarrowMcControl::SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                std::uint32_t* d, std::uint32_t* e)
+{
+    return GivenWithin({a, b, c, d, e}, kMaximumDuty);
+}
+
+bool CVarrowMcControl::GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3,
+                              std::uint32_t* d1, std::uint32_t* d2)
+{
+    if (!AnyGiven({a1, a2, a3, d1, d2})) {
+        return false;
+    }
+    for (std::uint32_t* out : {a1, a2, a3}) {
+        Put(out, Bits(m_device->MMRegRead32(kTxAphyD0), 19, 16));
+    }
+    for (std::uint32_t* out : {d1, d2}) {
+        Put(out, Bits(m_device->MMRegRead32(kTxDphy0D0), 19, 16));
+    }
+    return true;
+}
+
+bool CVarrowMcControl::SetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3,
+                              std::uint32_t* d1, std::uint32_t* d2)
+{
+    if (!GivenWithin({a1, a2, a3, d1, d2}, kMaximumCode)) {
+        return false;
+    }
+    const std::uint32_t* address = a3 != nullptr ? a3 : (a1 != nullptr ? a1 : a2);
+    if (address != nullptr) {
+        for (const std::uint32_t reg : {kTxAphyD0, kTxAphyD1}) {
+            Modify(reg, 0xF0000, *address << 16);
+        }
+    }
+    const std::uint32_t* data = d2 != nullptr ? d2 : d1;
+    if (data != nullptr) {
+        for (const std::uint32_t reg : kTxDphyRegisters) {
+            Modify(reg, 0xF0000, *data << 16);
+        }
+    }
+    return true;
+}
+
+bool CVarrowMcControl::GetStr(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3,
+                              std::uint32_t* dq, std::uint32_t* qs)
+{
+    if (!AnyGiven({a1, a2, a3, dq, qs})) {
+        return false;
+    }
+    const auto pair = [](std::uint32_t value, unsigned high, unsigned low) {
+        return Bits(value, high, high - 4) << 8 | Bits(value, low, low - 4);
+    };
+    for (std::uint32_t* out : {a1, a2, a3}) {
+        Put(out, pair(m_device->MMRegRead32(kAphyStrD0), 11, 5));
+    }
+    Put(dq, pair(m_device->MMRegRead32(kDphyStrD0), 11, 5));
+    Put(qs, pair(m_device->MMRegRead32(kDphyStrD0), 23, 17));
+    return true;
+}
+
+bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
+{
+    if (!AnyGiven({dq, qs})) {
+        return false;
+    }
+    for (std::uint32_t* out : {dq, qs}) {
+        Put(out, Bits(m_device->MMRegRead32(kTxDphy0D0), 11, 8));
+    }
+    return true;
+}
+
+bool CVarrowMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
+{
+    if (!GivenWithin({dq, qs}, kMaximumCode)) {
+        return false;
+    }
+    for (const std::uint32_t* code : {qs, dq}) {
+        if (code == nullptr) {
+            continue;
+        }
+        for (const std::uint32_t reg : kTxDphyRegisters) {
+            Modify(reg, 0xF00, *code << 8);
+        }
+    }
+    return true;
+}
+
+bool CVarrowMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* lowOhms,
+                                 std::uint32_t* highOhms)
+{
+    return pravik::mc::DecodeImpedanceCode(code, lowOhms, highOhms);
+}
+
+bool CVarrowMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* lowOhms,
+                                  std::uint32_t* highOhms)
+{
+    return DecodeDrv(code, lowOhms, highOhms);
+}
+
+bool CVarrowMcControl::WaitForMcIdle() const
+{
+    const std::uint32_t start = pravik::platform::TickCount();
+    while (Bits(m_device->MMRegRead32(kMcBusy), 13, 8) != 0) {
+        if (pravik::platform::TickCount() - start > kIdleWaitMilliseconds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CVarrowMcControl::ResetAsicDll()
+{
+    const std::uint32_t seqDram = m_device->MMRegRead32(kSeqDram);
+    const std::uint32_t mr0 = Bits(m_device->MMRegRead32(kSeqMisc1), 15, 0);
+    m_device->MMRegWrite32(kSeqDram, seqDram & ~(1u << 12));
+    const bool idle = WaitForMcIdle();
+    if (idle) {
+        m_device->MMRegWrite32(kModeRegisterCommand, mr0 | 0x20000);
+        m_device->MMRegWrite32(kModeRegisterCommand, mr0 | 0x110100);
+        Sleep(kDllResetMicroseconds);
+        for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
+            m_device->MMRegWrite32(kModeRegisterCommand, mr0 | command);
+        }
+    }
+    m_device->MMRegWrite32(kSeqDram, seqDram);
+    return idle;
+}
+
+void CVarrowMcControl::ResetMemoryDll()
+{
+    ResetDramDll();
+}
+
+bool CVarrowMcControl::ResetDramDll()
+{
+    if (IsGddr5()) {
+        return false;
+    }
+    Wait(kDramDllMicroseconds);
+    m_device->MMRegWrite32(kModeRegisterCommand, m_memory.mr0 | 0x110100);
+    Wait(kDramDllMicroseconds);
+    return true;
+}
+
+bool CVarrowMcControl::GetVrefInt(std::uint32_t* dqLevel, std::uint32_t* dqOffset,
+                                  std::uint32_t* qsLevel, std::uint32_t* qsOffset)
+{
+    if (dqLevel == nullptr || dqOffset == nullptr || qsLevel == nullptr || qsOffset == nullptr ||
+        Bits(m_device->MMRegRead32(kRxDphy0D0), 16, 16) == 0) {
+        return false;
+    }
+    const std::uint32_t rx1 = m_device->MMRegRead32(kRx1Dphy0D0);
+    if (!LevelOfPattern(rx1 & 0xE00E, 0x2002, dqLevel)) {
+        return false;
+    }
+    *dqOffset = static_cast<std::uint32_t>(15 - static_cast<std::int32_t>(Bits(rx1, 12, 8)));
+    const std::uint32_t rx1Again = m_device->MMRegRead32(kRx1Dphy0D0);
+    if (!LevelOfPattern(rx1Again & 0xE0, 0x20, qsLevel)) {
+        return false;
+    }
+    const std::int32_t qsCode = static_cast<std::int32_t>(
+        Bits(m_device->MMRegRead32(kRxDphy0D0), 15, 12) + 16 * Bits(rx1Again, 4, 4));
+    *qsOffset = static_cast<std::uint32_t>(15 - qsCode);
+    return true;
+}
+
+bool CVarrowMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqLevel, std::int32_t* dqOffset,
+                               std::uint32_t* qsLevel, std::int32_t* qsOffset)
+{
+    if (mode == 1) {
+        SetVrefInternal(0, 0, 0);
+        SetVrefInternal(1, 0, 0);
+        return true;
+    }
+    if (mode == 0 && !AnyGiven({dqLevel, dqOffset, qsLevel, qsOffset})) {
+        return false;
+    }
+    return SetVrefPart(0, dqLevel, dqOffset) && SetVrefPart(1, qsLevel, qsOffset);
+}
+
+bool CVarrowMcControl::SetVrefPart(std::uint8_t strobe, const std::uint32_t* level,
+                                   const std::int32_t* offset)
+{
+    if (level == nullptr || offset == nullptr) {
+        return true;
+    }
+    const auto percent = static_cast<std::uint8_t>(*level & 0xFF);
+    std::uint32_t select = 0;
+    if (!LevelSelect(percent, &select) || !OffsetInRange(*offset)) {
+        return false;
+    }
+    return SetVrefInternal(strobe, percent, *offset);
+}
+
+bool CVarrowMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t level, std::int32_t offset)
+{
+    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        WriteRegBroadcast(reg, (m_device->MMRegRead32(reg) & ~clear) | set, 1);
+    };
+    const std::uint32_t code = static_cast<std::uint8_t>(15 - offset);
+    std::uint32_t select = 0;
+    const bool levelGiven = LevelSelect(level, &select);
+    if (strobe == 0) {
+        if (level == 0) {
+            change(kRxDphy0D0, 1u << 16, 0);
+            change(kRx1Dphy0D0, 1u << 17, 0);
+            return true;
+        }
+        change(kRxDphy0D0, 0, 1u << 16);
+        change(kRx1Dphy0D0, 0, 1u << 17);
+        if (levelGiven) {
+            change(kRx1Dphy0D0, 0xE00E, select << 13 | select << 1);
+        }
+        change(kRxDphy0D0, 0xF00, Bits(code, 3, 0) << 8);
+        change(kRx1Dphy0D0, 0x1F01, Bits(code, 4, 0) << 8 | Bits(code, 4, 4));
+        return true;
+    }
+    if (level == 0) {
+        change(kRx1Dphy0D0, 1u << 16, 0);
+        return true;
+    }
+    change(kRx1Dphy0D0, 0, 1u << 16);
+    if (levelGiven) {
+        change(kRx1Dphy0D0, 0xE0, select << 5);
+    }
+    change(kRxDphy0D0, 0xF000, Bits(code, 3, 0) << 12);
+    change(kRx1Dphy0D0, 0x10, Bits(code, 4, 4) << 4);
+    return true;
+}
+
+bool CVarrowMcControl::GetGECC(std::uint32_t* state)
+{
+    if (state == nullptr) {
+        return false;
+    }
+    *state = Bits(m_device->MMRegRead32(kGecc), 0, 0);
+    return true;
+}
+
+bool CVarrowMcControl::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkBytes,
+                                     std::uint32_t destination, std::uint32_t totalBytes)
+{
+    if (chunkBytes == 0 || chunkBytes > kMaximumChunk) {
+        return false;
+    }
+    const std::uint64_t base =
+        std::uint64_t{Bits(m_device->MMRegRead32(kFrameBufferBase), 15, 0)} * 0x1000000;
+    ToolPort port(*this);
+    const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
+        port, base + source, base + destination, totalBytes, 0, chunkBytes, kDmaEngine);
+    return !result.expired && result.issued == totalBytes;
+}
+
+void CVarrowMcControl::SetDisplayHold(std::uint32_t on)
+{
+    if (on != 0) {
+        for (const std::uint32_t reg : kDisplayEnables) {
+            Modify(reg, 0, 1);
+        }
+        for (const std::uint32_t reg : kDisplayOffs) {
+            Modify(reg, 1, 0);
+        }
+        for (const std::uint32_t reg : kDisplayControllers) {
+            Modify(reg, 1u << 24, 0);
+            Modify(reg, 0, 1);
+        }
+        return;
+    }
+    for (const std::uint32_t reg : kDisplayControllers) {
+        Modify(reg, 1, 0);
+        Modify(reg, 0, 1u << 24);
+    }
+    for (const std::uint32_t reg : kDisplayEnables) {
+        Modify(reg, 1, 0);
+    }
+    for (const std::uint32_t reg : kDisplayOffs) {
+        Modify(reg, 1, 0);
+    }
+}
+
+std::int8_t CVarrowMcControl::GetReadDelayCode()
+{
+    return static_cast<std::int8_t>(GetRxVrefPercent());
+}
+
+std::uint8_t CVarrowMcControl::GetRxVrefPercent()
+{
+    const std::uint32_t rx = m_device->MMRegRead32(kRxDphy0D0);
+    if (Bits(rx, 7, 7) != 0 || Bits(IoDebugRead(kEdcOffsetCalWord), 5, 4) != 0 ||
+        Bits(m_device->MMRegRead32(kReadDllControl), 9, 8) == 0 ||
+        Bits(m_device->MMRegRead32(kReadDllOff), 25, 24) != 0) {
+        return 0;
+    }
+    const std::uint32_t v = m_device->MMRegRead32(kRxDphy0D0);
+    return static_cast<std::uint8_t>((25 - 4 * Bits(v, 28, 28) - Bits(v, 22, 20)) * 5);
+}
+
+bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
+{
+    const OffsetField* field = OffsetFieldOf(kind);
+    if (field == nullptr) {
+        return true;
+    }
+    if (kind == 2 || kind == 5) {
+        IoDebugWrite(kOffsetsLowWord, IoDebugRead(kOffsetsLowWord) | 1);
+    }
+    const std::uint32_t magnitude =
+        offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);
+    const std::uint32_t fieldMask = ((1u << field->magnitudeWidth) - 1) << field->magnitudeLow;
+    const std::uint32_t clear = fieldMask | 1u << field->signBit;
+    std::uint32_t set = (magnitude << field->magnitudeLow) & fieldMask;
+    set |= (offset >= 0 ? 1u : 0u) << field->signBit;
+    if (field->enableBit < 32) {
+        set |= 1u << field->enableBit;
+    }
+    if (field->ioDebug) {
+        IoDebugWrite(field->reg, (IoDebugRead(field->reg) & ~clear) | set);
+    } else {
+        Modify(field->reg, clear, set);
+    }
+    return true;
+}
+
+bool CVarrowMcControl::SetDramVrefCode(std::uint32_t code)
+{
+    const std::uint32_t n = code & 0xF;
+    Modify(kSeqMisc4, 0xFF8, n << 8 | n << 4 | 1u << 3);
+    return true;
+}
+
+void CVarrowMcControl::PulseStrengthUpdate()
+{
+    for (const std::uint32_t reg : kStrengthRegisters) {
+        Modify(reg, 0, kStrengthUpdate);
+        m_device->MMRegRead32(reg);
+    }
+    Sleep(kStrengthSettleMicroseconds);
+    for (const std::uint32_t reg : kStrengthRegisters) {
+        Modify(reg, kStrengthUpdate, 0);
+        m_device->MMRegRead32(reg);
+    }
+    Sleep(kStrengthSettleMicroseconds);
+}

@@ -1,0 +1,24 @@
+#include "pravik/families/varrow/varrow_mc_outlier.h"
+
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
+#include "pravik/families/varrow/varrow_edc_control.h"
+
+namespace {
+
+constexpr std::uint32_t kChannelMap = 0x801;
+constexpr std::uint32_t kLastCountedCode = 3;
+
+}  // namespace
+
+CVarrowMcOutlier::CVarrowMcOutlier(CGraphicsDevice* device, const std::string& fileName,
+                                   bool dumpEachCycle)
+    : CMcdTileMcOutlier(device, fileName, dumpEachCycle, CVarrowEDCControl::GetMCTileCount(device))
+{
+}
+
+std::uint32_t CVarrowMcOutlier::MemoryChannels()
+{
+    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kChannelMap), 15, 12);
+    return code <= kLastCountedCode ? 1u << code : 0;
+}

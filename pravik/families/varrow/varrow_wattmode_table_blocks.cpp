@@ -1,0 +1,326 @@
+// The Varrow power-state table's record arrays (the dependency tables and the extended header's
+// QVN, QVX, SAMU and ACP blocks) and the multimedia clocks the blocks hold.
+#include <algorithm>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/wattmode_table_layout.h"
+#include "pravik/families/varrow/varrow_wattmode_table.h"
+
+using namespace wattmode;
+
+namespace {
+
+// QVN's state table behind its limits: a main clock-info index for each QVN pair.
+constexpr std::uint32_t kQvnStateSize = 2;
+
+// A block: a revision byte, then an array of records; the limits behind it (QVN, QVX) and
+// QVN's state table behind those.
+struct BlockKind {
+    std::uint32_t field;
+    std::uint32_t recordSize;
+    bool limits;
+    bool states;
+    const char* name;
+};
+constexpr BlockKind kQvn = {CVarrowWattmodeTable::kQvnBlock, CVarrowWattmodeTable::kClockPairSize,
+                            true, true, "QVN"};
+constexpr BlockKind kQvx = {CVarrowWattmodeTable::kQvxBlock, CVarrowWattmodeTable::kClockPairSize,
+                            true, false, "QVX"};
+constexpr BlockKind kSamu = {CVarrowWattmodeTable::kSamuBlock, CVarrowWattmodeTable::kMMClockSize,
+                             false, false, "SAMU"};
+constexpr BlockKind kAcp = {CVarrowWattmodeTable::kAcpBlock, CVarrowWattmodeTable::kMMClockSize,
+                            false, false, "ACP"};
+constexpr const BlockKind* kBlocks[] = {&kQvn, &kQvx, &kSamu, &kAcp};
+
+// The count bytes of a block's arrays (0 for one it has not) and the offset behind it.
+struct BlockParts {
+    std::uint32_t records = 0;
+    std::uint32_t limits = 0;
+    std::uint32_t states = 0;
+    std::uint32_t end = 0;
+};
+
+// The offset the extended header of a checked table gives the block, 0 for none.
+std::uint32_t BlockOffset(const std::uint8_t* table, std::uint32_t field)
+{
+    if (Word(table + kHeaderSize) < kFanHeaderSize) {
+        return 0;
+    }
+    const std::uint32_t extended = Word(table + kExtendedHeaderOffset);
+    return extended != 0 && Word(table + extended) >= field + 2 ? Word(table + extended + field)
+                                                                : 0;
+}
+
+// Steps over the count byte at position and its records; false when they pass size.
+bool StepOver(const std::uint8_t* table, std::uint32_t size, std::uint32_t recordSize,
+              std::uint32_t* position)
+{
+    if (!Inside(size, *position, 1) ||
+        !Inside(size, *position + 1, table[*position] * recordSize)) {
+        return false;
+    }
+    *position += 1 + table[*position] * recordSize;
+    return true;
+}
+
+bool LayBlock(const std::uint8_t* table, std::uint32_t size, std::uint32_t offset,
+              const BlockKind& kind, BlockParts* parts)
+{
+    std::uint32_t position = offset + 1;
+    parts->records = position;
+    if (!StepOver(table, size, kind.recordSize, &position)) {
+        return false;
+    }
+    parts->limits = kind.limits ? position : 0;
+    if (kind.limits && !StepOver(table, size, CVarrowWattmodeTable::kLimitSize, &position)) {
+        return false;
+    }
+    parts->states = kind.states ? position : 0;
+    if (kind.states && !StepOver(table, size, kQvnStateSize, &position)) {
+        return false;
+    }
+    parts->end = position;
+    return true;
+}
+
+// The parts of a block of a checked table; all 0 when it has none.
+BlockParts PartsOf(const std::uint8_t* table, const BlockKind& kind)
+{
+    BlockParts parts;
+    const std::uint32_t offset = table != nullptr ? BlockOffset(table, kind.field) : 0;
+    if (offset == 0 || !LayBlock(table, Word(table + kStructureSize), offset, kind, &parts)) {
+        return {};
+    }
+    return parts;
+}
+
+std::uint32_t DependencyCountByte(const std::uint8_t* table, std::uint32_t field)
+{
+    return table != nullptr && Word(table + kHeaderSize) >= kDependencyHeaderSize
+               ? Word(table + field)
+               : 0;
+}
+
+}  // namespace
+
+std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::RecordArrays(
+    const std::uint8_t* table)
+{
+    const BlockParts qvn = PartsOf(table, kQvn);
+    const BlockParts qvx = PartsOf(table, kQvx);
+    return {
+        {&m_vddcSclkTable, DependencyCountByte(table, kVddcOnEngineClockOffset),
+         kDependencyEntrySize},
+        {&m_vddciMclkTable, DependencyCountByte(table, kVddciOnMemoryClockOffset),
+         kDependencyEntrySize},
+        {&m_vddcMclkTable, DependencyCountByte(table, kVddcOnMemoryClockOffset),
+         kDependencyEntrySize},
+        {&m_mvddMclkTable, DependencyCountByte(table, kMvddOnMemoryClockOffset),
+         kDependencyEntrySize},
+        {&m_qvnClockInfo, qvn.records, kClockPairSize},
+        {&m_qvnLimitTable, qvn.limits, kLimitSize},
+        {&m_qvxClockInfo, qvx.records, kClockPairSize},
+        {&m_qvxLimitTable, qvx.limits, kLimitSize},
+        {&m_samuClockArray, PartsOf(table, kSamu).records, kMMClockSize},
+        {&m_acpClockArray, PartsOf(table, kAcp).records, kMMClockSize},
+    };
+}
+
+bool CVarrowWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
+                                            std::string* problem)
+{
+    if (!CGVWattmodeTable::CheckTableLayout(table, size, problem)) {
+        return false;
+    }
+    for (const BlockKind* kind : kBlocks) {
+        BlockParts parts;
+        const std::uint32_t offset = BlockOffset(table, kind->field);
+        if (offset != 0 && !LayBlock(table, size, offset, *kind, &parts)) {
+            *problem = std::string("the ") + kind->name + " block lies outside the table of " +
+                       std::to_string(size) + " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CVarrowWattmodeTable::MovableExtendedBlocks(const std::uint8_t* table,
+                                                 std::vector<ExtendedBlock>* blocks)
+{
+    if (Word(table + kHeaderSize) < kFanHeaderSize || Word(table + kExtendedHeaderOffset) == 0) {
+        return true;
+    }
+    const std::uint32_t extended = Word(table + kExtendedHeaderOffset);
+    for (std::uint32_t field = kFirstExtendedBlock; field + 2 <= Word(table + extended);
+         field += 2) {
+        const std::uint32_t offset = Word(table + extended + field);
+        if (offset == 0) {
+            continue;
+        }
+        const auto kind = std::find_if(std::begin(kBlocks), std::end(kBlocks),
+                                       [field](const BlockKind* k) { return k->field == field; });
+        BlockParts parts;
+        if (kind == std::end(kBlocks) ||
+            !LayBlock(table, Word(table + kStructureSize), offset, **kind, &parts)) {
+            return false;
+        }
+        blocks->push_back({field, offset, parts.end - offset});
+    }
+    return true;
+}
+
+std::uint8_t* CVarrowWattmodeTable::RecordOfVoltage(const Records& records, std::uint32_t voltage)
+{
+    const auto found =
+        std::find_if(records.begin(), records.end(),
+                     [voltage](const std::uint8_t* r) { return Word(r) == voltage; });
+    return found != records.end() ? *found : nullptr;
+}
+
+std::uint8_t* CVarrowWattmodeTable::PairOfVoltage(const Records& limits, const Records& pairs,
+                                                  std::uint32_t voltage)
+{
+    const std::uint8_t* limit = RecordOfVoltage(limits, voltage);
+    return limit != nullptr && limit[kLimitIndex] < pairs.size() ? pairs[limit[kLimitIndex]]
+                                                                 : nullptr;
+}
+
+std::uint32_t CVarrowWattmodeTable::MMClock(const char* operation, std::uint32_t mode,
+                                            std::uint32_t level, const std::uint8_t* record,
+                                            std::uint32_t field)
+{
+    return Logged(operation, mode, level, record != nullptr ? Clock(record + field) : 0);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetVCLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetVCLK", mode, level,
+                   PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, GetVDDC(mode, level)), 0);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetDCLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetDCLK", mode, level,
+                   PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, GetVDDC(mode, level)),
+                   kSecondClock);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetEVCLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetEVCLK", mode, level,
+                   PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, GetVDDC(mode, level)), 0);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetECLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetECLK", mode, level,
+                   PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, GetVDDC(mode, level)),
+                   kSecondClock);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetACPCLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetACPCLK", mode, level, RecordOfVoltage(m_acpClockArray, GetVDDC(mode, level)),
+                   kMMClock);
+}
+
+std::uint32_t CVarrowWattmodeTable::GetSAMUCLK(std::uint32_t mode, std::uint32_t level)
+{
+    return MMClock("GetSAMUCLK", mode, level,
+                   RecordOfVoltage(m_samuClockArray, GetVDDC(mode, level)), kMMClock);
+}
+
+bool CVarrowWattmodeTable::StoreMMClock(const char* operation, const char* block,
+                                        std::uint32_t mode, std::uint32_t level,
+                                        std::uint32_t clock, std::uint8_t* record,
+                                        std::initializer_list<std::uint32_t> fields)
+{
+    if (record == nullptr) {
+        Line(Error(), "::") << operation << "() mode = " << mode << ", state = " << level << ", "
+                            << block << " info not found." << std::endl;
+        return false;
+    }
+    for (const std::uint32_t field : fields) {
+        StoreClock(record + field, clock);
+    }
+    Logged(operation, mode, level, clock);
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetVCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetVCLK", "QVX", mode, level, clock,
+                        PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, GetVDDC(mode, level)), {0});
+}
+
+bool CVarrowWattmodeTable::SetDCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetDCLK", "QVX", mode, level, clock,
+                        PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, GetVDDC(mode, level)),
+                        {kSecondClock});
+}
+
+bool CVarrowWattmodeTable::SetECLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetECLK", "QVN", mode, level, clock,
+                        PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, GetVDDC(mode, level)),
+                        {0, kSecondClock});
+}
+
+bool CVarrowWattmodeTable::SetEVCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetEVCLK", "QVN", mode, level, clock,
+                        PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, GetVDDC(mode, level)), {0});
+}
+
+bool CVarrowWattmodeTable::SetACPCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetACPCLK", "ACP", mode, level, clock,
+                        RecordOfVoltage(m_acpClockArray, GetVDDC(mode, level)), {kMMClock});
+}
+
+// Its missing record is reported as ACP info, as the ACP clock's is.
+bool CVarrowWattmodeTable::SetSAMUCLK(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
+{
+    return StoreMMClock("SetSAMUCLK", "ACP", mode, level, clock,
+                        RecordOfVoltage(m_samuClockArray, GetVDDC(mode, level)), {kMMClock});
+}
+
+bool CVarrowWattmodeTable::StoreMMClockAll(const char* opening, const Records& records,
+                                           std::uint32_t clock,
+                                           std::initializer_list<std::uint32_t> fields)
+{
+    for (std::uint8_t* record : records) {
+        Line(Debug(), opening) << clock << std::endl;
+        for (const std::uint32_t field : fields) {
+            StoreClock(record + field, clock);
+        }
+    }
+    return true;
+}
+
+bool CVarrowWattmodeTable::SetDCLKAll(std::uint32_t clock)
+{
+    return StoreMMClockAll("::SetDCLKAll(), dclk = ", m_qvxClockInfo, clock, {kSecondClock});
+}
+
+bool CVarrowWattmodeTable::SetVCLKAll(std::uint32_t clock)
+{
+    return StoreMMClockAll("::SetVCLKAll(), vclk = ", m_qvxClockInfo, clock, {0});
+}
+
+bool CVarrowWattmodeTable::SetECLKAll(std::uint32_t clock)
+{
+    return StoreMMClockAll("::SetECLKAll(), eclk = ", m_qvnClockInfo, clock, {0, kSecondClock});
+}
+
+bool CVarrowWattmodeTable::SetSAMCLKAll(std::uint32_t clock)
+{
+    return StoreMMClockAll("::SetSAMCLKAll(), samclk = ", m_samuClockArray, clock, {kMMClock});
+}
+
+bool CVarrowWattmodeTable::SetACLKAll(std::uint32_t clock)
+{
+    return StoreMMClockAll("::SetACLKAll(), aclk = ", m_acpClockArray, clock, {kMMClock});
+}
