@@ -93,7 +93,8 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     EXPECT_EQ(Ram(HirvaleSmc_FirmwareStart + HirvaleSmc_FirmwareLength), 0u);
     EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), HirvaleSmc_EntryPoint);
     EXPECT_EQ(Ram(0), 0xE0008040u);
-    EXPECT_EQ(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
+    // Started at the entry point, the firmware runs on into its main loop.
+    EXPECT_GT(SmcWord(HirvaleSmc_ProgramCounter), HirvaleSmc_EntryPoint);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
     // Global power management, voltage control (SVI2) and static power management on, DPM's
     // clock divider, the voting clients' defaults.
