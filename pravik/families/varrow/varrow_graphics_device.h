@@ -93,6 +93,8 @@ public:
     // Any exception, not only the standard ones, leaves the device without the control.
     CWattmodeControl* GetWattmodeControl() override;
     CThermalControl* GetThermalControl() override;
+    // CVarrowWattmodeClockControlWin where the driver's power-state control serves the device.
+    CClockControl* GetWattmodeClockControl() override;
     // The identification, display-counter and PCIe controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;

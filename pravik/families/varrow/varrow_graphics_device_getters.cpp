@@ -23,6 +23,7 @@
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_smc_control.h"
 #include "pravik/families/varrow/varrow_thermal_control.h"
+#include "pravik/families/varrow/varrow_wattmode_clock_control.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
@@ -204,6 +205,22 @@ CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
         "CVarrowGraphicsDevice::GetThermalControl() - fatal error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CVarrowThermalControl>(this); });
+}
+
+CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
+{
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "Exception occurred while setting up WattmodeClockControl : "};
+    return CreateControlOnce(
+        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+                Debug() << "Wattmode support in driver not detected. " << std::endl;
+                return nullptr;
+            }
+            Debug() << "CVarrowGraphicsDevice - wattmode via DPM supported" << std::endl;
+            return std::make_unique<CVarrowWattmodeClockControlWin>(this);
+        });
 }
 
 CMcControl* CVarrowGraphicsDevice::GetMCControl()
