@@ -36,6 +36,9 @@ nlohmann::json HirvaleImage(const sim::WattmodeTable& table = HirvaleBoardTable(
 // ("smc_running", "smc_stays_halted", "smc_answers", ...).
 VarrowBoard HirvalePowerBoard(const nlohmann::json& block = nlohmann::json::object(),
                               const sim::WattmodeTable& table = HirvaleBoardTable());
+// The board with the display driver's power-state control for it (adapter 4, the board's
+// table); results: the driver's answers by escape code.
+VarrowBoard HirvaleDriverBoard(const nlohmann::json& results = nlohmann::json::object());
 
 // The back end started on a board through WM_Initialize and set up, the table's entries read.
 class HirvaleBoardBackEnd {

@@ -14,7 +14,6 @@
 #include "pravik/platform/sim/display/sim_display_driver.h"
 #include "pravik/platform/sim/machine.h"
 #include "tests/powerstate/hirvale_power_board.h"
-#include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,21 +21,9 @@ namespace {
 
 constexpr std::uint32_t kUntouched = 7;
 
-// The board with the driver's adapter; results: the driver's answers by escape code.
 void StartWithDriver(const nlohmann::json& results = nlohmann::json::object())
 {
-    VarrowBoard board = HirvalePowerBoard();
-    board.machineSections = {
-        {"display_driver",
-         {{"adapters",
-           {{{"index", 4},
-             {"bus", 1},
-             {"results", results},
-             {"power_states",
-              {{"levels", 3},
-               {"current", 0},
-               {"table", HexBytes(sim::WattmodeTableBytes(HirvaleBoardTable()))}}}}}}}}};
-    ASSERT_NE(board.Start(), 0u);
+    ASSERT_NE(HirvaleDriverBoard(results).Start(), 0u);
 }
 
 CWattmodeClockControl& DriverClocks()

@@ -14,7 +14,6 @@
 #include "pravik/platform/sim/machine.h"
 #include "tests/families/varrow/vr_smc_board.h"
 #include "tests/powerstate/hirvale_power_board.h"
-#include "tests/support/hex_bytes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -125,17 +124,7 @@ TEST(VRWattmodeMode, ACurrentModePastTheEntriesIsRefused)
 // nothing is logged by the control and the scratch register is not written.
 TEST(VRWattmodeMode, TheDriverChangesTheModeWithoutScratchWrites)
 {
-    VarrowBoard board = HirvalePowerBoard();
-    board.machineSections = {
-        {"display_driver",
-         {{"adapters",
-           {{{"index", 4},
-             {"bus", 1},
-             {"power_states",
-              {{"levels", 3},
-               {"current", 0},
-               {"table", HexBytes(sim::WattmodeTableBytes(HirvaleBoardTable()))}}}}}}}}};
-    const DeviceHandle handle = board.Start();
+    const DeviceHandle handle = HirvaleDriverBoard().Start();
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();
     const std::size_t lines = LogLines("CVarrowWattmodeControl").size();
