@@ -1,12 +1,16 @@
 // Feeds bytes as an SMC microcode S-record file to its reader; an image it accepts places its
 // sections inside their parts of a 64 KB image, and the Farvale firmware records it repoints
-// hold those sections. A refused file changes no record.
+// hold those sections. A refused file changes no record. The same bytes as a Varrow override:
+// an S-record image the Varrow rules accept lies in whole dwords from SMC 0x20000 to the RAM's
+// end, and a raw image they accept fits there too.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "pravik/families/shared/smc_srecord_image.h"
+#include "pravik/families/varrow/varrow_wattmode_control.h"
+#include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/jostra_firmware.h"
 
 namespace {
@@ -41,6 +45,28 @@ bool Repointed(const SmcSRecordImage& image)
     return held;
 }
 
+bool VarrowImageFits(const SmcSRecordImage& image)
+{
+    return image.bytes.size() == HirvaleSmc_RamEnd && image.vectors.Empty() &&
+           image.firmware.start >= HirvaleSmc_FirmwareStart &&
+           image.firmware.end <= HirvaleSmc_RamEnd && image.firmware.start % 4 == 0 &&
+           image.firmware.Length() % 4 == 0 && image.firmwareRecordBytes == image.firmware.Length();
+}
+
+// An accepted Varrow S-record image or raw image lies where the upload takes it.
+bool VarrowOverridesFit(std::string_view text)
+{
+    SmcSRecordImage image;
+    std::string reason;
+    if (ReadSmcSRecordImage(text, CVarrowWattmodeControl::SmcRecordLayout(), &image, &reason) &&
+        CVarrowWattmodeControl::SmcImageFits(image, &reason) && !VarrowImageFits(image)) {
+        return false;
+    }
+    const CGVWattmodeControl::RawSmcImagePlace& raw = CVarrowWattmodeControl::kRawSmcImage;
+    return !CVarrowWattmodeControl::RawSmcImageFits(text.size(), raw) ||
+           (text.size() % 4 == 0 && raw.start + text.size() <= HirvaleSmc_RamEnd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -54,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (accepted
             ? !PlacedInside(image) || !Repointed(image)
             : !SameSection(before, ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0])) {
+        __builtin_trap();
+    }
+    if (!VarrowOverridesFit(std::string_view(reinterpret_cast<const char*>(data), size))) {
         __builtin_trap();
     }
     return 0;

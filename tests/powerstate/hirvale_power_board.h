@@ -13,7 +13,8 @@
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/powerstate/hirvale_power_table.h"
 
-// The Hirvale back end on a simulated Varrow board: the video BIOS it reads (power-state table,
+// The Hirvale back end on a simulated Varrow board (tests/support/hirvale_power_fixture.cpp, for
+// the back end's and the Varrow family's tests): the video BIOS it reads (power-state table,
 // firmware information whose default clocks are the boot state's 300 and 150 MHz, GPIO pins, SVI2
 // voltage objects, ASIC profiling, the SetVoltage command, the spread spectrum and VRAM information
 // of tests/support/smc_backend_tables.h with its commands 60 and 63, and command 70 with feedback
@@ -36,6 +37,9 @@ nlohmann::json HirvaleImage(const sim::WattmodeTable& table = HirvaleBoardTable(
 // ("smc_running", "smc_stays_halted", "smc_answers", ...).
 VarrowBoard HirvalePowerBoard(const nlohmann::json& block = nlohmann::json::object(),
                               const sim::WattmodeTable& table = HirvaleBoardTable());
+// The board with the display driver's power-state control for it (adapter 4, the board's
+// table); results: the driver's answers by escape code.
+VarrowBoard HirvaleDriverBoard(const nlohmann::json& results = nlohmann::json::object());
 
 // The back end started on a board through WM_Initialize and set up, the table's entries read.
 class HirvaleBoardBackEnd {

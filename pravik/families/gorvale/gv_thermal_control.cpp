@@ -1,5 +1,6 @@
 #include "pravik/families/gorvale/gv_thermal_control.h"
 
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <tuple>
@@ -43,11 +44,6 @@ constexpr std::uint32_t kLastTmonSensor = 86;
 constexpr std::uint32_t kBorrakHotSpot = 0x324;
 constexpr std::uint32_t kLumetHotSpot = 0x300;
 
-constexpr unsigned kRawShift = 12;
-constexpr std::uint32_t kRawMask = 0xFFF;
-constexpr std::uint32_t kRawSign = 1u << 11;
-constexpr double kDegreesPerRaw = 0.25;
-
 // A run of sensor ids on consecutive CG registers.
 struct TmonRun {
     std::uint32_t first;
@@ -68,11 +64,6 @@ const TmonRun* RunOf(std::uint32_t sensor)
         }
     }
     return nullptr;
-}
-
-int TwelveBitSigned(std::uint32_t raw)
-{
-    return (raw & kRawSign) != 0 ? static_cast<int>(raw) - 4096 : static_cast<int>(raw);
 }
 
 std::uint32_t ByteOf(std::uint32_t value, unsigned index)
@@ -96,20 +87,8 @@ CGVThermalControl::CGVThermalControl(CGVGraphicsDevice* device)
     if ((device->MMRegRead32(kClockSelect) & kXCLKDividedBy4) != 0) {
         m_xclk /= 4;
     }
-    m_bThermalControlSupported = true;
-    TSSFanControlSupported = !m_bFanControlSupported;
-    if (TSSFanControlSupported) {
-        m_bHasThermalDeviceType6 = false;
-        m_bFanControlSupported = false;
-        ManualRPMControl = false;
-        if (m_fan.HasTachometer()) {
-            m_bFanControlSupported = true;
-            m_bHasThermalDeviceType2 = true;
-        }
-    }
-    if (CSMCControl* smc = device->GetSMCControl()) {
-        FirmwareFanControlSupported = smc->DumpFanTable();
-    }
+    TSSFanControlSupported = TakeGpuFanWithoutBoardFan();
+    FirmwareFanControlSupported = FirmwareFanTableSet();
     Debug() << "CGVThermalControl() - CG core clock (XCLK) = " << std::dec << m_xclk << std::endl;
     m_sensorLocations = pravik::gorvale::SensorLocationsOf(device);
     if (m_sensorLocations.empty()) {
@@ -122,39 +101,7 @@ CGVThermalControl::CGVThermalControl(CGVGraphicsDevice* device)
 
 std::uint32_t CGVThermalControl::GetRPMs()
 {
-    if (UsesBoardFan()) {
-        if (const std::uint32_t rpm = CI2CThermalControl::GetRPMs(); rpm != 0) {
-            return rpm;
-        }
-    }
-    if (!m_bFanControlSupported) {
-        Error() << "CGVThermalControl::GetRPMs() - can't find source for RPM reading." << std::endl;
-        return 0;
-    }
-    return m_fan.RPMs(m_xclk);
-}
-
-bool CGVThermalControl::GetManualRPMControl()
-{
-    if (UsesBoardFan() && m_bHasThermalDeviceType6) {
-        return CI2CThermalControl::GetManualRPMControl();
-    }
-    return ManualRPMControl;
-}
-
-bool CGVThermalControl::SetManualRPMControl(bool manual)
-{
-    Debug() << "CGVThermalControl()::SetManualRPMControl = " << manual << std::endl;
-    if (manual == GetManualRPMControl()) {
-        return true;
-    }
-    if (UsesBoardFan()) {
-        CI2CThermalControl::SetManualRPMControl(manual);
-    } else {
-        m_fan.SetManual(manual, FirmwareFanControlSupported);
-    }
-    ManualRPMControl = manual;
-    return true;
+    return FanRPMs(m_xclk, std::numeric_limits<std::uint32_t>::max());
 }
 
 bool CGVThermalControl::GetFanEdgePerRevolution(std::uint32_t* edges)
@@ -192,10 +139,7 @@ bool CGVThermalControl::QueryThermalSensor(std::uint32_t sensor)
 
 double CGVThermalControl::TmonReading(std::uint32_t cgRegister)
 {
-    const std::uint32_t raw = (m_gvDevice->ReadCGIndReg(cgRegister) >> kRawShift) & kRawMask;
-    Warning() << "CGVThermalControl::GetThermalSensorReading : raw_adc  = " << std::hex << raw
-              << std::dec << std::endl;
-    return TwelveBitSigned(raw) * kDegreesPerRaw;
+    return QuarterDegreeReading(m_gvDevice->ReadCGIndReg(cgRegister));
 }
 
 // The current temperature less the hot-spot TMON sensor; sensor 45 stands in for a raw 0.

@@ -23,8 +23,6 @@ public:
 
     // Without an RPM source an Error line and 0.
     std::uint32_t GetRPMs() override;
-    bool GetManualRPMControl() override;
-    bool SetManualRPMControl(bool manual) override;
     // Only the TSS path counts edges.
     bool GetFanEdgePerRevolution(std::uint32_t* edges) override;
     bool SetFanEdgePerRevolution(std::uint32_t edges) override;
@@ -49,6 +47,7 @@ private:
     };
 
     bool UsesBoardFan() const override { return !TSSFanControlSupported; }
+    bool FirmwareRunsFan() const override { return FirmwareFanControlSupported; }
     double TmonReading(std::uint32_t cgRegister);
     double HotSpotReading();
     // Sensor 88: the SMC's thermal status reading, 0 without one.

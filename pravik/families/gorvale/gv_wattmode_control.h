@@ -36,7 +36,8 @@ public:
     bool McUcodeLoadSupported() override;
     bool MCUcodeInUse() override;
     bool LoadWMLibMcUcode() override;
-    // A raw file of whole dwords, at most 64 KB, becomes the SMC image at 0x10000.
+    // A raw file of whole dwords, at most the place's size, becomes the SMC image at its
+    // start (64 KB at 0x10000); its size and hash are logged.
     bool OverrideSMCUcodeFromBinFile(const char* file) override;
     // Nothing to reset on these chips.
     void ResetSMIOStatus() override;
@@ -45,12 +46,24 @@ public:
     std::string GorvaleDPMStatusReport();
     // The state's Gorvale part, field by field, to the Debug stream.
     void Dump_WM_PowerState(const ZYM_PowerState* state);
+    // Where a raw SMC image goes and how large it may be.
+    struct RawSmcImagePlace {
+        std::uint32_t start;
+        std::size_t mostBytes;
+    };
+    // Whether a raw image of that many bytes may go to the place: whole dwords, not empty, no
+    // more than the place holds.
+    static bool RawSmcImageFits(std::size_t bytes, const RawSmcImagePlace& place);
+    // Whether the records fill the span they cover, in whole dwords from a dword address;
+    // otherwise *reason says why not.
+    static bool WholeDwordImage(const SmcSRecordImage& image, std::string* reason);
     // Whether the list holds the wanted level (all but byte 11 compared); the list and the
     // level are logged.
     static bool SimilarDpmStateExists(std::span<const pravik::adjust::ClockInfo> list,
                                       const pravik::adjust::ClockInfo& wanted);
 
 protected:
+    virtual RawSmcImagePlace RawSmcImage() const { return {0x10000, 0x10000}; }
     const char* Owner() const override { return "CGVWattmodeControl"; }
     const RLCRegisters& RLCLayout() const override;
     // The Gorvale part's video clocks and its levels (up to five; engine and memory clock,

@@ -1,6 +1,5 @@
 // The RLC, MC sequencer and raw SMC microcode of the Gorvale Wattmode control.
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,8 +17,6 @@ namespace {
 using pravik::gorvale::Chip;
 
 constexpr std::uint32_t kRLCCleared[] = {0x30D1, 0x30D2, 0x30CB};
-constexpr std::size_t kSmcImageBytes = 0x10000;
-constexpr std::uint32_t kRawImageStart = 0x10000;
 
 // The first chip of the order that the device is.
 template <std::size_t N>
@@ -43,16 +40,6 @@ void RepointGorvaleFirmware(const ZylJostraFirmwareSection* code,
 {
     const ZylGorvaleSmcFirmwareSection section = {code->startAddress, code->length, code->bytes};
     ZylGorvale_OverrideSmcFirmware(&section);
-}
-
-// FNV-1a over the image, logged with an accepted raw override.
-std::uint32_t ImageHash(const std::string& bytes)
-{
-    std::uint32_t hash = 0x811C9DC5u;
-    for (const char byte : bytes) {
-        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 0x01000193u;
-    }
-    return hash;
 }
 
 }  // namespace
@@ -93,6 +80,11 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CGVWattmodeControl::SmcFirmware
 
 bool CGVWattmodeControl::SmcImageAccepted(const SmcSRecordImage& image, std::string* reason) const
 {
+    return WholeDwordImage(image, reason);
+}
+
+bool CGVWattmodeControl::WholeDwordImage(const SmcSRecordImage& image, std::string* reason)
+{
     if (image.firmwareRecordBytes != image.firmware.Length()) {
         *reason = "the records hold " + std::to_string(image.firmwareRecordBytes) +
                   " bytes of the " + std::to_string(image.firmware.Length()) + " they span";
@@ -129,28 +121,33 @@ bool CGVWattmodeControl::LoadWMLibMcUcode()
     return LoadBuiltInMcUcode(pravik::gorvale::McUcodeImageOf(*chip), "GV");
 }
 
+bool CGVWattmodeControl::RawSmcImageFits(std::size_t bytes, const RawSmcImagePlace& place)
+{
+    return bytes != 0 && bytes <= place.mostBytes && bytes % 4 == 0;
+}
+
 // The upload's rules are checked here so that a refused file changes nothing: one section of
 // whole dwords, not empty, inside the 64 KB image.
 bool CGVWattmodeControl::OverrideSMCUcodeFromBinFile(const char* file)
 {
-    constexpr const char* kOperation = "CGVWattmodeControl::OverrideSMCUcodeFromBinFile";
+    const std::string operation = std::string(Owner()) + "::OverrideSMCUcodeFromBinFile";
+    const RawSmcImagePlace place = RawSmcImage();
     std::string content;
-    if (file == nullptr || !control_files::ReadInput(kOperation, file, &content)) {
-        Error() << kOperation << " - File Open Error \"" << (file != nullptr ? file : "") << "\""
+    if (file == nullptr || !control_files::ReadInput(operation.c_str(), file, &content)) {
+        Error() << operation << " - File Open Error \"" << (file != nullptr ? file : "") << "\""
                 << std::endl;
         return false;
     }
-    if (content.empty() || content.size() > kSmcImageBytes || content.size() % 4 != 0) {
-        Error() << kOperation << " - image of " << std::dec << content.size()
-                << " bytes refused (whole dwords, 1 to 65536 bytes), nothing changed" << std::endl;
+    if (!RawSmcImageFits(content.size(), place)) {
+        Error() << operation << " - image of " << std::dec << content.size()
+                << " bytes refused (whole dwords, 1 to " << place.mostBytes
+                << " bytes), nothing changed" << std::endl;
         return false;
     }
-    char hash[16];
-    std::snprintf(hash, sizeof hash, "%08x", ImageHash(content));
-    Debug() << kOperation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
-            << hash << std::endl;
+    Debug() << operation << "() - total_bytes = " << std::dec << content.size() << ", hash = 0x"
+            << SmcImageHash(content) << ", file = \"" << file << "\"" << std::endl;
     std::vector<std::uint8_t> bytes(content.begin(), content.end());
     const SmcSRecordImage::Span code = {0, static_cast<std::uint32_t>(bytes.size())};
-    InstallSmcImage(std::move(bytes), code, {}, kRawImageStart);
+    InstallSmcImage(std::move(bytes), code, {}, place.start);
     return true;
 }

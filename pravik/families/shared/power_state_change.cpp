@@ -31,7 +31,9 @@ PowerStateRecords::PowerStateRecords(ZYM_HwMgr* manager)
     const std::size_t size = sizeof(ZYM_PowerState) + ZYM_GetPowerStateSize(manager);
     for (std::uint32_t index = 0; index < count; ++index) {
         m_records.emplace_back(size, 0);
-        ZYM_GetWattmodeTableEntry(manager, index, At(index));
+        if (ZYM_GetWattmodeTableEntry(manager, index, At(index)) != WM_Result_OK) {
+            m_complete = false;
+        }
     }
     for (std::uint32_t index = 0; index < count; ++index) {
         const ZYM_PowerState* state = At(index);

@@ -31,9 +31,12 @@ public:
         return reinterpret_cast<ZYM_PowerState*>(m_records[index].data());
     }
     std::uint32_t Count() const { return static_cast<std::uint32_t>(m_records.size()); }
+    // Whether the manager filled every record (a record it failed to fill stays zeroed).
+    bool Complete() const { return m_complete; }
 
 private:
     std::vector<std::vector<std::uint8_t>> m_records;
+    bool m_complete = true;
 };
 
 // The bus parameters and the lane count logged, and the lanes changed to target when they

@@ -123,7 +123,9 @@ void CSMCMailboxControl::PostMessage(std::uint32_t message)
     const Registers& r = *m_layout.registers;
     if (r.response != r.message) {
         m_pDevice->MMRegWrite32(r.response, 0);
-        m_pDevice->MMRegWrite32(r.message, message);
+        const std::uint32_t kept =
+            r.messageBits == 0xFFFFFFFF ? 0 : m_pDevice->MMRegRead32(r.message) & ~r.messageBits;
+        m_pDevice->MMRegWrite32(r.message, kept | (message & r.messageBits));
         return;
     }
     const std::uint32_t field = r.messageBits | (r.responseMask << r.responseShift);
@@ -134,6 +136,19 @@ std::uint32_t CSMCMailboxControl::Response()
 {
     const Registers& r = *m_layout.registers;
     return (m_pDevice->MMRegRead32(r.response) >> r.responseShift) & r.responseMask;
+}
+
+std::uint32_t CSMCMailboxControl::Exchange(std::uint32_t message)
+{
+    PostMessage(message);
+    std::uint32_t response = 0;
+    for (std::uint32_t poll = 0; poll < m_layout.registers->polls && response == 0; ++poll) {
+        response = Response();
+        if (response == 0) {
+            m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
+        }
+    }
+    return response;
 }
 
 bool CSMCMailboxControl::send_cmd(std::uint32_t message)
@@ -149,14 +164,7 @@ bool CSMCMailboxControl::send_cmd(std::uint32_t message)
         Error() << who << " - SMC not running" << std::endl;
         return false;
     }
-    PostMessage(message);
-    std::uint32_t response = 0;
-    for (std::uint32_t poll = 0; poll < r.polls && response == 0; ++poll) {
-        response = Response();
-        if (response == 0) {
-            m_pDevice->MicroSecondDelay(kPollDelayMicroseconds);
-        }
-    }
+    const std::uint32_t response = Exchange(message);
     if (m_layout.logsCompletion) {
         Debug() << who << " - Sending SMC cmd 0x" << std::hex << message << " completed. "
                 << std::endl;

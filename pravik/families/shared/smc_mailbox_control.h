@@ -130,6 +130,10 @@ protected:
     std::uint32_t UlvMilliseconds(const std::string& who, std::uint32_t count);
     void ResetUlvCount();
 
+    // Posts the message with the old response cleared (the message register's bits outside
+    // the message field kept) and polls the response up to the layout's polls 100 us apart;
+    // the response, 0 when none came.
+    std::uint32_t Exchange(std::uint32_t message);
     // Successive words of SMC RAM from the address on, as the data register returns them.
     template <std::size_t count>
     std::array<std::uint32_t, count> ReadBlock(std::uint32_t address)

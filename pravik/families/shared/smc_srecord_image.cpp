@@ -204,3 +204,14 @@ bool ReadSmcSRecordImage(std::string_view text, const SmcSRecordLayout& layout,
     *image = std::move(read);
     return true;
 }
+
+std::string SmcImageHash(std::string_view bytes)
+{
+    std::uint32_t hash = 0x811C9DC5u;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 0x01000193u;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}

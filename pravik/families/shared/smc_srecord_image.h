@@ -51,3 +51,7 @@ bool ParseSRecordLine(std::string_view text, std::span<std::uint8_t, kSRecordByt
 // with *error naming the line. The log lines start with the layout's prefixes.
 bool ReadSmcSRecordImage(std::string_view text, const SmcSRecordLayout& layout,
                          SmcSRecordImage* image, std::string* error);
+
+// The FNV-1a hash of a firmware file's bytes as 8 hexadecimal digits, logged with an accepted
+// override so that what was uploaded can be told apart.
+std::string SmcImageHash(std::string_view bytes);

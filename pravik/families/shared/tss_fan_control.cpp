@@ -17,7 +17,6 @@ constexpr std::uint32_t kFanModeMask = 0x7;
 constexpr std::uint32_t kManualFanMode = 1;
 constexpr std::uint32_t kEdgesMask = 0x7;
 constexpr std::uint32_t kCaptureRestart = 1u << 9;
-constexpr unsigned kHighestShift = 16;
 constexpr double kRPMScale = 6e10;
 constexpr std::uint32_t kTachometerClockScale = 100000;
 constexpr double kDegreesPerCount = 0.5;
@@ -34,19 +33,34 @@ CTSSFanControl::CTSSFanControl(CGraphicsDevice* device, const TSSFanRegisters& r
 {
 }
 
+std::uint32_t CTSSFanControl::Read(std::uint32_t reg) const
+{
+    return m_registers.inSmcSpace ? m_device->SMUINDConfigRegRead32(reg)
+                                  : m_device->MMRegRead32(reg);
+}
+
+void CTSSFanControl::Write(std::uint32_t reg, std::uint32_t value) const
+{
+    if (m_registers.inSmcSpace) {
+        m_device->SMUINDConfigRegWrite32(reg, value);
+    } else {
+        m_device->MMRegWrite32(reg, value);
+    }
+}
+
 std::uint32_t CTSSFanControl::Mode() const
 {
-    return (m_device->MMRegRead32(m_registers.control) >> kFanModeShift) & kFanModeMask;
+    return (Read(m_registers.control) >> kFanModeShift) & kFanModeMask;
 }
 
 bool CTSSFanControl::HasTachometer() const
 {
-    return m_device->MMRegRead32(m_registers.period) != 0;
+    return Read(m_registers.period) != 0;
 }
 
 std::uint32_t CTSSFanControl::RPMs(std::uint32_t xclk) const
 {
-    const std::uint32_t period = m_device->MMRegRead32(m_registers.period);
+    const std::uint32_t period = Read(m_registers.period);
     const std::uint32_t scale = xclk == 0 ? 0 : kTachometerClockScale / xclk;
     if (period == 0 || scale == 0) {
         return 0;
@@ -69,7 +83,7 @@ void CTSSFanControl::SwitchFirmwareFanControl(bool on)
 
 void CTSSFanControl::SetManual(bool manual, bool firmwareFanControl)
 {
-    std::uint32_t control = m_device->MMRegRead32(m_registers.control);
+    std::uint32_t control = Read(m_registers.control);
     const std::uint32_t modeBits = kFanModeMask << kFanModeShift;
     if (firmwareFanControl) {
         SwitchFirmwareFanControl(!manual);
@@ -80,13 +94,13 @@ void CTSSFanControl::SetManual(bool manual, bool firmwareFanControl)
     } else {
         control = (control & ~modeBits) | (m_savedFanMode << kFanModeShift);
     }
-    m_device->MMRegWrite32(m_registers.control, control);
+    Write(m_registers.control, control);
 }
 
 std::uint32_t CTSSFanControl::SpeedSetting() const
 {
-    const std::uint32_t duty = m_device->MMRegRead32(m_registers.duty) & kByte;
-    const std::uint32_t full = m_device->MMRegRead32(m_registers.scale) & kByte;
+    const std::uint32_t duty = Read(m_registers.duty) & kByte;
+    const std::uint32_t full = Read(m_registers.scale) & kByte;
     if (duty == full) {
         return kFullSpeed;
     }
@@ -99,44 +113,43 @@ std::uint32_t CTSSFanControl::SpeedSetting() const
 void CTSSFanControl::SetSpeedSetting(std::uint32_t percent)
 {
     percent = std::min(percent, kFullSpeed);
-    const std::uint32_t dutyRegister = m_device->MMRegRead32(m_registers.duty);
-    const std::uint32_t scale = m_device->MMRegRead32(m_registers.scale);
+    const std::uint32_t dutyRegister = Read(m_registers.duty);
+    const std::uint32_t scale = Read(m_registers.scale);
     const std::uint32_t full = scale & kByte;
     const std::uint32_t floor = std::max((scale >> kMinimumDutyShift) & kByte,
                                          static_cast<std::uint32_t>(kDutyFloor * full));
     std::uint32_t duty = percent == kFullSpeed ? full : percent * full / 100;
     duty = std::max(duty, floor);
-    m_device->MMRegWrite32(m_registers.duty, (dutyRegister & ~kByte) | duty);
+    Write(m_registers.duty, (dutyRegister & ~kByte) | duty);
 }
 
 std::uint32_t CTSSFanControl::EdgesPerRevolution() const
 {
-    return (m_device->MMRegRead32(m_registers.edges) & kEdgesMask) + 1;
+    return (Read(m_registers.edges) & kEdgesMask) + 1;
 }
 
 void CTSSFanControl::SetEdgesPerRevolution(std::uint32_t edges)
 {
-    const std::uint32_t value = m_device->MMRegRead32(m_registers.edges);
-    m_device->MMRegWrite32(m_registers.edges, (value & ~kEdgesMask) | ((edges - 1) & kEdgesMask));
+    const std::uint32_t value = Read(m_registers.edges);
+    Write(m_registers.edges, (value & ~kEdgesMask) | ((edges - 1) & kEdgesMask));
 }
 
 void CTSSFanControl::RestartCapture()
 {
-    const std::uint32_t value = m_device->MMRegRead32(m_registers.capture);
-    m_device->MMRegWrite32(m_registers.capture, value & ~kCaptureRestart);
-    m_device->MMRegWrite32(m_registers.capture, value | kCaptureRestart);
-    m_device->MMRegWrite32(m_registers.capture, value & ~kCaptureRestart);
+    const std::uint32_t value = Read(m_registers.capture);
+    Write(m_registers.capture, value & ~kCaptureRestart);
+    Write(m_registers.capture, value | kCaptureRestart);
+    Write(m_registers.capture, value & ~kCaptureRestart);
 }
 
 double CTSSFanControl::CapturedHighest() const
 {
-    return ((m_device->MMRegRead32(m_registers.captured) >> kHighestShift) &
-            m_registers.capturedMask) *
+    return ((Read(m_registers.captured) >> m_registers.highestShift) & m_registers.capturedMask) *
            kDegreesPerCount;
 }
 
 double CTSSFanControl::CapturedLowest() const
 {
-    return (m_device->MMRegRead32(m_registers.captured) & m_registers.capturedMask) *
+    return ((Read(m_registers.captured) >> m_registers.lowestShift) & m_registers.capturedMask) *
            kDegreesPerCount;
 }

@@ -4,7 +4,8 @@
 
 class CGraphicsDevice;
 
-// Where a GPU's own fan controller and temperature capture sit (dword indices).
+// Where a GPU's own fan controller and temperature capture sit: dword indices of the register
+// space, or addresses of the SMC's space.
 struct TSSFanRegisters {
     std::uint32_t duty;      // 7:0 duty
     std::uint32_t scale;     // 7:0 full-scale duty, 15:8 minimum duty
@@ -14,6 +15,9 @@ struct TSSFanRegisters {
     std::uint32_t capture;   // bit 9 restarts the temperature capture
     std::uint32_t captured;  // the highest and lowest captured temperatures in half degrees
     std::uint32_t capturedMask;
+    bool inSmcSpace = false;
+    unsigned highestShift = 16;
+    unsigned lowestShift = 0;
 };
 
 // The fan controller and temperature capture of the GPU's thermal block (the "TSS" path): the
@@ -44,6 +48,8 @@ public:
 
 private:
     void SwitchFirmwareFanControl(bool on);
+    std::uint32_t Read(std::uint32_t reg) const;
+    void Write(std::uint32_t reg, std::uint32_t value) const;
 
     CGraphicsDevice* m_device;
     TSSFanRegisters m_registers;

@@ -53,7 +53,6 @@ constexpr std::uint32_t kRLCControl = 4032;
 constexpr std::uint32_t kRLCRun = 0x1;
 constexpr std::uint32_t kRLCResetRegister = 920;
 constexpr std::uint32_t kRLCResetBit = 1u << 13;
-constexpr std::uint32_t kRLCClockRegister = 12361;
 constexpr std::uint32_t kRLCClockClear = (1u << 1) | (1u << 19) | (1u << 20);
 constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 constexpr std::uint32_t kRLCCleared[] = {4036, 4035, 4040, 4039, 4037, 4038, 4049, 4050, 4043};
@@ -429,8 +428,8 @@ std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::Write
     m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) & ~rlc.resetBit);
     m_pDevice->MMRegRead32(rlc.reset);
     m_pDevice->MMRegWrite32(rlc.control, 0);
-    *clocks = m_pDevice->MMRegRead32(kRLCClockRegister) & ~rlc.clockClear;
-    m_pDevice->MMRegWrite32(kRLCClockRegister, *clocks);
+    *clocks = m_pDevice->MMRegRead32(rlc.clock) & ~rlc.clockClear;
+    m_pDevice->MMRegWrite32(rlc.clock, *clocks);
     for (const std::uint32_t reg : rlc.cleared) {
         m_pDevice->MMRegWrite32(reg, 0);
     }
@@ -451,7 +450,7 @@ void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
 {
     const RLCRegisters& rlc = RLCLayout();
     m_pDevice->MMRegWrite32(rlc.control, kRLCRun);
-    m_pDevice->MMRegWrite32(kRLCClockRegister, clocks | kRLCClockSet);
+    m_pDevice->MMRegWrite32(rlc.clock, clocks | kRLCClockSet);
     if (rlc.status == 0) {
         return;
     }

@@ -60,7 +60,7 @@ protected:
         std::uint32_t offset;
         std::uint32_t read;
     };
-    // Where a chip's RLC is reset, stopped, cleared and fed; the clock bits stay in 0x3049.
+    // Where a chip's RLC is reset, stopped, cleared and fed, and where its clock bits lie.
     struct RLCRegisters {
         std::uint32_t control;
         std::uint32_t reset;
@@ -72,6 +72,7 @@ protected:
         std::uint32_t data;
         // Logged and cleared once the RLC runs; 0 for none.
         std::uint32_t status;
+        std::uint32_t clock = 0x3049;
     };
     virtual const RLCRegisters& RLCLayout() const;
     std::optional<RLCMismatch> WriteRLCImage(std::span<const std::uint32_t> image,

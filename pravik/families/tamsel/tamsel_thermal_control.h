@@ -43,6 +43,7 @@ public:
 
 private:
     bool UsesBoardFan() const override;
+    bool FirmwareRunsFan() const override { return FirmwareFanControlSupported; }
     double CombinedReading();
     double SensorReading(std::uint32_t reg);
 

@@ -42,7 +42,6 @@ constexpr std::uint32_t kSmioMaskBits = 0x7;
 
 // RLC.
 constexpr std::uint32_t kRLCRun = 0x1;
-constexpr std::uint32_t kRLCClockRegister = 12361;
 constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 
 // Memory controller registers.
@@ -126,11 +125,20 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirm
     return kOrlin;
 }
 
-bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
+bool CTamselWattmodeControl::DriverChangesMode(std::uint32_t mode, bool* result)
 {
     CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    if (!environment->isDriverWattmodeControlSupported(m_pDevice)) {
+        return false;
+    }
+    *result = environment->SetWMMode(m_pDevice, mode) && environment->RestartWattmode(m_pDevice);
+    return true;
+}
+
+bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
+{
+    if (bool changed = false; DriverChangesMode(mode, &changed)) {
+        return changed;
     }
     if (!InitializeHardwareManager()) {
         return false;
@@ -295,8 +303,8 @@ void CTamselWattmodeControl::RestoreSmioIndex()
 bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 {
     if ((m_pDevice->MMRegRead32(RLCLayout().control) & kRLCRun) != 0) {
-        m_pDevice->MMRegWrite32(kRLCClockRegister,
-                                m_pDevice->MMRegRead32(kRLCClockRegister) | kRLCClockSet);
+        const std::uint32_t clock = RLCLayout().clock;
+        m_pDevice->MMRegWrite32(clock, m_pDevice->MMRegRead32(clock) | kRLCClockSet);
         if (!force) {
             return true;
         }
@@ -337,6 +345,8 @@ bool CTamselWattmodeControl::OverrideSMCUcode(const char* file)
         return false;
     }
     Debug() << operation << "() - total_bytes = " << std::dec << image.firmware.Length()
+            << std::endl;
+    Debug() << operation << "() - file = \"" << file << "\", hash = 0x" << SmcImageHash(text)
             << std::endl;
     InstallSmcImage(std::move(image.bytes), image.firmware, image.vectors);
     return true;

@@ -97,6 +97,9 @@ protected:
     virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
                              std::uint32_t current, std::uint32_t target);
 
+    // When the display driver runs the device's power states: its switch to the mode and its
+    // restart (*result whether both succeeded), and true; false when the manager is to change.
+    bool DriverChangesMode(std::uint32_t mode, bool* result);
     // Dynamic state management enabled when the current mode is the boot mode (its result), and
     // the UPLL of a current video decoder state put to sleep.
     WM_Result LeaveCurrentState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,

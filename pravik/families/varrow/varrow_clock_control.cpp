@@ -7,7 +7,9 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/varrow/varrow_wattmode_table.h"
 
 namespace {
 
@@ -280,25 +282,60 @@ bool CVarrowClockControl::SetMCLK(std::uint32_t clock, ClockFlags flags)
     return CVANTABIOSClockControl::SetClocks(0, &engine, clock, &memory, flags);
 }
 
-// The table's rebuilds belong to the Varrow power-state table, which the device does not build
-// yet: the override fails after its checks.
-bool CVarrowClockControl::OverrideTableClocks()
+// The table's clocks are edited in the boot mode and the mode M restored. Where DPM runs for
+// neither clock, or no clock is asked for a domain whose DPM runs, nothing is set: false, the
+// modes and outputs left as they were.
+bool CVarrowClockControl::OverrideTableClocks(std::uint32_t engineClock, std::uint32_t memoryClock,
+                                              ClockFlags flags)
 {
-    if (m_pDevice->GetWattmodeControl() == nullptr) {
-        Error() << "CVarrowClockControl:SetClocks - Valid WattmodeControl instance required when "
-                   "overriding clocks via WMTable."
-                << std::endl;
+    const auto fail = [](const char* text) {
+        Error() << "CVarrowClockControl:SetClocks - " << text << std::endl;
         return false;
+    };
+    CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
+    if (wattmode == nullptr) {
+        return fail("Valid WattmodeControl instance required when overriding clocks via WMTable.");
     }
     if (m_pDevice->GetWattmodeTable() == nullptr) {
-        Error() << "CVarrowClockControl:SetClocks - Cannot obtain Wattmode Failed to obtain "
-                   "current Wattmode mode."
-                << std::endl;
+        return fail("Cannot obtain Wattmode Failed to obtain current Wattmode mode.");
+    }
+    std::uint32_t mode = 0;
+    if (!wattmode->GetWMMode(&mode)) {
+        return fail("Failed to obtain current Wattmode mode.");
+    }
+    if (!wattmode->IsDPMEnabled(kEngineDomain) && !wattmode->IsDPMEnabled(kMemoryDomain)) {
+        wattmode->SetWMMode(1);
+        if (mode == m_pDevice->GetWattmodeTable()->GetBootWMMode()) {
+            mode = 1;
+        }
+    }
+    const bool engine = engineClock != 0 && wattmode->IsDPMEnabled(kEngineDomain);
+    const bool memory = memoryClock != 0 && wattmode->IsDPMEnabled(kMemoryDomain);
+    if (!engine && !memory) {
+        return fail("no clock to set via WMTable.");
+    }
+    if (!wattmode->SetWMMode(m_pDevice->GetWattmodeTable()->GetBootWMMode())) {
+        return fail("Failed to disable Wattmode.");
+    }
+    auto* table = dynamic_cast<CVarrowWattmodeTable*>(m_pDevice->GetWattmodeTable());
+    if (table == nullptr || !table->CollapseToSingleLevel()) {
         return false;
     }
-    Error() << "CVarrowClockControl:SetClocks - overriding clocks via WMTable is not supported."
-            << std::endl;
-    return false;
+    if (engine) {
+        table->SetEngineClockAll(engineClock);
+    }
+    if (memory) {
+        table->SetMemoryClockAll(memoryClock);
+    }
+    std::uint8_t generation = 0;
+    if (flags.FamilyFlag3 == 0 && table->GetMaxPCIEGen(mode, &generation) &&
+        !table->SetPCIEGen(mode, generation)) {
+        return fail("Failed to force PCIE speed in WMTable entries.");
+    }
+    if (!wattmode->SetWMMode(mode)) {
+        return fail("Failed to restart Wattmode after updating WMTable entries.");
+    }
+    return true;
 }
 
 bool CVarrowClockControl::ReadBack(std::uint32_t* engineClockOut, std::uint32_t* memoryClockOut)
@@ -327,7 +364,7 @@ bool CVarrowClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* en
     };
     bool result = true;
     if (flags.UseDriverClocks != 0) {
-        if (!OverrideTableClocks()) {
+        if (!OverrideTableClocks(engineClock, memoryClock, flags)) {
             return false;
         }
     } else if (flags.FamilyFlag4 != 0) {

@@ -160,8 +160,10 @@ private:
     bool SpllClock(std::uint32_t* vco);
     // The driver's clock control when it is there and the domain's DPM runs; else null.
     CClockControl* DriverClockControlFor(std::uint32_t domain);
-    // Step 1 of SetClocks: the power-state table override.
-    bool OverrideTableClocks();
+    // Step 1 of SetClocks: the clocks edited into the power-state table; false when nothing
+    // was set.
+    bool OverrideTableClocks(std::uint32_t engineClock, std::uint32_t memoryClock,
+                             ClockFlags flags);
     // Both clocks read back into the outputs; false with its line for each that fails.
     bool ReadBack(std::uint32_t* engineClockOut, std::uint32_t* memoryClockOut);
 };

@@ -89,6 +89,12 @@ public:
     CGenericI2CFlashControl* GetI2CFlashControl() override;
     // Lines 6 and 8 of 9, 1-6 and 8.
     CI2CControl* GetI2CControl() override;
+    CSMCControl* GetSMCControl() override;
+    // Any exception, not only the standard ones, leaves the device without the control.
+    CWattmodeControl* GetWattmodeControl() override;
+    CThermalControl* GetThermalControl() override;
+    // CVarrowWattmodeClockControlWin where the driver's power-state control serves the device.
+    CClockControl* GetWattmodeClockControl() override;
     // The identification, display-counter, PCIe, reset, SDMA and power-management controls
     // (varrow_graphics_device_diagnostic_getters.cpp).
     CEfuseControl* GetEfuseControl() override;
@@ -96,16 +102,16 @@ public:
     CSIDControl* GetSIDControl() override;
     CDCCounterControl* GetDCCounterControl() override;
     CPCIEControl* GetPCIEControl() override;
+    CResetControl* GetResetControl() override;
+    CSDMAControl* GetSDMAControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
     // CVarrowMcControl.
     CMcControl* GetMCControl() override;
     // On GDDR5 memory only.
     CEDCControl* GetEDCControl() override;
-    CResetControl* GetResetControl() override;
-    CSDMAControl* GetSDMAControl() override;
-    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
-    // The family's table is not built yet: none.
+    // CVarrowWattmodeTable over the video BIOS's power-state table.
     std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) override;
 
 private:

@@ -21,6 +21,10 @@
 #include "pravik/families/varrow/varrow_edc_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
+#include "pravik/families/varrow/varrow_smc_control.h"
+#include "pravik/families/varrow/varrow_thermal_control.h"
+#include "pravik/families/varrow/varrow_wattmode_clock_control.h"
+#include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 CClockControl* CVarrowGraphicsDevice::GetClockControl()
@@ -165,6 +169,58 @@ CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         return std::make_unique<CTamselI2CControl>(this, lines, allLines);
     });
+}
+
+CSMCControl* CVarrowGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CVarrowSMCControl>(this); });
+}
+
+CWattmodeControl* CVarrowGraphicsDevice::GetWattmodeControl()
+{
+    static constexpr const char* kFailure =
+        "CVarrowGraphicsDevice::GetWattmodeControl - errors occurred.";
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Wattmode Control ==", &CToolLog::Error, kFailure};
+    return CreateControlOnce(m_pWattmodeControl, creation,
+                             [this]() -> std::unique_ptr<CWattmodeControl> {
+                                 try {
+                                     auto control = std::make_unique<CVarrowWattmodeControl>(this);
+                                     Debug() << "Using CVarrowGraphicsDevice." << std::endl;
+                                     return control;
+                                 } catch (...) {
+                                     Error() << kFailure << std::endl;
+                                     return nullptr;
+                                 }
+                             });
+}
+
+CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{
+        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        "CVarrowGraphicsDevice::GetThermalControl() - fatal error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CVarrowThermalControl>(this); });
+}
+
+CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
+{
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "Exception occurred while setting up WattmodeClockControl : "};
+    return CreateControlOnce(
+        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
+                Debug() << "Wattmode support in driver not detected. " << std::endl;
+                return nullptr;
+            }
+            Debug() << "CVarrowGraphicsDevice - wattmode via DPM supported" << std::endl;
+            return std::make_unique<CVarrowWattmodeClockControlWin>(this);
+        });
 }
 
 CMcControl* CVarrowGraphicsDevice::GetMCControl()

@@ -179,7 +179,8 @@ TEST_P(VRSetClocks, RunTheVideoBiosTablesAndReadBack)
 
 INSTANTIATE_TEST_SUITE_P(Paths, VRSetClocks, ::testing::Values(0u, kDirect));
 
-TEST(VRClockControl, TableOverrideNeedsTheWattmodeControl)
+// The board's image has no power-state table.
+TEST(VRClockControl, TableOverrideNeedsThePowerStateTable)
 {
     ASSERT_NE(StartVarrow(), 0u);
     ClockFlags flags;
@@ -187,8 +188,8 @@ TEST(VRClockControl, TableOverrideNeedsTheWattmodeControl)
     std::uint32_t engine = 7;
     std::uint32_t memory = 7;
     EXPECT_FALSE(ClockControl().SetClocks(70000, &engine, 90000, &memory, flags));
-    EXPECT_EQ(LogLines("CVarrowClockControl:SetClocks - Valid WattmodeControl instance required "
-                       "when overriding clocks via WMTable.")
+    EXPECT_EQ(LogLines("CVarrowClockControl:SetClocks - Cannot obtain Wattmode Failed to obtain "
+                       "current Wattmode mode.")
                   .size(),
               1u);
     EXPECT_EQ(engine, 7u);

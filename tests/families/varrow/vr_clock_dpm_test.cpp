@@ -96,11 +96,11 @@ TEST(VRDpmInfo, ClockInfoItems15And16AreSmcRamWords)
 
 // The SMC control comes with the Varrow power-state control: until then the query answers
 // false.
-TEST(VRDpmInfo, SmcRunningQueryNeedsTheSmcControl)
+TEST(VRDpmInfo, OnlyTheSmcRunningQueryIsSupported)
 {
     const DeviceHandle handle = StartVarrow();
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(PRAVIK_DPM_GetDPMMonitorStatus(handle, 5, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_DPM_GetDPMMonitorStatus(handle, 5, 0), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_DPM_GetDPMMonitorStatus(handle, 4, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CVarrowClockControl:GetDPMMonitorControl - unsupported.").size(), 1u);
 }

@@ -277,10 +277,10 @@ TEST(VRDevice, StatusQueriesReadTheirRegisters)
     EXPECT_FALSE(device.CheckMCIdle());
     EXPECT_TRUE(device.CheckMCIdle());
     EXPECT_FALSE(device.IsGUIIdle());
-    // Without a Wattmode control there is no status value, and the output stays as it was.
+    // With the SMC stopped there is no status value: the output reads 0.
     double value = -1.0;
     EXPECT_FALSE(device.GetDeviceStatusValue(&value));
-    EXPECT_EQ(value, -1.0);
+    EXPECT_EQ(value, 0.0);
 }
 
 // Register 0x3102 of counter 13: count x 819200 / reference clock.

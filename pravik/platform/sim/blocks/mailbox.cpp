@@ -100,7 +100,7 @@ void Mailbox::Send(std::uint32_t value, std::uint32_t previousResponse)
         return;
     }
     const auto scripted = m_scripts.find(message);
-    Pending pending{message, scripted == m_scripts.end() ? Script{} : scripted->second,
+    Pending pending{message, scripted == m_scripts.end() ? m_defaultScript : scripted->second,
                     previousResponse};
     if (m_layout.polls == 0) {
         Reply(pending);
@@ -119,6 +119,9 @@ void Mailbox::Reply(const Pending& pending)
             m_store.Poke(m_layout.arguments[i], script.results[i]);
         }
         ApplyChanges(pending.message);
+        if (const auto effect = m_effects.find(pending.message); effect != m_effects.end()) {
+            effect->second(m_log.back());
+        }
         break;
     case Answer::kNotOk:
         SetResponse(script.response.value_or(m_layout.notOk));

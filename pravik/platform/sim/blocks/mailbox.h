@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -104,8 +105,14 @@ public:
 
     Mailbox(RegisterStore& store, Layout layout);
 
-    // The script of a message; messages without one succeed.
+    // The script of a message; messages without one follow the default script (success
+    // unless set).
     void SetScript(std::uint32_t message, Script script) { m_scripts[message] = std::move(script); }
+    void SetDefaultScript(Script script) { m_defaultScript = std::move(script); }
+    // What a successful answer to the message does to the firmware's state, given the message
+    // as sent (its arguments).
+    using Effect = std::function<void(const Message&)>;
+    void SetEffect(std::uint32_t message, Effect effect) { m_effects[message] = std::move(effect); }
     // What a successful answer to the message changes besides the response.
     void SetChanges(std::uint32_t message, std::vector<RegisterChange> changes)
     {
@@ -148,6 +155,8 @@ private:
     std::map<std::uint32_t, Script> m_scripts;
     std::map<std::uint32_t, std::vector<RegisterChange>> m_changes;
     std::map<std::uint32_t, FieldStep> m_steps;
+    std::map<std::uint32_t, Effect> m_effects;
+    Script m_defaultScript;
     std::map<std::uint32_t, std::vector<MemoryChange>> m_memoryChanges;
     std::map<std::uint32_t, ArgumentField> m_argumentFields;
     std::vector<Message> m_log;

@@ -14,8 +14,10 @@
 #include "pravik/platform/sim/varrow/varrow_mc_config_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_pcie_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_sdma_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
 
 namespace pravik::sim {
@@ -36,6 +38,7 @@ VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
 void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
 {
     AddGroup<VarrowSmcBlocks>(machine);
+    AddGroup<VarrowSmcMailboxBlocks>(machine);
     AddGroup<VarrowClockBlocks>(machine);
     AddGroup<VarrowIdBlocks>(machine);
     AddGroup<VarrowDisplayBlocks>(machine);
@@ -50,6 +53,7 @@ void VarrowRegisterBlock::AddAreaGroups(Machine& machine)
     AddGroup<VarrowDpmBlocks>(machine);
     AddGroup<VarrowSdmaBlocks>(machine);
     AddGroup<VarrowDisplayClockBlocks>(machine);
+    AddGroup<VarrowRlcBlocks>(machine);
 }
 
 }  // namespace pravik::sim

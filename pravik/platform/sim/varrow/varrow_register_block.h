@@ -15,8 +15,8 @@ using VarrowBlockGroup = BlockGroup;
 // groups of the family's control areas (AddAreaGroups): the SMC's register space behind
 // 0x80/0x81 and 0x82/0x83, the GPU clock counter 0x30E4-0x30E6, the memory controller of six
 // MCDs and four MCCs (VarrowMcBlocks, VarrowMcConfigBlocks), the thermal controller in the
-// SMC's space, what the BACO sequences need, and the SMC's level report and the alert inputs;
-// its BACO overlay is AddVarrowBaco's.
+// SMC's space, the SMC's mailbox and RLC, what the BACO sequences need, and the SMC's level report
+// and the alert inputs; its BACO overlay is AddVarrowBaco's.
 class VarrowRegisterBlock : public TamselGenerationModel {
 public:
     explicit VarrowRegisterBlock(const ModelSetup& setup);

@@ -14,6 +14,7 @@
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
+#include "tests/support/hex_bytes.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/smc_backend_tables.h"
 
@@ -142,6 +143,22 @@ VarrowBoard HirvalePowerBoard(const nlohmann::json& block, const sim::WattmodeTa
     board.image = HirvaleImage(table);
     board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
     board.block.update(block);
+    return board;
+}
+
+VarrowBoard HirvaleDriverBoard(const nlohmann::json& results)
+{
+    VarrowBoard board = HirvalePowerBoard();
+    board.machineSections = {
+        {"display_driver",
+         {{"adapters",
+           {{{"index", 4},
+             {"bus", 1},
+             {"results", results},
+             {"power_states",
+              {{"levels", 3},
+               {"current", 0},
+               {"table", HexBytes(sim::WattmodeTableBytes(HirvaleBoardTable()))}}}}}}}}};
     return board;
 }
 

@@ -1,0 +1,5 @@
+#include "pravik/families/varrow/varrow_wattmode_control.h"
+
+CVarrowWattmodeControl::CVarrowWattmodeControl(CGraphicsDevice* device) : CGVWattmodeControl(device)
+{
+}
