@@ -44,7 +44,6 @@ constexpr std::uint32_t kQvxGating = 0x3D2C;
 constexpr std::uint32_t kQvxFirmwareGating = 0xC0200200;
 constexpr std::uint32_t kXdmaGating = 0x3E4;
 constexpr std::uint32_t kXdmaBits = 0x03FF8000;
-constexpr std::uint32_t kXdmaStatusBit = 1u << 15;
 constexpr std::uint32_t kHdpGating = 0xB00;
 constexpr std::uint32_t kHdpBit = 1u << 23;
 constexpr std::uint32_t kHdpLightSleepRegister = 0xBD4;

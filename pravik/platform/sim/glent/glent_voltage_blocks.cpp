@@ -16,7 +16,6 @@ public:
     VoltageClient(RegisterStore& store, std::uint32_t request, std::uint32_t acknowledge,
                   bool showsLevel, bool answers)
         : m_store(store),
-          m_request(request),
           m_acknowledge(acknowledge),
           m_showsLevel(showsLevel),
           m_answers(answers)
@@ -40,7 +39,6 @@ public:
 
 private:
     RegisterStore& m_store;
-    std::uint32_t m_request;
     std::uint32_t m_acknowledge;
     bool m_showsLevel;
     bool m_answers;
