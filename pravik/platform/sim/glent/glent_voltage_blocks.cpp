@@ -15,10 +15,7 @@ class VoltageClient : public RegisterBlock {
 public:
     VoltageClient(RegisterStore& store, std::uint32_t request, std::uint32_t acknowledge,
                   bool showsLevel, bool answers)
-        : m_store(store),
-          m_acknowledge(acknowledge),
-          m_showsLevel(showsLevel),
-          m_answers(answers)
+        : m_store(store), m_acknowledge(acknowledge), m_showsLevel(showsLevel), m_answers(answers)
     {
         Claim(request);
     }
