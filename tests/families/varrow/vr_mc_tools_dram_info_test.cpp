@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControl = 0xA4C;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
 // Bit maps that keep each bit, and one that swaps bits 0 and 7.
 constexpr std::uint32_t kBitsInOrder = 0xFAC688;
 constexpr std::uint32_t kBits0And7Swapped = 0x1AC68F;

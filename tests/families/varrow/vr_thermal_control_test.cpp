@@ -22,7 +22,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kDuty = 0xC0300064;
-constexpr std::uint32_t kScale = 0xC0300068;
 constexpr std::uint32_t kFanMode = 0xC030006C;
 constexpr std::uint32_t kEdges = 0xC0300070;
 constexpr std::uint32_t kThermalStatus = 0xC0300080;
