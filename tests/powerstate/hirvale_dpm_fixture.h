@@ -37,7 +37,9 @@ protected:
         std::vector<std::uint32_t>& words =
             m_tables.emplace_back(1 + entries.size() * sizeof(Entry) / 4);
         words[0] = static_cast<std::uint32_t>(entries.size());
-        std::memcpy(words.data() + 1, entries.data(), entries.size() * sizeof(Entry));
+        if (!entries.empty()) {
+            std::memcpy(words.data() + 1, entries.data(), entries.size() * sizeof(Entry));
+        }
         return reinterpret_cast<Table*>(words.data());
     }
     ZYM_ClockVoltageDependencyTable* Dependency(const std::vector<ZYM_ClockVoltageEntry>& entries)
