@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "pravik/families/gorvale/gv_mc_console.h"
+#include "tests/support/captured_stdout.h"
 
 // A Gorvale memory controller for the console tools without a device: registers, IO-debug words
 // and video memory as plain stores, the selection as registers 0x800 and 0x828, and a write log.
@@ -121,13 +121,6 @@ public:
 private:
     std::uint32_t m_saved[2] = {};
 };
-
-inline std::string CapturedStdout(const std::function<void()>& call)
-{
-    testing::internal::CaptureStdout();
-    call();
-    return testing::internal::GetCapturedStdout();
-}
 
 inline std::size_t LineCount(const std::string& text)
 {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +10,7 @@
 
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/support/captured_stdout.h"
 #include "tests/support/mc_board_test.h"
 #include "tests/support/sim_machine.h"
 
@@ -51,13 +51,6 @@ inline CVarrowMcControl& VrMc()
         throw std::logic_error("the device has no Varrow memory-controller control");
     }
     return *control;
-}
-
-inline std::string VrCapturedStdout(const std::function<void()>& call)
-{
-    testing::internal::CaptureStdout();
-    call();
-    return testing::internal::GetCapturedStdout();
 }
 
 using VrMcTest = McBoardTest<VarrowBoard>;

@@ -425,9 +425,9 @@ TEST_F(VrMcTest, HelpPrintsTheGeneralBlockAndTheInternalOneWhenAsked)
 {
     Start(VrMcBoard(kVrGddr5Misc0));
     const std::vector<std::string> general =
-        Lines(VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); }));
+        Lines(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); }));
     const std::vector<std::string> all =
-        Lines(VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 1), 0u); }));
+        Lines(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 1), 0u); }));
     ASSERT_EQ(general.size(), 54u);
     ASSERT_EQ(all.size(), 54u + 23u);
     EXPECT_EQ(general.front(), "MC Functions");

@@ -73,7 +73,7 @@ TEST_F(VrMcAccessors, SetAdjChecksEveryValueFirstThenWritesAndSynchronises)
     EXPECT_TRUE(RegisterWrites(kVrIoDebugIndex, mark).empty());
     EXPECT_TRUE(RegisterWrites(kAdjustA, mark).empty());
 
-    const std::string out = VrCapturedStdout(
+    const std::string out = CapturedStdout(
         [&] { EXPECT_EQ(PRAVIK_MC_SetAdj(handle, nullptr, &b, nullptr, nullptr), 0u); });
     EXPECT_NE(out.find(kSyncLine), std::string::npos);
     EXPECT_EQ(Word(0x109), 0x03030303u);
@@ -82,7 +82,7 @@ TEST_F(VrMcAccessors, SetAdjChecksEveryValueFirstThenWritesAndSynchronises)
     a = 0x15;
     std::uint32_t c = 9;
     std::uint32_t d = 0xD;
-    VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_SetAdj(handle, &a, nullptr, &c, &d), 0u); });
+    CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_SetAdj(handle, &a, nullptr, &c, &d), 0u); });
     EXPECT_EQ(Reg(kAdjustA), 0xFFFFFFF5u);
     for (const std::uint32_t word : {0x100u, 0x107u, 0x110u, 0x117u}) {
         EXPECT_EQ(Word(word), 0x09090909u) << word;

@@ -73,7 +73,7 @@ TEST_F(VrMcChannels, SetChannelWritesTheMapsOfTheOrderCompletedToEightEntries)
     for (const MapCase& c : cases) {
         FillStart();
         std::string out =
-            VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_SetChannel(handle, c.text), 0u); });
+            CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_SetChannel(handle, c.text), 0u); });
         EXPECT_TRUE(out.empty()) << c.text;
         EXPECT_EQ(Reg(kBankmap), c.bankmap) << c.text;
         EXPECT_EQ(Reg(kChmap), c.chmap) << c.text;
@@ -97,7 +97,7 @@ TEST_F(VrMcChannels, SetChannelRefusesBadTextsAndNamesOnlyABadFormat)
     const std::size_t mark = Mark();
     for (const RefusedText& c : cases) {
         const std::string out =
-            VrCapturedStdout([&] { EXPECT_NE(PRAVIK_MC_SetChannel(handle, c.text), 0u); });
+            CapturedStdout([&] { EXPECT_NE(PRAVIK_MC_SetChannel(handle, c.text), 0u); });
         EXPECT_EQ(out.find(kFormatLine) != std::string::npos, c.message) << c.text;
     }
     EXPECT_TRUE(RegisterWrites(kChremap, mark).empty());
@@ -128,7 +128,7 @@ TEST_F(VrMcChannels, SetWdlyChecksFirstAndAlwaysRunsTheWholeSyncAndPulse)
 
     std::uint32_t low = 7;
     mark = Mark();
-    const std::string out = VrCapturedStdout([&] {
+    const std::string out = CapturedStdout([&] {
         EXPECT_EQ(
             PRAVIK_MC_SetWdly(handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &low),
             0u);
@@ -152,7 +152,7 @@ TEST_F(VrMcChannels, SetWdlyWritesGrayCodesOnGrayCodedPadsAndHandsThemBack)
     std::uint32_t data = 5;
     std::uint32_t dbi = 6;
     std::uint32_t high = 5;
-    VrCapturedStdout([&] {
+    CapturedStdout([&] {
         EXPECT_EQ(
             PRAVIK_MC_SetWdly(handle, &clock, &address, &command, &data, &dbi, &high, nullptr), 0u);
     });
@@ -269,7 +269,7 @@ TEST_F(VrMcFrameBufferSave, AShortOrMissingFileWritesNothing)
     StartBoard();
     FillStart();
     bool loaded = true;
-    const std::string out = VrCapturedStdout([&] { loaded = VrMc().SaveRestoreFramebuffer(3); });
+    const std::string out = CapturedStdout([&] { loaded = VrMc().SaveRestoreFramebuffer(3); });
     EXPECT_FALSE(loaded);
     EXPECT_NE(out.find("FB save/restore file could not be opened."), std::string::npos);
     WriteFile("mcl0ad.txt", "1\n2\n3\n");

@@ -43,11 +43,11 @@ protected:
     }
     std::string Settings() const
     {
-        return VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplaySettings(handle), 0u); });
+        return CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplaySettings(handle), 0u); });
     }
     std::string AcParams() const
     {
-        return VrCapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplayAcParams(handle, 0), 0u); });
+        return CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_DisplayAcParams(handle, 0), 0u); });
     }
 };
 
@@ -209,7 +209,7 @@ TEST_F(VrMcDisplays, EditModeReadsOneNumberAndWritesItWithinTheFieldWidth)
         std::rewind(input);
         pravik::mc::Console().input = input;
         const std::string text =
-            VrCapturedStdout([&] { EXPECT_TRUE(VrMc().DisplayAcParams(c.name)); });
+            CapturedStdout([&] { EXPECT_TRUE(VrMc().DisplayAcParams(c.name)); });
         pravik::mc::Console().input = stdin;
         std::fclose(input);
         EXPECT_EQ(text, c.printed) << c.name;

@@ -96,7 +96,7 @@ TEST_F(VrMcDramInfo, TheReportNamesEachSubChannelsDram)
         Readout().SetWords(mcd, 0, 0x00020013, 0x3C);
     }
     Readout().SetWords(0, 1, 0x00130002, 0x00003C00);
-    const std::string text = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(24)); });
+    const std::string text = CapturedStdout([&] { EXPECT_TRUE(Gddr5(24)); });
     EXPECT_EQ(text.rfind("GDDR5 Information (", 0), 0u) << text;
     EXPECT_NE(
         text.find("CH A0: VID=0x00020013 ELPIDA EDW2032BBBG Rev:0x1 Density:2048Mb FIFO:4  80'C\n"),
@@ -126,7 +126,7 @@ TEST_F(VrMcDramInfo, TheTemperatureLogHasARowPerChannelPair)
     Readout().SetWords(3, 0, 0, 0x64000014);
     for (const LogCase& c : cases) {
         VrMc().IoDebugWrite(0xB, c.ioDebug11);
-        const std::string out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(14)); });
+        const std::string out = CapturedStdout([&] { EXPECT_TRUE(Gddr5(14)); });
         const std::string log = ReadFile("agtvid.log");
         EXPECT_EQ(log.rfind(std::string("Channel      DRAM temp ('C)\n") + c.rowA, 0), 0u) << log;
         EXPECT_NE(log.find(c.rowD), std::string::npos) << log;
@@ -143,14 +143,14 @@ TEST_F(VrMcDramInfo, TheOffsetTableHasAColumnPerSubChannel)
 {
     StartReadoutBoard({{"0x1", 0x05000400}, {"0x9", 0x07030004}});
     SetReg(0xA75, 0x00230009);
-    std::string out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
+    std::string out = CapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
     EXPECT_EQ(out.rfind("           CH0   CH1   CH2", 0), 0u) << out;
     EXPECT_NE(out.find("\n\nDQTX:     0x05  0x05"), std::string::npos) << out;
     EXPECT_NE(out.find("\nDBITX:   -0x02   N/A"), std::string::npos) << out;
     EXPECT_NE(out.find("\nDQRX:    -0x00 -0x00"), std::string::npos) << out;
     EXPECT_NE(out.find("\nDBIRX:    0x08   N/A"), std::string::npos) << out;
     VrMc().IoDebugWrite(0x1, 0x05000401);
-    out = VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
+    out = CapturedStdout([&] { EXPECT_TRUE(Gddr5(10)); });
     EXPECT_NE(out.find("\n\nDQTX:     0x05 -0x07"), std::string::npos) << out;
     EXPECT_NE(out.find("\nDQRX:    -0x00  0x03"), std::string::npos) << out;
 }
@@ -159,7 +159,7 @@ TEST_F(VrMcDramInfo, Ddr3WritesNoTemperatureLog)
 {
     Start(VrMcBoard(kVrDdr3Misc0));
     const std::size_t mark = Mark();
-    const std::string out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(14)); });
+    const std::string out = CapturedStdout([&] { EXPECT_FALSE(Gddr5(14)); });
     EXPECT_EQ(out, "");
     EXPECT_FALSE(std::filesystem::exists("agtvid.log"));
     EXPECT_EQ(Mark(), mark);

@@ -39,7 +39,7 @@ protected:
     // The line's fields after the offsets, clocks and test-log counts.
     std::string Counts(std::uint32_t code, std::uint32_t selector, bool* answer = nullptr) const
     {
-        const std::string out = VrCapturedStdout([&] {
+        const std::string out = CapturedStdout([&] {
             const bool done = PRAVIK_MC_Gddr5Functions(handle, code, &selector, nullptr) == 0;
             if (answer != nullptr) {
                 *answer = done;
@@ -86,7 +86,7 @@ TEST_F(VrMcEdcLine, TheHeaderNamesEveryChannelAndWrongIdsAreRefused)
 {
     StartBoard();
     std::uint32_t selector = 0;
-    const std::string out = VrCapturedStdout(
+    const std::string out = CapturedStdout(
         [&] { EXPECT_TRUE(PRAVIK_MC_Gddr5Functions(handle, 16, &selector, nullptr) == 0); });
     EXPECT_EQ(out.rfind("<txoffset_ch0>,", 0), 0u) << out;
     EXPECT_NE(out.find("<edcerrppm ch_a0>,<edcerrppm ch_a1>,"), std::string::npos) << out;

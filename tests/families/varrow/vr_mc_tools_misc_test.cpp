@@ -67,7 +67,7 @@ TEST_F(VrMcMisc, TheFileKeepsTheFrameBufferStartAndALoadWithoutItStillPulses)
     StartBoard();
     std::size_t mark = Mark();
     bool loaded = true;
-    const std::string out = VrCapturedStdout([&] { loaded = Misc(2); });
+    const std::string out = CapturedStdout([&] { loaded = Misc(2); });
     EXPECT_FALSE(loaded);
     EXPECT_NE(out.find("FB save/restore file could not be opened."), std::string::npos);
     for (const std::uint32_t reg : kDisplayPulse) {
@@ -101,7 +101,7 @@ TEST_F(VrMcMisc, TheTuningMenuRecordsItsCommandLinesWithoutRunningAProgram)
     VrMc().SetTuningMenuSeams(menu.Seams());
     char program[] = "/bin/true";
     // The export maps its function numbers; the menu is reached through the class.
-    VrCapturedStdout([&] {
+    CapturedStdout([&] {
         EXPECT_TRUE(VrMc().MiscFunctions(8, nullptr,
                                          static_cast<std::uint32_t*>(static_cast<void*>(program))));
     });
@@ -128,13 +128,13 @@ TEST_F(VrMcGddr5Functions, TheDramVrefIsSetReadAndSwitchedToExternal)
     StartBoard({{"0xA8C", 0x12340000}});
     std::uint32_t value = 0;
     std::vector<std::int32_t> params = {0, 60, 0};
-    std::string out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(21, params, &value)); });
+    std::string out = CapturedStdout([&] { EXPECT_FALSE(Gddr5(21, params, &value)); });
     EXPECT_NE(out.find("DRAM Vref parameter is out of range\n"), std::string::npos);
     EXPECT_EQ(Reg(0xA8C), 0x12340000u);
 
     params = {0, 50, -3};
     const std::size_t mark = Mark();
-    VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(21, params, &value)); });
+    CapturedStdout([&] { EXPECT_TRUE(Gddr5(21, params, &value)); });
     EXPECT_EQ(Reg(0xA8C), 0x12340000u | 1u << 23 | 0xDDu << 4 | 1u << 3);
     // MR6 and MR7 issued through the mode-register command.
     EXPECT_EQ(RegisterWrites(0xA31, mark).size(), 2u);
@@ -143,8 +143,8 @@ TEST_F(VrMcGddr5Functions, TheDramVrefIsSetReadAndSwitchedToExternal)
     EXPECT_EQ(params[1], 50);
     EXPECT_EQ(params[2], -3);
 
-    VrCapturedStdout([&] { EXPECT_TRUE(Gddr5(22, params, &value)); });
-    out = VrCapturedStdout([&] { EXPECT_FALSE(Gddr5(23, params, &value)); });
+    CapturedStdout([&] { EXPECT_TRUE(Gddr5(22, params, &value)); });
+    out = CapturedStdout([&] { EXPECT_FALSE(Gddr5(23, params, &value)); });
     EXPECT_NE(out.find("DRAM Vref is set to external\n"), std::string::npos);
 }
 
