@@ -8,6 +8,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpcielanes.h"
+#include "pravik/powerstate/wmpciespeed.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -42,7 +43,6 @@ enum {
     kStutterSuspendBit = 1u << 23,
     kPciePortIndexRegister = 0x0E,
     kPciePortLinkControl = 0xA4,
-    kNoForcedGen = 0xFFFF,
     kHandHalt = 0x51,
     kHandResume = 0x52,
     kHaltDelay = 25000,
@@ -419,8 +419,6 @@ void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 /* PCIe generation requests around a state change: a higher generation is asked for before,
  * a lower one after. */
 
-enum { kRequestGen1 = 2, kRequestGen2 = 3, kRequestGen3 = 4 };
-
 static void CheckMagic(const ZylGorvalePowerState* state)
 {
     if (state->magic != ZylGorvale_Magic) {
@@ -446,10 +444,7 @@ static uint32_t LinkGen(ZYM_HwMgr* hwMgr)
            3u;
 }
 
-static int Granted(ZYM_HwMgr* hwMgr, uint32_t code)
-{
-    return KIVO_PCIEPerformanceRequest(hwMgr->pKIVO, code) == WM_Result_OK;
-}
+static const WM_PcieSpeedLink kLink = {kModule, LinkGen, 0};
 
 static const ZylGorvalePowerState* NewStateOf(const ZYM_PowerStatePair* pair)
 {
@@ -465,30 +460,11 @@ static const ZylGorvalePowerState* CurrentStateOf(const ZYM_PowerStatePair* pair
     return state;
 }
 
-static void RequestHigherLinkSpeed(ZYM_HwMgr* hwMgr, uint32_t target, uint32_t current)
-{
-    ZylGorvalePrivateData* data = Data(hwMgr);
-    if (target == 2) {
-        if (Granted(hwMgr, kRequestGen3)) {
-            return;
-        }
-        data->forcedPcieGen = 1;
-        if (current == 1) {
-            return;
-        }
-    }
-    if (Granted(hwMgr, kRequestGen2)) {
-        return;
-    }
-    data->forcedPcieGen = (uint16_t)LinkGen(hwMgr);
-}
-
 ZYLJOSTRA_TASK(TF_ZylGorvale_RequestLinkSpeedChangeBeforeStateChange)
 {
     ZylGorvalePrivateData* data = Data(hwMgr);
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     uint32_t target;
-    uint32_t current;
     (void)output;
     (void)scratch;
     (void)resultSoFar;
@@ -496,21 +472,13 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_RequestLinkSpeedChangeBeforeStateChange)
         return WM_Result_BadInput;
     }
     target = HighestPcieGen(NewStateOf(pair));
-    current = data->forcedPcieGen != kNoForcedGen ? data->forcedPcieGen
-                                                  : HighestPcieGen(CurrentStateOf(pair));
-    data->forcedPcieGen = kNoForcedGen;
-    data->pcieNotifyRequired = 0;
-    if (target < current) {
-        data->pcieNotifyRequired = 1;
-    } else if (target > current) {
-        RequestHigherLinkSpeed(hwMgr, target, current);
-    }
+    WM_RequestPcieSpeedBeforeChange(hwMgr, &kLink, target, HighestPcieGen(CurrentStateOf(pair)),
+                                    &data->forcedPcieGen, &data->pcieNotifyRequired);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange)
 {
-    static const uint32_t kCodes[] = {kRequestGen1, kRequestGen2, kRequestGen3};
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     uint32_t target;
     (void)output;
@@ -521,12 +489,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_NotifyLinkSpeedChangeAfterStateChange)
     }
     CurrentStateOf(pair);
     target = HighestPcieGen(NewStateOf(pair));
-    if (!Data(hwMgr)->pcieNotifyRequired || target > 2 || (target == 0 && LinkGen(hwMgr) != 0)) {
-        return WM_Result_OK;
-    }
-    if (!Granted(hwMgr, kCodes[target])) {
-        REPORT("0", target == 1 ? "PSPP request to switch to Gen2 from Gen3 Failed!"
-                                : "PSPP request to switch to Gen1 from Gen2 Failed!");
+    if (Data(hwMgr)->pcieNotifyRequired) {
+        WM_NotifyPcieSpeedAfterChange(hwMgr, &kLink, target);
     }
     return WM_Result_OK;
 }

@@ -219,6 +219,10 @@ struct ZYM_HwMgr {
     uint32_t NORDOPowerLevel;
     ZYM_DynamicStateInformation dynamicStateInformation;
     uint32_t mmClockRequest[4]; /* QVN evclk, QVN ecclk, two QVX words */
+    /* Multimedia activity that keeps the FPS feature off, and whether the SMC runs it; callers
+     * set the activity words, nothing in the library does. */
+    uint32_t fpsBlockingActivity[3];
+    uint32_t fpsState;
     ZYM_GfxArbiter gfxArbiter;
     ZYM_RegisterWriteLogItem* registerWriteLog;
     uint32_t registerWriteLogSize;

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/smu_mailbox.h"
 #include "pravik/powerstate/thermal/hirvale_thermal.h"
 #include "pravik/powerstate/wattmode.h"
@@ -40,7 +41,9 @@ enum {
     kMaximumDisplays = 12,
     kNoDisplayGap = 3,
     kInternalController = 0x12,
-    kInternalControllerWithFan = 0x8D
+    kInternalControllerWithFan = 0x8D,
+    kFpsOn = 0x15D,
+    kFpsOff = 0x15E
 };
 
 static ZylHirvalePrivateData* Data(ZYM_HwMgr* hwMgr)
@@ -248,6 +251,41 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ProgramDisplayGap)
     return WM_Result_OK;
 }
 
+/* FPS. */
+
+static int FpsWanted(ZYM_HwMgr* hwMgr)
+{
+    const uint32_t* activity = hwMgr->fpsBlockingActivity;
+    uint32_t displays = 0;
+    if (activity[0] != 0 || activity[1] != 0 || activity[2] != 0) {
+        return 0;
+    }
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    return displays == 1 && Data(hwMgr)->isBatteryState;
+}
+
+/* The SMC's reply byte to the FPS message switching to on. */
+static WM_Result SwitchFps(ZYM_HwMgr* hwMgr, uint32_t on)
+{
+    hwMgr->fpsState = on;
+    return (uint8_t)Hirvale_SendMsgToSmc(hwMgr, on ? kFpsOn : kFpsOff);
+}
+
+WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr)
+{
+    uint32_t wanted;
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 15))) {
+        return WM_Result_OK;
+    }
+    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 || FpsWanted(hwMgr);
+    return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
+}
+
+WM_Result ZylHirvale_ClearFPSFeature(ZYM_HwMgr* hwMgr)
+{
+    return hwMgr->fpsState ? SwitchFps(hwMgr, 0) : WM_Result_OK;
+}
+
 /* Slots. */
 
 static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
@@ -309,4 +347,6 @@ void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
     hwMgr->checkVBlankTime = ZylHirvale_CheckVBlankTime;
     hwMgr->getMaximumDisplays = GetMaximumDisplays;
     hwMgr->isDisplayConfigurationChanged = ZylHirvale_IsDisplayConfigurationChanged;
+    hwMgr->setFPSFeature = ZylHirvale_SetFPSFeature;
+    hwMgr->clearFPSFeature = ZylHirvale_ClearFPSFeature;
 }

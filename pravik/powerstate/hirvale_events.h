@@ -50,6 +50,13 @@ WM_Result ZylHirvale_IsDisplayConfigurationChanged(ZYM_HwMgr* hwMgr);
 WM_Result TF_ZylHirvale_ProgramDisplayGap(ZYM_HwMgr* hwMgr, void* input, void* output,
                                           void* scratch, WM_Result resultSoFar);
 
+/* With the FPS capability (3:15): FPS on when forced by "WM_FPSFeatureForceOn", else on with no
+ * blocking multimedia activity, one display and a battery state; message 0x15D or 0x15E only
+ * when that changes the manager's FPS state. The SMC's reply byte, 1 when nothing was sent. */
+WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr);
+/* FPS off (message 0x15E) when it is on. */
+WM_Result ZylHirvale_ClearFPSFeature(ZYM_HwMgr* hwMgr);
+
 /* The slots above in the hardware manager, by the thermal controller's type and the AC/DC GPIO
  * capability. */
 void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr);

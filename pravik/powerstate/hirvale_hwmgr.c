@@ -12,6 +12,7 @@
 #include "pravik/powerstate/hirvale_mc.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/hirvale_smctable.h"
+#include "pravik/powerstate/hirvale_statechange.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -537,14 +538,19 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
 };
 
 static const ZYM_MasterTableEntry kSetPowerState[] = {
+    {NULL, TF_ZylHirvale_FindDpmStatesClocksInDpmTable},
     {NULL, TF_ZylHirvale_SavePerformanceLevelCount},
+    {ZYM_IfCap_2_10, TF_ZylHirvale_NotifyLinkSpeedChangeBeforeStateChange},
     {NULL, TF_ZylHirvale_DisableSclkMclkDPM},
+    {NULL, TF_ZylHirvale_PopulateAndUploadSclkMclkDpmLevels},
     {NULL, TF_ZylHirvale_GenerateDpmLevelEnableMasks},
     {NULL, TF_ZylHirvale_UpdateQvnDPM},
+    {ZYM_IfNotCap_2_4, ZYM_EmptyTask},
     {NULL, TF_ZylHirvale_UpdateMcRegTable},
     {NULL, TF_ZylHirvale_UpdateArbTable},
     {NULL, TF_ZylHirvale_EnableSclkMclkDPM},
     {NULL, TF_ZylHirvale_UploadDpmLevelEnableMask},
+    {ZYM_IfCap_2_10, TF_ZylHirvale_NotifyLinkSpeedChangeAfterStateChange},
     {NULL, NULL},
 };
 

@@ -134,7 +134,9 @@ typedef struct ZylHirvalePrivateData {
     ZylHirvaleLeakageVoltageTable leakageVoltageTable;
     uint16_t currentPcieSpeed;
     uint16_t currentPcieLanes;
-    uint32_t savedPcieSpeedRequest; /* 0xFFFF: none */
+    uint16_t savedPcieSpeedRequest; /* the gen a change starts from; 0xFFFF: the state's */
+    uint32_t pcieNotifyAfter;       /* the link goes down after the change */
+    uint32_t uprateUpdate;          /* the new state's top clocks replace the tables' */
     uint32_t votingRightsClients[8];
     uint32_t staticScreenThresholdUnit;
     uint32_t staticScreenThreshold;
@@ -181,6 +183,9 @@ WM_Result ZylHirvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
                                          ZYM_PerformanceLevel* level);
 WM_Result ZylHirvale_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
                                          const ZYM_BackEndState* b, uint32_t* equal);
+/* Level 0 takes the firmware information's default clocks, which the private record keeps as
+ * the boot clocks with its boot voltages; the link re-read. Always 1. */
+WM_Result ZylHirvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state);
 /* Checks the first state's magic and answers 1. */
 WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* a,
                                         const ZYM_BackEndState* b);
@@ -197,6 +202,9 @@ void ZylHirvale_ReadGpioPins(ZYM_HwMgr* hwMgr);
 /* VDDC, VDDCI and MVDD control: 1 by GPIO look-up, 2 by SVI2, else 0. */
 void ZylHirvale_ReadVoltageControl(ZYM_HwMgr* hwMgr);
 void ZylHirvale_ReadPcieLink(ZYM_HwMgr* hwMgr);
+void ZylHirvale_ReadPcieSpeedAndLanes(ZYM_HwMgr* hwMgr);
+/* The gen index the link runs, from bits 13..14 of the PCIe port's link control. */
+uint32_t ZylHirvale_LinkPcieGen(ZYM_HwMgr* hwMgr);
 /* The eight leakage voltages once command 67 gives the chip's leakage id. */
 void ZylHirvale_ReadLeakageVoltages(ZYM_HwMgr* hwMgr);
 /* The smaller of value and the highest leakage VDDC; value without leakage voltages. */

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmlevels.h"
 #include "pravik/powerstate/wmtableview.h"
+#include "pravik/powerstate/wmvantactrl.h"
 #include "pravik/powerstate/zym_frontend.h"
 
 static const char kModule[] = "hirvale_hwmgr";
@@ -33,7 +34,13 @@ enum {
     kThermalCriticalLimit = 104000,
     kFastWatermarkDefault = 100,
     kLastPcieGen = 2,
-    kMostPcieLanes = 16
+    kMostPcieLanes = 16,
+    /* Firmware information. */
+    kBootEngineClock = 8,
+    kBootMemoryClock = 12,
+    kBootVddc = 46,
+    kBootVddci = 78,
+    kBootMvdd = 92
 };
 
 ZylHirvalePowerState* cast_ZylHirvalePowerState(ZYM_BackEndState* state)
@@ -298,8 +305,40 @@ WM_Result ZylHirvale_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState
     return WM_Result_OK;
 }
 
+/* A field of the firmware information; 0 where the table ends before it. */
+static uint32_t BootDword(const WM_TableView* info, uint32_t offset)
+{
+    return WM_ViewHolds(info, offset, 4) ? WM_ViewDword(info, offset) : 0;
+}
+
+static uint32_t BootWord(const WM_TableView* info, uint32_t offset)
+{
+    return WM_ViewHolds(info, offset, 2) ? WM_ViewWord(info, offset) : 0;
+}
+
+WM_Result ZylHirvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
+{
+    ZylHirvalePerformanceLevel* level = &cast_ZylHirvalePowerState(backEnd)->performanceLevels[0];
+    ZylHirvaleDpmData* dpm = &ZylHirvale_PrivateDataOf(hwMgr)->dpm;
+    WM_TableView info;
+    if (WM_FetchBiosTable(hwMgr, WM_VantaCtrl_FirmwareInfoTable, &info) != WM_Result_OK) {
+        return WM_Result_OK;
+    }
+    level->memoryClock = BootDword(&info, kBootMemoryClock);
+    level->engineClock = BootDword(&info, kBootEngineClock);
+    dpm->bootMemoryClock = level->memoryClock;
+    dpm->bootEngineClock = level->engineClock;
+    dpm->bootVddc = BootWord(&info, kBootVddc);
+    dpm->bootVddci = BootWord(&info, kBootVddci);
+    dpm->bootMvdd = BootWord(&info, kBootMvdd);
+    ZylHirvale_ReadPcieSpeedAndLanes(hwMgr);
+    WM_ReturnBiosTable(hwMgr, &info);
+    return WM_Result_OK;
+}
+
 void ZylHirvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
+    hwMgr->patchBootState = ZylHirvale_PatchBootState;
     hwMgr->getPowerStateSize = ZylHirvale_GetPowerStateSize;
     hwMgr->comparePowerStates = ZylHirvale_ComparePowerStates;
     hwMgr->getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries;

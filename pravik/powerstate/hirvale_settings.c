@@ -7,6 +7,7 @@
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmpciespeed.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
@@ -15,7 +16,7 @@ static const char kModule[] = "hirvale_settings";
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
-enum { kAcDcGpioId = 60, kVrHotGpioId = 61, kPciePortIndex = 0xE, kNoSpeedRequest = 0xFFFF };
+enum { kAcDcGpioId = 60, kVrHotGpioId = 61, kPciePortIndex = 0xE };
 
 #define kPcieLinkControl 0x100100A4u
 
@@ -166,13 +167,22 @@ void ZylHirvale_ReadVoltageControl(ZYM_HwMgr* hwMgr)
     data->vddcPhaseShedding = ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 1) == 0;
 }
 
-void ZylHirvale_ReadPcieLink(ZYM_HwMgr* hwMgr)
+uint32_t ZylHirvale_LinkPcieGen(ZYM_HwMgr* hwMgr)
+{
+    return (ZYM_ReadIndirectRegister(hwMgr, kPciePortIndex, kPcieLinkControl) >> 13) & 3u;
+}
+
+void ZylHirvale_ReadPcieSpeedAndLanes(ZYM_HwMgr* hwMgr)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    data->savedPcieSpeedRequest = kNoSpeedRequest;
-    data->currentPcieSpeed =
-        (uint16_t)((ZYM_ReadIndirectRegister(hwMgr, kPciePortIndex, kPcieLinkControl) >> 13) & 3u);
+    data->currentPcieSpeed = (uint16_t)ZylHirvale_LinkPcieGen(hwMgr);
     data->currentPcieLanes = (uint16_t)hwMgr->getPCIeLaneWidth(hwMgr);
+}
+
+void ZylHirvale_ReadPcieLink(ZYM_HwMgr* hwMgr)
+{
+    ZylHirvale_PrivateDataOf(hwMgr)->savedPcieSpeedRequest = WM_NoSavedPcieGen;
+    ZylHirvale_ReadPcieSpeedAndLanes(hwMgr);
 }
 
 void ZylHirvale_ReadLeakageVoltages(ZYM_HwMgr* hwMgr)

@@ -10,6 +10,7 @@
 
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/hirvale_power_board.h"
@@ -94,7 +95,10 @@ TEST_F(HirvaleDpmBoard, AMemoryClockSwitchUploadsTheLevelsMcSetsAndArbiterTableA
         Smc().Ram().Write(address, 0);
     }
     Smc().Ram().Write(kMc, 0xDEAD);
+    // A new host minimum engine clock makes the change rebuild the levels.
+    KIVO_SetDisplayConfigOverride(0, 20000, 0);
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    KIVO_ClearDisplayConfigOverride();
     EXPECT_EQ(Ram(kMc), 0xDEADu);  // the addresses stay
     EXPECT_EQ(Ram(kMc + 68), 0x100u);
     EXPECT_EQ(Ram(kMc + 68 + 64), 0x200u);

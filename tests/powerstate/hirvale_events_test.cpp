@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/powerstate/hirvale_events.h"
 #include "pravik/powerstate/hirvale_smc.h"
@@ -127,6 +128,71 @@ TEST_F(HirvaleEvents, WithoutTheAcDcCapabilityTheHardwareIsNeverOnDc)
     smc->SetScript(0x17, Refused());
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 0), 2u);
     EXPECT_THAT(Messages(), ElementsAre(0x17, 0x17));
+}
+
+TEST_F(HirvaleEvents, WithoutTheFpsCapabilityFpsIsLeftAlone)
+{
+    GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", 1);
+    Manager()->fpsState = 0;
+    EXPECT_EQ(Manager()->setFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(Manager()->fpsState, 0u);
+}
+
+struct FpsStep {
+    const char* name;
+    std::uint32_t activity;  // into the word of this index + 1, 0: none
+    std::uint32_t displays;
+    std::uint32_t battery;
+    std::uint32_t forced;
+    std::vector<std::uint32_t> messages;
+    std::uint32_t state;
+};
+
+// FPS runs with one display on battery and no multimedia activity, or when forced; the SMC is
+// told only of a change.
+TEST_F(HirvaleEvents, FpsFollowsTheDisplaysBatteryAndActivityAndIsToldOnlyOfAChange)
+{
+    const FpsStep steps[] = {
+        {"on", 0, 1, 1, 0, {0x15D}, 1},       {"still on", 0, 1, 1, 0, {}, 1},
+        {"activity", 2, 1, 1, 0, {0x15E}, 0}, {"two displays", 0, 2, 1, 0, {}, 0},
+        {"no display", 0, 0, 1, 0, {}, 0},    {"mains", 0, 1, 0, 0, {}, 0},
+        {"forced", 1, 2, 0, 1, {0x15D}, 1},   {"forced again", 3, 0, 0, 1, {}, 1},
+    };
+    ZYM_SetCap(Manager(), ZYM_CAP(3, 15));
+    Manager()->fpsState = 0;
+    for (const FpsStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            Manager()->fpsBlockingActivity[i] = step.activity == i + 1 ? 1 : 0;
+        }
+        KIVO_SetDisplayConfigOverride(step.displays, 0, 0);
+        data.isBatteryState = step.battery;
+        GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", step.forced);
+        const std::size_t before = Messages().size();
+        EXPECT_EQ(Manager()->setFPSFeature(Manager()), 1u);
+        const std::vector<std::uint32_t> all = Messages();
+        EXPECT_EQ(std::vector<std::uint32_t>(all.begin() + static_cast<std::ptrdiff_t>(before),
+                                             all.end()),
+                  step.messages);
+        EXPECT_EQ(Manager()->fpsState, step.state);
+    }
+}
+
+TEST_F(HirvaleEvents, ClearingFpsSwitchesItOffOnceAndAnswersTheSmcsReplyByte)
+{
+    Manager()->fpsState = 1;
+    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(0x15E));
+    EXPECT_EQ(Manager()->fpsState, 0u);
+
+    ZYM_SetCap(Manager(), ZYM_CAP(3, 15));
+    GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", 1);
+    smc->SetScript(0x15D, Refused());
+    EXPECT_EQ(Manager()->setFPSFeature(Manager()), 0xFFu);
+    EXPECT_EQ(Manager()->fpsState, 1u);
 }
 
 struct ControllerCase {

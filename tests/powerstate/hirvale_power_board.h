@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/varrow/varrow_board.h"
@@ -68,6 +69,8 @@ protected:
     WM_Instance* instance = nullptr;
     ZYM_HwMgr* hwMgr = nullptr;
     std::vector<std::vector<std::uint8_t>> states;
+    // The host functions the manager runs on in place of the device's, when set.
+    const KIVO_HostFunctions* m_host = nullptr;
 };
 
 }  // namespace pravik::test

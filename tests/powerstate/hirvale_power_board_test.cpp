@@ -88,16 +88,15 @@ protected:
                                             HirvaleSmc_DpmEnable, HirvaleSmc_MclkDpmEnable,
                                             HirvaleSmc_PcieDpmEnable, 0x53u, 0x87u, 0x169u));
     }
-    // A change takes engine and memory DPM down and up again and sends the levels' masks.
+    // A change between table states keeps engine and memory DPM running and sends the levels'
+    // masks.
     void ExpectTheChange(std::size_t from, std::size_t to)
     {
         const std::size_t before = Messages().size();
         ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(from), State(to)), 1u);
-        EXPECT_THAT(
-            MessagesAfter(before),
-            ElementsAre(HirvaleSmc_DpmDisable, HirvaleSmc_MclkDpmDisable, HirvaleSmc_DpmEnable,
-                        HirvaleSmc_MclkDpmEnable, HirvaleSmc_SclkEnableMask,
-                        HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask));
+        EXPECT_THAT(MessagesAfter(before),
+                    ElementsAre(HirvaleSmc_SclkEnableMask, HirvaleSmc_MclkEnableMask,
+                                HirvaleSmc_PcieEnableMask));
     }
     // The messages after the first count.
     static std::vector<std::uint32_t> MessagesAfter(std::size_t count)

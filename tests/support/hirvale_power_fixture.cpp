@@ -180,6 +180,9 @@ WM_Result HirvaleBoardBackEnd::Initialise(
     if (instance == nullptr) {
         return 0;
     }
+    if (m_host != nullptr) {
+        KIVO_SetHost(m_host);
+    }
     for (const auto& [key, value] : keys) {
         GetRegistryStore(0)->WriteValue(key, value);
     }
