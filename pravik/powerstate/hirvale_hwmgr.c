@@ -421,7 +421,8 @@ static TASK(TF_ZylHirvale_SavePerformanceLevelCount)
     return WM_Result_OK;
 }
 
-/* The levels within the new state's range enabled, their masks kept for the upload. */
+/* The display controller the change runs for kept, the levels within the new state's range
+ * enabled, their masks kept for the upload. */
 static TASK(TF_ZylHirvale_GenerateDpmLevelEnableMasks)
 {
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
@@ -431,6 +432,8 @@ static TASK(TF_ZylHirvale_GenerateDpmLevelEnableMasks)
     (void)output;
     (void)scratch;
     (void)resultSoFar;
+    data->savedCrtcIndex = hwMgr->pKIVO->crtcIndex;
+    data->savedScanlineDivisor = hwMgr->pKIVO->scanlineDivisor;
     result = ZylHirvale_TrimDPMStates(
         hwMgr, ZYM_BackEndPartOf((ZYM_PowerState*)(uintptr_t)pair->newState));
     if (result != WM_Result_OK) {

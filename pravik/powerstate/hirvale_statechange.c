@@ -16,12 +16,15 @@ static const ZylHirvalePowerState* StateOf(const ZYM_PowerState* state)
     return cast_const_ZylHirvalePowerState(ZYM_BackEndPartOf((ZYM_PowerState*)(uintptr_t)state));
 }
 
+static uint32_t LevelCount(const ZylHirvalePowerState* state)
+{
+    return state->performanceLevelCount < ZylHirvale_MaxLevels ? state->performanceLevelCount
+                                                               : ZylHirvale_MaxLevels;
+}
+
 static const ZylHirvalePerformanceLevel* TopLevel(const ZylHirvalePowerState* state)
 {
-    uint32_t count = state->performanceLevelCount;
-    if (count > ZylHirvale_MaxLevels) {
-        count = ZylHirvale_MaxLevels;
-    }
+    const uint32_t count = LevelCount(state);
     return &state->performanceLevels[count > 0 ? count - 1 : 0];
 }
 
@@ -29,10 +32,9 @@ static uint32_t HighestPcieGen(const ZylHirvalePowerState* state)
 {
     uint32_t highest = 0;
     uint32_t i;
-    for (i = 0; i < state->performanceLevelCount && i < ZylHirvale_MaxLevels; ++i) {
-        if (state->performanceLevels[i].pcieGen > highest) {
-            highest = state->performanceLevels[i].pcieGen;
-        }
+    for (i = 0; i < LevelCount(state); ++i) {
+        const uint32_t gen = state->performanceLevels[i].pcieGen;
+        highest = gen > highest ? gen : highest;
     }
     return highest;
 }

@@ -119,6 +119,18 @@ TEST_F(HirvaleStateChange, ClocksInTheTablesKeepDpmRunningAndSendOnlyTheMasks)
     EXPECT_EQ(Private().savedLevelCount, 2u);
 }
 
+// The display configuration counts as changed until a change ran for the host's controller.
+TEST_F(HirvaleStateChange, AChangeKeepsTheDisplayControllerItRanFor)
+{
+    hwMgr->pKIVO->crtcIndex = 2;
+    hwMgr->pKIVO->scanlineDivisor = 5;
+    EXPECT_EQ(hwMgr->isDisplayConfigurationChanged(hwMgr), 1u);
+    Change(State(0), State(1));
+    EXPECT_EQ(Private().savedCrtcIndex, 2u);
+    EXPECT_EQ(Private().savedScanlineDivisor, 5u);
+    EXPECT_EQ(hwMgr->isDisplayConfigurationChanged(hwMgr), 0u);
+}
+
 TEST_F(HirvaleStateChange, ANewHostMinimumEngineClockRebuildsTheLevelsAsTheyAre)
 {
     KIVO_SetDisplayConfigOverride(0, 20000, 0);
