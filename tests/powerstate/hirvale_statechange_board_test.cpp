@@ -30,6 +30,9 @@ constexpr std::uint32_t kDpm = HirvaleImage_DpmTable;
 constexpr std::uint32_t kGraphicsLevels = kDpm + 296;
 constexpr std::uint32_t kGraphicsLevelSize = 56;
 constexpr std::uint32_t kLevelClock = 12;
+constexpr std::uint32_t kMemoryLevels = kDpm + 816;
+constexpr std::uint32_t kMemoryLevelSize = 72;
+constexpr std::uint32_t kMemoryLevelClock = 16;
 constexpr std::uint32_t kPciePortIndex = 0xE;
 constexpr std::uint32_t kPcieSpeedControl = 0x100100A4;
 
@@ -157,6 +160,7 @@ TEST_F(HirvaleStateChange, ClocksOutsideTheTablesBecomeTheirTopLevelsAndAreUploa
         EXPECT_EQ(table.SclkTable.dpmLevels[1].value, c.engine);
         EXPECT_EQ(table.MclkTable.dpmLevels[1].value, c.memory);
         EXPECT_EQ(Ram(kGraphicsLevels + kGraphicsLevelSize + kLevelClock), c.engine);
+        EXPECT_EQ(Ram(kMemoryLevels + kMemoryLevelSize + kMemoryLevelClock), c.memory);
     }
 }
 
