@@ -164,6 +164,13 @@ TEST_F(HirvaleStateChange, ClocksOutsideTheTablesBecomeTheirTopLevelsAndAreUploa
     }
 }
 
+TEST_F(HirvaleStateChange, AStateWithoutATopMemoryClockFailsItsLevelsRebuild)
+{
+    std::vector<std::uint8_t> next = Copy(1, 80000, 0, 2);
+    EXPECT_EQ(ZYM_SetPowerState(hwMgr, State(1), WholeOf(next)), 2u);
+    EXPECT_THAT(LogLines("can not populate memory level as memory clock is zero"), SizeIs(1));
+}
+
 struct LinkCase {
     const char* name;
     std::uint16_t fromGen;
