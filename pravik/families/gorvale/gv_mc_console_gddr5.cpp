@@ -140,24 +140,8 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
 // Magnitudes wider than their field (0xFF DQ, 0x3F DBI) are refused before anything is written.
 bool CGVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::int32_t* params)
 {
-    const std::vector<std::uint32_t> channels = m_host.ActiveChannels();
-    if (params[0] < 0 || static_cast<std::uint32_t>(params[0]) != channels.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const std::int32_t v = params[i + 1];
-        const std::uint32_t magnitude =
-            v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        if (magnitude > pravik::mc::MostOffsetMagnitude(kind)) {
-            return false;
-        }
-    }
-    const CMcToolSelection selection(m_host);
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        SelectChannel(channels[i]);
-        pravik::mc::WriteChannelOffset(m_host, kind, channels[i], params[i + 1]);
-    }
-    return true;
+    return pravik::mc::SetChannelOffsets(m_host, kind, m_host.ActiveChannels(), params,
+                                         [this](std::uint32_t ch) { SelectChannel(ch); });
 }
 
 bool CGVMcConsole::PrintChannelOffsets()

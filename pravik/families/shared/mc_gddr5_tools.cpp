@@ -178,6 +178,26 @@ std::uint32_t MostOffsetMagnitude(std::uint32_t kind)
     return kind == kOffsetDqTx || kind == kOffsetDqRx ? 0xFF : 0x3F;
 }
 
+bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
+                       std::span<const std::uint32_t> channels, const std::int32_t* values,
+                       const std::function<void(std::uint32_t)>& select)
+{
+    if (values[0] < 0 || static_cast<std::uint32_t>(values[0]) != channels.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (MagnitudeOf(values[i + 1]) > MostOffsetMagnitude(kind)) {
+            return false;
+        }
+    }
+    const CMcToolSelection selection(port);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        select(channels[i]);
+        WriteChannelOffset(port, kind, channels[i], values[i + 1]);
+    }
+    return true;
+}
+
 void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t channel,
                         std::int32_t v)
 {

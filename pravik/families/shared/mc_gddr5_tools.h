@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pravik/families/shared/mc_tool_port.h"
@@ -52,6 +53,13 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
 
 // The largest magnitude of an offset kind.
 std::uint32_t MostOffsetMagnitude(std::uint32_t kind);
+
+// One offset kind of the channels given: values[0] their count, then one signed offset per
+// channel, written after select(channel) with the MCD selection saved around; false before
+// any write when the count differs or a magnitude is wider than the kind's field.
+bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
+                       std::span<const std::uint32_t> channels, const std::int32_t* values,
+                       const std::function<void(std::uint32_t)>& select);
 
 // The DRAM's internal VREF in MC_SEQ_MISC4 (level 50 or 70, offset -7 to 7), printed before and
 // sent to the DRAMs; false with "DRAM Vref parameter is out of range" for other values.
