@@ -70,6 +70,11 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
         }
         *value = EdcMonitor() ? 0 : 1;
         return true;
+    case 29:
+    case 30:
+        return params != nullptr &&
+               InjectEdcErrors(code == 30,
+                               static_cast<const std::uint32_t*>(static_cast<const void*>(params)));
     default:
         return false;
     }

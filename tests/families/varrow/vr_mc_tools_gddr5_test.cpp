@@ -1,5 +1,5 @@
-// The Varrow memory-controller control's GDDR5 offset setters, register dumps and EDC monitor
-// through PRAVIK_MC_Gddr5Functions on simulated GDDR5 boards.
+// The Varrow memory-controller control's GDDR5 offset setters, register dumps, EDC monitor and
+// EDC error injection through PRAVIK_MC_Gddr5Functions on simulated GDDR5 boards.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -211,6 +211,29 @@ TEST_F(VrMcGddr5, ADumpWhoseFileCannotBeWrittenReadsNoRegister)
         EXPECT_FALSE(Run(code, nullptr)) << name;
         EXPECT_TRUE(RegisterWrites(kVrMcdSelect, mark).empty()) << name;
         EXPECT_TRUE(RegisterWrites(kVrIoDebugIndex, mark).empty()) << name;
+    }
+}
+
+TEST_F(VrMcGddr5, ErrorInjectionReachesOneMcdOrEvery)
+{
+    StartBoard();
+    constexpr std::uint32_t kInjection = 0xACB;
+    constexpr std::int32_t kEvery = -1;
+    // Writes: interval / 16 without bit 0 and the half in bits 15:0; reads: the interval's
+    // bits 14:5 and the half at bit 4, shifted into bits 31:16.
+    EXPECT_TRUE(Run(30, nullptr, {32, 1, kEvery}));
+    EXPECT_TRUE(Run(29, nullptr, {0x7FE0, 1, 2}));
+    const std::uint32_t expected[] = {0x00000003, 0x00000003, 0x07FF0003, 0x00000003};
+    for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
+        EXPECT_EQ(VarrowBoard::Registers().PeekMcdRegister(mcd, kInjection), expected[mcd]) << mcd;
+    }
+    ExpectSelectsGivenBack();
+    const std::vector<std::int32_t> refused[] = {{32, 1, 4}, {32, 2, kEvery}, {32, 2, 0}};
+    for (const std::vector<std::int32_t>& params : refused) {
+        const std::size_t mark = Mark();
+        EXPECT_EQ(CapturedStdout([&] { EXPECT_FALSE(Run(30, nullptr, params)); }),
+                  "Invalid parameter\n");
+        EXPECT_TRUE(RegisterWrites(kInjection, mark).empty());
     }
 }
 
