@@ -41,6 +41,9 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
             pravik::mc::RunPortGddr5Function(m_host, code, out, params)) {
         return *done;
     }
+    if (const std::optional<std::uint32_t> kind = pravik::mc::OffsetKindOfGddr5Function(code)) {
+        return params != nullptr && SetChannelOffsets(*kind, params);
+    }
     switch (code) {
     case 1:
     case 2:
@@ -49,14 +52,6 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
     case 5:
     case 16:
         return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
-    case 6:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqTx, params);
-    case 7:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqRx, params);
-    case 8:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiTx, params);
-    case 9:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiRx, params);
     case 10:
         return PrintChannelOffsets();
     case 11:

@@ -178,6 +178,16 @@ std::uint32_t MostOffsetMagnitude(std::uint32_t kind)
     return kind == kOffsetDqTx || kind == kOffsetDqRx ? 0xFF : 0x3F;
 }
 
+std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code)
+{
+    constexpr std::uint32_t kKinds[] = {kOffsetDqTx, kOffsetDqRx, kOffsetDbiTx, kOffsetDbiRx};
+    constexpr std::uint32_t kFirstCode = 6;
+    if (code < kFirstCode || code >= kFirstCode + std::size(kKinds)) {
+        return std::nullopt;
+    }
+    return kKinds[code - kFirstCode];
+}
+
 bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
                        std::span<const std::uint32_t> channels, const std::int32_t* values,
                        const std::function<void(std::uint32_t)>& select)

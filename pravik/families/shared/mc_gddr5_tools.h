@@ -54,6 +54,10 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
 // The largest magnitude of an offset kind.
 std::uint32_t MostOffsetMagnitude(std::uint32_t kind);
 
+// The offset kind that GDDR5 functions 6 (TX DQ), 7 (RX DQ), 8 (TX DBI) and 9 (RX DBI) set;
+// none for another code.
+std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code);
+
 // One offset kind of the channels given: values[0] their count, then one signed offset per
 // channel, written after select(channel) with the MCD selection saved around; false before
 // any write when the count differs or a magnitude is wider than the kind's field.

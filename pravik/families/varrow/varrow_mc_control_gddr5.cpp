@@ -28,6 +28,9 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
             pravik::mc::RunPortGddr5Function(port, code, value, params)) {
         return *done;
     }
+    if (const std::optional<std::uint32_t> kind = pravik::mc::OffsetKindOfGddr5Function(code)) {
+        return params != nullptr && SetChannelOffsets(*kind, params);
+    }
     switch (code) {
     case 1:
     case 2:
@@ -35,14 +38,6 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 5:
     case 16:
         return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
-    case 6:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqTx, params);
-    case 7:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqRx, params);
-    case 8:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiTx, params);
-    case 9:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiRx, params);
     case 10:
         return DisplayOffsets();
     case 11:

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "pravik/platform/files.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 #include "tests/support/console_keys_fake.h"
+#include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pravik::test {
@@ -30,16 +30,6 @@ std::string FileText(const char* name)
     std::string text;
     EXPECT_TRUE(platform::ReadWholeFile(name, 1 << 20, &text, nullptr)) << name;
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 class VrMcGddr5 : public VrMcTest {
@@ -166,7 +156,7 @@ TEST_F(VrMcGddr5, TheDumpsHaveARowPerRegisterAndAColumnPerMcd)
     ASSERT_TRUE(Run(13, nullptr));
     ExpectSelectsGivenBack();
 
-    const std::vector<std::string> frame = Lines(FileText("mcframe.log"));
+    const std::vector<std::string> frame = ReadLines("mcframe.log");
     ASSERT_EQ(frame.size(), 37u);
     EXPECT_EQ(frame[0], std::string(25, ' ') + "    MCD0       MCD1   ");
     EXPECT_EQ(frame[1], "MC_SEQ_RXFRAMING_BYTE0_D0 0x00001234 0x00001234");
@@ -178,7 +168,7 @@ TEST_F(VrMcGddr5, TheDumpsHaveARowPerRegisterAndAColumnPerMcd)
     EXPECT_EQ(frame[34], "TRAINING FLAG             0x000000AB 0x000000AB");
     EXPECT_EQ(frame[36], "WCK_D1 training           0x0000000A 0x0000000B");
 
-    const std::vector<std::string> phase = Lines(FileText("mcphase.log"));
+    const std::vector<std::string> phase = ReadLines("mcphase.log");
     ASSERT_EQ(phase.size(), 67u);
     EXPECT_EQ(phase[0], std::string(28, ' ') + "    MCD0       MCD1   ");
     EXPECT_EQ(phase[1], "MC_IO_DEBUG_DQB0L_RXPHASE_D0 0x00000011 0x00000022");
@@ -188,7 +178,7 @@ TEST_F(VrMcGddr5, TheDumpsHaveARowPerRegisterAndAColumnPerMcd)
     EXPECT_EQ(phase[60], "MC_IO_DEBUG_WCK_TXPHASE_D1   0x0000000A 0x0000000B");
     EXPECT_EQ(phase[66], "");
 
-    const std::vector<std::string> training = Lines(FileText("mctrainf.log"));
+    const std::vector<std::string> training = ReadLines("mctrainf.log");
     ASSERT_EQ(training.size(), 42u);
     EXPECT_EQ(training[22], "MC_IO_DEBUG_UP_159        0x00123456 0x00000000");
     EXPECT_EQ(training[23], "");
@@ -272,7 +262,7 @@ TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
     EXPECT_LT(elapsed, 1050u);
     EXPECT_EQ(keys.Polls(), 0u) << "the keyboard is not looked at";
     EXPECT_EQ(FileText("edctool.log"), text);
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = ReadLines("edctool.log");
     ASSERT_GE(lines.size(), 14u);
     EXPECT_EQ(lines[0], "Counter                   MCD0        MCD1");
     EXPECT_EQ(lines[1], "SEQ_CH0_READ                 0           0");
