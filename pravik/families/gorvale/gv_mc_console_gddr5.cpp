@@ -37,12 +37,11 @@ EdcCounts CountsOf(const std::uint32_t (&group)[4], std::uint32_t k)
 bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
                                   std::size_t textBytes)
 {
-    if (const std::optional<bool> done =
-            pravik::mc::RunPortGddr5Function(m_host, code, out, params)) {
+    if (const std::optional<bool> done = pravik::mc::RunPortGddr5Function(
+            m_host, code, out, params, [this](std::uint32_t kind, const std::int32_t* values) {
+                return SetChannelOffsets(kind, values);
+            })) {
         return *done;
-    }
-    if (const std::optional<std::uint32_t> kind = pravik::mc::OffsetKindOfGddr5Function(code)) {
-        return params != nullptr && SetChannelOffsets(*kind, params);
     }
     switch (code) {
     case 1:

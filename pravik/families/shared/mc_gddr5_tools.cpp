@@ -342,8 +342,12 @@ std::string Gddr5TemperatureText(const std::string& part, std::uint32_t t)
 }
 
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
-                                         std::int32_t* params)
+                                         std::int32_t* params,
+                                         const ChannelOffsetSetter& setOffsets)
 {
+    if (const std::optional<std::uint32_t> kind = OffsetKindOfGddr5Function(code)) {
+        return params != nullptr && setOffsets(*kind, params);
+    }
     switch (code) {
     case 3:
     case 4:

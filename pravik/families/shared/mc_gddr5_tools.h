@@ -80,9 +80,12 @@ void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh
 // The GDDR5 functions the consoles carry alike: the EDC monitor ids (3, 4, 15), the IO-debug
 // word params[1] read into out (18) or written with params[2] (19), the DRAM's internal VREF
 // set from params[1] and params[2] (21) or read into them (22 switches it to external through
-// MC_SEQ_MISC4 and MR6; 23); none for another code, false for a missing pointer.
+// MC_SEQ_MISC4 and MR6; 23), the offsets of a kind from params through setOffsets (6 to 9);
+// none for another code, false for a missing pointer.
+using ChannelOffsetSetter = std::function<bool(std::uint32_t kind, const std::int32_t* values)>;
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
-                                         std::int32_t* params);
+                                         std::int32_t* params,
+                                         const ChannelOffsetSetter& setOffsets);
 
 // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
 // byte is (16 for none).

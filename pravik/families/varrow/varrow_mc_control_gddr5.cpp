@@ -24,12 +24,11 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
 {
     auto* const params = static_cast<std::int32_t*>(static_cast<void*>(text));
     ToolPort port(*this);
-    if (const std::optional<bool> done =
-            pravik::mc::RunPortGddr5Function(port, code, value, params)) {
+    if (const std::optional<bool> done = pravik::mc::RunPortGddr5Function(
+            port, code, value, params, [this](std::uint32_t kind, const std::int32_t* values) {
+                return SetChannelOffsets(kind, values);
+            })) {
         return *done;
-    }
-    if (const std::optional<std::uint32_t> kind = pravik::mc::OffsetKindOfGddr5Function(code)) {
-        return params != nullptr && SetChannelOffsets(*kind, params);
     }
     switch (code) {
     case 1:
