@@ -9,15 +9,21 @@
 
 namespace pravik::test {
 
-// The console's key events for as long as it lives: each poll takes the next queued event
-// (true: Esc released); an empty queue answers none.
+// The console's key events for as long as it lives: each poll runs onPoll (what happens while
+// the console waits), then takes the next queued event (true: Esc released); an empty queue
+// answers none.
 class QueuedConsoleKeys {
 public:
-    explicit QueuedConsoleKeys(std::deque<bool> escapes)
-        : m_escapes(std::move(escapes)), m_saved(mc::ConsoleEscapeReleased())
+    explicit QueuedConsoleKeys(std::deque<bool> escapes, std::function<void()> onPoll = {})
+        : m_escapes(std::move(escapes)),
+          m_onPoll(std::move(onPoll)),
+          m_saved(mc::ConsoleEscapeReleased())
     {
         mc::ConsoleEscapeReleased() = [this] {
             ++m_polls;
+            if (m_onPoll) {
+                m_onPoll();
+            }
             if (m_escapes.empty()) {
                 return false;
             }
@@ -34,6 +40,7 @@ public:
 
 private:
     std::deque<bool> m_escapes;
+    std::function<void()> m_onPoll;
     std::function<bool()> m_saved;
     std::size_t m_polls = 0;
 };

@@ -1,6 +1,7 @@
 #include "pravik/families/shared/edc_monitor.h"
 
 #include <cinttypes>
+#include <iterator>
 #include <string>
 
 #include "pravik/device/controls/edc_control.h"

@@ -1,7 +1,9 @@
 // The Varrow memory-controller control's register dumps: a row for each frame, phase or
 // training register with a column for each MCD.
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/families/shared/mc_control_fields.h"

@@ -18,8 +18,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kChannelRemap = 0x802;
-// Channel i on remap field i: MCD i / 2, sub-channel i & 1.
+// MC_SHARED_CHREMAP (0x802) with channel i on remap field i: MCD i / 2, sub-channel i & 1.
 constexpr std::uint32_t kIdentityRemap = 0xFAC688;
 constexpr std::uint32_t kFourChannels = 0x2000;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
@@ -287,6 +286,33 @@ TEST_F(VrMcEdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
     EXPECT_GE(elapsed, 100u);
     EXPECT_LT(elapsed, 150u);
     EXPECT_EQ(failed, 0u);
+}
+
+TEST_F(VrMcEdcMonitor, EachCycleShowsTheLatchedCountsAndRatesInErrorsPerMillion)
+{
+    StartBoard(kFourChannels);
+    // Between the cycles MCD 1's half 0 counts a million reads, 60 of them with an EDC error.
+    const auto count = [] {
+        VarrowBoard::Registers().PokeMcdRegister(1, 0xA79, 1000000);
+        VarrowBoard::Registers().PokeMcdRegister(1, 0xA7B, 60);
+    };
+    const QueuedConsoleKeys keys({false, true}, count);
+    std::uint32_t failed = 0;
+    const std::string text = Monitor(&failed);
+    EXPECT_EQ(failed, 1u) << "60 ppm reached the threshold of 50";
+    const std::vector<std::string> lines = ReadLines("edctool.log");
+    ASSERT_EQ(lines.size(), 27u) << text;
+    EXPECT_EQ(lines[1], "SEQ_CH0_READ                 0           0");
+    EXPECT_EQ(lines[9], "SEQ_CH0_R_EDC_PPM            0           0");
+    EXPECT_EQ(lines[14], "SEQ_CH0_READ                 0     1000000");
+    EXPECT_EQ(lines[15], "SEQ_CH0_READ_EDC             0          60");
+    EXPECT_EQ(lines[22], "SEQ_CH0_R_EDC_PPM            0          60");
+    EXPECT_EQ(lines[23], "SEQ_CH0_W_EDC_PPM            0           0");
+
+    ASSERT_TRUE(Set(25, 61));
+    const QueuedConsoleKeys again({false, true}, count);
+    Monitor(&failed);
+    EXPECT_EQ(failed, 0u) << "below a threshold of 61";
 }
 
 TEST_F(VrMcEdcMonitor, AThresholdOfZeroOrALogThatCannotBeWrittenFails)
