@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/shared/mc_control_fields.h"
@@ -23,6 +24,9 @@ constexpr std::size_t kRevisionTextBytes = 9;
 
 bool CFVMcConsole::Gddr5Functions(std::uint32_t function, std::uint32_t* value, std::uint32_t* args)
 {
+    if (const std::optional<std::uint32_t> kind = pravik::mc::OffsetKindOfGddr5Function(function)) {
+        return args != nullptr && SetChannelOffsets(*kind, args);
+    }
     switch (function) {
     case 1:
     case 2:
@@ -35,14 +39,6 @@ bool CFVMcConsole::Gddr5Functions(std::uint32_t function, std::uint32_t* value, 
     case 5:
     case 16:
         return value != nullptr && EDCTest(function == 5 ? 0 : 1, value);
-    case 6:
-        return args != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqTx, args);
-    case 7:
-        return args != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqRx, args);
-    case 8:
-        return args != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiTx, args);
-    case 9:
-        return args != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiRx, args);
     case 10:
         pravik::mc::PrintConsole(pravik::mc::ChannelOffsetTable(m_host));
         return true;

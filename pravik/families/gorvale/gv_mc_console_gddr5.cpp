@@ -37,8 +37,10 @@ EdcCounts CountsOf(const std::uint32_t (&group)[4], std::uint32_t k)
 bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
                                   std::size_t textBytes)
 {
-    if (const std::optional<bool> done =
-            pravik::mc::RunPortGddr5Function(m_host, code, out, params)) {
+    if (const std::optional<bool> done = pravik::mc::RunPortGddr5Function(
+            m_host, code, out, params, [this](std::uint32_t kind, const std::int32_t* values) {
+                return SetChannelOffsets(kind, values);
+            })) {
         return *done;
     }
     switch (code) {
@@ -49,14 +51,6 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
     case 5:
     case 16:
         return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
-    case 6:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqTx, params);
-    case 7:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDqRx, params);
-    case 8:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiTx, params);
-    case 9:
-        return params != nullptr && SetChannelOffsets(pravik::mc::kOffsetDbiRx, params);
     case 10:
         return PrintChannelOffsets();
     case 11:
@@ -140,24 +134,8 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
 // Magnitudes wider than their field (0xFF DQ, 0x3F DBI) are refused before anything is written.
 bool CGVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::int32_t* params)
 {
-    const std::vector<std::uint32_t> channels = m_host.ActiveChannels();
-    if (params[0] < 0 || static_cast<std::uint32_t>(params[0]) != channels.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        const std::int32_t v = params[i + 1];
-        const std::uint32_t magnitude =
-            v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-        if (magnitude > pravik::mc::MostOffsetMagnitude(kind)) {
-            return false;
-        }
-    }
-    const CMcToolSelection selection(m_host);
-    for (std::size_t i = 0; i < channels.size(); ++i) {
-        SelectChannel(channels[i]);
-        pravik::mc::WriteChannelOffset(m_host, kind, channels[i], params[i + 1]);
-    }
-    return true;
+    return pravik::mc::SetChannelOffsets(m_host, kind, m_host.ActiveChannels(), params,
+                                         [this](std::uint32_t ch) { SelectChannel(ch); });
 }
 
 bool CGVMcConsole::PrintChannelOffsets()

@@ -178,6 +178,36 @@ std::uint32_t MostOffsetMagnitude(std::uint32_t kind)
     return kind == kOffsetDqTx || kind == kOffsetDqRx ? 0xFF : 0x3F;
 }
 
+std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code)
+{
+    constexpr std::uint32_t kKinds[] = {kOffsetDqTx, kOffsetDqRx, kOffsetDbiTx, kOffsetDbiRx};
+    constexpr std::uint32_t kFirstCode = 6;
+    if (code < kFirstCode || code >= kFirstCode + std::size(kKinds)) {
+        return std::nullopt;
+    }
+    return kKinds[code - kFirstCode];
+}
+
+bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
+                       std::span<const std::uint32_t> channels, const std::int32_t* values,
+                       const std::function<void(std::uint32_t)>& select)
+{
+    if (values[0] < 0 || static_cast<std::uint32_t>(values[0]) != channels.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (MagnitudeOf(values[i + 1]) > MostOffsetMagnitude(kind)) {
+            return false;
+        }
+    }
+    const CMcToolSelection selection(port);
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        select(channels[i]);
+        WriteChannelOffset(port, kind, channels[i], values[i + 1]);
+    }
+    return true;
+}
+
 void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t channel,
                         std::int32_t v)
 {
@@ -312,8 +342,12 @@ std::string Gddr5TemperatureText(const std::string& part, std::uint32_t t)
 }
 
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
-                                         std::int32_t* params)
+                                         std::int32_t* params,
+                                         const ChannelOffsetSetter& setOffsets)
 {
+    if (const std::optional<std::uint32_t> kind = OffsetKindOfGddr5Function(code)) {
+        return params != nullptr && setOffsets(*kind, params);
+    }
     switch (code) {
     case 3:
     case 4:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "pravik/families/shared/mc_tool_port.h"
@@ -53,6 +54,17 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
 // The largest magnitude of an offset kind.
 std::uint32_t MostOffsetMagnitude(std::uint32_t kind);
 
+// The offset kind that GDDR5 functions 6 (TX DQ), 7 (RX DQ), 8 (TX DBI) and 9 (RX DBI) set;
+// none for another code.
+std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code);
+
+// One offset kind of the channels given: values[0] their count, then one signed offset per
+// channel, written after select(channel) with the MCD selection saved around; false before
+// any write when the count differs or a magnitude is wider than the kind's field.
+bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
+                       std::span<const std::uint32_t> channels, const std::int32_t* values,
+                       const std::function<void(std::uint32_t)>& select);
+
 // The DRAM's internal VREF in MC_SEQ_MISC4 (level 50 or 70, offset -7 to 7), printed before and
 // sent to the DRAMs; false with "DRAM Vref parameter is out of range" for other values.
 bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t offset);
@@ -68,9 +80,12 @@ void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh
 // The GDDR5 functions the consoles carry alike: the EDC monitor ids (3, 4, 15), the IO-debug
 // word params[1] read into out (18) or written with params[2] (19), the DRAM's internal VREF
 // set from params[1] and params[2] (21) or read into them (22 switches it to external through
-// MC_SEQ_MISC4 and MR6; 23); none for another code, false for a missing pointer.
+// MC_SEQ_MISC4 and MR6; 23), the offsets of a kind from params through setOffsets (6 to 9);
+// none for another code, false for a missing pointer.
+using ChannelOffsetSetter = std::function<bool(std::uint32_t kind, const std::int32_t* values)>;
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
-                                         std::int32_t* params);
+                                         std::int32_t* params,
+                                         const ChannelOffsetSetter& setOffsets);
 
 // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
 // byte is (16 for none).

@@ -135,7 +135,9 @@ void AppendWordLine(std::string& text, const WordLine& line, Read read)
     text += "\n";
 }
 
-bool WriteLog(const char* name, const std::string& text, const char* control)
+}  // namespace
+
+bool WriteLogFile(const char* name, const std::string& text, const char* control)
 {
     std::string error;
     if (!platform::WriteWholeFile(name, text, &error)) {
@@ -146,13 +148,26 @@ bool WriteLog(const char* name, const std::string& text, const char* control)
     return true;
 }
 
+namespace {
+
 // Creates the log empty, so that a log that cannot be written reads no register.
 bool CreateLog(const char* name, const char* control)
 {
-    return WriteLog(name, std::string(), control);
+    return WriteLogFile(name, std::string(), control);
 }
 
 }  // namespace
+
+std::string UcodeIdText(std::uint32_t id)
+{
+    std::string text = "================ Ucode ID =========\n";
+    Appendf(text, "Family ID        =        0x%x\n", (id >> 12) & 0xFF0);
+    Appendf(text, "Major revision ID=         %0.2f\n",
+            static_cast<double>(static_cast<float>(Bits(id, 15, 8)) / 100.0f));
+    Appendf(text, "Minor revision ID=            %d\n", static_cast<int>(Bits(id, 7, 4)));
+    Appendf(text, "Configuration ID =          0x%x\n", Bits(id, 3, 0));
+    return text;
+}
 
 void Appendf(std::string& text, const char* format, ...)
 {
@@ -349,7 +364,7 @@ bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& la
         row("WCK_D0 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD0); });
         row("WCK_D1 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD1); });
     }
-    return WriteLog("mcframe.log", text, control);
+    return WriteLogFile("mcframe.log", text, control);
 }
 
 bool WritePhaseLog(CMcToolPort& port, const char* control, const McLogLayout& layout)
@@ -369,7 +384,7 @@ bool WritePhaseLog(CMcToolPort& port, const char* control, const McLogLayout& la
             }
         }
     }
-    return WriteLog("mcphase.log", text, control);
+    return WriteLogFile("mcphase.log", text, control);
 }
 
 bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout& layout)
@@ -393,14 +408,8 @@ bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout&
             }
         }
     }
-    const std::uint32_t id = port.ToolReadIoDebug(kMicrocodeWord);
-    text += "================ Ucode ID =========\n";
-    Appendf(text, "Family ID        =        0x%x\n", (id >> 12) & 0xFF0);
-    Appendf(text, "Major revision ID=         %0.2f\n",
-            static_cast<double>(static_cast<float>(Bits(id, 15, 8)) / 100.0f));
-    Appendf(text, "Minor revision ID=            %d\n", static_cast<int>(Bits(id, 7, 4)));
-    Appendf(text, "Configuration ID =          0x%x\n", Bits(id, 3, 0));
-    return WriteLog("mctrainf.log", text, control);
+    text += UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord));
+    return WriteLogFile("mctrainf.log", text, control);
 }
 
 }  // namespace pravik::mc

@@ -75,6 +75,11 @@ bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& la
 bool WritePhaseLog(CMcToolPort& port, const char* control, const McLogLayout& layout = {});
 bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout& layout = {});
 
+// A log file written whole; false with an Error line of the control when it cannot.
+bool WriteLogFile(const char* name, const std::string& text, const char* control);
+// The training microcode's identity lines of IO-debug word 0x9F.
+std::string UcodeIdText(std::uint32_t id);
+
 // Text to the process's standard output, flushed.
 void PrintConsole(const std::string& text);
 

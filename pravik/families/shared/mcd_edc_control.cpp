@@ -502,6 +502,20 @@ bool CMcdEDCControl::SetEDCWriteErrorInjection(std::uint32_t setting, std::uint3
     return true;
 }
 
+void CMcdEDCControl::SetEDCReadErrorInjectionForTile(std::uint32_t tile, std::uint32_t setting,
+                                                     std::uint32_t enable)
+{
+    CheckTile(tile, "SetEDCReadErrorInjectionForTile");
+    m_items.SetTileInjection(kReadInjectionLow, tile, setting, enable);
+}
+
+void CMcdEDCControl::SetEDCWriteErrorInjectionForTile(std::uint32_t tile, std::uint32_t setting,
+                                                      std::uint32_t enable)
+{
+    CheckTile(tile, "SetEDCWriteErrorInjectionForTile");
+    m_items.SetTileInjection(kWriteInjectionLow, tile, setting, enable);
+}
+
 bool CMcdEDCControl::OutlierDumpInfo(std::uint32_t key)
 {
     return SampleOutlierReport(key);

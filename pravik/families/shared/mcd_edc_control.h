@@ -102,6 +102,11 @@ public:
     bool SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
     bool GetEDCWriteErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
     bool SetEDCWriteErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
+    // One tile of the setters above; std::range_error for a tile past the tile count.
+    void SetEDCReadErrorInjectionForTile(std::uint32_t tile, std::uint32_t setting,
+                                         std::uint32_t enable);
+    void SetEDCWriteErrorInjectionForTile(std::uint32_t tile, std::uint32_t setting,
+                                          std::uint32_t enable);
     bool OutlierDumpInfo(std::uint32_t key) override;
     bool OutlierEnd() override;
 

@@ -99,10 +99,16 @@ void CTileItemAccess::SetInjection(unsigned low, std::uint32_t tiles, std::uint3
                                    std::uint32_t enable)
 {
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
-        m_select(tile);
-        const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
-        m_pDevice->MMRegWrite32(kErrorInjection,
-                                CEDCControl::WithInjection(value, low, setting, enable));
-        m_release();
+        SetTileInjection(low, tile, setting, enable);
     }
+}
+
+void CTileItemAccess::SetTileInjection(unsigned low, std::uint32_t tile, std::uint32_t setting,
+                                       std::uint32_t enable)
+{
+    m_select(tile);
+    const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
+    m_pDevice->MMRegWrite32(kErrorInjection,
+                            CEDCControl::WithInjection(value, low, setting, enable));
+    m_release();
 }

@@ -40,6 +40,9 @@ public:
                       std::uint32_t* enable);
     void SetInjection(unsigned low, std::uint32_t tiles, std::uint32_t setting,
                       std::uint32_t enable);
+    // The same on one tile.
+    void SetTileInjection(unsigned low, std::uint32_t tile, std::uint32_t setting,
+                          std::uint32_t enable);
 
 private:
     std::uint32_t ReadItem(std::uint32_t item);

@@ -117,6 +117,7 @@ CVarrowMcControl::CVarrowMcControl(const CVarrowMcControl& other)
       m_savedMcdConfig(other.m_savedMcdConfig),
       m_readMcd(other.m_readMcd),
       m_frameBufferSave(other.m_frameBufferSave),
+      m_edcMonitorSettings(other.m_edcMonitorSettings),
       m_tuningMenuSeams(other.m_tuningMenuSeams)
 {
     m_catalogue.UseRowSelect([this](std::uint32_t code) { SelectMcInstance(code); });

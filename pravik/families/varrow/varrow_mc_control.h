@@ -9,6 +9,7 @@
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/edc_monitor.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
 
@@ -203,9 +204,28 @@ public:
     // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
-    // the EDC lines (5, 16), the offset table (10), the temperature log (14) and the device
-    // information (24); the offset setters, training logs and monitor not yet.
+    // the EDC lines (5, 16), the offset setters (6 to 9), the offset table (10), the register
+    // dumps (11 to 13), the temperature log (14), the device information (24) and the EDC
+    // monitor with its settings (25 to 28; an interval of 0 is refused) and EDC error injection
+    // (29 reads, 30 writes).
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text) override;
+    // One offset kind (pravik::mc::kOffsetDqTx etc.) of every channel: values[0] the channel
+    // count, then one signed offset per channel in channel order; false before any write when
+    // the count differs or a magnitude is wider than the field (varrow_mc_control_gddr5.cpp).
+    bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* values);
+    // Each MCD's frame, phase or training registers as columns into "mcframe.log",
+    // "mcphase.log" or "mctrainf.log"; false before any register is read when the file cannot
+    // be written (varrow_mc_control_gddr5_dumps.cpp).
+    bool DumpFrameRegisters();
+    bool DumpPhaseRegisters();
+    bool DumpTrainingRegisters();
+    // The console monitor of every MCD's EDC counters with the settings of codes 25 to 27;
+    // false when an error rate reached the threshold (varrow_mc_edc_monitor.cpp).
+    bool EdcMonitor();
+    // EDC read (writes false) or write error injection: params[0] the interval in bursts,
+    // params[1] the channel half (0 or 1), params[2] the MCD or 0xFFFFFFFF for every MCD; false
+    // with "Invalid parameter" for a half above 1 or an MCD past the last.
+    bool InjectEdcErrors(bool writes, const std::uint32_t* params);
     // The information word of a sub-channel's DRAM: mode 1 the GDDR5 vendor id, else its
     // temperature; on other memory types the MR1 readout of D0.
     std::uint32_t ReadDramInfo(std::int8_t code, std::int8_t mode);
@@ -367,5 +387,6 @@ private:
     // The MCD that answers reads while writes go to every MCD.
     std::uint32_t m_readMcd = 0;
     std::vector<std::uint32_t> m_frameBufferSave;
+    pravik::mc::EdcMonitorSettings m_edcMonitorSettings;
     pravik::mc::TuningMenuSeams m_tuningMenuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

@@ -1,13 +1,11 @@
 // The Varrow memory-controller control's channel map, write delays, GECC switch, the save of the
 // frame buffer's first 16 KB across them (to the save area or to "mcl0ad.txt") and the
-// miscellaneous and GDDR5 functions.
+// miscellaneous functions.
 #include <cstring>
-#include <optional>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc_misc_functions.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
@@ -253,33 +251,4 @@ bool CVarrowMcControl::MiscFunctions(std::uint32_t code, std::uint32_t* value, s
         [this] { return Bits(m_device->SMUINDConfigRegRead32(kSmcConfigurationWord), 21, 19); }};
     return pravik::mc::RunMiscFunction(host, code, value,
                                        static_cast<const char*>(static_cast<const void*>(extra)));
-}
-
-// params holds int32 values (code 17: the version text's buffer of 32 bytes).
-bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text)
-{
-    auto* const params = static_cast<std::int32_t*>(static_cast<void*>(text));
-    ToolPort port(*this);
-    if (const std::optional<bool> done =
-            pravik::mc::RunPortGddr5Function(port, code, value, params)) {
-        return *done;
-    }
-    switch (code) {
-    case 1:
-    case 2:
-        return SetReplay(0);
-    case 5:
-    case 16:
-        return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
-    case 10:
-        return DisplayOffsets();
-    case 14:
-        return LogDRAMTemperature();
-    case 17:
-        return GetTrainingUcodeVersion(value, text);
-    case 24:
-        return DisplayGddr5Info();
-    default:
-        return false;
-    }
 }
