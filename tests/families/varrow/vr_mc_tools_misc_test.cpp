@@ -61,8 +61,8 @@ TEST_F(VrMcMisc, StatusFunctionsReadTheirFieldsAndUnknownCodesTouchNothing)
     }
 }
 
-// Eight channels: four MCD columns, two groups of three halves. MC_SEQ_CNTL is per MCD, the
-// TWEDC field (MC_SEQ_MISC_TIMING2 bits 20:16) the same in each.
+// Eight channels: four MCD columns, two groups of three halves; MC_SEQ_MISC_TIMING2 (TWEDC in
+// bits 20:16) and MC_SEQ_CNTL (channel disables in bits 9:8) of each MCD.
 TEST_F(VrMcMisc, TheFaStatusChecksEachMcdAndListsTheFailingHalves)
 {
     const std::string head = std::string(29, ' ') +
@@ -70,34 +70,34 @@ TEST_F(VrMcMisc, TheFaStatusChecksEachMcdAndListsTheFailingHalves)
                              std::string(29, ' ') + "A0/A1/A2     B0/B1/B2     \n" +
                              std::string(29 + 4 * 11, '=') + "\n";
     struct FaCase {
-        std::uint32_t twedc;
+        std::uint32_t twedc[4];
         std::uint32_t channelDisables[4];
         bool ok;
         const char* checks;
     };
     const FaCase cases[] = {
-        {0x1E << 16,
+        {{0x1E, 0, 3, 0},
          {0, 0, 0, 0},
          true,
-         "WEDC Training (TWEDC):    0x0000001e 0x0000001e 0x0000001e 0x0000001e \n"
+         "WEDC Training (TWEDC):    0x0000001e 0x00000000 0x00000003 0x00000000 \n"
          "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x0    0x0/0x0    0x0/0x0    \n\n"},
-        {0,
+        {{0, 0, 0, 0},
          {0, 0x200, 0x100, 0},
          false,
          "WEDC Training (TWEDC):    0x00000000 0x00000000 0x00000000 0x00000000 \n"
          "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x1    0x1/0x0    0x0/0x0    \n\n"
          "FA Stat error detected in channels: B1 C0 \n\n"},
-        {0x1F << 16,
-         {0x300, 0, 0, 0},
+        {{0, 0, 0x1F, 0},
+         {0, 0, 0, 0x300},
          false,
-         "WEDC Training (TWEDC):    0x0000001f 0x0000001f 0x0000001f 0x0000001f \n"
-         "MC_SEQ_CNTL.CHANNEL_DIS:   0x1/0x1    0x0/0x0    0x0/0x0    0x0/0x0    \n\n"
-         "FA Stat error detected in channels: A0 A1 B0 B1 C0 C1 D0 D1 A0 A1 \n\n"},
+         "WEDC Training (TWEDC):    0x00000000 0x00000000 0x0000001f 0x00000000 \n"
+         "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x0    0x0/0x0    0x1/0x1    \n\n"
+         "FA Stat error detected in channels: C0 C1 D0 D1 \n\n"},
     };
     StartBoard();
     for (const FaCase& c : cases) {
-        SetReg(0xA2B, c.twedc);
         for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
+            VarrowBoard::Registers().PokeMcdRegister(mcd, 0xA2B, c.twedc[mcd] << 16 | 0xFFFF);
             VarrowBoard::Registers().PokeMcdRegister(mcd, 0xA25, c.channelDisables[mcd]);
         }
         SetReg(kVrMcdSelect, 0x23);
