@@ -1,7 +1,7 @@
 // Feeds bytes as the memory-controller controls' frame-buffer save file ("mcl0ad.txt") to both
 // of its readers; what they read is written back in the file's format and read again. The file
-// itself goes to the checked restore, which writes every dword of a good file and nothing of a
-// bad one.
+// itself goes to the checked restore, alone and as the save modes' load from the file, which
+// write every dword of a good file and nothing of a bad one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +38,13 @@ void CheckRestore(std::string_view text)
     std::vector<std::uint32_t> words;
     const bool good = ParseWholeFrameBufferSave(text, kLines, &words) == 0;
     if (RestoreCheckedFrameBufferStart(memory, "fuzz") != good || writes != (good ? kLines : 0)) {
+        __builtin_trap();
+    }
+    // Mode 3 reads the file only: no save area, no pulse.
+    const auto never = [] { __builtin_trap(); };
+    writes = 0;
+    if (SaveRestoreFrameBufferStart(3, memory, "fuzz", {never, never, never}) != good ||
+        writes != (good ? kLines : 0)) {
         __builtin_trap();
     }
 }

@@ -1,5 +1,7 @@
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 
+#include <algorithm>
+#include <new>
 #include <vector>
 
 namespace {
@@ -63,4 +65,35 @@ std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t 
         memory.write(address(k), saved[k]);
     }
     return static_cast<std::uint32_t>(size);
+}
+
+bool CFrameBufferCopy::Take(const FrameBufferAccess& memory, std::uint64_t begin, std::uint64_t end)
+{
+    m_begin = begin;
+    m_chunks.clear();
+    try {
+        for (std::uint64_t chunk = begin; chunk < end; chunk += kMegabyte) {
+            const std::uint64_t chunkEnd = std::min(end, chunk + kMegabyte);
+            std::vector<std::uint32_t>& words = m_chunks.emplace_back();
+            words.reserve((chunkEnd - chunk) / 4);
+            for (std::uint64_t address = chunk; address < chunkEnd; address += 4) {
+                words.push_back(memory.read(address));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        m_chunks.clear();
+        return false;
+    }
+    return true;
+}
+
+void CFrameBufferCopy::GiveBack(const FrameBufferAccess& memory) const
+{
+    std::uint64_t address = m_begin;
+    for (const std::vector<std::uint32_t>& words : m_chunks) {
+        for (const std::uint32_t word : words) {
+            memory.write(address, word);
+            address += 4;
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The memory-size probe of the memory-controller controls, over a control's own frame-buffer
 // access (byte addresses). Every dword it writes is given back its content afterwards.
@@ -21,3 +22,18 @@ bool FrameBufferPatternBlockHolds(const FrameBufferAccess& memory);
 // megabyte (the first one's too, so that memory which aliases above its size overwrites the
 // markers beyond it); the size is the last megabyte whose marker held, at least 1.
 std::uint32_t AnsweringMegabytes(const FrameBufferAccess& memory, std::uint64_t claimedMb);
+
+// A copy of a range of video memory, read in chunks of 1 MB so that a large range needs no one
+// block of memory.
+class CFrameBufferCopy {
+public:
+    // The dwords from begin below end; false, with nothing kept, when the memory for a chunk
+    // cannot be had.
+    bool Take(const FrameBufferAccess& memory, std::uint64_t begin, std::uint64_t end);
+    // Every dword written back in the order it was read; nothing after a failed Take.
+    void GiveBack(const FrameBufferAccess& memory) const;
+
+private:
+    std::uint64_t m_begin = 0;
+    std::vector<std::vector<std::uint32_t>> m_chunks;
+};

@@ -98,24 +98,9 @@ void CGVMcConsole::PulseDisplayControllers()
 bool CGVMcConsole::PrintFaStatus()
 {
     const std::uint32_t n = m_host.ToolChannelCount();
-    std::string text(29, ' ');
-    for (std::uint32_t i = 0; i < m_host.MccCount(); ++i) {
-        Appendf(text, "MCC%u       ", i);
-    }
-    text += "\n" + std::string(29, ' ');
-    if (Bits(Read(kTwoChannels), 0, 0) != 0) {
-        for (std::uint32_t k = 0; k < n / 2; ++k) {
-            Appendf(text, "%c0/%c1      ", 'A' + k, 'A' + k);
-        }
-    } else {
-        for (std::uint32_t k = 0; k < n / 3; ++k) {
-            Appendf(text, "%c0/%c1/%c2     ", 'A' + k, 'A' + k, 'A' + k);
-        }
-    }
-    text += "\n" + std::string(29, '=');
-    for (std::uint32_t k = 0; k < n / 2; ++k) {
-        text += "===========";
-    }
+    const bool pairs = Bits(Read(kTwoChannels), 0, 0) != 0;
+    std::string text =
+        pravik::mc::FaStatusHead({m_host.MccCount(), pairs ? n / 2 : n / 3, !pairs, n / 2});
     bool ok = true;
     text += "\n" + pravik::mc::FaStatusChecks(m_host, m_host.McdCount(), &ok);
     pravik::mc::PrintConsole(text);

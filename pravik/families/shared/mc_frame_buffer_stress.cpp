@@ -3,7 +3,7 @@
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kStressEnd = 0x1000000;
+constexpr std::uint32_t kStressEnd = kStressRegionBytes;
 
 void WritePattern(const FrameBufferAccess& memory)
 {

@@ -29,23 +29,30 @@ bool LoadFrameBufferStart(const MiscFunctionHost& host)
     return RestoreCheckedFrameBufferStart(host.frameBuffer, host.control);
 }
 
-// The save and load around the change report nothing.
+// Unguarded, the save and load around the change report nothing.
 bool ChangeScrambling(const MiscFunctionHost& host, std::uint32_t set, std::uint32_t clear)
 {
-    SaveFrameBufferStart(host.frameBuffer, host.control);
+    if (!SaveFrameBufferStart(host.frameBuffer, host.control) && host.guardVideoMemory) {
+        return false;
+    }
     host.port.ToolWrite(kArbMisc2, (host.port.ToolRead(kArbMisc2) & ~clear) | set);
-    LoadFrameBufferStart(host);
-    return true;
+    return LoadFrameBufferStart(host) || !host.guardVideoMemory;
 }
 
 bool RunPatternTest(const MiscFunctionHost& host, std::uint32_t mode, std::uint32_t passes)
 {
     host.enableDisplays(false);
     SaveFrameBufferStart(host.frameBuffer, host.control);
-    StressFrameBuffer(host.frameBuffer, mode, passes);
+    CFrameBufferCopy region;
+    const bool kept =
+        !host.guardVideoMemory || region.Take(host.frameBuffer, 0, kStressRegionBytes);
+    if (kept) {
+        StressFrameBuffer(host.frameBuffer, mode, passes);
+        region.GiveBack(host.frameBuffer);
+    }
     LoadFrameBufferStart(host);
     host.enableDisplays(true);
-    return true;
+    return kept;
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ struct MiscFunctionHost {
     std::function<bool()> faStatus;
     std::function<bool(const char* program)> tuningMenu;
     std::function<std::uint32_t()> configurationField;
+    // The video memory guarded: the pattern tests keep the whole region they write, not only
+    // the frame buffer's start, and run nothing when it cannot be kept; scrambling changes
+    // nothing when the save fails and answers a failed load. Both false then.
+    bool guardVideoMemory = false;
 };
 
 // False for a function not listed or one without its host part, and for a value it needs that

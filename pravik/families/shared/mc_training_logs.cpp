@@ -251,6 +251,27 @@ std::string FaStatusReport(CMcToolPort& port, bool* ok)
     return text + "\n" + FaStatusChecks(port, mcds, ok);
 }
 
+std::string FaStatusHead(const FaStatusColumns& columns)
+{
+    std::string text(29, ' ');
+    for (std::uint32_t i = 0; i < columns.mccs; ++i) {
+        Appendf(text, "MCC%u       ", i);
+    }
+    text += "\n" + std::string(29, ' ');
+    for (std::uint32_t k = 0; k < columns.groups; ++k) {
+        if (columns.triples) {
+            Appendf(text, "%c0/%c1/%c2     ", 'A' + k, 'A' + k, 'A' + k);
+        } else {
+            Appendf(text, "%c0/%c1      ", 'A' + k, 'A' + k);
+        }
+    }
+    text += "\n" + std::string(29, '=');
+    for (std::uint32_t k = 0; k < columns.ruleColumns; ++k) {
+        text += "===========";
+    }
+    return text;
+}
+
 std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
 {
     std::string failures;

@@ -45,6 +45,15 @@ std::string ChannelOffsetTable(CMcToolPort& port, std::span<const std::uint32_t>
 std::string FaStatusReport(CMcToolPort& port, bool* ok);
 // Its checks of the MCDs given, from the WEDC training line on.
 std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok);
+// The head of the report over the MCC consoles: "MCC<n>" columns, the channel groups of two or
+// three halves each ("A0/A1", "A0/A1/A2") and the rule of ruleColumns columns; no line end.
+struct FaStatusColumns {
+    std::uint32_t mccs;
+    std::uint32_t groups;
+    bool triples;
+    std::uint32_t ruleColumns;
+};
+std::string FaStatusHead(const FaStatusColumns& columns);
 
 // The header of the EDC counter line, its channel columns named by column ("edcerrcnt" or
 // "edcerrppm").

@@ -37,6 +37,55 @@ const MenuItem kStrengthItems[] = {
     {12, "12  - (2 params) QS (DBI/EDC) N/P DRV                  (0x0 ~ 0x1f)\n"},
 };
 
+struct ValueRange {
+    std::int32_t low;
+    std::int32_t high;
+};
+
+// The ranges the menu lines show; the second of a one-value item holds only 0, its unread value.
+struct ItemRanges {
+    int item;
+    ValueRange first;
+    ValueRange second;
+};
+
+constexpr ValueRange kDqOffset = {-0xFF, 0xFF};
+constexpr ValueRange kDbiOffset = {-0x3F, 0x3F};
+constexpr ValueRange kDllAdjust = {0x8, 0xF};
+constexpr ValueRange kDelay = {0x0, 0xF};
+constexpr ValueRange kSignedDelay = {-0xF, 0xF};
+constexpr ValueRange kStrength = {0x0, 0x1F};
+constexpr ValueRange kUnread = {0, 0};
+
+const ItemRanges kShownRanges[] = {
+    {1, kDqOffset, kUnread},    {2, kDbiOffset, kUnread},      {3, kDqOffset, kUnread},
+    {8, kDbiOffset, kUnread},   {4, kDllAdjust, kSignedDelay}, {5, kDelay, kDelay},
+    {6, kDllAdjust, kUnread},   {7, kDelay, kUnread},          {10, kStrength, kStrength},
+    {11, kStrength, kStrength}, {12, kStrength, kStrength},
+};
+
+// An item and its values as read.
+struct MenuAnswer {
+    std::int32_t item = 0;
+    std::int32_t values[2] = {};
+};
+
+bool Within(const ValueRange& range, std::int32_t value)
+{
+    return value >= range.low && value <= range.high;
+}
+
+bool WithinShownRanges(const MenuAnswer& answer)
+{
+    for (const ItemRanges& ranges : kShownRanges) {
+        if (ranges.item == answer.item) {
+            return Within(ranges.first, answer.values[0]) &&
+                   Within(ranges.second, answer.values[1]);
+        }
+    }
+    return false;
+}
+
 std::string Hex(unsigned value)
 {
     char text[16];
@@ -167,24 +216,39 @@ bool Ask(const MenuInput& input, const char* prompt, bool hex, std::int32_t* val
     return input(hex, value);
 }
 
-// The item's options from the input; empty for an invalid item or unreadable input.
-std::vector<std::string> AskOptions(const MenuInput& input, std::uint32_t channels)
+// False for an invalid item or unreadable input.
+bool AskItem(const MenuInput& input, MenuAnswer* answer)
 {
-    std::int32_t item = 0;
-    std::int32_t values[2] = {};
-    if (!input(false, &item) || item < 1 || item > 12 || item == 9) {
-        return {};
+    const std::int32_t& item = answer->item;
+    if (!input(false, &answer->item) || item < 1 || item > 12 || item == 9) {
+        return false;
     }
     const bool pair = item == 4 || item == 5 || item >= 10;
     if (!pair) {
-        return Ask(input, "Enter offset value (Hex): 0x", true, &values[0])
-                   ? TuningOptions(item, values, channels)
-                   : std::vector<std::string>{};
+        return Ask(input, "Enter offset value (Hex): 0x", true, &answer->values[0]);
     }
-    const bool read =
-        Ask(input, "Enter first parameter offset value (Hex): 0x", true, &values[0]) &&
-        Ask(input, "Enter second parameter offset value (Hex): 0x", true, &values[1]);
-    return read ? TuningOptions(item, values, channels) : std::vector<std::string>{};
+    return Ask(input, "Enter first parameter offset value (Hex): 0x", true, &answer->values[0]) &&
+           Ask(input, "Enter second parameter offset value (Hex): 0x", true, &answer->values[1]);
+}
+
+bool LinesFit(const std::vector<std::string>& options, const char* programName, const char* control)
+{
+    for (const std::string& option : options) {
+        if (std::char_traits<char>::length(programName) + 1 + option.size() > kMostLineCharacters) {
+            CToolLog::Instance()->Error << control << "::TuningMenu() - the command line "
+                                        << programName << " " << option << " is longer than "
+                                        << kMostLineCharacters << " characters" << std::endl;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Refuse(const char* text)
+{
+    pravik::mc::Printf("%s", text);
+    pravik::mc::FlushConsole();
+    return false;
 }
 
 }  // namespace
@@ -205,19 +269,17 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
         return false;
     }
     PrintMenu(board.offsetItems);
-    const std::vector<std::string> options = AskOptions(seams.input, board.channels);
-    if (options.empty()) {
-        pravik::mc::Printf("\nInvalid menu item selected\n");
-        pravik::mc::FlushConsole();
-        return false;
+    MenuAnswer answer;
+    if (!AskItem(seams.input, &answer)) {
+        return Refuse("\nInvalid menu item selected\n");
     }
-    for (const std::string& option : options) {
-        if (std::char_traits<char>::length(programName) + 1 + option.size() > kMostLineCharacters) {
-            CToolLog::Instance()->Error << control << "::TuningMenu() - the command line "
-                                        << programName << " " << option << " is longer than "
-                                        << kMostLineCharacters << " characters" << std::endl;
-            return false;
-        }
+    if (board.boundedValues && !WithinShownRanges(answer)) {
+        return Refuse("\nValue out of the item's range\n");
+    }
+    const std::vector<std::string> options =
+        TuningOptions(answer.item, answer.values, board.channels);
+    if (!LinesFit(options, programName, control)) {
+        return false;
     }
     std::string lines;
     for (const std::string& option : options) {

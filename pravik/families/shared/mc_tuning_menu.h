@@ -25,14 +25,16 @@ struct TuningMenuSeams {
 TuningMenuSeams ConsoleTuningMenuSeams();
 
 // What the menu shows and builds: the offset items (GDDR5 outside strobe mode) or the delay
-// items, and the offsets once per channel.
+// items, and the offsets once per channel. With boundedValues a value outside the range its
+// menu line shows is refused: the setters write larger magnitudes into neighbouring fields.
 struct TuningMenuBoard {
     bool offsetItems;
     std::uint32_t channels;
+    bool boundedValues = false;
 };
 
-// False for an invalid item, a program name that is no path to an executable file, or a
-// command line over 99 characters (then nothing is written or run).
+// False for an invalid item, a refused value, a program name that is no path to an executable
+// file, or a command line over 99 characters (then nothing is written or run).
 bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
                    const char* programName, const char* control);
 

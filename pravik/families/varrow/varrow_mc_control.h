@@ -201,7 +201,7 @@ public:
     // (false when the file is missing or bad; nothing written then), any other the display pulse.
     bool SaveRestoreFramebuffer(std::int8_t mode);
     // Frame-buffer file, scrambling, tuning menu, pattern tests, status fields and the display
-    // pulse; extra is the calling program's name for the tuning menu. No FA status yet.
+    // pulse, the FA status; extra is the calling program's name for the tuning menu.
     bool MiscFunctions(std::uint32_t code, std::uint32_t* value, std::uint32_t* extra) override;
     // Replay off, EDC monitor ids, the microcode version, IO-debug words and the DRAM's VREF;
     // the EDC lines (5, 16), the offset setters (6 to 9), the offset table (10), the register
@@ -238,6 +238,9 @@ public:
     // tool's failures and underflows and each MCD's EDC errors (ppm 0) or errors per million of
     // reads (selector 2), writes (1) or both (3); false when the EDC monitor ids are not set.
     bool PrintEdcTestLine(std::uint32_t ppm, std::uint32_t selector);
+    // The TWEDC training result and the channel disables of each MCD; false, with the failing
+    // channel halves listed, when one failed.
+    bool DisplayFaStatus();
     // The GDDR5 DRAM temperature of each channel pair (and a second one when IO-debug 0xB bit 1
     // is set) to "agtvid.log" and the console; false with nothing done on other memory types.
     bool LogDRAMTemperature();

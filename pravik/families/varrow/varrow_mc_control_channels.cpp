@@ -242,13 +242,14 @@ bool CVarrowMcControl::MiscFunctions(std::uint32_t code, std::uint32_t* value, s
         kControl,
         [this] { PulseDisplayControllers(); },
         [this](bool enable) { SetDisplayHold(enable ? 1 : 0); },
-        nullptr,
+        [this] { return DisplayFaStatus(); },
         [this](const char* program) {
             return pravik::mc::RunTuningMenu(m_tuningMenuSeams,
-                                             {IsGddr5() && !StrobeMode(), GetChannelCount()},
+                                             {IsGddr5() && !StrobeMode(), GetChannelCount(), true},
                                              program, kControl);
         },
-        [this] { return Bits(m_device->SMUINDConfigRegRead32(kSmcConfigurationWord), 21, 19); }};
+        [this] { return Bits(m_device->SMUINDConfigRegRead32(kSmcConfigurationWord), 21, 19); },
+        true};
     return pravik::mc::RunMiscFunction(host, code, value,
                                        static_cast<const char*>(static_cast<const void*>(extra)));
 }

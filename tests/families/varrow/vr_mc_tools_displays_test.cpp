@@ -24,13 +24,14 @@ const nlohmann::json kPadRegisters = {
     {"0xA8C", 0x000000B8}, {"0xA95", 0x00000080}, {"0xA9A", 0x09000000}, {"0x9D5", 0x00000001},
     {"0xA7D", 0x00010000}};
 
-// The normal timing set: tRCDWR 10, tRCDRD 8, tRRD 4, tRC 32, tRP 6, tRFC 49.
+// The normal timing set: tRCDWR 10, tRCDRD 8, tRRD 4, tRC 32, tRP 6, tRFC 49; MC_SEQ_MISC_TIMING2
+// (0xA2B) is per MCD, the same in each.
 const nlohmann::json kTimingRegisters = {{"0xA28", (0x1Fu << 24) | (3u << 20) | (7u << 10) | 9u},
                                          {"0xA29", 0x000C0000},
                                          {"0xA2A", (0x30u << 20) | (5u << 15) | 0x1Eu},
-                                         {"0xA2B", 0x00400300},
                                          {"0xA2C", 0x00805300},
                                          {"0x9EC", 0x00000040}};
+const nlohmann::json kMcdTimingRegisters = {{"0xA2B", 0x00400300}};
 
 class VrMcDisplays : public VrMcTest {
 protected:
@@ -39,7 +40,8 @@ protected:
         nlohmann::json registers = kPadRegisters;
         registers.update(kTimingRegisters);
         registers.update(more);
-        Start(VrMcBoard(misc0, registers));
+        Start(VrMcBoard(misc0, registers, nlohmann::json::object(),
+                        {{"mcd_registers", kMcdTimingRegisters}}));
     }
     std::string Settings() const
     {

@@ -55,10 +55,56 @@ TEST_F(VrMcMisc, StatusFunctionsReadTheirFieldsAndUnknownCodesTouchNothing)
         EXPECT_TRUE(Misc(c.code, &value)) << c.code;
         EXPECT_EQ(value, c.value) << c.code;
     }
-    // No FA status on this family yet.
-    for (const std::uint32_t code : {0u, 19u, 21u, 7u}) {
+    for (const std::uint32_t code : {0u, 19u, 21u}) {
         std::uint32_t value = 0;
         EXPECT_FALSE(VrMc().MiscFunctions(code, &value, nullptr)) << code;
+    }
+}
+
+// Eight channels: four MCD columns, two groups of three halves; MC_SEQ_MISC_TIMING2 (TWEDC in
+// bits 20:16) and MC_SEQ_CNTL (channel disables in bits 9:8) of each MCD.
+TEST_F(VrMcMisc, TheFaStatusChecksEachMcdAndListsTheFailingHalves)
+{
+    const std::string head = std::string(29, ' ') +
+                             "MCC0       MCC1       MCC2       MCC3       \n" +
+                             std::string(29, ' ') + "A0/A1/A2     B0/B1/B2     \n" +
+                             std::string(29 + 4 * 11, '=') + "\n";
+    struct FaCase {
+        std::uint32_t twedc[4];
+        std::uint32_t channelDisables[4];
+        bool ok;
+        const char* checks;
+    };
+    const FaCase cases[] = {
+        {{0x1E, 0, 3, 0},
+         {0, 0, 0, 0},
+         true,
+         "WEDC Training (TWEDC):    0x0000001e 0x00000000 0x00000003 0x00000000 \n"
+         "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x0    0x0/0x0    0x0/0x0    \n\n"},
+        {{0, 0, 0, 0},
+         {0, 0x200, 0x100, 0},
+         false,
+         "WEDC Training (TWEDC):    0x00000000 0x00000000 0x00000000 0x00000000 \n"
+         "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x1    0x1/0x0    0x0/0x0    \n\n"
+         "FA Stat error detected in channels: B1 C0 \n\n"},
+        {{0, 0, 0x1F, 0},
+         {0, 0, 0, 0x300},
+         false,
+         "WEDC Training (TWEDC):    0x00000000 0x00000000 0x0000001f 0x00000000 \n"
+         "MC_SEQ_CNTL.CHANNEL_DIS:   0x0/0x0    0x0/0x0    0x0/0x0    0x1/0x1    \n\n"
+         "FA Stat error detected in channels: C0 C1 D0 D1 \n\n"},
+    };
+    StartBoard();
+    for (const FaCase& c : cases) {
+        for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
+            VarrowBoard::Registers().PokeMcdRegister(mcd, 0xA2B, c.twedc[mcd] << 16 | 0xFFFF);
+            VarrowBoard::Registers().PokeMcdRegister(mcd, 0xA25, c.channelDisables[mcd]);
+        }
+        SetReg(kVrMcdSelect, 0x23);
+        bool ok = !c.ok;
+        EXPECT_EQ(CapturedStdout([&] { ok = Misc(7); }), head + c.checks);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(Reg(kVrMcdSelect), 0x23u) << "the selection given back";
     }
 }
 
@@ -112,6 +158,56 @@ TEST_F(VrMcMisc, TheTuningMenuRecordsItsCommandLinesWithoutRunningAProgram)
     ASSERT_EQ(menu.runs.size(), 1u);
     EXPECT_EQ(menu.runs[0], (std::vector<std::string>{"/bin/true", "-mcdqtxoffset=" + list}));
     EXPECT_EQ(ReadFile("tunemenu.txt"), "/bin/true -mcdqtxoffset=" + list + "\n");
+}
+
+// The values each menu line shows are the bounds: the offset setters would carry a larger
+// magnitude into the neighbouring fields.
+TEST_F(VrMcMisc, TheTuningMenuRefusesValuesOutsideTheRangesItShows)
+{
+    StartBoard();
+    struct MenuCase {
+        std::vector<std::int32_t> answers;
+        bool accepted;
+    };
+    const MenuCase cases[] = {
+        {{1, -0xFF}, true},        {{1, 0x100}, false},     {{3, -0x100}, false},
+        {{2, 0x3F}, true},         {{8, -0x40}, false},     {{4, 8, -0xF}, true},
+        {{4, 7, 0}, false},        {{4, 0xF, 0x10}, false}, {{5, 0, 0x10}, false},
+        {{5, -1, 0}, false},       {{6, 0x10}, false},      {{7, 0xF}, true},
+        {{10, 0x1F, 0x20}, false}, {{11, 0, -1}, false},    {{12, 0x1F, 0}, true},
+    };
+    char program[] = "/bin/true";
+    for (const MenuCase& c : cases) {
+        std::filesystem::remove("tunemenu.txt");
+        RecordedTuningMenu menu{c.answers, {}};
+        VrMc().SetTuningMenuSeams(menu.Seams());
+        bool done = !c.accepted;
+        const std::string out = CapturedStdout([&] {
+            done = VrMc().MiscFunctions(8, nullptr,
+                                        static_cast<std::uint32_t*>(static_cast<void*>(program)));
+        });
+        EXPECT_EQ(done, c.accepted) << c.answers[0] << " " << c.answers[1];
+        EXPECT_EQ(menu.runs.empty(), !c.accepted) << c.answers[0] << " " << c.answers[1];
+        EXPECT_EQ(std::filesystem::exists("tunemenu.txt"), c.accepted) << c.answers[0];
+        EXPECT_EQ(out.find("\nValue out of the item's range\n") != std::string::npos, !c.accepted)
+            << out;
+    }
+}
+
+// A save that cannot be written (a directory in the file's place) stops the change before
+// MC_ARB_MISC2 and before anything is loaded into video memory.
+TEST_F(VrMcMisc, ScramblingWithoutASaveChangesNothing)
+{
+    StartBoard({{"0x9D5", 0xF0}});
+    std::filesystem::create_directory("mcl0ad.txt");
+    Video().Poke(0x100, 0x1234);
+    const std::size_t mark = Mark();
+    for (const std::uint32_t code : {3u, 4u, 5u}) {
+        EXPECT_FALSE(Misc(code)) << code;
+    }
+    EXPECT_TRUE(RegisterWrites(kArbMisc2, mark).empty());
+    EXPECT_TRUE(RegisterWrites(kDisplayPulse[0], mark).empty()) << "no load, no pulse";
+    EXPECT_EQ(Video().Peek(0x100), 0x1234u);
 }
 
 class VrMcGddr5Functions : public VrMcMisc {

@@ -9,7 +9,9 @@
 #include "pravik/families/varrow/varrow_clock_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/varrow/varrow_display_clock_blocks.h"
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/families/varrow/vr_smc_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -146,6 +148,22 @@ TEST_F(VarrowMultimediaClocks, ADividerThatNeverSettlesTimesOutBeforeTheWrite)
     EXPECT_EQ(Smc(0xC050009C), 0x18u) << "bit 8 cleared, the DID as it was";
 }
 
+// The divider takes the new DID and never settles: the DID stays written, the set fails
+// after its wait and the driver is not asked.
+TEST_F(VarrowMultimediaClocks, ADividerThatHangsAfterTheWriteTimesOutAfterIt)
+{
+    Start();
+    VarrowSmc().Divider(sim::VarrowSmcBlocks::kEclk).HoldUnsettledOnNewDid(true);
+    EXPECT_NE(Set(kEclk, 20000), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("CVarrowClockControl::SetECLKDivider() - timeout while polling ECLK status "
+                       "after setting ECLK")
+                  .size(),
+              1u);
+    EXPECT_TRUE(LogLines("before setting ECLK").empty());
+    EXPECT_TRUE(LogLines("updating QVN clock").empty()) << "no driver step";
+    EXPECT_EQ(Smc(0xC05000AC), 12u) << "the DID for 200 MHz written";
+}
+
 TEST_F(VarrowMultimediaClocks, DisplayClocksProgram0x131AndWaitForTheirDoneBits)
 {
     Start();
@@ -186,6 +204,21 @@ TEST_F(VarrowMultimediaClocks, DeepSleepDividesTheEngineClockWhileOn)
                        "divisor")
                   .size(),
               1u);
+}
+
+// Engine-clock DPM on (bit 0 of 0x3F818) with the firmware running: the divider of 0xC0200088
+// (code 1, 2) in place of that of 0xC0200080 (code 2, 4); with the firmware stopped, DPM reads
+// off again.
+TEST_F(VarrowMultimediaClocks, DeepSleepUnderEngineClockDpmTakesTheDpmDivider)
+{
+    nlohmann::json smc = DividedClocks();
+    smc["0xC0200080"] = "0x80000002";
+    smc["0x3F818"] = "0x00000001";
+    Start(smc);
+    SetSmcProgramCounter(sim::VarrowPowerBlocks::kEntryPoint + 0x40);
+    EXPECT_EQ(Clock(kDeepSleep), 40000u);
+    SetSmcProgramCounter(sim::VarrowPowerBlocks::kEntryPoint);
+    EXPECT_EQ(Clock(kDeepSleep), 20000u);
 }
 
 }  // namespace

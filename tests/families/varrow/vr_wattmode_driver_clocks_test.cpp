@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/display/sim_display_driver.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -131,6 +133,25 @@ TEST(VRWattmodeDriverClocks, WithoutTheDriverThereIsNoControl)
     ASSERT_NE(HirvalePowerBoard().Start(), 0u);
     EXPECT_EQ(VarrowBoard::Device().GetWattmodeClockControl(), nullptr);
     EXPECT_EQ(LogLines("(Debug) Wattmode support in driver not detected. ").size(), 1u);
+}
+
+// A multimedia clock set through its divider with the display driver's power states: the
+// driver's states take the found DID's clock plus 5 (10 kHz units); the main PLL gives 600 MHz.
+TEST(VRWattmodeDriverClocks, AMultimediaClockRetargetsTheDriverFiveAbove)
+{
+    VarrowBoard board = HirvaleDriverBoard();
+    (*board.image)["dataTables"][std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable)] =
+        sim::FirmwareInfoTable({.formatRevision = 2,
+                                .contentRevision = 2,
+                                .defaultEngineClock = 30000,
+                                .defaultMemoryClock = 15000,
+                                .gpuPllOutput = 60000},
+                               {.size = 96, .bootVddc = 900});
+    ASSERT_NE(board.Start(), 0u);
+    ASSERT_TRUE(VarrowBoard::Device().GetClockControl()->SetECLK(20000, ClockFlags{}));
+    EXPECT_EQ(Table().GetECLK(1, 0), 20005u);
+    EXPECT_EQ(Adapter().uploads.size(), 1u);
+    EXPECT_EQ(LogLines("updating QVN clock used by wattmode").size(), 1u);
 }
 
 }  // namespace

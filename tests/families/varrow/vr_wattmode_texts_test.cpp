@@ -6,11 +6,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_wattmode.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/support/scratch_dir.h"
@@ -317,6 +319,34 @@ TEST_F(VarrowTableText, ModeTextsAtEachDetail)
     EXPECT_TRUE(Table().QueryWMMode(small, sizeof small, 1, 0));
     EXPECT_EQ(std::string(small), "Mode = ") << "cut and terminated within the size";
     EXPECT_FALSE(Table().QueryWMMode(small, sizeof small, 3, 0));
+}
+
+// Through the export: the table's text at each detail, a short buffer cut and terminated, a
+// mode past the table's and a kind past the four refused with the buffer untouched.
+TEST_F(VarrowTableText, TheExportGivesTheModeTexts)
+{
+    Start(ShapedTable());
+    const auto exported = [this](std::uint32_t mode, std::uint16_t kind, std::uint32_t size) {
+        std::string text(size + 4, '#');
+        const ExportResult result =
+            PRAVIK_WM_QueryWattmodeMode(m_handle, text.data(), size, mode, kind);
+        return std::make_pair(result, text);
+    };
+    for (std::uint32_t mode = 0; mode < 3; ++mode) {
+        for (std::uint16_t kind = 0; kind < 4; ++kind) {
+            const auto [result, text] = exported(mode, kind, 8192);
+            ASSERT_EQ(result, PRAVIK_RESULT_OK) << mode << " " << kind;
+            EXPECT_EQ(text.c_str(), Mode(mode, kind)) << mode << " " << kind;
+        }
+    }
+    const auto [cut, shortText] = exported(1, 0, 8);
+    EXPECT_EQ(cut, PRAVIK_RESULT_OK);
+    EXPECT_EQ(shortText, std::string("Mode = \0####", 12));
+    for (const auto& [mode, kind] : {std::pair<std::uint32_t, std::uint16_t>{3, 0}, {1, 4}}) {
+        const auto [result, text] = exported(mode, kind, 64);
+        EXPECT_NE(result, PRAVIK_RESULT_OK) << mode << " " << kind;
+        EXPECT_EQ(text, std::string(68, '#')) << mode << " " << kind;
+    }
 }
 
 TEST_F(VarrowTableText, DependencyTextsInVoltsAndMHzAndAsStored)

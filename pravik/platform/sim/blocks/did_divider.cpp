@@ -26,10 +26,13 @@ std::uint32_t DidDivider::Read(std::uint32_t address)
 
 void DidDivider::Write(std::uint32_t address, std::uint32_t value)
 {
-    m_store.Write(address, value);
     if (address != m_layout.control) {
+        m_store.Write(address, value);
         return;
     }
+    const std::uint32_t before = m_store.Read(address);
+    m_store.Write(address, value);
+    m_held = m_held || (m_holdOnNewDid && ((before ^ value) & kDidBits) != 0);
     const std::uint32_t field = kDidBits << m_layout.currentShift;
     const std::uint32_t current = m_store.Read(m_layout.current) & ~field;
     m_store.Write(m_layout.current, current | ((value & kDidBits) << m_layout.currentShift));

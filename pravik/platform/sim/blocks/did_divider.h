@@ -27,6 +27,9 @@ public:
     void HoldUnsettled(bool held) { m_held = held; }
     // After each change, that many status reads see the divider unsettled.
     void SetSettleReads(std::uint32_t reads) { m_settleReads = reads; }
+    // From the first write that changes the DID on, the status never reads settled: a divider
+    // that takes the request and then hangs.
+    void HoldUnsettledOnNewDid(bool armed) { m_holdOnNewDid = armed; }
 
     std::uint32_t Read(std::uint32_t address) override;
     void Write(std::uint32_t address, std::uint32_t value) override;
@@ -35,6 +38,7 @@ private:
     IndexedSpace& m_store;
     Layout m_layout;
     bool m_held = false;
+    bool m_holdOnNewDid = false;
     std::uint32_t m_settleReads = 0;
     std::uint32_t m_unsettledReads = 0;
 };

@@ -17,11 +17,11 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 constexpr LatestSelect::Encoding kMcdSelects[] = {{Byte(0x800), {4, 0x3}, {0, 0xF}},
                                                   {Byte(0x828), {8, 0x7}, {0, 0x3F}}};
 // The arbiter's replay enables, the performance monitor's counts, the sequencer's control, EDC
-// enables, FIFO control, event selects and counters, byte and bit remaps, the EDC injection and
-// the counters' event bit 4.
+// enables, write-EDC training result (MISC_TIMING2), FIFO control, event selects and counters,
+// byte and bit remaps, the EDC injection and the counters' event bit 4.
 constexpr RegisterRun kMcdRegisters[] = {{0x9F3, 1}, {0x9F7, 3}, {0xA25, 1}, {0xA27, 1},
-                                         {0xA57, 1}, {0xA78, 5}, {0xA93, 2}, {0xAA3, 8},
-                                         {0xACB, 1}, {0xAD9, 4}, {0xAFD, 1}};
+                                         {0xA2B, 1}, {0xA57, 1}, {0xA78, 5}, {0xA93, 2},
+                                         {0xAA3, 8}, {0xACB, 1}, {0xAD9, 4}, {0xAFD, 1}};
 
 constexpr IndexDataPair::Layout kIoDebugPair = {Byte(0xA91), Byte(0xA92)};
 constexpr IndexDataPair::Layout kPerformancePair = {Byte(0x7D4), Byte(0x7A6), 0xF};

@@ -109,13 +109,13 @@ TEST(VarrowMcBlocks, TheLatestSelectSteersSixMcds)
     EXPECT_EQ(bar.Read(kMcdSelect), 0x300u);
 }
 
-// The registers the EDC, sequencer and remap tools use are per MCD; 0xA77 is not.
+// The registers the EDC, sequencer, FA status and remap tools use are per MCD; 0xA77 is not.
 TEST(VarrowMcBlocks, TileRegistersArePerMcd)
 {
     Bar bar;
     for (const std::uint32_t index :
-         {0x9F3u, 0xA25u, 0xA27u, 0xA57u, 0xA78u, 0xA79u, 0xA7Cu, 0xA93u, 0xA94u, 0xAA3u, 0xAAAu,
-          0xACBu, 0xAD9u, 0xADCu, 0xAFDu}) {
+         {0x9F3u, 0xA25u, 0xA27u, 0xA2Bu, 0xA57u, 0xA78u, 0xA79u, 0xA7Cu, 0xA93u, 0xA94u, 0xAA3u,
+          0xAAAu, 0xACBu, 0xAD9u, 0xADCu, 0xAFDu}) {
         bar.model.PokeMcdRegister(4, index, index);
         bar.SelectMcd(4, 0);
         EXPECT_EQ(bar.Read(index), index) << std::hex << index;
