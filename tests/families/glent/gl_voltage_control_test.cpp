@@ -122,6 +122,31 @@ TEST(GLVoltage, LevelsAndVoltsOutsideTheScaleAreRefused)
     EXPECT_TRUE(RegisterWrites(0x1DC).empty());
 }
 
+struct ScaleEndCase {
+    double volts;
+    std::uint32_t levelVid;  // the byte of level 1 after the change
+    bool warned;
+};
+
+class GLScaleEnd : public ::testing::TestWithParam<ScaleEndCase> {};
+
+// Off and the top VID are taken, with a Warning line; volts inside the scale go without one.
+TEST_P(GLScaleEnd, VoltsAtAnEndOfTheScaleAreTakenWithAWarning)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageLevel(handle, 1, GetParam().volts), PRAVIK_RESULT_OK);
+    EXPECT_EQ((HostBridge().D18(3, 0x15C) >> 8) & 0xFF, GetParam().levelVid);
+    EXPECT_EQ(LogLines("(Warning) CGlentVoltageControl::SetGNBVoltageLevel() - voltage ").size(),
+              GetParam().warned ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volts, GLScaleEnd,
+                         ::testing::Values(ScaleEndCase{0.0, 0x7F, true},
+                                           ScaleEndCase{1.55, 0x00, true},
+                                           ScaleEndCase{1.5375, 0x01, false},
+                                           ScaleEndCase{0.0125, 0x7B, false}));
+
 struct RequestCase {
     const char* name;
     std::uint32_t client;
