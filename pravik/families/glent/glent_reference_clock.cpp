@@ -2,6 +2,7 @@
 // southbridge's straps, and the generator's dividers that SetREFCLK would program.
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <ostream>
 
 #include "pravik/base/hex_field.h"
@@ -30,11 +31,15 @@ constexpr std::size_t kNLowByte = 20;
 constexpr std::uint8_t kMBits = 0x3F;
 constexpr std::uint32_t kGeneratorStep = 5;
 
-std::uint32_t ReadAcpiMmioEnable()
+// None when an index write is refused (the host back end refuses port writes unless they are
+// allowed): then neither the data port nor the strap word is read.
+std::optional<std::uint32_t> ReadAcpiMmioEnable()
 {
     std::uint32_t value = 0;
     for (unsigned byte = 0; byte < kAcpiMmioEnableBytes; ++byte) {
-        WriteIOPort8(kPmIndex, static_cast<std::uint8_t>(kAcpiMmioEnable + byte));
+        if (!WriteIOPort8(kPmIndex, static_cast<std::uint8_t>(kAcpiMmioEnable + byte))) {
+            return std::nullopt;
+        }
         value |= std::uint32_t{ReadIOPort8(kPmData)} << (8 * byte);
     }
     return value;
@@ -50,7 +55,11 @@ bool CGlentClockControl::IsRefclkExternal()
         return false;
     }
     try {
-        const std::uint32_t enable = ReadAcpiMmioEnable();
+        const std::optional<std::uint32_t> read = ReadAcpiMmioEnable();
+        if (!read.has_value()) {
+            return false;
+        }
+        const std::uint32_t enable = *read;
         Debug() << "CGlentClockControl::IsRefclkExternal() - AcpiMMIOEn = 0x"
                 << pravik::Hex(enable, 8) << std::endl;
         if ((enable & kAcpiMmioDecode) == 0) {

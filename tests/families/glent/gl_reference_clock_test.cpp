@@ -86,6 +86,14 @@ TEST_P(GLStraps, AreReadOnlyBehindTheKnownSouthbridgesAndNeverGiveAnExternalCloc
     EXPECT_EQ(ProbeLines(), GetParam().lines);
 }
 
+const StrapCase kMemoryMapped{
+    "MemoryMapped",
+    "0x1002",
+    "0x4385",
+    0x42,
+    0xFED80001,
+    {"AcpiMMIOEn = 0xfed80001", "AcpiMMioDecode is memory mapped", "Strap_status = 0x5a0f3c01"}};
+
 INSTANTIATE_TEST_SUITE_P(
     Southbridges, GLStraps,
     ::testing::Values(StrapCase{"NoKnownSouthbridge", "0x1002", "0x4384", 0x40, 0xFED80001, {}},
@@ -96,13 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 0x40,
                                 0xFED80000,
                                 {"AcpiMMIOEn = 0xfed80000", "AcpiMMioDecode disabled.."}},
-                      StrapCase{"MemoryMapped",
-                                "0x1002",
-                                "0x4385",
-                                0x42,
-                                0xFED80001,
-                                {"AcpiMMIOEn = 0xfed80001", "AcpiMMioDecode is memory mapped",
-                                 "Strap_status = 0x5a0f3c01"}},
+                      kMemoryMapped,
                       StrapCase{"IoMapped",
                                 "0x1022",
                                 "0x780B",
@@ -111,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"AcpiMMIOEn = 0x00006003", "AcpiMMioDecode is io mapped",
                                  "Strap_status = 0x5a0f3c01"}}),
     [](const ::testing::TestParamInfo<StrapCase>& param) { return std::string(param.param.name); });
+
+// A refused index write (as on the host back end without its write permission) ends the
+// look before any data port or strap read.
+TEST(GLReferenceClock, RefusedIndexWriteReadsNoStraps)
+{
+    nlohmann::json machine = StrapBoard(kMemoryMapped);
+    machine["tools_driver"] = {{"faults", {{{"code", "0xFFF02818"}, {"ioctl_error", 5}}}}};
+    ASSERT_NE(StartMachine(machine), 0u);
+    EXPECT_THAT(ProbeLines(), IsEmpty());
+    EXPECT_THAT(TraceLines("pm READ"), IsEmpty());
+}
 
 TEST(GLReferenceClock, NoSouthbridgeNoProbe)
 {
