@@ -35,23 +35,6 @@ CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
     });
 }
 
-// Without the driver's support the callers use GetClockControl's control.
-CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
-{
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
-    return CreateControlOnce(
-        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
-            if (!DriverRunsPowerStates(this)) {
-                Debug() << "Using CGlentClockControl." << std::endl;
-                return nullptr;
-            }
-            Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
-            return std::make_unique<CGlentWattmodeClockControl>(this);
-        });
-}
-
 CResetControl* CGlentGraphicsDevice::GetResetControl()
 {
     static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
@@ -68,6 +51,23 @@ CPowerManagementControl* CGlentGraphicsDevice::GetPowerManagementControl()
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CGlentPowerManagementControl>(this);
     });
+}
+
+// Without the driver's support the callers use GetClockControl's control.
+CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
+{
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "Exception occurred while setting up WattmodeClockControl : "};
+    return CreateControlOnce(
+        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+            if (!DriverRunsPowerStates(this)) {
+                Debug() << "Using CGlentClockControl." << std::endl;
+                return nullptr;
+            }
+            Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
+            return std::make_unique<CGlentWattmodeClockControl>(this);
+        });
 }
 
 // Without a clock control there is nothing to ask: false, nothing built.
