@@ -104,9 +104,9 @@ bool CGlentClockControl::WriteDisplayDid(const GlentDidClock& clock, double divi
     if (!FindDivider(divisor, &code, useNearest)) {
         return false;
     }
-    LogDidAtScaleEnd(clock, code);
     m_pDevice->MMRegRead32(glent::kDisplayClocks);
     const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControl);
+    LogDidAtScaleEnd(clock, code);
     std::uint32_t clocks = 0;
     if (!WaitForDone(clock, "before", &clocks)) {
         return false;
