@@ -262,6 +262,28 @@ INSTANTIATE_TEST_SUITE_P(Clients, GLHandshake,
                                            HandshakeCase{"Disp", 3, 0x1DE, 0x0D, "DISP"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Each CG request toggles bit 0 once more, and the status shows the level of the last one
+// answered.
+TEST(GLVoltage, CgStatusFollowsEachAnsweredRequest)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    for (const std::uint32_t level : {2u, 1u, 3u}) {
+        ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 1, level, 3), PRAVIK_RESULT_OK);
+        double volts = 0.0;
+        std::uint32_t current = 9;
+        std::uint32_t flags = 0;
+        ASSERT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 6, &volts, &current, &flags),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(current, level);
+    }
+    const std::vector<std::uint32_t> writes = RegisterWrites(0x1DC);
+    ASSERT_EQ(writes.size(), 6u);
+    EXPECT_EQ(writes[1] & 1u, 1u);
+    EXPECT_EQ(writes[3] & 1u, 0u);
+    EXPECT_EQ(writes[5] & 1u, 1u);
+}
+
 // Both NB P-states get the VID, with the force controls pulsed around each write.
 TEST(GLVoltage, CnbVoltageWritesTheNbPstateSequence)
 {
