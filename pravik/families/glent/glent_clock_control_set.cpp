@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kDividerUpdate = 1u << 8;
 constexpr std::uint32_t kDisplayControl = 0x131;
-constexpr std::uint32_t kDisplayControlKept = 0xFE01C0F0;
 constexpr std::uint32_t kDisplayControlSet = 0x000100F0;
 // Divisors a DID can give; anything else (0, negative, NaN, infinite) is refused before any
 // arithmetic on it.
@@ -31,7 +30,7 @@ bool DivisorInRange(double divisor)
 
 std::string TimeoutText(const GlentDidClock& clock, const char* when)
 {
-    return std::string("CGlentClockControl::") + clock.setter + "() - timeout while polling " +
+    return std::string(clock.timeoutOwner) + "::" + clock.setter + "() - timeout while polling " +
            clock.name + " status " + when + " setting " + clock.name;
 }
 
@@ -61,14 +60,14 @@ bool CGlentClockControl::WriteDid(const GlentDidClock& clock, double divisor, bo
     }
     std::uint32_t control = m_pDevice->MMRegRead32(clock.control);
     std::uint32_t status = 0;
-    if (&clock != &glent::kLclk) {
+    if (clock.control != glent::kLclk.control) {
         control &= ~kDividerUpdate;
         m_pDevice->MMRegWrite32(clock.control, control);
     }
     if (!WaitForDone(clock, "before", &status)) {
         return false;
     }
-    if (&clock == &glent::kLclk) {
+    if (clock.control == glent::kLclk.control) {
         if ((control & kDividerUpdate) != 0) {
             const std::uint32_t current =
                 (m_pDevice->MMRegRead32(clock.current) >> clock.currentShift) & glent::kDidBits;
@@ -90,15 +89,16 @@ bool CGlentClockControl::WriteDisplayDid(const GlentDidClock& clock, double divi
     if (!FindDivider(divisor, &code, useNearest)) {
         return false;
     }
-    m_pDevice->MMRegRead32(glent::kDisplayClocks);
+    m_pDevice->MMRegRead32(clock.control);
     const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControl);
     std::uint32_t clocks = 0;
     if (!WaitForDone(clock, "before", &clocks)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kDisplayControl, (control & kDisplayControlKept) | kDisplayControlSet);
+    m_pDevice->MMRegWrite32(kDisplayControl,
+                            (control & clock.displayControlKept) | kDisplayControlSet);
     const std::uint32_t field = glent::kDidBits << clock.codeShift;
-    m_pDevice->MMRegWrite32(glent::kDisplayClocks, (clocks & ~field) | (code << clock.codeShift));
+    m_pDevice->MMRegWrite32(clock.control, (clocks & ~field) | (code << clock.codeShift));
     return WaitForDone(clock, "after", &clocks);
 }
 
@@ -194,12 +194,13 @@ bool CGlentClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* eng
     } else if (CClockControl* driver = m_pDevice->GetWattmodeClockControl()) {
         std::uint32_t target = 0;
         if (!FindSCLKTarget(engineClock, &target, flags.UseNearest != 0)) {
-            Error() << "CGlentClockControl::SetSCLK() - Error while trying to determine suitable "
-                       "target SCLK used for wattmode clock control /w rounding to nearest in mind"
+            Error() << ClassName()
+                    << "::SetSCLK() - Error while trying to determine suitable target SCLK used "
+                       "for wattmode clock control /w rounding to nearest in mind"
                     << std::endl;
             target = engineClock;
         }
-        Debug() << "CGlentClockControl::SetClocks - setting clocks using GlentWattmodeClockControl"
+        Debug() << ClassName() << "::SetClocks - setting clocks using GlentWattmodeClockControl"
                 << std::endl;
         result = driver->SetClocks(target + kDriverClockMargin, engineClockOut, memoryClock,
                                    memoryClockOut, flags);
