@@ -199,9 +199,8 @@ bool CCalvikClockControl::GetDEEPSLEEPSCLKDivider(std::uint32_t* code, double* d
 // The decode text names the clock operation, as it always has.
 bool CCalvikClockControl::GetSHALLOWSLEEPSCLKDivider(std::uint32_t* code, double* divisor)
 {
-    const std::uint32_t setting = IsSCLKDPMEnabled()
-                                      ? m_pDevice->MMRegRead32(kSleepUnderDpm) >> 3
-                                      : m_pDevice->MMRegRead32(kShallowSleep) >> 1;
+    const std::uint32_t setting = IsSCLKDPMEnabled() ? m_pDevice->MMRegRead32(kSleepUnderDpm) >> 3
+                                                     : m_pDevice->MMRegRead32(kShallowSleep) >> 1;
     return DecodeSleepSetting(setting & kSettingBits, code, divisor, "GetSHALLOWSLEEPSCLK");
 }
 
@@ -267,8 +266,7 @@ bool CCalvikClockControl::GetCLOCK15(std::uint32_t* clock)
 
 std::uint32_t CCalvikClockControl::GetSCLKStatus()
 {
-    const bool bypassed =
-        (m_pDevice->MMRegRead32(calvik::kSclk.done) & kSclkBypass) != 0;
+    const bool bypassed = (m_pDevice->MMRegRead32(calvik::kSclk.done) & kSclkBypass) != 0;
     return StatusOf(calvik::kSclk) | (bypassed ? kSclkBypass : 0);
 }
 

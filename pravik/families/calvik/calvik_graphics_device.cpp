@@ -36,8 +36,6 @@ constexpr int kServicePolls = 1000;
 
 constexpr std::uint32_t kEclkCounterId = 6;
 constexpr const char* kEclkCounterName = "             ECLK";
-constexpr std::uint32_t kEngineClockId = 5;
-constexpr std::uint32_t kLinkClockId = 4;
 
 [[noreturn]] void RetiredCall(const char* loggedAs, const char* calledAs)
 {
@@ -54,8 +52,8 @@ CCalvikGraphicsDevice::CCalvikGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CGlentGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh,
-                           memoryApertureLow, memoryApertureHigh, ioBase)
+    : CGlentGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                           memoryApertureHigh, ioBase)
 {
 }
 
@@ -210,10 +208,9 @@ bool CCalvikGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)
         return false;
     }
     const std::uint32_t request = SMUINDConfigRegRead32_SMC_IND1(kServiceRequest);
-    SMUINDConfigRegWrite32_SMC_IND1(kServiceRequest,
-                                    (~request & kServiceToggle) |
-                                        ((serviceIndex & kServiceIndexBits) << 1) |
-                                        (request & kServiceKept));
+    SMUINDConfigRegWrite32_SMC_IND1(kServiceRequest, (~request & kServiceToggle) |
+                                                         ((serviceIndex & kServiceIndexBits) << 1) |
+                                                         (request & kServiceKept));
     return WaitForServiceStatus(kServiceDone) && WaitForServiceStatus(kServiceReady);
 }
 

@@ -10,8 +10,8 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
 #include "pravik/families/shared/nb_pstate_walk.h"
 #include "pravik/families/shared/voltage_client_handshake.h"
 
@@ -69,8 +69,7 @@ std::uint32_t WithBit(std::uint32_t value, unsigned bit, bool set)
 
 [[noreturn]] void NotAvailable(const char* operation)
 {
-    throw std::logic_error(std::string("CCalvikVoltageControl::") + operation +
-                           "() not available");
+    throw std::logic_error(std::string("CCalvikVoltageControl::") + operation + "() not available");
 }
 
 }  // namespace
@@ -225,8 +224,9 @@ bool CCalvikVoltageControl::RefusedVolts(const char* operation, double volts)
 std::uint32_t CCalvikVoltageControl::ReadCFG_CG(std::uint32_t index)
 {
     if (index < kFirstCgIndex) {
-        throw std::logic_error("CCalvikVoltageControl::ReadCFG_CG() - index out of range "
-                               "(probably not a CG register?");
+        throw std::logic_error(
+            "CCalvikVoltageControl::ReadCFG_CG() - index out of range "
+            "(probably not a CG register?");
     }
     return m_pDevice->SMUINDConfigRegRead32(kCgBase + index * 4);
 }
@@ -234,8 +234,9 @@ std::uint32_t CCalvikVoltageControl::ReadCFG_CG(std::uint32_t index)
 void CCalvikVoltageControl::WriteCFG_CG(std::uint32_t index, std::uint32_t value)
 {
     if (index < kFirstCgIndex) {
-        throw std::logic_error("CCalvikVoltageControl::WriteCFG_CG() - index out of range "
-                               "(probably not a CG register?");
+        throw std::logic_error(
+            "CCalvikVoltageControl::WriteCFG_CG() - index out of range "
+            "(probably not a CG register?");
     }
     m_pDevice->SMUINDConfigRegWrite32(kCgBase + index * 4, value);
 }
@@ -281,8 +282,9 @@ bool CCalvikVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t
     case 2:
     case 4:
     case 5: {
-        const std::uint32_t index =
-            id == 2 ? kAcpiRequest : id == 4 ? kSclkDpmRequest : kLclkDpmRequest;
+        const std::uint32_t index = id == 2   ? kAcpiRequest
+                                    : id == 4 ? kSclkDpmRequest
+                                              : kLclkDpmRequest;
         value = ReadCFG_CG(index);
         *valid = Bit(value, 0) != 0;
         *vid = VidAt(value, 1);
@@ -396,8 +398,8 @@ bool CCalvikVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t
     }
 }
 
-std::optional<CCalvikVoltageControl::GnbVoltageTable>
-CCalvikVoltageControl::GnbVoltageTableOf(const std::uint8_t* image, std::uint32_t size)
+std::optional<CCalvikVoltageControl::GnbVoltageTable> CCalvikVoltageControl::GnbVoltageTableOf(
+    const std::uint8_t* image, std::uint32_t size)
 {
     const std::uint8_t* info = VANTABIOS_GetIntegratedSystemInfo(image, size);
     constexpr std::uint32_t kTableEnd =

@@ -123,8 +123,9 @@ bool CGlentClockControl::ReadDid(const GlentDidClock& clock, std::uint32_t* code
 {
     *code = (m_pDevice->MMRegRead32(clock.current) >> clock.currentShift) & glent::kDidBits;
     if (!DecodeDivider(*code, divisor)) {
-        Error() << ClassName() << "::Get" << clock.name << "Divider() - failed to decode divider = 0x"
-                << std::hex << *code << std::dec << std::endl;
+        Error() << ClassName() << "::Get" << clock.name
+                << "Divider() - failed to decode divider = 0x" << std::hex << *code << std::dec
+                << std::endl;
         return false;
     }
     return true;

@@ -109,8 +109,8 @@ protected:
     virtual const char* ClassName() const { return "CGlentClockControl"; }
     using DividerRead = bool (CGlentClockControl::*)(std::uint32_t*, double*);
     // The main PLL over the clock's divider (read with the operation), the lines naming owner.
-    bool ReadDividedClock(const GlentDidClock& clock, DividerRead readDivider,
-                          std::uint32_t* value, const char* owner = "CGlentClockControl");
+    bool ReadDividedClock(const GlentDidClock& clock, DividerRead readDivider, std::uint32_t* value,
+                          const char* owner = "CGlentClockControl");
     bool ReadDid(const GlentDidClock& clock, std::uint32_t* code, double* divisor);
     // The register sequence of a DID change without DPM.
     bool WriteDid(const GlentDidClock& clock, double divisor, bool useNearest);

@@ -14,7 +14,8 @@ constexpr unsigned kCurrentShift = 19;
 constexpr std::uint32_t kStateBits = 0x3;
 constexpr unsigned kLowShift = 3;
 constexpr unsigned kHighShift = 6;
-constexpr std::uint32_t kWalkCleared = (1u << 9) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 14);
+constexpr std::uint32_t kWalkCleared =
+    (1u << 9) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 14);
 constexpr std::uint32_t kHighState = 1u << 14;
 constexpr std::uint32_t kStatusForced = 1u << 0;
 constexpr std::uint32_t kPolls = 1000;
@@ -50,8 +51,9 @@ void MoveTo(VoltageClientAccess& access, std::uint32_t control, unsigned shift, 
             return;
         }
     }
-    Error() << owner << "::AdjustVDDNBFromUNB - timeout while polling for CurNbPState == "
-            << stateName << std::endl;
+    Error() << owner
+            << "::AdjustVDDNBFromUNB - timeout while polling for CurNbPState == " << stateName
+            << std::endl;
 }
 
 std::uint32_t WithState(std::uint32_t control, unsigned shift)

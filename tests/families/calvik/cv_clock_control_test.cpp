@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/frame/pravik.h"
 #include "pravik/device/controls/clock_control.h"
+#include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "tests/families/calvik/calvik_board.h"
 #include "tests/support/sim_machine.h"
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Vclk", 5, {{Index(kCurrentDids), 127u << 24}}, kNone, 2500},
         ReadCase{"Eclk", 6, {{Index(0x188), 64}}, kNone, 20000},
         ReadCase{"Dispclk", 9, {{Index(kDisplayClocks), (16u << 8) | (3u << 19)}}, kNone, 80000},
-        ReadCase{"Dprefclk", 10, {{Index(kDisplayClocks), (8u << 24) | (3u << 19)}}, kNone,
-                 160000},
+        ReadCase{"Dprefclk", 10, {{Index(kDisplayClocks), (8u << 24) | (3u << 19)}}, kNone, 160000},
         ReadCase{"Nclk", 3, kNone, {{"d18f5", {{"0x174", 14u << 3}}}}, 180000},
         ReadCase{"NclkHalved", 3, kNone, {{"d18f5", {{"0x174", (14u << 3) | (1u << 9)}}}}, 90000},
         ReadCase{"MainPll", 12, kNone, kNone, kMainPll},
@@ -81,9 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                  5000},
         ReadCase{"DeepSleepSclkUnderDpm",
                  13,
-                 {{Index(kCurrentDids), 32u << 8},
-                  {Index(0x1E4), "0x80000003"},
-                  {Index(0x1E6), 1}},
+                 {{Index(kCurrentDids), 32u << 8}, {Index(0x1E4), "0x80000003"}, {Index(0x1E6), 1}},
                  {{"smu", {{"0x1F100", 1}}}},
                  20000},
         ReadCase{"ShallowSleepSclk",
@@ -133,7 +130,8 @@ TEST(CVClockControl, ZeroDidNamesTheCalvikDivider)
 // Without DPM the LCLK change is the register sequence on 0x182, the current DID from 0x18A.
 TEST(CVClockControl, LinkClockWithoutDpmWritesItsDivider)
 {
-    const DeviceHandle handle = StartClockBoard({{Index(0x182), "0x100"}, {Index(kCurrentDids), 64}});
+    const DeviceHandle handle =
+        StartClockBoard({{Index(0x182), "0x100"}, {Index(kCurrentDids), 64}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(0x182), (std::vector<std::uint32_t>{0x40, 0x20}));
@@ -243,9 +241,9 @@ TEST_P(CVClockInfoRead, ReadsTheNorthBridge)
     const DeviceHandle handle = StartClockBoard(kNone, GetParam().block);
     ASSERT_NE(handle, 0u);
     double value = -1.0;
-    ASSERT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, GetParam().item, &value, GetParam().a,
-                                        GetParam().b),
-              PRAVIK_RESULT_OK);
+    ASSERT_EQ(
+        PRAVIK_CLOCK_GetClockInfo(handle, GetParam().item, &value, GetParam().a, GetParam().b),
+        PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(value, GetParam().value);
 }
 

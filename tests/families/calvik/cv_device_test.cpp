@@ -124,11 +124,12 @@ TEST(CVDevice, RcuRegisterWriteThrowsNamingItself)
         CalvikBoard::Device().RCUINDRegWrite32(0x434, 1);
         FAIL() << "no exception";
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "Invalid call CCalvikGraphicsDevice::RCUINDRegWrite32() on Calvik.");
+        EXPECT_STREQ(error.what(),
+                     "Invalid call CCalvikGraphicsDevice::RCUINDRegWrite32() on Calvik.");
     }
-    EXPECT_EQ(LogLines("CCalvikGraphicsDevice::RCUINDRegRead32 - This call should not be used")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        LogLines("CCalvikGraphicsDevice::RCUINDRegRead32 - This call should not be used").size(),
+        1u);
 }
 
 TEST(CVDevice, StatusValueIsTheLowByteOfTheSmuWord)
@@ -170,9 +171,9 @@ TEST(CVDevice, RealTimeClocksReadingZeroAreLoggedAsErrors)
     ASSERT_EQ(PRAVIK_CLOCK_GetRealTimeClockInfo(handle, &engine, &link, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(engine, 0u);
     EXPECT_EQ(link, 300u);
-    EXPECT_EQ(LogLines("CCalvikGraphicsDevice::GetRealTimeClockInfo() - EngCLK = 0LCLK = 300")
-                  .size(),
-              2u);
+    EXPECT_EQ(
+        LogLines("CCalvikGraphicsDevice::GetRealTimeClockInfo() - EngCLK = 0LCLK = 300").size(),
+        2u);
 }
 
 }  // namespace

@@ -71,14 +71,13 @@ TEST_P(CVVidScale, FollowsTheInterfaceMode)
     EXPECT_NEAR(VoltageControl().SVID2Volt(GetParam().vid), GetParam().volts, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vids, CVVidScale,
-    ::testing::Values(VidCase{true, 0, 1.55}, VidCase{true, 127, 0.75625},
-                      VidCase{true, 247, 0.00625}, VidCase{true, 248, 0.0},
-                      VidCase{true, 255, 0.0}, VidCase{true, 0x100, 1.55},
-                      VidCase{false, 124, 0.0}, VidCase{false, 125, -0.0125},
-                      VidCase{false, 126, 0.0}, VidCase{false, 127, 0.0},
-                      VidCase{false, 44, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Vids, CVVidScale,
+                         ::testing::Values(VidCase{true, 0, 1.55}, VidCase{true, 127, 0.75625},
+                                           VidCase{true, 247, 0.00625}, VidCase{true, 248, 0.0},
+                                           VidCase{true, 255, 0.0}, VidCase{true, 0x100, 1.55},
+                                           VidCase{false, 124, 0.0}, VidCase{false, 125, -0.0125},
+                                           VidCase{false, 126, 0.0}, VidCase{false, 127, 0.0},
+                                           VidCase{false, 44, 1.0}));
 
 struct ModeCase {
     bool svi2;
@@ -152,19 +151,18 @@ TEST_P(CVRequestRead, DecodesTheClientsFields)
 // Flags: bit 0 forced, bit 1 valid.
 INSTANTIATE_TEST_SUITE_P(
     Clients, CVRequestRead,
-    ::testing::Values(
-        RequestCase{"Cfg", 0, {{"399", (88u << 8) | 3}}, {}, 88, 3, 1.0},
-        RequestCase{"Cg", 1, {{"476", (120u << 1) | (1u << 9)}}, {}, 120, 2, 0.8},
-        RequestCase{"Acpi", 2, {{"480", (88u << 1) | 1}}, {}, 88, 2, 1.0},
-        RequestCase{"Disp", 3, {{"478", (88u << 1) | (1u << 9)}}, {}, 88, 2, 1.0},
-        RequestCase{"SclkDpm", 4, {{"494", (120u << 1) | 1}}, {}, 120, 2, 0.8},
-        RequestCase{"LclkDpm", 5, {{"492", 88u << 1}}, {}, 88, 0, 1.0},
-        RequestCase{"CgCurrent", 6, {{"477", 120u << 1}}, {}, 120, 2, 0.8},
-        RequestCase{"Unb", 7, {}, {}, 88, 2, 1.0},
-        RequestCase{"Vddnb", 8, {}, {}, 0, 2, 1.0},
-        RequestCase{"OffsetDown", 9, {}, {{"d18f5", {{"0x188", 1}}}}, 0, 0, -0.025},
-        RequestCase{"OffsetUp", 9, {}, {{"d18f5", {{"0x188", 3}}}}, 0, 0, 0.025},
-        RequestCase{"OffsetNone", 9, {}, {{"d18f5", {{"0x188", 2}}}}, 0, 0, 0.0}),
+    ::testing::Values(RequestCase{"Cfg", 0, {{"399", (88u << 8) | 3}}, {}, 88, 3, 1.0},
+                      RequestCase{"Cg", 1, {{"476", (120u << 1) | (1u << 9)}}, {}, 120, 2, 0.8},
+                      RequestCase{"Acpi", 2, {{"480", (88u << 1) | 1}}, {}, 88, 2, 1.0},
+                      RequestCase{"Disp", 3, {{"478", (88u << 1) | (1u << 9)}}, {}, 88, 2, 1.0},
+                      RequestCase{"SclkDpm", 4, {{"494", (120u << 1) | 1}}, {}, 120, 2, 0.8},
+                      RequestCase{"LclkDpm", 5, {{"492", 88u << 1}}, {}, 88, 0, 1.0},
+                      RequestCase{"CgCurrent", 6, {{"477", 120u << 1}}, {}, 120, 2, 0.8},
+                      RequestCase{"Unb", 7, {}, {}, 88, 2, 1.0},
+                      RequestCase{"Vddnb", 8, {}, {}, 0, 2, 1.0},
+                      RequestCase{"OffsetDown", 9, {}, {{"d18f5", {{"0x188", 1}}}}, 0, 0, -0.025},
+                      RequestCase{"OffsetUp", 9, {}, {{"d18f5", {{"0x188", 3}}}}, 0, 0, 0.025},
+                      RequestCase{"OffsetNone", 9, {}, {{"d18f5", {{"0x188", 2}}}}, 0, 0, 0.0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CVVoltage, OffsetCodeZeroFailsWithZeroVolts)
@@ -329,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"Match", Table{{{0, 104}, {1, 96}, {2, 88}, {3, 80}, {4, 72}}}, 2, 88},
         LevelCase{"LastMatch", Table{{{0, 104}, {2, 96}, {2, 88}, {3, 80}, {4, 72}}}, 2, 88},
         LevelCase{"NoneIsTheFifth", Table{{{0, 104}, {1, 96}, {2, 88}, {3, 80}, {4, 72}}}, 9, 72},
-        LevelCase{"EmptyEntriesFilledFromLater",
-                  Table{{{0, 0}, {1, 96}, {0, 0}, {3, 80}, {4, 72}}}, 4, 72},
+        LevelCase{"EmptyEntriesFilledFromLater", Table{{{0, 0}, {1, 96}, {0, 0}, {3, 80}, {4, 72}}},
+                  4, 72},
         LevelCase{"EmptyLevelNeverMatches", Table{{{5, 0}, {1, 96}, {0, 0}, {0, 0}, {0, 0}}}, 5,
                   0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -17,8 +17,8 @@ void ToggleAcknowledge::Write(std::uint32_t offset, std::uint32_t value)
     const bool toggled = (value & m_layout.toggleBit) != 0;
     const std::uint32_t kept =
         m_store.Peek(m_layout.acknowledge) & ~(m_layout.acknowledgeBit | m_layout.copiedBits);
-    m_store.Poke(m_layout.acknowledge, kept | (toggled ? m_layout.acknowledgeBit : 0) |
-                                           (value & m_layout.copiedBits));
+    m_store.Poke(m_layout.acknowledge,
+                 kept | (toggled ? m_layout.acknowledgeBit : 0) | (value & m_layout.copiedBits));
 }
 
 }  // namespace pravik::sim

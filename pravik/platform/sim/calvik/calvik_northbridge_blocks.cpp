@@ -25,8 +25,8 @@ Function* Attach(Machine& machine, std::uint8_t function,
 
 CalvikNorthbridgeBlocks::CalvikNorthbridgeBlocks(CalvikRegisterBlock& gpu, Machine& machine)
 {
-    m_function4 = Attach<ConfigDwordFunction>(machine, 4,
-                                              gpu.Params().Numbers("d18f4", kConfigRegisters));
+    m_function4 =
+        Attach<ConfigDwordFunction>(machine, 4, gpu.Params().Numbers("d18f4", kConfigRegisters));
     m_function5 =
         Attach<NbPstateFunction>(machine, 5, gpu.Params().Numbers("d18f5", kConfigRegisters));
     m_function5->Hold(!gpu.Params().Bool("nb_pstate_moves", true));
