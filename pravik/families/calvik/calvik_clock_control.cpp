@@ -44,6 +44,25 @@ constexpr std::uint32_t kSclkBypass = 1u << 2;
 
 CCalvikClockControl::CCalvikClockControl(CGraphicsDevice* device) : CGlentClockControl(device) {}
 
+const GlentDidClock& CCalvikClockControl::DidClock(DidClockId id) const
+{
+    switch (id) {
+    case DidClockId::kSclk:
+        return calvik::kSclk;
+    case DidClockId::kLclk:
+        return calvik::kLclk;
+    case DidClockId::kDclk:
+        return calvik::kDclk;
+    case DidClockId::kVclk:
+        return calvik::kVclk;
+    case DidClockId::kDispclk:
+        return calvik::kDispclk;
+    case DidClockId::kDprefclk:
+        break;
+    }
+    return calvik::kDprefclk;
+}
+
 bool CCalvikClockControl::IsSCLKDPMEnabled()
 {
     return (m_pDevice->SMUINDConfigRegRead32(kSclkDpmFlag) & kDpmFlagBits) == 1;
@@ -86,36 +105,6 @@ bool CCalvikClockControl::GetMAINPLLCLK(std::uint32_t* clock)
                 << std::dec << *clock << " vs " << expected << std::endl;
     }
     return true;
-}
-
-bool CCalvikClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kSclk, code, divisor);
-}
-
-bool CCalvikClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kLclk, code, divisor);
-}
-
-bool CCalvikClockControl::GetDCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kDclk, code, divisor);
-}
-
-bool CCalvikClockControl::GetVCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kVclk, code, divisor);
-}
-
-bool CCalvikClockControl::GetDISPCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kDispclk, code, divisor);
-}
-
-bool CCalvikClockControl::GetDPREFCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return ReadDid(calvik::kDprefclk, code, divisor);
 }
 
 bool CCalvikClockControl::GetDPREFCLK(std::uint32_t* clock)
@@ -268,16 +257,6 @@ std::uint32_t CCalvikClockControl::GetSCLKStatus()
 {
     const bool bypassed = (m_pDevice->MMRegRead32(calvik::kSclk.done) & kSclkBypass) != 0;
     return StatusOf(calvik::kSclk) | (bypassed ? kSclkBypass : 0);
-}
-
-std::uint32_t CCalvikClockControl::GetDISPCLKStatus()
-{
-    return StatusOf(calvik::kDispclk);
-}
-
-std::uint32_t CCalvikClockControl::GetDPREFCLKStatus()
-{
-    return StatusOf(calvik::kDprefclk);
 }
 
 std::uint32_t CCalvikClockControl::GetECLKStatus()

@@ -22,7 +22,6 @@ public:
     // Logs that it is unsupported; true, nothing written.
     bool GetDPMMonitorStatus(std::uint32_t, std::uint32_t*) override;
 
-    bool GetSCLKDivider(std::uint32_t* code, double* divisor) override;
     std::uint32_t GetSCLKStatus() override;
     // States below the power-state control's count, at most 7: SMU 0x1F008 + 0x20 x state.
     bool GetSclkDPMStateCounter(std::uint32_t state, std::uint32_t* count) override;
@@ -32,21 +31,12 @@ public:
     // With LCLK DPM on the F-states take the new DID between disabling and re-enabling DPM;
     // the LCLK divider itself is not written then.
     bool SetLCLK(std::uint32_t clock, ClockFlags flags) override;
-    bool GetLCLKDivider(std::uint32_t* code, double* divisor) override;
     bool SetLCLKDivider(double divisor, bool useNearest) override;
     std::uint32_t QueryNCLK() override { return kClockReadable; }
     bool GetNCLK(std::uint32_t* clock) override;
     // True; nothing written.
     bool GetNCLKDivider(std::uint32_t* code, double* divisor) override;
-    bool GetDCLKDivider(std::uint32_t* code, double* divisor) override;
-    bool GetVCLKDivider(std::uint32_t* code, double* divisor) override;
-    bool GetDISPCLKDivider(std::uint32_t* code, double* divisor) override;
-    bool SetDISPCLKDivider(double divisor, bool useNearest) override;
-    std::uint32_t GetDISPCLKStatus() override;
-    bool SetDPREFCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetDPREFCLK(std::uint32_t* clock) override;
-    bool GetDPREFCLKDivider(std::uint32_t* code, double* divisor) override;
-    std::uint32_t GetDPREFCLKStatus() override;
     // The fuses' multiplier times REFCLK; a mismatch with the SMU's frequency is logged only.
     bool GetMAINPLLCLK(std::uint32_t* clock) override;
     bool GetDEEPSLEEPSCLK(std::uint32_t* clock) override;
@@ -69,6 +59,8 @@ public:
     bool IsSCLKDPMEnabled() override;
 
 protected:
+    // The DIDs in MM 0x18A, the display clocks in MM 0x124.
+    const GlentDidClock& DidClock(DidClockId id) const override;
     const char* ClassName() const override { return "CCalvikClockControl"; }
 
 private:

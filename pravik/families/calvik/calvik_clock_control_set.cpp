@@ -91,21 +91,6 @@ bool CCalvikClockControl::SetLCLKDivider(double divisor, bool useNearest)
     return WriteDid(calvik::kLclk, divisor, useNearest);
 }
 
-bool CCalvikClockControl::SetDISPCLKDivider(double divisor, bool useNearest)
-{
-    return WriteDisplayDid(calvik::kDispclk, divisor, useNearest);
-}
-
-bool CCalvikClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
-{
-    std::uint32_t pll = 0;
-    if (!GetMAINPLLCLK(&pll) || clock == 0) {
-        return false;
-    }
-    return WriteDisplayDid(calvik::kDprefclk, static_cast<double>(pll) / clock,
-                           flags.UseNearest != 0);
-}
-
 bool CCalvikClockControl::SetECLK(std::uint32_t clock, ClockFlags flags)
 {
     Debug() << "CGlentClockControl::SetECLK() = " << clock << std::endl;

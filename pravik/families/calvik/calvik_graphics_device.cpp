@@ -9,7 +9,6 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_nbmisc.h"
 
 namespace {
@@ -59,20 +58,7 @@ CCalvikGraphicsDevice::CCalvikGraphicsDevice(std::uint8_t bus, std::uint8_t devf
 
 bool CCalvikGraphicsDevice::Initialize()
 {
-    if (m_bInitialized) {
-        return true;
-    }
-    {
-        CInitializationLogScope logScope("CCalvikGraphicsDevice() : ");
-        if (!DetectRegisterAperture()) {
-            Error() << "register aperture not available (MM/IO mapped), device not available"
-                    << std::endl;
-            return false;
-        }
-    }
-    Debug() << "CCalvikGraphicsDevice::Initialize() complete" << std::endl;
-    m_bInitialized = true;
-    return true;
+    return InitializeAs(kClassName);
 }
 
 bool CCalvikGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,

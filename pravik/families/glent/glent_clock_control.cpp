@@ -119,6 +119,25 @@ bool CGlentClockControl::GetMAINPLLCLK(std::uint32_t* clock)
     return true;
 }
 
+const GlentDidClock& CGlentClockControl::DidClock(DidClockId id) const
+{
+    switch (id) {
+    case DidClockId::kSclk:
+        return glent::kSclk;
+    case DidClockId::kLclk:
+        return glent::kLclk;
+    case DidClockId::kDclk:
+        return glent::kDclk;
+    case DidClockId::kVclk:
+        return glent::kVclk;
+    case DidClockId::kDispclk:
+        return glent::kDispclk;
+    case DidClockId::kDprefclk:
+        break;
+    }
+    return glent::kDprefclk;
+}
+
 bool CGlentClockControl::ReadDid(const GlentDidClock& clock, std::uint32_t* code, double* divisor)
 {
     *code = (m_pDevice->MMRegRead32(clock.current) >> clock.currentShift) & glent::kDidBits;
@@ -198,32 +217,32 @@ bool CGlentClockControl::GetDPREFCLK(std::uint32_t* clock)
 
 bool CGlentClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kSclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kSclk), code, divisor);
 }
 
 bool CGlentClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kLclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kLclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDclk), code, divisor);
 }
 
 bool CGlentClockControl::GetVCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kVclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kVclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDISPCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDispclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDispclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDPREFCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDprefclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDprefclk), code, divisor);
 }
 
 bool CGlentClockControl::GetNCLK(std::uint32_t* clock)
@@ -385,22 +404,22 @@ std::uint32_t CGlentClockControl::StatusOf(const GlentDidClock& clock)
 
 std::uint32_t CGlentClockControl::GetDCLKStatus()
 {
-    return StatusOf(glent::kDclk);
+    return StatusOf(DidClock(DidClockId::kDclk));
 }
 
 std::uint32_t CGlentClockControl::GetVCLKStatus()
 {
-    return StatusOf(glent::kVclk);
+    return StatusOf(DidClock(DidClockId::kVclk));
 }
 
 std::uint32_t CGlentClockControl::GetDISPCLKStatus()
 {
-    return StatusOf(glent::kDispclk);
+    return StatusOf(DidClock(DidClockId::kDispclk));
 }
 
 std::uint32_t CGlentClockControl::GetDPREFCLKStatus()
 {
-    return StatusOf(glent::kDprefclk);
+    return StatusOf(DidClock(DidClockId::kDprefclk));
 }
 
 bool CGlentClockControl::FindDivider(double divisor, std::uint32_t* code, bool roundToNearest)

@@ -105,6 +105,10 @@ public:
     bool DecodeNCLKDivider(std::uint32_t code, double* divisor);
 
 protected:
+    enum class DidClockId { kSclk, kLclk, kDclk, kVclk, kDispclk, kDprefclk };
+
+    // Where the clock's DID lies on this APU.
+    virtual const GlentDidClock& DidClock(DidClockId id) const;
     // The class most texts name.
     virtual const char* ClassName() const { return "CGlentClockControl"; }
     using DividerRead = bool (CGlentClockControl::*)(std::uint32_t*, double*);

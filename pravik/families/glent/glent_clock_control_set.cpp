@@ -137,7 +137,7 @@ bool CGlentClockControl::SetDISPCLK(std::uint32_t clock, ClockFlags flags)
 
 bool CGlentClockControl::SetDISPCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDisplayDid(glent::kDispclk, divisor, useNearest);
+    return WriteDisplayDid(DidClock(DidClockId::kDispclk), divisor, useNearest);
 }
 
 bool CGlentClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
@@ -146,14 +146,14 @@ bool CGlentClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
     if (!GetMAINPLLCLK(&pll)) {
         return false;
     }
-    return WriteDisplayDid(glent::kDprefclk, static_cast<double>(pll) / clock,
+    return WriteDisplayDid(DidClock(DidClockId::kDprefclk), static_cast<double>(pll) / clock,
                            flags.UseNearest != 0);
 }
 
 bool CGlentClockControl::SetSCLKDivider(double divisor, bool useNearest)
 {
     if (!IsSCLKDPMEnabled()) {
-        return WriteDid(glent::kSclk, divisor, useNearest);
+        return WriteDid(DidClock(DidClockId::kSclk), divisor, useNearest);
     }
     return SetSCLKThroughDriver(divisor, useNearest);
 }
@@ -221,7 +221,7 @@ bool CGlentClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
     const double divisor =
         static_cast<double>(static_cast<std::uint64_t>(pll) * kPercent / clock) / kPercent;
     if (!IsLCLKDPMEnabled()) {
-        return WriteDid(glent::kLclk, divisor, flags.UseNearest != 0);
+        return WriteDid(DidClock(DidClockId::kLclk), divisor, flags.UseNearest != 0);
     }
     std::uint32_t code = 0;
     if (!FindDivider(divisor, &code, false)) {
@@ -247,7 +247,7 @@ bool CGlentClockControl::SetLCLKUnderDPM(std::uint32_t code, double divisor, boo
         Error() << "CGlentClockControl::SetLCLK() - Failed to obtain Voltage Control" << std::endl;
         return false;
     }
-    if (!WriteDid(glent::kLclk, divisor, useNearest)) {
+    if (!WriteDid(DidClock(DidClockId::kLclk), divisor, useNearest)) {
         Error() << "CGlentClockControl::SetLCLK() - Failure in SetLCLKDivider call" << std::endl;
         return false;
     }
@@ -283,7 +283,7 @@ bool CGlentClockControl::SetLCLKUnderDPM(std::uint32_t code, double divisor, boo
 bool CGlentClockControl::SetLCLKDivider(double divisor, bool useNearest)
 {
     if (!IsLCLKDPMEnabled()) {
-        return WriteDid(glent::kLclk, divisor, useNearest);
+        return WriteDid(DidClock(DidClockId::kLclk), divisor, useNearest);
     }
     std::uint32_t pll = 0;
     if (!DivisorInRange(divisor) || !GetMAINPLLCLK(&pll)) {
@@ -296,13 +296,13 @@ bool CGlentClockControl::SetLCLKDivider(double divisor, bool useNearest)
 
 bool CGlentClockControl::SetDCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDid(glent::kDclk, divisor, useNearest) &&
+    return WriteDid(DidClock(DidClockId::kDclk), divisor, useNearest) &&
            FollowInDriver("CGlentClockControl::SetDCLK()", divisor, useNearest, true);
 }
 
 bool CGlentClockControl::SetVCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDid(glent::kVclk, divisor, useNearest) &&
+    return WriteDid(DidClock(DidClockId::kVclk), divisor, useNearest) &&
            FollowInDriver("CGlentClockControl::SetVCLK()", divisor, useNearest, false);
 }
 

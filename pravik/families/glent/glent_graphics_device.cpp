@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/device_registry.h"
@@ -95,18 +96,23 @@ CGlentGraphicsDevice::~CGlentGraphicsDevice()
 
 bool CGlentGraphicsDevice::Initialize()
 {
+    return InitializeAs(kClassName);
+}
+
+bool CGlentGraphicsDevice::InitializeAs(const char* className)
+{
     if (m_bInitialized) {
         return true;
     }
     {
-        CInitializationLogScope logScope("CGlentGraphicsDevice() : ");
+        CInitializationLogScope logScope((std::string(className) + "() : ").c_str());
         if (!DetectRegisterAperture()) {
             Error() << "register aperture not available (MM/IO mapped), device not available"
                     << std::endl;
             return false;
         }
     }
-    Debug() << "CGlentGraphicsDevice::Initialize() complete" << std::endl;
+    Debug() << className << "::Initialize() complete" << std::endl;
     m_bInitialized = true;
     return true;
 }

@@ -95,6 +95,8 @@ public:
     virtual std::uint32_t GetClockMeasured(std::uint32_t clockId);
 
 protected:
+    // Initialize's steps, its lines naming the class.
+    bool InitializeAs(const char* className);
     struct TestCount {
         std::uint32_t count;
         // The last value read from the counter register.
