@@ -44,23 +44,12 @@ constexpr std::uint32_t kSclkBypass = 1u << 2;
 
 CCalvikClockControl::CCalvikClockControl(CGraphicsDevice* device) : CGlentClockControl(device) {}
 
-const GlentDidClock& CCalvikClockControl::DidClock(DidClockId id) const
+const CGlentClockControl::DidClockTable& CCalvikClockControl::DidClocks() const
 {
-    switch (id) {
-    case DidClockId::kSclk:
-        return calvik::kSclk;
-    case DidClockId::kLclk:
-        return calvik::kLclk;
-    case DidClockId::kDclk:
-        return calvik::kDclk;
-    case DidClockId::kVclk:
-        return calvik::kVclk;
-    case DidClockId::kDispclk:
-        return calvik::kDispclk;
-    case DidClockId::kDprefclk:
-        break;
-    }
-    return calvik::kDprefclk;
+    static constexpr DidClockTable kClocks = {&calvik::kSclk,    &calvik::kLclk,
+                                              &calvik::kDclk,    &calvik::kVclk,
+                                              &calvik::kDispclk, &calvik::kDprefclk};
+    return kClocks;
 }
 
 bool CCalvikClockControl::IsSCLKDPMEnabled()

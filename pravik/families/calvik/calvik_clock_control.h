@@ -60,7 +60,7 @@ public:
 
 protected:
     // The DIDs in MM 0x18A, the display clocks in MM 0x124.
-    const GlentDidClock& DidClock(DidClockId id) const override;
+    const DidClockTable& DidClocks() const override;
     const char* ClassName() const override { return "CCalvikClockControl"; }
 
 private:

@@ -119,23 +119,16 @@ bool CGlentClockControl::GetMAINPLLCLK(std::uint32_t* clock)
     return true;
 }
 
+const CGlentClockControl::DidClockTable& CGlentClockControl::DidClocks() const
+{
+    static constexpr DidClockTable kClocks = {&glent::kSclk, &glent::kLclk,    &glent::kDclk,
+                                              &glent::kVclk, &glent::kDispclk, &glent::kDprefclk};
+    return kClocks;
+}
+
 const GlentDidClock& CGlentClockControl::DidClock(DidClockId id) const
 {
-    switch (id) {
-    case DidClockId::kSclk:
-        return glent::kSclk;
-    case DidClockId::kLclk:
-        return glent::kLclk;
-    case DidClockId::kDclk:
-        return glent::kDclk;
-    case DidClockId::kVclk:
-        return glent::kVclk;
-    case DidClockId::kDispclk:
-        return glent::kDispclk;
-    case DidClockId::kDprefclk:
-        break;
-    }
-    return glent::kDprefclk;
+    return *DidClocks()[static_cast<std::size_t>(id)];
 }
 
 bool CGlentClockControl::ReadDid(const GlentDidClock& clock, std::uint32_t* code, double* divisor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
@@ -106,9 +107,11 @@ public:
 
 protected:
     enum class DidClockId { kSclk, kLclk, kDclk, kVclk, kDispclk, kDprefclk };
+    using DidClockTable = std::array<const GlentDidClock*, 6>;
 
-    // Where the clock's DID lies on this APU.
-    virtual const GlentDidClock& DidClock(DidClockId id) const;
+    // Where the clocks' DIDs lie on this APU, in the order of DidClockId.
+    virtual const DidClockTable& DidClocks() const;
+    const GlentDidClock& DidClock(DidClockId id) const;
     // The class most texts name.
     virtual const char* ClassName() const { return "CGlentClockControl"; }
     using DividerRead = bool (CGlentClockControl::*)(std::uint32_t*, double*);
