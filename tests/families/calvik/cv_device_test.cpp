@@ -132,6 +132,21 @@ TEST(CVDevice, RcuRegisterWriteThrowsNamingItself)
         1u);
 }
 
+// The host bridge's NBMISC pair as on the Glent APU, the lines naming the Calvik device.
+TEST(CVDevice, NbmiscGoesThroughTheHostBridge)
+{
+    const DeviceHandle handle = CalvikApuBoard().Start();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_NBMISCWrite32(handle, 0x10, 0xABCD), PRAVIK_RESULT_OK);
+    std::uint32_t value = 0;
+    ASSERT_EQ(PRAVIK_NBMISCRead32(handle, 0x10, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 0xABCDu);
+    EXPECT_EQ(LogLines("CCalvikGraphicsDevice::ReadNBMISC() - index = 0x00000010, data = "
+                       "0x0000abcd")
+                  .size(),
+              1u);
+}
+
 TEST(CVDevice, StatusValueIsTheLowByteOfTheSmuWord)
 {
     CalvikBoard board = CalvikApuBoard();

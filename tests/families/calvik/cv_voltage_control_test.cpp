@@ -189,6 +189,45 @@ TEST(CVVoltage, CgRequestTogglesThroughTheSmuWindow)
     EXPECT_EQ((CalvikBoard::Registers().Peek(kCgStatus * 4) >> 1) & 0xFF, 104u);
 }
 
+struct HandshakeCase {
+    const char* name;
+    std::uint32_t client;
+    std::uint32_t request;
+    std::uint32_t flags;
+    std::uint32_t written;
+    std::uint32_t toggle;
+};
+
+class CVClientRequest : public ::testing::TestWithParam<HandshakeCase> {};
+
+// The request, then the request with its toggle inverted, through the SMU's window.
+TEST_P(CVClientRequest, TogglesTheRequestUntilAcknowledged)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, GetParam().client, 88, GetParam().flags),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(
+        RegisterWrites(GetParam().request),
+        (std::vector<std::uint32_t>{GetParam().written, GetParam().written ^ GetParam().toggle}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, CVClientRequest,
+    ::testing::Values(HandshakeCase{"CfgForced", 0, 0x18F, 1, (88u << 8) | 1, 1u << 2},
+                      HandshakeCase{"CfgValid", 0, 0x18F, 2, (88u << 8) | 2, 1u << 2},
+                      HandshakeCase{"DispValid", 3, 0x1DE, 2, (88u << 1) | (1u << 9), 1}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Without a handshake: one write of the VID and the valid bit.
+TEST(CVVoltage, AcpiRequestIsOneWrite)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 2, 88, 2), PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(0x1E0), std::vector<std::uint32_t>{(88u << 1) | 1});
+}
+
 TEST(CVVoltage, UnansweredClientTimesOut)
 {
     const DeviceHandle handle = StartVoltageBoard(true, {{"voltage_clients_answer", false}});
