@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "pravik/device/controls/clock_control.h"
+#include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/refusing_controls.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -291,6 +293,71 @@ TEST(CVClockInfo, ResidencyWithoutPowerStatesIsRefused)
     std::uint32_t count = 9;
     EXPECT_FALSE(CalvikBoard::Device().GetClockControl()->GetSclkDPMStateCounter(0, &count));
     EXPECT_EQ(count, 9u);
+}
+
+// A second Calvik device on the started board's APU whose power-state control reports eight
+// SCLK DPM states.
+class PowerStatesDevice : public CCalvikGraphicsDevice {
+public:
+    explicit PowerStatesDevice(CCalvikGraphicsDevice& board)
+        : CCalvikGraphicsDevice(board.GetBusNumber(), board.GetDevFn(),
+                                static_cast<std::uint32_t>(board.GetRegisterAperture()),
+                                static_cast<std::uint32_t>(board.GetRegisterAperture() >> 32),
+                                static_cast<std::uint32_t>(board.GetMemoryAperture()),
+                                static_cast<std::uint32_t>(board.GetMemoryAperture() >> 32),
+                                board.GetIOBase())
+    {
+        m_states.maxStates = 8;
+    }
+    CWattmodeControl* GetWattmodeControl() override { return &m_states; }
+
+private:
+    CRefusingWattmodeControl m_states{this};
+};
+
+struct ResidencyCase {
+    const char* name;
+    std::vector<std::uint32_t> counts;
+    std::uint32_t state;
+    bool answered;
+    float share;
+};
+
+class CVResidency : public ::testing::TestWithParam<ResidencyCase> {};
+
+TEST_P(CVResidency, IsTheStatesShareOfAllCounts)
+{
+    CalvikBoard board = CalvikApuBoard();
+    for (std::uint32_t state = 0; state < GetParam().counts.size(); ++state) {
+        SetSmu(board, 0x1F008 + 0x20 * state, GetParam().counts[state] << 16);
+    }
+    ASSERT_NE(board.Start(), 0u);
+    PowerStatesDevice device(CalvikBoard::Device());
+    ASSERT_TRUE(device.Initialize());
+    CCalvikClockControl control(&device);
+    float share = -1.0F;
+    EXPECT_EQ(control.GetSclkDPMStateResidency(GetParam().state, &share), GetParam().answered);
+    EXPECT_FLOAT_EQ(share, GetParam().share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CVResidency,
+                         ::testing::Values(ResidencyCase{"First", {100, 300}, 0, true, 0.25F},
+                                           ResidencyCase{"Second", {100, 300}, 1, true, 0.75F},
+                                           ResidencyCase{"AllZero", {}, 0, false, 0.0F}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(CVClockControl, StateCounterRefusesStatesBeyondThePowerStates)
+{
+    CalvikBoard board = CalvikApuBoard();
+    SetSmu(board, 0x1F008 + 0x20 * 7, 5u << 16);
+    ASSERT_NE(board.Start(), 0u);
+    PowerStatesDevice device(CalvikBoard::Device());
+    ASSERT_TRUE(device.Initialize());
+    CCalvikClockControl control(&device);
+    std::uint32_t count = 0;
+    ASSERT_TRUE(control.GetSclkDPMStateCounter(7, &count));
+    EXPECT_EQ(count, 5u);
+    EXPECT_FALSE(control.GetSclkDPMStateCounter(8, &count));
 }
 
 TEST(CVClockControl, MonitorOperationsAreUnsupported)
