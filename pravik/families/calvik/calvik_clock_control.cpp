@@ -230,16 +230,7 @@ bool CCalvikClockControl::GetCLOCK15(std::uint32_t* clock)
 {
     const bool enabled = (m_pDevice->MMRegRead32(kLclkDeepSleep) & kLclkDeepSleepEnabled) != 0;
     std::uint32_t lclk = 0;
-    if (!GetLCLK(&lclk) || !enabled) {
-        return false;
-    }
-    std::uint32_t code = 0;
-    double divisor = 0.0;
-    if (!GetCLOCK15Divider(&code, &divisor)) {
-        return false;
-    }
-    *clock = code == 0 ? 0 : static_cast<std::uint32_t>(lclk / divisor);
-    return true;
+    return GetLCLK(&lclk) && enabled && LinkClockOverClock15Divider(lclk, clock);
 }
 
 std::uint32_t CCalvikClockControl::GetSCLKStatus()

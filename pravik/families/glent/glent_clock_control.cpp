@@ -378,6 +378,11 @@ bool CGlentClockControl::GetCLOCK15(std::uint32_t* clock)
     if ((m_pDevice->SMUINDConfigRegRead32(kLclkDeepSleepControl) & kLclkDeepSleepEnabled) == 0) {
         return false;
     }
+    return LinkClockOverClock15Divider(lclk, clock);
+}
+
+bool CGlentClockControl::LinkClockOverClock15Divider(std::uint32_t lclk, std::uint32_t* clock)
+{
     std::uint32_t code = 0;
     double divisor = 0.0;
     if (!GetCLOCK15Divider(&code, &divisor)) {

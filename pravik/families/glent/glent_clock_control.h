@@ -126,6 +126,8 @@ protected:
     // Reads the done register until the bit shows; the clock's text on Error after the bound.
     bool WaitForDone(const GlentDidClock& clock, const char* timeoutText, std::uint32_t* last);
     std::uint32_t StatusOf(const GlentDidClock& clock);
+    // Clock 15: the link clock over its divider, 0 for setting 0.
+    bool LinkClockOverClock15Divider(std::uint32_t lclk, std::uint32_t* clock);
     // Divisor = main PLL / clock, then the divider set operation.
     bool SetThroughDivider(std::uint32_t clock, ClockFlags flags,
                            bool (CGlentClockControl::*setDivider)(double, bool));
