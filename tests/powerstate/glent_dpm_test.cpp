@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "pravik/powerstate/glent_dpm.h"
@@ -139,6 +140,28 @@ TEST_F(GlentDpm, ABoostStateProgramsLevel7)
     EXPECT_NE(Register(0x1D2), 0u);
 }
 
+// Where the QVX update stands against the writes of the level registers in the log lines from
+// the mark on: -1 before the first, 1 after the last, 0 when there is none.
+int QvxUpdateSide(std::size_t mark)
+{
+    const std::vector<std::string> lines = LogLines();
+    std::size_t qvx = 0;
+    std::size_t firstLevel = lines.size();
+    std::size_t lastLevel = 0;
+    for (std::size_t i = mark; i < lines.size(); ++i) {
+        if (lines[i].find("KIVO_SetupQvxClocks") != std::string::npos) {
+            qvx = i;
+        } else if (lines[i].find("KIVO_WriteRegister [0x00000684]") != std::string::npos) {
+            firstLevel = std::min(firstLevel, i);
+            lastLevel = i;
+        }
+    }
+    if (qvx == 0) {
+        return 0;
+    }
+    return qvx < firstLevel ? -1 : qvx > lastLevel ? 1 : 2;
+}
+
 // QVX clocks go before the levels when the top clock drops, after them otherwise, and not at
 // all for a state without them or with the current ones.
 TEST_F(GlentDpm, QvxClocksFollowTheDirectionOfTheChange)
@@ -147,25 +170,20 @@ TEST_F(GlentDpm, QvxClocksFollowTheDirectionOfTheChange)
     const struct {
         std::size_t from;
         std::size_t to;
-        std::uint32_t vclk;
-        bool before;
-        bool after;
-    } cases[] = {{2, 3, 54000, true, false},
-                 {1, 3, 54000, false, true},
-                 {0, 2, 0, false, false},
-                 {3, 3, 54000, false, false}};
+        int side;
+    } cases[] = {{2, 3, -1}, {0, 3, 1}, {3, 3, 0}, {0, 2, 0}};
     for (const auto& c : cases) {
-        Glent(3).vclk = c.vclk;
-        Glent(3).dclk = c.vclk != 0 ? 40000 : 0;
-        Glent(c.from).vclk = c.from == c.to ? c.vclk : 0;
-        Glent(c.from).dclk = c.from == c.to ? 40000 : 0;
-        const std::size_t from = TraceLines().size();
-        const std::size_t logged = LogLines("KIVO_SetupQvxClocks").size();
+        const std::size_t mark = LogLines().size();
         ASSERT_EQ(Change(c.from, c.to), 1u);
-        const bool called = LogLines("KIVO_SetupQvxClocks").size() > logged;
-        EXPECT_EQ(called, c.before || c.after) << c.from << " " << c.to;
-        (void)from;
+        EXPECT_EQ(QvxUpdateSide(mark), c.side) << c.from << " to " << c.to;
     }
+}
+
+TEST_F(GlentDpm, QvxClocksNeedTheirCapability)
+{
+    const std::size_t mark = LogLines().size();
+    ASSERT_EQ(Change(2, 3), 1u);
+    EXPECT_EQ(QvxUpdateSide(mark), 0);
 }
 
 TEST_F(GlentDpm, ForcedLevelsEnableOneLevelAndUnforceAll)

@@ -77,6 +77,9 @@ GlentBoard GlentPowerBoard(const sim::WattmodeTable& table, const sim::GlentSyst
         {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
     tables["15"] = sim::WattmodeTableBytes(table);
     tables[std::to_string(kSystemInfoTable)] = sim::IntegratedSystemInfoTable(info);
+    // The engine-clock dividers: post divider 12 whatever the clock.
+    board.image->operator[]("commandTables")["60"] =
+        nlohmann::json::array({"MOVE ps[1], 0x00000C00", "END"});
     return board;
 }
 
