@@ -90,34 +90,12 @@ static WM_Result BuildMultimediaTables(ZYM_HwMgr* hwMgr)
 
 /* Slots. */
 
-static WM_Result Zero(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
-}
-
-static WM_Result NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
-{
-    (void)hwMgr;
-    (void)value;
-    return WM_Result_NotImplemented;
-}
-
-static WM_Result OkTwoValues(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
-{
-    (void)hwMgr;
-    (void)first;
-    (void)second;
-    return WM_Result_OK;
-}
-
 static void FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->updateClockGating = ZylGlent_UpdateClockGating;
-    hwMgr->updatePowerGating = OkTwoValues;
     hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->setClockGatingOverride = NotImplementedValue;
-    hwMgr->getClockGatingLevel = Zero;
+    hwMgr->setClockGatingOverride = ZylDummy_NotImplementedValue;
+    hwMgr->getClockGatingLevel = ZylDummy_Zero;
     hwMgr->setQVXBusy = ZylGlent_SetQvxBusy;
     hwMgr->powerGateQVX = ZylGlent_SMU_PowerDownQvx;
     hwMgr->enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
@@ -129,42 +107,16 @@ static void FillGatingSlots(ZYM_HwMgr* hwMgr)
     hwMgr->powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys;
 }
 
-static WM_Result NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
-{
-    (void)hwMgr;
-    (void)out;
-    return WM_Result_NotImplemented;
-}
-
-static WM_Result NotImplemented(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_NotImplemented;
-}
-
-static WM_Result NotImplementedAdjust(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
-                                      const ZYM_PowerState* currentState)
-{
-    (void)hwMgr;
-    (void)newState;
-    (void)currentState;
-    return WM_Result_NotImplemented;
-}
-
 static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
 {
     return ZylGlent_SetEngineClockForRecovery(hwMgr, 1);
 }
 
-/* Without DPM the forced levels and the adjust rules answer 3 and the display clock passes
- * through (the dummy's slot). */
+/* Without DPM the dummy's slots stay: the forced levels and the adjust rules answer 3 and the
+ * display clock passes through. */
 static void FillDpmSlots(ZYM_HwMgr* hwMgr)
 {
     if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap)) {
-        hwMgr->forceDPMHighest = NotImplemented;
-        hwMgr->forceDPMLowest = NotImplemented;
-        hwMgr->unforceDPMLevels = NotImplemented;
-        hwMgr->applyStateAdjustRules = NotImplementedAdjust;
         return;
     }
     hwMgr->forceDPMHighest = ZylGlent_ForceDPMHighest;
@@ -185,7 +137,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getSleepClockRange = ZylGlent_GetSleepEngineClocks;
     hwMgr->setRecoveryClocks = RecoveryClocks;
     hwMgr->enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
-    hwMgr->getThermalTemperatureRange = NotImplementedOut;
+    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
     FillDpmSlots(hwMgr);
     FillGatingSlots(hwMgr);
 }
