@@ -230,7 +230,7 @@ void ReadBoundedEntries(ZYM_HwMgr* hwMgr, std::uint32_t stateSize, LevelCount le
                         std::uint32_t mostLevels)
 {
     std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + stateSize);
-    auto* generic = reinterpret_cast<ZYM_PowerState*>(state.data());
+    auto* generic = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
     const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
     for (std::uint32_t i = 0; i < count && i < kMostEntries; ++i) {
         const WM_Result result = ZYM_GetWattmodeTableEntry(hwMgr, i, generic);

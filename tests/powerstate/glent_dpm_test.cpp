@@ -272,7 +272,7 @@ TEST_F(GlentDpm, ActivityComesFromTheCounterOfTheRunningLevel)
         std::uint32_t level;
         std::uint32_t counter;
         std::uint32_t percent;
-    } cases[] = {{1, 21800, 50}, {1, 0xFFFF, 100}, {6, 0, 0}};
+    } cases[] = {{1, 21800, 50}, {1, 0xFFFF, 100}, {6, 0, 0}, {6, 0xFFFF, 100}};
     for (const auto& c : cases) {
         SetRegister(kCurrentLevel, c.level << 15);
         SetRegister(0x19A, c.counter);
@@ -280,6 +280,13 @@ TEST_F(GlentDpm, ActivityComesFromTheCounterOfTheRunningLevel)
         ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
         EXPECT_EQ(percent, c.percent) << c.level << " " << c.counter;
     }
+    // A level without an engine clock has nothing to count against: 0 %.
+    Private().currentState.levels[0].engineClock = 0;
+    SetRegister(kCurrentLevel, 0);
+    SetRegister(0x19A, 100);
+    std::uint32_t idle = 99;
+    ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &idle), 1u);
+    EXPECT_EQ(idle, 0u);
     ZYM_PerformanceLevel level{};
     std::uint32_t flag = 9;
     std::uint32_t index = 0;
@@ -303,6 +310,50 @@ TEST_F(GlentDpm, SleepClocksAndRecovery)
     EXPECT_EQ(record[3], 60000u >> Glent(2).levels[2].ssDividerIndex);
     ASSERT_EQ(hwMgr->setRecoveryClocks(hwMgr), 1u);  // no recovery clock: the PLL's output stops
     EXPECT_EQ(Register(0x180) & 0x7Fu, 0x7Fu);
+}
+
+}  // namespace
+}  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+class GlentWithoutDpm : public GlentBoardBackEnd, public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(GlentPowerBoard().Start(), 0u);
+        ASSERT_EQ(Initialise({{"WM_DisableDPM", 1}}), 1u);
+        ReadStates();
+    }
+};
+
+TEST_F(GlentWithoutDpm, TheDpmTablesAreEmptyAndItsSlotsAnswer3)
+{
+    for (std::uint32_t table :
+         {ZYM_Table_ResetAsic, ZYM_Table_SetPCIeLaneWidth, ZYM_Table_EnableDynamicStateManagement,
+          ZYM_Table_DisableDynamicStateManagement}) {
+        ZYM_TaskFunction* list = ZYM_RuntimeTableAt(hwMgr, table)->functionList;
+        ASSERT_NE(list, nullptr) << table;
+        EXPECT_EQ(list[0], ZYM_EmptyTask) << table;
+        EXPECT_EQ(list[1], nullptr) << table;
+    }
+    EXPECT_EQ(hwMgr->forceDPMHighest(hwMgr), 3u);
+    EXPECT_EQ(hwMgr->unforceDPMLevels(hwMgr), 3u);
+    EXPECT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 3u);
+    std::uint32_t clock = 0;
+    std::uint32_t raise = 9;
+    ASSERT_EQ(hwMgr->getDisplayClockMapping(hwMgr, 123456, 0, &clock, &raise), 1u);
+    EXPECT_EQ(clock, 123456u);
+}
+
+TEST_F(GlentWithoutDpm, AStateChangeOnlyKeepsTheState)
+{
+    const std::size_t from = TraceLines().size();
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
+    EXPECT_EQ(Private().currentState.levelCount, 3u);
+    EXPECT_TRUE(RegisterWrites(0x1A1, from).empty());
+    EXPECT_TRUE(RegisterWrites(0x1B8, from).empty());
 }
 
 }  // namespace
