@@ -6,6 +6,7 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpciebus.h"
+#include "pravik/powerstate/wmsysteminfo.h"
 #include "pravik/powerstate/wmtableview.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -23,7 +24,6 @@ enum {
     kFamilyHirvale = 120,
     kFamilyMx = 125,
     kFamilyDiscrete130 = 130,
-    kIntegratedSystemInfoTable = 30,
     kDummyThermalController = 5,
     kFixedTemperature = 88000
 };
@@ -50,13 +50,13 @@ static WM_Result Ok(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static WM_Result Zero(ZYM_HwMgr* hwMgr)
+WM_Result ZylDummy_Zero(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
     return 0;
 }
 
-static WM_Result NotImplemented(ZYM_HwMgr* hwMgr)
+WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
     return WM_Result_NotImplemented;
@@ -69,7 +69,7 @@ static WM_Result OkValue(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_OK;
 }
 
-static WM_Result NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
+WM_Result ZylDummy_NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
 {
     (void)hwMgr;
     (void)value;
@@ -92,7 +92,7 @@ static WM_Result NotImplementedTwoValues(ZYM_HwMgr* hwMgr, uint32_t first, uint3
     return WM_Result_NotImplemented;
 }
 
-static WM_Result NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
+WM_Result ZylDummy_NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
 {
     (void)hwMgr;
     (void)out;
@@ -288,19 +288,19 @@ static WM_Result DecodeClockInfoB(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uin
     const uint32_t memory = WM_ViewClock24(clockInfo, 3);
     (void)hwMgr;
     switch (index) {
-        case 0:
-            SetLevel(dummy, 0, engine, memory, 0);
-            return WM_Result_OK;
-        case 1:
-            SetLevel(dummy, 1, engine, memory, 0);
-            SetLevel(dummy, 2, engine, memory, 0);
-            return WM_Result_OK;
-        case 2:
-            SetLevel(dummy, 2, engine, memory, 0);
-            return WM_Result_OK;
-        default:
-            REPORT("FALSE", "Wrong clock index.");
-            return WM_Result_Failed;
+    case 0:
+        SetLevel(dummy, 0, engine, memory, 0);
+        return WM_Result_OK;
+    case 1:
+        SetLevel(dummy, 1, engine, memory, 0);
+        SetLevel(dummy, 2, engine, memory, 0);
+        return WM_Result_OK;
+    case 2:
+        SetLevel(dummy, 2, engine, memory, 0);
+        return WM_Result_OK;
+    default:
+        REPORT("FALSE", "Wrong clock index.");
+        return WM_Result_Failed;
     }
 }
 
@@ -340,25 +340,25 @@ static WM_ClockInfoDecoder DecoderFor(ZYM_HwMgr* hwMgr, const WM_TableView* tabl
 {
     if (WM_ViewByte(table, 2) < 6) {
         switch (WM_ViewByte(table, 7)) {
-            case 20:
-                return DecodeClockInfoA;
-            case 16:
-                return DecodeClockInfoB;
-            default:
-                return NULL;
+        case 20:
+            return DecodeClockInfoA;
+        case 16:
+            return DecodeClockInfoB;
+        default:
+            return NULL;
         }
     }
     switch (hwMgr->chipFamily) {
-        case kFamilyGlent:
-        case kFamilyCalvik:
-        case kFamilyMx:
-            return DecodeClockInfoC;
-        case kFamilyGorvale:
-        case kFamilyHirvale:
-        case kFamilyDiscrete130:
-            return DecodeClockInfoD;
-        default:
-            return NULL;
+    case kFamilyGlent:
+    case kFamilyCalvik:
+    case kFamilyMx:
+        return DecodeClockInfoC;
+    case kFamilyGorvale:
+    case kFamilyHirvale:
+    case kFamilyDiscrete130:
+        return DecodeClockInfoD;
+    default:
+        return NULL;
     }
 }
 
@@ -465,8 +465,8 @@ static WM_Result UnInitialize(ZYM_HwMgr* hwMgr)
 
 /* Tasks. */
 
-WM_Result ZylDummy_TF_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                       void* scratch, WM_Result resultSoFar)
+WM_Result ZylDummy_TF_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                       WM_Result resultSoFar)
 {
     ZylDummyPrivateData* data = PrivateDataOf(hwMgr);
     const uint32_t lanes = input != NULL ? *(const uint32_t*)input : 0;
@@ -497,44 +497,43 @@ WM_Result ZylDummy_TF_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* o
         REPORT("(NULL != range)", "Missing Input!");
         return WM_Result_BadInput;
     }
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule,
-                  WM_Severity_Information, "Temperature Range: %d - %d\n",
-                  (int)range->minTemperature, (int)range->maxTemperature);
+    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
+                  "Temperature Range: %d - %d\n", (int)range->minTemperature,
+                  (int)range->maxTemperature);
     return WM_Result_OK;
 }
 
 /* The integrated system info of the APUs. */
 
-enum { kLorvikSystemInfoSize = 100, kGlentSystemInfoSize = 16 };
+static void DecodeLorvikSystemInfo(const WM_TableView* table, void* record)
+{
+    ZylDummyPrivateData* data = (ZylDummyPrivateData*)record;
+    data->systemMemoryClock =
+        WM_ViewDword(table, 20) != 0 ? WM_ViewDword(table, 20) : WM_ViewDword(table, 16);
+    data->levelExtra1 = WM_ViewWord(table, 46);
+    data->levelExtra2 = WM_ViewWord(table, 98);
+    data->systemInfoValid = 1;
+}
 
-static WM_Result ReadIntegratedSystemInfo(ZYM_HwMgr* hwMgr, int lorvikLayout)
+/* The memory clock of the Glent layout, which the later APUs keep. */
+static void DecodeApuSystemInfo(const WM_TableView* table, void* record)
+{
+    ZylDummyPrivateData* data = (ZylDummyPrivateData*)record;
+    data->systemMemoryClock = WM_ViewDword(table, 12);
+    data->systemInfoValid = 1;
+}
+
+static const WM_SystemInfoLayout kLorvikSystemInfo = {100, DecodeLorvikSystemInfo};
+static const WM_SystemInfoLayout kApuSystemInfo = {16, DecodeApuSystemInfo};
+
+static WM_Result ReadIntegratedSystemInfo(ZYM_HwMgr* hwMgr, const WM_SystemInfoLayout* layout)
 {
     ZylDummyPrivateData* data = PrivateDataOf(hwMgr);
-    WM_TableView table;
     if (data == NULL) {
         REPORT("(NULL != pData)", "Missing Private Data Structure!");
         return WM_Result_Failed;
     }
-    if (WM_FetchBiosTable(hwMgr, kIntegratedSystemInfoTable, &table) != WM_Result_OK) {
-        REPORT("(NULL != pSysInfo)", "Could not retrieve the Integrated System Info Table!");
-        return WM_Result_Failed;
-    }
-    if (table.size < (lorvikLayout ? kLorvikSystemInfoSize : kGlentSystemInfoSize)) {
-        REPORT("(sizeof(INTEGRATED_SYSTEM_INFO) <= pSysInfo->usStructureSize)",
-               "Invalid Integrated System Info Table!");
-        WM_ReturnBiosTable(hwMgr, &table);
-        return WM_Result_Failed;
-    }
-    if (lorvikLayout) {
-        data->systemMemoryClock = WM_ViewDword(&table, 20) != 0 ? WM_ViewDword(&table, 20)
-                                                                : WM_ViewDword(&table, 16);
-        data->levelExtra1 = WM_ViewWord(&table, 46);
-        data->levelExtra2 = WM_ViewWord(&table, 98);
-    } else {
-        data->systemMemoryClock = WM_ViewDword(&table, 12);
-    }
-    data->systemInfoValid = 1;
-    return KIVO_ReleaseMemory(hwMgr->pKIVO, (void*)(uintptr_t)table.bytes);
+    return WM_ReadSystemInfo(hwMgr, layout, data);
 }
 
 /* Start-up. */
@@ -578,13 +577,13 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->validatePowerLevelRequest = NotImplementedTwoValues;
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = Zero;
+    hwMgr->reservedQuery = ZylDummy_Zero;
     hwMgr->getPCIeLaneWidth = GetPCIeLaneWidth;
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->setPerformanceLevel = SetPerformanceLevel;
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = NotImplementedOut;
+    hwMgr->getCurrentActivityPercent = ZylDummy_NotImplementedOut;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
     hwMgr->getBusParameters = GetBusParameters;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
@@ -600,19 +599,19 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
 
 static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enableABM = NotImplemented;
-    hwMgr->disableABM = NotImplemented;
-    hwMgr->getABMSystemEnable = NotImplementedOut;
-    hwMgr->setABMUserEnable = NotImplementedValue;
-    hwMgr->setABMSystemEnable = NotImplementedValue;
-    hwMgr->suspendABM = NotImplemented;
-    hwMgr->resumeABM = NotImplemented;
-    hwMgr->setABMUserLevel = NotImplementedValue;
-    hwMgr->getABMUserLevel = NotImplementedOut;
-    hwMgr->getABMLevelCount = NotImplementedOut;
-    hwMgr->setBacklightLevel = NotImplementedValue;
-    hwMgr->getBacklightLevel = NotImplementedOut;
-    hwMgr->setBacklightPercent = NotImplementedValue;
+    hwMgr->enableABM = ZylDummy_NotImplemented;
+    hwMgr->disableABM = ZylDummy_NotImplemented;
+    hwMgr->getABMSystemEnable = ZylDummy_NotImplementedOut;
+    hwMgr->setABMUserEnable = ZylDummy_NotImplementedValue;
+    hwMgr->setABMSystemEnable = ZylDummy_NotImplementedValue;
+    hwMgr->suspendABM = ZylDummy_NotImplemented;
+    hwMgr->resumeABM = ZylDummy_NotImplemented;
+    hwMgr->setABMUserLevel = ZylDummy_NotImplementedValue;
+    hwMgr->getABMUserLevel = ZylDummy_NotImplementedOut;
+    hwMgr->getABMLevelCount = ZylDummy_NotImplementedOut;
+    hwMgr->setBacklightLevel = ZylDummy_NotImplementedValue;
+    hwMgr->getBacklightLevel = ZylDummy_NotImplementedOut;
+    hwMgr->setBacklightPercent = ZylDummy_NotImplementedValue;
     hwMgr->restoreABM = Ok;
     hwMgr->saveABMRegisters = Ok;
 }
@@ -623,9 +622,9 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->unregisterInternalThermalInterrupt = Ok;
     hwMgr->updateClockGating = OkTwoValues;
     hwMgr->updatePowerGating = OkTwoValues;
-    hwMgr->isHardwareDCActive = Zero;
-    hwMgr->isGPIOAlertActive = Zero;
-    hwMgr->isThermalAlertActive = Zero;
+    hwMgr->isHardwareDCActive = ZylDummy_Zero;
+    hwMgr->isGPIOAlertActive = ZylDummy_Zero;
+    hwMgr->isThermalAlertActive = ZylDummy_Zero;
     hwMgr->getClockGatingStatus = GetClockGatingStatus;
     hwMgr->addDPMEventSource = OkValue;
     hwMgr->removeDPMEventSource = OkValue;
@@ -642,17 +641,17 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->resumeSmc = Ok;
     hwMgr->enterBACOState = Ok;
     hwMgr->exitBACOState = Ok;
-    hwMgr->isInBACOState = Zero;
-    hwMgr->isHwBACOPresent = Zero;
+    hwMgr->isInBACOState = ZylDummy_Zero;
+    hwMgr->isHwBACOPresent = ZylDummy_Zero;
     hwMgr->checkVBlankTime = CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = Zero;
-    hwMgr->forceDPMHighest = NotImplemented;
-    hwMgr->forceDPMLowest = NotImplemented;
-    hwMgr->unforceDPMLevels = NotImplemented;
-    hwMgr->disableHighLevels = NotImplementedValue;
+    hwMgr->isDisplayConfigurationChanged = ZylDummy_Zero;
+    hwMgr->forceDPMHighest = ZylDummy_NotImplemented;
+    hwMgr->forceDPMLowest = ZylDummy_NotImplemented;
+    hwMgr->unforceDPMLevels = ZylDummy_NotImplemented;
+    hwMgr->disableHighLevels = ZylDummy_NotImplementedValue;
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->setQVXBusy = NotImplementedValue;
-    hwMgr->getSleepClockRange = NotImplementedOut;
+    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->getSleepClockRange = ZylDummy_NotImplementedOut;
     hwMgr->powerGateQVX = OkValue;
     hwMgr->setRecoveryClocks = Ok;
 }
@@ -696,10 +695,10 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     hwMgr->pBackEndPrivateData = data;
     hwMgr->unInitialize = UnInitialize;
     if (hwMgr->chipFamily == kFamilyLorvik) {
-        ReadIntegratedSystemInfo(hwMgr, 1);
+        ReadIntegratedSystemInfo(hwMgr, &kLorvikSystemInfo);
     } else if (hwMgr->chipFamily == kFamilyGlent || hwMgr->chipFamily == kFamilyCalvik ||
                hwMgr->chipFamily == kFamilyMx) {
-        ReadIntegratedSystemInfo(hwMgr, 0);
+        ReadIntegratedSystemInfo(hwMgr, &kApuSystemInfo);
     }
     result = BuildRuntimeTables(hwMgr);
     if (result != WM_Result_OK) {

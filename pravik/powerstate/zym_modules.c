@@ -5,6 +5,7 @@
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
@@ -16,9 +17,9 @@
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
-/* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Ambrel,
- * Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of the Pindle, Jostra
- * and Tamsel generations. */
+/* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Glent,
+ * Ambrel, Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of the
+ * Pindle, Jostra and Tamsel generations. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -26,6 +27,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .dummyThermalInitialize = ZylDummy_InitializeThermalController,
     .dummy = ZylDummy_Initialize,
     .orlin = ZylOrlin_Initialize,
+    .glent = ZylGlent_Initialize,
     .ambrel = ZylAmbrel_Initialize,
     .farvale = ZylFarvale_Initialize,
     .gorvale = ZylGorvale_Initialize,

@@ -37,9 +37,43 @@ std::vector<std::uint8_t> IntegratedSystemInfoTable(const LorvikSystemInfo& info
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const GlentSystemInfo& info)
 {
     std::vector<std::uint8_t> table = Table(info.size, 1, 5);
-    if (info.size >= 16) {
-        StoreLittleEndian(table, 12, info.memoryClock, 4);
+    const auto store = [&table](std::size_t offset, std::uint32_t value, unsigned width) {
+        if (offset + width <= table.size()) {
+            StoreLittleEndian(table, offset, value, width);
+        }
+    };
+    store(4, info.bootEngineClock, 4);
+    store(8, info.dentistVcoFrequency, 4);
+    store(12, info.memoryClock, 4);
+    for (std::size_t i = 0; i < info.displayLevels.size(); ++i) {
+        store(16 + 8 * i, info.displayLevels[i].voltageIndex, 4);
+        store(20 + 8 * i, info.displayLevels[i].maxDisplayClock, 4);
     }
+    store(60, info.sbMmioBase, 4);
+    store(66, info.htcTmpLmt, 1);
+    store(67, info.htcHystLmt, 1);
+    store(72, info.systemConfig, 4);
+    store(80, info.nbP0VoltageIndex, 2);
+    store(82, info.nbP1VoltageIndex, 2);
+    store(84, info.bootNbVoltageIndex, 2);
+    for (std::size_t block = 0; block < info.m3Arbiters.size(); ++block) {
+        for (std::size_t i = 0; i < info.m3Arbiters[block].size(); ++i) {
+            store(92 + 40 * block + 4 * i, info.m3Arbiters[block][i], 4);
+        }
+    }
+    for (std::size_t i = 0; i < info.engineClocks.size(); ++i) {
+        store(212 + 8 * i, info.engineClocks[i].engineClock, 4);
+        store(216 + 8 * i, info.engineClocks[i].voltageIndex, 2);
+        store(218 + 8 * i, info.engineClocks[i].vid7, 2);
+    }
+    store(288, info.sclkDpmBoostMargin, 4);
+    store(292, info.sclkDpmThrottleMargin, 4);
+    store(296, info.sclkDpmTdpLimitPG, 2);
+    store(298, info.sclkDpmTdpLimitBoost, 2);
+    store(300, info.boostEngineClock, 4);
+    store(304, info.boostVid2bit, 1);
+    store(305, info.enableBoost, 1);
+    store(306, info.gnbTdpLimit, 2);
     return table;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,8 @@ namespace pravik::sim {
 // The integrated system info of the APUs (data table 30), in the two layouts the power-state
 // manager's dummy back end reads: the Lorvik layout (100 bytes: the memory clock at 20, or at
 // 16 when that is 0, and two level words at 46 and 98) and the Glent layout (the memory clock
-// at 12). Clocks in 10 kHz.
+// at 12, which the dummy back end reads, and the fields the Glent back end reads). Clocks in
+// 10 kHz.
 struct LorvikSystemInfo {
     std::uint32_t memoryClockAt16 = 0;
     std::uint32_t memoryClockAt20 = 0;
@@ -17,10 +19,42 @@ struct LorvikSystemInfo {
 };
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const LorvikSystemInfo& info);
 
-struct GlentSystemInfo {
-    std::uint32_t memoryClock = 0;
-    std::uint16_t size = 16;
+// The whole Glent layout is 308 bytes; a shorter size keeps the fields that fit.
+struct GlentDisplayLevel {
+    std::uint32_t voltageIndex = 0;
+    std::uint32_t maxDisplayClock = 0;
 };
+struct GlentEngineClock {
+    std::uint32_t engineClock = 0;
+    std::uint16_t voltageIndex = 0;
+    std::uint16_t vid7 = 0;
+};
+struct GlentSystemInfo {
+    std::uint32_t memoryClock = 0;  // at 12
+    std::uint16_t size = 16;
+    std::uint32_t bootEngineClock = 0;
+    std::uint32_t dentistVcoFrequency = 0;
+    std::array<GlentDisplayLevel, 4> displayLevels{};
+    std::uint32_t sbMmioBase = 0;
+    std::uint8_t htcTmpLmt = 0;
+    std::uint8_t htcHystLmt = 0;
+    std::uint32_t systemConfig = 0;
+    std::uint16_t nbP0VoltageIndex = 0;
+    std::uint16_t nbP1VoltageIndex = 0;
+    std::uint16_t bootNbVoltageIndex = 0;
+    // m3ArbiterDefault, m3ArbiterQvx, m3Arbiter3D
+    std::array<std::array<std::uint32_t, 10>, 3> m3Arbiters{};
+    std::array<GlentEngineClock, 5> engineClocks{};
+    std::uint32_t sclkDpmBoostMargin = 0;
+    std::uint32_t sclkDpmThrottleMargin = 0;
+    std::uint16_t sclkDpmTdpLimitPG = 0;
+    std::uint16_t sclkDpmTdpLimitBoost = 0;
+    std::uint32_t boostEngineClock = 0;
+    std::uint8_t boostVid2bit = 0;
+    std::uint8_t enableBoost = 0;
+    std::uint16_t gnbTdpLimit = 0;
+};
+inline constexpr std::uint16_t kGlentSystemInfoSize = 308;
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const GlentSystemInfo& info);
 
 }  // namespace pravik::sim

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/powerstate/host.h"
+#include "tests/powerstate/glent_power_board.h"
+#include "tests/support/power_state_board.h"
+
+namespace pravik::test {
+
+namespace {
+
+constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
+constexpr std::uint16_t kBattery = 0x0001;
+constexpr std::uint16_t kPerformance = 0x0005;
+constexpr std::uint16_t kVideo = 0x0200;
+constexpr std::uint8_t kSystemInfoTable = 30;
+constexpr std::uint8_t kClockInfoSize = 6;
+
+}  // namespace
+
+std::vector<std::uint8_t> GlentClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex,
+                                         std::uint16_t tdpLimit)
+{
+    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
+    bytes[3] = voltageIndex;
+    bytes[4] = static_cast<std::uint8_t>(tdpLimit);
+    bytes[5] = static_cast<std::uint8_t>(tdpLimit >> 8);
+    return bytes;
+}
+
+sim::WattmodeTable GlentBoardTable()
+{
+    sim::WattmodeTable table;
+    table.clockInfoSize = kClockInfoSize;
+    table.clockInfos = {GlentClockInfo(20000, 0, 100), GlentClockInfo(40000, 1, 200),
+                        GlentClockInfo(60000, 2, 300)};
+    table.nonClockInfos = {{.classification = kBoot},
+                           {.classification = kBattery},
+                           {.classification = kPerformance},
+                           {.classification = kVideo, .extraClock1 = 54000, .extraClock2 = 40000}};
+    table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
+                    {.nonClockIndex = 1, .clockIndices = {0, 1}},
+                    {.nonClockIndex = 2, .clockIndices = {0, 1, 2}},
+                    {.nonClockIndex = 3, .clockIndices = {1}}};
+    return table;
+}
+
+sim::GlentSystemInfo GlentBoardSystemInfo()
+{
+    sim::GlentSystemInfo info;
+    info.size = sim::kGlentSystemInfoSize;
+    info.memoryClock = 53300;
+    info.bootEngineClock = 20000;
+    info.dentistVcoFrequency = 360000;
+    info.displayLevels = {{{0, 30000}, {1, 60000}}};
+    info.htcTmpLmt = 90;
+    info.htcHystLmt = 5;
+    info.bootNbVoltageIndex = 1;
+    info.engineClocks = {{{20000, 0, 64}, {40000, 1, 48}, {60000, 2, 32}}};
+    info.boostEngineClock = 70000;
+    info.boostVid2bit = 3;
+    info.sclkDpmTdpLimitBoost = 0x123;
+    return info;
+}
+
+GlentBoard GlentPowerBoard(const sim::WattmodeTable& table, const sim::GlentSystemInfo& info)
+{
+    GlentBoard board(kGlentId);
+    board.imageBase = kShadowImageBase;
+    nlohmann::json& tables = board.image->operator[]("dataTables");
+    tables[std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable)] = sim::FirmwareInfoTable(
+        {.defaultEngineClock = 20000, .defaultMemoryClock = 53300, .referenceClock = 10000},
+        {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
+    tables["15"] = sim::WattmodeTableBytes(table);
+    tables[std::to_string(kSystemInfoTable)] = sim::IntegratedSystemInfoTable(info);
+    // The engine-clock dividers: post divider 12 whatever the clock.
+    board.image->operator[]("commandTables")["60"] =
+        nlohmann::json::array({"MOVE ps[1], 0x00000C00", "END"});
+    return board;
+}
+
+GlentBoardBackEnd::~GlentBoardBackEnd()
+{
+    KIVO_SetHost(nullptr);
+}
+
+void GlentBoardBackEnd::Start(const GlentBoard& board)
+{
+    ASSERT_NE(board.Start(), 0u);
+    ASSERT_EQ(Initialise(), 1u);
+    ASSERT_NE(hwMgr, nullptr);
+}
+
+WM_Result GlentBoardBackEnd::Initialise(
+    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
+{
+    return InitialiseOnDevice(GlentBoard::Device(), keys, instance, hwMgr);
+}
+
+void GlentBoardBackEnd::ReadStates()
+{
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
+    states.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        states.emplace_back(sizeof(ZYM_PowerState) + ZylGlent_PowerStateSize, 0);
+        ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, i, State(i)), 1u) << i;
+    }
+}
+
+ZYM_PowerState* GlentBoardBackEnd::State(std::size_t index)
+{
+    return static_cast<ZYM_PowerState*>(static_cast<void*>(states[index].data()));
+}
+
+std::uint32_t GlentBoardBackEnd::Register(std::uint32_t index)
+{
+    return GlentBoard::Registers().ReadRegister(index * 4, "direct");
+}
+
+void GlentBoardBackEnd::SetRegister(std::uint32_t index, std::uint32_t value)
+{
+    GlentBoard::Registers().WriteRegister(index * 4, value, "direct");
+}
+
+}  // namespace pravik::test
