@@ -1,7 +1,5 @@
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
 
-#include <optional>
-
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 
 namespace pravik::sim {
@@ -43,14 +41,13 @@ GlentSmuBlocks::GlentSmuBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
               static_cast<std::uint32_t>(params.Number("smu_firmware_version", kU32, 0)));
     const auto handshake =
         static_cast<std::uint32_t>(params.Number("smu_upload_handshake", kU32, 0x0101));
-    std::optional<std::uint32_t> uploaded;
     if (params.Take("smu_uploaded_version") != nullptr) {
-        uploaded = static_cast<std::uint32_t>(params.Number("smu_uploaded_version", kU32, 0));
+        m_uploaded = static_cast<std::uint32_t>(params.Number("smu_uploaded_version", kU32, 0));
     }
-    m_smu->SetEffect(kUploadMessage, [&rcu, handshake, uploaded](const Mailbox::Message&) {
+    m_smu->SetEffect(kUploadMessage, [this, &rcu, handshake](const Mailbox::Message&) {
         rcu.Write(kUploadHandshake, handshake);
-        if (uploaded.has_value()) {
-            rcu.Write(kFirmwareVersion, *uploaded);
+        if (m_uploaded.has_value()) {
+            rcu.Write(kFirmwareVersion, *m_uploaded);
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/glent/glent_register_block.h"
@@ -26,9 +27,12 @@ public:
     GlentSmuBlocks(GlentRegisterBlock& gpu, Machine& machine);
 
     Mailbox& Smu() { return *m_smu; }
+    // The version 0x30C reads once message 16 has started an upload.
+    void SetUploadedVersion(std::uint32_t version) { m_uploaded = version; }
 
 private:
     Mailbox* m_smu = nullptr;
+    std::optional<std::uint32_t> m_uploaded;
 };
 
 }  // namespace pravik::sim
