@@ -376,6 +376,7 @@ WM_Result ZylGlent_SetDisplayPhyGating(ZYM_HwMgr* hwMgr, uint32_t on, uint32_t a
     return WM_Result_OK;
 }
 
+/* The slot: the flag with the PHYs powered to match. */
 WM_Result ZylGlent_SetDisplayPhyFlag(ZYM_HwMgr* hwMgr, uint32_t on)
 {
     return ZylGlent_SetDisplayPhyGating(hwMgr, on, 1);

@@ -43,8 +43,9 @@ void ZylGlent_SMU_WriteRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t val
 
 void ZylGlent_SMU_ChangeRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set)
 {
-    ZylGlent_SMU_WriteRegister(hwMgr, address,
-                               (ZylGlent_SMU_ReadRegister(hwMgr, address) & ~clear) | set);
+    static const ZYM_RegisterAccess kSmuSpace = {ZylGlent_SMU_ReadRegister,
+                                                 ZylGlent_SMU_WriteRegister};
+    ZYM_ChangeRegisterBy(hwMgr, &kSmuSpace, address, clear, set);
 }
 
 WM_Result ZylGlent_SMU_SendMessage(ZYM_HwMgr* hwMgr, uint32_t message)
@@ -103,6 +104,7 @@ WM_Result ZylGlent_SetQvxBusyFlags(ZYM_HwMgr* hwMgr, uint32_t a, uint32_t b)
     return ZylGlent_SMU_SetQvxBusyFlag(hwMgr, a == 0 ? data->qvxBusy : b);
 }
 
+/* The slot: the flag as the multimedia clock tasks set it. */
 WM_Result ZylGlent_SetQvxBusy(ZYM_HwMgr* hwMgr, uint32_t busy)
 {
     return ZylGlent_SetQvxBusyFlags(hwMgr, busy, 1);

@@ -10,7 +10,8 @@ enum {
     kRequestBit = 1u << 0,
     kAcknowledgeBit = 1u << 0,
     kDoneBit = 1u << 1,
-    kMessageShift = 1
+    kMessageShift = 1,
+    kMessageBits = 0xFF
 };
 
 void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
@@ -42,7 +43,8 @@ WM_Result ZylSmuMailbox_ResultOf(uint32_t response)
 void ZylSmuMailbox_Request(ZYM_HwMgr* hwMgr, const SmuMailbox_Handshake* mailbox, uint32_t message)
 {
     ZYM_WaitOnRegister(hwMgr, mailbox->status, kDoneBit, kDoneBit);
-    ZYM_WriteRegister(hwMgr, mailbox->request, message << kMessageShift | kRequestBit);
+    ZYM_WriteRegister(hwMgr, mailbox->request,
+                      (message & kMessageBits) << kMessageShift | kRequestBit);
     ZYM_WaitOnRegister(hwMgr, mailbox->request, kRequestBit, kRequestBit);
     ZYM_WaitOnRegister(hwMgr, mailbox->status, kAcknowledgeBit, kAcknowledgeBit);
 }
@@ -52,5 +54,5 @@ void ZylSmuMailbox_SendWithHandshake(ZYM_HwMgr* hwMgr, const SmuMailbox_Handshak
 {
     ZylSmuMailbox_Request(hwMgr, mailbox, message);
     ZYM_WaitOnRegister(hwMgr, mailbox->status, kDoneBit, kDoneBit);
-    ZYM_WriteRegister(hwMgr, mailbox->request, message << kMessageShift);
+    ZYM_WriteRegister(hwMgr, mailbox->request, (message & kMessageBits) << kMessageShift);
 }
