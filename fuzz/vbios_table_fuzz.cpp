@@ -1,15 +1,20 @@
 // Runs a command table of an arbitrary image: byte 0 is the table index, the rest the image.
 // Register reads alternate between all zeros and all ones, so polls on a bit end; a small
 // instruction budget keeps tables that loop for ever cheap. Every run must end without an
-// access outside the image or the parameter block.
+// access outside the image or the parameter block. The image is then read as the integrated
+// system info of the Glent layout, viewed up to its own structure size: its tables must keep
+// their counts within their entries.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/command_table_hardware.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
+#include "pravik/powerstate/glent_hwmgr.h"
+#include "pravik/powerstate/wmtableview.h"
 
 namespace {
 
@@ -23,6 +28,22 @@ private:
 
     std::uint32_t reads = 0;
 };
+
+void DecodeGlentSystemInfo(const std::vector<std::uint8_t>& image)
+{
+    WM_TableView view{};
+    if (!WM_ViewOfTable(image.data(), static_cast<std::uint32_t>(image.size()), &view)) {
+        return;
+    }
+    ZylGlentSystemInfo info{};
+    ZylGlent_DecodeSystemInfo(&view, &info);
+    if (info.dispClkVoltageMappingTable.numMaxVoltageLevels == 0 ||
+        info.dispClkVoltageMappingTable.numMaxVoltageLevels > ZylGlent_DisplayVoltageLevels ||
+        info.sclkVoltageMappingTable.count > ZylGlent_MaxLevels ||
+        info.vidMappingTable.count > ZylGlent_VidEntries) {
+        std::abort();
+    }
+}
 
 }  // namespace
 
@@ -47,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.imageSize = static_cast<std::uint32_t>(image.size());
     AlternatingRegisters hardware;
     CCommandTableInterpreter(context, hardware, 1u << 16).Run(data[0]);
+    DecodeGlentSystemInfo(image);
     return 0;
 }

@@ -8,9 +8,10 @@
 // slots, leakage ids resolved by the command-67 answers of the next 8 bytes: four voltages,
 // low byte first, for 0xFF01-0xFF04), bit 5 as Hirvale power states (the Hirvale record and
 // state slots: every entry answers 1 or 2 and keeps at most two levels, and no register is
-// written, so nothing reaches SMC RAM); the rest is the table. The host is a small
-// one over the heap: every block the manager takes must come back, and no read may leave the
-// table (the copies are exact-size allocations).
+// written, so nothing reaches SMC RAM), bit 6 as Glent power states (the Glent record and state
+// slots: every entry answers 1 or 2 and keeps at most five levels); the rest is the table. The host
+// is a small one over the heap: every block the manager takes must come back, and no read may leave
+// the table (the copies are exact-size allocations).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "pravik/powerstate/farvale_hwmgr.h"
+#include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/host.h"
@@ -199,15 +201,21 @@ void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)
     hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
 }
 
-// The Gorvale record and state slots with the board's leakage voltages.
-void UseGorvaleStates(ZYM_HwMgr* hwMgr)
+// A zeroed private record of the size in place of the dummy's.
+void ReplacePrivateData(ZYM_HwMgr* hwMgr, std::size_t size)
 {
     Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
-    hwMgr->pBackEndPrivateData = Allocate(hwMgr->pKIVO, sizeof(ZylGorvalePrivateData), 0);
+    hwMgr->pBackEndPrivateData = Allocate(hwMgr->pKIVO, static_cast<std::uint32_t>(size), 0);
     if (hwMgr->pBackEndPrivateData == nullptr) {
         std::abort();
     }
-    std::memset(hwMgr->pBackEndPrivateData, 0, sizeof(ZylGorvalePrivateData));
+    std::memset(hwMgr->pBackEndPrivateData, 0, size);
+}
+
+// The Gorvale record and state slots with the board's leakage voltages.
+void UseGorvaleStates(ZYM_HwMgr* hwMgr)
+{
+    ReplacePrivateData(hwMgr, sizeof(ZylGorvalePrivateData));
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = GORVALE_MAX_HARDWARE_POWERLEVELS;
     hwMgr->unInitialize = ZylGorvale_UnInitialize;
     ZylGorvale_FillStateSlots(hwMgr);
@@ -215,31 +223,52 @@ void UseGorvaleStates(ZYM_HwMgr* hwMgr)
     ZylGorvale_PatchDependencyTablesBasedOnLeakage(hwMgr);
 }
 
+// Reads every entry into a state of the back end's size: each must answer 1 or 2 and keep at
+// most the levels the back end's state holds.
+template <typename LevelCount>
+void ReadBoundedEntries(ZYM_HwMgr* hwMgr, std::uint32_t stateSize, LevelCount levelCount,
+                        std::uint32_t mostLevels)
+{
+    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + stateSize);
+    auto* generic = static_cast<ZYM_PowerState*>(static_cast<void*>(state.data()));
+    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
+    for (std::uint32_t i = 0; i < count && i < kMostEntries; ++i) {
+        const WM_Result result = ZYM_GetWattmodeTableEntry(hwMgr, i, generic);
+        if ((result != WM_Result_OK && result != WM_Result_Failed) ||
+            levelCount(ZYM_BackEndPartOf(generic)) > mostLevels) {
+            std::abort();
+        }
+    }
+}
+
 // The Hirvale record and state slots; every entry answers 1 or 2 with at most two levels.
 void ReadHirvaleEntries(ZYM_HwMgr* hwMgr)
 {
-    Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
-    hwMgr->pBackEndPrivateData = Allocate(hwMgr->pKIVO, sizeof(ZylHirvalePrivateData), 0);
-    if (hwMgr->pBackEndPrivateData == nullptr) {
-        std::abort();
-    }
-    std::memset(hwMgr->pBackEndPrivateData, 0, sizeof(ZylHirvalePrivateData));
+    ReplacePrivateData(hwMgr, sizeof(ZylHirvalePrivateData));
     ZylHirvale_InitStateDefaults(ZylHirvale_PrivateDataOf(hwMgr));
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = ZylHirvale_MaxLevels;
     hwMgr->unInitialize = ZylHirvale_UnInitialize;
     ZylHirvale_FillStateSlots(hwMgr);
-    std::vector<std::uint8_t> state(sizeof(ZYM_PowerState) + ZylHirvale_PowerStateSize);
-    auto* generic = reinterpret_cast<ZYM_PowerState*>(state.data());
-    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
-    for (std::uint32_t i = 0; i < count && i < kMostEntries; ++i) {
-        const WM_Result result = ZYM_GetWattmodeTableEntry(hwMgr, i, generic);
-        const ZylHirvalePowerState* part =
-            cast_const_ZylHirvalePowerState(ZYM_BackEndPartOf(generic));
-        if ((result != WM_Result_OK && result != WM_Result_Failed) ||
-            part->performanceLevelCount > ZylHirvale_MaxLevels) {
-            std::abort();
-        }
-    }
+    ReadBoundedEntries(
+        hwMgr, ZylHirvale_PowerStateSize,
+        [](const ZYM_BackEndState* part) {
+            return std::uint32_t{cast_const_ZylHirvalePowerState(part)->performanceLevelCount};
+        },
+        ZylHirvale_MaxLevels);
+}
+
+// The Glent record and state slots; every entry answers 1 or 2 with at most five levels.
+void ReadGlentEntries(ZYM_HwMgr* hwMgr)
+{
+    ReplacePrivateData(hwMgr, sizeof(ZylGlentPrivateData));
+    hwMgr->unInitialize = ZylGlent_UnInitialize;
+    ZylGlent_FillStateSlots(hwMgr);
+    ReadBoundedEntries(
+        hwMgr, ZylGlent_PowerStateSize,
+        [](const ZYM_BackEndState* part) {
+            return cast_const_ZylGlentPowerState(part)->levelCount;
+        },
+        ZylGlent_MaxLevels);
 }
 
 }  // namespace
@@ -254,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool soft = (data[1] & 1) == 0;
     const bool gorvale = (data[1] & 0x10) != 0;
     const bool hirvale = (data[1] & 0x20) != 0;
+    const bool glent = (data[1] & 0x40) != 0;
     std::size_t start = 2;
     if (gorvale) {
         for (std::size_t i = 0; i < kLeakageAnswers && start + 1 < size; ++i, start += 2) {
@@ -270,7 +300,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WM_Initialize_internal(&instance, soft && !table.empty() ? table.data() : nullptr,
                                static_cast<std::uint32_t>(table.size()));
     if (started != 0 && instance.hwMgr != nullptr) {
-        if (hirvale) {
+        if (glent) {
+            ReadGlentEntries(instance.hwMgr);
+        } else if (hirvale) {
             ReadHirvaleEntries(instance.hwMgr);
         } else if (gorvale) {
             UseGorvaleStates(instance.hwMgr);
@@ -279,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if ((data[1] & 2) != 0) {
             UseQuilletStates(instance.hwMgr);
         }
-        if (!hirvale) {
+        if (!hirvale && !glent) {
             ReadEntries(instance.hwMgr);
         }
     }

@@ -50,13 +50,13 @@ static WM_Result Ok(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static WM_Result Zero(ZYM_HwMgr* hwMgr)
+WM_Result ZylDummy_Zero(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
     return 0;
 }
 
-static WM_Result NotImplemented(ZYM_HwMgr* hwMgr)
+WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
     return WM_Result_NotImplemented;
@@ -69,7 +69,7 @@ static WM_Result OkValue(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_OK;
 }
 
-static WM_Result NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
+WM_Result ZylDummy_NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
 {
     (void)hwMgr;
     (void)value;
@@ -92,7 +92,7 @@ static WM_Result NotImplementedTwoValues(ZYM_HwMgr* hwMgr, uint32_t first, uint3
     return WM_Result_NotImplemented;
 }
 
-static WM_Result NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
+WM_Result ZylDummy_NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
 {
     (void)hwMgr;
     (void)out;
@@ -577,13 +577,13 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->validatePowerLevelRequest = NotImplementedTwoValues;
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = Zero;
+    hwMgr->reservedQuery = ZylDummy_Zero;
     hwMgr->getPCIeLaneWidth = GetPCIeLaneWidth;
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->setPerformanceLevel = SetPerformanceLevel;
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = NotImplementedOut;
+    hwMgr->getCurrentActivityPercent = ZylDummy_NotImplementedOut;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
     hwMgr->getBusParameters = GetBusParameters;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
@@ -599,19 +599,19 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
 
 static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enableABM = NotImplemented;
-    hwMgr->disableABM = NotImplemented;
-    hwMgr->getABMSystemEnable = NotImplementedOut;
-    hwMgr->setABMUserEnable = NotImplementedValue;
-    hwMgr->setABMSystemEnable = NotImplementedValue;
-    hwMgr->suspendABM = NotImplemented;
-    hwMgr->resumeABM = NotImplemented;
-    hwMgr->setABMUserLevel = NotImplementedValue;
-    hwMgr->getABMUserLevel = NotImplementedOut;
-    hwMgr->getABMLevelCount = NotImplementedOut;
-    hwMgr->setBacklightLevel = NotImplementedValue;
-    hwMgr->getBacklightLevel = NotImplementedOut;
-    hwMgr->setBacklightPercent = NotImplementedValue;
+    hwMgr->enableABM = ZylDummy_NotImplemented;
+    hwMgr->disableABM = ZylDummy_NotImplemented;
+    hwMgr->getABMSystemEnable = ZylDummy_NotImplementedOut;
+    hwMgr->setABMUserEnable = ZylDummy_NotImplementedValue;
+    hwMgr->setABMSystemEnable = ZylDummy_NotImplementedValue;
+    hwMgr->suspendABM = ZylDummy_NotImplemented;
+    hwMgr->resumeABM = ZylDummy_NotImplemented;
+    hwMgr->setABMUserLevel = ZylDummy_NotImplementedValue;
+    hwMgr->getABMUserLevel = ZylDummy_NotImplementedOut;
+    hwMgr->getABMLevelCount = ZylDummy_NotImplementedOut;
+    hwMgr->setBacklightLevel = ZylDummy_NotImplementedValue;
+    hwMgr->getBacklightLevel = ZylDummy_NotImplementedOut;
+    hwMgr->setBacklightPercent = ZylDummy_NotImplementedValue;
     hwMgr->restoreABM = Ok;
     hwMgr->saveABMRegisters = Ok;
 }
@@ -622,9 +622,9 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->unregisterInternalThermalInterrupt = Ok;
     hwMgr->updateClockGating = OkTwoValues;
     hwMgr->updatePowerGating = OkTwoValues;
-    hwMgr->isHardwareDCActive = Zero;
-    hwMgr->isGPIOAlertActive = Zero;
-    hwMgr->isThermalAlertActive = Zero;
+    hwMgr->isHardwareDCActive = ZylDummy_Zero;
+    hwMgr->isGPIOAlertActive = ZylDummy_Zero;
+    hwMgr->isThermalAlertActive = ZylDummy_Zero;
     hwMgr->getClockGatingStatus = GetClockGatingStatus;
     hwMgr->addDPMEventSource = OkValue;
     hwMgr->removeDPMEventSource = OkValue;
@@ -641,17 +641,17 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->resumeSmc = Ok;
     hwMgr->enterBACOState = Ok;
     hwMgr->exitBACOState = Ok;
-    hwMgr->isInBACOState = Zero;
-    hwMgr->isHwBACOPresent = Zero;
+    hwMgr->isInBACOState = ZylDummy_Zero;
+    hwMgr->isHwBACOPresent = ZylDummy_Zero;
     hwMgr->checkVBlankTime = CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = Zero;
-    hwMgr->forceDPMHighest = NotImplemented;
-    hwMgr->forceDPMLowest = NotImplemented;
-    hwMgr->unforceDPMLevels = NotImplemented;
-    hwMgr->disableHighLevels = NotImplementedValue;
+    hwMgr->isDisplayConfigurationChanged = ZylDummy_Zero;
+    hwMgr->forceDPMHighest = ZylDummy_NotImplemented;
+    hwMgr->forceDPMLowest = ZylDummy_NotImplemented;
+    hwMgr->unforceDPMLevels = ZylDummy_NotImplemented;
+    hwMgr->disableHighLevels = ZylDummy_NotImplementedValue;
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->setQVXBusy = NotImplementedValue;
-    hwMgr->getSleepClockRange = NotImplementedOut;
+    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->getSleepClockRange = ZylDummy_NotImplementedOut;
     hwMgr->powerGateQVX = OkValue;
     hwMgr->setRecoveryClocks = Ok;
 }

@@ -41,13 +41,18 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr);
 /* The back end's slots, which the family back ends take as the defaults of the slots they do
  * not fill themselves. */
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr);
+/* Answers of the slots that only answer: 0, and 3 (not implemented) for the slot shapes. */
+WM_Result ZylDummy_Zero(ZYM_HwMgr* hwMgr);
+WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr);
+WM_Result ZylDummy_NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value);
+WM_Result ZylDummy_NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out);
 /* The thermal setup that replaces the thermal-controller selection: controller type 5 and a
  * fixed temperature of 88000. */
 WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr);
 
 /* Tasks: the input points to a u32 lane count, or to {u32 low, u32 high}. */
-WM_Result ZylDummy_TF_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                       void* scratch, WM_Result resultSoFar);
+WM_Result ZylDummy_TF_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                       WM_Result resultSoFar);
 WM_Result ZylDummy_TF_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                           void* scratch, WM_Result resultSoFar);
 

@@ -103,11 +103,6 @@ typedef struct ZylGlentSystemInfo {
     uint32_t enableBoost;
 } ZylGlentSystemInfo;
 
-typedef struct ZylGlentInterruptRecord {
-    ZYM_InterruptCallback callback;
-    uint32_t spare;
-} ZylGlentInterruptRecord;
-
 typedef struct ZylGlentDisplayPhy {
     uint8_t present;
     uint8_t laneMask;
@@ -148,10 +143,10 @@ typedef struct ZylGlentPrivateData {
     ZylGlentPerformanceLevel bootLevel;
     ZylGlentPerformanceLevel boostLevel;
     ZylGlentPowerState currentState; /* the state last applied */
-    ZylGlentInterruptRecord thermalHighInterrupt;
-    ZylGlentInterruptRecord thermalLowInterrupt;
-    ZylGlentInterruptRecord gfxBusyInterrupt;
-    ZylGlentInterruptRecord gfxIdleInterrupt;
+    ZylJostraInterruptRecord thermalHighInterrupt;
+    ZylJostraInterruptRecord thermalLowInterrupt;
+    ZylJostraInterruptRecord gfxBusyInterrupt;
+    ZylJostraInterruptRecord gfxIdleInterrupt;
     /* Multimedia power gating. */
     ZYM_RuntimeTable avpClockOnTable;
     ZYM_RuntimeTable avpClockOffTable;
@@ -207,6 +202,16 @@ WM_Result ZylGlent_ForceDPMLowest(ZYM_HwMgr* hwMgr);
 WM_Result ZylGlent_UnforceDPMLevels(ZYM_HwMgr* hwMgr);
 WM_Result ZylGlent_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                          const ZYM_PowerState* currentState);
+/* Record words 2 and 3: the current state's low and top engine clocks over their
+ * self-refresh dividers. */
+WM_Result ZylGlent_GetSleepEngineClocks(ZYM_HwMgr* hwMgr, uint32_t* record);
+/* The recovery clock (flag set) or the boot clock; none stops the engine PLL's output. */
+WM_Result ZylGlent_SetEngineClockForRecovery(ZYM_HwMgr* hwMgr, uint32_t flag);
+WM_Result ZylGlent_GFXActivity_SetupInterrupts(ZYM_HwMgr* hwMgr);
+WM_Result ZylGlent_ReleaseDisplayPhyControl(ZYM_HwMgr* hwMgr);
+WM_Result ZylGlent_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
+                                                    const ZYM_InterruptCallback* callback);
+WM_Result ZylGlent_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylGlent_GetBestDisplayClockAndVoltage(ZYM_HwMgr* hwMgr, uint32_t requestedClock,
                                                  uint32_t neededClock, uint32_t* clock,
                                                  uint32_t* raise);

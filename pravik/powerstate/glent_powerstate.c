@@ -455,17 +455,10 @@ static WM_Result NotImplementedLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
     return WM_Result_NotImplemented;
 }
 
-static WM_Result Zero(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
-}
-
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = Zero;
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;

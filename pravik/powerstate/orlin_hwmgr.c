@@ -99,17 +99,23 @@ void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefa
     }
 }
 
-void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
+void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
+                                      uint32_t first, uint32_t others)
 {
     uint32_t i;
     if (KIVO_ReadRegistryBytes(hwMgr->pKIVO, key, coefficients,
                                ZylJostra_TrendCoefficients * sizeof(uint32_t)) == WM_Result_OK) {
         return;
     }
-    coefficients[0] = 36;
+    coefficients[0] = first;
     for (i = 1; i < ZylJostra_TrendCoefficients; ++i) {
-        coefficients[i] = 34;
+        coefficients[i] = others;
     }
+}
+
+void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
+{
+    ZylOrlin_ReadTrendCoefficientsOr(hwMgr, key, coefficients, 36, 34);
 }
 
 static uint32_t DefaultCgtsSmControl(const ZYM_HwMgr* hwMgr)

@@ -196,6 +196,9 @@ void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefa
                            size_t count);
 /* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
+/* The same with the first and the other defaults given. */
+void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
+                                      uint32_t first, uint32_t others);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
 /* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
  * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/host.h"
@@ -77,6 +76,9 @@ GlentBoard GlentPowerBoard(const sim::WattmodeTable& table, const sim::GlentSyst
         {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
     tables["15"] = sim::WattmodeTableBytes(table);
     tables[std::to_string(kSystemInfoTable)] = sim::IntegratedSystemInfoTable(info);
+    // The engine-clock dividers: post divider 12 whatever the clock.
+    board.image->operator[]("commandTables")["60"] =
+        nlohmann::json::array({"MOVE ps[1], 0x00000C00", "END"});
     return board;
 }
 
@@ -95,16 +97,7 @@ void GlentBoardBackEnd::Start(const GlentBoard& board)
 WM_Result GlentBoardBackEnd::Initialise(
     const std::vector<std::pair<const char*, std::uint32_t>>& keys)
 {
-    instance = BoardPowerInstance(GlentBoard::Device());
-    if (instance == nullptr) {
-        return 0;
-    }
-    for (const auto& [key, value] : keys) {
-        GetRegistryStore(0)->WriteValue(key, value);
-    }
-    const WM_Result result = WM_Initialize(instance, 0);
-    hwMgr = instance->hwMgr;
-    return result;
+    return InitialiseOnDevice(GlentBoard::Device(), keys, instance, hwMgr);
 }
 
 void GlentBoardBackEnd::ReadStates()

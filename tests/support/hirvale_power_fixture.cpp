@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/asic_profiling_table.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/gpio_pin_table.h"
@@ -176,16 +175,7 @@ void HirvaleBoardBackEnd::Start(const VarrowBoard& board)
 WM_Result HirvaleBoardBackEnd::Initialise(
     const std::vector<std::pair<const char*, std::uint32_t>>& keys)
 {
-    instance = BoardPowerInstance(VarrowBoard::Device());
-    if (instance == nullptr) {
-        return 0;
-    }
-    for (const auto& [key, value] : keys) {
-        GetRegistryStore(0)->WriteValue(key, value);
-    }
-    const WM_Result result = WM_Initialize(instance, 0);
-    hwMgr = instance->hwMgr;
-    return result;
+    return InitialiseOnDevice(VarrowBoard::Device(), keys, instance, hwMgr);
 }
 
 void HirvaleBoardBackEnd::StartOnDevice()

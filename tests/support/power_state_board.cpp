@@ -72,6 +72,22 @@ WM_Instance* BoardPowerInstance(CGraphicsDevice& device)
     return instance;
 }
 
+WM_Result InitialiseOnDevice(CGraphicsDevice& device,
+                             const std::vector<std::pair<const char*, std::uint32_t>>& keys,
+                             WM_Instance*& instance, ZYM_HwMgr*& hwMgr)
+{
+    instance = BoardPowerInstance(device);
+    if (instance == nullptr) {
+        return 0;
+    }
+    for (const auto& [key, value] : keys) {
+        GetRegistryStore(0)->WriteValue(key, value);
+    }
+    const WM_Result result = WM_Initialize(instance, 0);
+    hwMgr = instance->hwMgr;
+    return result;
+}
+
 std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox)
 {
     std::vector<std::uint32_t> ids;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,12 @@ DeviceHandle StartWithDummyBackEnd(const GpuBoard& board);
 // The library's power-state instance of a started device over the device host, a family back
 // end chosen (not the dummy); null when the device's pool has no room.
 WM_Instance* BoardPowerInstance(CGraphicsDevice& device);
+
+// WM_Initialize's answer on the device's instance (BoardPowerInstance), the keys written first;
+// 0 with the instance null when there is none. The instance and its manager are kept.
+WM_Result InitialiseOnDevice(CGraphicsDevice& device,
+                             const std::vector<std::pair<const char*, std::uint32_t>>& keys,
+                             WM_Instance*& instance, ZYM_HwMgr*& hwMgr);
 
 // The ids of the messages the mailbox was sent, in order.
 std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox);

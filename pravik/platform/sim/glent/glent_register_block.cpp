@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
+#include "pravik/platform/sim/glent/glent_dpm_blocks.h"
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
@@ -20,6 +21,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentDeviceBlocks>(setup.machine);
     AddGroup<GlentClockBlocks>(setup.machine);
     AddGroup<GlentVoltageBlocks>(setup.machine);
+    AddGroup<GlentDpmBlocks>(setup.machine);
     AddGroup<GlentSmuBlocks>(setup.machine);
 }
 
