@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/powerstate/glent_smu.h"
+#include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/glent_smu_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -319,6 +320,49 @@ TEST_F(GlentSmuBoard, TheCommandsOfAnUpload)
     EXPECT_EQ(command(commands.size() - 2), 0x010002u);
     EXPECT_EQ(command(commands.size() - 1), 0x020004u);
 }
+
+// The setup through the front end on a later revision whose SMU runs firmware 0x10001, older than
+// image B's: the key keeps the upload off by default; without it the upload runs, and a failed one
+// fails the setup, after which the firmware version is still read.
+struct SetupCase {
+    const char* name;
+    std::uint32_t keyValue;
+    bool smuTakesTheImage;
+    WM_Result result;
+    std::uint32_t version;
+};
+
+class GlentSmuSetup : public GlentBoardBackEnd, public testing::TestWithParam<SetupCase> {};
+
+TEST_P(GlentSmuSetup, TheUploadAtSetup)
+{
+    const SetupCase& c = GetParam();
+    GlentBoard board = GlentPowerBoard();
+    board.block["smu_firmware_version"] = kImageBVersion - 1;
+    if (c.smuTakesTheImage) {
+        board.block["smu_uploaded_version"] = kImageBVersion;
+    }
+    ASSERT_NE(board.Start(), 0u);
+    ASSERT_EQ(Initialise({{"WM_Glent_SMURamFWDisable", c.keyValue}}), 1u);
+    const std::size_t sent =
+        GlentBoard::Registers().Blocks<sim::GlentSmuBlocks>().Smu().Log().size();
+    hwMgr->hwRevision = kLateRevision;
+
+    EXPECT_EQ(ZYM_SetupAsic(hwMgr), c.result);
+    const auto& log = GlentBoard::Registers().Blocks<sim::GlentSmuBlocks>().Smu().Log();
+    const bool uploaded = log.size() > sent && log[sent].message == GlentSmu_PrepareUpload;
+    EXPECT_EQ(uploaded, c.keyValue == 0);
+    EXPECT_THAT(LogLines("Upload Firmware Failed!"), SizeIs(c.result == 1 ? 0 : 1));
+    EXPECT_EQ(Private().smuFirmwareVersion, c.version);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GlentSmuSetup,
+    testing::Values(SetupCase{"ByDefaultNoUpload", 1, true, 1, kImageBVersion - 1},
+                    SetupCase{"AnUploadTheSmuDoesNotTake", 0, false, 2, kImageBVersion - 1},
+                    SetupCase{"AnUploadTheSmuRuns", 0, true, 1, kImageBVersion}),
+    [](const testing::TestParamInfo<SetupCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace pravik::test
