@@ -5,7 +5,14 @@
 
 static const char kModule[] = "smu_mailbox";
 
-enum { kResponseBits = 0xFFFF };
+enum {
+    kResponseBits = 0xFFFF,
+    kRequestBit = 1u << 0,
+    kAcknowledgeBit = 1u << 0,
+    kDoneBit = 1u << 1,
+    kMessageShift = 1,
+    kMessageBits = 0xFF
+};
 
 void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
 {
@@ -31,4 +38,21 @@ WM_Result ZylSmuMailbox_ResultOf(uint32_t response)
     default:
         return WM_Result_OK;
     }
+}
+
+void ZylSmuMailbox_Request(ZYM_HwMgr* hwMgr, const SmuMailbox_Handshake* mailbox, uint32_t message)
+{
+    ZYM_WaitOnRegister(hwMgr, mailbox->status, kDoneBit, kDoneBit);
+    ZYM_WriteRegister(hwMgr, mailbox->request,
+                      (message & kMessageBits) << kMessageShift | kRequestBit);
+    ZYM_WaitOnRegister(hwMgr, mailbox->request, kRequestBit, kRequestBit);
+    ZYM_WaitOnRegister(hwMgr, mailbox->status, kAcknowledgeBit, kAcknowledgeBit);
+}
+
+void ZylSmuMailbox_SendWithHandshake(ZYM_HwMgr* hwMgr, const SmuMailbox_Handshake* mailbox,
+                                     uint32_t message)
+{
+    ZylSmuMailbox_Request(hwMgr, mailbox, message);
+    ZYM_WaitOnRegister(hwMgr, mailbox->status, kDoneBit, kDoneBit);
+    ZYM_WriteRegister(hwMgr, mailbox->request, (message & kMessageBits) << kMessageShift);
 }

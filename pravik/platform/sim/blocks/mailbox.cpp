@@ -47,11 +47,12 @@ void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
 {
     if (InWindow(offset)) {
         m_memory.Write(offset - m_layout.memoryWindow->first, value);
-    } else if (offset == m_layout.message) {
+    } else if (offset == m_layout.message &&
+               (value & m_layout.requestBits) == m_layout.requestBits) {
         const std::uint32_t previousResponse = Response();
         m_store.Poke(offset, value);
         Send(value, previousResponse);
-    } else if (offset == m_layout.response) {
+    } else if (offset == m_layout.message || offset == m_layout.response) {
         m_store.Poke(offset, value);
     } else {
         m_memoryPair->Write(offset, value);

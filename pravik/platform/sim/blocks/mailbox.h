@@ -23,7 +23,8 @@ namespace pravik::sim {
 // The message and the response may be fields of their registers, and of one register; a
 // firmware that must be running to answer names the register bits that say it runs, and
 // messages sent while it is stopped get no answer; or it names words of its memory whose bit 0
-// says it is halted. Message data may sit in a memory reached
+// says it is halted. A mailbox with a request bit sends a message only on a write that sets
+// it (the write that clears it again is a plain write). Message data may sit in a memory reached
 // through an index/data pair or a window of registers, by byte address of its dwords. Every
 // message goes into a log.
 //
@@ -92,7 +93,8 @@ public:
         bool messageClearsResponse = true;  // writing the message sets the response to 0
         std::optional<IndexDataPair::Layout> memoryPair{};
         std::optional<Window> memoryWindow{};
-        std::uint32_t messageBits = 0xFFFFFFFF;   // of the message register
+        std::uint32_t messageBits = 0xFFFFFFFF;  // of the message register
+        std::uint32_t requestBits = 0;  // of the message register: a write without them sends none
         std::uint32_t responseBits = 0xFFFFFFFF;  // of the response register
         std::optional<RunBits> running{};
         std::vector<std::uint32_t> haltedWords{};  // of the memory: bit 0 set while halted

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_dpm_blocks.h"
+#include "pravik/platform/sim/glent/glent_smu_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -21,6 +22,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentClockBlocks>(setup.machine);
     AddGroup<GlentVoltageBlocks>(setup.machine);
     AddGroup<GlentDpmBlocks>(setup.machine);
+    AddGroup<GlentSmuBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

@@ -160,5 +160,27 @@ TEST(MailboxBlock, MessageAndResponseFieldsOfOneRegisterAnsweredOnlyWhileRunning
     EXPECT_EQ(mailbox.Log().back().message, 0x10u) << "the message field alone";
 }
 
+// A handshake mailbox: the message in bits 8:1 with the request in bit 0; acknowledge and done
+// in bits 1:0 of the status. Withdrawing the request is no message and leaves the status.
+TEST(MailboxBlock, WithARequestBitOnlyARequestSendsAMessage)
+{
+    SimGpu gpu;
+    Mailbox::Layout layout{kMessage, {}, kResponse};
+    layout.ok = 3;
+    layout.messageBits = 0x1FE;
+    layout.requestBits = 1;
+    layout.responseBits = 3;
+    Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), layout);
+
+    gpu.Write(kMessage, 17 << 1 | 1);
+    EXPECT_EQ(gpu.Read(kResponse), 3u);
+    EXPECT_EQ(gpu.Read(kMessage), 17u << 1 | 1) << "the request shows";
+    gpu.Write(kMessage, 17 << 1);
+    EXPECT_EQ(gpu.Read(kMessage), 17u << 1);
+    EXPECT_EQ(gpu.Read(kResponse), 3u);
+    ASSERT_EQ(mailbox.Log().size(), 1u);
+    EXPECT_EQ(mailbox.Log()[0].message, 17u);
+}
+
 }  // namespace
 }  // namespace pravik::test
