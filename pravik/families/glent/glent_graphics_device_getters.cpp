@@ -9,6 +9,7 @@
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_clock_control.h"
+#include "pravik/families/glent/glent_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
 #include "pravik/families/glent/glent_voltage_control.h"
 
@@ -48,6 +49,15 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
             Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
             return std::make_unique<CGlentWattmodeClockControl>(this);
         });
+}
+
+// The constructor touches no hardware.
+CGNBDPMControl* CGlentGraphicsDevice::GetGNBDPMControl()
+{
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetGNBDPMControl() - Error : "};
+    return CreateControlOnce(m_pGNBDPMControl, creation,
+                             [this] { return std::make_unique<CGlentGNBDPMControl>(this); });
 }
 
 // Without a clock control there is nothing to ask: false, nothing built.
