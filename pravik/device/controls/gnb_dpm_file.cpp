@@ -138,7 +138,9 @@ void ApplyLine(CGNBDPMControl& control, const FileLayout& layout, std::string_vi
     }
 }
 
-std::string FileText(CGNBDPMControl& control, const FileLayout& layout)
+}  // namespace
+
+std::string SaveText(CGNBDPMControl& control, const FileLayout& layout)
 {
     std::string text;
     const auto line = [&text](std::string_view content) {
@@ -163,8 +165,6 @@ std::string FileText(CGNBDPMControl& control, const FileLayout& layout)
     return text;
 }
 
-}  // namespace
-
 bool SaveFile(CGNBDPMControl& control, const FileLayout& layout, const std::string& path)
 {
     platform::OutputFile file;
@@ -174,7 +174,7 @@ bool SaveFile(CGNBDPMControl& control, const FileLayout& layout, const std::stri
                 << std::endl;
         return false;
     }
-    file.Write(FileText(control, layout));
+    file.Write(SaveText(control, layout));
     file.Close();
     return true;
 }

@@ -50,5 +50,7 @@ bool SaveFile(CGNBDPMControl& control, const FileLayout& layout, const std::stri
 bool LoadFile(CGNBDPMControl& control, const FileLayout& layout, const std::string& path);
 // LoadFile's work on the file's text.
 bool LoadText(CGNBDPMControl& control, const FileLayout& layout, std::string_view text);
+// The text SaveFile writes.
+std::string SaveText(CGNBDPMControl& control, const FileLayout& layout);
 
 }  // namespace pravik::gnbdpm

@@ -52,6 +52,11 @@ constexpr pravik::gnbdpm::FileLayout kGlentFile{
 
 }  // namespace
 
+const pravik::gnbdpm::FileLayout& CGlentGNBDPMControl::FileLayout()
+{
+    return kGlentFile;
+}
+
 bool CGlentGNBDPMControl::LoadConfiguration(std::string file)
 {
     return pravik::gnbdpm::LoadFile(*this, kGlentFile, file);

@@ -7,6 +7,10 @@
 
 #include "pravik/device/controls/gnb_dpm_control.h"
 
+namespace pravik::gnbdpm {
+struct FileLayout;
+}
+
 class CGlentGraphicsDevice;
 
 // The LCLK DPM of a Glent APU: the SMU moves the LCLK between eight F-states on ORB/IOC
@@ -94,8 +98,10 @@ public:
     std::uint32_t GetLCLKDPMMode() override;
     // Modes 1 and 2 go into bit 1 of RCU 0x434; another mode is refused with an Error line.
     bool SetLCLKDPMMode(std::uint32_t mode) override;
+    // The settings file of FileLayout's 15 keys, 165 lines.
     bool LoadConfiguration(std::string file) override;
     bool SaveConfiguration(std::string file) override;
+    static const pravik::gnbdpm::FileLayout& FileLayout();
 
     // RCU 0x434 into the cached control word.
     virtual std::uint32_t ReadLCLKDPMControl();
