@@ -211,6 +211,19 @@ protected:
     // logged as the operation's refusal.
     bool ClockRecordCrossReferenced(const char* operation);
 
+    // The variable state-array layout (format 6 and later): the header, then every state's
+    // record, its non-clock record (kVariableNonClockStride apart) and its clock-info records
+    // (the array's entry size apart) inside the table, then the header's sub-tables.
+    static bool CheckVariableLayout(const std::uint8_t* table, std::uint32_t size,
+                                    std::string* problem);
+    // Where records of that layout lie in the copy.
+    std::uint32_t VariableClockInfoOffset(std::uint32_t index) const;
+    std::uint32_t VariableNonClockOffset(std::uint32_t index) const;
+    // ParseStates of that layout, the states' levels logged as "entry.WMStateIndex".
+    void ParseVariableStates();
+    // FindNonClockInfo of that layout: null, with an Error line, for a mode past the states.
+    std::uint8_t* FindVariableNonClockInfo(std::uint32_t mode);
+
     std::unique_ptr<std::uint8_t[]> m_pTable;
     std::uint32_t m_tableSize = 0;
     const std::uint8_t* m_pImage;
