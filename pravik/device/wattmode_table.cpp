@@ -164,7 +164,8 @@ bool CheckRecordsApart(const std::uint8_t* table, std::uint32_t header, std::str
 
 // The state array of the variable layout: each record, its non-clock record and its clock-info
 // records inside the table.
-bool CheckVariableStateArray(const std::uint8_t* table, std::uint32_t size, std::string* problem)
+bool CheckVariableStateArray(const std::uint8_t* table, std::uint32_t size, std::string* problem,
+                             bool strideFromHeader)
 {
     const std::uint32_t clocks = Word(table + kClockArrayOffset);
     const std::uint32_t nonClocks = Word(table + kNonClockArrayOffset);
@@ -175,6 +176,12 @@ bool CheckVariableStateArray(const std::uint8_t* table, std::uint32_t size, std:
         return false;
     }
     const std::uint32_t entrySize = table[clocks + 1];
+    const std::uint32_t stride = strideFromHeader ? table[nonClocks + 1] : kVariableNonClockStride;
+    if (stride < kShortNonClockSize) {
+        *problem = "its non-clock records of " + std::to_string(stride) +
+                   " bytes are shorter than " + std::to_string(kShortNonClockSize);
+        return false;
+    }
     const std::uint32_t states = table[position++];
     for (std::uint32_t s = 0; s < states; ++s) {
         const std::string state = " of state " + std::to_string(s);
@@ -184,10 +191,8 @@ bool CheckVariableStateArray(const std::uint8_t* table, std::uint32_t size, std:
             return false;
         }
         const std::uint32_t levels = table[position];
-        if (!Inside(
-                size,
-                nonClocks + kVariableArrayHeader + table[position + 1] * kVariableNonClockStride,
-                kVariableNonClockStride)) {
+        if (!Inside(size, nonClocks + kVariableArrayHeader + table[position + 1] * stride,
+                    stride)) {
             *problem = Outside("the non-clock record" + state, size);
             return false;
         }
@@ -543,7 +548,8 @@ const std::uint8_t* CWattmodeTable::FindStateEntry(std::uint32_t mode, const std
 bool CWattmodeTable::CheckVariableLayout(const std::uint8_t* table, std::uint32_t size,
                                          std::string* problem)
 {
-    return CheckHeader(table, size, problem) && CheckVariableStateArray(table, size, problem) &&
+    return CheckHeader(table, size, problem) &&
+           CheckVariableStateArray(table, size, problem, NonClockStrideFromHeader()) &&
            CheckHeaderSubTables(table, size, problem);
 }
 
@@ -553,10 +559,16 @@ std::uint32_t CWattmodeTable::VariableClockInfoOffset(std::uint32_t index) const
     return index * m_pTable[clocks + 1] + clocks + kVariableArrayHeader;
 }
 
+std::uint32_t CWattmodeTable::VariableNonClockStride() const
+{
+    return NonClockStrideFromHeader() ? m_pTable[HeaderWord(kNonClockArrayOffset) + 1]
+                                      : kVariableNonClockStride;
+}
+
 std::uint32_t CWattmodeTable::VariableNonClockOffset(std::uint32_t index) const
 {
     return HeaderWord(kNonClockArrayOffset) + kVariableArrayHeader +
-           index * kVariableNonClockStride;
+           index * VariableNonClockStride();
 }
 
 void CWattmodeTable::ParseVariableStates()
@@ -593,7 +605,7 @@ std::uint8_t* CWattmodeTable::FindVariableNonClockInfo(std::uint32_t mode)
         return nullptr;
     }
     const std::uint32_t offset = VariableNonClockOffset(state[1]);
-    if (offset > m_tableSize || m_tableSize - offset < kVariableNonClockStride) {
+    if (!Inside(m_tableSize, offset, VariableNonClockStride())) {
         Line(Error(), "::FindNonClockInfo() - mode = ")
             << mode << " : its non-clock record lies outside the table" << std::endl;
         return nullptr;

@@ -198,6 +198,9 @@ protected:
         std::uint32_t vddc = 0;
     };
     bool FirmwareBootValuesQualify(FirmwareBootValues* values) const;
+    // The boot values PatchBootState stores, with its Debug lines: false when the image has no
+    // firmware information or one of a revision without them.
+    bool BootPatchValues(FirmwareBootValues* values);
     // Whether a record of the copy at the offset lies inside it.
     bool ClockRecordInside(std::uint32_t offset) const;
     std::uint16_t HeaderWord(std::uint32_t offset) const;
@@ -212,10 +215,13 @@ protected:
     bool ClockRecordCrossReferenced(const char* operation);
 
     // The variable state-array layout (format 6 and later): the header, then every state's
-    // record, its non-clock record (kVariableNonClockStride apart) and its clock-info records
-    // (the array's entry size apart) inside the table, then the header's sub-tables.
-    static bool CheckVariableLayout(const std::uint8_t* table, std::uint32_t size,
-                                    std::string* problem);
+    // record, its non-clock record and its clock-info records (the arrays' strides apart) inside
+    // the table, then the header's sub-tables.
+    bool CheckVariableLayout(const std::uint8_t* table, std::uint32_t size, std::string* problem);
+    // Whether that layout's non-clock records lie the array's entry size apart (at least 12
+    // bytes), or kVariableNonClockStride whatever the size byte says.
+    virtual bool NonClockStrideFromHeader() const { return false; }
+    std::uint32_t VariableNonClockStride() const;
     // Where records of that layout lie in the copy.
     std::uint32_t VariableClockInfoOffset(std::uint32_t index) const;
     std::uint32_t VariableNonClockOffset(std::uint32_t index) const;

@@ -105,7 +105,7 @@ inline constexpr std::uint32_t kLastLeakageId = 0xFF04;
 // count, a non-clock index and at least one clock index.
 inline constexpr std::uint32_t kVariableLayoutRevision = 0x601;
 // Its clock-info and non-clock arrays: a count byte and an entry-size byte before the records;
-// the non-clock records lie 24 bytes apart whatever their size byte says.
+// the non-clock records of most tables are read 24 bytes apart whatever their size byte says.
 inline constexpr std::uint32_t kVariableArrayHeader = 2;
 inline constexpr std::uint32_t kVariableNonClockStride = 24;
 

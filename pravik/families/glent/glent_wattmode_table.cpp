@@ -7,7 +7,6 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/voltage_control.h"
-#include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
@@ -61,6 +60,15 @@ void CGlentWattmodeTable::ParseStates()
 std::uint8_t* CGlentWattmodeTable::FindNonClockInfo(std::uint32_t mode)
 {
     return FindVariableNonClockInfo(mode);
+}
+
+std::uint32_t CGlentWattmodeTable::GetNonClockInfoVer()
+{
+    if (m_pTable == nullptr) {
+        return 0;
+    }
+    const std::uint32_t size = VariableNonClockStride();
+    return size == kShortNonClockSize ? 1 : size == kLongNonClockSize ? 2 : 0;
 }
 
 std::uint32_t CGlentWattmodeTable::GetClockInfoVDDC()
@@ -182,18 +190,10 @@ std::uint32_t CGlentWattmodeTable::GetVDDCList(std::vector<std::uint32_t>& list)
 
 bool CGlentWattmodeTable::PatchBootState()
 {
-    if (m_pImage == nullptr || VANTABIOS_GetFirmwareInfo(m_pImage) == nullptr) {
-        Line(Debug(), "::PatchBootState() - failed to retrieve VANTA_FIRMWARE_INFO_V1_4 ptr")
-            << std::endl;
-        return false;
-    }
     FirmwareBootValues boot;
-    if (!FirmwareBootValuesQualify(&boot)) {
-        Line(Debug(), "::PatchBootState() - Invalid TableFormatRevision or TableContentRevision")
-            << std::endl;
+    if (!BootPatchValues(&boot)) {
         return false;
     }
-    Line(Debug(), "::PatchBootState() - Patching boot state") << std::endl;
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.BootState != 0) {
             StoreEngineClock(m_pTable.get() + entry.ClockInfoEntryOffset, boot.engineClock);

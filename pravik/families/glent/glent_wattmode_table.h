@@ -8,8 +8,9 @@
 #include "pravik/device/wattmode_table.h"
 
 // The video BIOS power-state table of the Glent, Hobrin and Calvik APUs: the variable
-// state-array layout (format 6 or later, content 1), whose clock-info records hold a 24-bit
-// engine clock (10 kHz) and a byte with the GNB voltage level (0-3, the "VDDNB VID"). There is
+// state-array layout (format 6 or later, content 1), both arrays' records at their entry sizes,
+// whose clock-info records hold a 24-bit engine clock (10 kHz) and a byte with the GNB voltage
+// level (0-3, the "VDDNB VID"). There is
 // no memory clock and no VDDCI: their reads give 0 and their edits are refused. The table-wide
 // edits leave the boot and ULV levels alone and refuse to change a record that a ULV level
 // shares with another level. A table whose records do not lie inside it is refused at import.
@@ -72,7 +73,12 @@ public:
     bool QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t mode,
                      std::uint32_t kind) override;
 
+    // 1 for 12-byte non-clock records, 2 for 24-byte ones (the non-clock array's entry size).
+    std::uint32_t GetNonClockInfoVer() override;
+
 protected:
+    // The non-clock records lie their array's entry size apart.
+    bool NonClockStrideFromHeader() const override { return true; }
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
 

@@ -29,9 +29,7 @@ std::string CGlentWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_t
                                           const std::uint8_t* nonClock, std::uint32_t kind)
 {
     const std::uint16_t classification = Word(nonClock + kClassification);
-    const std::string summary = "Mode = " + std::to_string(mode) + " : " +
-                                ClassNames(classification, Word(nonClock + kClassification2)) +
-                                " : " + CapsNames(Dword(nonClock + kCaps));
+    const std::string summary = ModeSummary(mode, nonClock);
     std::string detail = ModeHeading(mode, nonClock);
     std::string states = summary + "\n";
     for (std::uint32_t level = 0; level < state[0]; ++level) {

@@ -626,10 +626,7 @@ TEST_P(GLLclkDpm, FilesAreOpenedWithoutFollowingLinks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GLLclkDpm, ::testing::Values(kGlentId, kHobrinId),
-                         [](const auto& board) {
-                             return board.param == kGlentId ? std::string("Glent")
-                                                            : std::string("Hobrin");
-                         });
+                         [](const auto& board) { return std::string(BoardName(board.param)); });
 
 }  // namespace
 }  // namespace pravik::test

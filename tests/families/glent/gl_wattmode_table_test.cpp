@@ -64,6 +64,15 @@ std::vector<std::uint8_t> ApuTableBytes(const sim::WattmodeTable& layout = ApuTa
     return bytes;
 }
 
+std::string Query(CWattmodeTable& table, std::uint32_t mode, std::uint32_t kind,
+                  std::uint32_t size = 4096)
+{
+    std::vector<char> buffer(size + 1, 'X');
+    EXPECT_TRUE(table.QueryWMMode(buffer.data(), size, mode, kind));
+    EXPECT_EQ(buffer[size], 'X');
+    return std::string(buffer.data(), size == 0 ? 0 : std::strlen(buffer.data()));
+}
+
 class GLWattmodeTable : public ::testing::TestWithParam<std::uint16_t> {
 protected:
     GlentBoard Board(const std::vector<std::uint8_t>& table)
@@ -113,6 +122,14 @@ std::vector<std::uint8_t> WithStateByte(std::size_t offset, std::uint8_t value)
     return bytes;
 }
 
+// The non-clock array's entry-size byte changed.
+std::vector<std::uint8_t> WithNonClockSize(std::uint8_t size)
+{
+    std::vector<std::uint8_t> bytes = ApuTableBytes();
+    bytes[(bytes[13] | bytes[14] << 8) + 1] = size;
+    return bytes;
+}
+
 std::vector<Refusal> Refusals()
 {
     return {
@@ -126,6 +143,8 @@ std::vector<Refusal> Refusals()
         {"NonClockIndex", WithStateByte(1 + 1, 100),
          "table refused: the non-clock record of state 0 lies outside"},
         {"States", WithStateByte(0, 40), "lies outside"},
+        {"NonClockSize8", WithNonClockSize(8),
+         "table refused: its non-clock records of 8 bytes are shorter than 12"},
     };
 }
 
@@ -151,8 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, GLWattmodeRefusal,
                          ::testing::Combine(::testing::Values(kGlentId, kHobrinId),
                                             ::testing::ValuesIn(Refusals())),
                          [](const auto& test) {
-                             return std::string(std::get<0>(test.param) == kGlentId ? "Glent"
-                                                                                    : "Hobrin") +
+                             return std::string(BoardName(std::get<0>(test.param))) +
                                     std::get<1>(test.param).name;
                          });
 
@@ -188,6 +206,26 @@ TEST_P(GLWattmodeTable, LevelsReadTheirRecords)
     EXPECT_EQ(table->FindNonClockInfo(6), nullptr);
     EXPECT_EQ(LogLines("CGlentWattmodeTable::FindNonClockInfo() - mode = 6 out of range").size(),
               1u);
+}
+
+// Non-clock records of 12 bytes lie 12 bytes apart and carry no video clocks.
+TEST_P(GLWattmodeTable, ShortNonClockRecordsLieTheirSizeApart)
+{
+    sim::WattmodeTable layout = ApuTable();
+    layout.nonClockSize = 12;
+    CWattmodeTable* table = Started(ApuTableBytes(layout));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetNonClockInfoVer(), 1u);
+    EXPECT_EQ(table->GetBootWMMode(), 2u);
+    EXPECT_EQ(Query(*table, 1, 1),
+              "Mode = 1 : PERFORMANCE_MODE, HD_STATE : INTERNAL_DISPLAY_ONLY, "
+              "PCIE_LINK_WIDTH = x16\n"
+              "    STATE = 0 : ENG = 400 MHz, VDDNB VID = 1\n"
+              "    STATE = 1 : ENG = 600 MHz, VDDNB VID = 2\n"
+              "    STATE = 2 : ENG = 500 MHz, VDDNB VID = 5\n");
+    // Mode 3 is still the ULV state: the table-wide edit leaves it.
+    ASSERT_TRUE(table->SetEngineClockAll(45000));
+    EXPECT_EQ(table->GetEngineClock(3, 0), 30000u);
 }
 
 TEST_P(GLWattmodeTable, LevelEditsStoreTheirBits)
@@ -279,15 +317,6 @@ TEST_P(GLWattmodeTable, BootPatchNeedsAFirmwareRevisionWithTheClock)
               1u);
 }
 
-std::string Query(CWattmodeTable& table, std::uint32_t mode, std::uint32_t kind,
-                  std::uint32_t size = 4096)
-{
-    std::vector<char> buffer(size + 1, 'X');
-    EXPECT_TRUE(table.QueryWMMode(buffer.data(), size, mode, kind));
-    EXPECT_EQ(buffer[size], 'X');
-    return std::string(buffer.data(), size == 0 ? 0 : std::strlen(buffer.data()));
-}
-
 TEST_P(GLWattmodeTable, ModeTextsOfEachKind)
 {
     CWattmodeTable* table = Started();
@@ -349,10 +378,7 @@ TEST_P(GLWattmodeTable, DeviceWithoutATableAnswersNullOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GLWattmodeTable, ::testing::Values(kGlentId, kHobrinId),
-                         [](const auto& board) {
-                             return board.param == kGlentId ? std::string("Glent")
-                                                            : std::string("Hobrin");
-                         });
+                         [](const auto& board) { return std::string(BoardName(board.param)); });
 
 }  // namespace
 }  // namespace pravik::test
