@@ -18,6 +18,7 @@
 #include "pravik/platform/sim/glent/glent_lclk_blocks.h"
 #include "tests/families/glent/glent_board.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -623,6 +624,32 @@ TEST_P(GLLclkDpm, FilesAreOpenedWithoutFollowingLinks)
     std::uint32_t did = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 3, 1, &did), PRAVIK_RESULT_OK);
     EXPECT_EQ(did, 0xA5u);
+}
+
+// Both APUs of the shipped machine: their tables as the machine file gives them, the mode of
+// RCU 0x434 bit 1, and LCLK DPM switched on with the highest valid F-state current.
+TEST(GLLclkDpmMachine, TheShippedBoardsRunLclkDpm)
+{
+    InstallShippedMachine("glent");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    const std::uint32_t highestValid[] = {7, 5};
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        DeviceHandle handle = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), PRAVIK_RESULT_OK);
+        ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
+        std::uint32_t value = 0;
+        ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 0, 1, &value), PRAVIK_RESULT_OK);
+        EXPECT_EQ(value, 0x40u);
+        ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 3, 3, &value), PRAVIK_RESULT_OK);
+        EXPECT_EQ(value, 3u);
+        ASSERT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kLclk, 3, &value), PRAVIK_RESULT_OK);
+        EXPECT_EQ(value, 0u);
+        ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, kEnabled), PRAVIK_RESULT_OK);
+        ASSERT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kLclk, 1, &value), PRAVIK_RESULT_OK);
+        EXPECT_EQ(value, highestValid[index]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GLLclkDpm, ::testing::Values(kGlentId, kHobrinId),

@@ -13,8 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/device/wattmode_table.h"
+#include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -375,6 +377,22 @@ TEST_P(GLWattmodeTable, DeviceWithoutATableAnswersNullOnce)
         LogLines("CGlentGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table").size(),
         1u);
     EXPECT_EQ(LogLines("== Wattmode Table ==").size(), 1u);
+}
+
+// The Glent APU of the shipped machine reads table 15 of its image in the C000 shadow: boot,
+// battery, performance and an HD video state on 8-byte clock-info records.
+TEST(GLWattmodeTableMachine, TheShippedGlentLoadsTheTableOfItsImage)
+{
+    InstallShippedMachine("glent");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    CWattmodeTable* table = GlentBoard::Device().GetWattmodeTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetNumWMModes(), 4u);
+    EXPECT_EQ(table->GetBootWMMode(), 0u);
+    EXPECT_EQ(table->GetEngineClock(2, 2), 50000u);
+    EXPECT_EQ(table->GetVDDC(3, 1), 2u);
+    EXPECT_EQ(GlentBoard::Device().GetVDDCList(), (std::vector<std::uint32_t>{0, 1, 2, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GLWattmodeTable, ::testing::Values(kGlentId, kHobrinId),
