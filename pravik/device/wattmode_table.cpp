@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -242,11 +241,7 @@ CWattmodeTable::~CWattmodeTable() = default;
 
 std::unique_ptr<CWattmodeTable> CWattmodeTable::Clone()
 {
-    try {
-        return std::make_unique<CWattmodeTable>(*this);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return CloneOf(*this);
 }
 
 const char* CWattmodeTable::GetClassName()

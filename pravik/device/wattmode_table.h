@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -179,6 +180,17 @@ public:
     virtual bool GetTDPLimit(std::uint32_t* limit);
 
 protected:
+    // Clone of a family's table class: a copy of the table, null when it cannot be allocated.
+    template <class Table>
+    static std::unique_ptr<CWattmodeTable> CloneOf(const Table& table)
+    {
+        try {
+            return std::make_unique<Table>(table);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+
     // Whether every record, index and sub-table of the table lies inside its size; otherwise
     // *problem says what does not. Family tables of other layouts replace it with ParseStates.
     virtual bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,

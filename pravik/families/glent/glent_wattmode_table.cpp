@@ -1,7 +1,6 @@
 #include "pravik/families/glent/glent_wattmode_table.h"
 
 #include <algorithm>
-#include <new>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -29,11 +28,7 @@ void StoreVddcIndex(std::uint8_t* record, std::uint32_t index)
 
 std::unique_ptr<CWattmodeTable> CGlentWattmodeTable::Clone()
 {
-    try {
-        return std::make_unique<CGlentWattmodeTable>(*this);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return CloneOf(*this);
 }
 
 const char* CGlentWattmodeTable::GetClassName()

@@ -1,7 +1,6 @@
 #include "pravik/families/gorvale/gv_wattmode_table.h"
 
 #include <algorithm>
-#include <new>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -54,11 +53,7 @@ struct CGVWattmodeTable::LevelField {
 
 std::unique_ptr<CWattmodeTable> CGVWattmodeTable::Clone()
 {
-    try {
-        return std::make_unique<CGVWattmodeTable>(*this);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return CloneOf(*this);
 }
 
 const char* CGVWattmodeTable::GetClassName()
