@@ -372,17 +372,26 @@ TEST_P(GLLclkDpm, ModeFollowsBitOneOfTheControlRegister)
     EXPECT_EQ(Rcu(0x434), 0x0u);
 }
 
-// A state's LCLK is the main PLL over its DID's divisor; DID 0 decodes to none.
-TEST_P(GLLclkDpm, StateClockComesFromTheMainPllAndTheDid)
+// A state's LCLK is the main PLL over its DID's divisor (DID 0 decodes to none); its voltage is
+// the GNB level its VID names, in 100 uV.
+TEST_P(GLLclkDpm, StateClockAndVoltageComeFromTheirCodes)
 {
-    GlentBoard board = PatternBoard(GetParam(), {{"d18f3", {{"0xD4", "0x50"}}}});
+    GlentBoard board =
+        PatternBoard(GetParam(), {{"d18f3", {{"0xD4", "0x50"}, {"0x15C", "0x1C44232C"}}}});
     board.block["rcu"]["0x488"] = "0x20000000";
+    board.block["rcu"]["0x494"] = "0x03000000";
     const DeviceHandle handle = Start(board);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
-    std::uint32_t clock = 0;
-    ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 0, 2, &clock), PRAVIK_RESULT_OK);
-    EXPECT_EQ(clock, 320000u / 8);
-    EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 1, 2, &clock), PRAVIK_RESULT_FAILED);
+    std::uint32_t value = 0;
+    ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 0, 2, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 320000u / 8);
+    EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 1, 2, &value), PRAVIK_RESULT_FAILED);
+    // VID 0x1C of level 3: 1.55 V less 28 steps of 12.5 mV.
+    ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 0, 4, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 12000u);
+    // Byte 0 of state 1 names level 0, VID 0x2C.
+    ASSERT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 1, 4, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 10000u);
 }
 
 // An LCLK change while DPM runs: DPM off (bit 0 clear, service 8, tables read), the DID written
