@@ -22,6 +22,9 @@ constexpr std::uint32_t kGpuBus = 1;
 constexpr std::uint32_t kEngineClockDomain = 0x80;
 constexpr std::uint32_t kStateDescription = 5;
 constexpr std::uint32_t kStateActive = 6;
+// The LCLK DPM exports' fields: a PCIe F-state's DID, an activity-monitor entry's uptrend.
+constexpr std::uint32_t kPcieStateDid = 1;
+constexpr std::uint32_t kUptrendCoefficient = 14;
 constexpr std::uint32_t kDeviceStatusValue = 3;
 // The thermal exports' id of the control's on-die sensor 29.
 constexpr std::uint32_t kDieSensor = 39;
@@ -261,11 +264,11 @@ std::vector<ReadCall> ReadCalls()
          }},
         {"PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo",
          [](DeviceHandle h, Reads& s) {
-             return PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(h, 0, 0, s.Word(0));
+             return PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(h, 0, kPcieStateDid, s.Word(0));
          }},
         {"PRAVIK_CLOCK_GetLCLKDPMAMSetting",
          [](DeviceHandle h, Reads& s) {
-             return PRAVIK_CLOCK_GetLCLKDPMAMSetting(h, 0, 0, s.Word(0));
+             return PRAVIK_CLOCK_GetLCLKDPMAMSetting(h, 0, kUptrendCoefficient, s.Word(0));
          }},
         {"PRAVIK_DPM_GetDPMMonitorStatus",
          [](DeviceHandle h, Reads&) { return PRAVIK_DPM_GetDPMMonitorStatus(h, 0, 0); }},

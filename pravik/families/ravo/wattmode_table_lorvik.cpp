@@ -1,7 +1,6 @@
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
 
 #include <algorithm>
-#include <new>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
@@ -22,11 +21,7 @@ constexpr std::uint32_t kIgpEntrySize = 12;
 
 std::unique_ptr<CWattmodeTable> CWattmodeTableLorvik::Clone()
 {
-    try {
-        return std::make_unique<CWattmodeTableLorvik>(*this);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return CloneOf(*this);
 }
 
 const char* CWattmodeTableLorvik::GetClassName()

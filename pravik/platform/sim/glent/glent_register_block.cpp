@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_dpm_blocks.h"
+#include "pravik/platform/sim/glent/glent_lclk_blocks.h"
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
@@ -23,6 +24,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentVoltageBlocks>(setup.machine);
     AddGroup<GlentDpmBlocks>(setup.machine);
     AddGroup<GlentSmuBlocks>(setup.machine);
+    AddGroup<GlentLclkBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
