@@ -8,7 +8,9 @@
 // slots, leakage ids resolved by the command-67 answers of the next 8 bytes: four voltages,
 // low byte first, for 0xFF01-0xFF04), bit 5 as Hirvale power states (the Hirvale record and
 // state slots: every entry answers 1 or 2 and keeps at most two levels, and no register is
-// written, so nothing reaches SMC RAM); the rest is the table. The host is a small
+// written, so nothing reaches SMC RAM), bit 6 whether the table is also imported as the Glent
+// power-state table (the APU layout) and run through its reads, texts and edits; the rest is
+// the table. The host is a small
 // one over the heap: every block the manager takes must come back, and no read may leave the
 // table (the copies are exact-size allocations).
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
@@ -242,6 +245,45 @@ void ReadHirvaleEntries(ZYM_HwMgr* hwMgr)
     }
 }
 
+// The APU layout's reads of every mode and level, its texts in buffers large, small and empty,
+// and its edits; none may reach outside the copy.
+void ReadAsApuTable(const std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::uint32_t kLevels = 4;
+    constexpr std::uint32_t kKinds = 3;
+    CGlentWattmodeTable table(nullptr);
+    if (bytes.empty() ||
+        !table.ImportWattmodeTableBounded(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
+        return;
+    }
+    std::vector<char> text(256);
+    for (std::uint32_t pass = 0; pass < 2; ++pass) {
+        const std::uint32_t modes = table.GetNumWMModes();
+        for (std::uint32_t mode = 0; mode <= modes; ++mode) {
+            for (std::uint32_t level = 0; level < kLevels; ++level) {
+                table.GetEngineClock(mode, level);
+                table.GetVDDC(mode, level);
+                table.GetVDDNB(mode, level);
+            }
+            std::uint16_t levels = 0;
+            table.GetNumDPMStates(mode, &levels);
+            for (std::uint32_t kind = 0; kind < kKinds; ++kind) {
+                table.QueryWMMode(text.data(), static_cast<std::uint32_t>(text.size()), mode, kind);
+                table.QueryWMMode(text.data(), 3, mode, kind);
+                table.QueryWMMode(text.data(), 0, mode, kind);
+            }
+        }
+        std::vector<std::uint32_t> list;
+        table.GetVDDCList(list);
+        table.GetClockInfoEngineClock();
+        table.GetClockInfoVDDC();
+        table.SetEngineClockAll(40000);
+        table.SetVDDCAll(2);
+        table.SetEngineClock(0, 0, 30000);
+        table.SetVDDC(0, 0, 7);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -285,6 +327,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     WM_UnInitialize(&instance);
     KIVO_SetHost(nullptr);
+    if ((data[1] & 0x40) != 0) {
+        ReadAsApuTable(table);
+    }
     if (g_run.allocations != g_run.releases) {
         std::abort();
     }

@@ -162,6 +162,53 @@ bool CheckRecordsApart(const std::uint8_t* table, std::uint32_t header, std::str
     return true;
 }
 
+// The state array of the variable layout: each record, its non-clock record and its clock-info
+// records inside the table.
+bool CheckVariableStateArray(const std::uint8_t* table, std::uint32_t size, std::string* problem,
+                             bool strideFromHeader)
+{
+    const std::uint32_t clocks = Word(table + kClockArrayOffset);
+    const std::uint32_t nonClocks = Word(table + kNonClockArrayOffset);
+    std::uint32_t position = Word(table + kStateArrayOffset);
+    if (!Inside(size, position, 1) || !Inside(size, clocks, kVariableArrayHeader) ||
+        !Inside(size, nonClocks, kVariableArrayHeader)) {
+        *problem = Outside("an array header", size);
+        return false;
+    }
+    const std::uint32_t entrySize = table[clocks + 1];
+    const std::uint32_t stride = strideFromHeader ? table[nonClocks + 1] : kVariableNonClockStride;
+    if (stride < kShortNonClockSize) {
+        *problem = "its non-clock records of " + std::to_string(stride) +
+                   " bytes are shorter than " + std::to_string(kShortNonClockSize);
+        return false;
+    }
+    const std::uint32_t states = table[position++];
+    for (std::uint32_t s = 0; s < states; ++s) {
+        const std::string state = " of state " + std::to_string(s);
+        if (!Inside(size, position, 2) ||
+            !Inside(size, position, 2 + std::max<std::uint32_t>(table[position], 1))) {
+            *problem = Outside("the record" + state, size);
+            return false;
+        }
+        const std::uint32_t levels = table[position];
+        if (!Inside(size, nonClocks + kVariableArrayHeader + table[position + 1] * stride,
+                    stride)) {
+            *problem = Outside("the non-clock record" + state, size);
+            return false;
+        }
+        for (std::uint32_t j = 0; j < levels; ++j) {
+            if (!Inside(size, clocks + kVariableArrayHeader + table[position + 2 + j] * entrySize,
+                        kClockRecordSize)) {
+                *problem =
+                    Outside("the clock-info record of level " + std::to_string(j) + state, size);
+                return false;
+            }
+        }
+        position += 2 + std::max<std::uint32_t>(levels, 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 CWattmodeTable::CWattmodeTable(const std::uint8_t* image) : CWattmodeTable(image, nullptr) {}
@@ -496,4 +543,72 @@ const std::uint8_t* CWattmodeTable::FindStateEntry(std::uint32_t mode, const std
         position += length;
     }
     return nullptr;
+}
+
+bool CWattmodeTable::CheckVariableLayout(const std::uint8_t* table, std::uint32_t size,
+                                         std::string* problem)
+{
+    return CheckHeader(table, size, problem) &&
+           CheckVariableStateArray(table, size, problem, NonClockStrideFromHeader()) &&
+           CheckHeaderSubTables(table, size, problem);
+}
+
+std::uint32_t CWattmodeTable::VariableClockInfoOffset(std::uint32_t index) const
+{
+    const std::uint32_t clocks = HeaderWord(kClockArrayOffset);
+    return index * m_pTable[clocks + 1] + clocks + kVariableArrayHeader;
+}
+
+std::uint32_t CWattmodeTable::VariableNonClockStride() const
+{
+    return NonClockStrideFromHeader() ? m_pTable[HeaderWord(kNonClockArrayOffset) + 1]
+                                      : kVariableNonClockStride;
+}
+
+std::uint32_t CWattmodeTable::VariableNonClockOffset(std::uint32_t index) const
+{
+    return HeaderWord(kNonClockArrayOffset) + kVariableArrayHeader +
+           index * VariableNonClockStride();
+}
+
+void CWattmodeTable::ParseVariableStates()
+{
+    const std::uint8_t* table = m_pTable.get();
+    m_numWMModes = table[HeaderWord(kStateArrayOffset)];
+    Line(Debug(), "m_numWMModes = ") << m_numWMModes << std::endl;
+    m_ulvClockMask = 0;
+    for (std::uint16_t m = 0; m < m_numWMModes; ++m) {
+        const std::uint8_t* state = FindStateEntry(m, table);
+        const std::uint8_t* record = table + VariableNonClockOffset(state[1]);
+        const std::uint16_t classification = Word(record + kClassification);
+        const bool boot = (classification & kBootState) != 0;
+        const bool ulv = (Word(record + kClassification2) & kULVState) != 0;
+        if (boot) {
+            m_bootWMMode = m;
+        }
+        for (std::uint16_t j = 0; j < state[0]; ++j) {
+            const std::uint16_t clock = state[2 + j];
+            AddLevelEntry({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
+                           classification, m, j, clock, VariableClockInfoOffset(clock)},
+                          "entry.WMStateIndex         = ");
+        }
+    }
+}
+
+std::uint8_t* CWattmodeTable::FindVariableNonClockInfo(std::uint32_t mode)
+{
+    Line(Debug(), "::FindNonClockInfo() - mode = ") << mode << std::endl;
+    const std::uint8_t* state =
+        mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
+    if (state == nullptr) {
+        Line(Error(), "::FindNonClockInfo() - mode = ") << mode << " out of range" << std::endl;
+        return nullptr;
+    }
+    const std::uint32_t offset = VariableNonClockOffset(state[1]);
+    if (!Inside(m_tableSize, offset, VariableNonClockStride())) {
+        Line(Error(), "::FindNonClockInfo() - mode = ")
+            << mode << " : its non-clock record lies outside the table" << std::endl;
+        return nullptr;
+    }
+    return m_pTable.get() + offset;
 }

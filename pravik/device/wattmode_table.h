@@ -198,6 +198,9 @@ protected:
         std::uint32_t vddc = 0;
     };
     bool FirmwareBootValuesQualify(FirmwareBootValues* values) const;
+    // The boot values PatchBootState stores, with its Debug lines: false when the image has no
+    // firmware information or one of a revision without them.
+    bool BootPatchValues(FirmwareBootValues* values);
     // Whether a record of the copy at the offset lies inside it.
     bool ClockRecordInside(std::uint32_t offset) const;
     std::uint16_t HeaderWord(std::uint32_t offset) const;
@@ -210,6 +213,22 @@ protected:
     // Whether a non-ULV level shares its clock record with a ULV state; the first such level is
     // logged as the operation's refusal.
     bool ClockRecordCrossReferenced(const char* operation);
+
+    // The variable state-array layout (format 6 and later): the header, then every state's
+    // record, its non-clock record and its clock-info records (the arrays' strides apart) inside
+    // the table, then the header's sub-tables.
+    bool CheckVariableLayout(const std::uint8_t* table, std::uint32_t size, std::string* problem);
+    // Whether that layout's non-clock records lie the array's entry size apart (at least 12
+    // bytes), or kVariableNonClockStride whatever the size byte says.
+    virtual bool NonClockStrideFromHeader() const { return false; }
+    std::uint32_t VariableNonClockStride() const;
+    // Where records of that layout lie in the copy.
+    std::uint32_t VariableClockInfoOffset(std::uint32_t index) const;
+    std::uint32_t VariableNonClockOffset(std::uint32_t index) const;
+    // ParseStates of that layout, the states' levels logged as "entry.WMStateIndex".
+    void ParseVariableStates();
+    // FindNonClockInfo of that layout: null, with an Error line, for a mode past the states.
+    std::uint8_t* FindVariableNonClockInfo(std::uint32_t mode);
 
     std::unique_ptr<std::uint8_t[]> m_pTable;
     std::uint32_t m_tableSize = 0;

@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kNonClockSize = 8;
 inline constexpr std::uint32_t kStateArrayOffset = 9;  // u16 each
 inline constexpr std::uint32_t kClockArrayOffset = 11;
 inline constexpr std::uint32_t kNonClockArrayOffset = 13;
-inline constexpr std::uint32_t kHeaderSize = 19;  // u16
+inline constexpr std::uint32_t kHeaderSize = 19;    // u16
 inline constexpr std::uint32_t kPlatformCaps = 21;  // u32
 inline constexpr std::uint32_t kThermalType = 25;
 inline constexpr std::uint32_t kThermalI2CLine = 26;
@@ -93,8 +93,8 @@ inline constexpr std::uint16_t kHD2State = 0x2000;
 inline constexpr std::uint16_t kHDState = 0x4000;
 inline constexpr std::uint16_t kSDState = 0x8000;
 inline constexpr std::uint16_t kVideoStates = kQVXState | kHD2State | kHDState | kSDState;
-inline constexpr std::uint16_t kULVState = 0x0002;   // second word
-inline constexpr std::uint16_t kBD3DState = 0x0004;  // second word
+inline constexpr std::uint16_t kULVState = 0x0002;             // second word
+inline constexpr std::uint16_t kBD3DState = 0x0004;            // second word
 inline constexpr std::uint32_t kInternalDisplayOnly = 0x0001;  // caps
 
 // Leakage voltage ids a VDDC field may hold in place of millivolts.
@@ -104,6 +104,10 @@ inline constexpr std::uint32_t kLastLeakageId = 0xFF04;
 // The variable state-array layout (format 6, content 1): a count byte, then entries of a level
 // count, a non-clock index and at least one clock index.
 inline constexpr std::uint32_t kVariableLayoutRevision = 0x601;
+// Its clock-info and non-clock arrays: a count byte and an entry-size byte before the records;
+// the non-clock records of most tables are read 24 bytes apart whatever their size byte says.
+inline constexpr std::uint32_t kVariableArrayHeader = 2;
+inline constexpr std::uint32_t kVariableNonClockStride = 24;
 
 // Firmware information (video BIOS data table 4) as the boot rules read it.
 inline constexpr std::uint32_t kFirmwareEngineClock = 8;
@@ -127,8 +131,7 @@ inline constexpr CountedTable kCountedTables[] = {
     {kVddcOnMemoryClockOffset, kDependencyHeaderSize, kDependencyEntrySize,
      "VDDC-on-memory-clock table"},
     {kMaxOnDCOffset, kDependencyHeaderSize, kMaxOnDCEntrySize, "maximum-on-DC table"},
-    {kPhaseSheddingOffset, kDependencyHeaderSize, kPhaseSheddingEntrySize,
-     "phase-shedding table"},
+    {kPhaseSheddingOffset, kDependencyHeaderSize, kPhaseSheddingEntrySize, "phase-shedding table"},
     {kMvddOnMemoryClockOffset, kDependencyHeaderSize, kDependencyEntrySize,
      "MVDD-on-memory-clock table"},
     {kCacLeakageOffset, kTdpHeaderSize, kCacLeakageEntrySize, "CAC leakage table"},

@@ -144,6 +144,13 @@ std::string LeftJustified(std::uint32_t value, int width)
     return text.str();
 }
 
+std::string ModeSummary(std::uint32_t mode, const std::uint8_t* nonClock)
+{
+    return "Mode = " + std::to_string(mode) + " : " +
+           ClassNames(Word(nonClock + kClassification), Word(nonClock + kClassification2)) + " : " +
+           CapsNames(Dword(nonClock + kCaps));
+}
+
 std::string ModeHeading(std::uint32_t mode, const std::uint8_t* nonClock)
 {
     const std::uint16_t classification = Word(nonClock + kClassification);

@@ -18,6 +18,8 @@ std::string FixedVolts(std::uint32_t millivolts);
 // The value left-aligned in a field of at least width characters.
 std::string LeftJustified(std::uint32_t value, int width);
 
+// The mode's summary line: "Mode = <mode> : <class names> : <caps names>".
+std::string ModeSummary(std::uint32_t mode, const std::uint8_t* nonClock);
 // The detailed text's first lines of the mode with its non-clock record: the mode, the
 // classification and its names, the temperatures, the caps and settings and their names.
 std::string ModeHeading(std::uint32_t mode, const std::uint8_t* nonClock);

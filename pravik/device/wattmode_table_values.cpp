@@ -451,21 +451,28 @@ bool CWattmodeTable::GetTDPLimit(std::uint32_t* limit)
     return true;
 }
 
-bool CWattmodeTable::PatchBootState()
+bool CWattmodeTable::BootPatchValues(FirmwareBootValues* values)
 {
-    const std::uint8_t* firmware = FirmwareInfo(m_pImage);
-    if (firmware == nullptr) {
+    if (FirmwareInfo(m_pImage) == nullptr) {
         Line(Debug(), "::PatchBootState() - failed to retrieve VANTA_FIRMWARE_INFO_V1_4 ptr")
             << std::endl;
         return false;
     }
-    FirmwareBootValues boot;
-    if (!FirmwareBootValuesQualify(&boot)) {
+    if (!FirmwareBootValuesQualify(values)) {
         Line(Debug(), "::PatchBootState() - Invalid TableFormatRevision or TableContentRevision")
             << std::endl;
         return false;
     }
     Line(Debug(), "::PatchBootState() - Patching boot state") << std::endl;
+    return true;
+}
+
+bool CWattmodeTable::PatchBootState()
+{
+    FirmwareBootValues boot;
+    if (!BootPatchValues(&boot)) {
+        return false;
+    }
     std::uint32_t vddci = 0;
     for (const WattmodeStateEntry& entry : m_entries) {
         vddci = std::max<std::uint32_t>(vddci,

@@ -88,6 +88,11 @@ public:
     CVoltageControl* GetVoltageControl() override;
     // The driver-backed engine clock, when the display driver runs the power states; else none.
     CClockControl* GetWattmodeClockControl() override;
+    // CGlentGNBDPMControl.
+    CGNBDPMControl* GetGNBDPMControl() override;
+    // CGlentWattmodeTable of the video BIOS image, built once; its VDDC indices become the
+    // device's VDDC list.
+    CWattmodeTable* GetWattmodeTable() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.
     virtual bool UpdateReferenceClock();
 

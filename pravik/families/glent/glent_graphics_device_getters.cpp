@@ -8,9 +8,13 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/family_start.h"
+#include "pravik/device/vbios_locators.h"
 #include "pravik/families/glent/glent_clock_control.h"
+#include "pravik/families/glent/glent_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
 #include "pravik/families/glent/glent_voltage_control.h"
+#include "pravik/families/glent/glent_wattmode_table.h"
+#include "pravik/families/shared/sorlen_device_services.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
 {
@@ -47,6 +51,44 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
             }
             Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
             return std::make_unique<CGlentWattmodeClockControl>(this);
+        });
+}
+
+// The constructor touches no hardware.
+CGNBDPMControl* CGlentGraphicsDevice::GetGNBDPMControl()
+{
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetGNBDPMControl() - Error : "};
+    return CreateControlOnce(m_pGNBDPMControl, creation,
+                             [this] { return std::make_unique<CGlentGNBDPMControl>(this); });
+}
+
+CWattmodeTable* CGlentGraphicsDevice::GetWattmodeTable()
+{
+    static const ControlCreation creation{
+        kWattmodeTable, "== Wattmode Table ==", &CToolLog::Error,
+        "CGlentGraphicsDevice::GetWattmodeControl - errors occurred : "};
+    return CreateControlOnce(
+        m_pWattmodeTable, creation, [this]() -> std::unique_ptr<CWattmodeTable> {
+            const std::uint8_t* image = GetVBIOSImage();
+            if (image == nullptr) {
+                Error() << "CGlentGraphicsDevice::GetWattmodeTable() - cannot determine valid "
+                           "ROM image"
+                        << std::endl;
+                return nullptr;
+            }
+            if (VANTABIOS_GetWattmodeInfo(image, GetROMSize()) == nullptr) {
+                Error() << "CGlentGraphicsDevice::GetWattmodeTable() - cannot locate wattmode "
+                           "table"
+                        << std::endl;
+                return nullptr;
+            }
+            return pravik::sorlen::BuildWattmodeTable(
+                *this, image, "CGlentGraphicsDevice", "wattmode",
+                [](const std::uint8_t* tableImage,
+                   CVoltageControl*) -> std::unique_ptr<CWattmodeTable> {
+                    return std::make_unique<CGlentWattmodeTable>(tableImage);
+                });
         });
 }
 

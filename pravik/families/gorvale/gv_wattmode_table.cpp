@@ -19,11 +19,6 @@ constexpr std::uint8_t kMinFormatRevision = 6;
 constexpr std::uint32_t kFirmwareBootUpVddci = 78;  // u16
 constexpr std::uint32_t kFirmwareVddciReadSize = 80;
 
-std::string Outside(const std::string& what, std::uint32_t size)
-{
-    return what + " lies outside the table of " + std::to_string(size) + " bytes";
-}
-
 // The firmware information when it is at least size bytes long.
 const std::uint8_t* FirmwareInfoOf(const std::uint8_t* image, std::uint32_t size)
 {
@@ -40,50 +35,6 @@ bool FirmwareGivesModeZero(const std::uint8_t* firmware, bool vddci)
         return format == 2 && content >= 2;
     }
     return (format == 1 && content >= 4) || (format == 2 && content >= 1);
-}
-
-// The state array of the variable layout: each record, its non-clock record and its clock-info
-// records inside the table.
-bool CheckStateArray(const std::uint8_t* table, std::uint32_t size, std::string* problem)
-{
-    const std::uint32_t clocks = Word(table + kClockArrayOffset);
-    const std::uint32_t nonClocks = Word(table + kNonClockArrayOffset);
-    std::uint32_t position = Word(table + kStateArrayOffset);
-    if (!Inside(size, position, 1) || !Inside(size, clocks, CGVWattmodeTable::kArrayHeader) ||
-        !Inside(size, nonClocks, CGVWattmodeTable::kArrayHeader)) {
-        *problem = Outside("an array header", size);
-        return false;
-    }
-    const std::uint32_t entrySize = table[clocks + 1];
-    const std::uint32_t states = table[position++];
-    for (std::uint32_t s = 0; s < states; ++s) {
-        const std::string state = " of state " + std::to_string(s);
-        if (!Inside(size, position, 2) ||
-            !Inside(size, position, 2 + std::max<std::uint32_t>(table[position], 1))) {
-            *problem = Outside("the record" + state, size);
-            return false;
-        }
-        const std::uint32_t levels = table[position];
-        if (!Inside(size,
-                    nonClocks + CGVWattmodeTable::kArrayHeader +
-                        table[position + 1] * CGVWattmodeTable::kNonClockRecordSize,
-                    CGVWattmodeTable::kNonClockRecordSize)) {
-            *problem = Outside("the non-clock record" + state, size);
-            return false;
-        }
-        for (std::uint32_t j = 0; j < levels; ++j) {
-            if (!Inside(
-                    size,
-                    clocks + CGVWattmodeTable::kArrayHeader + table[position + 2 + j] * entrySize,
-                    kClockRecordSize)) {
-                *problem =
-                    Outside("the clock-info record of level " + std::to_string(j) + state, size);
-                return false;
-            }
-        }
-        position += 2 + std::max<std::uint32_t>(levels, 1);
-    }
-    return true;
 }
 
 }  // namespace
@@ -123,62 +74,17 @@ bool CGVWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t conte
 bool CGVWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                         std::string* problem)
 {
-    return CheckHeader(table, size, problem) && CheckStateArray(table, size, problem) &&
-           CheckHeaderSubTables(table, size, problem);
-}
-
-std::uint32_t CGVWattmodeTable::ClockInfoOffset(std::uint32_t index) const
-{
-    const std::uint32_t clocks = HeaderWord(kClockArrayOffset);
-    return index * m_pTable[clocks + 1] + clocks + kArrayHeader;
-}
-
-std::uint32_t CGVWattmodeTable::NonClockOffset(std::uint32_t index) const
-{
-    return HeaderWord(kNonClockArrayOffset) + kArrayHeader + index * kNonClockRecordSize;
+    return CheckVariableLayout(table, size, problem);
 }
 
 void CGVWattmodeTable::ParseStates()
 {
-    const std::uint8_t* table = m_pTable.get();
-    m_numWMModes = table[HeaderWord(kStateArrayOffset)];
-    Line(Debug(), "m_numWMModes = ") << m_numWMModes << std::endl;
-    m_ulvClockMask = 0;
-    for (std::uint16_t m = 0; m < m_numWMModes; ++m) {
-        const std::uint8_t* state = FindStateEntry(m, table);
-        const std::uint8_t* record = table + NonClockOffset(state[1]);
-        const std::uint16_t classification = Word(record + kClassification);
-        const bool boot = (classification & kBootState) != 0;
-        const bool ulv = (Word(record + kClassification2) & kULVState) != 0;
-        if (boot) {
-            m_bootWMMode = m;
-        }
-        for (std::uint16_t j = 0; j < state[0]; ++j) {
-            const std::uint16_t clock = state[2 + j];
-            const std::uint32_t offset = ClockInfoOffset(clock);
-            AddLevelEntry({static_cast<std::uint8_t>(boot), static_cast<std::uint8_t>(ulv),
-                           classification, m, j, clock, offset},
-                          "entry.WMStateIndex         = ");
-        }
-    }
+    ParseVariableStates();
 }
 
 std::uint8_t* CGVWattmodeTable::FindNonClockInfo(std::uint32_t mode)
 {
-    Line(Debug(), "::FindNonClockInfo() - mode = ") << mode << std::endl;
-    const std::uint8_t* state =
-        mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
-    if (state == nullptr) {
-        Line(Error(), "::FindNonClockInfo() - mode = ") << mode << " out of range" << std::endl;
-        return nullptr;
-    }
-    const std::uint32_t offset = NonClockOffset(state[1]);
-    if (offset > m_tableSize || m_tableSize - offset < kNonClockRecordSize) {
-        Line(Error(), "::FindNonClockInfo() - mode = ")
-            << mode << " : its non-clock record lies outside the table" << std::endl;
-        return nullptr;
-    }
-    return m_pTable.get() + offset;
+    return FindVariableNonClockInfo(mode);
 }
 
 std::uint32_t CGVWattmodeTable::GetClockInfoVDDCI()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/device/wattmode_table.h"
+#include "pravik/device/wattmode_table_layout.h"
 
 namespace wattmode {
 class GrownTable;
@@ -25,8 +26,8 @@ class CGVWattmodeTable : public CWattmodeTable {
 public:
     // The clock-info and non-clock arrays: a count byte and an entry-size byte before the
     // records; non-clock records 24 bytes apart; a clock-info record's PCIe generation byte.
-    static constexpr std::uint32_t kArrayHeader = 2;
-    static constexpr std::uint32_t kNonClockRecordSize = 24;
+    static constexpr std::uint32_t kArrayHeader = wattmode::kVariableArrayHeader;
+    static constexpr std::uint32_t kNonClockRecordSize = wattmode::kVariableNonClockStride;
     static constexpr std::uint32_t kPCIEGen = 10;
 
     using CWattmodeTable::CWattmodeTable;
@@ -153,8 +154,6 @@ private:
     std::uint32_t LevelValue(const LevelField& field, std::uint32_t mode, std::uint32_t level);
     bool FirmwareValue(const LevelField& field, std::uint32_t mode, std::uint32_t* value);
     static const LevelField& VoltageField(bool vddci);
-    std::uint32_t ClockInfoOffset(std::uint32_t index) const;
-    std::uint32_t NonClockOffset(std::uint32_t index) const;
     struct LevelText;
     LevelText LevelValues(std::uint32_t mode, std::uint32_t level);
 };

@@ -51,11 +51,7 @@ std::string CGVWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_t* s
                                        const std::uint8_t* nonClock, std::uint32_t detail)
 {
     const std::uint16_t classification = Word(nonClock + kClassification);
-    const std::uint32_t caps = Dword(nonClock + kCaps);
-    const std::string classNames = ClassNames(classification, Word(nonClock + kClassification2));
-    const std::string capsNames = CapsNames(caps);
-    const std::string summary =
-        "Mode = " + std::to_string(mode) + " : " + classNames + " : " + capsNames;
+    const std::string summary = ModeSummary(mode, nonClock);
     std::string full = ModeHeading(mode, nonClock);
     std::string states = summary + "\n";
     std::string firstLevel;

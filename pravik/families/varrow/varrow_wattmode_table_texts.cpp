@@ -225,9 +225,7 @@ std::string CVarrowWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_
                                            const std::uint8_t* nonClock, std::uint32_t detail)
 {
     const std::uint16_t classification = Word(nonClock + kClassification);
-    const std::string summary = "Mode = " + std::to_string(mode) + " : " +
-                                ClassNames(classification, Word(nonClock + kClassification2)) +
-                                " : " + CapsNames(Dword(nonClock + kCaps));
+    const std::string summary = ModeSummary(mode, nonClock);
     ModeTexts texts{summary, summary + "\n", "", ModeHeading(mode, nonClock)};
     const bool boot = mode == GetBootWMMode();
     for (std::uint32_t level = 0; level < state[0]; ++level) {

@@ -265,8 +265,7 @@ TEST(GLClockControl, EngineClockUnderDpmNeedsTheDriver)
 
 class GLDpmDivisor : public ::testing::TestWithParam<double> {};
 
-// With DPM on the divisor is tested before it divides anything; the LCLK path ends (without
-// the GNB DPM control) instead of calling itself again.
+// With DPM on the divisor is tested before it divides anything.
 TEST_P(GLDpmDivisor, OutsideTheDidScaleIsRefusedUnderDpm)
 {
     GlentBoard board = GlentApuBoard(kGlentId, {{"d18f3", {{"0xD4", "0x50"}}}});
@@ -282,15 +281,17 @@ TEST_P(GLDpmDivisor, OutsideTheDidScaleIsRefusedUnderDpm)
 
 INSTANTIATE_TEST_SUITE_P(Divisors, GLDpmDivisor, ::testing::Values(0.0, 1.5, 128.5, 512.0));
 
-TEST(GLClockControl, LinkClockUnderDpmWithoutTheGnbDpmControlFails)
+// The divider goes through SetLCLK once, which switches LCLK DPM off around its own DID write.
+TEST(GLClockControl, LinkClockDividerUnderDpmGoesThroughSetLclkOnce)
 {
     GlentBoard board = GlentApuBoard(kGlentId, {{"d18f3", {{"0xD4", "0x50"}}}});
     board.block["rcu"] = {{"0x434", 1}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(PRAVIK_CLOCK_SetClockDivider(handle, 2, 8.0, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, 2, 8.0, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("CGlentClockControl::SetLCLK() = ").size(), 1u);
     EXPECT_EQ(LogLines("CGlentClockControl::SetLCLK() = 40000").size(), 1u);
-    EXPECT_TRUE(RegisterWrites(0x182).empty());
+    EXPECT_EQ(RegisterWrites(0x182).size(), 1u);
 }
 
 TEST(GLClockControl, ClocksExportGivesTheEngineClockAndNoMemoryClock)

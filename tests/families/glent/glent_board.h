@@ -25,6 +25,12 @@ using GlentBoard = FamilyBoard<sim::GlentRegisterBlock, CGlentGraphicsDevice, kG
 GlentBoard GlentApuBoard(std::uint16_t deviceId = kGlentId,
                          const nlohmann::json& hostBridgeParams = nlohmann::json::object());
 
+// "Glent" or "Hobrin", for the names of tests run on both boards.
+inline const char* BoardName(std::uint16_t deviceId)
+{
+    return deviceId == kHobrinId ? "Hobrin" : "Glent";
+}
+
 // The host bridge of the started board.
 sim::GlentHostBridge& HostBridge();
 

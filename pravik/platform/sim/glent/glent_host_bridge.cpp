@@ -153,9 +153,14 @@ std::uint32_t GlentHostBridge::D18(unsigned function, std::uint32_t reg) const
     return found == m_functions.end() ? 0 : found->second->Dword(reg);
 }
 
+GlentHostBridge* GlentHostBridge::Find(Machine& machine)
+{
+    return dynamic_cast<GlentHostBridge*>(machine.Pci().Behaviour(kHostBridge));
+}
+
 GlentHostBridge& GlentHostBridge::Of(Machine& machine)
 {
-    auto* bridge = dynamic_cast<GlentHostBridge*>(machine.Pci().Behaviour(kHostBridge));
+    GlentHostBridge* bridge = Find(machine);
     if (bridge == nullptr) {
         throw std::logic_error("the machine has no Glent host bridge");
     }
@@ -244,7 +249,11 @@ void GlentHostBridge::WriteCell(std::uint32_t cell, std::uint32_t value)
     if ((value & kServiceStart) == 0) {
         m_serviceDone = false;
     } else if (m_serviceAnswers) {
-        m_services.push_back((value >> kServiceShift) & kCellBits);
+        const std::uint32_t service = (value >> kServiceShift) & kCellBits;
+        m_services.push_back(service);
+        for (const auto& listener : m_serviceListeners) {
+            listener(service);
+        }
         m_serviceDone = true;
     }
 }

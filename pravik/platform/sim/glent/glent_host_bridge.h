@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -39,6 +41,8 @@ public:
 
     // The host bridge of the machine; std::logic_error when it has none.
     static GlentHostBridge& Of(Machine& machine);
+    // The same, null when it has none.
+    static GlentHostBridge* Find(Machine& machine);
 
     std::optional<std::uint32_t> Read(PciBus& bus, std::uint16_t reg, unsigned width) override;
     bool Write(PciBus& bus, std::uint16_t reg, unsigned width, std::uint32_t value) override;
@@ -51,6 +55,11 @@ public:
     // The service indices requested so far, in order.
     const std::vector<std::uint32_t>& Services() const { return m_services; }
     void SetServiceAnswers(bool answers) { m_serviceAnswers = answers; }
+    // Called with the index of every service the SMU answers, before done shows.
+    void OnService(std::function<void(std::uint32_t)> listener)
+    {
+        m_serviceListeners.push_back(std::move(listener));
+    }
     // A dword of D18F3 or D18F6.
     std::uint32_t D18(unsigned function, std::uint32_t reg) const;
 
@@ -67,6 +76,7 @@ private:
     std::vector<std::uint32_t> m_nbmisc = std::vector<std::uint32_t>(kNbmiscRegisters, 0);
     std::map<std::uint32_t, std::uint32_t> m_cells;
     std::vector<std::uint32_t> m_services;
+    std::vector<std::function<void(std::uint32_t)>> m_serviceListeners;
     bool m_serviceAnswers = true;
     bool m_serviceDone = false;
     std::map<unsigned, NorthbridgeFunction*> m_functions;
