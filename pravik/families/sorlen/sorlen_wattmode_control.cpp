@@ -54,7 +54,6 @@ constexpr std::uint32_t kRLCRun = 0x1;
 constexpr std::uint32_t kRLCResetRegister = 920;
 constexpr std::uint32_t kRLCResetBit = 1u << 13;
 constexpr std::uint32_t kRLCClockClear = (1u << 1) | (1u << 19) | (1u << 20);
-constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 constexpr std::uint32_t kRLCCleared[] = {4036, 4035, 4040, 4039, 4037, 4038, 4049, 4050, 4043};
 constexpr std::uint32_t kRLCAddress = 4043;
 constexpr std::uint32_t kRLCData = 4044;
@@ -423,40 +422,12 @@ const CSorlenWattmodeControl::RLCRegisters& CSorlenWattmodeControl::RLCLayout() 
 std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
     std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {
-    const RLCRegisters& rlc = RLCLayout();
-    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) | rlc.resetBit);
-    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) & ~rlc.resetBit);
-    m_pDevice->MMRegRead32(rlc.reset);
-    m_pDevice->MMRegWrite32(rlc.control, 0);
-    *clocks = m_pDevice->MMRegRead32(rlc.clock) & ~rlc.clockClear;
-    m_pDevice->MMRegWrite32(rlc.clock, *clocks);
-    for (const std::uint32_t reg : rlc.cleared) {
-        m_pDevice->MMRegWrite32(reg, 0);
-    }
-    for (const std::uint32_t word : image) {
-        m_pDevice->MMRegWrite32(rlc.data, word);
-    }
-    for (std::uint32_t i = 0; i < image.size(); ++i) {
-        m_pDevice->MMRegWrite32(rlc.address, i);
-        const std::uint32_t read = m_pDevice->MMRegRead32(rlc.data);
-        if (read != image[i]) {
-            return RLCMismatch{i, read};
-        }
-    }
-    return std::nullopt;
+    return pravik::rlc::WriteImage(*m_pDevice, RLCLayout(), image, clocks);
 }
 
 void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
 {
-    const RLCRegisters& rlc = RLCLayout();
-    m_pDevice->MMRegWrite32(rlc.control, kRLCRun);
-    m_pDevice->MMRegWrite32(rlc.clock, clocks | kRLCClockSet);
-    if (rlc.status == 0) {
-        return;
-    }
-    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(rlc.status)
-            << std::endl;
-    m_pDevice->MMRegWrite32(rlc.status, 0);
+    pravik::rlc::Start(*m_pDevice, RLCLayout(), clocks);
 }
 
 bool CSorlenWattmodeControl::IsSMCRunning()
