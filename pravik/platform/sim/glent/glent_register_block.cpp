@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_lclk_blocks.h"
+#include "pravik/platform/sim/glent/glent_rlc_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -21,6 +22,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentClockBlocks>(setup.machine);
     AddGroup<GlentVoltageBlocks>(setup.machine);
     AddGroup<GlentLclkBlocks>(setup.machine);
+    AddGroup<GlentRlcBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
