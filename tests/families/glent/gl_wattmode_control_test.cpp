@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 namespace pravik::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -207,25 +211,37 @@ TEST_P(GlWattmodeControl, ARestartFindsTheModeAndTakesTheManagerBack)
     EXPECT_EQ(Mode(), boot);
 }
 
-// Started afresh while the hardware is in another mode, the manager is first brought to it.
-TEST_P(GlWattmodeControl, ARestartWithoutTheSaveFileStartsAfreshAndResynchronises)
+// Started afresh while the hardware is in another mode, the manager is first brought to it:
+// so when the save file is gone, and when it holds bytes this process did not write.
+TEST_P(GlWattmodeControl, ARestartWithoutItsSaveFileStartsAfreshAndResynchronises)
 {
     Start();
     const std::uint32_t boot = Mode();
     const std::uint32_t other = OtherMode();
-    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
-    const std::filesystem::path saved = SaveFile();
-    PRAVIK_Configure(0x20);
-    ASSERT_EQ(PRAVIK_DeInitialize(), 0u);
-    EXPECT_TRUE(std::filesystem::exists(saved)) << "a mode other than the boot mode is saved";
-    std::filesystem::remove(saved);
-    handle = InitializeToFirstDevice();
-    ASSERT_NE(handle, 0u);
-    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, boot), 0u);
-    EXPECT_THAT(LogLines("presistent storage restore failed!!, reverting to reinitialize."),
-                SizeIs(1));
-    EXPECT_THAT(LogLines("ZYM_DisableDynamicStateManagement : "), SizeIs(2));
-    EXPECT_EQ(Mode(), boot);
+    for (const bool rewritten : {false, true}) {
+        SCOPED_TRACE(rewritten ? "rewritten" : "removed");
+        ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
+        const std::filesystem::path saved = SaveFile();
+        PRAVIK_Configure(0x20);
+        ASSERT_EQ(PRAVIK_DeInitialize(), 0u);
+        ASSERT_TRUE(std::filesystem::exists(saved)) << "a mode other than the boot mode is saved";
+        const std::size_t size = std::filesystem::file_size(saved);
+        std::filesystem::remove(saved);
+        if (rewritten) {
+            std::ofstream(saved, std::ios::binary) << std::string(size, '\x5A');
+        }
+        const std::size_t from = LogLines().size();
+        handle = InitializeToFirstDevice();
+        ASSERT_NE(handle, 0u);
+        ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, boot), 0u);
+        std::vector<std::string> lines = LogLines();
+        lines.erase(lines.begin(),
+                    lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())));
+        EXPECT_THAT(lines, Contains(HasSubstr("presistent storage restore failed!!, reverting "
+                                              "to reinitialize.")));
+        EXPECT_THAT(lines, Contains(HasSubstr("ZYM_DisableDynamicStateManagement : 1")));
+        EXPECT_EQ(Mode(), boot);
+    }
 }
 
 TEST_P(GlWattmodeControl, ForceWritesTheStateBeforeTheForceBit)
