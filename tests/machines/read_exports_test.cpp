@@ -70,7 +70,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_CLOCK_GetClockInfo", kClockInfo},
         {"PRAVIK_CLOCK_GetLCLKDPMAMSetting", kLclk},
         {"PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo", kLclk},
-        {"PRAVIK_CLOCK_GetLCLKDPMStateInfo", kLclk},
         {"PRAVIK_CLOCK_QueryClockInfo", kClockInfo},
         {"PRAVIK_DISPLAY_GetDisplayPipes", kFixed},
         {"PRAVIK_DISPLAY_GetEnhancedStutterModeStatus", kFixed},

@@ -7,6 +7,7 @@
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/pooled_power_manager.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/host/device_host.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr std::uint32_t kModeValid = 1u << 31;
-constexpr std::uint32_t kModeBits = 0xFF;
+constexpr const char* kOwner = "CGlentWattmodeControl";
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 // Decoder clocks of a video-decode state that is left: 100 MHz.
 constexpr std::uint32_t kSleepDecoderClock = 10000;
@@ -48,48 +48,14 @@ CGlentWattmodeControl::~CGlentWattmodeControl()
         return;
     }
     std::uint32_t mode = 0;
-    CStaticMemoryPoolManager* pool = Pool();
-    if (pool == nullptr || !CGlentWattmodeControl::GetWMMode(&mode)) {
-        return;
-    }
-    if (mode != m_bootMode) {
-        pool->Save();
-    } else {
-        pool->DeleteSaveFile();
+    if (CGlentWattmodeControl::GetWMMode(&mode)) {
+        pravik::sorlen::KeepPoolForNextProcess(*m_pDevice, mode == m_bootMode);
     }
 }
 
 bool CGlentWattmodeControl::GetWMMode(std::uint32_t* mode)
 {
-    CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->GetCurrentWMState(m_pDevice, mode);
-    }
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        Error() << "CGlentWattmodeControl::GetWMMode() - Valid scratch register not found. PRAVIK "
-                   "cannot determine current WM mode."
-                << std::endl;
-        return false;
-    }
-    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-    if ((value & kModeValid) != 0) {
-        *mode = value & kModeBits;
-    } else {
-        CWattmodeTable* table = TableFor("GetWMMode");
-        if (table == nullptr) {
-            return false;
-        }
-        *mode = table->GetBootWMMode();
-        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, *mode);
-    }
-    Debug() << std::dec << "CGlentWattmodeControl::GetWMMode() - mode = " << *mode << std::endl;
-    return true;
-}
-
-CStaticMemoryPoolManager* CGlentWattmodeControl::Pool()
-{
-    return CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
+    return pravik::sorlen::ReadScratchMode(*m_pDevice, kOwner, mode);
 }
 
 CWattmodeTable* CGlentWattmodeControl::TableFor(const char* operation)
@@ -141,7 +107,7 @@ bool CGlentWattmodeControl::InitializeHardwareManager()
     if (m_bInitialized) {
         return true;
     }
-    CStaticMemoryPoolManager* pool = Pool();
+    CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice);
     if (pool == nullptr) {
         Error() << "CGlentWattmodeControl::InitializeHardwareManager() - no memory pool for the "
                    "device."
@@ -162,30 +128,15 @@ bool CGlentWattmodeControl::InitializeHardwareManager()
 
 bool CGlentWattmodeControl::RestoreManager(CStaticMemoryPoolManager& pool)
 {
-    if (!pool.Restore()) {
-        return false;
-    }
-    m_pInstance = static_cast<WM_Instance*>(pool.GetBufferAddress());
-    pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
-    m_bInitialized = true;
-    m_bManagerInSync = true;
-    return true;
+    m_pInstance = pravik::sorlen::RestoreManager(*m_pDevice, pool);
+    m_bInitialized = m_pInstance != nullptr;
+    m_bManagerInSync = m_bInitialized;
+    return m_bInitialized;
 }
 
 bool CGlentWattmodeControl::StartManager(CStaticMemoryPoolManager& pool)
 {
-    void* block = nullptr;
-    if (!pool.ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return false;
-    }
-    m_pInstance = static_cast<WM_Instance*>(block);
-    *m_pInstance = WM_Instance{};
-    pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
-    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
-    Debug() << std::dec
-            << "CGlentWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
-            << std::endl;
-    m_bInitialized = result == 1 && ZYM_SetupAsic(m_pInstance->hwMgr) == WM_Result_OK;
+    m_bInitialized = pravik::sorlen::StartManager(*m_pDevice, pool, kOwner, &m_pInstance);
     m_bManagerInSync = false;
     return m_bInitialized;
 }
@@ -200,34 +151,18 @@ bool CGlentWattmodeControl::DeinitializeHardwareManager()
                 << std::endl;
         return false;
     }
-    if (!m_bInitialized) {
-        Debug() << "CGlentWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager was not necessary as hardware manager has not been "
-                   "initialized."
-                << std::endl;
-        return false;
-    }
-    std::uint32_t mode = 0;
-    if (!GetWMMode(&mode) || mode != table->GetBootWMMode()) {
-        Error() << "CGlentWattmodeControl::DeinitializeHardwareManager() : current mode is not "
-                   "zero and deinitialization of hardware manager requested."
-                << std::endl;
+    if (!pravik::sorlen::ManagerMayShutDown(
+            *table, m_bInitialized, [this](std::uint32_t* mode) { return GetWMMode(mode); },
+            kOwner)) {
         return false;
     }
     if (GetWattmodeModeFlags() == 0) {
         return true;
     }
-    if (WM_UnInitialize(m_pInstance) != 1) {
-        Error() << "CGlentWattmodeControl::DeinitializeHardwareManager() : failed to uninitialize "
-                   "wattmode via WM_UnInitialize()."
-                << std::endl;
+    if (!pravik::sorlen::ShutDownManager(
+            *m_pDevice, m_pInstance, kOwner,
+            "failed to uninitialize wattmode via WM_UnInitialize().")) {
         return false;
-    }
-    CStaticMemoryPoolManager* pool = Pool();
-    if (pool != nullptr && pool->DeleteSaveFile()) {
-        Debug() << "CGlentWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager completed successfully."
-                << std::endl;
     }
     m_bInitialized = false;
     m_bManagerInSync = false;
@@ -259,7 +194,7 @@ bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
     PowerStateRecords records(m_pInstance->hwMgr);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
-        if (CStaticMemoryPoolManager* pool = Pool()) {
+        if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {
             pool->BlockSave();
         }
         return false;

@@ -81,7 +81,6 @@ public:
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
 private:
-    CStaticMemoryPoolManager* Pool();
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);
     // The current mode, or the boot mode when it cannot be read.

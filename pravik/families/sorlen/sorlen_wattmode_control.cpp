@@ -10,6 +10,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/pooled_power_manager.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr std::uint32_t kModeValid = 1u << 31;
-constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 constexpr const char* kOwner = "CSorlenWattmodeControl";
 
@@ -108,56 +107,14 @@ CSorlenWattmodeControl::~CSorlenWattmodeControl()
     CSorlenWattmodeControl::GetWMMode(&mode);
     Debug() << "CSorlenWattmodeControl::~CSorlenWattmodeControl() current_mode = " << mode
             << std::endl;
-    if (m_modeFlags == 0) {
-        return;
-    }
-    CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
-    if (pool == nullptr) {
-        return;
-    }
-    if (mode != m_BootMode) {
-        pool->Save();
-    } else {
-        pool->DeleteSaveFile();
+    if (m_modeFlags != 0) {
+        pravik::sorlen::KeepPoolForNextProcess(*m_pDevice, mode == m_BootMode);
     }
 }
 
 bool CSorlenWattmodeControl::GetWMMode(std::uint32_t* mode)
 {
-    CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->GetCurrentWMState(m_pDevice, mode);
-    }
-    std::ostream& error = CToolLog::Instance()->Error;
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        error << "CSorlenWattmodeControl::GetWMMode() - Valid scratch register not found. PRAVIK "
-                 "cannot determine current WM mode."
-              << std::endl;
-        return false;
-    }
-    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-    if ((value & kModeValid) != 0) {
-        *mode = value & kModeBits;
-    } else {
-        CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-        if (table == nullptr) {
-            error << "CSorlenWattmodeControl::GetWMMode() - cannot obtain valid CWattmodeTable "
-                     "instance."
-                  << std::endl;
-            return false;
-        }
-        *mode = table->GetBootWMMode();
-        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, *mode);
-    }
-    Debug() << "CSorlenWattmodeControl::GetWMMode() - mode = " << *mode << std::endl;
-    return true;
-}
-
-CStaticMemoryPoolManager* CSorlenWattmodeControl::Pool()
-{
-    return CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
+    return pravik::sorlen::ReadScratchMode(*m_pDevice, kOwner, mode);
 }
 
 CWattmodeTable* CSorlenWattmodeControl::TableFor(const char* operation)
@@ -184,7 +141,7 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
     if (m_bInitialized) {
         return true;
     }
-    CStaticMemoryPoolManager* pool = Pool();
+    CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice);
     if (pool == nullptr) {
         Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - no memory pool for the "
                    "device."
@@ -197,9 +154,8 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
     // A mode other than the boot mode: an earlier process's manager is still in charge.
     std::uint32_t mode = 0;
     if (GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
-        if (pool->Restore()) {
-            m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
-            pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
+        m_pInstance = pravik::sorlen::RestoreManager(*m_pDevice, *pool);
+        if (m_pInstance != nullptr) {
             m_bInitialized = true;
             return true;
         }
@@ -212,17 +168,7 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
 
 bool CSorlenWattmodeControl::StartManager(CStaticMemoryPoolManager* pool)
 {
-    void* block = nullptr;
-    if (!pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return false;
-    }
-    m_pInstance = static_cast<WM_Instance*>(block);
-    *m_pInstance = WM_Instance{};
-    pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
-    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
-    Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
-            << std::endl;
-    m_bInitialized = result == 1 && ZYM_SetupAsic(m_pInstance->hwMgr) == WM_Result_OK;
+    m_bInitialized = pravik::sorlen::StartManager(*m_pDevice, *pool, kOwner, &m_pInstance);
     return m_bInitialized;
 }
 
@@ -233,34 +179,18 @@ bool CSorlenWattmodeControl::DeinitializeHardwareManager()
     if (table == nullptr) {
         return false;
     }
-    if (!m_bInitialized) {
-        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager was not necessary as hardware manager has not been "
-                   "initialized."
-                << std::endl;
-        return false;
-    }
-    std::uint32_t mode = 0;
-    if (!GetWMMode(&mode) || mode != table->GetBootWMMode()) {
-        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : current mode is not "
-                   "zero and deinitialization of hardware manager requested."
-                << std::endl;
+    if (!pravik::sorlen::ManagerMayShutDown(
+            *table, m_bInitialized, [this](std::uint32_t* mode) { return GetWMMode(mode); },
+            kOwner)) {
         return false;
     }
     if (GetWattmodeModeFlags() == 0) {
         return true;
     }
-    if (WM_UnInitialize(m_pInstance) != 1) {
-        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : failed to uninitialize "
-                   "watt mode via WM_UnInitialize()."
-                << std::endl;
+    if (!pravik::sorlen::ShutDownManager(
+            *m_pDevice, m_pInstance, kOwner,
+            "failed to uninitialize watt mode via WM_UnInitialize().")) {
         return false;
-    }
-    CStaticMemoryPoolManager* pool = Pool();
-    if (pool != nullptr && pool->DeleteSaveFile()) {
-        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager completed successfully."
-                << std::endl;
     }
     m_bInitialized = false;
     return true;
@@ -290,7 +220,7 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
     pravik::sorlen::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
-        if (CStaticMemoryPoolManager* pool = Pool()) {
+        if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {
             pool->BlockSave();
         }
         return false;

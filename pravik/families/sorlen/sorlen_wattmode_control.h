@@ -74,7 +74,6 @@ private:
     std::uint32_t IsDomainStateForced() override;
     // 0 while the SMC runs.
     std::uint32_t DomainStatus() override;
-    CStaticMemoryPoolManager* Pool();
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);
     bool StartManager(CStaticMemoryPoolManager* pool);
