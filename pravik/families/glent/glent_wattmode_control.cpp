@@ -151,22 +151,15 @@ bool CGlentWattmodeControl::DeinitializeHardwareManager()
                 << std::endl;
         return false;
     }
-    if (!pravik::sorlen::ManagerMayShutDown(
-            *table, m_bInitialized, [this](std::uint32_t* mode) { return GetWMMode(mode); },
-            kOwner)) {
-        return false;
+    const pravik::sorlen::ShutDown done = pravik::sorlen::ShutDownManager(
+        *m_pDevice, *table, m_pInstance, m_bInitialized, GetWattmodeModeFlags() != 0,
+        [this](std::uint32_t* mode) { return GetWMMode(mode); }, kOwner,
+        "failed to uninitialize wattmode via WM_UnInitialize().");
+    if (done == pravik::sorlen::ShutDown::kDone) {
+        m_bInitialized = false;
+        m_bManagerInSync = false;
     }
-    if (GetWattmodeModeFlags() == 0) {
-        return true;
-    }
-    if (!pravik::sorlen::ShutDownManager(
-            *m_pDevice, m_pInstance, kOwner,
-            "failed to uninitialize wattmode via WM_UnInitialize().")) {
-        return false;
-    }
-    m_bInitialized = false;
-    m_bManagerInSync = false;
-    return true;
+    return done != pravik::sorlen::ShutDown::kRefused;
 }
 
 // A current mode that names no entry of the table is unknown: nothing changes and the result
@@ -176,22 +169,12 @@ bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
     if (!InitializeHardwareManager()) {
         return false;
     }
-    if (m_pInstance == nullptr) {
-        Debug() << "CGlentWattmodeControl::SetWMMode() - wminstance is NULL." << std::endl;
+    CWattmodeTable* table = nullptr;
+    ZYM_HwMgr* manager = pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
+    if (manager == nullptr) {
         return false;
     }
-    if (m_pInstance->hwMgr == nullptr) {
-        Debug() << "CGlentWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
-        return false;
-    }
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        Debug() << "CGlentWattmodeControl::SetWMMode() - cannot obtain valid CWattmodeTable "
-                   "instance."
-                << std::endl;
-        return false;
-    }
-    PowerStateRecords records(m_pInstance->hwMgr);
+    PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
         if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {

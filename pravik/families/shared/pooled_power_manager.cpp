@@ -84,15 +84,17 @@ bool StartManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool, const
     return result == 1 && ZYM_SetupAsic((*instance)->hwMgr) == WM_Result_OK;
 }
 
-bool ManagerMayShutDown(CWattmodeTable& table, bool initialized,
-                        const std::function<bool(std::uint32_t*)>& readMode, const char* owner)
+ShutDown ShutDownManager(CGraphicsDevice& device, CWattmodeTable& table, WM_Instance* instance,
+                         bool initialized, bool keepsPool,
+                         const std::function<bool(std::uint32_t*)>& readMode, const char* owner,
+                         const char* failure)
 {
     if (!initialized) {
         Debug() << owner
                 << "::DeinitializeHardwareManager() : deinitialization of hardware manager was "
                    "not necessary as hardware manager has not been initialized."
                 << std::endl;
-        return false;
+        return ShutDown::kRefused;
     }
     std::uint32_t mode = 0;
     if (!readMode(&mode) || mode != table.GetBootWMMode()) {
@@ -100,17 +102,14 @@ bool ManagerMayShutDown(CWattmodeTable& table, bool initialized,
                 << "::DeinitializeHardwareManager() : current mode is not zero and "
                    "deinitialization of hardware manager requested."
                 << std::endl;
-        return false;
+        return ShutDown::kRefused;
     }
-    return true;
-}
-
-bool ShutDownManager(CGraphicsDevice& device, WM_Instance* instance, const char* owner,
-                     const char* failure)
-{
+    if (!keepsPool) {
+        return ShutDown::kKept;
+    }
     if (WM_UnInitialize(instance) != 1) {
         Error() << owner << "::DeinitializeHardwareManager() : " << failure << std::endl;
-        return false;
+        return ShutDown::kRefused;
     }
     CStaticMemoryPoolManager* pool = DevicePool(device);
     if (pool != nullptr && pool->DeleteSaveFile()) {
@@ -119,7 +118,27 @@ bool ShutDownManager(CGraphicsDevice& device, WM_Instance* instance, const char*
                    "completed successfully."
                 << std::endl;
     }
-    return true;
+    return ShutDown::kDone;
+}
+
+ZYM_HwMgr* ModeChangeManager(CGraphicsDevice& device, WM_Instance* instance, const char* owner,
+                             CWattmodeTable** table)
+{
+    if (instance == nullptr) {
+        Debug() << owner << "::SetWMMode() - wminstance is NULL." << std::endl;
+        return nullptr;
+    }
+    if (instance->hwMgr == nullptr) {
+        Debug() << owner << "::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
+        return nullptr;
+    }
+    *table = device.GetWattmodeTable();
+    if (*table == nullptr) {
+        Debug() << owner << "::SetWMMode() - cannot obtain valid CWattmodeTable instance."
+                << std::endl;
+        return nullptr;
+    }
+    return instance->hwMgr;
 }
 
 void KeepPoolForNextProcess(CGraphicsDevice& device, bool atBootMode)

@@ -7,6 +7,7 @@ class CGraphicsDevice;
 class CStaticMemoryPoolManager;
 class CWattmodeTable;
 struct WM_Instance;
+struct ZYM_HwMgr;
 
 // The power-state manager of a control that keeps it in the device's static memory pool, and
 // the current mode in the device's scratch register (bits 7:0, valid bit 31), as the Sorlen
@@ -30,15 +31,26 @@ WM_Instance* RestoreManager(CGraphicsDevice& device, CStaticMemoryPoolManager& p
 bool StartManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool, const char* owner,
                   WM_Instance** instance);
 
-// Whether the manager may be shut down: it runs (else a Debug line) and the mode that
-// readMode gives is the table's boot mode (else, or when it cannot be read, an Error line).
-bool ManagerMayShutDown(CWattmodeTable& table, bool initialized,
-                        const std::function<bool(std::uint32_t*)>& readMode, const char* owner);
+// What the shut-down of a pooled manager did.
+enum class ShutDown {
+    kRefused,  // not running, not at the boot mode, or WM_UnInitialize failed
+    kKept,     // the mode flags are clear: the manager stays up
+    kDone,     // uninitialised, the pool's save file deleted
+};
 
-// WM_UnInitialize (an Error line after "<owner>::DeinitializeHardwareManager() : " with
-// failure when it does not answer 1), then the pool's save file deleted.
-bool ShutDownManager(CGraphicsDevice& device, WM_Instance* instance, const char* owner,
-                     const char* failure);
+// The manager shut down when it runs (else a Debug line) and the mode that readMode gives is
+// the table's boot mode (else, or when it cannot be read, an Error line), only while
+// keepsPool (the mode flags) is set; a failing WM_UnInitialize gives an Error line after
+// "<owner>::DeinitializeHardwareManager() : " with failure.
+ShutDown ShutDownManager(CGraphicsDevice& device, CWattmodeTable& table, WM_Instance* instance,
+                         bool initialized, bool keepsPool,
+                         const std::function<bool(std::uint32_t*)>& readMode, const char* owner,
+                         const char* failure);
+
+// The running manager's hardware manager and the device's table for a mode change; null with
+// a Debug line after "<owner>::SetWMMode() - " when either is missing.
+ZYM_HwMgr* ModeChangeManager(CGraphicsDevice& device, WM_Instance* instance, const char* owner,
+                             CWattmodeTable** table);
 
 // The pool saved for the next process when the device is not at its boot mode, its save file
 // deleted when it is.

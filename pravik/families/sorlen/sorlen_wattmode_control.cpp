@@ -179,21 +179,14 @@ bool CSorlenWattmodeControl::DeinitializeHardwareManager()
     if (table == nullptr) {
         return false;
     }
-    if (!pravik::sorlen::ManagerMayShutDown(
-            *table, m_bInitialized, [this](std::uint32_t* mode) { return GetWMMode(mode); },
-            kOwner)) {
-        return false;
+    const pravik::sorlen::ShutDown done = pravik::sorlen::ShutDownManager(
+        *m_pDevice, *table, m_pInstance, m_bInitialized, GetWattmodeModeFlags() != 0,
+        [this](std::uint32_t* mode) { return GetWMMode(mode); }, kOwner,
+        "failed to uninitialize watt mode via WM_UnInitialize().");
+    if (done == pravik::sorlen::ShutDown::kDone) {
+        m_bInitialized = false;
     }
-    if (GetWattmodeModeFlags() == 0) {
-        return true;
-    }
-    if (!pravik::sorlen::ShutDownManager(
-            *m_pDevice, m_pInstance, kOwner,
-            "failed to uninitialize watt mode via WM_UnInitialize().")) {
-        return false;
-    }
-    m_bInitialized = false;
-    return true;
+    return done != pravik::sorlen::ShutDown::kRefused;
 }
 
 bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
@@ -201,20 +194,9 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
     if (!InitializeHardwareManager()) {
         return false;
     }
-    if (m_pInstance == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance is NULL." << std::endl;
-        return false;
-    }
-    ZYM_HwMgr* manager = m_pInstance->hwMgr;
+    CWattmodeTable* table = nullptr;
+    ZYM_HwMgr* manager = pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
     if (manager == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
-        return false;
-    }
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - cannot obtain valid CWattmodeTable "
-                   "instance."
-                << std::endl;
         return false;
     }
     pravik::sorlen::PowerStateRecords records(manager);
