@@ -10,7 +10,6 @@
 #include "pravik/families/shared/pooled_power_manager.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -107,37 +106,14 @@ bool CGlentWattmodeControl::InitializeHardwareManager()
     if (m_bInitialized) {
         return true;
     }
-    CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice);
-    if (pool == nullptr) {
-        Error() << "CGlentWattmodeControl::InitializeHardwareManager() - no memory pool for the "
-                   "device."
-                << std::endl;
-        return false;
-    }
-    pravik::powerstate::InstallDeviceHost();
-    if (CurrentModeOrBoot(*table) != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
-        if (RestoreManager(*pool)) {
-            return true;
-        }
-        Error() << "CGlentWattmodeControl::InitializeHardwareManager() - presistent storage "
-                   "restore failed!!, reverting to reinitialize."
-                << std::endl;
-    }
-    return StartManager(*pool);
-}
-
-bool CGlentWattmodeControl::RestoreManager(CStaticMemoryPoolManager& pool)
-{
-    m_pInstance = pravik::sorlen::RestoreManager(*m_pDevice, pool);
-    m_bInitialized = m_pInstance != nullptr;
-    m_bManagerInSync = m_bInitialized;
-    return m_bInitialized;
-}
-
-bool CGlentWattmodeControl::StartManager(CStaticMemoryPoolManager& pool)
-{
-    m_bInitialized = pravik::sorlen::StartManager(*m_pDevice, pool, kOwner, &m_pInstance);
-    m_bManagerInSync = false;
+    const auto restoreWanted = [this, table] {
+        return CurrentModeOrBoot(*table) != table->GetBootWMMode() && GetWattmodeModeFlags() != 0;
+    };
+    const pravik::sorlen::BringUp how =
+        pravik::sorlen::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance);
+    m_bInitialized = how != pravik::sorlen::BringUp::kFailed;
+    // A fresh manager does not know the state the hardware is in.
+    m_bManagerInSync = how == pravik::sorlen::BringUp::kRestored;
     return m_bInitialized;
 }
 

@@ -6,7 +6,6 @@
 
 #include "pravik/device/controls/wattmode_control.h"
 
-class CStaticMemoryPoolManager;
 class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_PowerState;
@@ -85,8 +84,6 @@ private:
     CWattmodeTable* TableFor(const char* operation);
     // The current mode, or the boot mode when it cannot be read.
     std::uint32_t CurrentModeOrBoot(CWattmodeTable& table);
-    bool RestoreManager(CStaticMemoryPoolManager& pool);
-    bool StartManager(CStaticMemoryPoolManager& pool);
     // From the current entry to the target: the state change, the DPM switch-off of a
     // classification 1 target and the mode recorded.
     bool ChangeState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,

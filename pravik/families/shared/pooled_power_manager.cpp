@@ -20,6 +20,32 @@ namespace {
 constexpr std::uint32_t kModeValid = 1u << 31;
 constexpr std::uint32_t kModeBits = 0xFF;
 
+WM_Instance* RestoreManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool)
+{
+    if (!pool.Restore()) {
+        return nullptr;
+    }
+    auto* instance = static_cast<WM_Instance*>(pool.GetBufferAddress());
+    pravik::powerstate::BindDevice(instance->hostContext, &device);
+    return instance;
+}
+
+bool StartManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool, const char* owner,
+                  WM_Instance** instance)
+{
+    void* block = nullptr;
+    if (!pool.ResetAndAllocate(sizeof(WM_Instance), &block)) {
+        return false;
+    }
+    *instance = static_cast<WM_Instance*>(block);
+    **instance = WM_Instance{};
+    pravik::powerstate::BindDevice((*instance)->hostContext, &device);
+    const std::uint32_t result = WM_Initialize(*instance, 0);
+    Debug() << std::dec << owner << "::InitializeHardwareManager() - WM_Initialize() = " << result
+            << std::endl;
+    return result == 1 && ZYM_SetupAsic((*instance)->hwMgr) == WM_Result_OK;
+}
+
 }  // namespace
 
 CStaticMemoryPoolManager* DevicePool(CGraphicsDevice& device)
@@ -58,30 +84,29 @@ bool ReadScratchMode(CGraphicsDevice& device, const char* owner, std::uint32_t* 
     return true;
 }
 
-WM_Instance* RestoreManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool)
+BringUp BringUpManager(CGraphicsDevice& device, const std::function<bool()>& restoreWanted,
+                       const char* owner, WM_Instance** instance)
 {
-    if (!pool.Restore()) {
-        return nullptr;
+    CStaticMemoryPoolManager* pool = DevicePool(device);
+    if (pool == nullptr) {
+        Error() << owner << "::InitializeHardwareManager() - no memory pool for the device."
+                << std::endl;
+        return BringUp::kFailed;
     }
-    auto* instance = static_cast<WM_Instance*>(pool.GetBufferAddress());
-    pravik::powerstate::BindDevice(instance->hostContext, &device);
-    return instance;
-}
-
-bool StartManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool, const char* owner,
-                  WM_Instance** instance)
-{
-    void* block = nullptr;
-    if (!pool.ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return false;
+    // The manager, started or taken back, reaches the device through the host over the device
+    // its instance names.
+    pravik::powerstate::InstallDeviceHost();
+    if (restoreWanted()) {
+        *instance = RestoreManager(device, *pool);
+        if (*instance != nullptr) {
+            return BringUp::kRestored;
+        }
+        Error() << owner
+                << "::InitializeHardwareManager() - presistent storage restore failed!!, "
+                   "reverting to reinitialize."
+                << std::endl;
     }
-    *instance = static_cast<WM_Instance*>(block);
-    **instance = WM_Instance{};
-    pravik::powerstate::BindDevice((*instance)->hostContext, &device);
-    const std::uint32_t result = WM_Initialize(*instance, 0);
-    Debug() << std::dec << owner << "::InitializeHardwareManager() - WM_Initialize() = " << result
-            << std::endl;
-    return result == 1 && ZYM_SetupAsic((*instance)->hwMgr) == WM_Result_OK;
+    return StartManager(device, *pool, owner, instance) ? BringUp::kStarted : BringUp::kFailed;
 }
 
 ShutDown ShutDownManager(CGraphicsDevice& device, CWattmodeTable& table, WM_Instance* instance,

@@ -22,14 +22,19 @@ CStaticMemoryPoolManager* DevicePool(CGraphicsDevice& device);
 // scratch register, or without a table when one is needed.
 bool ReadScratchMode(CGraphicsDevice& device, const char* owner, std::uint32_t* mode);
 
-// The manager an earlier process left in the pool's save file, bound to the device; null when
-// the pool refuses the file.
-WM_Instance* RestoreManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool);
+// How a pooled manager came up.
+enum class BringUp {
+    kFailed,
+    kRestored,  // taken back from the pool's save file, bound to the device
+    kStarted,   // fresh at the pool's start, bound to the device, initialised and set up
+};
 
-// A fresh manager at the pool's start, bound to the device (*instance), initialised and its
-// hardware set up; true when both answer 1.
-bool StartManager(CGraphicsDevice& device, CStaticMemoryPoolManager& pool, const char* owner,
-                  WM_Instance** instance);
+// The manager taken back from the pool's save file when restoreWanted says an earlier
+// process's manager is in charge (the pool refusing the file gives an Error line), else, or
+// then, started afresh (kFailed when WM_Initialize or the setup does not answer 1). kFailed
+// with an Error line when the device has no pool. *instance is the manager's record.
+BringUp BringUpManager(CGraphicsDevice& device, const std::function<bool()>& restoreWanted,
+                       const char* owner, WM_Instance** instance);
 
 // What the shut-down of a pooled manager did.
 enum class ShutDown {

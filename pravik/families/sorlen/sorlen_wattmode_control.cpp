@@ -14,7 +14,6 @@
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
@@ -141,34 +140,14 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
     if (m_bInitialized) {
         return true;
     }
-    CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice);
-    if (pool == nullptr) {
-        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - no memory pool for the "
-                   "device."
-                << std::endl;
-        return false;
-    }
-    // The manager, started or taken back, reaches the device through the host over the device
-    // its instance names.
-    pravik::powerstate::InstallDeviceHost();
     // A mode other than the boot mode: an earlier process's manager is still in charge.
-    std::uint32_t mode = 0;
-    if (GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
-        m_pInstance = pravik::sorlen::RestoreManager(*m_pDevice, *pool);
-        if (m_pInstance != nullptr) {
-            m_bInitialized = true;
-            return true;
-        }
-        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - presistent storage "
-                   "restore failed!!, reverting to reinitialize."
-                << std::endl;
-    }
-    return StartManager(pool);
-}
-
-bool CSorlenWattmodeControl::StartManager(CStaticMemoryPoolManager* pool)
-{
-    m_bInitialized = pravik::sorlen::StartManager(*m_pDevice, *pool, kOwner, &m_pInstance);
+    const auto restoreWanted = [this, table] {
+        std::uint32_t mode = 0;
+        return GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0;
+    };
+    m_bInitialized =
+        pravik::sorlen::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance) !=
+        pravik::sorlen::BringUp::kFailed;
     return m_bInitialized;
 }
 

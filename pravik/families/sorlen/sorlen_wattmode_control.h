@@ -11,7 +11,6 @@
 #include "pravik/families/shared/rlc_microcode_loader.h"
 
 class CGraphicsDevice;
-class CStaticMemoryPoolManager;
 class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_HwMgr;
@@ -76,7 +75,6 @@ private:
     std::uint32_t DomainStatus() override;
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);
-    bool StartManager(CStaticMemoryPoolManager* pool);
     // The entry the mode change starts from; false when neither the current nor the boot mode
     // names one.
     bool CurrentEntry(CWattmodeTable& table, std::uint32_t count, std::uint32_t* entry);
