@@ -211,6 +211,25 @@ TEST_P(GlWattmodeControl, ARestartFindsTheModeAndTakesTheManagerBack)
     EXPECT_EQ(Mode(), boot);
 }
 
+TEST_P(GlWattmodeControl, TheSaveFileGoesAtTheBootModeAndAfterAModeBeyondTheTable)
+{
+    Start();
+    const std::uint32_t boot = Mode();
+    const std::uint32_t other = OtherMode();
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
+    Restart();
+    EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, boot), 0u);
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "deleted at the boot mode";
+
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x100), 1u);
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "saving is off for the process";
+    EXPECT_EQ(Mode(), other);
+}
+
 // Started afresh while the hardware is in another mode, the manager is first brought to it:
 // so when the save file is gone, and when it holds bytes this process did not write.
 TEST_P(GlWattmodeControl, ARestartWithoutItsSaveFileStartsAfreshAndResynchronises)
