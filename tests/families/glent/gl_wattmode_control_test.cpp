@@ -230,6 +230,24 @@ TEST_P(GlWattmodeControl, TheSaveFileGoesAtTheBootModeAndAfterAModeBeyondTheTabl
     EXPECT_EQ(Mode(), other);
 }
 
+// With the mode flags cleared the manager is brought to the hardware's mode before every
+// change away from it, and the pool is neither saved nor its file deleted.
+TEST_P(GlWattmodeControl, WithoutTheModeFlagsEveryChangeResynchronisesAndNothingIsSaved)
+{
+    Start();
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeModeFlags(handle, 1), 0u);
+    const std::uint32_t boot = Mode();
+    const std::uint32_t other = OtherMode();
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
+    EXPECT_THAT(LogLines("ZYM_DisableDynamicStateManagement : "), IsEmpty());
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, boot), 0u);
+    EXPECT_THAT(LogLines("ZYM_DisableDynamicStateManagement : "), SizeIs(2));
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, other), 0u);
+    Restart();
+    EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    EXPECT_EQ(Mode(), other);
+}
+
 // Started afresh while the hardware is in another mode, the manager is first brought to it:
 // so when the save file is gone, and when it holds bytes this process did not write.
 TEST_P(GlWattmodeControl, ARestartWithoutItsSaveFileStartsAfreshAndResynchronises)
