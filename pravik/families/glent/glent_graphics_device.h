@@ -97,6 +97,9 @@ public:
     // CGlentWattmodeTable of the video BIOS image, built once; its VDDC indices become the
     // device's VDDC list.
     CWattmodeTable* GetWattmodeTable() override;
+    // CGlentWattmodeControl, inside CGlentWattmodeControlWin32 when the display driver runs
+    // the power states.
+    CWattmodeControl* GetWattmodeControl() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.
     virtual bool UpdateReferenceClock();
 

@@ -8,12 +8,14 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/glent_power_management_control.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
+#include "pravik/device/controls/glent_wattmode_control_win32.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
 #include "pravik/families/glent/glent_voltage_control.h"
+#include "pravik/families/glent/glent_wattmode_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
@@ -109,6 +111,23 @@ CWattmodeTable* CGlentGraphicsDevice::GetWattmodeTable()
                    CVoltageControl*) -> std::unique_ptr<CWattmodeTable> {
                     return std::make_unique<CGlentWattmodeTable>(tableImage);
                 });
+        });
+}
+
+CWattmodeControl* CGlentGraphicsDevice::GetWattmodeControl()
+{
+    static const ControlCreation creation{kWattmodeControl,
+                                          "== Wattmode Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetWattmodeControl - Error : "};
+    return CreateControlOnce(
+        m_pWattmodeControl, creation, [this]() -> std::unique_ptr<CWattmodeControl> {
+            auto control = std::make_unique<CGlentWattmodeControl>(this);
+            if (!DriverRunsPowerStates(this)) {
+                Debug() << "Using CGlentWattmodeControl." << std::endl;
+                return control;
+            }
+            Debug() << "Using CGlentWattmodeControlWin32." << std::endl;
+            return std::make_unique<CGlentWattmodeControlWin32>(this, std::move(control));
         });
 }
 

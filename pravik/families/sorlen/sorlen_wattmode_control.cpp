@@ -10,18 +10,16 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/pooled_power_manager.h"
 #include "pravik/families/shared/power_state_change.h"
 #include "pravik/families/shared/tamsel_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
-#include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 
 namespace {
 
-constexpr std::uint32_t kModeValid = 1u << 31;
-constexpr std::uint32_t kModeBits = 0xFF;
 constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 constexpr const char* kOwner = "CSorlenWattmodeControl";
 
@@ -54,7 +52,6 @@ constexpr std::uint32_t kRLCRun = 0x1;
 constexpr std::uint32_t kRLCResetRegister = 920;
 constexpr std::uint32_t kRLCResetBit = 1u << 13;
 constexpr std::uint32_t kRLCClockClear = (1u << 1) | (1u << 19) | (1u << 20);
-constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 constexpr std::uint32_t kRLCCleared[] = {4036, 4035, 4040, 4039, 4037, 4038, 4049, 4050, 4043};
 constexpr std::uint32_t kRLCAddress = 4043;
 constexpr std::uint32_t kRLCData = 4044;
@@ -109,56 +106,14 @@ CSorlenWattmodeControl::~CSorlenWattmodeControl()
     CSorlenWattmodeControl::GetWMMode(&mode);
     Debug() << "CSorlenWattmodeControl::~CSorlenWattmodeControl() current_mode = " << mode
             << std::endl;
-    if (m_modeFlags == 0) {
-        return;
-    }
-    CStaticMemoryPoolManager* pool =
-        CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
-    if (pool == nullptr) {
-        return;
-    }
-    if (mode != m_BootMode) {
-        pool->Save();
-    } else {
-        pool->DeleteSaveFile();
+    if (m_modeFlags != 0) {
+        pravik::sorlen::KeepPoolForNextProcess(*m_pDevice, mode == m_BootMode);
     }
 }
 
 bool CSorlenWattmodeControl::GetWMMode(std::uint32_t* mode)
 {
-    CEnvironment* environment = pravik::toolroot::Environment();
-    if (environment->isDriverWattmodeControlSupported(m_pDevice)) {
-        return environment->GetCurrentWMState(m_pDevice, mode);
-    }
-    std::ostream& error = CToolLog::Instance()->Error;
-    const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
-    if (scratch == 0) {
-        error << "CSorlenWattmodeControl::GetWMMode() - Valid scratch register not found. PRAVIK "
-                 "cannot determine current WM mode."
-              << std::endl;
-        return false;
-    }
-    const std::uint32_t value = m_pDevice->MMRegRead32(scratch);
-    if ((value & kModeValid) != 0) {
-        *mode = value & kModeBits;
-    } else {
-        CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-        if (table == nullptr) {
-            error << "CSorlenWattmodeControl::GetWMMode() - cannot obtain valid CWattmodeTable "
-                     "instance."
-                  << std::endl;
-            return false;
-        }
-        *mode = table->GetBootWMMode();
-        pravik::sorlen::RecordScratchMode(*m_pDevice, scratch, *mode);
-    }
-    Debug() << "CSorlenWattmodeControl::GetWMMode() - mode = " << *mode << std::endl;
-    return true;
-}
-
-CStaticMemoryPoolManager* CSorlenWattmodeControl::Pool()
-{
-    return CStaticMemoryPoolManager::Instance(m_pDevice->GetBusNumber(), m_pDevice->GetDevFn());
+    return pravik::sorlen::ReadScratchMode(*m_pDevice, kOwner, mode);
 }
 
 CWattmodeTable* CSorlenWattmodeControl::TableFor(const char* operation)
@@ -185,45 +140,14 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
     if (m_bInitialized) {
         return true;
     }
-    CStaticMemoryPoolManager* pool = Pool();
-    if (pool == nullptr) {
-        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - no memory pool for the "
-                   "device."
-                << std::endl;
-        return false;
-    }
-    // The manager, started or taken back, reaches the device through the host over the device
-    // its instance names.
-    pravik::powerstate::InstallDeviceHost();
     // A mode other than the boot mode: an earlier process's manager is still in charge.
-    std::uint32_t mode = 0;
-    if (GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0) {
-        if (pool->Restore()) {
-            m_pInstance = static_cast<WM_Instance*>(pool->GetBufferAddress());
-            pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
-            m_bInitialized = true;
-            return true;
-        }
-        Error() << "CSorlenWattmodeControl::InitializeHardwareManager() - presistent storage "
-                   "restore failed!!, reverting to reinitialize."
-                << std::endl;
-    }
-    return StartManager(pool);
-}
-
-bool CSorlenWattmodeControl::StartManager(CStaticMemoryPoolManager* pool)
-{
-    void* block = nullptr;
-    if (!pool->ResetAndAllocate(sizeof(WM_Instance), &block)) {
-        return false;
-    }
-    m_pInstance = static_cast<WM_Instance*>(block);
-    *m_pInstance = WM_Instance{};
-    pravik::powerstate::BindDevice(m_pInstance->hostContext, m_pDevice);
-    const std::uint32_t result = WM_Initialize(m_pInstance, 0);
-    Debug() << "CSorlenWattmodeControl::InitializeHardwareManager() - WM_Initialize() = " << result
-            << std::endl;
-    m_bInitialized = result == 1 && ZYM_SetupAsic(m_pInstance->hwMgr) == WM_Result_OK;
+    const auto restoreWanted = [this, table] {
+        std::uint32_t mode = 0;
+        return GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0;
+    };
+    m_bInitialized =
+        pravik::sorlen::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance) !=
+        pravik::sorlen::BringUp::kFailed;
     return m_bInitialized;
 }
 
@@ -234,37 +158,14 @@ bool CSorlenWattmodeControl::DeinitializeHardwareManager()
     if (table == nullptr) {
         return false;
     }
-    if (!m_bInitialized) {
-        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager was not necessary as hardware manager has not been "
-                   "initialized."
-                << std::endl;
-        return false;
+    const pravik::sorlen::ShutDown done = pravik::sorlen::ShutDownManager(
+        *m_pDevice, *table, m_pInstance, m_bInitialized, GetWattmodeModeFlags() != 0,
+        [this](std::uint32_t* mode) { return GetWMMode(mode); }, kOwner,
+        "failed to uninitialize watt mode via WM_UnInitialize().");
+    if (done == pravik::sorlen::ShutDown::kDone) {
+        m_bInitialized = false;
     }
-    std::uint32_t mode = 0;
-    if (!GetWMMode(&mode) || mode != table->GetBootWMMode()) {
-        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : current mode is not "
-                   "zero and deinitialization of hardware manager requested."
-                << std::endl;
-        return false;
-    }
-    if (GetWattmodeModeFlags() == 0) {
-        return true;
-    }
-    if (WM_UnInitialize(m_pInstance) != 1) {
-        Error() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : failed to uninitialize "
-                   "watt mode via WM_UnInitialize()."
-                << std::endl;
-        return false;
-    }
-    CStaticMemoryPoolManager* pool = Pool();
-    if (pool != nullptr && pool->DeleteSaveFile()) {
-        Debug() << "CSorlenWattmodeControl::DeinitializeHardwareManager() : deinitialization of "
-                   "hardware manager completed successfully."
-                << std::endl;
-    }
-    m_bInitialized = false;
-    return true;
+    return done != pravik::sorlen::ShutDown::kRefused;
 }
 
 bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
@@ -272,26 +173,15 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
     if (!InitializeHardwareManager()) {
         return false;
     }
-    if (m_pInstance == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance is NULL." << std::endl;
-        return false;
-    }
-    ZYM_HwMgr* manager = m_pInstance->hwMgr;
+    CWattmodeTable* table = nullptr;
+    ZYM_HwMgr* manager = pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
     if (manager == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
-        return false;
-    }
-    CWattmodeTable* table = m_pDevice->GetWattmodeTable();
-    if (table == nullptr) {
-        Debug() << "CSorlenWattmodeControl::SetWMMode() - cannot obtain valid CWattmodeTable "
-                   "instance."
-                << std::endl;
         return false;
     }
     pravik::sorlen::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
-        if (CStaticMemoryPoolManager* pool = Pool()) {
+        if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {
             pool->BlockSave();
         }
         return false;
@@ -423,40 +313,12 @@ const CSorlenWattmodeControl::RLCRegisters& CSorlenWattmodeControl::RLCLayout() 
 std::optional<CSorlenWattmodeControl::RLCMismatch> CSorlenWattmodeControl::WriteRLCImage(
     std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {
-    const RLCRegisters& rlc = RLCLayout();
-    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) | rlc.resetBit);
-    m_pDevice->MMRegWrite32(rlc.reset, m_pDevice->MMRegRead32(rlc.reset) & ~rlc.resetBit);
-    m_pDevice->MMRegRead32(rlc.reset);
-    m_pDevice->MMRegWrite32(rlc.control, 0);
-    *clocks = m_pDevice->MMRegRead32(rlc.clock) & ~rlc.clockClear;
-    m_pDevice->MMRegWrite32(rlc.clock, *clocks);
-    for (const std::uint32_t reg : rlc.cleared) {
-        m_pDevice->MMRegWrite32(reg, 0);
-    }
-    for (const std::uint32_t word : image) {
-        m_pDevice->MMRegWrite32(rlc.data, word);
-    }
-    for (std::uint32_t i = 0; i < image.size(); ++i) {
-        m_pDevice->MMRegWrite32(rlc.address, i);
-        const std::uint32_t read = m_pDevice->MMRegRead32(rlc.data);
-        if (read != image[i]) {
-            return RLCMismatch{i, read};
-        }
-    }
-    return std::nullopt;
+    return pravik::rlc::WriteImage(*m_pDevice, RLCLayout(), image, clocks);
 }
 
 void CSorlenWattmodeControl::StartRLC(std::uint32_t clocks)
 {
-    const RLCRegisters& rlc = RLCLayout();
-    m_pDevice->MMRegWrite32(rlc.control, kRLCRun);
-    m_pDevice->MMRegWrite32(rlc.clock, clocks | kRLCClockSet);
-    if (rlc.status == 0) {
-        return;
-    }
-    Debug() << "CG_RLC_GFX_STATUS = 0x" << std::hex << m_pDevice->MMRegRead32(rlc.status)
-            << std::endl;
-    m_pDevice->MMRegWrite32(rlc.status, 0);
+    pravik::rlc::Start(*m_pDevice, RLCLayout(), clocks);
 }
 
 bool CSorlenWattmodeControl::IsSMCRunning()

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pravik/families/shared/domain_zero_wattmode_control.h"
+#include "pravik/families/shared/rlc_microcode_loader.h"
 
 class CGraphicsDevice;
-class CStaticMemoryPoolManager;
 class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_HwMgr;
@@ -54,26 +54,10 @@ protected:
     WM_Instance* GetManagerInstance() const { return m_pInstance; }
     bool IsSMCRunning();
     bool SendSMC(std::uint32_t message);
-    // The RLC stopped, its clocks cleared (returned), the image written and
-    // read back; the address of the first word read back wrong and its value, if any.
-    struct RLCMismatch {
-        std::uint32_t offset;
-        std::uint32_t read;
-    };
-    // Where a chip's RLC is reset, stopped, cleared and fed, and where its clock bits lie.
-    struct RLCRegisters {
-        std::uint32_t control;
-        std::uint32_t reset;
-        std::uint32_t resetBit;
-        std::uint32_t clockClear;
-        // Written 0 before the words, the address register last.
-        std::span<const std::uint32_t> cleared;
-        std::uint32_t address;
-        std::uint32_t data;
-        // Logged and cleared once the RLC runs; 0 for none.
-        std::uint32_t status;
-        std::uint32_t clock = 0x3049;
-    };
+    // The RLC stopped, its clocks cleared (returned), the image written and read back; the
+    // first word read back wrong, if any.
+    using RLCMismatch = pravik::rlc::Mismatch;
+    using RLCRegisters = pravik::rlc::Registers;
     virtual const RLCRegisters& RLCLayout() const;
     std::optional<RLCMismatch> WriteRLCImage(std::span<const std::uint32_t> image,
                                              std::uint32_t* clocks);
@@ -89,10 +73,8 @@ private:
     std::uint32_t IsDomainStateForced() override;
     // 0 while the SMC runs.
     std::uint32_t DomainStatus() override;
-    CStaticMemoryPoolManager* Pool();
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);
-    bool StartManager(CStaticMemoryPoolManager* pool);
     // The entry the mode change starts from; false when neither the current nor the boot mode
     // names one.
     bool CurrentEntry(CWattmodeTable& table, std::uint32_t count, std::uint32_t* entry);

@@ -17,6 +17,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/control_files.h"
 #include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/rlc_microcode_loader.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -39,10 +40,6 @@ constexpr std::uint32_t kSmioIndexBits = 0x3u << kSmioIndexShift;
 constexpr std::uint32_t kSmioPattern = 414;
 constexpr std::uint32_t kSmioMasks = 418;
 constexpr std::uint32_t kSmioMaskBits = 0x7;
-
-// RLC.
-constexpr std::uint32_t kRLCRun = 0x1;
-constexpr std::uint32_t kRLCClockSet = (1u << 19) | (1u << 20);
 
 // Memory controller registers.
 constexpr std::uint32_t kMemoryType = 2688;
@@ -302,24 +299,8 @@ void CTamselWattmodeControl::RestoreSmioIndex()
 
 bool CTamselWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    if ((m_pDevice->MMRegRead32(RLCLayout().control) & kRLCRun) != 0) {
-        const std::uint32_t clock = RLCLayout().clock;
-        m_pDevice->MMRegWrite32(clock, m_pDevice->MMRegRead32(clock) | kRLCClockSet);
-        if (!force) {
-            return true;
-        }
-    }
-    const std::span<const std::uint32_t> image = SelectRLCImage();
-    if (image.empty()) {
-        return false;
-    }
-    std::uint32_t clocks = 0;
-    if (WriteRLCImage(image, &clocks)) {
-        Debug() << "RLC load error!" << std::endl;
-        return false;
-    }
-    StartRLC(clocks);
-    return true;
+    return pravik::rlc::Load(
+        *m_pDevice, RLCLayout(), [this] { return SelectRLCImage(); }, force);
 }
 
 std::span<const std::uint32_t> CTamselWattmodeControl::SelectRLCImage()
