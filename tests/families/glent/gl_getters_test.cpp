@@ -28,7 +28,7 @@ constexpr std::uint32_t kSoftReset = 0x2008;
 class GLGetters : public ::testing::TestWithParam<std::uint16_t> {};
 
 // Loading every control twice builds each once: one banner each, the same controls after.
-TEST_P(GLGetters, LoadAllControlsBuildsTheResetAndPowerManagementControlsOnce)
+TEST_P(GLGetters, LoadAllControlsBuildsEachControlOnce)
 {
     const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
@@ -43,6 +43,14 @@ TEST_P(GLGetters, LoadAllControlsBuildsTheResetAndPowerManagementControlsOnce)
     EXPECT_EQ(device.GetPowerManagementControl(), power);
     EXPECT_THAT(LogLines("== Reset Control =="), SizeIs(1));
     EXPECT_THAT(LogLines("== Power Management Control =="), SizeIs(1));
+    for (const char* banner : {"== Thermal Control ==", "== Display Control ==",
+                               "== QVX Control ==", "== DC Counter Control =="}) {
+        EXPECT_THAT(LogLines(banner), SizeIs(1)) << banner;
+    }
+    EXPECT_NE(device.GetThermalControl(), nullptr);
+    EXPECT_NE(device.GetDisplayControl(), nullptr);
+    EXPECT_NE(device.GetQVXControl(), nullptr);
+    EXPECT_NE(device.GetDCCounterControl(), nullptr);
     EXPECT_THAT(LogLines("Error : "), SizeIs(0));
 }
 
@@ -52,15 +60,9 @@ TEST_P(GLGetters, ControlsTheDeviceHasNoneOfAnswerNull)
     const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
     CGlentGraphicsDevice& device = GlentBoard::Device();
-    EXPECT_EQ(device.GetThermalControl(), nullptr);
     EXPECT_EQ(device.GetWattmodeControl(), nullptr);
     EXPECT_EQ(device.GetMCControl(), nullptr);
-    EXPECT_EQ(device.GetDisplayControl(), nullptr);
-    EXPECT_EQ(device.GetQVXControl(), nullptr);
-    EXPECT_EQ(device.GetDCCounterControl(), nullptr);
-    std::uint32_t controllers = 0;
-    EXPECT_NE(PRAVIK_DC_GetNoOfControllers(handle, &controllers), PRAVIK_RESULT_OK);
-    EXPECT_NE(PRAVIK_VCTF_TempMinMaxControl(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(device.GetQVNControl(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, GLGetters, ::testing::Values(kGlentId, kHobrinId));
