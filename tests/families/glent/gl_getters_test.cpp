@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "pravik/device/controls/power_management_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_controls.h"
@@ -63,6 +65,52 @@ TEST_P(GLGetters, ControlsTheDeviceHasNoneOfAnswerNull)
     EXPECT_EQ(device.GetWattmodeControl(), nullptr);
     EXPECT_EQ(device.GetMCControl(), nullptr);
     EXPECT_EQ(device.GetQVNControl(), nullptr);
+}
+
+// "MEMBUS" has its four fields; their values are not served, so the field exports fail after
+// the register and field were found.
+TEST_P(GLGetters, MemoryBusRegisterHasFourFieldsWithoutValues)
+{
+    const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t count = 0;
+    ASSERT_EQ(PRAVIK_PMM_GetRegFieldCount(handle, 0, &count), PRAVIK_RESULT_OK);
+    ASSERT_EQ(count, 4u);
+    std::vector<std::string> names;
+    for (std::uint32_t field = 0; field < count; ++field) {
+        char text[16] = {};
+        ASSERT_EQ(PRAVIK_PMM_GetRegFieldInfo(handle, 0, field, text, sizeof text),
+                  PRAVIK_RESULT_OK);
+        names.emplace_back(text);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"MEM_ADDR", "TSIZE", "W_R", "DATA"}));
+    ASSERT_EQ(PRAVIK_PMM_ReadReg(handle, 0), PRAVIK_RESULT_OK);
+    std::uint32_t value = 7;
+    EXPECT_NE(PRAVIK_PMM_GetRegFieldVal(handle, 0, 3, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 7u);
+    EXPECT_NE(PRAVIK_PMM_SetRegFieldVal(handle, 0, 0, 1), PRAVIK_RESULT_OK);
+    EXPECT_THAT(
+        LogLines("PRAVIK_PMM_GetRegFieldVal() - failed to get field value, field_index = 3"),
+        SizeIs(1));
+    EXPECT_THAT(
+        LogLines("PRAVIK_PMM_SetRegFieldVal() - failed to set field value, field_index = 0"),
+        SizeIs(1));
+    char text[16] = {};
+    EXPECT_NE(PRAVIK_PMM_GetRegFieldInfo(handle, 0, 4, text, sizeof text), PRAVIK_RESULT_OK);
+}
+
+// The APU has no power numbers, power levels or gating controls of its own.
+TEST_P(GLGetters, PowerManagementAnswersAsADeviceWithoutGating)
+{
+    const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    EXPECT_NE(PRAVIK_PM_QueryPowerNumber(handle, 1), PRAVIK_RESULT_OK);
+    CPowerManagementControl& power = *GlentBoard::Device().GetPowerManagementControl();
+    EXPECT_FALSE(power.SetPowerLevel(50));
+    std::uint32_t level = 9;
+    EXPECT_FALSE(power.GetCurrentPowerLevel(&level));
+    EXPECT_EQ(level, 9u);
+    EXPECT_FALSE(power.QueryClockGating(12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, GLGetters, ::testing::Values(kGlentId, kHobrinId));
