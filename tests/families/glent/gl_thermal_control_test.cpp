@@ -20,6 +20,7 @@
 namespace pravik::test {
 namespace {
 
+using testing::IsEmpty;
 using testing::SizeIs;
 
 constexpr std::uint32_t kGnbTemperature = 0x19E;
@@ -199,6 +200,24 @@ TEST(GLThermal, GlentInformationItems)
     EXPECT_NE(PRAVIK_VCTF_GetThermalInfo(handle, 7, name, sizeof name, value, sizeof value),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(Tcc().Word(kTconConfig0), kRangeBit | 0x2) << "the first query disables power-down";
+}
+
+// ASIC code 51 (device id 0x1510) has no TCC access: no log line, no configuration access, and
+// the TCEN readings see an invalid code.
+TEST(GLThermal, AsicCode51LeavesTheTccWindowAlone)
+{
+    StartThermalBoard(0x1510, {{"words", {{"0x2", kCodeValid | 600}, {"0x380", kRangeBit}}}});
+    CGlentGraphicsDevice device(1, 0, static_cast<std::uint32_t>(kBoardRegisterBar), 0, 0, 0, 0);
+    ASSERT_EQ(device.GetDeviceID(), 0x1510);
+    CGlentThermalControl control(&device);
+    EXPECT_EQ(control.ReadTCC(2), 0u);
+    control.WriteTCC(0x380, 0);
+    EXPECT_DOUBLE_EQ(control.GetThermalSensorReading(2), 0.0);
+    EXPECT_THAT(LogLines("ReadTCC"), IsEmpty());
+    EXPECT_THAT(LogLines("WriteTCC"), IsEmpty());
+    EXPECT_THAT(LogLines("Temperature Data Valid = 0"), SizeIs(1));
+    EXPECT_EQ(Tcc().DataReads(), 0u);
+    EXPECT_EQ(Tcc().Word(0x380), kRangeBit);
 }
 
 class GLThermalChips : public ::testing::TestWithParam<std::uint16_t> {};
