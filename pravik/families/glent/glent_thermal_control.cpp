@@ -141,7 +141,6 @@ double CGlentThermalControl::TccTemperature(std::uint32_t codeOffset, std::uint3
     return ConvertTemperature(ReadTCC(codeOffset) & kCodeBits, (config & kRangeBit) != 0);
 }
 
-// "TCEN(<bits 5:3>), RS(<bits 2:0>)" of an identifier record.
 std::string CGlentThermalControl::TccIdentifier(std::uint32_t offset)
 {
     const std::uint32_t identifier = ReadTCC(offset);
@@ -186,20 +185,19 @@ void CGlentThermalControl::WriteTccRegister(std::uint32_t reg, std::uint32_t val
     }
 }
 
-std::uint32_t CGlentThermalControl::ReadTccData() const
+std::uint32_t CGlentThermalControl::ReadTccData(const char* failure) const
 {
     std::uint32_t data = 0;
     if (!m_pDevice->GetDeviceAccess().ReadPCIConfig32(0, m_window.devfn, m_window.dataRegister,
                                                       &data)) {
-        throw std::runtime_error(
-            "CGlentThermalControl::ReadTCC() - PCI read operation of TCC data failed");
+        throw std::runtime_error(failure);
     }
     return data;
 }
 
 std::uint32_t CGlentThermalControl::ReadTCC(std::uint32_t offset)
 {
-    if (TccAccessDisabled()) {
+    if (m_bTCCAccessDisabled) {
         return 0;
     }
     try {
@@ -209,7 +207,8 @@ std::uint32_t CGlentThermalControl::ReadTCC(std::uint32_t offset)
             m_window.offsetRegister, (offset & kOffsetBits) | kReadRequest,
             "CGlentThermalControl::ReadTCC() - PCI write operation of TCC offset failed");
         for (std::uint32_t poll = 1;; ++poll) {
-            const std::uint32_t data = ReadTccData();
+            const std::uint32_t data = ReadTccData(
+                "CGlentThermalControl::ReadTCC() - PCI read operation of TCC data failed");
             if ((data & kDataValid) != 0) {
                 return data & kDataBits;
             }
@@ -228,7 +227,7 @@ std::uint32_t CGlentThermalControl::ReadTCC(std::uint32_t offset)
 
 void CGlentThermalControl::WriteTCC(std::uint32_t offset, std::uint32_t data)
 {
-    if (TccAccessDisabled()) {
+    if (m_bTCCAccessDisabled) {
         return;
     }
     try {
