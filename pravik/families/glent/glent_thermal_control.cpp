@@ -1,6 +1,7 @@
 #include "pravik/families/glent/glent_thermal_control.h"
 
 #include <exception>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -155,26 +156,28 @@ bool CGlentThermalControl::GetThermalInfo(std::uint16_t item, std::string& name,
     if (GetGnbLimitInfo(item, limits, name, value)) {
         return true;
     }
-    switch (item) {
-    case 3:
-        name = "GLOBAL MAX TEMP.";
-        value = Degrees(TccTemperature(kGlobalMaxTemperature, ReadTCC(kTconConfig0)));
-        return true;
-    case 4:
-        name = "GLOBAL MAX IDENTIFIER";
-        value = TccIdentifier(kGlobalMaxIdentifier);
-        return true;
-    case 5:
-        name = "THERMTRIP TEMP.";
-        value = Degrees(TccTemperature(kThermtripTemperature, ReadTCC(kTconConfig0)));
-        return true;
-    case 6:
-        name = "THERMTRIP TEMP. ID";
-        value = TccIdentifier(kThermtripIdentifier);
-        return true;
-    default:
+    // Items 3-6: a temperature code and an identifier record each for the global maximum and
+    // the thermal trip.
+    struct TccItem {
+        const char* name;
+        std::uint32_t offset;
+        bool temperature;
+    };
+    static constexpr TccItem kTccItems[] = {
+        {"GLOBAL MAX TEMP.", kGlobalMaxTemperature, true},
+        {"GLOBAL MAX IDENTIFIER", kGlobalMaxIdentifier, false},
+        {"THERMTRIP TEMP.", kThermtripTemperature, true},
+        {"THERMTRIP TEMP. ID", kThermtripIdentifier, false},
+    };
+    constexpr std::uint16_t kFirstTccItem = 3;
+    if (item < kFirstTccItem || item - kFirstTccItem >= std::ssize(kTccItems)) {
         return false;
     }
+    const TccItem& tccItem = kTccItems[item - kFirstTccItem];
+    name = tccItem.name;
+    value = tccItem.temperature ? Degrees(TccTemperature(tccItem.offset, ReadTCC(kTconConfig0)))
+                                : TccIdentifier(tccItem.offset);
+    return true;
 }
 
 void CGlentThermalControl::WriteTccRegister(std::uint32_t reg, std::uint32_t value,
