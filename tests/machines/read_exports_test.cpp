@@ -32,8 +32,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kRingOscillator =
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
-    static const std::string kThermal =
-        "thermal information items: Gorvale and later thermal controls";
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
@@ -91,7 +89,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
          "no regulator of type 0 (the call's) on the machines, and no current control answers it"},
-        {"PRAVIK_VCTF_GetThermalInfo", kThermal},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},

@@ -5,6 +5,8 @@
 
 #include "pravik/device/graphics_device.h"
 
+class CGlentThermalControl;
+
 // The device object of a Glent or Hobrin APU's graphics. Besides its register BAR it reaches
 // the graphics north bridge through the host bridge: the NBMISC registers behind configuration
 // dwords 0x60/0x64 of 0:0.0, the SMU configuration registers behind NBMISC 0x4D/0x4E and the
@@ -90,6 +92,15 @@ public:
     CResetControl* GetResetControl() override;
     // CGlentPowerManagementControl: the memory bus's register through the RCU pair.
     CPowerManagementControl* GetPowerManagementControl() override;
+    // CHobrinThermalControl on a Hobrin chip, else CGlentThermalControl.
+    CThermalControl* GetThermalControl() override;
+    CDisplayControl* GetDisplayControl() override;
+    CQVXControl* GetQVXControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    // The TCC window of the thermal control GetThermalControl built; without one, the device
+    // model's answer.
+    std::uint32_t ReadTCC32(std::uint32_t offset) override;
+    void WriteTCC32(std::uint32_t offset, std::uint32_t value) override;
     // The driver-backed engine clock, when the display driver runs the power states; else none.
     CClockControl* GetWattmodeClockControl() override;
     // CGlentGNBDPMControl.
@@ -121,6 +132,7 @@ protected:
     bool RefreshReferenceClock(const char* className);
 
 private:
+    CGlentThermalControl* BuiltThermalControl() const;
     // Reads SMU register 4 until the bit is set: the last value read, none after the bound.
     std::optional<std::uint32_t> WaitForServiceStatus(std::uint32_t bit);
     void LogNbmiscWrite(std::uint32_t index, std::uint32_t value);

@@ -9,14 +9,19 @@
 #include "pravik/device/controls/glent_power_management_control.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/controls/glent_wattmode_control_win32.h"
+#include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/families/glent/glent_clock_control.h"
+#include "pravik/families/glent/glent_dc_counter_control.h"
+#include "pravik/families/glent/glent_display_control.h"
 #include "pravik/families/glent/glent_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
+#include "pravik/families/glent/glent_qvx_control.h"
 #include "pravik/families/glent/glent_voltage_control.h"
 #include "pravik/families/glent/glent_wattmode_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
+#include "pravik/families/glent/hobrin_thermal_control.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 
@@ -39,6 +44,67 @@ CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
         Debug() << "using GlentVoltageControl " << std::endl;
         return control;
     });
+}
+
+CThermalControl* CGlentGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetThermalControl() - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this]() -> std::unique_ptr<CGlentThermalControl> {
+                                 if (pravik::IsHobrinDevice(this)) {
+                                     return std::make_unique<CHobrinThermalControl>(this);
+                                 }
+                                 return std::make_unique<CGlentThermalControl>(this);
+                             });
+}
+
+CGlentThermalControl* CGlentGraphicsDevice::BuiltThermalControl() const
+{
+    return dynamic_cast<CGlentThermalControl*>(m_pThermalControl.get());
+}
+
+std::uint32_t CGlentGraphicsDevice::ReadTCC32(std::uint32_t offset)
+{
+    CGlentThermalControl* control = BuiltThermalControl();
+    return control != nullptr ? control->ReadTCC(offset) : CGraphicsDevice::ReadTCC32(offset);
+}
+
+void CGlentGraphicsDevice::WriteTCC32(std::uint32_t offset, std::uint32_t value)
+{
+    CGlentThermalControl* control = BuiltThermalControl();
+    if (control == nullptr) {
+        CGraphicsDevice::WriteTCC32(offset, value);
+        return;
+    }
+    control->WriteTCC(offset, value);
+}
+
+CDisplayControl* CGlentGraphicsDevice::GetDisplayControl()
+{
+    static const ControlCreation creation{kDisplayControl,
+                                          "== Display Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetDisplayControl() - Error : "};
+    return CreateControlOnce(m_pDisplayControl, creation,
+                             [this] { return std::make_unique<CGlentDisplayControl>(this); });
+}
+
+CQVXControl* CGlentGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetQVXControl() - Error : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CGlentQVXControl>(this); });
+}
+
+CDCCounterControl* CGlentGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{kDCCounterControl,
+                                          "== DC Counter Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CGlentDCCounterControl>(this); });
 }
 
 CResetControl* CGlentGraphicsDevice::GetResetControl()

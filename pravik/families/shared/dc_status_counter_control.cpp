@@ -25,16 +25,15 @@ CDCStatusCounterControl::CDCStatusCounterControl(CGraphicsDevice* device,
       m_counterNames{Texts(layout.statusNames), Texts(layout.counterNames)},
       m_commonNames{Texts(layout.commonStatusNames), Texts(layout.commonCounterNames)}
 {
-    EnumerateControllers();
-    m_counts.assign(m_controllers.size() * layout.counters.size(), 0);
-    m_enabled.assign(m_controllers.size(), false);
+    EnumerateControllers(m_layout.controllers.size());
     m_commonCounterCount = static_cast<std::uint32_t>(layout.commonStatusNames.size());
     m_counterCountPerController = static_cast<std::uint32_t>(layout.counters.size());
 }
 
-void CDCStatusCounterControl::EnumerateControllers()
+void CDCStatusCounterControl::EnumerateControllers(std::size_t controllers)
 {
-    for (std::uint32_t number = 0; number < m_layout.controllers.size(); ++number) {
+    m_controllers.clear();
+    for (std::uint32_t number = 0; number < controllers; ++number) {
         const DCStatusCounterLayout::Controller& controller = m_layout.controllers[number];
         if (controller.enable == 0 ||
             (m_pDevice->MMRegRead32(controller.enable) & kControllerEnabled) != 0) {
@@ -43,6 +42,8 @@ void CDCStatusCounterControl::EnumerateControllers()
         }
     }
     m_controllerCount = static_cast<std::uint32_t>(m_controllers.size());
+    m_counts.assign(m_controllers.size() * m_layout.counters.size(), 0);
+    m_enabled.assign(m_controllers.size(), false);
 }
 
 void CDCStatusCounterControl::OutOfRange(const char* operation, const char* id) const

@@ -91,6 +91,9 @@ protected:
     // The controller's number into the source field of the common control register, with the
     // common counters disabled around the change.
     void SelectCommonSource(std::uint32_t controller, unsigned shift, std::uint32_t field);
+    // The list of the enabled controllers among the layout's first ones, counts and enables
+    // started afresh.
+    void EnumerateControllers(std::size_t controllers);
     // A family's common counter after the latency counters, with the latency just read.
     virtual std::uint32_t ReadOwnCommonCounter(std::uint32_t counter);
 
@@ -101,7 +104,6 @@ private:
     };
     using Names = std::array<std::vector<std::string>, 2>;  // hardware mode, software mode
 
-    void EnumerateControllers();
     const Controller& ControllerAt(std::uint32_t controller, const char* operation) const;
     const std::vector<std::string>& NamesOf(const Names& names) const;
     std::vector<std::uint32_t> ReadStatus(const Controller& controller);

@@ -12,10 +12,11 @@ constexpr std::uint32_t kDecodeError = 1u << 3;
 
 }  // namespace
 
-std::uint32_t CUlmarQVXControl::ReadStatus(const char* text)
+std::uint32_t CUlmarQVXControl::ReadStatus(const char* operation)
 {
     const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
-    CToolLog::Instance()->Debug << text << std::hex << status << std::dec << std::endl;
+    CToolLog::Instance()->Debug << " " << m_className << "::" << operation << std::hex << status
+                                << std::dec << std::endl;
     return status;
 }
 
@@ -26,7 +27,7 @@ void CUlmarQVXControl::ClearLatchedError(std::uint32_t status)
 
 bool CUlmarQVXControl::IsQVXActive()
 {
-    const std::uint32_t status = ReadStatus(" CUlmarQVXControl::IsQVXActive = 0x");
+    const std::uint32_t status = ReadStatus("IsQVXActive = 0x");
     CToolLog::Instance()->Debug << " CUlmarQVXControl::QVX_RBC_RB_RPTR = 0x" << std::hex
                                 << m_pDevice->MMRegRead32(kReadPointer) << std::dec << std::endl;
     return (status & kActive) != 0;
@@ -34,14 +35,18 @@ bool CUlmarQVXControl::IsQVXActive()
 
 bool CUlmarQVXControl::IsDecodeErrorDetected()
 {
-    return (ReadStatus(" CUlmarQVXControl::IsDecodeErrorDetected() QVX_STATUS = 0x") &
-            kDecodeError) != 0;
+    if (IsQVXPoweredOff()) {
+        return false;
+    }
+    return (ReadStatus("IsDecodeErrorDetected() QVX_STATUS = 0x") & kDecodeError) != 0;
 }
 
 bool CUlmarQVXControl::ClearDecodeError()
 {
-    const std::uint32_t status =
-        ReadStatus(" CGlentQVXControl::ClearDecodeError() QVX_STATUS = 0x");
+    // Every family's status line names the Glent class here.
+    const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
+    CToolLog::Instance()->Debug << " CGlentQVXControl::ClearDecodeError() QVX_STATUS = 0x"
+                                << std::hex << status << std::dec << std::endl;
     if ((status & kDecodeError) != 0) {
         ClearLatchedError(status);
     }
@@ -50,11 +55,10 @@ bool CUlmarQVXControl::ClearDecodeError()
 
 bool CUlmarQVXControl::CountDecodeError()
 {
-    if (!m_bCounting) {
+    if (IsQVXPoweredOff() || !m_bCounting) {
         return false;
     }
-    const std::uint32_t status =
-        ReadStatus(" CUlmarQVXControl::IsDecodeErrorDetected() QVX_STATUS = 0x");
+    const std::uint32_t status = ReadStatus("IsDecodeErrorDetected() QVX_STATUS = 0x");
     if ((status & kDecodeError) != 0) {
         ++m_nErrors;
         ClearLatchedError(status);

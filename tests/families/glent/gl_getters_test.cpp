@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "pravik/device/controls/power_management_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_controls.h"
@@ -28,7 +30,7 @@ constexpr std::uint32_t kSoftReset = 0x2008;
 class GLGetters : public ::testing::TestWithParam<std::uint16_t> {};
 
 // Loading every control twice builds each once: one banner each, the same controls after.
-TEST_P(GLGetters, LoadAllControlsBuildsTheResetAndPowerManagementControlsOnce)
+TEST_P(GLGetters, LoadAllControlsBuildsEachControlOnce)
 {
     const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
@@ -43,6 +45,14 @@ TEST_P(GLGetters, LoadAllControlsBuildsTheResetAndPowerManagementControlsOnce)
     EXPECT_EQ(device.GetPowerManagementControl(), power);
     EXPECT_THAT(LogLines("== Reset Control =="), SizeIs(1));
     EXPECT_THAT(LogLines("== Power Management Control =="), SizeIs(1));
+    for (const char* banner : {"== Thermal Control ==", "== Display Control ==",
+                               "== QVX Control ==", "== DC Counter Control =="}) {
+        EXPECT_THAT(LogLines(banner), SizeIs(1)) << banner;
+    }
+    EXPECT_NE(device.GetThermalControl(), nullptr);
+    EXPECT_NE(device.GetDisplayControl(), nullptr);
+    EXPECT_NE(device.GetQVXControl(), nullptr);
+    EXPECT_NE(device.GetDCCounterControl(), nullptr);
     EXPECT_THAT(LogLines("Error : "), SizeIs(0));
 }
 
@@ -52,15 +62,55 @@ TEST_P(GLGetters, ControlsTheDeviceHasNoneOfAnswerNull)
     const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
     CGlentGraphicsDevice& device = GlentBoard::Device();
-    EXPECT_EQ(device.GetThermalControl(), nullptr);
     EXPECT_EQ(device.GetWattmodeControl(), nullptr);
     EXPECT_EQ(device.GetMCControl(), nullptr);
-    EXPECT_EQ(device.GetDisplayControl(), nullptr);
-    EXPECT_EQ(device.GetQVXControl(), nullptr);
-    EXPECT_EQ(device.GetDCCounterControl(), nullptr);
-    std::uint32_t controllers = 0;
-    EXPECT_NE(PRAVIK_DC_GetNoOfControllers(handle, &controllers), PRAVIK_RESULT_OK);
-    EXPECT_NE(PRAVIK_VCTF_TempMinMaxControl(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(device.GetQVNControl(), nullptr);
+}
+
+// "MEMBUS" has its four fields; their values are not served, so the field exports fail after
+// the register and field were found.
+TEST_P(GLGetters, MemoryBusRegisterHasFourFieldsWithoutValues)
+{
+    const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t count = 0;
+    ASSERT_EQ(PRAVIK_PMM_GetRegFieldCount(handle, 0, &count), PRAVIK_RESULT_OK);
+    ASSERT_EQ(count, 4u);
+    std::vector<std::string> names;
+    for (std::uint32_t field = 0; field < count; ++field) {
+        char text[16] = {};
+        ASSERT_EQ(PRAVIK_PMM_GetRegFieldInfo(handle, 0, field, text, sizeof text),
+                  PRAVIK_RESULT_OK);
+        names.emplace_back(text);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"MEM_ADDR", "TSIZE", "W_R", "DATA"}));
+    ASSERT_EQ(PRAVIK_PMM_ReadReg(handle, 0), PRAVIK_RESULT_OK);
+    std::uint32_t value = 7;
+    EXPECT_NE(PRAVIK_PMM_GetRegFieldVal(handle, 0, 3, &value), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 7u);
+    EXPECT_NE(PRAVIK_PMM_SetRegFieldVal(handle, 0, 0, 1), PRAVIK_RESULT_OK);
+    EXPECT_THAT(
+        LogLines("PRAVIK_PMM_GetRegFieldVal() - failed to get field value, field_index = 3"),
+        SizeIs(1));
+    EXPECT_THAT(
+        LogLines("PRAVIK_PMM_SetRegFieldVal() - failed to set field value, field_index = 0"),
+        SizeIs(1));
+    char text[16] = {};
+    EXPECT_NE(PRAVIK_PMM_GetRegFieldInfo(handle, 0, 4, text, sizeof text), PRAVIK_RESULT_OK);
+}
+
+// The APU has no power numbers, power levels or gating controls of its own.
+TEST_P(GLGetters, PowerManagementAnswersAsADeviceWithoutGating)
+{
+    const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    EXPECT_NE(PRAVIK_PM_QueryPowerNumber(handle, 1), PRAVIK_RESULT_OK);
+    CPowerManagementControl& power = *GlentBoard::Device().GetPowerManagementControl();
+    EXPECT_FALSE(power.SetPowerLevel(50));
+    std::uint32_t level = 9;
+    EXPECT_FALSE(power.GetCurrentPowerLevel(&level));
+    EXPECT_EQ(level, 9u);
+    EXPECT_FALSE(power.QueryClockGating(12));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, GLGetters, ::testing::Values(kGlentId, kHobrinId));

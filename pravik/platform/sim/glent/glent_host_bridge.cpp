@@ -114,8 +114,9 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
     : m_machine(machine)
 {
     const std::string at = where + ".params";
-    CheckObject(params, at,
-                {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "cfg_client_answers"});
+    CheckObject(
+        params, at,
+        {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "tcc", "cfg_client_answers"});
     m_cfgClientAnswers = BoolOr(params, "cfg_client_answers", at, true);
     for (const auto& [index, value] :
          NumberMap(ObjectOr(params, "nbmisc", at), at + ".nbmisc", kNbmiscRegisters - 1)) {
@@ -145,6 +146,9 @@ void GlentHostBridge::AttachNorthbridgeFunctions(const nlohmann::json& params,
         m_machine.Pci().Attach({0, 0, kNorthbridgeDevice, static_cast<std::uint8_t>(function)},
                                std::move(behaviour));
     }
+    auto tcc = std::make_unique<TccWindow>(ObjectOr(params, "tcc", where), where + ".tcc");
+    m_tcc = tcc.get();
+    m_machine.Pci().Attach({0, 0, kNorthbridgeDevice, 5}, std::move(tcc));
 }
 
 std::uint32_t GlentHostBridge::D18(unsigned function, std::uint32_t reg) const

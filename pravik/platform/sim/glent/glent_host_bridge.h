@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "pravik/platform/sim/blocks/tcc_window.h"
 #include "pravik/platform/sim/pci_bus.h"
 
 namespace pravik::sim {
@@ -26,12 +27,13 @@ class Machine;
 // NBMISC write leaves a trace line "nbmisc WRITE index=0x4D value=0x...".
 //
 // It also puts the north bridge's functions 3 and 6 at 0:18.3 and 0:18.6 (D18F3, D18F6): dwords
-// that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...".
+// that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...",
+// and the TCC window of function 5 at 0:18.5.
 //
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
 // ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
-// "cfg_client_answers" (true; false: the CFG voltage client's acknowledge, NBMISC 0x6B bit 0,
-// never follows the toggle of its request, 0x6A bit 2).
+// "tcc" (the TCC window's parameters) and "cfg_client_answers" (true; false: the CFG voltage
+// client's acknowledge, NBMISC 0x6B bit 0, never follows the toggle of its request, 0x6A bit 2).
 class GlentHostBridge : public PciConfigBehaviour {
 public:
     static constexpr std::uint32_t kNbmiscRegisters = 128;
@@ -62,6 +64,7 @@ public:
     }
     // A dword of D18F3 or D18F6.
     std::uint32_t D18(unsigned function, std::uint32_t reg) const;
+    TccWindow& Tcc() { return *m_tcc; }
 
 private:
     class NorthbridgeFunction;
@@ -81,6 +84,7 @@ private:
     bool m_serviceDone = false;
     std::map<unsigned, NorthbridgeFunction*> m_functions;
     bool m_cfgClientAnswers = true;
+    TccWindow* m_tcc = nullptr;
 };
 
 }  // namespace pravik::sim
