@@ -88,6 +88,8 @@ public:
     CVoltageControl* GetVoltageControl() override;
     // The driver-backed engine clock, when the display driver runs the power states; else none.
     CClockControl* GetWattmodeClockControl() override;
+    // CGlentMcControl.
+    CMcControl* GetMCControl() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.
     virtual bool UpdateReferenceClock();
 

@@ -10,6 +10,7 @@
 #include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
+#include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/glent/glent_voltage_control.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
@@ -48,6 +49,14 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
             Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
             return std::make_unique<CGlentWattmodeClockControl>(this);
         });
+}
+
+CMcControl* CGlentGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CGlentMcControl>(this); });
 }
 
 // Without a clock control there is nothing to ask: false, nothing built.

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
+#include "pravik/platform/sim/glent/glent_memory_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -19,6 +20,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentDeviceBlocks>(setup.machine);
     AddGroup<GlentClockBlocks>(setup.machine);
     AddGroup<GlentVoltageBlocks>(setup.machine);
+    AddGroup<GlentMemoryBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
