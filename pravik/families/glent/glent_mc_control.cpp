@@ -87,7 +87,7 @@ const ApuMcLayout kCalvikMcLayout = {kCalvikRegisters, kCalvikHelpLines, false};
 const ApuMcLayout kMoxenMcLayout = {kCalvikRegisters, kCalvikHelpLines, true};
 
 CGlentMcControl::CGlentMcControl(CGraphicsDevice* device, const ApuMcLayout& layout)
-    : CMcControl(device), m_layout(layout), m_saveArea(kFrameBufferSaveDwords, 0)
+    : CRefusingMcControl(device), m_layout(layout), m_saveArea(kFrameBufferSaveDwords, 0)
 {
 }
 
@@ -96,105 +96,6 @@ std::unique_ptr<CMcControl> CGlentMcControl::Clone()
     auto copy = std::make_unique<CGlentMcControl>(m_pDevice, m_layout);
     copy->m_saveArea = m_saveArea;
     return copy;
-}
-
-bool CGlentMcControl::GetChannel(char*)
-{
-    return false;
-}
-bool CGlentMcControl::SetChannel(const char*)
-{
-    return false;
-}
-bool CGlentMcControl::GetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                              std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                              std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetAutocal(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                                 std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t*,
-                                 std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetRcvdc(std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetRcvdc(std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                               std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                               std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                             std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                             std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                             std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*,
-                             std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetTerm(std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::SetTerm(std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::DecodeDrv(std::uint32_t, std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::DecodeTerm(std::uint32_t, std::uint32_t*, std::uint32_t*)
-{
-    return false;
 }
 
 bool CGlentMcControl::ReadReg(std::uint32_t offset, std::uint32_t* value)
@@ -207,47 +108,6 @@ bool CGlentMcControl::WriteReg(std::uint32_t offset, std::uint32_t value)
 {
     m_pDevice->MMRegWrite32(offset >> 2, value);
     return true;
-}
-
-bool CGlentMcControl::RegOffToName(std::uint32_t, std::uint32_t, std::uint32_t, char*)
-{
-    return false;
-}
-bool CGlentMcControl::RegNameToOff(const char*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::GetRegList(std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::ReadRegList(const std::uint32_t*, const std::uint32_t*, std::uint32_t,
-                                  std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::WriteRegList(const std::uint32_t*, const std::uint32_t*, const std::uint32_t*,
-                                   std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::ReadRegGroup(std::uint32_t, std::uint32_t*, std::uint32_t*, std::uint32_t,
-                                   std::uint32_t*, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::WriteRegGroup(std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t*,
-                                    std::uint32_t, std::uint32_t*)
-{
-    return false;
-}
-bool CGlentMcControl::RegOffToGroupName(std::uint32_t, std::int32_t, char*)
-{
-    return false;
-}
-bool CGlentMcControl::RegGroupNameToOff(const char*, std::uint32_t*, std::uint32_t)
-{
-    return false;
 }
 
 bool CGlentMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
@@ -281,43 +141,12 @@ bool CGlentMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
     }
 }
 
-bool CGlentMcControl::SetConfig(std::uint32_t, std::uint32_t)
-{
-    return false;
-}
-std::uint32_t CGlentMcControl::ReadIndirectReg(std::uint32_t, std::uint32_t)
-{
-    return 0;
-}
-std::uint32_t CGlentMcControl::WriteIndirectReg(std::uint32_t, std::uint32_t, std::uint32_t)
-{
-    return 0;
-}
-std::uint32_t CGlentMcControl::RunMcSequence()
-{
-    return 0;
-}
-bool CGlentMcControl::SyncMclkYclk()
-{
-    return false;
-}
-bool CGlentMcControl::ResetAsicDll()
-{
-    return false;
-}
-
 bool CGlentMcControl::Help(std::uint32_t /*verbose*/)
 {
     PrintMcHelpLines(std::span(pravik::mc::kMcCommonHelpLines).first(kHeadingLines));
     PrintMcHelpLines(m_layout.helpLines);
     pravik::mc::Printf("%s\n", kRegisterOption);
     return true;
-}
-
-bool CGlentMcControl::SetVref(std::uint32_t, std::uint32_t*, std::int32_t*, std::uint32_t*,
-                              std::int32_t*)
-{
-    return false;
 }
 
 bool CGlentMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
