@@ -39,6 +39,12 @@ nlohmann::json GnbOnlyMachine(std::uint16_t bridgeId, const nlohmann::json& para
     return {{"name", "gnb-only"}, {"pci", nlohmann::json::array({bridge})}};
 }
 
+// One SMU-view dword: {index: value}.
+nlohmann::json Dword(const char* index, const char* value)
+{
+    return nlohmann::json::object({{index, value}});
+}
+
 CGlentGraphicsDeviceGNBOnly& GnbOnly()
 {
     auto* device = dynamic_cast<CGlentGraphicsDeviceGNBOnly*>(CTool::Instance().GetDevice(0));
@@ -84,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Bridges, GLGnbOnly, testing::Values(kPelgarBridge, kDre
 
 TEST(GLGnbOnlyAccess, MmRegistersGoThroughServiceEleven)
 {
-    const DeviceHandle handle =
-        StartMachine(GnbOnlyMachine(kDrevinBridge, {{"mm", {{"0x1234", "0xCAFEF00D"}}}}));
+    const DeviceHandle handle = StartMachine(GnbOnlyMachine(
+        kDrevinBridge, nlohmann::json::object({{"mm", Dword("0x1234", "0xCAFEF00D")}})));
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_MMRegRead32(handle, 0x1234, &value), 0u);
@@ -104,7 +110,8 @@ TEST(GLGnbOnlyAccess, MmRegistersGoThroughServiceEleven)
 
 TEST(GLGnbOnlyAccess, RcuRegistersGoThroughTheSmuWindow)
 {
-    ASSERT_NE(StartMachine(GnbOnlyMachine(kPelgarBridge, {{"rcu", {{"0x27C", "0x12345678"}}}})),
+    ASSERT_NE(StartMachine(GnbOnlyMachine(
+                  kPelgarBridge, nlohmann::json::object({{"rcu", Dword("0x27C", "0x12345678")}}))),
               0u);
     CGlentGraphicsDeviceGNBOnly& device = GnbOnly();
     EXPECT_EQ(device.RCUINDRegRead32(0x27C), 0x12345678u);
@@ -119,7 +126,7 @@ TEST(GLGnbOnlyAccess, RcuRegistersGoThroughTheSmuWindow)
 TEST(GLGnbOnlyAccess, AFailedServiceReadsZeroAndWritesNothing)
 {
     const DeviceHandle handle = StartMachine(
-        GnbOnlyMachine(kPelgarBridge, {{"mm", {{"0x10", "0x55"}}}, {"smu_service", "never"}}));
+        GnbOnlyMachine(kPelgarBridge, {{"mm", Dword("0x10", "0x55")}, {"smu_service", "never"}}));
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(GnbOnly().MMRegRead32(0x10), 0u);
     GnbOnly().MMRegWrite32(0x10, 0x66);
