@@ -262,6 +262,14 @@ TEST_F(GLMc, MoxenScramblingChangesNothingWhenTheSaveFails)
     EXPECT_TRUE(moxen.MiscFunctions(1, nullptr, nullptr));  // the plain save still answers true
 }
 
+TEST_F(GLMc, ConstructionAndCloneTouchNoHardware)
+{
+    const std::size_t mark = Mark();
+    CGlentMcControl moxen = Moxen();
+    const auto copy = moxen.Clone();
+    EXPECT_EQ(Mark(), mark);
+}
+
 TEST_F(GLMc, CloneKeepsLayoutAndSaveArea)
 {
     CGlentMcControl moxen = Moxen();
