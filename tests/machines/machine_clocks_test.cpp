@@ -25,6 +25,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "demo");
     std::erase(machines, "glent");
     std::erase(machines, "calvik");
+    std::erase(machines, "glent_gnb_only");
     return machines;
 }
 

@@ -7,6 +7,7 @@
 
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/refusing_mc_control.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 
@@ -43,112 +44,14 @@ public:
     std::uint32_t maxStates = 0;
 };
 
-class CRefusingMcControl : public CMcControl {
+class CRefusingMcControl : public ::CRefusingMcControl {
 public:
-    using CMcControl::CMcControl;
+    using ::CRefusingMcControl::CRefusingMcControl;
 
     std::unique_ptr<CMcControl> Clone() override { return nullptr; }
-    bool GetChannel(char*) override { return false; }
-    bool SetChannel(const char*) override { return false; }
-    bool GetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetAdj(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetWdly(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*) override { return false; }
-    bool SetTRxoffset(std::uint32_t*, std::uint32_t*, std::uint32_t*) override { return false; }
-    bool GetAutocal(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetRcvdc(std::uint32_t*, std::uint32_t*) override { return false; }
-    bool SetRcvdc(std::uint32_t*, std::uint32_t*) override { return false; }
-    bool GetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetDrvdc(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetDrv(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool SetStr(std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool GetTerm(std::uint32_t*, std::uint32_t*) override { return false; }
-    bool SetTerm(std::uint32_t*, std::uint32_t*) override { return false; }
-    bool DecodeDrv(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
-    bool DecodeTerm(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
-    bool ReadReg(std::uint32_t, std::uint32_t*) override { return false; }
-    bool WriteReg(std::uint32_t, std::uint32_t) override { return false; }
-    bool RegOffToName(std::uint32_t, std::uint32_t, std::uint32_t, char*) override { return false; }
-    bool RegNameToOff(const char*, std::uint32_t*) override { return false; }
-    bool GetRegList(std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool ReadRegList(const std::uint32_t*, const std::uint32_t*, std::uint32_t, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool WriteRegList(const std::uint32_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool ReadRegGroup(std::uint32_t, std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool WriteRegGroup(std::uint32_t, std::uint32_t, std::uint32_t*, std::uint32_t*, std::uint32_t, std::uint32_t*) override
-    {
-        return false;
-    }
-    bool RegOffToGroupName(std::uint32_t, std::int32_t, char*) override { return false; }
-    bool RegGroupNameToOff(const char*, std::uint32_t*, std::uint32_t) override { return false; }
-    bool GetConfig(std::uint32_t, std::uint32_t*) override { return false; }
-    bool SetConfig(std::uint32_t, std::uint32_t) override { return false; }
-    std::uint32_t ReadIndirectReg(std::uint32_t, std::uint32_t) override { return 0; }
-    std::uint32_t WriteIndirectReg(std::uint32_t, std::uint32_t, std::uint32_t) override
-    {
-        return 0;
-    }
-    std::uint32_t RunMcSequence() override { return 0; }
-    bool SyncMclkYclk() override { return false; }
-    bool ResetAsicDll() override { return false; }
     bool Help(std::uint32_t) override { return false; }
     bool DisplaySettings() override { return false; }
     bool DisplayAcParams(std::uint32_t) override { return false; }
-    bool SetVref(std::uint32_t, std::uint32_t*, std::int32_t*, std::uint32_t*, std::int32_t*) override
-    {
-        return false;
-    }
     bool Gddr5Functions(std::uint32_t, std::uint32_t*, char*) override { return false; }
     bool MiscFunctions(std::uint32_t, std::uint32_t*, std::uint32_t*) override { return false; }
 };
@@ -194,10 +97,7 @@ public:
     const std::string& GetMCTileName(std::uint32_t) override { return m_none; }
     std::uint8_t GetCounterProperty(std::uint32_t, std::uint32_t) override { return 0; }
     const std::string& GetCounterName(std::uint32_t, std::uint32_t) override { return m_none; }
-    const std::string& GetCounterEventName(std::uint32_t, std::uint32_t) override
-    {
-        return m_none;
-    }
+    const std::string& GetCounterEventName(std::uint32_t, std::uint32_t) override { return m_none; }
     const std::string& GetErrorRateFieldName(std::uint32_t, std::uint32_t) override
     {
         return m_none;

@@ -111,6 +111,8 @@ public:
     // CGlentWattmodeControl, inside CGlentWattmodeControlWin32 when the display driver runs
     // the power states.
     CWattmodeControl* GetWattmodeControl() override;
+    // CGlentMcControl.
+    CMcControl* GetMCControl() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.
     virtual bool UpdateReferenceClock();
 

@@ -17,6 +17,7 @@
 #include "pravik/families/glent/glent_display_control.h"
 #include "pravik/families/glent/glent_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
+#include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/glent/glent_qvx_control.h"
 #include "pravik/families/glent/glent_voltage_control.h"
 #include "pravik/families/glent/glent_wattmode_control.h"
@@ -197,6 +198,15 @@ CWattmodeControl* CGlentGraphicsDevice::GetWattmodeControl()
         });
 }
 
+CMcControl* CGlentGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CGlentMcControl>(this); });
+}
+
+// Without a clock control there is nothing to ask: false, nothing built.
 bool CGlentGraphicsDevice::UpdateReferenceClock()
 {
     return RefreshReferenceClock("CGlentGraphicsDevice");

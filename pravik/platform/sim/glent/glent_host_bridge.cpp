@@ -46,6 +46,26 @@ constexpr std::uint32_t kCfgClientAcknowledge = 0x6B;
 constexpr std::uint32_t kCfgClientToggle = 1u << 2;
 constexpr std::uint32_t kConfigRegisters = 0xFFF;
 
+// The RCU window and the MM service of a GNB-only APU.
+constexpr std::uint32_t kRcuSelectCell = 11;
+constexpr std::uint32_t kRcuSelected = 0x8000;
+constexpr std::uint32_t kRcuOffsetBits = 0x7FFF;
+constexpr std::uint32_t kRcuLowCell = 5;
+constexpr std::uint32_t kRcuHighCell = 6;
+constexpr std::uint32_t kMmService = 11;
+constexpr std::uint32_t kMmRequestLow = 0x600;
+constexpr std::uint32_t kMmRequestHigh = 0x604;
+constexpr std::uint32_t kMmRequestKind = 0x608;
+constexpr std::uint32_t kMmRequestData = 0x650;
+constexpr std::uint32_t kMmRequestWrite = 1u << 16;
+constexpr std::uint32_t kMmIndexBits = 0xFFFF;
+
+std::uint32_t ValueAt(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t key)
+{
+    const auto found = values.find(key);
+    return found == values.end() ? 0 : found->second;
+}
+
 class AttachedHostBridge final : public GlentHostBridge {
 public:
     explicit AttachedHostBridge(const PciConfigSetup& setup)
@@ -114,9 +134,11 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
     : m_machine(machine)
 {
     const std::string at = where + ".params";
-    CheckObject(
-        params, at,
-        {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "tcc", "cfg_client_answers"});
+    CheckObject(params, at,
+                {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "tcc",
+                 "cfg_client_answers", "rcu", "mm"});
+    m_rcu = NumberMap(ObjectOr(params, "rcu", at), at + ".rcu", kRcuOffsetBits);
+    m_mm = NumberMap(ObjectOr(params, "mm", at), at + ".mm", kMmIndexBits);
     m_cfgClientAnswers = BoolOr(params, "cfg_client_answers", at, true);
     for (const auto& [index, value] :
          NumberMap(ObjectOr(params, "nbmisc", at), at + ".nbmisc", kNbmiscRegisters - 1)) {
@@ -169,6 +191,36 @@ GlentHostBridge& GlentHostBridge::Of(Machine& machine)
         throw std::logic_error("the machine has no Glent host bridge");
     }
     return *bridge;
+}
+
+std::uint32_t GlentHostBridge::Rcu(std::uint32_t offset) const
+{
+    return ValueAt(m_rcu, offset);
+}
+
+std::uint32_t GlentHostBridge::Mm(std::uint32_t index) const
+{
+    return ValueAt(m_mm, index);
+}
+
+std::optional<std::uint32_t> GlentHostBridge::SelectedRcu() const
+{
+    const std::uint32_t select = ValueAt(m_cells, kRcuSelectCell);
+    if ((select & kRcuSelected) == 0) {
+        return std::nullopt;
+    }
+    return select & kRcuOffsetBits;
+}
+
+void GlentHostBridge::RunMmService()
+{
+    const std::uint32_t index =
+        (Rcu(kMmRequestLow) & 0xFF) | (((Rcu(kMmRequestHigh) >> 24) & 0xFF) << 8);
+    if ((Rcu(kMmRequestKind) & kMmRequestWrite) != 0) {
+        m_mm[index] = Rcu(kMmRequestData);
+    } else {
+        m_rcu[kMmRequestData] = Mm(index);
+    }
 }
 
 std::uint32_t GlentHostBridge::SmuCell(std::uint32_t cell) const
@@ -238,6 +290,11 @@ void GlentHostBridge::SmuRequest(std::uint32_t request)
         WriteCell(cell, request & kHalfBits);
         return;
     }
+    const std::optional<std::uint32_t> rcu = SelectedRcu();
+    if (cell == kRcuHighCell && rcu.has_value()) {
+        m_nbmisc[kSmuData] = Rcu(*rcu);
+        return;
+    }
     m_nbmisc[kSmuData] = SmuCell(cell) | (SmuCell(cell + 1) << kCellShift);
 }
 
@@ -247,6 +304,10 @@ void GlentHostBridge::WriteCell(std::uint32_t cell, std::uint32_t value)
         return;
     }
     m_cells[cell] = value;
+    if (const std::optional<std::uint32_t> rcu = SelectedRcu();
+        cell == kRcuHighCell && rcu.has_value()) {
+        m_rcu[*rcu] = ValueAt(m_cells, kRcuLowCell) | (value << kCellShift);
+    }
     if (cell != kServiceCell) {
         return;
     }
@@ -255,6 +316,9 @@ void GlentHostBridge::WriteCell(std::uint32_t cell, std::uint32_t value)
     } else if (m_serviceAnswers) {
         const std::uint32_t service = (value >> kServiceShift) & kCellBits;
         m_services.push_back(service);
+        if (service == kMmService) {
+            RunMmService();
+        }
         for (const auto& listener : m_serviceListeners) {
             listener(service);
         }

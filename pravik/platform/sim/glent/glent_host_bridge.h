@@ -30,10 +30,18 @@ class Machine;
 // that read back what was written, each write leaving "d18 WRITE function=6 reg=0x90 value=...",
 // and the TCC window of function 5 at 0:18.5.
 //
+// Without the graphics function (an APU whose GNB alone is reached) SMU configuration cell 11
+// with bit 15 set selects the RCU register in bits 14:0: a read of cell 6 gives the whole RCU
+// dword, a write of cell 6 stores cell 5 as the low half and its value as the high half.
+// Service 11 is an MM access of the SMU: the dword index has bits 7:0 from RCU 0x600 and bits
+// 15:8 from RCU 0x604 bits 31:24; RCU 0x608 bit 16 writes RCU 0x650 there, else 0x650 receives
+// the dword.
+//
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
 // ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
-// "tcc" (the TCC window's parameters) and "cfg_client_answers" (true; false: the CFG voltage
-// client's acknowledge, NBMISC 0x6B bit 0, never follows the toggle of its request, 0x6A bit 2).
+// "tcc" (the TCC window's parameters), "cfg_client_answers" (true; false: the CFG voltage
+// client's acknowledge, NBMISC 0x6B bit 0, never follows the toggle of its request, 0x6A bit 2),
+// "rcu" ({offset: value}) and "mm" ({dword index: value}) of the SMU's view.
 class GlentHostBridge : public PciConfigBehaviour {
 public:
     static constexpr std::uint32_t kNbmiscRegisters = 128;
@@ -62,6 +70,8 @@ public:
     {
         m_serviceListeners.push_back(std::move(listener));
     }
+    std::uint32_t Rcu(std::uint32_t offset) const;
+    std::uint32_t Mm(std::uint32_t index) const;
     // A dword of D18F3 or D18F6.
     std::uint32_t D18(unsigned function, std::uint32_t reg) const;
     TccWindow& Tcc() { return *m_tcc; }
@@ -73,6 +83,9 @@ private:
     void WriteNbmisc(std::uint32_t index, std::uint32_t value);
     void SmuRequest(std::uint32_t request);
     void WriteCell(std::uint32_t cell, std::uint32_t value);
+    // The RCU register cell 11 selects, if it does.
+    std::optional<std::uint32_t> SelectedRcu() const;
+    void RunMmService();
 
     Machine& m_machine;
     std::uint32_t m_index = 0;
@@ -85,6 +98,8 @@ private:
     std::map<unsigned, NorthbridgeFunction*> m_functions;
     bool m_cfgClientAnswers = true;
     TccWindow* m_tcc = nullptr;
+    std::map<std::uint32_t, std::uint32_t> m_rcu;
+    std::map<std::uint32_t, std::uint32_t> m_mm;
 };
 
 }  // namespace pravik::sim

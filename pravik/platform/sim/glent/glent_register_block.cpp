@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_dpm_blocks.h"
 #include "pravik/platform/sim/glent/glent_lclk_blocks.h"
+#include "pravik/platform/sim/glent/glent_memory_blocks.h"
 #include "pravik/platform/sim/glent/glent_rlc_blocks.h"
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
@@ -27,6 +28,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentSmuBlocks>(setup.machine);
     AddGroup<GlentLclkBlocks>(setup.machine);
     AddGroup<GlentRlcBlocks>(setup.machine);
+    AddGroup<GlentMemoryBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

@@ -1,0 +1,17 @@
+#include "pravik/platform/sim/glent/glent_memory_blocks.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint32_t kUpperIndex = 6 * 4;
+constexpr std::uint64_t kCarveOut = 0x100000;
+
+}  // namespace
+
+GlentMemoryBlocks::GlentMemoryBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
+    : m_videoMemory(&gpu.AddBlock<FrameBufferWindow>(gpu, kUpperIndex, kCarveOut))
+{
+}
+
+}  // namespace pravik::sim
