@@ -1,0 +1,132 @@
+#include "pravik/families/moxen/moxen_graphics_device.h"
+
+#include <ostream>
+
+#include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/families/shared/rlc_gpu_clock.h"
+
+namespace {
+
+const bool kRegistered = pravik::RegisterFamilyFactory(
+    pravik::DeviceFamily::Moxen, pravik::CreateFamilyDevice<CMoxenGraphicsDevice>);
+
+constexpr const char* kClassName = "CMoxenGraphicsDevice";
+
+constexpr std::uint32_t kSmcIndex = 0x82;
+constexpr std::uint32_t kSmcData = 0x83;
+constexpr std::uint32_t kACPStatusRegister = 0x5288;
+constexpr std::uint32_t kACPStatusBit = 1u << 0;
+
+// The SMU BIOS service: request 0xC2100000 (toggle bit 0, index bits 16:1), status 0xC2100004,
+// argument 0xC210003C.
+constexpr std::uint32_t kServiceRequest = 0xC2100000;
+constexpr std::uint32_t kServiceStatus = 0xC2100004;
+constexpr std::uint32_t kServiceArgument = 0xC210003C;
+constexpr std::uint32_t kServiceToggle = 1u << 0;
+constexpr std::uint32_t kServiceIndexBits = 0xFFFF;
+constexpr std::uint32_t kServiceKept = 0xFFFE0000;
+constexpr std::uint32_t kServiceDone = 1u << 0;
+constexpr std::uint32_t kServiceReady = 1u << 1;
+constexpr int kServicePolls = 1000;
+
+}  // namespace
+
+CMoxenGraphicsDevice::CMoxenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                           std::uint32_t registerApertureLow,
+                                           std::uint32_t registerApertureHigh,
+                                           std::uint32_t memoryApertureLow,
+                                           std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CCalvikGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+                            memoryApertureLow, memoryApertureHigh, ioBase)
+{
+}
+
+bool CMoxenGraphicsDevice::Initialize()
+{
+    return InitializeAs(kClassName);
+}
+
+void CMoxenGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
+{
+    if (!pravik::WaitOnRlcGpuClock(*this, microseconds)) {
+        Error() << "CMoxenGraphicsDevice::MicroSecondDelay - RLC_GPU_CLOCK_COUNT not incrementing."
+                << std::endl;
+    }
+}
+
+std::uint32_t CMoxenGraphicsDevice::GetMeasuredClock()
+{
+    return pravik::MeasureCounter13Clock(*this);
+}
+
+bool CMoxenGraphicsDevice::GetACPStatus(std::uint8_t* status)
+{
+    *status = (MMRegRead32(kACPStatusRegister) & kACPStatusBit) != 0 ? 1 : 0;
+    return true;
+}
+
+std::uint32_t CMoxenGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
+{
+    MMRegWrite32(kSmcIndex, offset);
+    return MMRegRead32(kSmcData);
+}
+
+void CMoxenGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
+{
+    MMRegWrite32(kSmcIndex, offset);
+    MMRegWrite32(kSmcData, value);
+}
+
+std::uint32_t CMoxenGraphicsDevice::ReadRCUIND32(std::uint32_t offset)
+{
+    return CGraphicsDevice::ReadRCUIND32(offset);
+}
+
+void CMoxenGraphicsDevice::WriteRCUIND32(std::uint32_t offset, std::uint32_t value)
+{
+    CGraphicsDevice::WriteRCUIND32(offset, value);
+}
+
+std::uint32_t CMoxenGraphicsDevice::ReadNBMISC32(std::uint32_t index)
+{
+    return CGraphicsDevice::ReadNBMISC32(index);
+}
+
+void CMoxenGraphicsDevice::WriteNBMISC32(std::uint32_t index, std::uint32_t value)
+{
+    CGraphicsDevice::WriteNBMISC32(index, value);
+}
+
+bool CMoxenGraphicsDevice::WaitForServiceStatus(std::uint32_t bit)
+{
+    for (int poll = 0; poll < kServicePolls; ++poll) {
+        if ((SMUINDConfigRegRead32(kServiceStatus) & bit) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)
+{
+    Debug() << "CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest() - service index = " << std::dec
+            << serviceIndex << std::endl;
+    if (!WaitForServiceStatus(kServiceReady)) {
+        return false;
+    }
+    SMUINDConfigRegWrite32(kServiceArgument, 0);
+    const std::uint32_t request = SMUINDConfigRegRead32(kServiceRequest);
+    SMUINDConfigRegWrite32(kServiceRequest, (~request & kServiceToggle) |
+                                                ((serviceIndex & kServiceIndexBits) << 1) |
+                                                (request & kServiceKept));
+    return WaitForServiceStatus(kServiceDone) && WaitForServiceStatus(kServiceReady);
+}
+
+bool CMoxenGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)
+{
+    Error() << "CMoxenGraphicsDevice::SMU_DRIVER_ServiceRequest() - Not Implemented - service "
+               "index = "
+            << std::dec << serviceIndex << std::endl;
+    return false;
+}
