@@ -13,22 +13,13 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 
 constexpr const char* kClassName = "CMoxenGraphicsDevice";
 
-constexpr std::uint32_t kSmcIndex = 0x82;
-constexpr std::uint32_t kSmcData = 0x83;
 constexpr std::uint32_t kACPStatusRegister = 0x5288;
 constexpr std::uint32_t kACPStatusBit = 1u << 0;
 
-// The SMU BIOS service: request 0xC2100000 (toggle bit 0, index bits 16:1), status 0xC2100004,
-// argument 0xC210003C.
+// The SMU BIOS service: request 0xC2100000, status 0xC2100004, argument 0xC210003C.
 constexpr std::uint32_t kServiceRequest = 0xC2100000;
 constexpr std::uint32_t kServiceStatus = 0xC2100004;
 constexpr std::uint32_t kServiceArgument = 0xC210003C;
-constexpr std::uint32_t kServiceToggle = 1u << 0;
-constexpr std::uint32_t kServiceIndexBits = 0xFFFF;
-constexpr std::uint32_t kServiceKept = 0xFFFE0000;
-constexpr std::uint32_t kServiceDone = 1u << 0;
-constexpr std::uint32_t kServiceReady = 1u << 1;
-constexpr int kServicePolls = 1000;
 
 }  // namespace
 
@@ -68,14 +59,12 @@ bool CMoxenGraphicsDevice::GetACPStatus(std::uint8_t* status)
 
 std::uint32_t CMoxenGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 {
-    MMRegWrite32(kSmcIndex, offset);
-    return MMRegRead32(kSmcData);
+    return ReadSmcInd1(offset);
 }
 
 void CMoxenGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
-    MMRegWrite32(kSmcIndex, offset);
-    MMRegWrite32(kSmcData, value);
+    SMUINDConfigRegWrite32_SMC_IND1(offset, value);
 }
 
 std::uint32_t CMoxenGraphicsDevice::ReadRCUIND32(std::uint32_t offset)
@@ -98,29 +87,11 @@ void CMoxenGraphicsDevice::WriteNBMISC32(std::uint32_t index, std::uint32_t valu
     CGraphicsDevice::WriteNBMISC32(index, value);
 }
 
-bool CMoxenGraphicsDevice::WaitForServiceStatus(std::uint32_t bit)
-{
-    for (int poll = 0; poll < kServicePolls; ++poll) {
-        if ((SMUINDConfigRegRead32(kServiceStatus) & bit) != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)
 {
     Debug() << "CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest() - service index = " << std::dec
             << serviceIndex << std::endl;
-    if (!WaitForServiceStatus(kServiceReady)) {
-        return false;
-    }
-    SMUINDConfigRegWrite32(kServiceArgument, 0);
-    const std::uint32_t request = SMUINDConfigRegRead32(kServiceRequest);
-    SMUINDConfigRegWrite32(kServiceRequest, (~request & kServiceToggle) |
-                                                ((serviceIndex & kServiceIndexBits) << 1) |
-                                                (request & kServiceKept));
-    return WaitForServiceStatus(kServiceDone) && WaitForServiceStatus(kServiceReady);
+    return RequestToggledService({kServiceRequest, kServiceStatus, kServiceArgument}, serviceIndex);
 }
 
 bool CMoxenGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)

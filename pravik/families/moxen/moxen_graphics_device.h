@@ -108,8 +108,4 @@ public:
     // a wait ends unanswered.
     bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex) override;
     bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex) override;
-
-private:
-    // Reads 0xC2100004 until the bit is set; false after the bound.
-    bool WaitForServiceStatus(std::uint32_t bit);
 };
