@@ -180,13 +180,15 @@ TEST(MXDevice, DriverServiceIsNotImplemented)
 // 100 ticks a microsecond at the 100 MHz reference clock.
 TEST(MXDevice, DelayRunsOnTheGpuClockCounter)
 {
-    CMoxenGraphicsDevice& device = StartedDevice();
+    const DeviceHandle handle = MoxenApuBoard().Start();
+    ASSERT_NE(handle, 0u);
+    CMoxenGraphicsDevice& device = MoxenBoard::Device();
     std::size_t from = TraceLines().size();
     device.MicroSecondDelay(0);
     EXPECT_EQ(RegisterWrites(kCounterLatch, from).size(), 1u);
     const std::uint64_t before = ReadRlcGpuClock(device);
     from = TraceLines().size();
-    device.MicroSecondDelay(10);
+    ASSERT_EQ(PRAVIK_MicroSecondDelay(handle, 10), PRAVIK_RESULT_OK);
     EXPECT_GE(ReadRlcGpuClock(device) - before, 1000u);
     EXPECT_GT(RegisterWrites(kCounterLatch, from).size(), 2u);
     EXPECT_TRUE(LogLines("RLC_GPU_CLOCK_COUNT not incrementing").empty());
