@@ -59,6 +59,8 @@ TEST_P(MXChip, EnumerationBuildsTheMoxenDevice)
 {
     ASSERT_NE(MoxenApuBoard(GetParam()).Start(), 0u);
     EXPECT_EQ(MoxenBoard::Device().GetDeviceID(), GetParam());
+    // The BIOS scratch register the parents' constructors set.
+    EXPECT_EQ(MoxenBoard::Device().GetStatusScratchRegister(), 0x184Bu);
     ASSERT_EQ(LogLines("CMoxenGraphicsDevice::Initialize() complete").size(), 1u);
     EXPECT_FALSE(LogLines("CMoxenGraphicsDevice() : ").empty());
 }
