@@ -1,7 +1,8 @@
 // The family machines' video BIOS clock tables: PRAVIK_CLOCK_GetClocks reads the engine and
 // memory clock that the image's clock tables keep in dwords 600 and 601 (600 and 500 MHz), and
 // the defaults come from its firmware information. The demo's image has no clock tables, and the
-// Glent APU's clocks come from its north bridge's dividers. The
+// Glent APU's clocks come from its north bridge's dividers; the Moxen device has a clock control
+// only when its image was read before the first clock call. The
 // Lorvik part takes its memory clock from the side-port divider set of its northbridge, which
 // its machine file sets to the image's 500 MHz.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "glent");
     std::erase(machines, "calvik");
     std::erase(machines, "glent_gnb_only");
+    std::erase(machines, "moxen");
     return machines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -165,6 +166,11 @@ std::uint32_t CCalvikGraphicsDevice::SMUINDConfigRegRead32_SMC_IND1(std::uint32_
 {
     Debug() << "CCalvikGraphicsDevice::SMUINDConfigRegRead32_SMC_IND1 - offset = 0x"
             << pravik::Hex(offset, 8) << std::endl;
+    return ReadSmcInd1(offset);
+}
+
+std::uint32_t CCalvikGraphicsDevice::ReadSmcInd1(std::uint32_t offset)
+{
     MMRegWrite32(kSmcIndex, offset);
     return MMRegRead32(kSmcData);
 }
@@ -176,28 +182,38 @@ void CCalvikGraphicsDevice::SMUINDConfigRegWrite32_SMC_IND1(std::uint32_t offset
     MMRegWrite32(kSmcData, value);
 }
 
-bool CCalvikGraphicsDevice::WaitForServiceStatus(std::uint32_t bit)
+bool CCalvikGraphicsDevice::WaitForServiceStatus(std::uint32_t status, std::uint32_t bit)
 {
     for (int poll = 0; poll < kServicePolls; ++poll) {
-        if ((SMUINDConfigRegRead32_SMC_IND1(kServiceStatus) & bit) != 0) {
+        if ((SMUINDConfigRegRead32(status) & bit) != 0) {
             return true;
         }
     }
     return false;
 }
 
+bool CCalvikGraphicsDevice::RequestToggledService(const ServiceRegisters& registers,
+                                                  std::uint32_t serviceIndex)
+{
+    if (!WaitForServiceStatus(registers.status, kServiceReady)) {
+        return false;
+    }
+    if (registers.argument.has_value()) {
+        SMUINDConfigRegWrite32(*registers.argument, 0);
+    }
+    const std::uint32_t request = SMUINDConfigRegRead32(registers.request);
+    SMUINDConfigRegWrite32(registers.request, (~request & kServiceToggle) |
+                                                  ((serviceIndex & kServiceIndexBits) << 1) |
+                                                  (request & kServiceKept));
+    return WaitForServiceStatus(registers.status, kServiceDone) &&
+           WaitForServiceStatus(registers.status, kServiceReady);
+}
+
 bool CCalvikGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)
 {
     Debug() << "CCalvikGraphicsDevice::SMU_BIOS_ServiceRequest() - service index = " << std::dec
             << serviceIndex << std::endl;
-    if (!WaitForServiceStatus(kServiceReady)) {
-        return false;
-    }
-    const std::uint32_t request = SMUINDConfigRegRead32_SMC_IND1(kServiceRequest);
-    SMUINDConfigRegWrite32_SMC_IND1(kServiceRequest, (~request & kServiceToggle) |
-                                                         ((serviceIndex & kServiceIndexBits) << 1) |
-                                                         (request & kServiceKept));
-    return WaitForServiceStatus(kServiceDone) && WaitForServiceStatus(kServiceReady);
+    return RequestToggledService({kServiceRequest, kServiceStatus, std::nullopt}, serviceIndex);
 }
 
 bool CCalvikGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)

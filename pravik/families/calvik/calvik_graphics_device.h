@@ -59,7 +59,22 @@ public:
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
 
+protected:
+    // Where a toggled SMU BIOS service lies: the request, its status and, when the generation
+    // has one, the argument cleared before the request.
+    struct ServiceRegisters {
+        std::uint32_t request;
+        std::uint32_t status;
+        std::optional<std::uint32_t> argument;
+    };
+    // Through SMUINDConfigRegRead32/Write32: waits for ready (status bit 1), inverts bit 0 of
+    // the request with the index in bits 16:1, then waits for done (bit 0) and ready. False
+    // when a wait ends unanswered.
+    bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex);
+    // The SMC_IND1 pair without a log line.
+    std::uint32_t ReadSmcInd1(std::uint32_t offset);
+
 private:
-    // Reads 0xE0003004 until the bit is set; false after the bound.
-    bool WaitForServiceStatus(std::uint32_t bit);
+    // Reads the status until the bit is set; false after the bound.
+    bool WaitForServiceStatus(std::uint32_t status, std::uint32_t bit);
 };

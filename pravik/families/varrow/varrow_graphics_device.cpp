@@ -13,6 +13,7 @@
 #include "pravik/device/family_start.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/rlc_gpu_clock.h"
 #include "pravik/families/shared/sorlen_device_services.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -54,17 +55,6 @@ constexpr std::uint32_t kSmcData = 0x83;
 
 constexpr std::uint32_t kMCStatusRegister = 0x394;
 constexpr std::uint32_t kMCBusyBits = 0x1E00;
-
-// RLC_GPU_CLOCK_COUNT: a write of 1 latches it.
-constexpr std::uint32_t kGpuCounterLow = 0x30E4;
-constexpr std::uint32_t kGpuCounterHigh = 0x30E5;
-constexpr std::uint32_t kGpuCounterLatch = 0x30E6;
-constexpr std::uint32_t kTicksPerMicrosecondDivisor = 100;
-
-constexpr std::uint32_t kMeasuredClockSelect = 0x3101;
-constexpr std::uint32_t kMeasuredClockCount = 0x3102;
-constexpr std::uint32_t kMeasuredClockId = 13;
-constexpr std::uint64_t kMeasuredClockScale = 819200;
 
 constexpr std::uint32_t kRevisionRegister = 0x1559;
 constexpr unsigned kRevisionShift = 28;
@@ -172,31 +162,12 @@ bool CVarrowGraphicsDevice::PostASICIfNeeded()
     return PostVBIOS();
 }
 
-std::uint64_t CVarrowGraphicsDevice::ReadGpuClockCounter()
-{
-    MMRegWrite32(kGpuCounterLatch, 1);
-    const std::uint64_t high = MMRegRead32(kGpuCounterHigh);
-    return (high << 32) | MMRegRead32(kGpuCounterLow);
-}
-
 void CVarrowGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    const std::uint64_t ticks =
-        std::uint64_t{GetReferenceClock() / kTicksPerMicrosecondDivisor} * microseconds;
-    std::uint64_t reading = ReadGpuClockCounter();
-    const std::uint64_t end = reading + ticks;
-    if (end <= reading) {
-        return;
-    }
-    while (reading < end) {
-        const std::uint64_t next = ReadGpuClockCounter();
-        if (next == reading) {
-            Error() << "CVarrowGraphicsDevice::MicroSecondDelay - RLC_GPU_CLOCK_COUNT not "
-                       "incrementing."
-                    << std::endl;
-            return;
-        }
-        reading = next;
+    if (!pravik::WaitOnRlcGpuClock(*this, microseconds)) {
+        Error() << "CVarrowGraphicsDevice::MicroSecondDelay - RLC_GPU_CLOCK_COUNT not "
+                   "incrementing."
+                << std::endl;
     }
 }
 
@@ -320,10 +291,7 @@ bool CVarrowGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counte
 
 std::uint32_t CVarrowGraphicsDevice::GetMeasuredClock()
 {
-    const std::uint64_t reference = GetReferenceClock();
-    MMRegWrite32(kMeasuredClockSelect, kMeasuredClockId);
-    return static_cast<std::uint32_t>(MMRegRead32(kMeasuredClockCount) * kMeasuredClockScale /
-                                      reference);
+    return pravik::MeasureCounter13Clock(*this);
 }
 
 std::uint32_t CVarrowGraphicsDevice::GetASICRevisionId()

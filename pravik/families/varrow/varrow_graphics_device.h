@@ -119,8 +119,6 @@ private:
     // The counter's value in 10 kHz units; none without the clock observation control or when
     // the measurement fails.
     bool MeasureCounter(std::uint16_t counter, std::uint32_t* clock);
-    // Reads the 64-bit GPU clock counter.
-    std::uint64_t ReadGpuClockCounter();
     // 16 KB dwords through ROM_INDEX/ROM_DATA into the image, then validated.
     bool ReadVBIOSThroughRomIndex(std::uint32_t flags);
     // The register BAR is a 64-bit BAR placed above 4 GB, where the ROM window cannot follow.

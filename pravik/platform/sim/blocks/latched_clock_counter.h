@@ -34,4 +34,17 @@ private:
     std::uint64_t m_latched = 0;
 };
 
+// RLC_GPU_CLOCK_COUNT of the GPUs from the Varrow generation on: a write of 1 to 0x30E6 latches
+// the count into 0x30E4 (low) and 0x30E5 (high). The model's "gpu_counter_stopped" parameter
+// stops it.
+inline constexpr LatchedClockCounter::Layout kRlcGpuClockCount = {0x30E4 * 4, 0x30E5 * 4,
+                                                                  0x30E6 * 4};
+
+template <class Model>
+void AddRlcGpuClockCount(Model& gpu, VirtualClock& clock, std::uint32_t megahertz)
+{
+    gpu.template AddBlock<LatchedClockCounter>(kRlcGpuClockCount, clock, megahertz,
+                                               gpu.Params().Bool("gpu_counter_stopped", false));
+}
+
 }  // namespace pravik::sim

@@ -29,24 +29,29 @@ constexpr std::uint32_t kServiceBits = 0xFFFF;
 
 class CalvikDeviceBlocks::ServiceRequest : public RegisterBlock {
 public:
-    ServiceRequest(RegisterStore& store, bool answers) : m_store(store), m_answers(answers)
-    {
-        Claim(kServiceRequest);
-        Claim(kServiceStatus);
-    }
+    struct Layout {
+        std::uint32_t request;
+        std::uint32_t status;
+    };
 
-    const std::vector<std::uint32_t>& Services() const { return m_services; }
+    ServiceRequest(RegisterStore& store, bool answers, std::vector<std::uint32_t>& services,
+                   const Layout& layout)
+        : m_store(store), m_answers(answers), m_services(services), m_layout(layout)
+    {
+        Claim(layout.request);
+        Claim(layout.status);
+    }
 
     std::uint32_t Read(std::uint32_t offset) override
     {
-        if (offset == kServiceStatus) {
+        if (offset == m_layout.status) {
             return kReady | (m_done ? kDone : 0);
         }
         return m_store.Peek(offset);
     }
     void Write(std::uint32_t offset, std::uint32_t value) override
     {
-        if (offset == kServiceRequest && ((value ^ m_store.Peek(offset)) & kToggle) != 0) {
+        if (offset == m_layout.request && ((value ^ m_store.Peek(offset)) & kToggle) != 0) {
             m_services.push_back((value >> 1) & kServiceBits);
             m_done = m_answers;
         }
@@ -57,7 +62,8 @@ private:
     RegisterStore& m_store;
     bool m_answers;
     bool m_done = false;
-    std::vector<std::uint32_t> m_services;
+    std::vector<std::uint32_t>& m_services;
+    Layout m_layout;
 };
 
 CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*machine*/)
@@ -67,8 +73,12 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
     for (const auto& [address, value] : gpu.Params().Numbers("smu", kU32)) {
         m_smu.Plain().Write(address, value);
     }
-    m_service = &m_smuBlocks.Add<ServiceRequest>(m_smuBlocks,
-                                                 gpu.Params().Bool("smu_service_answers", true));
+    const bool answers = gpu.Params().Bool("smu_service_answers", true);
+    m_smuBlocks.Add<ServiceRequest>(m_smuBlocks, answers, m_services,
+                                    ServiceRequest::Layout{kServiceRequest, kServiceStatus});
+    m_smuBlocks.Add<ServiceRequest>(
+        m_smuBlocks, answers, m_services,
+        ServiceRequest::Layout{kMoxenServiceRequest, kMoxenServiceStatus});
     m_smu.Route(kGnbAliasFirst, kGnbAliasLast, m_gnbAlias);
     m_smu.Route(kRegisterAlias.base, kRegisterAliasLast, m_registerAlias);
     gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
@@ -76,7 +86,7 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
 
 const std::vector<std::uint32_t>& CalvikDeviceBlocks::Services() const
 {
-    return m_service->Services();
+    return m_services;
 }
 
 }  // namespace pravik::sim

@@ -15,7 +15,8 @@ namespace pravik::sim {
 // 0x83 (data). In that space, 0xE0001A00 + 4i reads and writes the GPU register i for i of
 // 0x180-0x27F, and 0x80080000 + 4i the GPU register i; 0xE0003000/0xE0003004 are the BIOS
 // service request: a write of 0xE0003000 that inverts bit 0 requests the service in bits 16:1,
-// and 0xE0003004 reads ready (bit 1) and, from the first request on, done (bit 0).
+// and 0xE0003004 reads ready (bit 1) and, from the first request on, done (bit 0). The Moxen
+// generation's service at 0xC2100000/0xC2100004 answers alike.
 //
 // Parameters: "scratch_misreads" ({value written: value read back}), "smu" ({address: value})
 // and "smu_service_answers" (true; false: done never sets).
@@ -23,12 +24,14 @@ class CalvikDeviceBlocks : public BlockGroup {
 public:
     static constexpr std::uint32_t kServiceRequest = 0xE0003000;
     static constexpr std::uint32_t kServiceStatus = 0xE0003004;
+    static constexpr std::uint32_t kMoxenServiceRequest = 0xC2100000;
+    static constexpr std::uint32_t kMoxenServiceStatus = 0xC2100004;
 
     CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& machine);
 
     // The SMU space, without the GPU registers' aliases.
     IndexedStore& Smu() { return m_smu.Plain(); }
-    // The service indices requested so far, in order.
+    // The service indices requested so far on either service, in order.
     const std::vector<std::uint32_t>& Services() const;
 
 private:
@@ -38,7 +41,7 @@ private:
     RegisterAliasSpace m_gnbAlias;
     RegisterAliasSpace m_registerAlias;
     SpaceBlocks m_smuBlocks{m_smu};
-    ServiceRequest* m_service = nullptr;
+    std::vector<std::uint32_t> m_services;
 };
 
 }  // namespace pravik::sim

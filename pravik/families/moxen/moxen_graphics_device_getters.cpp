@@ -1,0 +1,54 @@
+// The control getters of the Moxen device. Its own four controls are not there yet: each getter
+// logs its banner once and answers null.
+#include <memory>
+
+#include "pravik/base/tool_log.h"
+#include "pravik/device/controls/dc_counter_control.h"
+#include "pravik/device/controls/mc_control.h"
+#include "pravik/device/controls/power_management_control.h"
+#include "pravik/device/controls/thermal_control.h"
+#include "pravik/families/moxen/moxen_graphics_device.h"
+
+CClockControl* CMoxenGraphicsDevice::GetClockControl()
+{
+    return CGraphicsDevice::GetClockControl();
+}
+
+CVoltageControl* CMoxenGraphicsDevice::GetVoltageControl()
+{
+    return CGraphicsDevice::GetVoltageControl();
+}
+
+CThermalControl* CMoxenGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CMoxenGraphicsDevice::GetThermalControl() - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [] { return std::unique_ptr<CThermalControl>(); });
+}
+
+CMcControl* CMoxenGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation, [] { return std::unique_ptr<CMcControl>(); });
+}
+
+CDCCounterControl* CMoxenGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{kDCCounterControl,
+                                          "== DC Counter Control ==", &CToolLog::Error,
+                                          "CMoxenGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [] { return std::unique_ptr<CDCCounterControl>(); });
+}
+
+CPowerManagementControl* CMoxenGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CMoxenGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation,
+                             [] { return std::unique_ptr<CPowerManagementControl>(); });
+}
