@@ -70,6 +70,7 @@ std::uint32_t ReadConfig(CGraphicsDevice& device, std::uint8_t devfn, std::uint3
 CGlentClockControl::CGlentClockControl(CGraphicsDevice* device)
     : CVANTABIOSClockControl(device), m_referenceClock(device->GetReferenceClock())
 {
+    IsRefclkExternal();
 }
 
 bool CGlentClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,

@@ -76,7 +76,8 @@ public:
     bool GetDPREFCLKDivider(std::uint32_t* code, double* divisor) override;
     std::uint32_t GetDPREFCLKStatus() override;
     std::uint32_t QueryREFCLK() override { return kClockReadable; }
-    // No clock generator is reached: an Error line and false.
+    // The clock generator's new dividers are logged; none is ever attached, so an Error line and
+    // false.
     bool SetREFCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetREFCLK(std::uint32_t* clock) override;
     std::uint32_t QueryMAINPLLCLK() override { return kClockReadable; }
@@ -104,6 +105,9 @@ public:
     virtual bool FindSCLKTarget(std::uint32_t target, std::uint32_t* adjusted, bool roundUp);
     virtual bool DecodeDeepSleepDivider(std::uint32_t setting, double* divisor);
     bool DecodeNCLKDivider(std::uint32_t code, double* divisor);
+    // Reads the southbridge's ACPI MMIO enable and strap word where the probe finds an SMBus
+    // controller of revision 0x40 on or a 780B; never answers true.
+    bool IsRefclkExternal();
 
 protected:
     enum class DidClockId { kSclk, kLclk, kDclk, kVclk, kDispclk, kDprefclk };
@@ -142,4 +146,6 @@ private:
     std::uint32_t SleepSetting(std::uint32_t dpmRegister, std::uint32_t plain, unsigned plainShift);
 
     std::uint32_t m_referenceClock;
+    // The external clock generator's registers as SetREFCLK leaves them.
+    std::array<std::uint8_t, 22> m_clockGenerator{};
 };

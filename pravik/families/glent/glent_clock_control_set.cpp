@@ -9,6 +9,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_did_clocks.h"
+#include "pravik/families/shared/did_divider_codec.h"
 
 namespace {
 
@@ -32,6 +33,18 @@ std::string TimeoutText(const GlentDidClock& clock, const char* when)
 {
     return std::string(clock.timeoutOwner) + "::" + clock.setter + "() - timeout while polling " +
            clock.name + " status " + when + " setting " + clock.name;
+}
+
+// A DID at an end of the scale runs the clock at its fastest or slowest: logged, not refused.
+void LogDidAtScaleEnd(const GlentDidClock& clock, std::uint32_t code)
+{
+    if (code != pravik::did::kFirstDid && code != pravik::did::kLastDid) {
+        return;
+    }
+    Warning() << "CGlentClockControl::" << clock.setter << "() - DID 0x" << std::hex << code
+              << std::dec << " gives the "
+              << (code == pravik::did::kFirstDid ? "highest" : "lowest") << " " << clock.name
+              << std::endl;
 }
 
 }  // namespace
@@ -58,6 +71,7 @@ bool CGlentClockControl::WriteDid(const GlentDidClock& clock, double divisor, bo
     if (!FindDivider(divisor, &code, useNearest)) {
         return false;
     }
+    LogDidAtScaleEnd(clock, code);
     std::uint32_t control = m_pDevice->MMRegRead32(clock.control);
     std::uint32_t status = 0;
     if (clock.control != glent::kLclk.control) {
@@ -91,6 +105,7 @@ bool CGlentClockControl::WriteDisplayDid(const GlentDidClock& clock, double divi
     }
     m_pDevice->MMRegRead32(clock.control);
     const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControl);
+    LogDidAtScaleEnd(clock, code);
     std::uint32_t clocks = 0;
     if (!WaitForDone(clock, "before", &clocks)) {
         return false;
@@ -339,11 +354,4 @@ bool CGlentClockControl::FollowInDriver(const char* owner, double divisor, bool 
         return false;
     }
     return true;
-}
-
-bool CGlentClockControl::SetREFCLK(std::uint32_t /*clock*/, ClockFlags /*flags*/)
-{
-    Error() << "CGlentClockControl::SetREFCLK - failed to write new settings to clock generator"
-            << std::endl;
-    return false;
 }

@@ -86,6 +86,10 @@ public:
     CClockControl* GetClockControl() override;
     // CGlentVoltageControl.
     CVoltageControl* GetVoltageControl() override;
+    // CTamselResetControl.
+    CResetControl* GetResetControl() override;
+    // CGlentPowerManagementControl: the memory bus's register through the RCU pair.
+    CPowerManagementControl* GetPowerManagementControl() override;
     // The driver-backed engine clock, when the display driver runs the power states; else none.
     CClockControl* GetWattmodeClockControl() override;
     // The clock control's REFCLK as the reference clock; false while there is no clock control.

@@ -6,11 +6,13 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/controls/glent_power_management_control.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_graphics_device.h"
 #include "pravik/families/glent/glent_voltage_control.h"
+#include "pravik/families/tamsel/tamsel_reset_control.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
 {
@@ -30,6 +32,24 @@ CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
         auto control = std::make_unique<CGlentVoltageControl>(this);
         Debug() << "using GlentVoltageControl " << std::endl;
         return control;
+    });
+}
+
+CResetControl* CGlentGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "CGlentGraphicsDevice::GetResetControl() - Error : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CTamselResetControl>(this); });
+}
+
+CPowerManagementControl* CGlentGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CGlentGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CGlentPowerManagementControl>(this);
     });
 }
 

@@ -86,14 +86,20 @@ std::uint32_t WithBit(std::uint32_t value, std::uint32_t bit, bool set)
                              "() not available");
 }
 
+// A voltage without a VID is refused; one at an end of the scale (off, or the top VID) goes
+// ahead with a Warning line.
 bool RefuseVolts(const char* operation, double volts)
 {
-    if (CGlentVoltageControl::VoltsInRange(volts)) {
-        return false;
+    if (!CGlentVoltageControl::VoltsInRange(volts)) {
+        Error() << "CGlentVoltageControl::" << operation << "() - voltage " << volts
+                << " has no VID (0 to 1.55 V)" << std::endl;
+        return true;
     }
-    Error() << "CGlentVoltageControl::" << operation << "() - voltage " << volts
-            << " has no VID (0 to 1.55 V)" << std::endl;
-    return true;
+    if (volts == 0.0 || volts == kTopVolts) {
+        Warning() << "CGlentVoltageControl::" << operation << "() - voltage " << volts
+                  << " is at the end of the VID scale (0 to 1.55 V)" << std::endl;
+    }
+    return false;
 }
 
 }  // namespace

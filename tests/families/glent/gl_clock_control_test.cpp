@@ -159,6 +159,47 @@ INSTANTIATE_TEST_SUITE_P(Clocks, GLDidWrite,
                                            WriteCase{"Vclk", 5, 0x186, "SetVCLKDivider", "VCLK"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+struct ScaleEndCase {
+    const char* name;
+    std::uint32_t clockId;
+    double divisor;
+    std::uint32_t control;
+    std::uint32_t did;
+    const char* warning;  // none: empty
+};
+
+class GLDidScaleEnd : public ::testing::TestWithParam<ScaleEndCase> {};
+
+// A DID at an end of the scale runs the clock at its fastest or slowest: written, with a
+// Warning line.
+TEST_P(GLDidScaleEnd, IsWrittenWithAWarning)
+{
+    const ScaleEndCase& test = GetParam();
+    const DeviceHandle handle = StartClockBoard({{"295", "0x00180000"}});
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, test.clockId, test.divisor, 0),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(RegisterWrites(test.control).back() & 0x7Fu, test.did);
+    const std::vector<std::string> warnings = LogLines("(Warning) CGlentClockControl::");
+    if (*test.warning == '\0') {
+        EXPECT_TRUE(warnings.empty());
+    } else {
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(test.warning), std::string::npos) << warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dids, GLDidScaleEnd,
+    ::testing::Values(ScaleEndCase{"FastestSclk", 0, 2.0, 0x180, 8,
+                                   "SetSCLKDivider() - DID 0x8 gives the highest SCLK"},
+                      ScaleEndCase{"SlowestVclk", 5, 128.0, 0x186, 127,
+                                   "SetVCLKDivider() - DID 0x7f gives the lowest VCLK"},
+                      ScaleEndCase{"SlowestDispclk", 9, 128.0, 0x127, 127,
+                                   "SetDISPCLKDivider() - DID 0x7f gives the lowest DISPCLK"},
+                      ScaleEndCase{"InsideTheScale", 0, 2.25, 0x180, 9, ""}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 // LCLK keeps its update bit until it is dropped with the DID now in use.
 TEST(GLClockControl, LinkClockWithUpdateBitRestoresTheCurrentDidFirst)
 {

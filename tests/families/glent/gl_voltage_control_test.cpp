@@ -122,6 +122,31 @@ TEST(GLVoltage, LevelsAndVoltsOutsideTheScaleAreRefused)
     EXPECT_TRUE(RegisterWrites(0x1DC).empty());
 }
 
+struct ScaleEndCase {
+    double volts;
+    std::uint32_t levelVid;  // the byte of level 1 after the change
+    bool warned;
+};
+
+class GLScaleEnd : public ::testing::TestWithParam<ScaleEndCase> {};
+
+// Off and the top VID are taken, with a Warning line; volts inside the scale go without one.
+TEST_P(GLScaleEnd, VoltsAtAnEndOfTheScaleAreTakenWithAWarning)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageLevel(handle, 1, GetParam().volts), PRAVIK_RESULT_OK);
+    EXPECT_EQ((HostBridge().D18(3, 0x15C) >> 8) & 0xFF, GetParam().levelVid);
+    EXPECT_EQ(LogLines("(Warning) CGlentVoltageControl::SetGNBVoltageLevel() - voltage ").size(),
+              GetParam().warned ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volts, GLScaleEnd,
+                         ::testing::Values(ScaleEndCase{0.0, 0x7F, true},
+                                           ScaleEndCase{1.55, 0x00, true},
+                                           ScaleEndCase{1.5375, 0x01, false},
+                                           ScaleEndCase{0.0125, 0x7B, false}));
+
 struct RequestCase {
     const char* name;
     std::uint32_t client;
@@ -236,6 +261,28 @@ INSTANTIATE_TEST_SUITE_P(Clients, GLHandshake,
                                            HandshakeCase{"Cg", 1, 0x1DC, 0x1D, "CG"},
                                            HandshakeCase{"Disp", 3, 0x1DE, 0x0D, "DISP"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Each CG request toggles bit 0 once more, and the status shows the level of the last one
+// answered.
+TEST(GLVoltage, CgStatusFollowsEachAnsweredRequest)
+{
+    const DeviceHandle handle = StartVoltageBoard();
+    ASSERT_NE(handle, 0u);
+    for (const std::uint32_t level : {2u, 1u, 3u}) {
+        ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 1, level, 3), PRAVIK_RESULT_OK);
+        double volts = 0.0;
+        std::uint32_t current = 9;
+        std::uint32_t flags = 0;
+        ASSERT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 6, &volts, &current, &flags),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(current, level);
+    }
+    const std::vector<std::uint32_t> writes = RegisterWrites(0x1DC);
+    ASSERT_EQ(writes.size(), 6u);
+    EXPECT_EQ(writes[1] & 1u, 1u);
+    EXPECT_EQ(writes[3] & 1u, 0u);
+    EXPECT_EQ(writes[5] & 1u, 1u);
+}
 
 // Both NB P-states get the VID, with the force controls pulsed around each write.
 TEST(GLVoltage, CnbVoltageWritesTheNbPstateSequence)

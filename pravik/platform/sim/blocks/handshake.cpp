@@ -18,6 +18,12 @@ void Handshake::SetFault(Fault fault, const Delay& late)
     m_late = late;
 }
 
+void Handshake::FollowToggle(std::uint32_t followedBits)
+{
+    m_toggled = true;
+    m_followedBits = followedBits;
+}
+
 bool Handshake::Acknowledging() const
 {
     if (m_fault == Fault::kStuck) {
@@ -45,21 +51,57 @@ std::uint32_t Handshake::Read(std::uint32_t offset)
     if (offset != m_layout.acknowledge) {
         return plain;
     }
+    if (m_toggled) {
+        return ReadToggled(plain);
+    }
     return (plain & ~m_layout.acknowledgeBit) | (Acknowledged() ? m_layout.acknowledgeBit : 0);
 }
 
 void Handshake::Write(std::uint32_t offset, std::uint32_t value)
 {
+    const std::uint32_t before = m_store.Peek(offset);
     m_store.Poke(offset, value & ~AcknowledgeBits(offset));
     if (offset != m_layout.request) {
         return;
     }
+    if (m_toggled) {
+        if (((before ^ value) & m_layout.requestBit) != 0) {
+            StartToggledRequest(value);
+        }
+        return;
+    }
     m_requested = (value & m_layout.requestBit) != 0;
     if (m_requested) {
-        m_requestedAt = m_clock.Now();
-        m_readsSinceRequest = 0;
-        ++m_requests;
+        StartRequest();
     }
+}
+
+void Handshake::StartRequest()
+{
+    m_requestedAt = m_clock.Now();
+    m_readsSinceRequest = 0;
+    ++m_requests;
+}
+
+// An answered request settles: its toggle and followed bits become what the register shows.
+std::uint32_t Handshake::ReadToggled(std::uint32_t plain)
+{
+    if (m_requested && Acknowledged()) {
+        m_requested = false;
+        m_answeredToggle = m_requestedToggle;
+        plain = (plain & ~m_followedBits) | m_requestedBits;
+        m_store.Poke(m_layout.acknowledge, plain);
+    }
+    const bool toggle = m_fault == Fault::kStuck || m_answeredToggle;
+    return (plain & ~m_layout.acknowledgeBit) | (toggle ? m_layout.acknowledgeBit : 0);
+}
+
+void Handshake::StartToggledRequest(std::uint32_t value)
+{
+    m_requested = true;
+    m_requestedToggle = (value & m_layout.requestBit) != 0;
+    m_requestedBits = value & m_followedBits;
+    StartRequest();
 }
 
 }  // namespace pravik::sim

@@ -24,6 +24,11 @@ struct HandshakeDelay {
 //
 // Fault knobs: late (the acknowledge comes after the late delay), never (it never comes) and
 // stuck (the acknowledge bit reads set whatever was requested).
+//
+// A toggled handshake (FollowToggle) starts a request on every write that inverts the request
+// bit of the request register; once the delay has passed the acknowledge bit reads as the request
+// bit and the followed bits of the request show in the acknowledge register; until then both read
+// as they did.
 class Handshake : public RegisterBlock {
 public:
     struct Layout {
@@ -40,6 +45,9 @@ public:
     Handshake(RegisterStore& store, VirtualClock& clock, const Layout& layout, const Delay& delay);
 
     void SetFault(Fault fault, const Delay& late = {});
+    // Switches to the toggled kind; followedBits of a request go into the acknowledge register
+    // with its acknowledge.
+    void FollowToggle(std::uint32_t followedBits);
     // Requests started so far.
     std::uint32_t Requests() const { return m_requests; }
     // Whether the acknowledge bit reads set now, without counting a read.
@@ -56,6 +64,9 @@ public:
 private:
     // Whether this read of the acknowledge register sees the acknowledge; counts the read.
     bool Acknowledged();
+    std::uint32_t ReadToggled(std::uint32_t plain);
+    void StartToggledRequest(std::uint32_t value);
+    void StartRequest();
 
     RegisterStore& m_store;
     VirtualClock& m_clock;
@@ -67,6 +78,12 @@ private:
     std::uint64_t m_requestedAt = 0;
     std::uint32_t m_readsSinceRequest = 0;
     std::uint32_t m_requests = 0;
+    bool m_toggled = false;
+    std::uint32_t m_followedBits = 0;
+    // The toggle the acknowledge shows until the pending one is answered, and the pending one.
+    bool m_answeredToggle = false;
+    bool m_requestedToggle = false;
+    std::uint32_t m_requestedBits = 0;
 };
 
 }  // namespace pravik::sim

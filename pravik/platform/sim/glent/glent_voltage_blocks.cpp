@@ -1,53 +1,36 @@
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
 
-#include "pravik/platform/sim/blocks/register_block.h"
+#include "pravik/platform/sim/blocks/handshake.h"
+#include "pravik/platform/sim/machine.h"
 
 namespace pravik::sim {
 
 namespace {
 
+constexpr std::uint32_t Byte(std::uint32_t dword)
+{
+    return dword * 4;
+}
+
 constexpr std::uint32_t kToggle = 1u << 0;
 constexpr std::uint32_t kLevelBits = 0x6;
-
-// A client whose acknowledge follows the request's toggle; with a level, the acknowledge
-// register also shows the request's level bits.
-class VoltageClient : public RegisterBlock {
-public:
-    VoltageClient(RegisterStore& store, std::uint32_t request, std::uint32_t acknowledge,
-                  bool showsLevel, bool answers)
-        : m_store(store), m_acknowledge(acknowledge), m_showsLevel(showsLevel), m_answers(answers)
-    {
-        Claim(request);
-    }
-
-    std::uint32_t Read(std::uint32_t offset) override { return m_store.Peek(offset); }
-    void Write(std::uint32_t offset, std::uint32_t value) override
-    {
-        m_store.Poke(offset, value);
-        if (!m_answers) {
-            return;
-        }
-        std::uint32_t status = (m_store.Peek(m_acknowledge) & ~kToggle) | (value & kToggle);
-        if (m_showsLevel) {
-            status = (status & ~kLevelBits) | (value & kLevelBits);
-        }
-        m_store.Poke(m_acknowledge, status);
-    }
-
-private:
-    RegisterStore& m_store;
-    std::uint32_t m_acknowledge;
-    bool m_showsLevel;
-    bool m_answers;
-};
+constexpr Handshake::Layout kCgClient = {Byte(0x1DC), kToggle, Byte(0x1DD), kToggle};
+constexpr Handshake::Layout kDispClient = {Byte(0x1DE), kToggle, Byte(0x1DF), kToggle};
 
 }  // namespace
 
-GlentVoltageBlocks::GlentVoltageBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
+GlentVoltageBlocks::GlentVoltageBlocks(GlentRegisterBlock& gpu, Machine& machine)
 {
-    const bool answers = gpu.Params().Bool("voltage_clients_answer", true);
-    gpu.AddBlock<VoltageClient>(gpu, 0x1DC * 4, 0x1DD * 4, true, answers);
-    gpu.AddBlock<VoltageClient>(gpu, 0x1DE * 4, 0x1DF * 4, false, answers);
+    const Handshake::Fault fault = gpu.Params().Bool("voltage_clients_answer", true)
+                                       ? Handshake::Fault::kNone
+                                       : Handshake::Fault::kNever;
+    Handshake& cg = gpu.AddBlock<Handshake>(gpu, machine.Clock(), kCgClient, Handshake::Delay{});
+    cg.FollowToggle(kLevelBits);
+    cg.SetFault(fault);
+    Handshake& disp =
+        gpu.AddBlock<Handshake>(gpu, machine.Clock(), kDispClient, Handshake::Delay{});
+    disp.FollowToggle(0);
+    disp.SetFault(fault);
 }
 
 }  // namespace pravik::sim

@@ -49,7 +49,8 @@ TEST_P(HandshakeBlock, AcknowledgeShowsWhenItsDelayHasPassed)
 {
     const HandshakeCase& test = GetParam();
     SimGpu gpu;
-    Handshake& handshake = gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, test.delay);
+    Handshake& handshake =
+        gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, test.delay);
     handshake.SetFault(test.fault, test.late);
     gpu.Write(kRequest, kRequestBit);
     EXPECT_EQ(FirstAcknowledged(gpu), test.firstAcknowledged);
@@ -65,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HandshakeCase{"Late", {3, 0}, Handshake::Fault::kLate, {0, 4000}, 39},
                     HandshakeCase{"Never", {3, 0}, Handshake::Fault::kNever, {}, std::nullopt},
                     HandshakeCase{"Stuck", {3, 0}, Handshake::Fault::kStuck, {}, 0}),
-    [](const testing::TestParamInfo<HandshakeCase>& param) { return std::string(param.param.name); });
+    [](const testing::TestParamInfo<HandshakeCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(HandshakeBlock, ClearingTheRequestDropsTheAcknowledgeAndANewRequestWaitsAgain)
 {
@@ -89,7 +92,8 @@ TEST(HandshakeBlock, ClearingTheRequestDropsTheAcknowledgeAndANewRequestWaitsAga
 TEST(HandshakeBlock, RequestAndAcknowledgeInOneRegister)
 {
     SimGpu gpu;
-    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kRequest, 0x80000000},
+    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(),
+                                    Handshake::Layout{kRequest, 0x1, kRequest, 0x80000000},
                                     Handshake::Delay{1, 0});
     gpu.Write(kRequest, 0x31);
     EXPECT_EQ(gpu.Read(kRequest), 0x31u);
@@ -99,12 +103,52 @@ TEST(HandshakeBlock, RequestAndAcknowledgeInOneRegister)
 TEST(HandshakeBlock, StuckAcknowledgeShowsWithoutARequest)
 {
     SimGpu gpu;
-    Handshake& handshake = gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{});
+    Handshake& handshake =
+        gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{});
     handshake.SetFault(Handshake::Fault::kStuck);
     EXPECT_EQ(gpu.Read(kStatus), kAckBit);
     gpu.Write(kRequest, 0);
     EXPECT_EQ(gpu.Read(kStatus), kAckBit);
     EXPECT_EQ(handshake.Requests(), 0u);
+}
+
+// A toggled client: the acknowledge bit follows the request bit, with the followed bits, once
+// the delay has passed; a write that keeps the request bit starts nothing.
+TEST(HandshakeBlock, ToggledRequestIsAnsweredByFollowingTheToggle)
+{
+    constexpr std::uint32_t kLevel = 0x6;
+    SimGpu gpu;
+    gpu.Model().Poke(kStatus, 0x30);
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(
+        gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kStatus, 0x1},
+        Handshake::Delay{1, 0});
+    handshake.FollowToggle(kLevel);
+    gpu.Write(kRequest, 0x4);
+    EXPECT_EQ(handshake.Requests(), 0u) << "bit 0 kept";
+    gpu.Write(kRequest, 0x5);
+    EXPECT_EQ(gpu.Read(kStatus), 0x30u) << "before the delay nothing changed";
+    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "toggle and level shown";
+    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "and kept";
+
+    gpu.Write(kRequest, 0x3);
+    gpu.Write(kRequest, 0x2);
+    EXPECT_EQ(handshake.Requests(), 2u);
+    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "the pending request shows nothing yet";
+    EXPECT_EQ(gpu.Read(kStatus), 0x32u) << "the last toggle back to 0, with its level";
+}
+
+TEST(HandshakeBlock, ToggledRequestNeverAnsweredKeepsTheOldToggle)
+{
+    SimGpu gpu;
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(
+        gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kStatus, 0x1},
+        Handshake::Delay{});
+    handshake.FollowToggle(0x6);
+    handshake.SetFault(Handshake::Fault::kNever);
+    gpu.Write(kRequest, 0x7);
+    for (int read = 0; read < 5; ++read) {
+        EXPECT_EQ(gpu.Read(kStatus), 0u);
+    }
 }
 
 }  // namespace
