@@ -58,6 +58,7 @@ public:
     // A plain CVoltageControl when the Calvik one cannot be built.
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
+    CSMCControl* GetSMCControl() override;
 
 private:
     // Reads 0xE0003004 until the bit is set; false after the bound.

@@ -81,8 +81,6 @@ public:
     bool RestartDPMMonitor() override { return false; }
 
 private:
-    // The answer's verdict, with its Error line.
-    bool Accepted(std::uint32_t message, std::uint32_t response);
     Header ReadFirmwareHeader();
     // Words of the SMC space from the address on, one read each.
     template <std::size_t count>
