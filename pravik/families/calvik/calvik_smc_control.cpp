@@ -36,15 +36,8 @@ constexpr std::uint32_t kCommandOption = 0xE000302C;
 }  // namespace
 
 CCalvikSMCControl::CCalvikSMCControl(CGraphicsDevice* device)
-    : CSMCMailboxControl(device, kCalvikSmc)
+    : CSMCMessageOnlyControl(device, kCalvikSmc)
 {
-}
-
-// The old answer is cleared first, so that an answer left from a message that timed out is
-// never taken for this one's.
-bool CCalvikSMCControl::send_cmd(std::uint32_t message)
-{
-    return AnswerAccepted(message, Exchange(message));
 }
 
 bool CCalvikSMCControl::set_cmd_option(std::uint32_t option)

@@ -2,18 +2,16 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/smc_mailbox_control.h"
+#include "pravik/families/shared/smc_message_only_control.h"
 
 // The SMC of a Calvik APU: a message mailbox in MM 0x8D (the message id) and 0x8E (0 while the
 // SMC works, then its answer: 1 OK, 0xFF not OK, 0xFE an unknown message, anything else
 // non-zero taken as OK), and the option of the next message at SMU 0xE000302C. Nothing else of
 // the SMC interface is there: the other operations answer fixed values.
-class CCalvikSMCControl : public CSMCMailboxControl {
+class CCalvikSMCControl : public CSMCMessageOnlyControl {
 public:
     explicit CCalvikSMCControl(CGraphicsDevice* device);
 
-    // Sends any id, with the old answer cleared; waits up to 3000 polls 100 us apart.
-    bool send_cmd(std::uint32_t message) override;
     // The option of the next message; always true.
     virtual bool set_cmd_option(std::uint32_t option);
 
@@ -21,7 +19,6 @@ public:
     bool ReadSMCRAM(std::uint32_t address, std::uint32_t* value) override;
     bool WriteSMCRAM(std::uint32_t, std::uint32_t) override { return true; }
     bool IsSMCRunning() override { return true; }
-    bool IsCACSMCEnabled() override { return false; }
     bool SaveAndDisableCAC() override { return true; }
     bool RestoreCAC() override { return true; }
     bool SaveAndDisableLoadtrim() override { return true; }
@@ -31,26 +28,8 @@ public:
     bool get_time_in_ulv(std::uint32_t* time) override;
 
     // What this SMC does not offer: false, writing nothing.
-    bool IsSMCFeatureEnabled() override { return false; }
     bool IsSMCAvailable() override { return false; }
     bool DumpFanTable() override { return false; }
-    bool GetFirmwareHeaderWord(std::uint32_t, std::uint32_t*) override { return false; }
-    bool GetSMCCounterHigh(std::uint32_t*, bool) override { return false; }
-    bool GetSMCCounter(std::uint32_t*, bool) override { return false; }
-    bool ResetTimeInULV() override { return false; }
-    bool get_cac_monitor_log(const char*, std::uint32_t) override { return false; }
-    bool get_dpm_monitor_log(const char*) override { return false; }
-    bool get_dpmcac_history_table(std::uint32_t*, std::uint32_t) override { return false; }
-    bool enable_cac_monitor(std::uint32_t, std::uint32_t) override { return false; }
-    bool enable_dpm_monitor(std::uint32_t) override { return false; }
-    bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetCACVDDCPowerConsumption(std::uint32_t*) override { return false; }
     bool get_firmware_header(std::uint32_t*, std::uint32_t) override { return false; }
     bool GetUcodeVersion(std::uint32_t*, std::uint32_t*) override { return false; }
-    bool GetDPMStatusField(std::uint32_t, std::uint32_t*) override { return false; }
-    bool AccessDPMMonitorParam1(std::uint32_t*, bool) override { return false; }
-    bool AccessDPMMonitorParam2(std::uint32_t*, bool) override { return false; }
-    bool GetDPMMonitorValue(std::uint32_t*) override { return false; }
-    bool RestartDPMMonitor() override { return false; }
 };

@@ -76,7 +76,7 @@ void DumpHeader(const CVarrowSMCControl::Header& header)
 }  // namespace
 
 CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device)
-    : CSMCMailboxControl(device, kVarrowSmc)
+    : CSMCMessageOnlyControl(device, kVarrowSmc)
 {
 }
 
@@ -98,11 +98,6 @@ bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
               << std::endl;
     }
     return true;
-}
-
-bool CVarrowSMCControl::send_cmd(std::uint32_t message)
-{
-    return AnswerAccepted(message, Exchange(message));
 }
 
 bool CVarrowSMCControl::IsSMCRunning()

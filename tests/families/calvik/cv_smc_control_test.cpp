@@ -20,7 +20,6 @@ namespace {
 
 using sim::Mailbox;
 using testing::SizeIs;
-using Answer = Mailbox::Answer;
 using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kMessage = 0x8D;
@@ -71,34 +70,9 @@ TEST_P(CVSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
     EXPECT_EQ(MessagesSent(), Words{0x1005D});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, CVSmcMessage,
-    testing::Values(
-        SmcMessageCase{"Ok", kCalvikId, {Answer::kSuccess, 1, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        SmcMessageCase{"Two", kCalvikId, {Answer::kSuccess, 2, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        SmcMessageCase{
-            "OtherNonZero", kCalvikId, {Answer::kSuccess, 0x100, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        SmcMessageCase{"NotOk",
-                       kCalvikId,
-                       {Answer::kNotOk, 0xFF, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "SMC response not OK",
-                       1},
-        SmcMessageCase{"Unknown",
-                       kCalvikId,
-                       {Answer::kNotOk, 0xFE, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "Unknown message!",
-                       1},
-        SmcMessageCase{"NoResponse",
-                       kCalvikId,
-                       {Answer::kNever, {}, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "Timed out waiting for SMC response",
-                       3000}),
-    [](const testing::TestParamInfo<SmcMessageCase>& param) {
-        return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Outcomes, CVSmcMessage,
+                         testing::ValuesIn(FirmwareAnswerCases(kCalvikId, "Unknown message!")),
+                         CaseName);
 
 // The machine file's answers: an answer on the 3000th read is still heard, and the ones it
 // names decide (0xFE unknown).
