@@ -26,6 +26,26 @@ SECTION_END
 
 }  // namespace
 
+std::vector<SmcMessageCase> FirmwareAnswerCases(std::uint16_t chip, const char* unknownLine)
+{
+    using Answer = sim::Mailbox::Answer;
+    constexpr ExportResult kOk = PRAVIK_RESULT_OK;
+    constexpr ExportResult kFailed = PRAVIK_RESULT_FAILED;
+    return {
+        {"Ok", chip, {Answer::kSuccess, 1, {}}, kOk, nullptr, 1},
+        {"Two", chip, {Answer::kSuccess, 2, {}}, kOk, nullptr, 1},
+        {"OtherNonZero", chip, {Answer::kSuccess, 5, {}}, kOk, nullptr, 1},
+        {"NotOk", chip, {Answer::kNotOk, 0xFF, {}}, kFailed, "SMC response not OK", 1},
+        {"Unknown", chip, {Answer::kNotOk, 0xFE, {}}, kFailed, unknownLine, 1},
+        {"NoResponse",
+         chip,
+         {Answer::kNever, {}, {}},
+         kFailed,
+         "Timed out waiting for SMC response",
+         3000},
+    };
+}
+
 std::uint32_t UpdateSmcHistory(DeviceHandle handle, std::uint32_t flags)
 {
     std::uint32_t overflow = 7;

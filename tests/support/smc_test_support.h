@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "pravik/frame/pravik_types.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
@@ -27,6 +30,15 @@ struct SmcMessageCase {
 inline void PrintTo(const SmcMessageCase& test, std::ostream* out)
 {
     *out << test.name;
+}
+
+// The outcomes of a message to a firmware that answers 1 or any other non-zero value for OK,
+// 0xFF for not OK and 0xFE for an unknown message (the Error line unknownLine), or not at all
+// (3000 polls).
+std::vector<SmcMessageCase> FirmwareAnswerCases(std::uint16_t chip, const char* unknownLine);
+inline std::string CaseName(const testing::TestParamInfo<SmcMessageCase>& param)
+{
+    return param.param.name;
 }
 
 // PRAVIK_SMC_UpdateDPMCACHistory with the flags; its overflow result.

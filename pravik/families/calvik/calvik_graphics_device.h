@@ -58,6 +58,7 @@ public:
     // A plain CVoltageControl when the Calvik one cannot be built.
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
+    CSMCControl* GetSMCControl() override;
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation

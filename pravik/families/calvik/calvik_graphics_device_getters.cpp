@@ -5,11 +5,12 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
-#include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
+#include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
+#include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
@@ -41,7 +42,8 @@ CVoltageControl* CCalvikGraphicsDevice::GetVoltageControl()
         });
 }
 
-// The driver-backed control takes the engine clock into the driver's power states.
+// The driver-backed control takes the engine clock into the driver's power states; its
+// video-decoder clock changes keep the multimedia dividers.
 CClockControl* CCalvikGraphicsDevice::GetWattmodeClockControl()
 {
     static const ControlCreation creation{
@@ -54,7 +56,7 @@ CClockControl* CCalvikGraphicsDevice::GetWattmodeClockControl()
                 return nullptr;
             }
             Debug() << "CCalvikGraphicsDevice - wattmode via DPM supported" << std::endl;
-            return std::make_unique<CGlentWattmodeClockControl>(this);
+            return std::make_unique<CCalvikWattmodeClockControl>(this);
         });
 }
 
@@ -64,4 +66,12 @@ CResetControl* CCalvikGraphicsDevice::GetResetControl()
                                           "CCalvikGraphicsDevice::GetResetControl() - Error : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CMorvaneResetControl>(this); });
+}
+
+CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CCalvikSMCControl>(this); });
 }

@@ -21,6 +21,8 @@ constexpr std::uint32_t kRunBits = kRunBit0 | kRunBit11;
 constexpr std::uint32_t kPollDelayMicroseconds = 100;
 constexpr std::uint32_t kHaltMessage = 0x10;
 constexpr std::uint32_t kCACDisabled = 1u << 21;
+constexpr std::uint32_t kResponseNotOk = 0xFF;
+constexpr std::uint32_t kResponseUnknown = 0xFE;
 
 constexpr std::uint32_t kCacPollMicroseconds = 1000;
 constexpr const char* kStopFile = "cac_dpm_monitor_stop";
@@ -149,6 +151,29 @@ std::uint32_t CSMCMailboxControl::Exchange(std::uint32_t message)
         }
     }
     return response;
+}
+
+bool CSMCMailboxControl::AnswerAccepted(std::uint32_t message, std::uint32_t response)
+{
+    const std::string who = Who("send_cmd");
+    if (response == 0) {
+        Error() << who << " - Timed out waiting for SMC response" << std::endl;
+        return false;
+    }
+    if (response == kResponseNotOk) {
+        Error() << who << " - SMC response not OK" << std::endl;
+        return false;
+    }
+    if (response == kResponseUnknown) {
+        std::ostream& error = Error();
+        error << who << " - Unknown message!";
+        if (m_layout.unknownNamesMessage) {
+            error << ", id = 0x" << std::hex << message;
+        }
+        error << std::endl;
+        return false;
+    }
+    return true;
 }
 
 bool CSMCMailboxControl::send_cmd(std::uint32_t message)

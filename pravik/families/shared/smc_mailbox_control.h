@@ -55,6 +55,8 @@ public:
         bool logsCompletion = false;
         // The header word with the soft registers' address.
         std::size_t softRegistersWord = 2;
+        // The "Unknown message!" line names the message (", id = 0x104").
+        bool unknownNamesMessage = false;
     };
     static constexpr std::uint32_t kMostHeaderWords = 20;
     static constexpr std::uint32_t kMostSoftRegisterWords = 64;
@@ -134,6 +136,9 @@ protected:
     // the message field kept) and polls the response up to the layout's polls 100 us apart;
     // the response, 0 when none came.
     std::uint32_t Exchange(std::uint32_t message);
+    // The verdict on an answer of the APU and Varrow firmware (1 OK, 0xFF not OK, 0xFE an
+    // unknown message, anything else non-zero taken as OK, 0 none came), with its Error line.
+    bool AnswerAccepted(std::uint32_t message, std::uint32_t response);
     // Successive words of SMC RAM from the address on, as the data register returns them.
     template <std::size_t count>
     std::array<std::uint32_t, count> ReadBlock(std::uint32_t address)

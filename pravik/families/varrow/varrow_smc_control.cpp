@@ -36,12 +36,11 @@ constexpr CSMCMailboxControl::Layout kVarrowSmc = {
     .cacStatusRegister = 0,
     .timeoutNamesMessage = false,
     .registers = &kVarrowRegisters,
+    .unknownNamesMessage = true,
 };
 
 constexpr std::uint32_t kArgumentRegister = 0xA5;
 constexpr std::uint32_t kAnswerBits = 0xFF;
-constexpr std::uint32_t kResponseNotOk = 0xFF;
-constexpr std::uint32_t kResponseUnknown = 0xFE;
 
 constexpr std::uint32_t kRunIndicator = 0x80000370;
 constexpr std::uint32_t kRunningAbove = 0x20100;
@@ -77,27 +76,8 @@ void DumpHeader(const CVarrowSMCControl::Header& header)
 }  // namespace
 
 CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device)
-    : CSMCMailboxControl(device, kVarrowSmc)
+    : CSMCMessageOnlyControl(device, kVarrowSmc)
 {
-}
-
-bool CVarrowSMCControl::Accepted(std::uint32_t message, std::uint32_t response)
-{
-    if (response == 0) {
-        Error() << "CVarrowSMCControl::send_cmd() - Timed out waiting for SMC response"
-                << std::endl;
-        return false;
-    }
-    if (response == kResponseNotOk) {
-        Error() << "CVarrowSMCControl::send_cmd() - SMC response not OK" << std::endl;
-        return false;
-    }
-    if (response == kResponseUnknown) {
-        Error() << "CVarrowSMCControl::send_cmd() - Unknown message!, id = 0x" << std::hex
-                << message << std::endl;
-        return false;
-    }
-    return true;
 }
 
 bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
@@ -109,7 +89,7 @@ bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
     m_pDevice->MMRegWrite32(kArgumentRegister, argument);
     debug << "CVarrowSMCControl::send_cmd() - input argument = 0x" << std::hex << argument
           << std::endl;
-    if (!Accepted(message, Exchange(message))) {
+    if (!AnswerAccepted(message, Exchange(message))) {
         return false;
     }
     if (response != nullptr) {
@@ -118,11 +98,6 @@ bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
               << std::endl;
     }
     return true;
-}
-
-bool CVarrowSMCControl::send_cmd(std::uint32_t message)
-{
-    return Accepted(message, Exchange(message));
 }
 
 bool CVarrowSMCControl::IsSMCRunning()

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/shared/smc_mailbox_control.h"
+#include "pravik/families/shared/smc_message_only_control.h"
 
 // The SMC of Varrow-family GPUs: messages in bits 15:0 of 0x96 with their argument in 0xA5,
 // answered in bits 15:0 of 0x97 (1 OK, 0xFF not OK, 0xFE an unknown message, anything else
@@ -11,7 +11,7 @@
 // SMC register pair, running once the word at 0x80000370 is above 0x20100. The firmware keeps a
 // 256-byte header at 0x20000 that names its DPM table (levels of 56 bytes from byte 296) and
 // its fan table (mode 1: the firmware runs the fan).
-class CVarrowSMCControl : public CSMCMailboxControl {
+class CVarrowSMCControl : public CSMCMessageOnlyControl {
 public:
     static constexpr std::uint32_t kHeaderBytes = 256;
     static constexpr std::uint32_t kHeaderWords = kHeaderBytes / 4;
@@ -31,9 +31,7 @@ public:
     bool WriteSMCRAM(std::uint32_t, std::uint32_t) override { return false; }
     // The argument goes to 0xA5 first; the answer byte comes back when response is given.
     bool send_cmd(std::uint32_t message, std::uint32_t argument, std::uint32_t* response) override;
-    bool send_cmd(std::uint32_t message) override;
-    bool IsCACSMCEnabled() override { return false; }
-    bool IsSMCFeatureEnabled() override { return false; }
+    using CSMCMessageOnlyControl::send_cmd;
     bool IsSMCRunning() override;
     // Whether the SMC is halted.
     bool IsSMCAvailable() override { return !IsSMCRunning(); }
@@ -56,33 +54,14 @@ public:
     bool GetDpmTableLevel(DpmLevel* out, std::uint32_t level);
 
     // What this SMC does not offer: false, writing nothing.
-    bool GetFirmwareHeaderWord(std::uint32_t, std::uint32_t*) override { return false; }
-    bool GetSMCCounterHigh(std::uint32_t*, bool) override { return false; }
-    bool GetSMCCounter(std::uint32_t*, bool) override { return false; }
     bool GetSMCStatusWord(std::uint32_t*) override { return false; }
     bool get_time_in_ulv(std::uint32_t*) override { return false; }
-    bool ResetTimeInULV() override { return false; }
     bool SaveAndDisableCAC() override { return false; }
     bool RestoreCAC() override { return false; }
     bool SaveAndDisableLoadtrim() override { return false; }
     bool RestoreLoadtrim() override { return false; }
-    bool get_cac_monitor_log(const char*, std::uint32_t) override { return false; }
-    bool get_dpm_monitor_log(const char*) override { return false; }
-    bool get_dpmcac_history_table(std::uint32_t*, std::uint32_t) override { return false; }
-    bool enable_cac_monitor(std::uint32_t, std::uint32_t) override { return false; }
-    bool enable_dpm_monitor(std::uint32_t) override { return false; }
-    bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetCACVDDCPowerConsumption(std::uint32_t*) override { return false; }
-    bool GetDPMStatusField(std::uint32_t, std::uint32_t*) override { return false; }
-    bool AccessDPMMonitorParam1(std::uint32_t*, bool) override { return false; }
-    bool AccessDPMMonitorParam2(std::uint32_t*, bool) override { return false; }
-    bool GetDPMMonitorValue(std::uint32_t*) override { return false; }
-    bool RestartDPMMonitor() override { return false; }
 
 private:
-    // The answer's verdict, with its Error line.
-    bool Accepted(std::uint32_t message, std::uint32_t response);
     Header ReadFirmwareHeader();
     // Words of the SMC space from the address on, one read each.
     template <std::size_t count>

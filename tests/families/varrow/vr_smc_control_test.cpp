@@ -86,33 +86,10 @@ TEST_P(VRSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
     EXPECT_EQ(MessagesSent(), Words{0x5D});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, VRSmcMessage,
-    testing::Values(
-        SmcMessageCase{"Ok", kVarrowId, {Answer::kSuccess, 1, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        SmcMessageCase{
-            "OtherNonZero", kVarrowId, {Answer::kSuccess, 5, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        SmcMessageCase{"NotOk",
-                       kVarrowId,
-                       {Answer::kNotOk, 0xFF, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "SMC response not OK",
-                       1},
-        SmcMessageCase{"Unknown",
-                       kVarrowId,
-                       {Answer::kNotOk, 0xFE, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "Unknown message!, id = 0x1005d",
-                       1},
-        SmcMessageCase{"NoResponse",
-                       kVarrowId,
-                       {Answer::kNever, {}, {}},
-                       PRAVIK_RESULT_FAILED,
-                       "Timed out waiting for SMC response",
-                       3000}),
-    [](const testing::TestParamInfo<SmcMessageCase>& param) {
-        return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Outcomes, VRSmcMessage,
+                         testing::ValuesIn(FirmwareAnswerCases(kVarrowId,
+                                                               "Unknown message!, id = 0x1005d")),
+                         CaseName);
 
 // A firmware that answers on the 3000th read is heard; the sim keeps the old response unless
 // told, so a message that did not clear it would stop at the stale 1 at once.

@@ -43,6 +43,21 @@ std::uint32_t Mailbox::Read(std::uint32_t offset)
     return m_memoryPair->Read(offset);
 }
 
+void Mailbox::SetAnswers(const std::map<std::uint32_t, std::uint32_t>& answers,
+                         std::uint32_t unknown)
+{
+    for (const auto& [message, response] : answers) {
+        Script script;
+        if (response == 0) {
+            script.answer = Answer::kNever;
+        } else if (response == m_layout.notOk || response == unknown) {
+            script.answer = Answer::kNotOk;
+        }
+        script.response = response;
+        SetScript(message, script);
+    }
+}
+
 void Mailbox::Write(std::uint32_t offset, std::uint32_t value)
 {
     if (InWindow(offset)) {

@@ -111,6 +111,9 @@ public:
     // unless set).
     void SetScript(std::uint32_t message, Script script) { m_scripts[message] = std::move(script); }
     void SetDefaultScript(Script script) { m_defaultScript = std::move(script); }
+    // Scripts of given answers ({message: response}): 0 never answered, the layout's "not OK"
+    // or the unknown-message response a failure, any other response a success.
+    void SetAnswers(const std::map<std::uint32_t, std::uint32_t>& answers, std::uint32_t unknown);
     // What a successful answer to the message does to the firmware's state, given the message
     // as sent (its arguments).
     using Effect = std::function<void(const Message&)>;

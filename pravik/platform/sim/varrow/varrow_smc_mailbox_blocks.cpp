@@ -123,16 +123,7 @@ void VarrowSmcMailboxBlocks::AddDpmEffects()
 
 void VarrowSmcMailboxBlocks::AddAnswers(VarrowRegisterBlock& gpu)
 {
-    for (const auto& [message, response] : gpu.Params().Numbers("mailbox_answers", 0xFFFF)) {
-        Mailbox::Script script;
-        if (response == 0) {
-            script.answer = Mailbox::Answer::kNever;
-        } else if (response == kNotOk || response == kUnknown) {
-            script.answer = Mailbox::Answer::kNotOk;
-        }
-        script.response = response;
-        m_smc.SetScript(message, script);
-    }
+    m_smc.SetAnswers(gpu.Params().Numbers("mailbox_answers", 0xFFFF), kUnknown);
 }
 
 }  // namespace pravik::sim

@@ -151,5 +151,26 @@ TEST(HandshakeBlock, ToggledRequestNeverAnsweredKeepsTheOldToggle)
     }
 }
 
+// A client whose toggle bit and acknowledge bit differ (an APU's CFG voltage client): the
+// acknowledge register keeps its other bits, takes the followed bits of the request, and the
+// request through the MM index/data pair is answered alike.
+TEST(HandshakeBlock, ToggledClientWithItsOwnAcknowledgeBitKeepsTheOtherBits)
+{
+    constexpr std::uint32_t kClientRequest = 0x1DC * 4;
+    constexpr std::uint32_t kClientAcknowledge = 0x1DD * 4;
+    SimGpu gpu;
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(
+        gpu.Model(), gpu.Clock(),
+        Handshake::Layout{kClientRequest, 1u << 2, kClientAcknowledge, 1u << 0},
+        Handshake::Delay{});
+    handshake.FollowToggle(0xFFu << 8);
+    gpu.Write(kClientAcknowledge, 0xF0000000);
+    gpu.Write(kClientRequest, 0x00005804);
+    EXPECT_EQ(gpu.Read(kClientAcknowledge), 0xF0005801u);
+    EXPECT_EQ(gpu.Read(kClientRequest), 0x00005804u);
+    gpu.WriteByMmPair(kClientRequest, 0x00007800);
+    EXPECT_EQ(gpu.Read(kClientAcknowledge), 0xF0007800u);
+}
+
 }  // namespace
 }  // namespace pravik::test

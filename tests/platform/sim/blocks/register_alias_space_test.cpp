@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/register_alias_space.h"
-#include "pravik/platform/sim/blocks/toggle_acknowledge.h"
 #include "tests/platform/sim/sim_gpu_fixture.h"
 
 namespace pravik::test {
@@ -28,8 +28,11 @@ TEST(RegisterAliasSpaceBlock, AddressesMapToRegistersByDword)
 TEST(RegisterAliasSpaceBlock, BlocksAnswerTheAliasedAccess)
 {
     SimGpu gpu;
-    gpu.Model().AddBlock<sim::ToggleAcknowledge>(
-        gpu.Model(), sim::ToggleAcknowledge::Layout{0x1DE * 4, 1u << 0, 0x1DF * 4, 1u << 0}, true);
+    gpu.Model()
+        .AddBlock<sim::Handshake>(gpu.Model(), gpu.Clock(),
+                                  sim::Handshake::Layout{0x1DE * 4, 1u << 0, 0x1DF * 4, 1u << 0},
+                                  sim::Handshake::Delay{})
+        .FollowToggle(0);
     RegisterAliasSpace window(gpu.Model(), {0x80080000, 0}, "smc_ind1");
     window.Write(0x80080000 + 0x1DE * 4, 1);
     EXPECT_EQ(gpu.Read(0x1DF * 4), 1u);
