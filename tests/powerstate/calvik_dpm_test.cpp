@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -241,7 +242,100 @@ TEST_F(CalvikDpm, BapmOffWithAVideoStateSendsOn)
     EXPECT_EQ(Messages().size(), sent);
 }
 
+// QVX clocks change only with capability 1:14, for a state with clocks other than the current
+// ones.
+TEST_F(CalvikDpm, QvxClocksFollowTheStatesClocks)
+{
+    const struct {
+        std::size_t from;
+        std::size_t to;
+        std::size_t updates;
+    } cases[] = {{0, 3, 1}, {3, 3, 0}, {3, 2, 0}, {2, 3, 1}};
+    ASSERT_EQ(Change(0, 3), 1u);
+    EXPECT_TRUE(LogLines("KIVO_SetupQvxClocks").empty()) << "without the capability";
+    ZYM_SetCap(hwMgr, ZYM_CAP(1, 14));
+    for (const auto& c : cases) {
+        const std::size_t before = LogLines("KIVO_SetupQvxClocks").size();
+        ASSERT_EQ(Change(c.from, c.to), 1u);
+        EXPECT_EQ(LogLines("KIVO_SetupQvxClocks").size() - before, c.updates)
+            << c.from << " to " << c.to;
+    }
+}
+
+// With QVX DPM the SMU takes the divider codes and message 292; the clocks are set up and the
+// interval programmed when the QVX clocks start, the interval cleared when they stop.
+TEST_F(CalvikDpm, QvxDpmHandsTheDividerCodesToTheSmu)
+{
+    ZYM_SetCap(hwMgr, ZYM_CAP(1, 14));
+    Private().qvxDpm = 1;
+    Calvik(3).qvxVclkDid = 0x10;
+    Calvik(3).qvxDclkDidLow = 0x50;
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(3)), 1u);
+    EXPECT_EQ(SmuWord(0x1F1A0), 0x50000010u);
+    EXPECT_NE(SmuWord(0x1F1A4), 0u);
+    EXPECT_EQ(LogLines("KIVO_SetupQvxClocks").size(), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(3), State(2)), 1u);
+    EXPECT_EQ(SmuWord(0x1F1A4), 0u);
+    const std::vector<std::uint32_t> sent = Messages();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 292u), 2);
+}
+
+TEST_F(CalvikDpm, TheRecoveryClockOfNoneStopsThePllAtTheFullRatio)
+{
+    CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(0xE0001004, 127u << 2);
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(Private().fuseDid, 127u);
+    ASSERT_EQ(hwMgr->setRecoveryClocks(hwMgr), 1u);
+    EXPECT_EQ(Register(0x180) & 0x7Fu, 0x7Fu);
+    EXPECT_EQ(Register(0x231) >> 16 & 0x1FFu, 256u);
+}
+
 class CalvikMailbox : public CalvikBoardBackEnd, public testing::Test {};
+
+// Without DPM the reset and dynamic-state tables are empty, a state change only remembers the
+// state and enables NB DPM, and the force and adjust slots are the dummy's.
+TEST_F(CalvikMailbox, WithoutDpmOnlyTheStateIsRemembered)
+{
+    ASSERT_NE(CalvikPowerBoard().Start(), 0u);
+    ASSERT_EQ(Initialise({{"WM_DisableDPM", 1}}), 1u);
+    ASSERT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)));
+    ReadStates();
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
+    EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{kNbDpm}));
+    EXPECT_EQ(Private().lastState.levelCount, 5u);
+    EXPECT_EQ(SmuWord(kLevelBlocks), 0u);
+    EXPECT_EQ(hwMgr->forceDPMLowest(hwMgr), 3u);
+    EXPECT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 3u);
+}
+
+// With NB p-states a plain state allows the slow NB on every level; a battery state takes the
+// deep p-states, holds its top level out of the slow NB and forces NB p-state 1 on level 0.
+TEST_F(CalvikMailbox, NbPStatesFollowTheState)
+{
+    sim::CalvikSystemInfo info = CalvikBoardSystemInfo();
+    info.nbPStateFlag = 1;
+    ASSERT_NE(CalvikPowerBoard(CalvikBoardTable(), info).Start(), 0u);
+    ASSERT_EQ(Initialise(), 1u);
+    ASSERT_EQ(Private().nbPStateSupported, 1u);
+    ReadStates();
+    ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 1u);
+    EXPECT_EQ(Calvik(2).nbPStateLow0, 1u);
+    EXPECT_EQ(Calvik(2).nbPStateHighX, 1u);
+    EXPECT_EQ(Calvik(2).levels[4].nbSlowAllowed, 1u);
+    EXPECT_EQ(Calvik(2).stateFlags, 0u);
+    ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(1), State(0)), 1u);
+    const ZylCalvikPowerState& battery = Calvik(1);
+    EXPECT_EQ(battery.stateFlags, 1u);
+    EXPECT_EQ(battery.nbPStateLow0, 3u);
+    EXPECT_EQ(battery.nbPStateHigh0, 2u);
+    EXPECT_EQ(battery.levels[0].upHysteresis, 40u);
+    EXPECT_EQ(battery.levels[0].nbSlowAllowed, 1u);
+    EXPECT_EQ(battery.levels[0].forceNbPState1, 1u);
+    EXPECT_EQ(battery.levels[1].nbSlowAllowed, 0u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
+    EXPECT_EQ(SmuWord(0x1F5F8) & 0xFFu, 0xBBu);
+}
 
 // The SMU's answers 0xFE (unknown) and 0xFF (failed) give 2 and their reports, any other 1.
 TEST_F(CalvikMailbox, AnswersGiveTheirResults)
