@@ -11,6 +11,8 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/back_end_states.h"
+#include "tests/support/power_state_board.h"
 
 // The Calvik back end on the simulated Calvik APU board: a power-state table of APU clock infos
 // (engine clock, voltage index), the integrated system info of the Calvik layout and the back
@@ -47,7 +49,7 @@ protected:
 
     WM_Instance* instance = nullptr;
     ZYM_HwMgr* hwMgr = nullptr;
-    std::vector<std::vector<std::uint8_t>> states;
+    PowerStates states;
 };
 
 }  // namespace pravik::test

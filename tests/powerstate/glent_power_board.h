@@ -11,6 +11,8 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/back_end_states.h"
+#include "tests/support/power_state_board.h"
 
 // The Glent back end on the simulated Glent APU board: a power-state table of APU clock infos
 // (engine clock, voltage index, TDP limit), the integrated system info and the back end started
@@ -48,7 +50,7 @@ protected:
 
     WM_Instance* instance = nullptr;
     ZYM_HwMgr* hwMgr = nullptr;
-    std::vector<std::vector<std::uint8_t>> states;
+    PowerStates states;
 };
 
 }  // namespace pravik::test
