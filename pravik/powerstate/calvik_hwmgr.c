@@ -209,20 +209,21 @@ WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
+static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_AllocateApuRecords(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
+}
+
+/* The steps in order; the first failure ends the start-up. */
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
-    WM_Result result = ZYM_AllocateApuRecords(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_InitializeDefaults(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_GetSystemInfoData(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_ConstructBootState(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = BuildTables(hwMgr);
+    static const ZYM_Slot kSteps[] = {AllocateRecords, ZylCalvik_InitializeDefaults,
+                                      ZylCalvik_GetSystemInfoData, ZylCalvik_ConstructBootState,
+                                      BuildTables};
+    WM_Result result = WM_Result_OK;
+    size_t i;
+    for (i = 0; i < COUNT(kSteps) && result == WM_Result_OK; ++i) {
+        result = kSteps[i](hwMgr);
     }
     return result;
 }
