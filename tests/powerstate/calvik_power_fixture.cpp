@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "pravik/powerstate/host.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/power_state_board.h"
 
@@ -62,39 +59,6 @@ CalvikBoard CalvikPowerBoard(const sim::WattmodeTable& table, const sim::CalvikS
     GiveApuPowerTables(*board.image, sim::WattmodeTableBytes(table),
                        sim::IntegratedSystemInfoTable(info));
     return board;
-}
-
-CalvikBoardBackEnd::~CalvikBoardBackEnd()
-{
-    KIVO_SetHost(nullptr);
-}
-
-void CalvikBoardBackEnd::Start(const CalvikBoard& board)
-{
-    ASSERT_NE(board.Start(), 0u);
-    ASSERT_EQ(Initialise(), 1u);
-    ASSERT_NE(hwMgr, nullptr);
-}
-
-WM_Result CalvikBoardBackEnd::Initialise(
-    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
-{
-    return InitialiseOnDevice(CalvikBoard::Device(), keys, instance, hwMgr);
-}
-
-void CalvikBoardBackEnd::ReadStates()
-{
-    ReadBackEndStates(hwMgr, ZylCalvik_PowerStateSize, states);
-}
-
-ZYM_PowerState* CalvikBoardBackEnd::State(std::size_t index)
-{
-    return StateIn(states, index);
-}
-
-std::uint32_t CalvikBoardBackEnd::Register(std::uint32_t index)
-{
-    return CalvikBoard::Registers().ReadRegister(index * 4, "direct");
 }
 
 sim::CalvikPowerBlocks& CalvikBoardBackEnd::Smu()

@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include "pravik/powerstate/host.h"
 #include "tests/powerstate/glent_power_board.h"
 #include "tests/support/power_state_board.h"
 
@@ -68,44 +65,6 @@ GlentBoard GlentPowerBoard(const sim::WattmodeTable& table, const sim::GlentSyst
     GiveApuPowerTables(*board.image, sim::WattmodeTableBytes(table),
                        sim::IntegratedSystemInfoTable(info));
     return board;
-}
-
-GlentBoardBackEnd::~GlentBoardBackEnd()
-{
-    KIVO_SetHost(nullptr);
-}
-
-void GlentBoardBackEnd::Start(const GlentBoard& board)
-{
-    ASSERT_NE(board.Start(), 0u);
-    ASSERT_EQ(Initialise(), 1u);
-    ASSERT_NE(hwMgr, nullptr);
-}
-
-WM_Result GlentBoardBackEnd::Initialise(
-    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
-{
-    return InitialiseOnDevice(GlentBoard::Device(), keys, instance, hwMgr);
-}
-
-void GlentBoardBackEnd::ReadStates()
-{
-    ReadBackEndStates(hwMgr, ZylGlent_PowerStateSize, states);
-}
-
-ZYM_PowerState* GlentBoardBackEnd::State(std::size_t index)
-{
-    return StateIn(states, index);
-}
-
-std::uint32_t GlentBoardBackEnd::Register(std::uint32_t index)
-{
-    return GlentBoard::Registers().ReadRegister(index * 4, "direct");
-}
-
-void GlentBoardBackEnd::SetRegister(std::uint32_t index, std::uint32_t value)
-{
-    GlentBoard::Registers().WriteRegister(index * 4, value, "direct");
 }
 
 }  // namespace pravik::test
