@@ -25,6 +25,18 @@ const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTabl
     return ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) ? &ZYM_EmptyMasterTable : master;
 }
 
+int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4))) {
+        return 0;
+    }
+    hwMgr->forceDPMHighest = slots->forceHighest;
+    hwMgr->forceDPMLowest = slots->forceLowest;
+    hwMgr->unforceDPMLevels = slots->unforce;
+    hwMgr->applyStateAdjustRules = slots->applyStateAdjustRules;
+    return 1;
+}
+
 enum { kApuMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40, kApuLevels = 5 };
 
 static void* AllocateZeroed(ZYM_HwMgr* hwMgr, uint32_t size)

@@ -17,8 +17,6 @@ static const char kModule[] = "calvik_hwmgr";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-#define kDpmDisabledCap ZYM_CAP(2, 4)
-
 /* Runtime tables. */
 
 #define TABLE(index, list) \
@@ -82,17 +80,8 @@ static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
                : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
 }
 
-/* Without DPM the dummy's slots stay. */
-static void FillDpmSlots(ZYM_HwMgr* hwMgr)
-{
-    if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap)) {
-        return;
-    }
-    hwMgr->forceDPMHighest = ZylCalvik_ForceDPMHighest;
-    hwMgr->forceDPMLowest = ZylCalvik_ForceDPMLowest;
-    hwMgr->unforceDPMLevels = ZylCalvik_UnforceDPMLevels;
-    hwMgr->applyStateAdjustRules = ZylCalvik_ApplyStateAdjustRules;
-}
+static const ZYM_DpmSlots kDpmSlots = {ZylCalvik_ForceDPMHighest, ZylCalvik_ForceDPMLowest,
+                                       ZylCalvik_UnforceDPMLevels, ZylCalvik_ApplyStateAdjustRules};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
@@ -110,7 +99,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
-    FillDpmSlots(hwMgr);
+    ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
 }
 
 /* Keys. */

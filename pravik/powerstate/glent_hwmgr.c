@@ -18,8 +18,6 @@ static const char kModule[] = "glent_hwmgr";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-#define kDpmDisabledCap ZYM_CAP(2, 4)
-
 ZylGlentPrivateData* ZylGlent_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
     return (ZylGlentPrivateData*)hwMgr->pBackEndPrivateData;
@@ -109,14 +107,11 @@ static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
  * display clock passes through. */
 static void FillDpmSlots(ZYM_HwMgr* hwMgr)
 {
-    if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap)) {
-        return;
+    static const ZYM_DpmSlots kSlots = {ZylGlent_ForceDPMHighest, ZylGlent_ForceDPMLowest,
+                                        ZylGlent_UnforceDPMLevels, ZylGlent_ApplyStateAdjustRules};
+    if (ZYM_FillDpmSlots(hwMgr, &kSlots)) {
+        hwMgr->getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
     }
-    hwMgr->forceDPMHighest = ZylGlent_ForceDPMHighest;
-    hwMgr->forceDPMLowest = ZylGlent_ForceDPMLowest;
-    hwMgr->unforceDPMLevels = ZylGlent_UnforceDPMLevels;
-    hwMgr->applyStateAdjustRules = ZylGlent_ApplyStateAdjustRules;
-    hwMgr->getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
 }
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
