@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_power_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
 #include "pravik/platform/sim/calvik/moxen_clock_blocks.h"
@@ -25,6 +26,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<CalvikNorthbridgeBlocks>(setup.machine);
     AddGroup<MoxenClockBlocks>(setup.machine);
     AddGroup<CalvikSmcBlocks>(setup.machine);
+    AddGroup<CalvikPowerBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
