@@ -1,7 +1,8 @@
-// Follows the offsets of an arbitrary video BIOS image: the locators and the firmware
-// information's fields on an exact-size copy, so that a read past the image is a read past the
-// allocation, and the board identity and its name on a device-sized buffer. Every run must end
-// without a read outside either.
+// Follows the offsets of an arbitrary video BIOS image: the locators, the firmware
+// information's fields and the GNB voltage table of the integrated system information on an
+// exact-size copy, so that a read past the image is a read past the allocation, and the board
+// identity and its name on a device-sized buffer. Every run must end without a read outside
+// either.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
+#include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/glent/glent_firmware_info.h"
 
 namespace {
@@ -28,6 +30,9 @@ void FollowLocators(const std::vector<std::uint8_t>& image)
     VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareReferenceClock, 2);
     VANTABIOS_GetFirmwareInfoField(data, size, vbios::kFirmwareDefaultEngineClock, 4);
     GlentReferenceClockOfImage(data, size);
+    if (const auto gnbVoltages = CCalvikVoltageControl::GnbVoltageTableOf(data, size)) {
+        CCalvikVoltageControl::GnbVoltageVid(*gnbVoltages, 0);
+    }
     VANTABIOS_GetWattmodeInfo(data, size);
     VANTABIOS_GetVoltageObjectInfo(data, size);
     if (const char* partNumber = VANTABIOS_GetBIOSPartNumber(data, size)) {

@@ -67,7 +67,7 @@ TEST(Discovery, MixedMachineKeepsOnlyDevicesThatInitialise)
         MakerDisplay(3, kFailingId),
         MakerDisplay(4, kULPSId),
         MakerDisplay(5, kWorkingId),
-        MakerDisplay(6, 0x9999),
+        MakerDisplay(6, 0x9902),
         MakerDisplay(7, kUnbuildableId),
     }));
     char error[255] = {};

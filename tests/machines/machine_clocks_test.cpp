@@ -24,6 +24,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::vector<std::string> machines = ShippedMachines();
     std::erase(machines, "demo");
     std::erase(machines, "glent");
+    std::erase(machines, "calvik");
     return machines;
 }
 

@@ -30,9 +30,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         "what no built family's power-management control answers: "
         "the register fields, power gating and power numbers";
     static const std::string kLclk = "the GNB LCLK DPM control: the Glent, Calvik and Tezlin APUs";
-    static const std::string kClockInfo =
-        "clock information item 0: the Calvik, Tezlin and Yarrel clock controls (Varrow's are "
-        "items 15 and 16)";
     static const std::string kRingOscillator =
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
@@ -67,11 +64,9 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"GetUPLLSpreadSpectrum", kVideoPll},
         {"GetVoltage", kVidVoltage},
         {"PRAVIK_CLOCK_GetCGPerfMonitorStatus", kFixed},
-        {"PRAVIK_CLOCK_GetClockInfo", kClockInfo},
         {"PRAVIK_CLOCK_GetLCLKDPMAMSetting", kLclk},
         {"PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo", kLclk},
         {"PRAVIK_CLOCK_GetLCLKDPMStateInfo", kLclk},
-        {"PRAVIK_CLOCK_QueryClockInfo", kClockInfo},
         {"PRAVIK_DISPLAY_GetDisplayPipes", kFixed},
         {"PRAVIK_DISPLAY_GetEnhancedStutterModeStatus", kFixed},
         {"PRAVIK_DISPLAY_GetLegacyStutterModeStatus", kFixed},

@@ -52,13 +52,14 @@ const std::set<std::pair<std::string, std::string>> kUpwardEdgesByDesign = {
 
 // Device families, oldest first: a family includes shared/ and older families only, so what a
 // second family needs of an older one's code moves to shared/. Families of one place are peers
-// and include none of each other. The Ulmar and Lorvik parts have no folder of their own: the
-// Ravo device serves them, so their controls live in ravo/, or in shared/ where another family
-// builds them too.
+// and include none of each other. The Calvik APU's device and controls derive from the Glent
+// ones, and the Moxen device from the Calvik one. The Ulmar and Lorvik parts have no folder of
+// their own: the Ravo device serves them, so their controls live in ravo/, or in shared/ where
+// another family builds them too.
 const std::map<std::string, int> kFamilyOrder = {
-    {"shared", 0},  {"sorlen", 1},  {"ravo", 1},   {"mekko", 1}, {"tamsel", 2},
-    {"farvale", 3}, {"gorvale", 4}, {"varrow", 5}, {"glent", 6}, {"calvik", 6},
-    {"moxen", 6},   {"tezlin", 7},  {"yarrel", 8},
+    {"shared", 0},  {"sorlen", 1},  {"ravo", 1},    {"mekko", 1}, {"tamsel", 2},
+    {"farvale", 3}, {"gorvale", 4}, {"varrow", 5},  {"glent", 6}, {"calvik", 7},
+    {"moxen", 8},   {"tezlin", 9},  {"yarrel", 10},
 };
 
 // The back-end selection is the one place outside the simulated machine that names it.

@@ -75,7 +75,7 @@ CGlentClockControl::CGlentClockControl(CGraphicsDevice* device)
 bool CGlentClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                                    ClockGetFlags /*flags*/)
 {
-    Debug() << "CGlentClockControl::GetClocks - getting VANTABIOS clocks" << std::endl;
+    Debug() << ClassName() << "::GetClocks - getting VANTABIOS clocks" << std::endl;
     *engineClock = 0;
     *memoryClock = 0;
     return GetSCLK(engineClock);
@@ -119,18 +119,32 @@ bool CGlentClockControl::GetMAINPLLCLK(std::uint32_t* clock)
     return true;
 }
 
+const CGlentClockControl::DidClockTable& CGlentClockControl::DidClocks() const
+{
+    static constexpr DidClockTable kClocks = {&glent::kSclk, &glent::kLclk,    &glent::kDclk,
+                                              &glent::kVclk, &glent::kDispclk, &glent::kDprefclk};
+    return kClocks;
+}
+
+const GlentDidClock& CGlentClockControl::DidClock(DidClockId id) const
+{
+    return *DidClocks()[static_cast<std::size_t>(id)];
+}
+
 bool CGlentClockControl::ReadDid(const GlentDidClock& clock, std::uint32_t* code, double* divisor)
 {
     *code = (m_pDevice->MMRegRead32(clock.current) >> clock.currentShift) & glent::kDidBits;
     if (!DecodeDivider(*code, divisor)) {
-        Error() << kOwner << "::Get" << clock.name << "Divider() - failed to decode divider = 0x"
-                << std::hex << *code << std::dec << std::endl;
+        Error() << ClassName() << "::Get" << clock.name
+                << "Divider() - failed to decode divider = 0x" << std::hex << *code << std::dec
+                << std::endl;
         return false;
     }
     return true;
 }
 
-bool CGlentClockControl::ReadDividedClock(const GlentDidClock& clock, std::uint32_t* value)
+bool CGlentClockControl::ReadDividedClock(const GlentDidClock& clock, DividerRead readDivider,
+                                          std::uint32_t* value, const char* owner)
 {
     std::uint32_t pll = 0;
     if (!GetMAINPLLCLK(&pll)) {
@@ -138,13 +152,13 @@ bool CGlentClockControl::ReadDividedClock(const GlentDidClock& clock, std::uint3
     }
     std::uint32_t code = 0;
     double divisor = 0.0;
-    if (!ReadDid(clock, &code, &divisor)) {
-        Error() << kOwner << "::Get" << clock.name << "() - failed to obtain " << clock.name
+    if (!(this->*readDivider)(&code, &divisor)) {
+        Error() << owner << "::Get" << clock.name << "() - failed to obtain " << clock.name
                 << " divider and divisor" << std::endl;
         return false;
     }
     *value = static_cast<std::uint32_t>(pll / divisor);
-    Debug() << kOwner << "::Get" << clock.name << "() - " << clock.name << " = "
+    Debug() << owner << "::Get" << clock.name << "() - " << clock.name << " = "
             << *value * kMegahertzPerUnit << std::endl;
     return true;
 }
@@ -153,7 +167,7 @@ bool CGlentClockControl::GetSCLK(std::uint32_t* clock)
 {
     Debug() << "CGlentClockControl::GetMAINPLLCLK() : pDevice = " << m_pDevice << std::endl;
     Debug() << "CGlentClockControl::GetSCLK()" << std::endl;
-    if (!ReadDividedClock(glent::kSclk, clock)) {
+    if (!ReadDividedClock(glent::kSclk, &CGlentClockControl::GetSCLKDivider, clock)) {
         return false;
     }
     if (*clock == 0) {
@@ -165,7 +179,7 @@ bool CGlentClockControl::GetSCLK(std::uint32_t* clock)
 
 bool CGlentClockControl::GetLCLK(std::uint32_t* clock)
 {
-    if (!ReadDividedClock(glent::kLclk, clock)) {
+    if (!ReadDividedClock(glent::kLclk, &CGlentClockControl::GetLCLKDivider, clock)) {
         return false;
     }
     if (*clock == 0) {
@@ -176,52 +190,52 @@ bool CGlentClockControl::GetLCLK(std::uint32_t* clock)
 
 bool CGlentClockControl::GetDCLK(std::uint32_t* clock)
 {
-    return ReadDividedClock(glent::kDclk, clock);
+    return ReadDividedClock(glent::kDclk, &CGlentClockControl::GetDCLKDivider, clock);
 }
 
 bool CGlentClockControl::GetVCLK(std::uint32_t* clock)
 {
-    return ReadDividedClock(glent::kVclk, clock);
+    return ReadDividedClock(glent::kVclk, &CGlentClockControl::GetVCLKDivider, clock);
 }
 
 bool CGlentClockControl::GetDISPCLK(std::uint32_t* clock)
 {
-    return ReadDividedClock(glent::kDispclk, clock);
+    return ReadDividedClock(glent::kDispclk, &CGlentClockControl::GetDISPCLKDivider, clock);
 }
 
 bool CGlentClockControl::GetDPREFCLK(std::uint32_t* clock)
 {
-    return ReadDividedClock(glent::kDprefclk, clock);
+    return ReadDividedClock(glent::kDprefclk, &CGlentClockControl::GetDPREFCLKDivider, clock);
 }
 
 bool CGlentClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kSclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kSclk), code, divisor);
 }
 
 bool CGlentClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kLclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kLclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDclk), code, divisor);
 }
 
 bool CGlentClockControl::GetVCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kVclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kVclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDISPCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDispclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDispclk), code, divisor);
 }
 
 bool CGlentClockControl::GetDPREFCLKDivider(std::uint32_t* code, double* divisor)
 {
-    return ReadDid(glent::kDprefclk, code, divisor);
+    return ReadDid(DidClock(DidClockId::kDprefclk), code, divisor);
 }
 
 bool CGlentClockControl::GetNCLK(std::uint32_t* clock)
@@ -364,6 +378,11 @@ bool CGlentClockControl::GetCLOCK15(std::uint32_t* clock)
     if ((m_pDevice->SMUINDConfigRegRead32(kLclkDeepSleepControl) & kLclkDeepSleepEnabled) == 0) {
         return false;
     }
+    return LinkClockOverClock15Divider(lclk, clock);
+}
+
+bool CGlentClockControl::LinkClockOverClock15Divider(std::uint32_t lclk, std::uint32_t* clock)
+{
     std::uint32_t code = 0;
     double divisor = 0.0;
     if (!GetCLOCK15Divider(&code, &divisor)) {
@@ -383,43 +402,44 @@ std::uint32_t CGlentClockControl::StatusOf(const GlentDidClock& clock)
 
 std::uint32_t CGlentClockControl::GetDCLKStatus()
 {
-    return StatusOf(glent::kDclk);
+    return StatusOf(DidClock(DidClockId::kDclk));
 }
 
 std::uint32_t CGlentClockControl::GetVCLKStatus()
 {
-    return StatusOf(glent::kVclk);
+    return StatusOf(DidClock(DidClockId::kVclk));
 }
 
 std::uint32_t CGlentClockControl::GetDISPCLKStatus()
 {
-    return StatusOf(glent::kDispclk);
+    return StatusOf(DidClock(DidClockId::kDispclk));
 }
 
 std::uint32_t CGlentClockControl::GetDPREFCLKStatus()
 {
-    return StatusOf(glent::kDprefclk);
+    return StatusOf(DidClock(DidClockId::kDprefclk));
 }
 
 bool CGlentClockControl::FindDivider(double divisor, std::uint32_t* code, bool roundToNearest)
 {
-    return pravik::did::FindDivider(kOwner, divisor, code, roundToNearest);
+    return pravik::did::FindDivider(ClassName(), divisor, code, roundToNearest);
 }
 
 bool CGlentClockControl::DecodeDivider(std::uint32_t code, double* divisor)
 {
-    return pravik::did::DecodeDivider(kOwner, code, divisor);
+    return pravik::did::DecodeDivider(ClassName(), code, divisor);
 }
 
 bool CGlentClockControl::FindSCLKTarget(std::uint32_t target, std::uint32_t* adjusted, bool roundUp)
 {
     std::uint32_t pll = 0;
-    return GetMAINPLLCLK(&pll) && pravik::did::FindTarget(kOwner, pll, target, adjusted, roundUp);
+    return GetMAINPLLCLK(&pll) &&
+           pravik::did::FindTarget(ClassName(), pll, target, adjusted, roundUp);
 }
 
 bool CGlentClockControl::DecodeDeepSleepDivider(std::uint32_t setting, double* divisor)
 {
-    return pravik::did::DecodeDeepSleepDivider(kOwner, setting, divisor);
+    return pravik::did::DecodeDeepSleepDivider(ClassName(), setting, divisor);
 }
 
 bool CGlentClockControl::DecodeNCLKDivider(std::uint32_t code, double* divisor)
@@ -431,5 +451,5 @@ void CGlentClockControl::DumpRegs(const char* path)
 {
     std::string error;
     pravik::platform::WriteWholeFile(
-        path, "FIXME: CGlentClockControl::DumpRegs() not implemented\n", &error);
+        path, std::string("FIXME: ") + ClassName() + "::DumpRegs() not implemented\n", &error);
 }

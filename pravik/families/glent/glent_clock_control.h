@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
@@ -104,20 +105,34 @@ public:
     virtual bool DecodeDeepSleepDivider(std::uint32_t setting, double* divisor);
     bool DecodeNCLKDivider(std::uint32_t code, double* divisor);
 
-private:
-    // The main PLL over the clock's divider, with the clock's lines.
-    bool ReadDividedClock(const GlentDidClock& clock, std::uint32_t* value);
+protected:
+    enum class DidClockId { kSclk, kLclk, kDclk, kVclk, kDispclk, kDprefclk };
+    using DidClockTable = std::array<const GlentDidClock*, 6>;
+
+    // Where the clocks' DIDs lie on this APU, in the order of DidClockId.
+    virtual const DidClockTable& DidClocks() const;
+    const GlentDidClock& DidClock(DidClockId id) const;
+    // The class most texts name.
+    virtual const char* ClassName() const { return "CGlentClockControl"; }
+    using DividerRead = bool (CGlentClockControl::*)(std::uint32_t*, double*);
+    // The main PLL over the clock's divider (read with the operation), the lines naming owner.
+    bool ReadDividedClock(const GlentDidClock& clock, DividerRead readDivider, std::uint32_t* value,
+                          const char* owner = "CGlentClockControl");
     bool ReadDid(const GlentDidClock& clock, std::uint32_t* code, double* divisor);
     // The register sequence of a DID change without DPM.
     bool WriteDid(const GlentDidClock& clock, double divisor, bool useNearest);
-    // The display clocks' sequence on 0x127/0x131.
+    // The display clocks' sequence on their register (0x127) and 0x131.
     bool WriteDisplayDid(const GlentDidClock& clock, double divisor, bool useNearest);
     // Reads the done register until the bit shows; the clock's text on Error after the bound.
     bool WaitForDone(const GlentDidClock& clock, const char* timeoutText, std::uint32_t* last);
     std::uint32_t StatusOf(const GlentDidClock& clock);
+    // Clock 15: the link clock over its divider, 0 for setting 0.
+    bool LinkClockOverClock15Divider(std::uint32_t lclk, std::uint32_t* clock);
     // Divisor = main PLL / clock, then the divider set operation.
     bool SetThroughDivider(std::uint32_t clock, ClockFlags flags,
                            bool (CGlentClockControl::*setDivider)(double, bool));
+
+private:
     // After a video DID change with SCLK DPM on: the driver's power states follow.
     bool FollowInDriver(const char* owner, double divisor, bool useNearest, bool isDclk);
     // SetLCLK's steps with LCLK DPM on, for the DID found without rounding.

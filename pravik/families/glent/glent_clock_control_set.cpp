@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kDividerUpdate = 1u << 8;
 constexpr std::uint32_t kDisplayControl = 0x131;
-constexpr std::uint32_t kDisplayControlKept = 0xFE01C0F0;
 constexpr std::uint32_t kDisplayControlSet = 0x000100F0;
 // Divisors a DID can give; anything else (0, negative, NaN, infinite) is refused before any
 // arithmetic on it.
@@ -31,7 +30,7 @@ bool DivisorInRange(double divisor)
 
 std::string TimeoutText(const GlentDidClock& clock, const char* when)
 {
-    return std::string("CGlentClockControl::") + clock.setter + "() - timeout while polling " +
+    return std::string(clock.timeoutOwner) + "::" + clock.setter + "() - timeout while polling " +
            clock.name + " status " + when + " setting " + clock.name;
 }
 
@@ -61,14 +60,14 @@ bool CGlentClockControl::WriteDid(const GlentDidClock& clock, double divisor, bo
     }
     std::uint32_t control = m_pDevice->MMRegRead32(clock.control);
     std::uint32_t status = 0;
-    if (&clock != &glent::kLclk) {
+    if (clock.control != glent::kLclk.control) {
         control &= ~kDividerUpdate;
         m_pDevice->MMRegWrite32(clock.control, control);
     }
     if (!WaitForDone(clock, "before", &status)) {
         return false;
     }
-    if (&clock == &glent::kLclk) {
+    if (clock.control == glent::kLclk.control) {
         if ((control & kDividerUpdate) != 0) {
             const std::uint32_t current =
                 (m_pDevice->MMRegRead32(clock.current) >> clock.currentShift) & glent::kDidBits;
@@ -90,15 +89,16 @@ bool CGlentClockControl::WriteDisplayDid(const GlentDidClock& clock, double divi
     if (!FindDivider(divisor, &code, useNearest)) {
         return false;
     }
-    m_pDevice->MMRegRead32(glent::kDisplayClocks);
+    m_pDevice->MMRegRead32(clock.control);
     const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControl);
     std::uint32_t clocks = 0;
     if (!WaitForDone(clock, "before", &clocks)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kDisplayControl, (control & kDisplayControlKept) | kDisplayControlSet);
+    m_pDevice->MMRegWrite32(kDisplayControl,
+                            (control & clock.displayControlKept) | kDisplayControlSet);
     const std::uint32_t field = glent::kDidBits << clock.codeShift;
-    m_pDevice->MMRegWrite32(glent::kDisplayClocks, (clocks & ~field) | (code << clock.codeShift));
+    m_pDevice->MMRegWrite32(clock.control, (clocks & ~field) | (code << clock.codeShift));
     return WaitForDone(clock, "after", &clocks);
 }
 
@@ -137,7 +137,7 @@ bool CGlentClockControl::SetDISPCLK(std::uint32_t clock, ClockFlags flags)
 
 bool CGlentClockControl::SetDISPCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDisplayDid(glent::kDispclk, divisor, useNearest);
+    return WriteDisplayDid(DidClock(DidClockId::kDispclk), divisor, useNearest);
 }
 
 bool CGlentClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
@@ -146,14 +146,14 @@ bool CGlentClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
     if (!GetMAINPLLCLK(&pll)) {
         return false;
     }
-    return WriteDisplayDid(glent::kDprefclk, static_cast<double>(pll) / clock,
+    return WriteDisplayDid(DidClock(DidClockId::kDprefclk), static_cast<double>(pll) / clock,
                            flags.UseNearest != 0);
 }
 
 bool CGlentClockControl::SetSCLKDivider(double divisor, bool useNearest)
 {
     if (!IsSCLKDPMEnabled()) {
-        return WriteDid(glent::kSclk, divisor, useNearest);
+        return WriteDid(DidClock(DidClockId::kSclk), divisor, useNearest);
     }
     return SetSCLKThroughDriver(divisor, useNearest);
 }
@@ -194,12 +194,13 @@ bool CGlentClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* eng
     } else if (CClockControl* driver = m_pDevice->GetWattmodeClockControl()) {
         std::uint32_t target = 0;
         if (!FindSCLKTarget(engineClock, &target, flags.UseNearest != 0)) {
-            Error() << "CGlentClockControl::SetSCLK() - Error while trying to determine suitable "
-                       "target SCLK used for wattmode clock control /w rounding to nearest in mind"
+            Error() << ClassName()
+                    << "::SetSCLK() - Error while trying to determine suitable target SCLK used "
+                       "for wattmode clock control /w rounding to nearest in mind"
                     << std::endl;
             target = engineClock;
         }
-        Debug() << "CGlentClockControl::SetClocks - setting clocks using GlentWattmodeClockControl"
+        Debug() << ClassName() << "::SetClocks - setting clocks using GlentWattmodeClockControl"
                 << std::endl;
         result = driver->SetClocks(target + kDriverClockMargin, engineClockOut, memoryClock,
                                    memoryClockOut, flags);
@@ -220,7 +221,7 @@ bool CGlentClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
     const double divisor =
         static_cast<double>(static_cast<std::uint64_t>(pll) * kPercent / clock) / kPercent;
     if (!IsLCLKDPMEnabled()) {
-        return WriteDid(glent::kLclk, divisor, flags.UseNearest != 0);
+        return WriteDid(DidClock(DidClockId::kLclk), divisor, flags.UseNearest != 0);
     }
     std::uint32_t code = 0;
     if (!FindDivider(divisor, &code, false)) {
@@ -246,7 +247,7 @@ bool CGlentClockControl::SetLCLKUnderDPM(std::uint32_t code, double divisor, boo
         Error() << "CGlentClockControl::SetLCLK() - Failed to obtain Voltage Control" << std::endl;
         return false;
     }
-    if (!WriteDid(glent::kLclk, divisor, useNearest)) {
+    if (!WriteDid(DidClock(DidClockId::kLclk), divisor, useNearest)) {
         Error() << "CGlentClockControl::SetLCLK() - Failure in SetLCLKDivider call" << std::endl;
         return false;
     }
@@ -282,7 +283,7 @@ bool CGlentClockControl::SetLCLKUnderDPM(std::uint32_t code, double divisor, boo
 bool CGlentClockControl::SetLCLKDivider(double divisor, bool useNearest)
 {
     if (!IsLCLKDPMEnabled()) {
-        return WriteDid(glent::kLclk, divisor, useNearest);
+        return WriteDid(DidClock(DidClockId::kLclk), divisor, useNearest);
     }
     std::uint32_t pll = 0;
     if (!DivisorInRange(divisor) || !GetMAINPLLCLK(&pll)) {
@@ -295,13 +296,13 @@ bool CGlentClockControl::SetLCLKDivider(double divisor, bool useNearest)
 
 bool CGlentClockControl::SetDCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDid(glent::kDclk, divisor, useNearest) &&
+    return WriteDid(DidClock(DidClockId::kDclk), divisor, useNearest) &&
            FollowInDriver("CGlentClockControl::SetDCLK()", divisor, useNearest, true);
 }
 
 bool CGlentClockControl::SetVCLKDivider(double divisor, bool useNearest)
 {
-    return WriteDid(glent::kVclk, divisor, useNearest) &&
+    return WriteDid(DidClock(DidClockId::kVclk), divisor, useNearest) &&
            FollowInDriver("CGlentClockControl::SetVCLK()", divisor, useNearest, false);
 }
 

@@ -19,6 +19,11 @@ struct GlentDidClock {
     unsigned statusDidShift;
     // The display clocks wait 1 us after each re-read of the done bit.
     bool display;
+    // The class the wait texts name.
+    const char* timeoutOwner = "CGlentClockControl";
+    // The display clocks' control register bits their change keeps (the rest are cleared, then
+    // bits 7:4 and 16 set).
+    std::uint32_t displayControlKept = 0xFE01C0F0;
 };
 
 namespace glent {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/device_registry.h"
@@ -95,18 +96,23 @@ CGlentGraphicsDevice::~CGlentGraphicsDevice()
 
 bool CGlentGraphicsDevice::Initialize()
 {
+    return InitializeAs(kClassName);
+}
+
+bool CGlentGraphicsDevice::InitializeAs(const char* className)
+{
     if (m_bInitialized) {
         return true;
     }
     {
-        CInitializationLogScope logScope("CGlentGraphicsDevice() : ");
+        CInitializationLogScope logScope((std::string(className) + "() : ").c_str());
         if (!DetectRegisterAperture()) {
             Error() << "register aperture not available (MM/IO mapped), device not available"
                     << std::endl;
             return false;
         }
     }
-    Debug() << "CGlentGraphicsDevice::Initialize() complete" << std::endl;
+    Debug() << className << "::Initialize() complete" << std::endl;
     m_bInitialized = true;
     return true;
 }
@@ -223,23 +229,37 @@ bool CGlentGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counter
 
 // The count must repeat; a count that keeps moving is taken as last read after R x 10000
 // further reads.
-std::uint32_t CGlentGraphicsDevice::GetClockMeasured(std::uint32_t clockId)
+CGlentGraphicsDevice::TestCount CGlentGraphicsDevice::CountTestClock(std::uint32_t clockId,
+                                                                     std::uint32_t reference)
 {
-    const std::uint32_t reference = GetReferenceClock();
     const std::uint32_t select =
         (clockId & kCounterSelectBits) | (clockId & kCounterKeptBits) | kCounterWindowBits;
     MMRegWrite32(kTestCounter, select);
     MMRegWrite32(kTestCounter, select & ~kCounterStart);
     std::uint32_t previous = CountOf(MMRegRead32(kTestCounter));
-    std::uint32_t count = CountOf(MMRegRead32(kTestCounter));
+    std::uint32_t raw = MMRegRead32(kTestCounter);
+    std::uint32_t count = CountOf(raw);
     const std::uint64_t reads = std::uint64_t{reference} * kReadsPerReferenceUnit;
     for (std::uint64_t read = 0; count != previous && read < reads; ++read) {
         previous = count;
-        count = CountOf(MMRegRead32(kTestCounter));
+        raw = MMRegRead32(kTestCounter);
+        count = CountOf(raw);
     }
+    return {count, raw};
+}
+
+std::uint32_t CGlentGraphicsDevice::ClockOfCount(std::uint32_t reference, std::uint32_t count)
+{
+    return reference / 100 * count / kCountWindow;
+}
+
+std::uint32_t CGlentGraphicsDevice::GetClockMeasured(std::uint32_t clockId)
+{
+    const std::uint32_t reference = GetReferenceClock();
+    const std::uint32_t count = CountTestClock(clockId, reference).count;
     Debug() << "CGlentGraphicsDevice::GetClockMeasured() - id = " << std::dec << clockId
             << ", test count = " << count << std::endl;
-    return reference / 100 * count / kCountWindow;
+    return ClockOfCount(reference, count);
 }
 
 std::uint32_t CGlentGraphicsDevice::RCUINDRegRead32(std::uint32_t offset)

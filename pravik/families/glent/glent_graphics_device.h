@@ -92,7 +92,21 @@ public:
     virtual bool UpdateReferenceClock();
 
     // The test counter's count of the clock, as MHz against the reference clock.
-    std::uint32_t GetClockMeasured(std::uint32_t clockId);
+    virtual std::uint32_t GetClockMeasured(std::uint32_t clockId);
+
+protected:
+    // Initialize's steps, its lines naming the class.
+    bool InitializeAs(const char* className);
+    struct TestCount {
+        std::uint32_t count;
+        // The last value read from the counter register.
+        std::uint32_t lastRaw;
+    };
+    // Runs the test counter on the clock until its count repeats.
+    TestCount CountTestClock(std::uint32_t clockId, std::uint32_t reference);
+    static std::uint32_t ClockOfCount(std::uint32_t reference, std::uint32_t count);
+    // UpdateReferenceClock's steps, its lines naming the class.
+    bool RefreshReferenceClock(const char* className);
 
 private:
     // Reads SMU register 4 until the bit is set: the last value read, none after the bound.

@@ -50,8 +50,13 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
         });
 }
 
-// Without a clock control there is nothing to ask: false, nothing built.
 bool CGlentGraphicsDevice::UpdateReferenceClock()
+{
+    return RefreshReferenceClock("CGlentGraphicsDevice");
+}
+
+// Without a clock control there is nothing to ask: false, nothing built.
+bool CGlentGraphicsDevice::RefreshReferenceClock(const char* className)
 {
     if (m_pClockControl == nullptr) {
         return false;
@@ -59,15 +64,15 @@ bool CGlentGraphicsDevice::UpdateReferenceClock()
     try {
         std::uint32_t clock = 0;
         if (!m_pClockControl->GetREFCLK(&clock)) {
-            Error() << "CGlentGraphicsDevice::UpdateReferenceClock() - failed to obtain REFCLK"
+            Error() << className << "::UpdateReferenceClock() - failed to obtain REFCLK"
                     << std::endl;
             return false;
         }
         SetReferenceClock(clock);
         return true;
     } catch (const std::exception& error) {
-        Error() << "CGlentGraphicsDevice::UpdateReferenceClock() - Error while retrieving "
-                   "reference clock : "
+        Error() << className
+                << "::UpdateReferenceClock() - Error while retrieving reference clock : "
                 << error.what() << std::endl;
         return false;
     }

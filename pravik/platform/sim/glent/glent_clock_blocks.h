@@ -3,7 +3,7 @@
 #include <array>
 
 #include "pravik/platform/sim/blocks/clock_counter_block.h"
-#include "pravik/platform/sim/blocks/did_divider.h"
+#include "pravik/platform/sim/blocks/did_divider_registers.h"
 #include "pravik/platform/sim/blocks/register_block.h"
 #include "pravik/platform/sim/glent/glent_register_block.h"
 
@@ -26,10 +26,8 @@ public:
     DidDivider& Divider(std::size_t clock);
 
 private:
-    class DividerRegisters;
-
     ClockCounterBlock* m_counter = nullptr;
-    std::array<DividerRegisters*, kDividerCount> m_dividers{};
+    std::array<DidDividerRegisters*, kDividerCount> m_dividers{};
 };
 
 }  // namespace pravik::sim

@@ -1,0 +1,67 @@
+// The control getters of the Calvik device, each built on first use.
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/device/controls/glent_wattmode_clock_control.h"
+#include "pravik/device/family_start.h"
+#include "pravik/families/calvik/calvik_clock_control.h"
+#include "pravik/families/calvik/calvik_graphics_device.h"
+#include "pravik/families/calvik/calvik_voltage_control.h"
+#include "pravik/families/farvale/morvane_reset_control.h"
+
+CClockControl* CCalvikGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetClockControl() - Error : "};
+    return CreateControlOnce(m_pClockControl, creation,
+                             [this] { return std::make_unique<CCalvikClockControl>(this); });
+}
+
+// The Calvik control reads the SVI mode when it is built; when that fails the device answers
+// with the interface's plain control.
+CVoltageControl* CCalvikGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{kVoltageControl,
+                                          "== Voltage Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetVoltageControl - Error : "};
+    return CreateControlOnce(
+        m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
+            try {
+                auto control = std::make_unique<CCalvikVoltageControl>(this);
+                Debug() << "using GlentVoltageControl " << std::endl;
+                return control;
+            } catch (const std::exception& error) {
+                Error() << "CCalvikGraphicsDevice::GetVoltageControl - Error : " << error.what()
+                        << std::endl;
+                return std::make_unique<CVoltageControl>(this);
+            }
+        });
+}
+
+// The driver-backed control takes the engine clock into the driver's power states.
+CClockControl* CCalvikGraphicsDevice::GetWattmodeClockControl()
+{
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "CCalvikGraphicsDevice::GetWattmodeClockControl() - Error : "};
+    return CreateControlOnce(
+        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+            if (!DriverRunsPowerStates(this)) {
+                Debug() << "Using CGlentClockControl." << std::endl;
+                return nullptr;
+            }
+            Debug() << "CCalvikGraphicsDevice - wattmode via DPM supported" << std::endl;
+            return std::make_unique<CGlentWattmodeClockControl>(this);
+        });
+}
+
+CResetControl* CCalvikGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetResetControl() - Error : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CMorvaneResetControl>(this); });
+}

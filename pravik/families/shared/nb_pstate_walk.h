@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/families/shared/voltage_client_handshake.h"
+
+// The north bridge's P-states of the later APUs (the UNB: D18F5x160-x16C for P-states 0-3, the
+// control x170 and the status x174), reached as configuration dwords of D18F5 through the access.
+// Where a P-state dword and the status keep the P-state's VID differs between families: the low
+// VID bits as a field, the top bit on its own.
+struct NbPstateVidLayout {
+    unsigned pstateLowShift;
+    std::uint32_t lowBits;
+    unsigned pstateTopBit;
+    unsigned statusLowShift;
+    unsigned statusTopBit;
+    unsigned topVidBit;
+};
+
+// The VID of the P-state the status names (CurNbPState, x174 bits 20:19), from its P-state
+// dword; the Debug line "<owner>::SVIDFromUNB() - svid = 0x..".
+std::uint32_t VidOfCurrentNbPstate(VoltageClientAccess& access, const NbPstateVidLayout& layout,
+                                   const char* owner);
+// The VID the status itself shows, without a line.
+std::uint32_t NbPstateStatusVid(VoltageClientAccess& access, const NbPstateVidLayout& layout);
+// Writes the VID into all four P-states, then walks the north bridge through its low and its
+// high P-state (a P-state poll that runs out logs its time-out line and the walk goes on), gives
+// the control its value back and waits 7 us. True when the current P-state's VID is then the
+// target; the lines name "<owner>::AdjustVDDNBFromUNB".
+bool WalkNbPstatesToVid(VoltageClientAccess& access, const NbPstateVidLayout& layout,
+                        const char* owner, std::uint32_t vid);

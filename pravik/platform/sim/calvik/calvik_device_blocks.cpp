@@ -1,0 +1,82 @@
+#include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+
+#include "pravik/platform/sim/blocks/index_data_pair.h"
+#include "pravik/platform/sim/blocks/misreading_register.h"
+#include "pravik/platform/sim/blocks/register_alias_space.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint32_t kScratch = 0x184A * 4;
+constexpr IndexDataPair::Layout kSmcInd1 = {0x82 * 4, 0x83 * 4};
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+
+// The GNB registers 0x180-0x27F, and the whole register file from 0x80080000.
+constexpr RegisterAliasSpace::Layout kGnbAlias = {0xE0001A00, 0};
+constexpr std::uint32_t kGnbAliasFirst = 0xE0001A00 + 0x180 * 4;
+constexpr std::uint32_t kGnbAliasLast = 0xE0001A00 + 0x27F * 4 + 3;
+constexpr RegisterAliasSpace::Layout kRegisterAlias = {0x80080000, 0};
+constexpr std::uint32_t kRegisterAliasLast = 0x800FFFFF;
+
+constexpr const char* kPath = "smc_ind1";
+constexpr std::uint32_t kToggle = 1u << 0;
+constexpr std::uint32_t kDone = 1u << 0;
+constexpr std::uint32_t kReady = 1u << 1;
+constexpr std::uint32_t kServiceBits = 0xFFFF;
+
+}  // namespace
+
+class CalvikDeviceBlocks::ServiceRequest : public RegisterBlock {
+public:
+    ServiceRequest(RegisterStore& store, bool answers) : m_store(store), m_answers(answers)
+    {
+        Claim(kServiceRequest);
+        Claim(kServiceStatus);
+    }
+
+    const std::vector<std::uint32_t>& Services() const { return m_services; }
+
+    std::uint32_t Read(std::uint32_t offset) override
+    {
+        if (offset == kServiceStatus) {
+            return kReady | (m_done ? kDone : 0);
+        }
+        return m_store.Peek(offset);
+    }
+    void Write(std::uint32_t offset, std::uint32_t value) override
+    {
+        if (offset == kServiceRequest && ((value ^ m_store.Peek(offset)) & kToggle) != 0) {
+            m_services.push_back((value >> 1) & kServiceBits);
+            m_done = m_answers;
+        }
+        m_store.Poke(offset, value);
+    }
+
+private:
+    RegisterStore& m_store;
+    bool m_answers;
+    bool m_done = false;
+    std::vector<std::uint32_t> m_services;
+};
+
+CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*machine*/)
+    : m_gnbAlias(gpu, kGnbAlias, kPath), m_registerAlias(gpu, kRegisterAlias, kPath)
+{
+    gpu.AddBlock<MisreadingRegister>(gpu, kScratch, gpu.Params().Numbers("scratch_misreads", kU32));
+    for (const auto& [address, value] : gpu.Params().Numbers("smu", kU32)) {
+        m_smu.Plain().Write(address, value);
+    }
+    m_service = &m_smuBlocks.Add<ServiceRequest>(m_smuBlocks,
+                                                 gpu.Params().Bool("smu_service_answers", true));
+    m_smu.Route(kGnbAliasFirst, kGnbAliasLast, m_gnbAlias);
+    m_smu.Route(kRegisterAlias.base, kRegisterAliasLast, m_registerAlias);
+    gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
+}
+
+const std::vector<std::uint32_t>& CalvikDeviceBlocks::Services() const
+{
+    return m_service->Services();
+}
+
+}  // namespace pravik::sim

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pravik/platform/sim/blocks/register_alias_space.h"
+#include "pravik/platform/sim/blocks/routed_space.h"
+#include "pravik/platform/sim/blocks/space_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_register_block.h"
+
+namespace pravik::sim {
+
+// What the device object of a Calvik APU reaches in its register BAR: the scratch register
+// 0x184A of the aperture test and the SMU's space behind the SMC_IND1 pair 0x82 (address) and
+// 0x83 (data). In that space, 0xE0001A00 + 4i reads and writes the GPU register i for i of
+// 0x180-0x27F, and 0x80080000 + 4i the GPU register i; 0xE0003000/0xE0003004 are the BIOS
+// service request: a write of 0xE0003000 that inverts bit 0 requests the service in bits 16:1,
+// and 0xE0003004 reads ready (bit 1) and, from the first request on, done (bit 0).
+//
+// Parameters: "scratch_misreads" ({value written: value read back}), "smu" ({address: value})
+// and "smu_service_answers" (true; false: done never sets).
+class CalvikDeviceBlocks : public BlockGroup {
+public:
+    static constexpr std::uint32_t kServiceRequest = 0xE0003000;
+    static constexpr std::uint32_t kServiceStatus = 0xE0003004;
+
+    CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& machine);
+
+    // The SMU space, without the GPU registers' aliases.
+    IndexedStore& Smu() { return m_smu.Plain(); }
+    // The service indices requested so far, in order.
+    const std::vector<std::uint32_t>& Services() const;
+
+private:
+    class ServiceRequest;
+
+    RoutedSpace m_smu;
+    RegisterAliasSpace m_gnbAlias;
+    RegisterAliasSpace m_registerAlias;
+    SpaceBlocks m_smuBlocks{m_smu};
+    ServiceRequest* m_service = nullptr;
+};
+
+}  // namespace pravik::sim

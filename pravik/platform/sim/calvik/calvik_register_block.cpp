@@ -1,0 +1,26 @@
+#include "pravik/platform/sim/calvik/calvik_register_block.h"
+
+#include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/model_registry.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<CalvikRegisterBlock> kRegistration("calvik_registers");
+
+}  // namespace
+
+CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterModel(setup)
+{
+    AddGroup<CalvikDeviceBlocks>(setup.machine);
+    AddGroup<CalvikClockBlocks>(setup.machine);
+    AddGroup<CalvikVoltageBlocks>(setup.machine);
+    AddGroup<CalvikNorthbridgeBlocks>(setup.machine);
+}
+
+}  // namespace pravik::sim
