@@ -21,8 +21,13 @@ void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
 
 uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr)
 {
-    ZYM_WaitForRegisterUnequal(hwMgr, SmuMailbox_ResponseRegister, 0, kResponseBits);
-    return ZYM_ReadRegister(hwMgr, SmuMailbox_ResponseRegister);
+    return ZylSmuMailbox_AwaitResponseIn(hwMgr, SmuMailbox_ResponseRegister, kResponseBits);
+}
+
+uint32_t ZylSmuMailbox_AwaitResponseIn(ZYM_HwMgr* hwMgr, uint32_t response, uint32_t mask)
+{
+    ZYM_WaitForRegisterUnequal(hwMgr, response, 0, mask);
+    return ZYM_ReadRegister(hwMgr, response);
 }
 
 WM_Result ZylSmuMailbox_ResultOf(uint32_t response)

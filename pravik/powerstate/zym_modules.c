@@ -10,6 +10,7 @@
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/thermal/calvik_thermal.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/thermal/glent_thermal.h"
 #include "pravik/powerstate/thermal/gorvale_thermal.h"
@@ -39,6 +40,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .jostra = Jostra_Thermal_Initialize,
             .tamsel = Tamsel_Thermal_Initialize,
             .glent = Glent_Thermal_Initialize,
+            .calvik = Calvik_Thermal_Initialize,
             .farvale = Farvale_Thermal_InitializeThermalController,
             .jostraInternal = &Jostra_InternalThermalController,
             .farvaleInternal = &Farvale_InternalThermalController,

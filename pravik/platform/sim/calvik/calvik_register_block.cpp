@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_power_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -21,6 +22,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<CalvikClockBlocks>(setup.machine);
     AddGroup<CalvikVoltageBlocks>(setup.machine);
     AddGroup<CalvikNorthbridgeBlocks>(setup.machine);
+    AddGroup<CalvikPowerBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

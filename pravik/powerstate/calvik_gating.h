@@ -1,0 +1,87 @@
+/* Clock and power gating of the Calvik APUs: the graphics clock-gating lists and bits, graphics
+ * power gating, the QVX video decoder and QVN video encoder powered through SMU messages, and
+ * the PCIe and display PHY lanes. The back end keeps the state of the sequences in a
+ * ZylCalvikPowerGating record of its private data and passes it in. */
+#ifndef PRAVIK_POWERSTATE_CALVIK_GATING_H
+#define PRAVIK_POWERSTATE_CALVIK_GATING_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/apu_phy_walk.h"
+#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wm_results.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct ZylCalvikDisplayPhy {
+    uint8_t used; /* once set, stays set */
+    uint8_t laneMask;
+} ZylCalvikDisplayPhy;
+
+typedef struct ZylCalvikPowerGating {
+    uint32_t qvxGateWithQvn; /* QVX follows QVN down and up */
+    uint32_t gfxBusyAtSetup;
+    uint32_t ddiPowerGatingDisable;
+    uint32_t displayPhyFlag;
+    ZylCalvikDisplayPhy displayPhy[ApuPhy_Count];
+} ZylCalvikPowerGating;
+
+/* The tasks of the gating tables that need no settings of the back end. */
+WM_Result TF_ZylCalvik_ProgramClockGatingRegisters(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                                   void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_EnableMGClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                           void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_DisableMGClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                            void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_EnableGfxClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                            void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_DisableGfxClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                             void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_EnableGfxPowerGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                            void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_DisableGfxPowerGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                             void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_EnableQvxClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                            void* scratch, WM_Result resultSoFar);
+WM_Result TF_ZylCalvik_DisableQvxClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                             void* scratch, WM_Result resultSoFar);
+
+/* With capability 1:10 clear: graphics power gating on or off (then a posting read); 1. */
+WM_Result ZylCalvik_SetGfxPowerGating(ZYM_HwMgr* hwMgr, uint32_t enable);
+
+/* The QVX and QVN power sequences. Each waits in 10 us steps for the SMU's power status; a
+ * status that has not changed after about 3 s answers 2. Otherwise 1. */
+WM_Result ZylCalvik_PowerDownQVX(ZYM_HwMgr* hwMgr);
+WM_Result ZylCalvik_PowerUpQVX(ZYM_HwMgr* hwMgr);
+WM_Result ZylCalvik_PowerDownQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+WM_Result ZylCalvik_PowerUpQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+/* QVX to follow QVN, then the QVX power-down. */
+WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating);
+/* A non-zero gate powers QVN down, 0 up. */
+WM_Result ZylCalvik_PowerGateQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating,
+                                 uint32_t gate);
+/* Blocks 2 to 5 (the video decoder): action 1 gates QVX, any other ungates it; other blocks
+ * answer 1 at once. */
+WM_Result ZylCalvik_UpdateClockGating(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating,
+                                      uint32_t block, uint32_t action);
+WM_Result ZylCalvik_SetDisplayPhyFlag(ZylCalvikPowerGating* gating, uint32_t flag);
+
+/* PCIe targets 1 to 3 powered up or down with the argument, graphics clock and power gating
+ * held off around the message; 2 for another target (the gating stays off). Nothing while
+ * ddiPowerGatingDisable is set. */
+WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating,
+                                        uint32_t target, uint32_t up, uint32_t argument);
+/* The PHY records and the usage mask of the display paths; the mask goes to SMU register
+ * 0x1F614 with message 287 when it changed. 2 for a PHY id of 8 or more. */
+WM_Result ZylCalvik_GetDisplayPhyAccessInfo(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating);
+WM_Result ZylCalvik_PowerDownDisplayPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+WM_Result ZylCalvik_PowerUpDisplayPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
