@@ -1,0 +1,341 @@
+// Calvik clock and power gating over the simulated SMU: the clock-gating lists and bits of
+// 0x19E, the QVX and QVN power sequences with the SMU's power-status bytes, the PCIe targets
+// and the display PHYs.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pravik/platform/sim/machine.h"
+#include "pravik/powerstate/calvik_gating.h"
+#include "pravik/powerstate/calvik_smu.h"
+#include "tests/powerstate/calvik_smu_fixture.h"
+#include "tests/support/sim_machine.h"
+
+namespace {
+
+using namespace pravik;
+using namespace pravik::test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr std::uint32_t kGfxGating = 0x19E;
+constexpr std::uint32_t kGfxPowerGatingOn = 1u << 2;
+constexpr std::uint32_t kCgcgOn = 1u << 7;
+constexpr std::uint32_t kQvxGating = 0x398;
+constexpr std::uint32_t kQvxPoweringDown = 1u << 18;
+constexpr std::uint32_t kQvnStatus = 0x1F14C;
+constexpr std::uint32_t kQvxStatus = 0x1F150;
+constexpr std::uint32_t kPhyUsage = 0x1F614;
+
+// A message and the SMU word its argument sits in when the SMU takes it.
+struct Sent {
+    std::uint32_t message;
+    std::uint32_t argument;
+    bool operator==(const Sent&) const = default;
+};
+
+class CalvikGating : public CalvikSmuBoard {
+protected:
+    void SetUp() override
+    {
+        Start(BoardParams());
+        ZYM_PutCap(hwMgr, ZYM_CAP(0, 22), 1);  // coarse-grain clock gating
+        ZYM_PutCap(hwMgr, ZYM_CAP(1, 10), 0);  // graphics power gating
+        ZYM_PutCap(hwMgr, ZYM_CAP(2, 25), 1);  // QVX power gating
+        ZYM_PutCap(hwMgr, ZYM_CAP(2, 26), 1);  // QVN power gating
+    }
+    virtual nlohmann::json BoardParams() const { return nlohmann::json::object(); }
+    static void SetPowered(std::uint32_t status, bool powered)
+    {
+        SmuRegisters().Write(status, powered ? 0xFF00 : 0);
+    }
+    static bool Powered(std::uint32_t status)
+    {
+        return (SmuRegisters().Read(status) & 0xFF00) != 0;
+    }
+    // The messages' arguments from the SMU word as each message is taken.
+    void RecordArguments(std::uint32_t address, std::vector<std::uint32_t> messages)
+    {
+        for (const std::uint32_t message : messages) {
+            Smu().SetEffect(message, [this, address, message](const sim::Mailbox::Message&) {
+                sent.push_back({message, SmuRegisters().Read(address)});
+            });
+        }
+    }
+
+    ZylCalvikPowerGating gating{};
+    std::vector<Sent> sent;
+};
+
+// The QVX gating slot waits for QVN while QVN is powered; QVN's power-down then takes QVX down
+// with it (bit 18 of 0x398 set first).
+TEST_F(CalvikGating, QvxFollowsQvnDown)
+{
+    SetPowered(kQvxStatus, true);
+    SetPowered(kQvnStatus, true);
+    ASSERT_EQ(ZylCalvik_PowerGateQVX(hwMgr, &gating), 1u);
+    EXPECT_EQ(gating.qvxGateWithQvn, 1u);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(Register(kQvxGating) & kQvxPoweringDown, 0u);
+
+    ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, &gating, 1), 1u);
+    EXPECT_EQ(Messages(), Values({270, 96}));
+    EXPECT_FALSE(Powered(kQvnStatus));
+    EXPECT_FALSE(Powered(kQvxStatus));
+    EXPECT_NE(Register(kQvxGating) & kQvxPoweringDown, 0u);
+}
+
+// QVN's power-up brings QVX up first while QVX follows it; QVX's power-up clears bit 18 after
+// the SMU's ready bits and status. Without the follow flag only QVN comes up.
+TEST_F(CalvikGating, QvxComesUpBeforeQvn)
+{
+    for (const std::uint32_t follow : {1u, 0u}) {
+        SetPowered(kQvxStatus, false);
+        SetPowered(kQvnStatus, false);
+        Forget();
+        SetRegister(kQvxGating, kQvxPoweringDown | 1);
+        gating.qvxGateWithQvn = follow;
+        ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, &gating, 0), 1u);
+        EXPECT_EQ(Messages(), follow ? Values({97, 271}) : Values({271})) << follow;
+        EXPECT_TRUE(Powered(kQvnStatus));
+        EXPECT_EQ(Powered(kQvxStatus), follow != 0);
+        EXPECT_EQ(Register(kQvxGating), follow ? 1u : kQvxPoweringDown | 1) << follow;
+        if (follow) {
+            EXPECT_EQ(SmuRegisters().Read(0xE0300218) & 3u << 19, 3u << 19);
+        }
+    }
+}
+
+// A block already in the asked state, or a part without the capability, gets no message.
+TEST_F(CalvikGating, ThePowerSequencesSendNothingWithoutAChange)
+{
+    SetPowered(kQvxStatus, true);
+    SetRegister(kQvxGating, kQvxPoweringDown);
+    EXPECT_EQ(ZylCalvik_PowerUpQVX(hwMgr), 1u);
+    EXPECT_EQ(ZylCalvik_PowerUpQVN(hwMgr, &gating), 1u);  // QVN is off, but no capability
+    EXPECT_EQ(Messages(), Values({271}));
+    Forget();
+    EXPECT_EQ(Register(kQvxGating), kQvxPoweringDown);
+    ZYM_PutCap(hwMgr, ZYM_CAP(2, 25), 0);
+    ZYM_PutCap(hwMgr, ZYM_CAP(2, 26), 0);
+    EXPECT_EQ(ZylCalvik_PowerDownQVX(hwMgr), 1u);
+    EXPECT_EQ(ZylCalvik_PowerDownQVN(hwMgr, &gating), 1u);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+class CalvikStuckPowerStatus : public CalvikGating {
+protected:
+    nlohmann::json BoardParams() const override
+    {
+        return {{"qvx_powered", true}, {"power_status_sticks", true}};
+    }
+};
+
+// An SMU whose power status never changes: each wait gives up after about three seconds of
+// virtual time with its report and 2.
+TEST_F(CalvikStuckPowerStatus, TheWaitEndsWith2)
+{
+    const struct {
+        WM_Result (*run)(ZYM_HwMgr*);
+        std::uint32_t message;
+    } cases[] = {{ZylCalvik_PowerDownQVX, 96}, {ZylCalvik_PowerUpQVX, 0}};
+    for (const auto& c : cases) {
+        Forget();
+        const std::uint64_t start = sim::ActiveMachine()->Clock().Now();
+        const WM_Result result = c.run(hwMgr);
+        const std::uint64_t ticks = sim::ActiveMachine()->Clock().Now() - start;
+        if (c.message == 0) {
+            EXPECT_EQ(result, 1u);  // still powered: nothing to do
+            EXPECT_THAT(Messages(), IsEmpty());
+            continue;
+        }
+        EXPECT_EQ(result, 2u);
+        EXPECT_EQ(Messages(), Values({c.message}));
+        EXPECT_GE(ticks, 30'000'000u);
+        EXPECT_LT(ticks, 50'000'000u);
+    }
+    EXPECT_THAT(LogLines("The SMU did not change the power status!"), SizeIs(1));
+}
+
+// Blocks 2 to 5: action 1 powers QVX down, marks it to follow QVN and sets bit 31 of 0x1E8
+// while the graphics were busy at setup; another action clears it and powers QVX up. Other
+// blocks do nothing.
+TEST_F(CalvikGating, TheVideoDecoderBlocksGateQvx)
+{
+    SetPowered(kQvxStatus, true);
+    gating.gfxBusyAtSetup = 1;
+    for (const std::uint32_t block : {0u, 1u, 6u}) {
+        EXPECT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, block, 1), 1u) << block;
+    }
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(gating.qvxGateWithQvn, 0u);
+
+    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, 3, 1), 1u);
+    EXPECT_EQ(gating.qvxGateWithQvn, 1u);
+    EXPECT_EQ(Register(0x1E8) >> 31, 1u);
+    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, 5, 0), 1u);
+    EXPECT_EQ(gating.qvxGateWithQvn, 0u);
+    EXPECT_EQ(Register(0x1E8) >> 31, 0u);
+    EXPECT_EQ(Messages(), Values({96, 97}));
+}
+
+// Each target's argument register and messages; graphics power gating and CGCG are off around
+// the message and on again after it.
+TEST_F(CalvikGating, ThePCIeTargetsTakeTheirArgumentsAndMessages)
+{
+    const struct {
+        std::uint32_t target;
+        std::uint32_t up;
+        std::uint32_t address;
+        std::uint32_t message;
+    } cases[] = {{1, 0, 0x1F478, 279}, {1, 1, 0x1F478, 280}, {2, 0, 0x1F47C, 281},
+                 {2, 1, 0x1F47C, 282}, {3, 0, 0x1F478, 290}, {3, 1, 0x1F478, 291}};
+    for (const auto& c : cases) {
+        sent.clear();
+        std::uint32_t gatingAtMessage = 0xFFFFFFFF;
+        Smu().SetEffect(c.message, [&](const sim::Mailbox::Message&) {
+            sent.push_back({c.message, SmuRegisters().Read(c.address)});
+            gatingAtMessage = Register(kGfxGating);
+        });
+        SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
+        ASSERT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, c.target, c.up, 0x1234 + c.message),
+                  1u);
+        EXPECT_THAT(sent, ElementsAre(Sent{c.message, 0x1234 + c.message}));
+        EXPECT_EQ(gatingAtMessage & (kGfxPowerGatingOn | kCgcgOn), 0u) << c.message;
+        EXPECT_EQ(Register(kGfxGating), kGfxPowerGatingOn | kCgcgOn) << c.message;
+    }
+}
+
+// Target 4 is reported and answers 2 with the gating bits left off; with DDI power gating
+// disabled nothing is touched at all.
+TEST_F(CalvikGating, AnUnknownTargetOrDisabledGatingSendsNothing)
+{
+    SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 4, 1, 0), 2u);
+    EXPECT_EQ(Register(kGfxGating), 0u);
+    EXPECT_THAT(LogLines("unknown pcie power gating target ."), SizeIs(1));
+
+    gating.ddiPowerGatingDisable = 1;
+    SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
+    const std::size_t from = TraceLines().size();
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 1, 1, 0), 1u);
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 4, 1, 0), 1u);
+    EXPECT_THAT(RegisterWrites(kGfxGating, from), IsEmpty());
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+// A display path's PHY ids and lane masks in bytes 20 to 23, the word at bytes 24 to 27.
+KIVO_DisplayEntry Path(std::int8_t primary, std::uint8_t primaryLanes, std::int8_t secondary,
+                       std::uint8_t secondaryLanes, std::uint32_t enabled)
+{
+    KIVO_DisplayEntry entry{};
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(primary), primaryLanes,
+                                   static_cast<std::uint8_t>(secondary), secondaryLanes};
+    std::memcpy(&entry.pathWords[2], bytes, sizeof bytes);
+    entry.pathWords[3] = enabled;
+    return entry;
+}
+
+class CalvikDisplayPhys : public CalvikGating {
+protected:
+    void SetPaths(std::vector<KIVO_DisplayEntry> list)
+    {
+        paths = std::move(list);
+        hwMgr->pKIVO->displayList = paths.data();
+        hwMgr->pKIVO->displayCount = static_cast<std::uint32_t>(paths.size());
+    }
+    void TearDown() override
+    {
+        if (hwMgr != nullptr) {
+            hwMgr->pKIVO->displayList = nullptr;
+            hwMgr->pKIVO->displayCount = 0;
+        }
+        CalvikGating::TearDown();
+    }
+
+    std::vector<KIVO_DisplayEntry> paths;
+};
+
+// The usage mask: the primary PHY's bit with a non-zero word, the secondary's only with 1;
+// the same mask again is not sent.
+TEST_F(CalvikDisplayPhys, TheUsageMaskGoesToTheSmuWhenItChanges)
+{
+    RecordArguments(kPhyUsage, {287});
+    const struct {
+        std::uint32_t enabled;
+        std::uint32_t mask;
+    } cases[] = {{1, 0x110000}, {1, 0x110000}, {2, 0x10000}, {0, 0}};
+    for (const auto& c : cases) {
+        SetPaths({Path(2, 0x3, 3, 0xC, c.enabled)});
+        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+        EXPECT_EQ(SmuRegisters().Read(kPhyUsage), c.mask) << c.enabled;
+    }
+    EXPECT_THAT(sent, ElementsAre(Sent{287, 0x110000}, Sent{287, 0x10000}, Sent{287, 0}));
+    EXPECT_EQ(gating.displayPhy[2].used, 1u);
+    EXPECT_EQ(gating.displayPhy[2].laneMask, 0x3u);
+    EXPECT_EQ(gating.displayPhy[3].laneMask, 0xCu);
+}
+
+// Every PHY's bit in the mask, one path each.
+TEST_F(CalvikDisplayPhys, EachPhyHasItsBit)
+{
+    const std::uint32_t bits[8] = {24, 28, 16, 20, 8, 12, 0, 4};
+    for (std::int8_t phy = 0; phy < 8; ++phy) {
+        SetPaths({Path(phy, 0xF, -1, 0, 1)});
+        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+        EXPECT_EQ(SmuRegisters().Read(kPhyUsage), 1u << bits[phy]) << int{phy};
+    }
+}
+
+// A PHY id of 8 or more answers 2 with its report; the records before it stay, no mask is sent.
+TEST_F(CalvikDisplayPhys, ABadPhyIdSendsNoMask)
+{
+    SmuRegisters().Write(kPhyUsage, 0x5);
+    SetPaths({Path(1, 0x3, -1, 0, 1), Path(4, 0xF, 8, 0x1, 1)});
+    EXPECT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 2u);
+    EXPECT_EQ(gating.displayPhy[1].used, 1u);
+    EXPECT_EQ(gating.displayPhy[4].used, 1u);
+    EXPECT_EQ(SmuRegisters().Read(kPhyUsage), 0x5u);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(LogLines("Invalid secondary PhyID"), SizeIs(1));
+}
+
+// No paths and no PHY in use: PHYs 0, 1 and 4 to 7 as target 3, down and up.
+TEST_F(CalvikDisplayPhys, WithoutPathsSixPhysArePowered)
+{
+    RecordArguments(0x1F478, {290, 291});
+    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr, &gating), 1u);
+    std::vector<Sent> expected;
+    for (const std::uint32_t message : {290u, 291u}) {
+        for (const std::uint32_t phy : {0u, 1u, 4u, 5u, 6u, 7u}) {
+            expected.push_back({message, phy << 24 | 0xF0000});
+        }
+    }
+    EXPECT_EQ(sent, expected);
+}
+
+// PHY 3 uses lanes 0 and 1, PHY 2 none: down, the used PHYs whole, then their unused lanes,
+// then target 3 with PHYs 2 and 3 among the six; up, target 3, then the used PHYs.
+TEST_F(CalvikDisplayPhys, UsedPhysArePoweredByTheirLanes)
+{
+    SetPaths({Path(3, 0x3, 2, 0, 0)});
+    ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+    RecordArguments(0x1F478, {279, 280, 290, 291});
+    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr, &gating), 1u);
+    EXPECT_THAT(std::vector<Sent>(sent.begin(), sent.begin() + 4),
+                ElementsAre(Sent{279, 2u << 24 | 0xF0005}, Sent{279, 3u << 24 | 0xF0005},
+                            Sent{279, 2u << 24 | 0xF0006}, Sent{279, 3u << 24 | 0xC0002}));
+    EXPECT_THAT(sent, SizeIs(4 + 8));
+    sent.clear();
+    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr, &gating), 1u);
+    EXPECT_THAT(std::vector<Sent>(sent.end() - 2, sent.end()),
+                ElementsAre(Sent{280, 2u << 24 | 0xF0007}, Sent{280, 3u << 24 | 0xF0007}));
+    EXPECT_THAT(sent, SizeIs(8 + 2));
+}
+
+}  // namespace
