@@ -8,7 +8,9 @@
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmarithmetic.h"
 #include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/wmvantactrl.h"
 
 #define kGfxBusyBit (1u << 31)
 #define kGfxPowerGatingRequest 0xE000101Cu
@@ -18,6 +20,16 @@ static const char kModule[] = "calvik_gating";
 
 enum {
     kGfxGating = 0x19E,
+    kGfxIdle = 0x1B6,
+    kCgcgRamp = 0x1A3,
+    kGfxPowerGatingThreshold = 0x1B8,
+    kCgttIndex = 0x23E, /* data in 0x23F */
+    kCgtsSmControl = 0x2454,
+    kCgttKept0 = 0xCC00,
+    kCgttKept1 = 0x4F001,
+    kClockSlowDown = 0x1F38C,
+    kSkipSlowDown = 1u << 8,
+    kReferenceClock = 10000,
     kGfxPowerGatingOn = 1u << 2,
     kCgcgOn = 1u << 7,
     kCgcgPulse = 1u << 8,
@@ -60,6 +72,16 @@ static void ChangeRegister(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uin
 {
     ZYM_ChangeRegisterBy(hwMgr, NULL, index, clear, set);
 }
+
+/* The sequences run under the SMU lock (taken again by the QVN ones around QVX). */
+#define UNDER_SMU_LOCK(hwMgr, call)  \
+    do {                             \
+        WM_Result result_;           \
+        ZylCalvik_AcquireSmu(hwMgr); \
+        result_ = (call);            \
+        ZylCalvik_ReleaseSmu(hwMgr); \
+        return result_;              \
+    } while (0)
 
 /* The clock-gating lists: whole-register writes in order. */
 
@@ -164,6 +186,140 @@ ZYLJOSTRA_TASK(TF_ZylCalvik_DisableMGClockGating)
     const ZylAmbrelRegisterTable table = CG_TABLE(kMGClockGatingOff);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ProgramList(hwMgr, table);
+}
+
+/* Clock-gating timing and the locals. */
+
+/* Threshold * 10000 / 100 as value * 4^exponent, values below 2^shift. */
+static void Scaled(uint32_t threshold, uint32_t shift, uint32_t* value, uint32_t* exponent)
+{
+    WM_CalculatePeriodAndUnit(threshold, kReferenceClock, shift, value, exponent);
+}
+
+WM_Result ZylCalvik_InitializeGfxClockGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+{
+    uint32_t value;
+    uint32_t exponent;
+    Scaled(gating->gfxIdleThreshold, 16, &value, &exponent);
+    ChangeRegister(hwMgr, kGfxIdle, 0xFFFF, value & 0xFFFF);
+    Scaled(gating->cgcgRampDelay, 14, &value, &exponent);
+    ZYM_WriteRegister(
+        hwMgr, kCgcgRamp,
+        (exponent & 0xF) << 23 | (value & 0x3FFF) << 9 | (gating->cgcgRampPercent & 0x1FF));
+    return WM_Result_OK;
+}
+
+/* SMU address and value pairs, each written through 0x80 and 0x81. */
+static const uint32_t kDynamicMGPG[][2] = {
+    {0xE030032C, 0xFFF},
+#define MGPG_ROUND(h, l)                                                                 \
+    {0xE0300058, h}, {0xE0300054, l}, {0xE0300074, h}, {0xE0300070, l}, {0xE0300090, h}, \
+        {0xE030008C, l}, {0xE03000AC, h},                                                \
+    {                                                                                    \
+        0xE03000A8, l                                                                    \
+    }
+    MGPG_ROUND(0x30301, 0x500010FF),
+    {0xE03000C8, 0x30301},
+    {0xE03000C4, 0x500010FF},
+    {0xE03000E4, 0x30301},
+    {0xE03000E0, 0x500010FF},
+    {0xE0300100, 0x30301},
+    {0xE03000FC, 0x500010FF},
+    MGPG_ROUND(0x30303, 0x600010FF),
+    {0xE03000C8, 0x30303},
+    {0xE03000C4, 0x600010FF},
+    {0xE03000E4, 0x30303},
+    {0xE03000E0, 0x600010FF},
+    {0xE0300100, 0x30303},
+    {0xE03000FC, 0x600010FF},
+    MGPG_ROUND(0x30303, 0x700010FF),
+    {0xE03000C8, 0x30303},
+    {0xE03000C4, 0x700010FF},
+    {0xE03000E4, 0x30303},
+    {0xE03000E0, 0x700010FF},
+    {0xE0300100, 0x30303},
+    {0xE03000FC, 0x700010FF},
+    /* The last round writes the fifth pair low word first. */
+    MGPG_ROUND(0x10303, 0x800010FF),
+    {0xE03000C4, 0x800010FF},
+    {0xE03000C8, 0x10303},
+    {0xE03000E4, 0x10303},
+    {0xE03000E0, 0x800010FF},
+    {0xE0300100, 0x10303},
+    {0xE03000FC, 0x800010FF},
+#undef MGPG_ROUND
+    {0x1F198, 0x3FFFF},
+    {0x1F19C, 0x3FFFFFFF},
+    {0xE030032C, 0}};
+
+static int HasDynamicMGPG(const ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+{
+    const uint32_t revision = hwMgr->hwRevision;
+    return gating->overrideDynamicMGPG &&
+           (revision == 0x01 || revision == 0x11 || revision == 0x21 || revision == 0x41);
+}
+
+static WM_Result SetUpGfxPowerGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+{
+    WM_VantaCtrl_ClockDividers dividers;
+    uint32_t value;
+    uint32_t exponent;
+    size_t i;
+    const WM_Result result =
+        WM_VantaCtrl_ComputeClockDividers(hwMgr, gating->clockSlowDownFrequency, &dividers);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    ZylCalvik_SMU_ChangeRegister(
+        hwMgr, kClockSlowDown, 0xFFFF,
+        (dividers.postDivider & 0xFF) | (gating->skipClockSlowDown ? kSkipSlowDown : 0));
+    Scaled(gating->gfxPowerGatingThreshold, 16, &value, &exponent);
+    ZYM_WriteRegister(hwMgr, kGfxPowerGatingThreshold, (exponent & 0xF) << 16 | (value & 0xFFFF));
+    ChangeRegister(hwMgr, kGfxIdle, 0xFFFF0000u, value << 16);
+    if (HasDynamicMGPG(hwMgr, gating)) {
+        for (i = 0; i < sizeof kDynamicMGPG / sizeof kDynamicMGPG[0]; ++i) {
+            ZylCalvik_SMU_WriteRegister(hwMgr, kDynamicMGPG[i][0], kDynamicMGPG[i][1]);
+        }
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylCalvik_InitializeGfxPowerGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+{
+    UNDER_SMU_LOCK(hwMgr, SetUpGfxPowerGating(hwMgr, gating));
+}
+
+static uint32_t ReadLocal(ZYM_HwMgr* hwMgr, uint32_t address)
+{
+    return ZYM_ReadIndirectRegister(hwMgr, kCgttIndex, address);
+}
+
+static void WriteLocal(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
+{
+    ZYM_WriteIndirectRegister(hwMgr, kCgttIndex, address, value);
+}
+
+WM_Result ZylCalvik_ProgramCgttLocal(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+{
+    const uint32_t local0 = ReadLocal(hwMgr, 0);
+    const uint32_t local1 = ReadLocal(hwMgr, 1);
+    WriteLocal(hwMgr, 0, (local0 & kCgttKept0) | (gating->mgcgCgttLocal0 & ~kCgttKept0));
+    WriteLocal(hwMgr, 1, (local1 & kCgttKept1) | (gating->mgcgCgttLocal1 & ~kCgttKept1));
+    ZYM_WriteRegister(hwMgr, kCgtsSmControl, 0x96944200u);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_ResetCgttLocal)
+{
+    uint32_t local0;
+    uint32_t local1;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZYM_WriteRegister(hwMgr, kCgtsSmControl, 0x600000);
+    local0 = ReadLocal(hwMgr, 0);
+    local1 = ReadLocal(hwMgr, 1);
+    WriteLocal(hwMgr, 0, local0 | ~kCgttKept0);
+    WriteLocal(hwMgr, 1, local1 | ~kCgttKept1);
+    return WM_Result_OK;
 }
 
 /* Coarse-grain clock gating and graphics power gating in 0x19E. */
@@ -341,16 +497,6 @@ static WM_Result UpQvn(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
     }
     return QvnMessageStep(hwMgr);
 }
-
-/* The sequences run under the SMU lock (taken again by the QVN ones around QVX). */
-#define UNDER_SMU_LOCK(hwMgr, call)  \
-    do {                             \
-        WM_Result result_;           \
-        ZylCalvik_AcquireSmu(hwMgr); \
-        result_ = (call);            \
-        ZylCalvik_ReleaseSmu(hwMgr); \
-        return result_;              \
-    } while (0)
 
 WM_Result ZylCalvik_PowerDownQVX(ZYM_HwMgr* hwMgr)
 {

@@ -22,6 +22,17 @@ typedef struct ZylCalvikDisplayPhy {
 } ZylCalvikDisplayPhy;
 
 typedef struct ZylCalvikPowerGating {
+    /* Settings. */
+    uint32_t gfxIdleThreshold;
+    uint32_t gfxPowerGatingThreshold;
+    uint32_t cgcgRampPercent;
+    uint32_t cgcgRampDelay;
+    uint32_t mgcgCgttLocal0;
+    uint32_t mgcgCgttLocal1;
+    uint32_t clockSlowDownFrequency;
+    uint32_t skipClockSlowDown;
+    uint32_t overrideDynamicMGPG;
+    /* State. */
     uint32_t qvxGateWithQvn; /* QVX follows QVN down and up */
     uint32_t gfxBusyAtSetup;
     uint32_t ddiPowerGatingDisable;
@@ -48,6 +59,18 @@ WM_Result TF_ZylCalvik_EnableQvxClockGating(ZYM_HwMgr* hwMgr, void* input, void*
                                             void* scratch, WM_Result resultSoFar);
 WM_Result TF_ZylCalvik_DisableQvxClockGating(ZYM_HwMgr* hwMgr, void* input, void* output,
                                              void* scratch, WM_Result resultSoFar);
+
+/* The graphics idle threshold into 0x1B6 bits 15:0 and the CGCG ramp into 0x1A3. */
+WM_Result ZylCalvik_InitializeGfxClockGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+/* The clock slow-down divider into SMU register 0x1F38C, the power-gating threshold into 0x1B8
+ * and 0x1B6 bits 31:16, and on hardware revisions 0x01, 0x11, 0x21 and 0x41 with
+ * overrideDynamicMGPG the dynamic MGPG settings; 1, or the video BIOS's failure. */
+WM_Result ZylCalvik_InitializeGfxPowerGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+/* The clock-gating locals 0 and 1 (pair 0x23E/0x23F) from the settings, their kept bits
+ * staying; then 0x2454. The reset sets every bit outside the kept ones. */
+WM_Result ZylCalvik_ProgramCgttLocal(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating);
+WM_Result TF_ZylCalvik_ResetCgttLocal(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                      WM_Result resultSoFar);
 
 /* With capability 1:10 clear: graphics power gating on or off (then a posting read); 1. */
 WM_Result ZylCalvik_SetGfxPowerGating(ZYM_HwMgr* hwMgr, uint32_t enable);

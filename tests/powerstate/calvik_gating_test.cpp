@@ -341,3 +341,181 @@ TEST_F(CalvikDisplayPhys, UsedPhysArePoweredByTheirLanes)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::uint32_t kGfxIdle = 0x1B6;
+
+// The writes of a call to the registers, in order, as {register, value}.
+using Writes = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+Writes WritesTo(const std::vector<std::uint32_t>& registers, std::size_t from)
+{
+    Writes writes;
+    for (const std::uint32_t index : registers) {
+        for (const std::uint32_t value : RegisterWrites(index, from)) {
+            writes.emplace_back(index, value);
+        }
+    }
+    return writes;
+}
+
+using CalvikClockGating = CalvikGating;
+
+// Defaults 19, 500, ramp delay 1 and 64 percent: 0x76C in 0x1B6 bits 15:0, 0xC840 in 0x1A3,
+// 0xC350 in 0x1B8 and in 0x1B6 bits 31:16; the divider of the slow-down clock and the skip bit
+// in 0x1F38C with its upper half kept.
+TEST_F(CalvikClockGating, TheTimingsAreScaledValues)
+{
+    gating.gfxIdleThreshold = 19;
+    gating.gfxPowerGatingThreshold = 500;
+    gating.cgcgRampDelay = 1;
+    gating.cgcgRampPercent = 64;
+    gating.skipClockSlowDown = 1;
+    gating.clockSlowDownFrequency = 30000;
+    SetRegister(kGfxIdle, 0xABCD0000);
+    SmuRegisters().Write(0x1F38C, 0x1234FFFF);
+    ASSERT_EQ(ZylCalvik_InitializeGfxClockGating(hwMgr, &gating), 1u);
+    EXPECT_EQ(Register(kGfxIdle), 0xABCD076Cu);
+    EXPECT_EQ(Register(0x1A3), 0xC840u);
+    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
+    EXPECT_EQ(Register(0x1B8), 0xC350u);
+    EXPECT_EQ(Register(kGfxIdle), 0xC350076Cu);
+    EXPECT_EQ(SmuRegisters().Read(0x1F38C), 0x1234010Cu);
+
+    gating.gfxPowerGatingThreshold = 70000;  // exponent 4, value 27343
+    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
+    EXPECT_EQ(Register(0x1B8), 0x46ACFu);
+}
+
+// Only the four revisions with the override write the 60 dynamic MGPG settings (beside the
+// slow-down word's read and write), the last clearing 0xE030032C again.
+TEST_F(CalvikClockGating, TheDynamicMGPGSettingsNeedTheOverrideAndARevision)
+{
+    const struct {
+        std::uint32_t revision;
+        std::uint32_t override;
+        bool writes;
+    } cases[] = {{0x01, 1, true},  {0x11, 1, true},  {0x21, 1, true}, {0x41, 1, true},
+                 {0x41, 0, false}, {0x02, 1, false}, {0x31, 1, false}};
+    for (const auto& c : cases) {
+        hwMgr->hwRevision = c.revision;
+        gating.overrideDynamicMGPG = c.override;
+        SmuRegisters().Write(0xE030032C, 0x5);
+        SmuRegisters().Write(0x1F19C, 0);
+        const std::size_t from = TraceLines().size();
+        ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
+        EXPECT_EQ(RegisterWrites(0x80, from).size(), c.writes ? 62u : 2u) << c.revision;
+        EXPECT_EQ(SmuRegisters().Read(0xE030032C), c.writes ? 0u : 0x5u) << c.revision;
+        EXPECT_EQ(SmuRegisters().Read(0x1F19C), c.writes ? 0x3FFFFFFFu : 0u) << c.revision;
+    }
+    // The fourth round's fifth pair: low word first.
+    EXPECT_EQ(SmuRegisters().Read(0xE03000C8), 0x10303u);
+    EXPECT_EQ(SmuRegisters().Read(0xE03000C4), 0x800010FFu);
+}
+
+// The list of 74 writes: its start, a group (b + 3 and b + 4 left alone) and its end.
+TEST_F(CalvikClockGating, TheClockGatingListWritesWholeRegisters)
+{
+    SetRegister(0x2461, 0xAAAA);
+    SetRegister(0x2462, 0xBBBB);
+    ASSERT_EQ(TF_ZylCalvik_ProgramClockGatingRegisters(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    const struct {
+        std::uint32_t index;
+        std::uint32_t value;
+    } cases[] = {{0x200B, 0xC0000000}, {0xFF1, 0xC0000000}, {0x2261, 0x6000100}, {0x2451, 0x800200},
+                 {0x25A6, 0x100},      {0x135, 0x200},      {0xC33, 0x104},      {0x245A, 0x70006},
+                 {0x245E, 0x70000},    {0x245F, 0x30002},   {0x2460, 0x50004},   {0x2461, 0xAAAA},
+                 {0x2462, 0xBBBB},     {0x2463, 0x10006},   {0x2464, 0x90008},   {0x2488, 0x90008},
+                 {0x24A5, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Register(c.index), c.value) << std::hex << c.index;
+    }
+}
+
+// The MGCG lists' order: enable from 0x157A to 0x1B7F (17 writes), disable from 0x3430 to
+// 0x1B7F (19).
+TEST_F(CalvikClockGating, TheMGClockGatingListsRunInOrder)
+{
+    const std::vector<std::uint32_t> registers = {
+        0x3430, 0x3630, 0x157A, 0x342F, 0x362F, 0x570, 0x993,  0x992, 0x994, 0x82E,
+        0x82F,  0x830,  0x3D28, 0x3D29, 0xBD4,  0x132, 0x1907, 0x31F, 0x1B7F};
+    std::size_t from = TraceLines().size();
+    ASSERT_EQ(TF_ZylCalvik_EnableMGClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    Writes on = WritesTo(registers, from);
+    EXPECT_THAT(on, SizeIs(17));
+    EXPECT_EQ(Register(0x570), 0xC1401u);
+    EXPECT_EQ(Register(0x3D29), 0x680FFFu);
+    from = TraceLines().size();
+    ASSERT_EQ(TF_ZylCalvik_DisableMGClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_THAT(WritesTo(registers, from), SizeIs(19));
+    EXPECT_EQ(Register(0x1907), 0x7FFDu);
+    EXPECT_EQ(Register(0x31F), 0xFF00u);
+    EXPECT_EQ(Register(0xBD4), 0x404u);
+}
+
+// CGCG off clears bit 7 and pulses bit 8; power gating on first prepares the SMU when bit 16
+// or 17 of 0xE000101C is set.
+TEST_F(CalvikClockGating, TheGatingBitsOf0x19E)
+{
+    SetRegister(kGfxGating, 0);
+    std::size_t from = TraceLines().size();
+    ASSERT_EQ(TF_ZylCalvik_EnableGfxClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    ASSERT_EQ(TF_ZylCalvik_DisableGfxClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(RegisterWrites(kGfxGating, from), Values({kCgcgOn, 0, 1u << 8, 0}));
+
+    for (const std::uint32_t request : {0u, 1u << 16, 1u << 17}) {
+        SmuRegisters().Write(0xE000101C, request);
+        SmuRegisters().Write(0xE0003024, 0);
+        SetRegister(kGfxGating, 0);
+        ASSERT_EQ(TF_ZylCalvik_EnableGfxPowerGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+        EXPECT_EQ(SmuRegisters().Read(0xE0003024), request != 0 ? 1u : 0u) << request;
+        EXPECT_EQ(Register(kGfxGating), kGfxPowerGatingOn);
+    }
+    ZYM_PutCap(hwMgr, ZYM_CAP(1, 10), 1);
+    EXPECT_EQ(ZylCalvik_SetGfxPowerGating(hwMgr, 0), 1u);
+    EXPECT_EQ(Register(kGfxGating), kGfxPowerGatingOn);
+    ZYM_PutCap(hwMgr, ZYM_CAP(1, 10), 0);
+    EXPECT_EQ(ZylCalvik_SetGfxPowerGating(hwMgr, 0), 1u);
+    EXPECT_EQ(Register(kGfxGating), 0u);
+}
+
+// The locals keep their bits 0xCC00 and 0x4F001 and take the rest from the settings; the reset
+// sets all the others.
+TEST_F(CalvikClockGating, TheLocalsKeepTheirBits)
+{
+    gating.mgcgCgttLocal0 = 0x12345678;
+    gating.mgcgCgttLocal1 = 0x0;
+    const auto local = [this](std::uint32_t address) {
+        return ZYM_ReadIndirectRegister(hwMgr, 0x23E, address);
+    };
+    const auto setLocal = [this](std::uint32_t address, std::uint32_t value) {
+        ZYM_WriteIndirectRegister(hwMgr, 0x23E, address, value);
+    };
+    setLocal(0, 0xFFFFFFFF);
+    setLocal(1, 0xFFFFFFFF);
+    ASSERT_EQ(ZylCalvik_ProgramCgttLocal(hwMgr, &gating), 1u);
+    EXPECT_EQ(Register(0x2454), 0x96944200u);
+    EXPECT_EQ(local(0), 0x1234DE78u);
+    EXPECT_EQ(local(1), 0x4F001u);
+    ASSERT_EQ(TF_ZylCalvik_ResetCgttLocal(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(Register(0x2454), 0x600000u);
+    EXPECT_EQ(local(0), 0xFFFFFFFFu);
+    EXPECT_EQ(local(1), 0xFFFFFFFFu);
+}
+
+// QVX clock gating: bit 16 alone of bits 23:16 in both settings words, then message 264.
+TEST_F(CalvikClockGating, QvxClockGatingTellsTheSmu)
+{
+    SmuRegisters().Write(0x1F464, 0xFFFFFFFF);
+    SmuRegisters().Write(0x1F118, 0x00FE0000);
+    ASSERT_EQ(TF_ZylCalvik_EnableQvxClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(SmuRegisters().Read(0x1F464), 0xFF01FFFFu);
+    EXPECT_EQ(SmuRegisters().Read(0x1F118), 0x00010000u);
+    ASSERT_EQ(TF_ZylCalvik_DisableQvxClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
+    EXPECT_EQ(SmuRegisters().Read(0x1F464), 0xFF00FFFFu);
+    EXPECT_EQ(SmuRegisters().Read(0x1F118), 0u);
+    EXPECT_EQ(Messages(), Values({264, 264}));
+}
+
+}  // namespace

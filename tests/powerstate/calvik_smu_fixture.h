@@ -50,6 +50,9 @@ protected:
             sim::FirmwareInfoTable({.defaultEngineClock = 20000, .referenceClock = 10000},
                                    {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
         tables["15"] = table;
+        // The engine-clock dividers: post divider 12 whatever the clock.
+        board.image->operator[]("commandTables")["60"] =
+            nlohmann::json::array({"MOVE ps[1], 0x0C000000", "END"});
         m_modules.calvik = ZylDummy_Initialize;
         ZYM_SetModules(&m_modules);
         ASSERT_NE(board.Start(), 0u);

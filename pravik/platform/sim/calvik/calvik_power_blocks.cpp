@@ -9,6 +9,7 @@ namespace {
 constexpr std::uint32_t kMessage = 0x8B * 4;
 constexpr std::uint32_t kResponse = 0x8C * 4;
 constexpr IndexDataPair::Layout kSmuPair = {0x80 * 4, 0x81 * 4};
+constexpr IndexDataPair::Layout kClockGatingPair = {0x23E * 4, 0x23F * 4};
 constexpr std::uint32_t kPowered = 0xFF00;
 constexpr std::uint32_t kQvxReadyBits = 3u << 19;
 constexpr std::uint32_t kQvxPowerDown = 96;
@@ -29,6 +30,7 @@ CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machin
     CalvikDeviceBlocks& device = gpu.Blocks<CalvikDeviceBlocks>();
     IndexedStore& smu = device.Smu();
     gpu.AddBlock<IndexDataPair>(kSmuPair).AddSpace(0, device.SmuSpace());
+    gpu.AddBlock<IndexDataPair>(kClockGatingPair).AddSpace(0, m_cgLocals);
     m_smu = &gpu.AddBlock<Mailbox>(
         gpu, Mailbox::Layout{.message = kMessage, .arguments = {}, .response = kResponse});
 
