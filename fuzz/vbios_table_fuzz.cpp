@@ -2,8 +2,8 @@
 // Register reads alternate between all zeros and all ones, so polls on a bit end; a small
 // instruction budget keeps tables that loop for ever cheap. Every run must end without an
 // access outside the image or the parameter block. The image is then read as the integrated
-// system info of the Glent layout, viewed up to its own structure size: its tables must keep
-// their counts within their entries.
+// system info of the Glent and Calvik layouts, viewed up to its own structure size: their
+// tables must keep their counts within their entries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "pravik/device/command_table_hardware.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
+#include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/wmtableview.h"
 
@@ -29,12 +30,8 @@ private:
     std::uint32_t reads = 0;
 };
 
-void DecodeGlentSystemInfo(const std::vector<std::uint8_t>& image)
+void DecodeGlentSystemInfo(const WM_TableView& view)
 {
-    WM_TableView view{};
-    if (!WM_ViewOfTable(image.data(), static_cast<std::uint32_t>(image.size()), &view)) {
-        return;
-    }
     ZylGlentSystemInfo info{};
     ZylGlent_DecodeSystemInfo(&view, &info);
     if (info.dispClkVoltageMappingTable.numMaxVoltageLevels == 0 ||
@@ -43,6 +40,26 @@ void DecodeGlentSystemInfo(const std::vector<std::uint8_t>& image)
         info.vidMappingTable.count > ZylGlent_VidEntries) {
         std::abort();
     }
+}
+
+void DecodeCalvikSystemInfo(const WM_TableView& view)
+{
+    ZylCalvikSystemInfo info{};
+    ZylCalvik_DecodeSystemInfo(&view, &info);
+    if (info.sclkVoltageMappingTable.numMaxDPMEntries > ZylCalvik_MaxLevels ||
+        info.vidMappingTable.count > ZylCalvik_VidEntries) {
+        std::abort();
+    }
+}
+
+void DecodeSystemInfo(const std::vector<std::uint8_t>& image)
+{
+    WM_TableView view{};
+    if (!WM_ViewOfTable(image.data(), static_cast<std::uint32_t>(image.size()), &view)) {
+        return;
+    }
+    DecodeGlentSystemInfo(view);
+    DecodeCalvikSystemInfo(view);
 }
 
 }  // namespace
@@ -68,6 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.imageSize = static_cast<std::uint32_t>(image.size());
     AlternatingRegisters hardware;
     CCommandTableInterpreter(context, hardware, 1u << 16).Run(data[0]);
-    DecodeGlentSystemInfo(image);
+    DecodeSystemInfo(image);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "pravik/powerstate/apu_phy_walk.h"
 #include "pravik/powerstate/calvik_smu.h"
 #include "pravik/powerstate/cg_register_triples.h"
 #include "pravik/powerstate/host.h"
@@ -57,6 +58,11 @@ enum {
     kTarget1 = 1,
     kTarget3 = 3
 };
+
+static ZylCalvikPrivateData* Data(ZYM_HwMgr* hwMgr)
+{
+    return ZylCalvik_PrivateDataOf(hwMgr);
+}
 
 static int HasCgcg(ZYM_HwMgr* hwMgr)
 {
@@ -196,16 +202,16 @@ static void Scaled(uint32_t threshold, uint32_t shift, uint32_t* value, uint32_t
     WM_CalculatePeriodAndUnit(threshold, kReferenceClock, shift, value, exponent);
 }
 
-WM_Result ZylCalvik_InitializeGfxClockGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_InitializeGfxClockGating(ZYM_HwMgr* hwMgr)
 {
     uint32_t value;
     uint32_t exponent;
-    Scaled(gating->gfxIdleThreshold, 16, &value, &exponent);
+    Scaled(Data(hwMgr)->gfxIdleThreshold, 16, &value, &exponent);
     ChangeRegister(hwMgr, kGfxIdle, 0xFFFF, value & 0xFFFF);
-    Scaled(gating->cgcgRampDelay, 14, &value, &exponent);
+    Scaled(Data(hwMgr)->cgcgRampDelay, 14, &value, &exponent);
     ZYM_WriteRegister(
         hwMgr, kCgcgRamp,
-        (exponent & 0xF) << 23 | (value & 0x3FFF) << 9 | (gating->cgcgRampPercent & 0x1FF));
+        (exponent & 0xF) << 23 | (value & 0x3FFF) << 9 | (Data(hwMgr)->cgcgRampPercent & 0x1FF));
     return WM_Result_OK;
 }
 
@@ -252,41 +258,41 @@ static const uint32_t kDynamicMGPG[][2] = {
     {0x1F19C, 0x3FFFFFFF},
     {0xE030032C, 0}};
 
-static int HasDynamicMGPG(const ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+static int HasDynamicMGPG(ZYM_HwMgr* hwMgr)
 {
     const uint32_t revision = hwMgr->hwRevision;
-    return gating->overrideDynamicMGPG &&
+    return Data(hwMgr)->overrideDynamicMGPG &&
            (revision == 0x01 || revision == 0x11 || revision == 0x21 || revision == 0x41);
 }
 
-static WM_Result SetUpGfxPowerGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+static WM_Result SetUpGfxPowerGating(ZYM_HwMgr* hwMgr)
 {
     WM_VantaCtrl_ClockDividers dividers;
     uint32_t value;
     uint32_t exponent;
     size_t i;
     const WM_Result result =
-        WM_VantaCtrl_ComputeClockDividers(hwMgr, gating->clockSlowDownFrequency, &dividers);
+        WM_VantaCtrl_ComputeClockDividers(hwMgr, Data(hwMgr)->clockSlowDownFrequency, &dividers);
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylCalvik_SMU_ChangeRegister(
+    ZylCalvik_ChangeSmu(
         hwMgr, kClockSlowDown, 0xFFFF,
-        (dividers.postDivider & 0xFF) | (gating->skipClockSlowDown ? kSkipSlowDown : 0));
-    Scaled(gating->gfxPowerGatingThreshold, 16, &value, &exponent);
+        (dividers.postDivider & 0xFF) | (Data(hwMgr)->skipClockSlowDown ? kSkipSlowDown : 0));
+    Scaled(Data(hwMgr)->gfxPowerGatingThreshold, 16, &value, &exponent);
     ZYM_WriteRegister(hwMgr, kGfxPowerGatingThreshold, (exponent & 0xF) << 16 | (value & 0xFFFF));
     ChangeRegister(hwMgr, kGfxIdle, 0xFFFF0000u, value << 16);
-    if (HasDynamicMGPG(hwMgr, gating)) {
+    if (HasDynamicMGPG(hwMgr)) {
         for (i = 0; i < sizeof kDynamicMGPG / sizeof kDynamicMGPG[0]; ++i) {
-            ZylCalvik_SMU_WriteRegister(hwMgr, kDynamicMGPG[i][0], kDynamicMGPG[i][1]);
+            ZylCalvik_WriteSmu(hwMgr, kDynamicMGPG[i][0], kDynamicMGPG[i][1]);
         }
     }
     return WM_Result_OK;
 }
 
-WM_Result ZylCalvik_InitializeGfxPowerGating(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_InitializeGfxPowerGating(ZYM_HwMgr* hwMgr)
 {
-    UNDER_SMU_LOCK(hwMgr, SetUpGfxPowerGating(hwMgr, gating));
+    UNDER_SMU_LOCK(hwMgr, SetUpGfxPowerGating(hwMgr));
 }
 
 static uint32_t ReadLocal(ZYM_HwMgr* hwMgr, uint32_t address)
@@ -299,12 +305,12 @@ static void WriteLocal(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
     ZYM_WriteIndirectRegister(hwMgr, kCgttIndex, address, value);
 }
 
-WM_Result ZylCalvik_ProgramCgttLocal(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_ProgramCgttLocal(ZYM_HwMgr* hwMgr)
 {
     const uint32_t local0 = ReadLocal(hwMgr, 0);
     const uint32_t local1 = ReadLocal(hwMgr, 1);
-    WriteLocal(hwMgr, 0, (local0 & kCgttKept0) | (gating->mgcgCgttLocal0 & ~kCgttKept0));
-    WriteLocal(hwMgr, 1, (local1 & kCgttKept1) | (gating->mgcgCgttLocal1 & ~kCgttKept1));
+    WriteLocal(hwMgr, 0, (local0 & kCgttKept0) | (Data(hwMgr)->mgcgCgttLocal0 & ~kCgttKept0));
+    WriteLocal(hwMgr, 1, (local1 & kCgttKept1) | (Data(hwMgr)->mgcgCgttLocal1 & ~kCgttKept1));
     ZYM_WriteRegister(hwMgr, kCgtsSmControl, 0x96944200u);
     return WM_Result_OK;
 }
@@ -355,9 +361,8 @@ ZYLJOSTRA_TASK(TF_ZylCalvik_DisableGfxClockGating)
 ZYLJOSTRA_TASK(TF_ZylCalvik_EnableGfxPowerGating)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if ((ZylCalvik_SMU_ReadRegister(hwMgr, kGfxPowerGatingRequest) & kGfxPowerGatingRequestBits) !=
-        0) {
-        ZylCalvik_SMU_ChangeRegister(hwMgr, kGfxPowerGatingPrepare, 0, 1);
+    if ((ZylCalvik_ReadSmu(hwMgr, kGfxPowerGatingRequest) & kGfxPowerGatingRequestBits) != 0) {
+        ZylCalvik_ChangeSmu(hwMgr, kGfxPowerGatingPrepare, 0, 1);
     }
     ChangeRegister(hwMgr, kGfxGating, 0, kGfxPowerGatingOn);
     return WM_Result_OK;
@@ -389,9 +394,9 @@ ZYLJOSTRA_TASK(TF_ZylCalvik_EnableQvxClockGating)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylCalvik_AcquireSmu(hwMgr);
-    ZylCalvik_SMU_ChangeRegister(hwMgr, kQvxClockGating0, kQvxClockGatingBits, kQvxClockGatingOn);
-    ZylCalvik_SMU_ChangeRegister(hwMgr, kQvxClockGating1, kQvxClockGatingBits, kQvxClockGatingOn);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvxClockGating);
+    ZylCalvik_ChangeSmu(hwMgr, kQvxClockGating0, kQvxClockGatingBits, kQvxClockGatingOn);
+    ZylCalvik_ChangeSmu(hwMgr, kQvxClockGating1, kQvxClockGatingBits, kQvxClockGatingOn);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvxClockGating);
     ZylCalvik_ReleaseSmu(hwMgr);
     return WM_Result_OK;
 }
@@ -400,9 +405,9 @@ ZYLJOSTRA_TASK(TF_ZylCalvik_DisableQvxClockGating)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZylCalvik_AcquireSmu(hwMgr);
-    ZylCalvik_SMU_ChangeRegister(hwMgr, kQvxClockGating1, kQvxClockGatingBits, 0);
-    ZylCalvik_SMU_ChangeRegister(hwMgr, kQvxClockGating0, kQvxClockGatingBits, 0);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvxClockGating);
+    ZylCalvik_ChangeSmu(hwMgr, kQvxClockGating1, kQvxClockGatingBits, 0);
+    ZylCalvik_ChangeSmu(hwMgr, kQvxClockGating0, kQvxClockGatingBits, 0);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvxClockGating);
     ZylCalvik_ReleaseSmu(hwMgr);
     return WM_Result_OK;
 }
@@ -411,7 +416,7 @@ ZYLJOSTRA_TASK(TF_ZylCalvik_DisableQvxClockGating)
 
 static int IsSet(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t bits)
 {
-    return (ZylCalvik_SMU_ReadRegister(hwMgr, address) & bits) != 0;
+    return (ZylCalvik_ReadSmu(hwMgr, address) & bits) != 0;
 }
 
 /* Polls the bits of the SMU register until they are (set) or are not (!set) 0. */
@@ -441,7 +446,7 @@ static WM_Result DownQvx(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     ChangeRegister(hwMgr, kQvxGating, 0, kQvxPoweringDown);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvxPowerOff);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvxPowerOff);
     return AwaitBits(hwMgr, kQvxStatus, kPowerStatusBits, 0);
 }
 
@@ -450,7 +455,7 @@ static WM_Result UpQvx(ZYM_HwMgr* hwMgr)
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 25)) || IsPowered(hwMgr, kQvxStatus)) {
         return WM_Result_OK;
     }
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvxPowerOn);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvxPowerOn);
     if (AwaitBits(hwMgr, kQvxReady, kQvxReadyFirst, 1) != WM_Result_OK ||
         AwaitBits(hwMgr, kQvxReady, kQvxReadySecond, 1) != WM_Result_OK ||
         AwaitBits(hwMgr, kQvxStatus, kPowerStatusBits, 1) != WM_Result_OK) {
@@ -467,31 +472,31 @@ static WM_Result QvnMessageStep(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static WM_Result DownQvn(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+static WM_Result DownQvn(ZYM_HwMgr* hwMgr)
 {
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 26)) || !IsPowered(hwMgr, kQvnStatus)) {
         return WM_Result_OK;
     }
     (void)QvnMessageStep(hwMgr);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvnPowerOff);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvnPowerOff);
     if (AwaitBits(hwMgr, kQvnStatus, kPowerStatusBits, 0) != WM_Result_OK) {
         return WM_Result_Failed;
     }
-    return gating->qvxGateWithQvn ? ZylCalvik_PowerDownQVX(hwMgr) : WM_Result_OK;
+    return Data(hwMgr)->qvxGateWithQvn ? ZylCalvik_PowerDownQVX(hwMgr) : WM_Result_OK;
 }
 
-static WM_Result UpQvn(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+static WM_Result UpQvn(ZYM_HwMgr* hwMgr)
 {
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 26)) || IsPowered(hwMgr, kQvnStatus)) {
         return WM_Result_OK;
     }
-    if (gating->qvxGateWithQvn) {
+    if (Data(hwMgr)->qvxGateWithQvn) {
         if (ZylCalvik_PowerUpQVX(hwMgr) != WM_Result_OK) {
             return WM_Result_Failed;
         }
         KIVO_Delay(hwMgr->pKIVO, kQvxSettleDelay);
     }
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_QvnPowerOn);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_QvnPowerOn);
     if (AwaitBits(hwMgr, kQvnStatus, kPowerStatusBits, 1) != WM_Result_OK) {
         return WM_Result_Failed;
     }
@@ -508,30 +513,28 @@ WM_Result ZylCalvik_PowerUpQVX(ZYM_HwMgr* hwMgr)
     UNDER_SMU_LOCK(hwMgr, UpQvx(hwMgr));
 }
 
-WM_Result ZylCalvik_PowerDownQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_PowerDownQVN(ZYM_HwMgr* hwMgr)
 {
-    UNDER_SMU_LOCK(hwMgr, DownQvn(hwMgr, gating));
+    UNDER_SMU_LOCK(hwMgr, DownQvn(hwMgr));
 }
 
-WM_Result ZylCalvik_PowerUpQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_PowerUpQVN(ZYM_HwMgr* hwMgr)
 {
-    UNDER_SMU_LOCK(hwMgr, UpQvn(hwMgr, gating));
+    UNDER_SMU_LOCK(hwMgr, UpQvn(hwMgr));
 }
 
-WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr)
 {
-    gating->qvxGateWithQvn = 1;
+    Data(hwMgr)->qvxGateWithQvn = 1;
     return ZylCalvik_PowerDownQVX(hwMgr);
 }
 
-WM_Result ZylCalvik_PowerGateQVN(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating,
-                                 uint32_t gate)
+WM_Result ZylCalvik_PowerGateQVN(ZYM_HwMgr* hwMgr, uint32_t gate)
 {
-    return gate ? ZylCalvik_PowerDownQVN(hwMgr, gating) : ZylCalvik_PowerUpQVN(hwMgr, gating);
+    return gate ? ZylCalvik_PowerDownQVN(hwMgr) : ZylCalvik_PowerUpQVN(hwMgr);
 }
 
-WM_Result ZylCalvik_UpdateClockGating(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating,
-                                      uint32_t block, uint32_t action)
+WM_Result ZylCalvik_UpdateClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t action)
 {
     WM_Result result;
     if (block < 2 || block > 5) {
@@ -539,30 +542,30 @@ WM_Result ZylCalvik_UpdateClockGating(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* ga
     }
     if (action == 1) {
         result = ZylCalvik_PowerDownQVX(hwMgr);
-        gating->qvxGateWithQvn = 1;
-        if (gating->gfxBusyAtSetup) {
+        Data(hwMgr)->qvxGateWithQvn = 1;
+        if (Data(hwMgr)->gfxBusyAtSetup) {
             ChangeRegister(hwMgr, kGfxBusy, 0, kGfxBusyBit);
         }
         return result;
     }
-    if (gating->gfxBusyAtSetup) {
+    if (Data(hwMgr)->gfxBusyAtSetup) {
         ChangeRegister(hwMgr, kGfxBusy, kGfxBusyBit, 0);
     }
     result = ZylCalvik_PowerUpQVX(hwMgr);
-    gating->qvxGateWithQvn = 0;
+    Data(hwMgr)->qvxGateWithQvn = 0;
     return result;
 }
 
-WM_Result ZylCalvik_SetDisplayPhyFlag(ZylCalvikPowerGating* gating, uint32_t flag)
+WM_Result ZylCalvik_SetDisplayPhyFlag(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
-    gating->displayPhyFlag = flag != 0;
+    Data(hwMgr)->displayPhyFlag = flag != 0;
     return WM_Result_OK;
 }
 
 /* PCIe targets and display PHYs. */
 
-WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating,
-                                        uint32_t target, uint32_t up, uint32_t argument)
+WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint32_t up,
+                                        uint32_t argument)
 {
     /* Targets 1 to 3: the argument register, the down and the up message. */
     static const struct {
@@ -572,7 +575,7 @@ WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGa
     } kTargets[3] = {{0x1F478, CalvikSmu_PCIeTarget1Down, CalvikSmu_PCIeTarget1Up},
                      {0x1F47C, CalvikSmu_PCIeTarget2Down, CalvikSmu_PCIeTarget2Up},
                      {0x1F478, CalvikSmu_PCIeTarget3Down, CalvikSmu_PCIeTarget3Up}};
-    if (gating->ddiPowerGatingDisable) {
+    if (Data(hwMgr)->ddiPowerGatingDisable) {
         return WM_Result_OK;
     }
     if (HasGfxPowerGating(hwMgr)) {
@@ -586,9 +589,8 @@ WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGa
                            __func__);
         return WM_Result_Failed;
     }
-    ZylCalvik_SMU_WriteRegister(hwMgr, kTargets[target - 1].argument, argument);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr,
-                                       up ? kTargets[target - 1].up : kTargets[target - 1].down);
+    ZylCalvik_WriteSmu(hwMgr, kTargets[target - 1].argument, argument);
+    (void)ZylCalvik_SendMessage(hwMgr, up ? kTargets[target - 1].up : kTargets[target - 1].down);
     if (HasCgcg(hwMgr)) {
         ChangeRegister(hwMgr, kGfxGating, 0, kCgcgOn);
     }
@@ -605,7 +607,7 @@ static uint32_t PhyUsageBit(uint32_t phy)
 }
 
 typedef struct PhyUsage {
-    ZylCalvikPowerGating* gating;
+    ZylCalvikPrivateData* data;
     uint32_t mask;
 } PhyUsage;
 
@@ -613,7 +615,7 @@ static void RecordPhy(void* records, uint32_t phy, uint8_t laneMask, const KIVO_
                       uint32_t secondary)
 {
     PhyUsage* usage = records;
-    ZylCalvikDisplayPhy* record = &usage->gating->displayPhy[phy];
+    ZylCalvikDisplayPhy* record = &usage->data->displayPhy[phy];
     uint32_t enabled;
     memcpy(&enabled, (const uint8_t*)path + 4 * kPathEnabledWord, sizeof enabled);
     record->used = 1;
@@ -625,20 +627,20 @@ static void RecordPhy(void* records, uint32_t phy, uint8_t laneMask, const KIVO_
 
 static WM_Result ReportPhyUsage(ZYM_HwMgr* hwMgr, uint32_t mask)
 {
-    if (ZylCalvik_SMU_ReadRegister(hwMgr, kPhyUsage) == mask) {
+    if (ZylCalvik_ReadSmu(hwMgr, kPhyUsage) == mask) {
         return WM_Result_OK;
     }
-    ZylCalvik_SMU_WriteRegister(hwMgr, kPhyUsage, mask);
-    (void)ZylCalvik_NotifyMessageToSmu(hwMgr, CalvikSmu_DisplayPhyUsage);
+    ZylCalvik_WriteSmu(hwMgr, kPhyUsage, mask);
+    (void)ZylCalvik_SendMessage(hwMgr, CalvikSmu_DisplayPhyUsage);
     return WM_Result_OK;
 }
 
-WM_Result ZylCalvik_GetDisplayPhyAccessInfo(ZYM_HwMgr* hwMgr, ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_GetDisplayPhyAccessInfo(ZYM_HwMgr* hwMgr)
 {
-    PhyUsage usage = {gating, 0};
+    PhyUsage usage = {Data(hwMgr), 0};
     uint32_t i;
     for (i = 0; i < ApuPhy_Count; ++i) {
-        gating->displayPhy[i].laneMask = 0;
+        Data(hwMgr)->displayPhy[i].laneMask = 0;
     }
     if (ApuPhy_WalkDisplayPaths(hwMgr->pKIVO, RecordPhy, &usage) != WM_Result_OK) {
         return WM_Result_Failed;
@@ -647,57 +649,56 @@ WM_Result ZylCalvik_GetDisplayPhyAccessInfo(ZYM_HwMgr* hwMgr, ZylCalvikPowerGati
 }
 
 /* PHYs 0, 1 and 4 to 7 are powered as target 3 whether a path uses them or not. */
-static int IsTarget3Phy(const ZylCalvikPowerGating* gating, uint32_t phy)
+static int IsTarget3Phy(ZYM_HwMgr* hwMgr, uint32_t phy)
 {
-    return gating->displayPhy[phy].used || (phy != 2 && phy != 3);
+    return Data(hwMgr)->displayPhy[phy].used || (phy != 2 && phy != 3);
 }
 
-static void PowerTarget3Phys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating, uint32_t up)
+static void PowerTarget3Phys(ZYM_HwMgr* hwMgr, uint32_t up)
 {
     uint32_t i;
     for (i = 0; i < ApuPhy_Count; ++i) {
-        if (IsTarget3Phy(gating, i)) {
-            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, gating, kTarget3, up,
+        if (IsTarget3Phy(hwMgr, i)) {
+            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, kTarget3, up,
                                           ApuPhy_Argument(i, ApuPhy_AllLanes, 0));
         }
     }
 }
 
-static void PowerUsedPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating, uint32_t up,
-                          uint32_t code)
+static void PowerUsedPhys(ZYM_HwMgr* hwMgr, uint32_t up, uint32_t code)
 {
     uint32_t i;
     for (i = 0; i < ApuPhy_Count; ++i) {
-        if (gating->displayPhy[i].used) {
-            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, gating, kTarget1, up,
+        if (Data(hwMgr)->displayPhy[i].used) {
+            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, kTarget1, up,
                                           ApuPhy_Argument(i, ApuPhy_AllLanes, code));
         }
     }
 }
 
-WM_Result ZylCalvik_PowerDownDisplayPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_PowerDownDisplayPhys(ZYM_HwMgr* hwMgr)
 {
     uint32_t i;
-    PowerUsedPhys(hwMgr, gating, 0, kPhyDownCode);
+    PowerUsedPhys(hwMgr, 0, kPhyDownCode);
     for (i = 0; i < ApuPhy_Count; ++i) {
-        const ZylCalvikDisplayPhy* phy = &gating->displayPhy[i];
+        const ZylCalvikDisplayPhy* phy = &Data(hwMgr)->displayPhy[i];
         if (phy->used && phy->laneMask != ApuPhy_AllLanes) {
-            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, gating, kTarget1, 0,
+            ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, kTarget1, 0,
                                           ApuPhy_UnusedLanesArgument(i, phy->laneMask));
         }
     }
-    PowerTarget3Phys(hwMgr, gating, 0);
+    PowerTarget3Phys(hwMgr, 0);
     return WM_Result_OK;
 }
 
-static WM_Result PowerUpPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+static WM_Result PowerUpPhys(ZYM_HwMgr* hwMgr)
 {
-    PowerTarget3Phys(hwMgr, gating, 1);
-    PowerUsedPhys(hwMgr, gating, 1, kPhyUpCode);
+    PowerTarget3Phys(hwMgr, 1);
+    PowerUsedPhys(hwMgr, 1, kPhyUpCode);
     return WM_Result_OK;
 }
 
-WM_Result ZylCalvik_PowerUpDisplayPhys(ZYM_HwMgr* hwMgr, const ZylCalvikPowerGating* gating)
+WM_Result ZylCalvik_PowerUpDisplayPhys(ZYM_HwMgr* hwMgr)
 {
-    UNDER_SMU_LOCK(hwMgr, PowerUpPhys(hwMgr, gating));
+    UNDER_SMU_LOCK(hwMgr, PowerUpPhys(hwMgr));
 }

@@ -1,9 +1,18 @@
+/* The Calvik SMU: its registers behind the index/data pair and its message mailbox. */
 #include "pravik/powerstate/calvik_smu.h"
 
+#include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/smu_mailbox.h"
 #include "pravik/powerstate/thermal/apu_thermal.h"
+#include "pravik/powerstate/wmregaccess.h"
+
+#define kArgument 0xE0003040u
+#define kAllBits 0xFFFFFFFFu
 
 enum {
+    kSmuIndex = 0x82,
+    kMessage = 0x8B,
+    kResponse = 0x8C,
     kThrottlingLimits = 0x1F10C,
     kThrottlingEnable = 0x1F108,
     kThrottlingOn = 1u << 0,
@@ -11,54 +20,51 @@ enum {
     kEighths = 8
 };
 
-#define kAllBits 0xFFFFFFFFu
-
-uint32_t ZylCalvik_SMU_ReadRegister(ZYM_HwMgr* hwMgr, uint32_t address)
+uint32_t ZylCalvik_ReadSmu(ZYM_HwMgr* hwMgr, uint32_t address)
 {
-    return ZYM_ReadIndirectRegister(hwMgr, CalvikSmu_IndexRegister, address);
+    return ZYM_ReadIndirectRegister(hwMgr, kSmuIndex, address);
 }
 
-void ZylCalvik_SMU_WriteRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
+void ZylCalvik_WriteSmu(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
 {
-    ZYM_WriteIndirectRegister(hwMgr, CalvikSmu_IndexRegister, address, value);
+    ZYM_WriteIndirectRegister(hwMgr, kSmuIndex, address, value);
 }
 
-const ZYM_RegisterAccess ZylCalvik_SmuRegisters = {ZylCalvik_SMU_ReadRegister,
-                                                   ZylCalvik_SMU_WriteRegister};
-
-void ZylCalvik_SMU_ChangeRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set)
+void ZylCalvik_ChangeSmu(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set)
 {
-    ZYM_ChangeRegisterBy(hwMgr, &ZylCalvik_SmuRegisters, address, clear, set);
+    ZylCalvik_WriteSmu(hwMgr, address, (ZylCalvik_ReadSmu(hwMgr, address) & ~clear) | set);
 }
 
-WM_Result ZylCalvik_NotifyMessageToSmu(ZYM_HwMgr* hwMgr, uint32_t message)
+/* The response is not cleared first: the SMU clears it when the message is written. */
+WM_Result ZylCalvik_SendMessage(ZYM_HwMgr* hwMgr, uint32_t message)
 {
-    (void)ZYM_ReadRegister(hwMgr, CalvikSmu_MessageRegister);
-    ZYM_WriteRegister(hwMgr, CalvikSmu_MessageRegister, message);
-    return ZylSmuMailbox_ResultOf(
-        ZylSmuMailbox_AwaitResponseIn(hwMgr, CalvikSmu_ResponseRegister, kAllBits));
+    (void)ZYM_ReadRegister(hwMgr, kMessage);
+    ZYM_WriteRegister(hwMgr, kMessage, message);
+    return ZylSmuMailbox_ResultOf(ZylSmuMailbox_AwaitResponseAt(hwMgr, kResponse, kAllBits));
 }
 
-WM_Result ZylCalvik_NotifyMessageWithArgument(ZYM_HwMgr* hwMgr, uint32_t message, uint32_t argument)
+WM_Result ZylCalvik_SendMessageWithArgument(ZYM_HwMgr* hwMgr, uint32_t message, uint32_t argument)
 {
-    (void)ZylCalvik_SMU_ReadRegister(hwMgr, CalvikSmu_ArgumentRegister);
-    ZylCalvik_SMU_WriteRegister(hwMgr, CalvikSmu_ArgumentRegister, argument);
-    return ZylCalvik_NotifyMessageToSmu(hwMgr, message);
+    (void)ZylCalvik_ReadSmu(hwMgr, kArgument);
+    ZylCalvik_WriteSmu(hwMgr, kArgument, argument);
+    return ZylCalvik_SendMessage(hwMgr, message);
 }
+
+const ZYM_RegisterAccess ZylCalvik_SmuRegisters = {ZylCalvik_ReadSmu, ZylCalvik_WriteSmu};
 
 WM_Result ZylCalvik_EnableDPM(ZYM_HwMgr* hwMgr, uint32_t on)
 {
-    return ZylCalvik_NotifyMessageWithArgument(hwMgr, CalvikSmu_EnableDpm, on != 0);
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_EnableDpm, on != 0);
 }
 
 WM_Result ZylCalvik_ForceLevel(ZYM_HwMgr* hwMgr, uint32_t level)
 {
-    return ZylCalvik_NotifyMessageWithArgument(hwMgr, CalvikSmu_ForceLevel, level);
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_ForceLevel, level);
 }
 
 WM_Result ZylCalvik_SetDPMForcedLevel(ZYM_HwMgr* hwMgr, uint32_t value)
 {
-    return ZylCalvik_NotifyMessageWithArgument(hwMgr, CalvikSmu_ForceLowestLevels, value);
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_ForceLowestLevels, value);
 }
 
 WM_Result ZylCalvik_AcquireSmu(ZYM_HwMgr* hwMgr)
@@ -80,8 +86,7 @@ static uint32_t InEighths(uint32_t degrees)
 void ZylCalvik_SMU_ProgramThermalThrottling(ZYM_HwMgr* hwMgr, uint32_t thermalLimit,
                                             uint32_t hysteresis)
 {
-    ZylCalvik_SMU_WriteRegister(
-        hwMgr, kThrottlingLimits,
-        InEighths(thermalLimit) << 16 | InEighths(thermalLimit - hysteresis));
-    ZylCalvik_SMU_ChangeRegister(hwMgr, kThrottlingEnable, kThrottlingControlBits, kThrottlingOn);
+    ZylCalvik_WriteSmu(hwMgr, kThrottlingLimits,
+                       InEighths(thermalLimit) << 16 | InEighths(thermalLimit - hysteresis));
+    ZylCalvik_ChangeSmu(hwMgr, kThrottlingEnable, kThrottlingControlBits, kThrottlingOn);
 }

@@ -1,25 +1,17 @@
-/* The SMU of the Calvik APUs as the back end drives it: numbered messages through the mailbox
- * 0x8B (message) / 0x8C (answer, 0 until the SMU has answered), their argument in SMU register
- * 0xE0003040, and the SMU registers behind the index/data pair 0x80/0x81. */
+/* The messages of the Calvik SMU and the operations on it beside the register access and the
+ * sends of calvik_hwmgr.h: mailbox 0x8B (message) / 0x8C (answer, 0 until the SMU has answered),
+ * the argument in SMU register 0xE0003040. */
 #ifndef PRAVIK_POWERSTATE_CALVIK_SMU_H
 #define PRAVIK_POWERSTATE_CALVIK_SMU_H
 
 #include <stdint.h>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/wmregaccess.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-enum {
-    CalvikSmu_MessageRegister = 0x8B,
-    CalvikSmu_ResponseRegister = 0x8C,
-    CalvikSmu_IndexRegister = 0x80 /* data in 0x81 */
-};
-#define CalvikSmu_ArgumentRegister 0xE0003040u
 
 /* Messages. */
 enum {
@@ -49,16 +41,7 @@ enum {
 
 /* The SMU registers, as an access for the shared register helpers. */
 extern const ZYM_RegisterAccess ZylCalvik_SmuRegisters;
-uint32_t ZylCalvik_SMU_ReadRegister(ZYM_HwMgr* hwMgr, uint32_t address);
-void ZylCalvik_SMU_WriteRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value);
-void ZylCalvik_SMU_ChangeRegister(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set);
 
-/* The message and the SMU's answer: 1, or 2 for 0xFF (failed) and 0xFE (unknown), each
- * reported; any other answer is 1. The wait for the answer is the host's. */
-WM_Result ZylCalvik_NotifyMessageToSmu(ZYM_HwMgr* hwMgr, uint32_t message);
-/* The argument into 0xE0003040 (read first), then the message. */
-WM_Result ZylCalvik_NotifyMessageWithArgument(ZYM_HwMgr* hwMgr, uint32_t message,
-                                              uint32_t argument);
 /* Message 258 with 1 for any non-zero request. */
 WM_Result ZylCalvik_EnableDPM(ZYM_HwMgr* hwMgr, uint32_t on);
 /* Message 260 with the level. */

@@ -21,13 +21,14 @@ void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
 
 uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr)
 {
-    return ZylSmuMailbox_AwaitResponseIn(hwMgr, SmuMailbox_ResponseRegister, kResponseBits);
+    return ZylSmuMailbox_AwaitResponseAt(hwMgr, SmuMailbox_ResponseRegister, kResponseBits);
 }
 
-uint32_t ZylSmuMailbox_AwaitResponseIn(ZYM_HwMgr* hwMgr, uint32_t response, uint32_t mask)
+uint32_t ZylSmuMailbox_AwaitResponseAt(ZYM_HwMgr* hwMgr, uint32_t responseRegister,
+                                       uint32_t responseBits)
 {
-    ZYM_WaitForRegisterUnequal(hwMgr, response, 0, mask);
-    return ZYM_ReadRegister(hwMgr, response);
+    ZYM_WaitForRegisterUnequal(hwMgr, responseRegister, 0, responseBits);
+    return ZYM_ReadRegister(hwMgr, responseRegister);
 }
 
 WM_Result ZylSmuMailbox_ResultOf(uint32_t response)

@@ -27,8 +27,9 @@ void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument);
 /* Waits until bits 0..15 of the response are non-zero (the host's time limit) and answers
  * the response register. */
 uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr);
-/* The same wait on another response register, for bits of the mask. */
-uint32_t ZylSmuMailbox_AwaitResponseIn(ZYM_HwMgr* hwMgr, uint32_t response, uint32_t mask);
+/* The same wait on another SMU's response register and its response bits. */
+uint32_t ZylSmuMailbox_AwaitResponseAt(ZYM_HwMgr* hwMgr, uint32_t responseRegister,
+                                       uint32_t responseBits);
 /* 2 for an answer of 0xFF (the message failed) or 0xFE (unknown), each reported; else 1. */
 WM_Result ZylSmuMailbox_ResultOf(uint32_t response);
 

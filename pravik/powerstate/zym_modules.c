@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_hwmgr.h"
+#include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/glent_hwmgr.h"
@@ -20,8 +21,8 @@
 #include "pravik/powerstate/wmthermalctrl.h"
 
 /* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Glent,
- * Ambrel, Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of the
- * Pindle, Jostra and Tamsel generations and of the Glent APUs. */
+ * Calvik, Ambrel, Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of
+ * the Pindle, Jostra and Tamsel generations and of the Glent and Calvik APUs. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -30,6 +31,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .dummy = ZylDummy_Initialize,
     .orlin = ZylOrlin_Initialize,
     .glent = ZylGlent_Initialize,
+    .calvik = ZylCalvik_Initialize,
     .ambrel = ZylAmbrel_Initialize,
     .farvale = ZylFarvale_Initialize,
     .gorvale = ZylGorvale_Initialize,

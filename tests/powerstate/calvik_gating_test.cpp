@@ -43,7 +43,7 @@ class CalvikGating : public CalvikSmuBoard {
 protected:
     void SetUp() override
     {
-        Start(BoardParams());
+        StartSmu(BoardParams());
         ZYM_PutCap(hwMgr, ZYM_CAP(0, 22), 1);  // coarse-grain clock gating
         ZYM_PutCap(hwMgr, ZYM_CAP(1, 10), 0);  // graphics power gating
         ZYM_PutCap(hwMgr, ZYM_CAP(2, 25), 1);  // QVX power gating
@@ -62,13 +62,12 @@ protected:
     void RecordArguments(std::uint32_t address, std::vector<std::uint32_t> messages)
     {
         for (const std::uint32_t message : messages) {
-            Smu().SetEffect(message, [this, address, message](const sim::Mailbox::Message&) {
+            SmuBox().SetEffect(message, [this, address, message](const sim::Mailbox::Message&) {
                 sent.push_back({message, SmuRegisters().Read(address)});
             });
         }
     }
 
-    ZylCalvikPowerGating gating{};
     std::vector<Sent> sent;
 };
 
@@ -78,13 +77,13 @@ TEST_F(CalvikGating, QvxFollowsQvnDown)
 {
     SetPowered(kQvxStatus, true);
     SetPowered(kQvnStatus, true);
-    ASSERT_EQ(ZylCalvik_PowerGateQVX(hwMgr, &gating), 1u);
-    EXPECT_EQ(gating.qvxGateWithQvn, 1u);
-    EXPECT_THAT(Messages(), IsEmpty());
+    ASSERT_EQ(ZylCalvik_PowerGateQVX(hwMgr), 1u);
+    EXPECT_EQ(Private().qvxGateWithQvn, 1u);
+    EXPECT_THAT(NewMessages(), IsEmpty());
     EXPECT_EQ(Register(kQvxGating) & kQvxPoweringDown, 0u);
 
-    ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, &gating, 1), 1u);
-    EXPECT_EQ(Messages(), Values({270, 96}));
+    ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, 1), 1u);
+    EXPECT_EQ(NewMessages(), Values({270, 96}));
     EXPECT_FALSE(Powered(kQvnStatus));
     EXPECT_FALSE(Powered(kQvxStatus));
     EXPECT_NE(Register(kQvxGating) & kQvxPoweringDown, 0u);
@@ -99,9 +98,9 @@ TEST_F(CalvikGating, QvxComesUpBeforeQvn)
         SetPowered(kQvnStatus, false);
         Forget();
         SetRegister(kQvxGating, kQvxPoweringDown | 1);
-        gating.qvxGateWithQvn = follow;
-        ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, &gating, 0), 1u);
-        EXPECT_EQ(Messages(), follow ? Values({97, 271}) : Values({271})) << follow;
+        Private().qvxGateWithQvn = follow;
+        ASSERT_EQ(ZylCalvik_PowerGateQVN(hwMgr, 0), 1u);
+        EXPECT_EQ(NewMessages(), follow ? Values({97, 271}) : Values({271})) << follow;
         EXPECT_TRUE(Powered(kQvnStatus));
         EXPECT_EQ(Powered(kQvxStatus), follow != 0);
         EXPECT_EQ(Register(kQvxGating), follow ? 1u : kQvxPoweringDown | 1) << follow;
@@ -117,15 +116,15 @@ TEST_F(CalvikGating, ThePowerSequencesSendNothingWithoutAChange)
     SetPowered(kQvxStatus, true);
     SetRegister(kQvxGating, kQvxPoweringDown);
     EXPECT_EQ(ZylCalvik_PowerUpQVX(hwMgr), 1u);
-    EXPECT_EQ(ZylCalvik_PowerUpQVN(hwMgr, &gating), 1u);  // QVN is off, but no capability
-    EXPECT_EQ(Messages(), Values({271}));
+    EXPECT_EQ(ZylCalvik_PowerUpQVN(hwMgr), 1u);  // QVN is off, but no capability
+    EXPECT_EQ(NewMessages(), Values({271}));
     Forget();
     EXPECT_EQ(Register(kQvxGating), kQvxPoweringDown);
     ZYM_PutCap(hwMgr, ZYM_CAP(2, 25), 0);
     ZYM_PutCap(hwMgr, ZYM_CAP(2, 26), 0);
     EXPECT_EQ(ZylCalvik_PowerDownQVX(hwMgr), 1u);
-    EXPECT_EQ(ZylCalvik_PowerDownQVN(hwMgr, &gating), 1u);
-    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(ZylCalvik_PowerDownQVN(hwMgr), 1u);
+    EXPECT_THAT(NewMessages(), IsEmpty());
 }
 
 class CalvikStuckPowerStatus : public CalvikGating {
@@ -153,11 +152,11 @@ TEST_F(CalvikStuckPowerStatus, TheWaitEndsWith2)
         const std::uint64_t ticks = sim::ActiveMachine()->Clock().Now() - start;
         if (c.message == 0) {
             EXPECT_EQ(result, 1u);  // still powered: nothing to do
-            EXPECT_THAT(Messages(), IsEmpty());
+            EXPECT_THAT(NewMessages(), IsEmpty());
             continue;
         }
         EXPECT_EQ(result, 2u);
-        EXPECT_EQ(Messages(), Values({c.message}));
+        EXPECT_EQ(NewMessages(), Values({c.message}));
         EXPECT_GE(ticks, 30'000'000u);
         EXPECT_LT(ticks, 50'000'000u);
     }
@@ -169,20 +168,20 @@ TEST_F(CalvikStuckPowerStatus, TheWaitEndsWith2)
 TEST_F(CalvikGating, TheVideoDecoderBlocksGateQvx)
 {
     SetPowered(kQvxStatus, true);
-    gating.gfxBusyAtSetup = 1;
+    Private().gfxBusyAtSetup = 1;
     for (const std::uint32_t block : {0u, 1u, 6u}) {
-        EXPECT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, block, 1), 1u) << block;
+        EXPECT_EQ(ZylCalvik_UpdateClockGating(hwMgr, block, 1), 1u) << block;
     }
-    EXPECT_THAT(Messages(), IsEmpty());
-    EXPECT_EQ(gating.qvxGateWithQvn, 0u);
+    EXPECT_THAT(NewMessages(), IsEmpty());
+    EXPECT_EQ(Private().qvxGateWithQvn, 0u);
 
-    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, 3, 1), 1u);
-    EXPECT_EQ(gating.qvxGateWithQvn, 1u);
+    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, 3, 1), 1u);
+    EXPECT_EQ(Private().qvxGateWithQvn, 1u);
     EXPECT_EQ(Register(0x1E8) >> 31, 1u);
-    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, &gating, 5, 0), 1u);
-    EXPECT_EQ(gating.qvxGateWithQvn, 0u);
+    ASSERT_EQ(ZylCalvik_UpdateClockGating(hwMgr, 5, 0), 1u);
+    EXPECT_EQ(Private().qvxGateWithQvn, 0u);
     EXPECT_EQ(Register(0x1E8) >> 31, 0u);
-    EXPECT_EQ(Messages(), Values({96, 97}));
+    EXPECT_EQ(NewMessages(), Values({96, 97}));
 }
 
 // Each target's argument register and messages; graphics power gating and CGCG are off around
@@ -199,13 +198,12 @@ TEST_F(CalvikGating, ThePCIeTargetsTakeTheirArgumentsAndMessages)
     for (const auto& c : cases) {
         sent.clear();
         std::uint32_t gatingAtMessage = 0xFFFFFFFF;
-        Smu().SetEffect(c.message, [&](const sim::Mailbox::Message&) {
+        SmuBox().SetEffect(c.message, [&](const sim::Mailbox::Message&) {
             sent.push_back({c.message, SmuRegisters().Read(c.address)});
             gatingAtMessage = Register(kGfxGating);
         });
         SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
-        ASSERT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, c.target, c.up, 0x1234 + c.message),
-                  1u);
+        ASSERT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, c.target, c.up, 0x1234 + c.message), 1u);
         EXPECT_THAT(sent, ElementsAre(Sent{c.message, 0x1234 + c.message}));
         EXPECT_EQ(gatingAtMessage & (kGfxPowerGatingOn | kCgcgOn), 0u) << c.message;
         EXPECT_EQ(Register(kGfxGating), kGfxPowerGatingOn | kCgcgOn) << c.message;
@@ -217,17 +215,17 @@ TEST_F(CalvikGating, ThePCIeTargetsTakeTheirArgumentsAndMessages)
 TEST_F(CalvikGating, AnUnknownTargetOrDisabledGatingSendsNothing)
 {
     SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
-    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 4, 1, 0), 2u);
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, 4, 1, 0), 2u);
     EXPECT_EQ(Register(kGfxGating), 0u);
     EXPECT_THAT(LogLines("unknown pcie power gating target ."), SizeIs(1));
 
-    gating.ddiPowerGatingDisable = 1;
+    Private().ddiPowerGatingDisable = 1;
     SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
     const std::size_t from = TraceLines().size();
-    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 1, 1, 0), 1u);
-    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, &gating, 4, 1, 0), 1u);
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, 1, 1, 0), 1u);
+    EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, 4, 1, 0), 1u);
     EXPECT_THAT(RegisterWrites(kGfxGating, from), IsEmpty());
-    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(NewMessages(), IsEmpty());
 }
 
 // A display path's PHY ids and lane masks in bytes 20 to 23, the word at bytes 24 to 27.
@@ -273,13 +271,13 @@ TEST_F(CalvikDisplayPhys, TheUsageMaskGoesToTheSmuWhenItChanges)
     } cases[] = {{1, 0x110000}, {1, 0x110000}, {2, 0x10000}, {0, 0}};
     for (const auto& c : cases) {
         SetPaths({Path(2, 0x3, 3, 0xC, c.enabled)});
-        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr), 1u);
         EXPECT_EQ(SmuRegisters().Read(kPhyUsage), c.mask) << c.enabled;
     }
     EXPECT_THAT(sent, ElementsAre(Sent{287, 0x110000}, Sent{287, 0x10000}, Sent{287, 0}));
-    EXPECT_EQ(gating.displayPhy[2].used, 1u);
-    EXPECT_EQ(gating.displayPhy[2].laneMask, 0x3u);
-    EXPECT_EQ(gating.displayPhy[3].laneMask, 0xCu);
+    EXPECT_EQ(Private().displayPhy[2].used, 1u);
+    EXPECT_EQ(Private().displayPhy[2].laneMask, 0x3u);
+    EXPECT_EQ(Private().displayPhy[3].laneMask, 0xCu);
 }
 
 // Every PHY's bit in the mask, one path each.
@@ -288,7 +286,7 @@ TEST_F(CalvikDisplayPhys, EachPhyHasItsBit)
     const std::uint32_t bits[8] = {24, 28, 16, 20, 8, 12, 0, 4};
     for (std::int8_t phy = 0; phy < 8; ++phy) {
         SetPaths({Path(phy, 0xF, -1, 0, 1)});
-        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+        ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr), 1u);
         EXPECT_EQ(SmuRegisters().Read(kPhyUsage), 1u << bits[phy]) << int{phy};
     }
 }
@@ -298,11 +296,11 @@ TEST_F(CalvikDisplayPhys, ABadPhyIdSendsNoMask)
 {
     SmuRegisters().Write(kPhyUsage, 0x5);
     SetPaths({Path(1, 0x3, -1, 0, 1), Path(4, 0xF, 8, 0x1, 1)});
-    EXPECT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 2u);
-    EXPECT_EQ(gating.displayPhy[1].used, 1u);
-    EXPECT_EQ(gating.displayPhy[4].used, 1u);
+    EXPECT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr), 2u);
+    EXPECT_EQ(Private().displayPhy[1].used, 1u);
+    EXPECT_EQ(Private().displayPhy[4].used, 1u);
     EXPECT_EQ(SmuRegisters().Read(kPhyUsage), 0x5u);
-    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(NewMessages(), IsEmpty());
     EXPECT_THAT(LogLines("Invalid secondary PhyID"), SizeIs(1));
 }
 
@@ -310,8 +308,8 @@ TEST_F(CalvikDisplayPhys, ABadPhyIdSendsNoMask)
 TEST_F(CalvikDisplayPhys, WithoutPathsSixPhysArePowered)
 {
     RecordArguments(0x1F478, {290, 291});
-    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr, &gating), 1u);
-    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr), 1u);
+    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr), 1u);
     std::vector<Sent> expected;
     for (const std::uint32_t message : {290u, 291u}) {
         for (const std::uint32_t phy : {0u, 1u, 4u, 5u, 6u, 7u}) {
@@ -326,15 +324,15 @@ TEST_F(CalvikDisplayPhys, WithoutPathsSixPhysArePowered)
 TEST_F(CalvikDisplayPhys, UsedPhysArePoweredByTheirLanes)
 {
     SetPaths({Path(3, 0x3, 2, 0, 0)});
-    ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_GetDisplayPhyAccessInfo(hwMgr), 1u);
     RecordArguments(0x1F478, {279, 280, 290, 291});
-    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_PowerDownDisplayPhys(hwMgr), 1u);
     EXPECT_THAT(std::vector<Sent>(sent.begin(), sent.begin() + 4),
                 ElementsAre(Sent{279, 2u << 24 | 0xF0005}, Sent{279, 3u << 24 | 0xF0005},
                             Sent{279, 2u << 24 | 0xF0006}, Sent{279, 3u << 24 | 0xC0002}));
     EXPECT_THAT(sent, SizeIs(4 + 8));
     sent.clear();
-    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_PowerUpDisplayPhys(hwMgr), 1u);
     EXPECT_THAT(std::vector<Sent>(sent.end() - 2, sent.end()),
                 ElementsAre(Sent{280, 2u << 24 | 0xF0007}, Sent{280, 3u << 24 | 0xF0007}));
     EXPECT_THAT(sent, SizeIs(8 + 2));
@@ -367,24 +365,24 @@ using CalvikClockGating = CalvikGating;
 // in 0x1F38C with its upper half kept.
 TEST_F(CalvikClockGating, TheTimingsAreScaledValues)
 {
-    gating.gfxIdleThreshold = 19;
-    gating.gfxPowerGatingThreshold = 500;
-    gating.cgcgRampDelay = 1;
-    gating.cgcgRampPercent = 64;
-    gating.skipClockSlowDown = 1;
-    gating.clockSlowDownFrequency = 30000;
+    Private().gfxIdleThreshold = 19;
+    Private().gfxPowerGatingThreshold = 500;
+    Private().cgcgRampDelay = 1;
+    Private().cgcgRampPercent = 64;
+    Private().skipClockSlowDown = 1;
+    Private().clockSlowDownFrequency = 30000;
     SetRegister(kGfxIdle, 0xABCD0000);
     SmuRegisters().Write(0x1F38C, 0x1234FFFF);
-    ASSERT_EQ(ZylCalvik_InitializeGfxClockGating(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_InitializeGfxClockGating(hwMgr), 1u);
     EXPECT_EQ(Register(kGfxIdle), 0xABCD076Cu);
     EXPECT_EQ(Register(0x1A3), 0xC840u);
-    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr), 1u);
     EXPECT_EQ(Register(0x1B8), 0xC350u);
     EXPECT_EQ(Register(kGfxIdle), 0xC350076Cu);
     EXPECT_EQ(SmuRegisters().Read(0x1F38C), 0x1234010Cu);
 
-    gating.gfxPowerGatingThreshold = 70000;  // exponent 4, value 27343
-    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
+    Private().gfxPowerGatingThreshold = 70000;  // exponent 4, value 27343
+    ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr), 1u);
     EXPECT_EQ(Register(0x1B8), 0x46ACFu);
 }
 
@@ -400,12 +398,12 @@ TEST_F(CalvikClockGating, TheDynamicMGPGSettingsNeedTheOverrideAndARevision)
                  {0x41, 0, false}, {0x02, 1, false}, {0x31, 1, false}};
     for (const auto& c : cases) {
         hwMgr->hwRevision = c.revision;
-        gating.overrideDynamicMGPG = c.override;
+        Private().overrideDynamicMGPG = c.override;
         SmuRegisters().Write(0xE030032C, 0x5);
         SmuRegisters().Write(0x1F19C, 0);
         const std::size_t from = TraceLines().size();
-        ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr, &gating), 1u);
-        EXPECT_EQ(RegisterWrites(0x80, from).size(), c.writes ? 62u : 2u) << c.revision;
+        ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr), 1u);
+        EXPECT_EQ(RegisterWrites(0x82, from).size(), c.writes ? 62u : 2u) << c.revision;
         EXPECT_EQ(SmuRegisters().Read(0xE030032C), c.writes ? 0u : 0x5u) << c.revision;
         EXPECT_EQ(SmuRegisters().Read(0x1F19C), c.writes ? 0x3FFFFFFFu : 0u) << c.revision;
     }
@@ -484,8 +482,8 @@ TEST_F(CalvikClockGating, TheGatingBitsOf0x19E)
 // sets all the others.
 TEST_F(CalvikClockGating, TheLocalsKeepTheirBits)
 {
-    gating.mgcgCgttLocal0 = 0x12345678;
-    gating.mgcgCgttLocal1 = 0x0;
+    Private().mgcgCgttLocal0 = 0x12345678;
+    Private().mgcgCgttLocal1 = 0x0;
     const auto local = [this](std::uint32_t address) {
         return ZYM_ReadIndirectRegister(hwMgr, 0x23E, address);
     };
@@ -494,7 +492,7 @@ TEST_F(CalvikClockGating, TheLocalsKeepTheirBits)
     };
     setLocal(0, 0xFFFFFFFF);
     setLocal(1, 0xFFFFFFFF);
-    ASSERT_EQ(ZylCalvik_ProgramCgttLocal(hwMgr, &gating), 1u);
+    ASSERT_EQ(ZylCalvik_ProgramCgttLocal(hwMgr), 1u);
     EXPECT_EQ(Register(0x2454), 0x96944200u);
     EXPECT_EQ(local(0), 0x1234DE78u);
     EXPECT_EQ(local(1), 0x4F001u);
@@ -515,7 +513,7 @@ TEST_F(CalvikClockGating, QvxClockGatingTellsTheSmu)
     ASSERT_EQ(TF_ZylCalvik_DisableQvxClockGating(hwMgr, nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(SmuRegisters().Read(0x1F464), 0xFF00FFFFu);
     EXPECT_EQ(SmuRegisters().Read(0x1F118), 0u);
-    EXPECT_EQ(Messages(), Values({264, 264}));
+    EXPECT_EQ(NewMessages(), Values({264, 264}));
 }
 
 }  // namespace

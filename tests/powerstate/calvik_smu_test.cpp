@@ -35,13 +35,13 @@ TEST_F(CalvikSmu, TheAnswerOfTheSmuIsTheResult)
     for (const auto& c : cases) {
         sim::Mailbox::Script script;
         script.response = c.response;
-        Smu().SetScript(293, script);
-        EXPECT_EQ(ZylCalvik_NotifyMessageToSmu(hwMgr, 293), c.result) << c.response;
+        SmuBox().SetScript(293, script);
+        EXPECT_EQ(ZylCalvik_SendMessage(hwMgr, 293), c.result) << c.response;
         if (c.report != nullptr) {
             EXPECT_THAT(LogLines(c.report), SizeIs(1)) << c.response;
         }
     }
-    EXPECT_EQ(Messages(), Values(5, 293));
+    EXPECT_EQ(NewMessages(), Values(5, 293));
     EXPECT_EQ(Register(0x8B), 293u);
 }
 
@@ -51,7 +51,7 @@ TEST_F(CalvikSmu, MessagesWithAnArgumentWriteItFirst)
 {
     std::uint32_t seen = 0;
     for (const std::uint32_t message : {258u, 260u, 274u}) {
-        Smu().SetEffect(message, [&seen](const sim::Mailbox::Message&) {
+        SmuBox().SetEffect(message, [&seen](const sim::Mailbox::Message&) {
             seen = SmuRegisters().Read(kArgument);
         });
     }
@@ -68,7 +68,7 @@ TEST_F(CalvikSmu, MessagesWithAnArgumentWriteItFirst)
         SmuRegisters().Write(kArgument, 0xDEAD);
         Forget();
         EXPECT_EQ(c.send(hwMgr, c.value), 1u) << c.message;
-        EXPECT_EQ(Messages(), Values({c.message}));
+        EXPECT_EQ(NewMessages(), Values({c.message}));
         EXPECT_EQ(seen, c.argument) << c.message;
     }
 }
@@ -81,7 +81,7 @@ TEST_F(CalvikSmu, TheThrottlingLimitsAreEighthsOfADegree)
     ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, 90, 5);
     EXPECT_EQ(SmuRegisters().Read(0x1F10C), 0x04580430u);
     EXPECT_EQ(SmuRegisters().Read(0x1F108), 0xABCD0001u);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(NewMessages().empty());
 }
 
 }  // namespace

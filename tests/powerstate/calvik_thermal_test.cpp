@@ -11,7 +11,6 @@
 #include "pravik/powerstate/thermal/calvik_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
-#include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -27,9 +26,9 @@ class CalvikThermal : public CalvikSmuBoard {
 protected:
     void SetUp() override
     {
-        sim::WattmodeTable table = TwoStateTable(4);
+        sim::WattmodeTable table = CalvikBoardTable();
         table.thermalController = {.type = WM_ThermalController_Glent};
-        Start(nlohmann::json::object(), sim::WattmodeTableBytes(table));
+        StartSmu(nlohmann::json::object(), table, {{"WM_DisableDriverThermalPolicy", 0}});
     }
     WM_Result Dispatch(ZYM_RuntimeTable* table, std::int32_t minimum, std::int32_t maximum)
     {

@@ -59,6 +59,30 @@ TEST_F(GlentDpm, SetupProgramsTheAcpiLevelAndTakesTheDisplayPhys)
     EXPECT_EQ(Register(0x1847) & 4u, 0u);
 }
 
+TEST_F(GlentDpm, SetupRegistersTheGraphicsActivityInterrupts)
+{
+    EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 1610612737").size(), 1u);
+    EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 64").size(), 1u);
+    // The host unregisters none: both are reported, the release still answers 1.
+    ASSERT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    EXPECT_EQ(LogLines("Failed to unregister graphics busy interrupt.").size(), 1u);
+    EXPECT_EQ(LogLines("Failed to unregister graphics idle interrupt.").size(), 1u);
+}
+
+TEST_F(GlentDpm, TheThermalInterruptsNeedTheThermalCapability)
+{
+    const ZYM_InterruptCallback callback = {nullptr, nullptr};
+    ZYM_ClearCap(hwMgr, ZYM_CAP(2, 8));
+    ASSERT_EQ(hwMgr->registerInternalThermalInterrupt(hwMgr, &callback), 1u);
+    EXPECT_TRUE(LogLines("source = 4278190124").empty());
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 8));
+    ASSERT_EQ(hwMgr->registerInternalThermalInterrupt(hwMgr, &callback), 1u);
+    EXPECT_EQ(LogLines("source = 4278190124").size(), 1u);
+    EXPECT_EQ(LogLines("source = 4278190125").size(), 1u);
+    EXPECT_EQ(hwMgr->unregisterInternalThermalInterrupt(hwMgr), 1u);
+    EXPECT_EQ(LogLines("Failed to unregister high thermal interrupt!").size(), 1u);
+}
+
 TEST_F(GlentDpm, EnablingStartsDpmAndStopsWhenItRuns)
 {
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);

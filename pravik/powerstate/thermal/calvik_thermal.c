@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/calvik_smu.h"
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/thermal/apu_thermal.h"
@@ -17,6 +18,12 @@ static const ApuThermal_Layout kLayout = {.controlAccess = NULL,
                                           .temperature = 0x1F390,
                                           .temperatureShift = 3};
 
+/* The interrupts stay as they are while the driver's thermal policy is off. */
+static int PolicyDisabled(ZYM_HwMgr* hwMgr)
+{
+    return ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy != 0;
+}
+
 WM_Result Calvik_Thermal_TF_DisableThermalInterrupt(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                     void* scratch, WM_Result resultSoFar)
 {
@@ -24,7 +31,9 @@ WM_Result Calvik_Thermal_TF_DisableThermalInterrupt(ZYM_HwMgr* hwMgr, void* inpu
     (void)output;
     (void)scratch;
     (void)resultSoFar;
-    ApuThermal_MaskInterrupts(hwMgr, &kLayout);
+    if (!PolicyDisabled(hwMgr)) {
+        ApuThermal_MaskInterrupts(hwMgr, &kLayout);
+    }
     return WM_Result_OK;
 }
 
@@ -44,7 +53,9 @@ WM_Result Calvik_Thermal_TF_EnableThermalInterrupt(ZYM_HwMgr* hwMgr, void* input
     (void)output;
     (void)scratch;
     (void)resultSoFar;
-    ApuThermal_UnmaskInterrupts(hwMgr, &kLayout);
+    if (!PolicyDisabled(hwMgr)) {
+        ApuThermal_UnmaskInterrupts(hwMgr, &kLayout);
+    }
     return WM_Result_OK;
 }
 
@@ -58,8 +69,7 @@ WM_Result Calvik_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
 
 static WM_Result StopThermalController(ZYM_HwMgr* hwMgr)
 {
-    ApuThermal_MaskInterrupts(hwMgr, &kLayout);
-    return WM_Result_OK;
+    return Calvik_Thermal_TF_DisableThermalInterrupt(hwMgr, NULL, NULL, NULL, WM_Result_OK);
 }
 
 static const ZYM_MasterTableEntry kThermalList[] = {

@@ -28,8 +28,6 @@ public:
 
     // The SMU space, without the GPU registers' aliases.
     IndexedStore& Smu() { return m_smu.Plain(); }
-    // The SMU space with the aliases, for further pairs onto it.
-    RoutedSpace& SmuSpace() { return m_smu; }
     // The service indices requested so far, in order.
     const std::vector<std::uint32_t>& Services() const;
 

@@ -8,7 +8,10 @@ namespace {
 
 constexpr std::uint32_t kMessage = 0x8B * 4;
 constexpr std::uint32_t kResponse = 0x8C * 4;
-constexpr IndexDataPair::Layout kSmuPair = {0x80 * 4, 0x81 * 4};
+constexpr std::uint32_t kDpmEvents = 0x19E * 4;
+constexpr std::uint32_t kDpmRunning = 1u << 21;
+constexpr std::uint32_t kArgumentMessages[] = {258, 260, 274};
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr IndexDataPair::Layout kClockGatingPair = {0x23E * 4, 0x23F * 4};
 constexpr std::uint32_t kPowered = 0xFF00;
 constexpr std::uint32_t kQvxReadyBits = 3u << 19;
@@ -16,6 +19,14 @@ constexpr std::uint32_t kQvxPowerDown = 96;
 constexpr std::uint32_t kQvxPowerUp = 97;
 constexpr std::uint32_t kQvnPowerDown = 270;
 constexpr std::uint32_t kQvnPowerUp = 271;
+
+Mailbox::Layout MailboxLayout()
+{
+    Mailbox::Layout layout;
+    layout.message = kMessage;
+    layout.response = kResponse;
+    return layout;
+}
 
 void SetPowered(IndexedStore& smu, std::uint32_t address, bool powered)
 {
@@ -26,15 +37,24 @@ void SetPowered(IndexedStore& smu, std::uint32_t address, bool powered)
 }  // namespace
 
 CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machine*/)
+    : m_mailbox(gpu.AddBlock<Mailbox>(gpu, MailboxLayout()))
 {
-    CalvikDeviceBlocks& device = gpu.Blocks<CalvikDeviceBlocks>();
-    IndexedStore& smu = device.Smu();
-    gpu.AddBlock<IndexDataPair>(kSmuPair).AddSpace(0, device.SmuSpace());
+    IndexedStore& smu = gpu.Blocks<CalvikDeviceBlocks>().Smu();
+    for (const std::uint32_t message : kArgumentMessages) {
+        m_mailbox.SetEffect(message, [this, &smu](const Mailbox::Message& sent) {
+            m_arguments[sent.message].push_back(smu.Read(kArgument));
+        });
+    }
+    for (const auto& [message, response] : gpu.Params().Numbers("smu_answers", kU32)) {
+        m_mailbox.SetScript(message, {.response = response, .results = {}});
+    }
+    gpu.Poke(kDpmEvents, gpu.Peek(kDpmEvents) | kDpmRunning);
     gpu.AddBlock<IndexDataPair>(kClockGatingPair).AddSpace(0, m_cgLocals);
-    m_smu = &gpu.AddBlock<Mailbox>(
-        gpu, Mailbox::Layout{.message = kMessage, .arguments = {}, .response = kResponse});
+    AddPowerStatus(smu, gpu.Params());
+}
 
-    ModelParams& params = gpu.Params();
+void CalvikPowerBlocks::AddPowerStatus(IndexedStore& smu, ModelParams& params)
+{
     SetPowered(smu, kQvxStatus, params.Bool("qvx_powered", false));
     SetPowered(smu, kQvnStatus, params.Bool("qvn_powered", false));
     if (params.Bool("power_status_sticks", false)) {
@@ -45,10 +65,10 @@ CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machin
             SetPowered(smu, address, powered);
         };
     };
-    m_smu->SetEffect(kQvxPowerDown, power(kQvxStatus, false));
-    m_smu->SetEffect(kQvnPowerDown, power(kQvnStatus, false));
-    m_smu->SetEffect(kQvnPowerUp, power(kQvnStatus, true));
-    m_smu->SetEffect(kQvxPowerUp, [&smu](const Mailbox::Message&) {
+    m_mailbox.SetEffect(kQvxPowerDown, power(kQvxStatus, false));
+    m_mailbox.SetEffect(kQvnPowerDown, power(kQvnStatus, false));
+    m_mailbox.SetEffect(kQvnPowerUp, power(kQvnStatus, true));
+    m_mailbox.SetEffect(kQvxPowerUp, [&smu](const Mailbox::Message&) {
         smu.Write(kQvxReady, smu.Read(kQvxReady) | kQvxReadyBits);
         SetPowered(smu, kQvxStatus, true);
     });

@@ -10,7 +10,8 @@ namespace pravik::sim {
 // SMC_IND1 pair 0x82/0x83 with its service request and its aliases of the GNB registers
 // (CalvikDeviceBlocks), the clock test counter and the DID dividers (CalvikClockBlocks), the GNB
 // voltage clients (CalvikVoltageBlocks) and the north bridge's functions 4 and 5 at 0:18.4 and
-// 0:18.5 (CalvikNorthbridgeBlocks).
+// 0:18.5 (CalvikNorthbridgeBlocks), and the SMU's message mailbox with the DPM status the power-
+// state manager waits on (CalvikPowerBlocks).
 class CalvikRegisterBlock : public GpuRegisterModel {
 public:
     explicit CalvikRegisterBlock(const ModelSetup& setup);

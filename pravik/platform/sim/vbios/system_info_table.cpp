@@ -22,6 +22,15 @@ std::vector<std::uint8_t> Table(std::uint16_t size, std::uint8_t format, std::ui
     return table;
 }
 
+// A field past the table's size is left out.
+void StoreIfFits(std::vector<std::uint8_t>& table, std::size_t offset, std::uint32_t value,
+                 unsigned width)
+{
+    if (offset + width <= table.size()) {
+        StoreLittleEndian(table, offset, value, width);
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const LorvikSystemInfo& info)
@@ -38,9 +47,7 @@ std::vector<std::uint8_t> IntegratedSystemInfoTable(const GlentSystemInfo& info)
 {
     std::vector<std::uint8_t> table = Table(info.size, 1, 5);
     const auto store = [&table](std::size_t offset, std::uint32_t value, unsigned width) {
-        if (offset + width <= table.size()) {
-            StoreLittleEndian(table, offset, value, width);
-        }
+        StoreIfFits(table, offset, value, width);
     };
     store(4, info.bootEngineClock, 4);
     store(8, info.dentistVcoFrequency, 4);
@@ -74,6 +81,23 @@ std::vector<std::uint8_t> IntegratedSystemInfoTable(const GlentSystemInfo& info)
     store(304, info.boostVid2bit, 1);
     store(305, info.enableBoost, 1);
     store(306, info.gnbTdpLimit, 2);
+    return table;
+}
+
+std::vector<std::uint8_t> IntegratedSystemInfoTable(const CalvikSystemInfo& info)
+{
+    std::vector<std::uint8_t> table = IntegratedSystemInfoTable(info.common);
+    StoreIfFits(table, 91, info.extraSystemInfo, 1);
+    for (std::size_t i = 0; i < info.nbPStateMemoryClocks.size(); ++i) {
+        StoreIfFits(table, 324 + 4 * i, info.nbPStateMemoryClocks[i], 4);
+        StoreIfFits(table, 344 + 4 * i, info.nbPStateNbClocks[i], 4);
+    }
+    StoreIfFits(table, 340, info.nbPState2VoltageIndex, 2);
+    StoreIfFits(table, 342, info.nbPState3VoltageIndex, 2);
+    StoreIfFits(table, 360, info.nbPStateFlag, 1);
+    for (std::size_t i = 0; i < info.qvxDividerCodes.size(); ++i) {
+        StoreIfFits(table, 364 + i, info.qvxDividerCodes[i], 1);
+    }
     return table;
 }
 

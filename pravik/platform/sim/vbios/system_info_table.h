@@ -57,4 +57,22 @@ struct GlentSystemInfo {
 inline constexpr std::uint16_t kGlentSystemInfoSize = 308;
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const GlentSystemInfo& info);
 
+// The Calvik layout (372 bytes): the Glent layout's fields where it has them (nbP0VoltageIndex
+// and nbP1VoltageIndex are NB p-states 0 and 1), the extra system info byte at 91, the four NB
+// p-states' memory clocks (324) and NB clocks (344), the voltage indices of NB p-states 2 and 3
+// (340, 342), the NB p-state flag (360) and the QVX divider codes (364-371: vclk, dclk of each
+// of four settings).
+inline constexpr std::uint16_t kCalvikSystemInfoSize = 372;
+struct CalvikSystemInfo {
+    GlentSystemInfo common{.size = kCalvikSystemInfoSize};
+    std::uint8_t extraSystemInfo = 0;
+    std::array<std::uint32_t, 4> nbPStateMemoryClocks{};
+    std::array<std::uint32_t, 4> nbPStateNbClocks{};
+    std::uint16_t nbPState2VoltageIndex = 0;
+    std::uint16_t nbPState3VoltageIndex = 0;
+    std::uint8_t nbPStateFlag = 0;
+    std::array<std::uint8_t, 8> qvxDividerCodes{};
+};
+std::vector<std::uint8_t> IntegratedSystemInfoTable(const CalvikSystemInfo& info);
+
 }  // namespace pravik::sim

@@ -1,0 +1,298 @@
+#include "pravik/powerstate/calvik_hwmgr.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/backend_lifecycle.h"
+#include "pravik/powerstate/dummy_hwmgr.h"
+#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/jostra_clockgating.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/wmpcielanes.h"
+
+static const char kModule[] = "calvik_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
+enum { kMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40 };
+
+#define kDpmDisabledCap ZYM_CAP(2, 4)
+
+/* Runtime tables. */
+
+/* The DPM lists, or the empty one when the chip runs without DPM (capability 2:4). */
+static const ZYM_MasterTable* DpmList(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* list)
+{
+    return ZYM_IsCapSet(hwMgr, kDpmDisabledCap) ? &ZYM_EmptyMasterTable : list;
+}
+
+#define TABLE(index, list) \
+    {                      \
+        index, list, list  \
+    }
+
+static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
+{
+    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
+    const ZYM_TableChoice tables[] = {
+        TABLE(ZYM_Table_SetupAsic, &ZylCalvik_SetupAsicMaster),
+        TABLE(ZYM_Table_ResetAsic, DpmList(hwMgr, &ZylCalvik_ResetAsicMaster)),
+        TABLE(ZYM_Table_PowerDownAsic, &ZylCalvik_PowerDownAsicMaster),
+        TABLE(ZYM_Table_SetPowerState, &ZylCalvik_SetPowerStateMaster),
+        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
+        TABLE(ZYM_Table_Runtime8, empty),
+        TABLE(ZYM_Table_DisableDynamicStateManagement,
+              DpmList(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
+        TABLE(ZYM_Table_EnableDynamicStateManagement,
+              DpmList(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
+        TABLE(ZYM_Table_DisableClockPowerGatings, empty),
+        TABLE(ZYM_Table_EnableClockPowerGatings, empty),
+        TABLE(ZYM_Table_SetTDPLimit, empty),
+        TABLE(ZYM_Table_SetNearTDPLimit, empty),
+        TABLE(ZYM_Table_UpdateMMClockGating, empty),
+        TABLE(ZYM_Table_DisplayConfigurationChanged, &ZylCalvik_DisplayConfigurationChangedMaster),
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, tables, COUNT(tables));
+}
+
+#undef TABLE
+
+/* Slots. */
+
+static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
+{
+    return ZylCalvik_SetDisplayClockRatio(hwMgr, 1);
+}
+
+static WM_Result EnableBapm(ZYM_HwMgr* hwMgr)
+{
+    return ZylCalvik_EnableBAPM(hwMgr, 1);
+}
+
+static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
+                                                  const ZYM_InterruptCallback* callback)
+{
+    ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
+    if (data->disableDriverThermalPolicy != 0) {
+        return WM_Result_OK;
+    }
+    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->thermalInterruptHigh,
+                                                   &data->thermalInterruptLow, callback);
+}
+
+static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
+{
+    return ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy != 0
+               ? WM_Result_OK
+               : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
+}
+
+/* Without DPM the dummy's slots stay. */
+static void FillDpmSlots(ZYM_HwMgr* hwMgr)
+{
+    if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap)) {
+        return;
+    }
+    hwMgr->forceDPMHighest = ZylCalvik_ForceDPMHighest;
+    hwMgr->forceDPMLowest = ZylCalvik_ForceDPMLowest;
+    hwMgr->unforceDPMLevels = ZylCalvik_UnforceDPMLevels;
+    hwMgr->applyStateAdjustRules = ZylCalvik_ApplyStateAdjustRules;
+}
+
+static void FillSlots(ZYM_HwMgr* hwMgr)
+{
+    ZylDummy_FillDefaultSlots(hwMgr);
+    ZylCalvik_FillStateSlots(hwMgr);
+    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    hwMgr->unInitialize = ZylCalvik_UnInitialize;
+    hwMgr->registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
+    hwMgr->unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
+    hwMgr->setRecoveryClocks = RecoveryClocks;
+    hwMgr->enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
+    hwMgr->setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
+    hwMgr->spareSlotE = EnableBapm;
+    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
+    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->getClockGatingLevel = ZylDummy_Zero;
+    FillDpmSlots(hwMgr);
+}
+
+static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
+{
+    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
+    platform->hardwareActivityPerformanceLevels = ZylCalvik_MaxLevels;
+    platform->hardwarePerformanceLevels = ZylCalvik_MaxLevels;
+    platform->platformSetting3 = 50;
+    platform->platformSetting2[0] = 500;
+    platform->platformSetting2[1] = 500;
+    platform->platformSetting1 = 0x20000400;
+}
+
+/* Keys. */
+
+#define FIELD(name) offsetof(ZylCalvikPrivateData, name)
+
+static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
+{
+    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
+}
+
+static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
+{
+    if (condition) {
+        ZYM_SetCap(hwMgr, cap);
+    }
+}
+
+static void ReadActivityTargets(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
+{
+    static const char* const kTargets[ZylCalvik_MaxLevels] = {
+        "WM_ActivityTarget0", "WM_ActivityTarget1", "WM_ActivityTarget2", "WM_ActivityTarget3",
+        "WM_ActivityTarget4"};
+    const uint32_t target = ReadKey(hwMgr, "WM_ActivityTarget", 30);
+    uint32_t i;
+    for (i = 0; i < ZylCalvik_MaxLevels; ++i) {
+        data->activityTarget[i] = ReadKey(hwMgr, kTargets[i], target);
+    }
+}
+
+static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
+{
+    static const ZylOrlinKeyDefault kKeys[] = {
+        {"WM_DPMInterval", 400, FIELD(dpmInterval)},
+        {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
+        {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
+        {"WM_DisableDriverThermalPolicy", 1, FIELD(disableDriverThermalPolicy)},
+        {"WM_GlentStaticScreenThreshold", 8, FIELD(staticScreenThreshold)},
+        {"WM_GlentGfxIdleThreshold", 19, FIELD(gfxIdleThreshold)},
+        {"WM_GlentGfxPowerGatingThreshold", 500, FIELD(gfxPowerGatingThreshold)},
+        {"WM_GlentCGCGRampDelay", 1, FIELD(cgcgRampDelay)},
+        {"WM_GlentThermalAutoThrottlingThreshold", 0, FIELD(thermalLimit)},
+        {"WM_MGCGCGTTLocal0", 0, FIELD(mgcgCgttLocal0)},
+        {"WM_MGCGCGTTLocal1", 0, FIELD(mgcgCgttLocal1)},
+        {"WM_TDRClockFrequency", 0, FIELD(tdrClockFrequency)},
+        {"WM_Glent_DDIPowerGatingDisable", 0, FIELD(ddiPowerGatingDisable)},
+        {"WM_Glent_DisableGfxPowerGatingInQVX", 0, FIELD(disableGfxPowerGatingInQVX)},
+        {"WM_QVNSlowSclkThreshold", 20000, FIELD(qvnSlowSclkThreshold)},
+        {"WM_DCESlowSclkThreshold", 30000, FIELD(dceSlowSclkThreshold)},
+    };
+    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->cgcgRampPercent = ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
+}
+
+static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
+{
+    static const ZylOrlinKeyDefault kKeys[] = {
+        {"WM_EnableBAPM", 1, FIELD(enableBAPM)},
+        {"WM_ClockSlowDownFrequency", 25000, FIELD(clockSlowDownFrequency)},
+        {"WM_SkipClockSlowDown", 1, FIELD(skipClockSlowDown)},
+        {"WM_EnableNBPSPolicy", 1, FIELD(enableNBPSPolicy)},
+        {"WM_VoltageDropInDCEPowerGating", 0, FIELD(voltageDropInDCEPowerGating)},
+        {"WM_QVXDPM", 0, FIELD(qvxDpm)},
+        {"WM_QVXDPMInterval", 3000, FIELD(qvxDpmInterval)},
+        {"WM_OverrideDynamicMGPG", 1, FIELD(overrideDynamicMGPG)},
+        {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
+        {"WM_DriverEnableNBDPM", 1, FIELD(driverEnableNBDPM)},
+    };
+    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+}
+
+static void SetCapabilities(ZYM_HwMgr* hwMgr)
+{
+    ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
+    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
+    SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO) != 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(hwMgr->pKIVO) != 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO) != 0);
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 12));
+}
+
+WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
+{
+    ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
+    ReadActivityTargets(hwMgr, data);
+    ReadPolicyKeys(hwMgr, data);
+    ReadFeatureKeys(hwMgr, data);
+    SetCapabilities(hwMgr);
+    return WM_Result_OK;
+}
+
+#undef FIELD
+
+/* Start-up. */
+
+static void* AllocateZeroed(ZYM_HwMgr* hwMgr, uint32_t size)
+{
+    void* block = KIVO_AllocateMemory(hwMgr->pKIVO, size, kMemoryKind);
+    if (block != NULL) {
+        KIVO_ZeroMemory(hwMgr->pKIVO, block, size);
+    }
+    return block;
+}
+
+static WM_Result Allocate(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->pBackEndPrivateData = AllocateZeroed(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
+    hwMgr->pABM = AllocateZeroed(hwMgr, kBacklightBlockSize);
+    return hwMgr->pBackEndPrivateData != NULL && hwMgr->pABM != NULL ? WM_Result_OK
+                                                                     : kAllocationFailed;
+}
+
+static WM_Result StartUp(ZYM_HwMgr* hwMgr)
+{
+    WM_Result result = Allocate(hwMgr);
+    if (result == WM_Result_OK) {
+        result = ZylCalvik_InitializeDefaults(hwMgr);
+    }
+    if (result == WM_Result_OK) {
+        result = ZylCalvik_GetSystemInfoData(hwMgr);
+    }
+    if (result == WM_Result_OK) {
+        result = ZylCalvik_ConstructBootState(hwMgr);
+    }
+    if (result == WM_Result_OK) {
+        result = BuildTables(hwMgr);
+    }
+    return result;
+}
+
+WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
+{
+    const WM_Result result = StartUp(hwMgr);
+    if (result != WM_Result_OK) {
+        ZylCalvik_UnInitialize(hwMgr);
+        return result;
+    }
+    FillSlots(hwMgr);
+    WritePlatformSettings(hwMgr);
+    return WM_Result_OK;
+}
+
+static void Release(ZYM_HwMgr* hwMgr, void** block, const char* failure)
+{
+    if (*block != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, *block) != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+    }
+    *block = NULL;
+}
+
+WM_Result ZylCalvik_UnInitialize(ZYM_HwMgr* hwMgr)
+{
+    void* nordo = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
+    Release(hwMgr, &nordo,
+            "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!");
+    hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL = NULL;
+    Release(hwMgr, &hwMgr->pABM, "ABM Backend private data memory is not released!");
+    Release(hwMgr, &hwMgr->pBackEndPrivateData, "Backend private data memory is not released!");
+    return WM_Result_OK;
+}

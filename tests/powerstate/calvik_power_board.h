@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "pravik/platform/sim/calvik/calvik_power_blocks.h"
+#include "pravik/platform/sim/vbios/system_info_table.h"
+#include "pravik/platform/sim/vbios/wattmode_table_builder.h"
+#include "pravik/powerstate/calvik_hwmgr.h"
+#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/zym_frontend.h"
+#include "tests/families/calvik/calvik_board.h"
+
+// The Calvik back end on the simulated Calvik APU board: a power-state table of APU clock infos
+// (engine clock, voltage index), the integrated system info of the Calvik layout and the back
+// end started through WM_Initialize.
+namespace pravik::test {
+
+// Boot (20000), battery (20000, 40000), performance (20000, 40000, 60000, 80000, 90000) and a
+// video state (40000; QVX clocks 54000 and 40000).
+sim::WattmodeTable CalvikBoardTable();
+// Boot engine clock 20000 at voltage index 1, VCO 360000, memory 53300; mapping clocks 20000,
+// 40000, 60000, 80000, 90000 at voltage indices 0, 1, 2, 3, 3 (VIDs 0x40, 0x30, 0x20, 0x10);
+// QVX divider codes 16/80 of setting 0, 127/5 of setting 1.
+sim::CalvikSystemInfo CalvikBoardSystemInfo();
+CalvikBoard CalvikPowerBoard(const sim::WattmodeTable& table = CalvikBoardTable(),
+                             const sim::CalvikSystemInfo& info = CalvikBoardSystemInfo());
+
+class CalvikBoardBackEnd {
+public:
+    ~CalvikBoardBackEnd();
+
+protected:
+    // Starts the board and the manager; gtest failures when either does not answer 1.
+    void Start(const CalvikBoard& board = CalvikPowerBoard());
+    WM_Result Initialise(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {});
+    ZylCalvikPrivateData& Private() { return *ZylCalvik_PrivateDataOf(hwMgr); }
+    // The table's entries read into states.
+    void ReadStates();
+    ZYM_PowerState* State(std::size_t index);
+    ZylCalvikPowerState& Calvik(std::size_t index) { return *ZylCalvik_StateOf(State(index)); }
+    static std::uint32_t Register(std::uint32_t index);
+    static sim::CalvikPowerBlocks& Smu();
+    // The ids of the messages sent so far, in order.
+    static std::vector<std::uint32_t> Messages();
+
+    WM_Instance* instance = nullptr;
+    ZYM_HwMgr* hwMgr = nullptr;
+    std::vector<std::vector<std::uint8_t>> states;
+};
+
+}  // namespace pravik::test
