@@ -523,8 +523,9 @@ WM_Result ZylCalvik_PowerUpQVN(ZYM_HwMgr* hwMgr)
     UNDER_SMU_LOCK(hwMgr, UpQvn(hwMgr));
 }
 
-WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr)
+WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr, uint32_t unused)
 {
+    (void)unused;
     Data(hwMgr)->qvxGateWithQvn = 1;
     return ZylCalvik_PowerDownQVX(hwMgr);
 }
@@ -701,4 +702,76 @@ static WM_Result PowerUpPhys(ZYM_HwMgr* hwMgr)
 WM_Result ZylCalvik_PowerUpDisplayPhys(ZYM_HwMgr* hwMgr)
 {
     UNDER_SMU_LOCK(hwMgr, PowerUpPhys(hwMgr));
+}
+
+/* The gating tables' tasks that take the private data's settings. */
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_InitializeGfxClockGating)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylCalvik_InitializeGfxClockGating(hwMgr);
+}
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_InitializeGfxPowerGating)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    (void)ZylCalvik_InitializeGfxPowerGating(hwMgr);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_ProgramCgttLocal)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylCalvik_ProgramCgttLocal(hwMgr);
+}
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_QvxPowerUp)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Data(hwMgr)->qvxGateWithQvn = 1;
+    (void)ZylCalvik_PowerUpQVX(hwMgr);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylCalvik_QvnPowerUp)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    (void)ZylCalvik_PowerUpQVN(hwMgr);
+    return WM_Result_OK;
+}
+
+static const ZYM_MasterTableEntry kEnableClockPowerGatings[] = {
+    {ZYM_IfCap_0_22, TF_ZylCalvik_InitializeGfxClockGating},
+    {ZYM_IfNotCap_1_7, TF_ZylCalvik_ProgramClockGatingRegisters},
+    {ZYM_IfNotCap_1_10, TF_ZylCalvik_InitializeGfxPowerGating},
+    {ZYM_IfNotCap_1_7, TF_ZylCalvik_EnableMGClockGating},
+    {ZYM_IfNotCap_1_7, TF_ZylCalvik_ProgramCgttLocal},
+    {ZYM_IfCap_0_22, TF_ZylCalvik_EnableGfxClockGating},
+    {ZYM_IfCap_2_22, TF_ZylCalvik_EnableQvxClockGating},
+    {ZYM_IfNotCap_1_10, TF_ZylCalvik_EnableGfxPowerGating},
+    {NULL, NULL}};
+static const ZYM_MasterTableEntry kDisableClockPowerGatings[] = {
+    {ZYM_IfCap_2_26, TF_ZylCalvik_QvnPowerUp},
+    {ZYM_IfCap_2_25, TF_ZylCalvik_QvxPowerUp},
+    {ZYM_IfNotCap_1_10, TF_ZylCalvik_DisableGfxPowerGating},
+    {ZYM_IfCap_2_22, TF_ZylCalvik_DisableQvxClockGating},
+    {ZYM_IfCap_0_22, TF_ZylCalvik_DisableGfxClockGating},
+    {ZYM_IfNotCap_1_7, TF_ZylCalvik_ResetCgttLocal},
+    {ZYM_IfNotCap_1_7, TF_ZylCalvik_DisableMGClockGating},
+    {NULL, NULL}};
+
+const ZYM_MasterTable ZylCalvik_EnableClockPowerGatingsMaster = {0, 0, kEnableClockPowerGatings};
+const ZYM_MasterTable ZylCalvik_DisableClockPowerGatingsMaster = {0, 0, kDisableClockPowerGatings};
+
+void ZylCalvik_FillGatingSlots(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->powerGateQVX = ZylCalvik_PowerGateQVX;
+    hwMgr->powerGateQVN = ZylCalvik_PowerGateQVN;
+    hwMgr->updateClockGating = ZylCalvik_UpdateClockGating;
+    hwMgr->enableNbPowerGating = ZylCalvik_SetGfxPowerGating;
+    hwMgr->powerUpDownPCIe = ZylCalvik_SMU_PowerUpDownPCIe;
+    hwMgr->setDisplayPhyFlag = ZylCalvik_SetDisplayPhyFlag;
+    hwMgr->getDisplayPhyAccessInfo = ZylCalvik_GetDisplayPhyAccessInfo;
+    hwMgr->powerDownDisplayPhys = ZylCalvik_PowerDownDisplayPhys;
+    hwMgr->powerUpDisplayPhys = ZylCalvik_PowerUpDisplayPhys;
 }

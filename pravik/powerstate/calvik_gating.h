@@ -56,7 +56,7 @@ WM_Result ZylCalvik_PowerUpQVX(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_PowerDownQVN(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_PowerUpQVN(ZYM_HwMgr* hwMgr);
 /* QVX to follow QVN, then the QVX power-down. */
-WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr);
+WM_Result ZylCalvik_PowerGateQVX(ZYM_HwMgr* hwMgr, uint32_t unused);
 /* A non-zero gate powers QVN down, 0 up. */
 WM_Result ZylCalvik_PowerGateQVN(ZYM_HwMgr* hwMgr, uint32_t gate);
 /* Blocks 2 to 5 (the video decoder): action 1 gates QVX, any other ungates it; other blocks
@@ -74,6 +74,11 @@ WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint3
 WM_Result ZylCalvik_GetDisplayPhyAccessInfo(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_PowerDownDisplayPhys(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_PowerUpDisplayPhys(ZYM_HwMgr* hwMgr);
+
+/* The tables' tasks in order, each under its capability, and the slots. */
+extern const ZYM_MasterTable ZylCalvik_EnableClockPowerGatingsMaster;
+extern const ZYM_MasterTable ZylCalvik_DisableClockPowerGatingsMaster;
+void ZylCalvik_FillGatingSlots(ZYM_HwMgr* hwMgr);
 
 #ifdef __cplusplus
 }

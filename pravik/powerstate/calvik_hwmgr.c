@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/backend_lifecycle.h"
+#include "pravik/powerstate/calvik_gating.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
@@ -48,8 +49,8 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
               DpmList(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_EnableDynamicStateManagement,
               DpmList(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_DisableClockPowerGatings, empty),
-        TABLE(ZYM_Table_EnableClockPowerGatings, empty),
+        TABLE(ZYM_Table_DisableClockPowerGatings, &ZylCalvik_DisableClockPowerGatingsMaster),
+        TABLE(ZYM_Table_EnableClockPowerGatings, &ZylCalvik_EnableClockPowerGatingsMaster),
         TABLE(ZYM_Table_SetTDPLimit, empty),
         TABLE(ZYM_Table_SetNearTDPLimit, empty),
         TABLE(ZYM_Table_UpdateMMClockGating, empty),
@@ -119,6 +120,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
     FillDpmSlots(hwMgr);
+    ZylCalvik_FillGatingSlots(hwMgr);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
