@@ -12,7 +12,9 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/powerstate/calvik_gating.h"
 #include "pravik/powerstate/calvik_smu.h"
+#include "pravik/powerstate/tasktables.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
+#include "tests/powerstate/display_paths.h"
 #include "tests/support/sim_machine.h"
 
 namespace {
@@ -228,36 +230,22 @@ TEST_F(CalvikGating, AnUnknownTargetOrDisabledGatingSendsNothing)
     EXPECT_THAT(NewMessages(), IsEmpty());
 }
 
-// A display path's PHY ids and lane masks in bytes 20 to 23, the word at bytes 24 to 27.
-KIVO_DisplayEntry Path(std::int8_t primary, std::uint8_t primaryLanes, std::int8_t secondary,
-                       std::uint8_t secondaryLanes, std::uint32_t enabled)
-{
-    KIVO_DisplayEntry entry{};
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(primary), primaryLanes,
-                                   static_cast<std::uint8_t>(secondary), secondaryLanes};
-    std::memcpy(&entry.pathWords[2], bytes, sizeof bytes);
-    entry.pathWords[3] = enabled;
-    return entry;
-}
-
 class CalvikDisplayPhys : public CalvikGating {
 protected:
     void SetPaths(std::vector<KIVO_DisplayEntry> list)
     {
-        paths = std::move(list);
-        hwMgr->pKIVO->displayList = paths.data();
-        hwMgr->pKIVO->displayCount = static_cast<std::uint32_t>(paths.size());
+        m_paths.Set(hwMgr->pKIVO, std::move(list));
     }
     void TearDown() override
     {
         if (hwMgr != nullptr) {
-            hwMgr->pKIVO->displayList = nullptr;
-            hwMgr->pKIVO->displayCount = 0;
+            HostDisplayPaths::Clear(hwMgr->pKIVO);
         }
         CalvikGating::TearDown();
     }
 
-    std::vector<KIVO_DisplayEntry> paths;
+private:
+    HostDisplayPaths m_paths;
 };
 
 // The usage mask: the primary PHY's bit with a non-zero word, the secondary's only with 1;
@@ -514,6 +502,45 @@ TEST_F(CalvikClockGating, QvxClockGatingTellsTheSmu)
     EXPECT_EQ(SmuRegisters().Read(0x1F464), 0xFF00FFFFu);
     EXPECT_EQ(SmuRegisters().Read(0x1F118), 0u);
     EXPECT_EQ(NewMessages(), Values({264, 264}));
+}
+
+}  // namespace
+
+namespace {
+
+class CalvikGatingTables : public CalvikGating {
+protected:
+    // The back end's two tables built again for the capabilities as they are now.
+    void Rebuild()
+    {
+        ZYM_DestroyTable(hwMgr, &hwMgr->enableClockPowerGatingsTable);
+        ZYM_DestroyTable(hwMgr, &hwMgr->disableClockPowerGatingsTable);
+        ASSERT_EQ(ZYM_ConstructTable(hwMgr, &ZylCalvik_EnableClockPowerGatingsMaster,
+                                     &hwMgr->enableClockPowerGatingsTable),
+                  1u);
+        ASSERT_EQ(ZYM_ConstructTable(hwMgr, &ZylCalvik_DisableClockPowerGatingsMaster,
+                                     &hwMgr->disableClockPowerGatingsTable),
+                  1u);
+    }
+};
+
+// The back end's gating tables: enabling ends with CGCG and graphics power gating on and the
+// QVX clock gating told to the SMU (with capability 2:22); disabling powers QVN and QVX up and
+// turns both gatings off, QVX then following QVN.
+TEST_F(CalvikGatingTables, TheTablesRunTheGatingTasks)
+{
+    ZYM_PutCap(hwMgr, ZYM_CAP(2, 22), 1);
+    Rebuild();
+    SetRegister(kGfxGating, 0);
+    ASSERT_EQ(ZYM_DispatchTable(hwMgr, &hwMgr->enableClockPowerGatingsTable, nullptr, nullptr), 1u);
+    EXPECT_EQ(Register(kGfxGating) & (kGfxPowerGatingOn | kCgcgOn), kGfxPowerGatingOn | kCgcgOn);
+    EXPECT_EQ(NewMessages(), Values({264}));
+    Forget();
+    ASSERT_EQ(ZYM_DispatchTable(hwMgr, &hwMgr->disableClockPowerGatingsTable, nullptr, nullptr),
+              1u);
+    EXPECT_EQ(Register(kGfxGating) & (kGfxPowerGatingOn | kCgcgOn), 0u);
+    EXPECT_EQ(NewMessages(), Values({271, 97, 264}));
+    EXPECT_EQ(Private().qvxGateWithQvn, 1u);
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ protected:
     {
         sim::WattmodeTable table = CalvikBoardTable();
         table.thermalController = {.type = WM_ThermalController_Glent};
-        StartSmu(nlohmann::json::object(), table, {{"WM_DisableDriverThermalPolicy", 0}});
+        StartSmu(nlohmann::json::object(), table, PolicyKeys());
     }
+    virtual Keys PolicyKeys() const { return {{"WM_DisableDriverThermalPolicy", 0}}; }
     WM_Result Dispatch(ZYM_RuntimeTable* table, std::int32_t minimum, std::int32_t maximum)
     {
         WM_TemperatureRange range{minimum, maximum};
@@ -106,6 +107,23 @@ TEST_F(CalvikThermal, TheStartMasksThenUnmasksTheInterrupts)
     ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
     EXPECT_EQ(RegisterWrites(kControl, from),
               Values({1u << 24, kMasks, kMasks | 139, kMasks | 49u << 8 | 139, 49u << 8 | 139}));
+}
+
+// The driver's thermal policy off (the key's default): the tasks leave the masks as they are
+// and program the thresholds alone.
+class CalvikThermalWithoutPolicy : public CalvikThermal {
+protected:
+    Keys PolicyKeys() const override { return {}; }
+};
+
+TEST_F(CalvikThermalWithoutPolicy, TheInterruptMasksStay)
+{
+    SetRegister(kControl, 1u << 25);
+    const std::size_t from = TraceLines().size();
+    ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
+    EXPECT_EQ(RegisterWrites(kControl, from), Values({1u << 25 | 139, 1u << 25 | 49u << 8 | 139}));
+    EXPECT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    EXPECT_EQ(Register(kControl), 1u << 25 | 49u << 8 | 139);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/calvik_smu.h"
+#include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/thermal/apu_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -19,22 +20,19 @@ static const ApuThermal_Layout kLayout = {.controlAccess = NULL,
                                           .temperatureShift = 3};
 
 /* The interrupts stay as they are while the driver's thermal policy is off. */
-static int PolicyDisabled(ZYM_HwMgr* hwMgr)
+static WM_Result FollowPolicy(ZYM_HwMgr* hwMgr,
+                              void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
 {
-    return ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy != 0;
-}
-
-WM_Result Calvik_Thermal_TF_DisableThermalInterrupt(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                                    void* scratch, WM_Result resultSoFar)
-{
-    (void)input;
-    (void)output;
-    (void)scratch;
-    (void)resultSoFar;
-    if (!PolicyDisabled(hwMgr)) {
-        ApuThermal_MaskInterrupts(hwMgr, &kLayout);
+    if (ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy == 0) {
+        change(hwMgr, &kLayout);
     }
     return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(Calvik_Thermal_TF_DisableThermalInterrupt)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return FollowPolicy(hwMgr, ApuThermal_MaskInterrupts);
 }
 
 WM_Result Calvik_Thermal_TF_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
@@ -46,17 +44,10 @@ WM_Result Calvik_Thermal_TF_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, v
     return ApuThermal_SetTemperatureRange(hwMgr, &kLayout, (const WM_TemperatureRange*)input);
 }
 
-WM_Result Calvik_Thermal_TF_EnableThermalInterrupt(ZYM_HwMgr* hwMgr, void* input, void* output,
-                                                   void* scratch, WM_Result resultSoFar)
+ZYLJOSTRA_TASK(Calvik_Thermal_TF_EnableThermalInterrupt)
 {
-    (void)input;
-    (void)output;
-    (void)scratch;
-    (void)resultSoFar;
-    if (!PolicyDisabled(hwMgr)) {
-        ApuThermal_UnmaskInterrupts(hwMgr, &kLayout);
-    }
-    return WM_Result_OK;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return FollowPolicy(hwMgr, ApuThermal_UnmaskInterrupts);
 }
 
 WM_Result Calvik_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
