@@ -53,6 +53,24 @@ WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+uint32_t ZylAmbrel_NORDOVoltage(ZYM_HwMgr* hwMgr, int atOrAbove)
+{
+    const ZYM_CountedTable* table = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
+    const ZYM_NORDOPowerLevelEntry* entries;
+    const uint32_t wanted = hwMgr->NORDOPowerLevel;
+    uint32_t i;
+    if (table == NULL || table->count == 0) {
+        return 0;
+    }
+    entries = (const ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(table);
+    for (i = 0; i < table->count; ++i) {
+        if (entries[i].level == wanted || (atOrAbove && entries[i].level > wanted)) {
+            return entries[i].vddc;
+        }
+    }
+    return entries[table->count - 1].vddc;
+}
+
 WM_Result ZylAmbrel_InstallNORDOVoltages(
     ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels])
 {

@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/ambrel_dynamicstate.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_smc.h"
@@ -64,25 +65,6 @@ WM_Result ZylAmbrel_EnableULV(ZYM_HwMgr* hwMgr)
     return ZylJostra_SendMessage(hwMgr, kEnableULVMessage);
 }
 
-/* The VDDC the NORDO table asks for the current level: the first entry at or above the level,
- * the last entry for a level beyond the table, 0 without a table. */
-static uint32_t NORDOMinimumVoltage(ZYM_HwMgr* hwMgr)
-{
-    const ZYM_CountedTable* table = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
-    const ZYM_NORDOPowerLevelEntry* entries;
-    uint32_t i;
-    if (table == NULL || table->count == 0) {
-        return 0;
-    }
-    entries = (const ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(table);
-    for (i = 0; i < table->count; ++i) {
-        if (entries[i].level >= hwMgr->NORDOPowerLevel) {
-            return entries[i].vddc;
-        }
-    }
-    return entries[table->count - 1].vddc;
-}
-
 static uint32_t Incompatible(const char* reason)
 {
     TRACE("%s", reason);
@@ -112,7 +94,7 @@ uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerSt
                "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
         return 0;
     }
-    if (NORDOMinimumVoltage(hwMgr) > ulv->vddc) {
+    if (ZylAmbrel_NORDOVoltage(hwMgr, 1) > ulv->vddc) {
         return Incompatible("Minimum voltage by NORDO exceeds ULV voltage!\n");
     }
     if (state->QvxClocks.VCLK != 0 || state->QvxClocks.DCLK != 0) {

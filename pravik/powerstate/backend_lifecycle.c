@@ -20,6 +20,44 @@ WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables
     return WM_Result_OK;
 }
 
+const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master)
+{
+    return ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) ? &ZYM_EmptyMasterTable : master;
+}
+
+enum { kApuMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40, kApuLevels = 5 };
+
+static void* AllocateZeroed(ZYM_HwMgr* hwMgr, uint32_t size)
+{
+    void* block = KIVO_AllocateMemory(hwMgr->pKIVO, size, kApuMemoryKind);
+    if (block != NULL) {
+        KIVO_ZeroMemory(hwMgr->pKIVO, block, size);
+    }
+    return block;
+}
+
+WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize)
+{
+    hwMgr->pBackEndPrivateData = AllocateZeroed(hwMgr, privateSize);
+    hwMgr->pABM = AllocateZeroed(hwMgr, kBacklightBlockSize);
+    return hwMgr->pBackEndPrivateData != NULL && hwMgr->pABM != NULL ? WM_Result_OK
+                                                                     : kAllocationFailed;
+}
+
+void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr)
+{
+    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
+    platform->hardwareActivityPerformanceLevels = kApuLevels;
+    platform->hardwarePerformanceLevels = kApuLevels;
+    platform->platformSetting3 = 50;
+    platform->platformSetting2[0] = 500;
+    platform->platformSetting2[1] = 500;
+    platform->platformSetting1 = 0x20000400;
+}
+
 static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, const char* function)
 {
     if (block == NULL) {

@@ -24,6 +24,14 @@ typedef struct ZYM_TableChoice {
 
 /* Builds the tables in order; the first failure ends the build with its result. */
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
+/* The master table, or the empty one when the chip runs without DPM (capability 2:4). */
+const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master);
+/* The APU back ends' records: the private record of the size and the 40-byte backlight block,
+ * both zeroed; 9 when either cannot be had. */
+WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize);
+/* The APUs' platform words (five hardware levels, settings 50, 500, 500, 0x20000400) and
+ * capabilities 0:17, 0:9 and 2:9. */
+void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr);
 /* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
  * report when the host refuses one. */
 WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);

@@ -2,6 +2,7 @@
  * the voltage floor, the sleep dividers, the QVX divider codes and the NB p-states. */
 #include <stddef.h>
 
+#include "pravik/powerstate/ambrel_dynamicstate.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -68,25 +69,6 @@ static uint8_t SleepDividerId(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t minimum
     return ZYM_IsCapSet(hwMgr, kDeepSleepCap) ? (uint8_t)id : 0;
 }
 
-/* The voltage index of the NORDO table's entry for the manager's NORDO level: the last
- * entry's when none matches, 0 without a table. */
-static uint32_t VoltageFloor(ZYM_HwMgr* hwMgr)
-{
-    const ZYM_CountedTable* table = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
-    const ZYM_NORDOPowerLevelEntry* entries;
-    uint32_t i;
-    if (table == NULL || table->count == 0) {
-        return 0;
-    }
-    entries = (const ZYM_NORDOPowerLevelEntry*)ZYM_CountedEntries(table);
-    for (i = 0; i < table->count; ++i) {
-        if (entries[i].level == hwMgr->NORDOPowerLevel) {
-            return entries[i].vddc;
-        }
-    }
-    return entries[table->count - 1].vddc;
-}
-
 typedef struct Minimums {
     uint32_t engineClock;
     uint32_t memoryClock;
@@ -108,7 +90,7 @@ static Minimums LoadMinimums(ZYM_HwMgr* hwMgr)
     minimums.engineClock = Larger(defaults.minEngineClock, hwMgr->gfxArbiter.sclk);
     minimums.memoryClock = Larger(defaults.minMemoryClock, hwMgr->gfxArbiter.mclk);
     minimums.engineClockInSR = defaults.minEngineClockInSR;
-    minimums.voltageFloor = VoltageFloor(hwMgr);
+    minimums.voltageFloor = ZylAmbrel_NORDOVoltage(hwMgr, 0);
     minimums.displays = 0;
     (void)KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &minimums.displays);
     return minimums;

@@ -45,7 +45,8 @@ enum {
     kMessageDpm = 258,
     kMessageForceState = 274,
     kMessageQvxDpm = 292,
-    kMessageNbDpm = 293
+    kMessageNbDpm = 293,
+    kMessageDisplayVoltageDrop = 286
 };
 
 #define kFuses 0xE0001004u
@@ -577,12 +578,21 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
 
 /* Display configuration. */
 
+/* A pending low engine clock is taken; its notification does nothing. */
 static TASK(TF_ZylCalvik_LowEngineClock)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     UNUSED();
     data->lowSclkPending = 0;
     return WM_Result_OK;
+}
+
+static TASK(TF_ZylCalvik_NotifyDisplayVoltageDrop)
+{
+    UNUSED();
+    return ZylCalvik_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+               ? ZylCalvik_SendMessage(hwMgr, kMessageDisplayVoltageDrop)
+               : WM_Result_OK;
 }
 
 static TASK(TF_ZylCalvik_ProgramDisplayBandwidth)
@@ -593,6 +603,7 @@ static TASK(TF_ZylCalvik_ProgramDisplayBandwidth)
 
 static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
     {NULL, TF_ZylCalvik_LowEngineClock},
+    {NULL, TF_ZylCalvik_NotifyDisplayVoltageDrop},
     {NULL, TF_ZylCalvik_ProgramDisplayBandwidth},
     {NULL, NULL},
 };

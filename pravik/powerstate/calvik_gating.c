@@ -17,6 +17,7 @@
 #define kGfxPowerGatingRequest 0xE000101Cu
 #define kGfxPowerGatingPrepare 0xE0003024u
 #define kQvxReady 0xE0300218u
+
 static const char kModule[] = "calvik_gating";
 
 enum {

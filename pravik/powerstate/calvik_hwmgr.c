@@ -18,17 +18,9 @@ static const char kModule[] = "calvik_hwmgr";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-enum { kMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40 };
-
 #define kDpmDisabledCap ZYM_CAP(2, 4)
 
 /* Runtime tables. */
-
-/* The DPM lists, or the empty one when the chip runs without DPM (capability 2:4). */
-static const ZYM_MasterTable* DpmList(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* list)
-{
-    return ZYM_IsCapSet(hwMgr, kDpmDisabledCap) ? &ZYM_EmptyMasterTable : list;
-}
 
 #define TABLE(index, list) \
     {                      \
@@ -40,15 +32,15 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
     const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
     const ZYM_TableChoice tables[] = {
         TABLE(ZYM_Table_SetupAsic, &ZylCalvik_SetupAsicMaster),
-        TABLE(ZYM_Table_ResetAsic, DpmList(hwMgr, &ZylCalvik_ResetAsicMaster)),
+        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, &ZylCalvik_ResetAsicMaster)),
         TABLE(ZYM_Table_PowerDownAsic, &ZylCalvik_PowerDownAsicMaster),
         TABLE(ZYM_Table_SetPowerState, &ZylCalvik_SetPowerStateMaster),
         TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
         TABLE(ZYM_Table_Runtime8, empty),
         TABLE(ZYM_Table_DisableDynamicStateManagement,
-              DpmList(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
+              ZYM_DpmMasterTable(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_EnableDynamicStateManagement,
-              DpmList(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
+              ZYM_DpmMasterTable(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_DisableClockPowerGatings, &ZylCalvik_DisableClockPowerGatingsMaster),
         TABLE(ZYM_Table_EnableClockPowerGatings, &ZylCalvik_EnableClockPowerGatingsMaster),
         TABLE(ZYM_Table_SetTDPLimit, empty),
@@ -121,20 +113,6 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
     FillDpmSlots(hwMgr);
     ZylCalvik_FillGatingSlots(hwMgr);
-}
-
-static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
-{
-    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
-    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
-    platform->hardwareActivityPerformanceLevels = ZylCalvik_MaxLevels;
-    platform->hardwarePerformanceLevels = ZylCalvik_MaxLevels;
-    platform->platformSetting3 = 50;
-    platform->platformSetting2[0] = 500;
-    platform->platformSetting2[1] = 500;
-    platform->platformSetting1 = 0x20000400;
 }
 
 /* Keys. */
@@ -233,37 +211,21 @@ WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-static void* AllocateZeroed(ZYM_HwMgr* hwMgr, uint32_t size)
+static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
 {
-    void* block = KIVO_AllocateMemory(hwMgr->pKIVO, size, kMemoryKind);
-    if (block != NULL) {
-        KIVO_ZeroMemory(hwMgr->pKIVO, block, size);
-    }
-    return block;
+    return ZYM_AllocateApuRecords(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
 }
 
-static WM_Result Allocate(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->pBackEndPrivateData = AllocateZeroed(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
-    hwMgr->pABM = AllocateZeroed(hwMgr, kBacklightBlockSize);
-    return hwMgr->pBackEndPrivateData != NULL && hwMgr->pABM != NULL ? WM_Result_OK
-                                                                     : kAllocationFailed;
-}
-
+/* The steps in order; the first failure ends the start-up. */
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
-    WM_Result result = Allocate(hwMgr);
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_InitializeDefaults(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_GetSystemInfoData(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = ZylCalvik_ConstructBootState(hwMgr);
-    }
-    if (result == WM_Result_OK) {
-        result = BuildTables(hwMgr);
+    static const ZYM_Slot kSteps[] = {AllocateRecords, ZylCalvik_InitializeDefaults,
+                                      ZylCalvik_GetSystemInfoData, ZylCalvik_ConstructBootState,
+                                      BuildTables};
+    WM_Result result = WM_Result_OK;
+    size_t i;
+    for (i = 0; i < COUNT(kSteps) && result == WM_Result_OK; ++i) {
+        result = kSteps[i](hwMgr);
     }
     return result;
 }
@@ -276,7 +238,7 @@ WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     FillSlots(hwMgr);
-    WritePlatformSettings(hwMgr);
+    ZYM_WriteApuPlatformSettings(hwMgr);
     return WM_Result_OK;
 }
 

@@ -18,8 +18,6 @@ static const char kModule[] = "glent_hwmgr";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-enum { kMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40 };
-
 #define kDpmDisabledCap ZYM_CAP(2, 4)
 
 ZylGlentPrivateData* ZylGlent_PrivateDataOf(ZYM_HwMgr* hwMgr)
@@ -28,12 +26,6 @@ ZylGlentPrivateData* ZylGlent_PrivateDataOf(ZYM_HwMgr* hwMgr)
 }
 
 /* Runtime tables. */
-
-/* The DPM lists, or the empty one when the chip runs without DPM (capability 2:4). */
-static const ZYM_MasterTable* DpmList(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* list)
-{
-    return ZYM_IsCapSet(hwMgr, kDpmDisabledCap) ? &ZYM_EmptyMasterTable : list;
-}
 
 #define TABLE(index, list) \
     {                      \
@@ -45,15 +37,16 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
     const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
     const ZYM_TableChoice tables[] = {
         TABLE(ZYM_Table_SetupAsic, &ZylGlent_SetupAsicMaster),
-        TABLE(ZYM_Table_ResetAsic, DpmList(hwMgr, &ZylGlent_ResetAsicMaster)),
+        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, &ZylGlent_ResetAsicMaster)),
         TABLE(ZYM_Table_PowerDownAsic, empty),
         TABLE(ZYM_Table_SetPowerState, &ZylGlent_SetPowerStateMaster),
-        TABLE(ZYM_Table_SetPCIeLaneWidth, DpmList(hwMgr, &ZylGlent_SetPCIeLaneWidthMaster)),
+        TABLE(ZYM_Table_SetPCIeLaneWidth,
+              ZYM_DpmMasterTable(hwMgr, &ZylGlent_SetPCIeLaneWidthMaster)),
         TABLE(ZYM_Table_Runtime8, empty),
         TABLE(ZYM_Table_DisableDynamicStateManagement,
-              DpmList(hwMgr, &ZylGlent_DisableDynamicStateManagementMaster)),
+              ZYM_DpmMasterTable(hwMgr, &ZylGlent_DisableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_EnableDynamicStateManagement,
-              DpmList(hwMgr, &ZylGlent_EnableDynamicStateManagementMaster)),
+              ZYM_DpmMasterTable(hwMgr, &ZylGlent_EnableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_DisableClockPowerGatings, &ZylGlent_DisableClockPowerGatingsMaster),
         TABLE(ZYM_Table_EnableClockPowerGatings, &ZylGlent_EnableClockPowerGatingsMaster),
         TABLE(ZYM_Table_SetTDPLimit, empty),
@@ -144,17 +137,8 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
 {
-    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
+    ZYM_WriteApuPlatformSettings(hwMgr);
     ZYM_SetCap(hwMgr, ZYM_CAP(1, 9));
-    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
-    platform->hardwareActivityPerformanceLevels = ZylGlent_MaxLevels;
-    platform->hardwarePerformanceLevels = ZylGlent_MaxLevels;
-    platform->platformSetting3 = 50;
-    platform->platformSetting2[0] = 500;
-    platform->platformSetting2[1] = 500;
-    platform->platformSetting1 = 0x20000400;
 }
 
 /* Keys. */
@@ -277,21 +261,6 @@ void ZylGlent_InitializeDefaults(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-static WM_Result Allocate(ZYM_HwMgr* hwMgr)
-{
-    ZylGlentPrivateData* data =
-        KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof(ZylGlentPrivateData), kMemoryKind);
-    if (data != NULL) {
-        KIVO_ZeroMemory(hwMgr->pKIVO, data, (uint32_t)sizeof(ZylGlentPrivateData));
-    }
-    hwMgr->pBackEndPrivateData = data;
-    hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kBacklightBlockSize, kMemoryKind);
-    if (hwMgr->pABM != NULL) {
-        KIVO_ZeroMemory(hwMgr->pKIVO, hwMgr->pABM, kBacklightBlockSize);
-    }
-    return data != NULL && hwMgr->pABM != NULL ? WM_Result_OK : kAllocationFailed;
-}
-
 static WM_Result ReadRecords(ZYM_HwMgr* hwMgr)
 {
     WM_Result result = ZylGlent_GetSystemInfoData(hwMgr);
@@ -310,7 +279,7 @@ static WM_Result ReadRecords(ZYM_HwMgr* hwMgr)
 
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
-    WM_Result result = Allocate(hwMgr);
+    WM_Result result = ZYM_AllocateApuRecords(hwMgr, (uint32_t)sizeof(ZylGlentPrivateData));
     if (result == WM_Result_OK) {
         result = ReadRecords(hwMgr);
     }

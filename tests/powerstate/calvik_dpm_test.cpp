@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+#include "pravik/powerstate/host.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -288,6 +289,23 @@ TEST_F(CalvikDpm, TheRecoveryClockOfNoneStopsThePllAtTheFullRatio)
     ASSERT_EQ(hwMgr->setRecoveryClocks(hwMgr), 1u);
     EXPECT_EQ(Register(0x180) & 0x7Fu, 0x7Fu);
     EXPECT_EQ(Register(0x231) >> 16 & 0x1FFu, 256u);
+}
+
+// A display change programs the bandwidth from the active displays and the SMU's shift, and
+// tells the SMU of a voltage drop only when the key asks for it.
+TEST_F(CalvikDpm, ADisplayChangeProgramsTheBandwidth)
+{
+    CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(0x1F920, 32);
+    hwMgr->pKIVO->displayWeight = 1000;
+    ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
+    std::uint32_t displays = 0;
+    ASSERT_EQ(KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays), 1u);
+    EXPECT_EQ(SmuWord(0x1F908), displays * 100u * 14213u);
+    const std::vector<std::uint32_t> before = Messages();
+    Private().voltageDropInDCEPowerGating = 1;
+    ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
+    EXPECT_EQ(Messages().size(), before.size() + 1);
+    EXPECT_EQ(Messages().back(), 286u);
 }
 
 class CalvikMailbox : public CalvikBoardBackEnd, public testing::Test {};

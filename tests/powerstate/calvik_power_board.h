@@ -11,6 +11,8 @@
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/back_end_states.h"
+#include "tests/support/power_state_board.h"
 
 // The Calvik back end on the simulated Calvik APU board: a power-state table of APU clock infos
 // (engine clock, voltage index), the integrated system info of the Calvik layout and the back
@@ -27,27 +29,15 @@ sim::CalvikSystemInfo CalvikBoardSystemInfo();
 CalvikBoard CalvikPowerBoard(const sim::WattmodeTable& table = CalvikBoardTable(),
                              const sim::CalvikSystemInfo& info = CalvikBoardSystemInfo());
 
-class CalvikBoardBackEnd {
-public:
-    ~CalvikBoardBackEnd();
-
+class CalvikBoardBackEnd : public BoardBackEnd<CalvikBoard, ZylCalvik_PowerStateSize> {
 protected:
-    // Starts the board and the manager; gtest failures when either does not answer 1.
-    void Start(const CalvikBoard& board = CalvikPowerBoard());
-    WM_Result Initialise(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {});
+    using BoardBackEnd::Start;
+    void Start() { Start(CalvikPowerBoard()); }
     ZylCalvikPrivateData& Private() { return *ZylCalvik_PrivateDataOf(hwMgr); }
-    // The table's entries read into states.
-    void ReadStates();
-    ZYM_PowerState* State(std::size_t index);
     ZylCalvikPowerState& Calvik(std::size_t index) { return *ZylCalvik_StateOf(State(index)); }
-    static std::uint32_t Register(std::uint32_t index);
     static sim::CalvikPowerBlocks& Smu();
     // The ids of the messages sent so far, in order.
     static std::vector<std::uint32_t> Messages();
-
-    WM_Instance* instance = nullptr;
-    ZYM_HwMgr* hwMgr = nullptr;
-    std::vector<std::vector<std::uint8_t>> states;
 };
 
 }  // namespace pravik::test

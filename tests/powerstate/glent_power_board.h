@@ -11,6 +11,8 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/back_end_states.h"
+#include "tests/support/power_state_board.h"
 
 // The Glent back end on the simulated Glent APU board: a power-state table of APU clock infos
 // (engine clock, voltage index, TDP limit), the integrated system info and the back end started
@@ -30,25 +32,11 @@ sim::GlentSystemInfo GlentBoardSystemInfo();
 GlentBoard GlentPowerBoard(const sim::WattmodeTable& table = GlentBoardTable(),
                            const sim::GlentSystemInfo& info = GlentBoardSystemInfo());
 
-class GlentBoardBackEnd {
-public:
-    ~GlentBoardBackEnd();
-
+class GlentBoardBackEnd : public BoardBackEnd<GlentBoard, ZylGlent_PowerStateSize> {
 protected:
-    // Starts the board and the manager; gtest failures when either does not answer 1.
-    void Start(const GlentBoard& board = GlentPowerBoard());
-    // WM_Initialize's answer on the started board, the keys written first.
-    WM_Result Initialise(const std::vector<std::pair<const char*, std::uint32_t>>& keys = {});
+    using BoardBackEnd::Start;
+    void Start() { Start(GlentPowerBoard()); }
     ZylGlentPrivateData& Private() { return *ZylGlent_PrivateDataOf(hwMgr); }
-    // The table's entries read into states.
-    void ReadStates();
-    ZYM_PowerState* State(std::size_t index);
-    static std::uint32_t Register(std::uint32_t index);
-    static void SetRegister(std::uint32_t index, std::uint32_t value);
-
-    WM_Instance* instance = nullptr;
-    ZYM_HwMgr* hwMgr = nullptr;
-    std::vector<std::vector<std::uint8_t>> states;
 };
 
 }  // namespace pravik::test

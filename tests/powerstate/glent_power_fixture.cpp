@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
-#include "pravik/platform/sim/vbios/firmware_info_table.h"
-#include "pravik/platform/sim/vbios/vbios_image_builder.h"
-#include "pravik/powerstate/host.h"
 #include "tests/powerstate/glent_power_board.h"
 #include "tests/support/power_state_board.h"
 
@@ -16,7 +9,6 @@ constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
 constexpr std::uint16_t kBattery = 0x0001;
 constexpr std::uint16_t kPerformance = 0x0005;
 constexpr std::uint16_t kVideo = 0x0200;
-constexpr std::uint8_t kSystemInfoTable = 30;
 constexpr std::uint8_t kClockInfoSize = 6;
 
 }  // namespace
@@ -70,59 +62,9 @@ GlentBoard GlentPowerBoard(const sim::WattmodeTable& table, const sim::GlentSyst
 {
     GlentBoard board(kGlentId);
     board.imageBase = kShadowImageBase;
-    nlohmann::json& tables = board.image->operator[]("dataTables");
-    tables[std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable)] = sim::FirmwareInfoTable(
-        {.defaultEngineClock = 20000, .defaultMemoryClock = 53300, .referenceClock = 10000},
-        {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
-    tables["15"] = sim::WattmodeTableBytes(table);
-    tables[std::to_string(kSystemInfoTable)] = sim::IntegratedSystemInfoTable(info);
-    // The engine-clock dividers: post divider 12 whatever the clock.
-    board.image->operator[]("commandTables")["60"] =
-        nlohmann::json::array({"MOVE ps[1], 0x00000C00", "END"});
+    GiveApuPowerTables(*board.image, sim::WattmodeTableBytes(table),
+                       sim::IntegratedSystemInfoTable(info));
     return board;
-}
-
-GlentBoardBackEnd::~GlentBoardBackEnd()
-{
-    KIVO_SetHost(nullptr);
-}
-
-void GlentBoardBackEnd::Start(const GlentBoard& board)
-{
-    ASSERT_NE(board.Start(), 0u);
-    ASSERT_EQ(Initialise(), 1u);
-    ASSERT_NE(hwMgr, nullptr);
-}
-
-WM_Result GlentBoardBackEnd::Initialise(
-    const std::vector<std::pair<const char*, std::uint32_t>>& keys)
-{
-    return InitialiseOnDevice(GlentBoard::Device(), keys, instance, hwMgr);
-}
-
-void GlentBoardBackEnd::ReadStates()
-{
-    const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(hwMgr);
-    states.clear();
-    for (std::uint32_t i = 0; i < count; ++i) {
-        states.emplace_back(sizeof(ZYM_PowerState) + ZylGlent_PowerStateSize, 0);
-        ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, i, State(i)), 1u) << i;
-    }
-}
-
-ZYM_PowerState* GlentBoardBackEnd::State(std::size_t index)
-{
-    return static_cast<ZYM_PowerState*>(static_cast<void*>(states[index].data()));
-}
-
-std::uint32_t GlentBoardBackEnd::Register(std::uint32_t index)
-{
-    return GlentBoard::Registers().ReadRegister(index * 4, "direct");
-}
-
-void GlentBoardBackEnd::SetRegister(std::uint32_t index, std::uint32_t value)
-{
-    GlentBoard::Registers().WriteRegister(index * 4, value, "direct");
 }
 
 }  // namespace pravik::test

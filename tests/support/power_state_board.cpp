@@ -1,11 +1,13 @@
 #include "tests/support/power_state_board.h"
 
+#include <string>
 #include <utility>
 
 #include "pravik/base/registry_store.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -95,6 +97,18 @@ std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox)
         ids.push_back(message.message);
     }
     return ids;
+}
+
+void GiveApuPowerTables(nlohmann::json& image, const std::vector<std::uint8_t>& table,
+                        const std::vector<std::uint8_t>& systemInfo)
+{
+    nlohmann::json& tables = image["dataTables"];
+    tables[std::to_string(sim::VbiosImageBuilder::kFirmwareInfoTable)] = sim::FirmwareInfoTable(
+        {.defaultEngineClock = 20000, .defaultMemoryClock = 53300, .referenceClock = 10000},
+        {.size = 92, .bootVddc = 1100, .maxVddcWord = 1200});
+    tables["15"] = table;
+    tables["30"] = systemInfo;
+    image["commandTables"]["60"] = nlohmann::json::array({"MOVE ps[1], 0x00000C00", "END"});
 }
 
 }  // namespace pravik::test

@@ -43,4 +43,10 @@ WM_Result InitialiseOnDevice(CGraphicsDevice& device,
 // The ids of the messages the mailbox was sent, in order.
 std::vector<std::uint32_t> MessageIds(const sim::Mailbox& mailbox);
 
+// The power tables of an APU's image: the firmware information (engine clock 20000, memory
+// clock 53300, reference clock 10000), the power-state table, the integrated system info and
+// an engine-clock dividers command giving post divider 12 whatever the clock.
+void GiveApuPowerTables(nlohmann::json& image, const std::vector<std::uint8_t>& table,
+                        const std::vector<std::uint8_t>& systemInfo);
+
 }  // namespace pravik::test
