@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/calvik_hwmgr.h"
+#include "pravik/powerstate/calvik_smu.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
 #include "pravik/powerstate/wattmode.h"
@@ -25,7 +26,6 @@ enum {
     kLevelBlocks = 0x1F000,
     kLevelBlockSize = 32,
     kDpmControl = 0x1F100,
-    kThrottleControl = 0x1F108,
     kQvxDividers = 0x1F1A0,
     kQvxDpmInterval = 0x1F1A4,
     kDpmInterval = 0x1F464,
@@ -509,8 +509,9 @@ static TASK(TF_ZylCalvik_MaskDpmEvents)
 
 static TASK(TF_ZylCalvik_EnableThermalThrottling)
 {
+    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     UNUSED();
-    ZylCalvik_ChangeSmu(hwMgr, kThrottleControl, 0xFEu, BIT(0));
+    ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, data->thermalLimit, data->sysinfo.htcHystLmt);
     return WM_Result_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/backend_lifecycle.h"
+#include "pravik/powerstate/calvik_gating.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
@@ -38,8 +39,8 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
               ZYM_DpmMasterTable(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
         TABLE(ZYM_Table_EnableDynamicStateManagement,
               ZYM_DpmMasterTable(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_DisableClockPowerGatings, empty),
-        TABLE(ZYM_Table_EnableClockPowerGatings, empty),
+        TABLE(ZYM_Table_DisableClockPowerGatings, &ZylCalvik_DisableClockPowerGatingsMaster),
+        TABLE(ZYM_Table_EnableClockPowerGatings, &ZylCalvik_EnableClockPowerGatingsMaster),
         TABLE(ZYM_Table_SetTDPLimit, empty),
         TABLE(ZYM_Table_SetNearTDPLimit, empty),
         TABLE(ZYM_Table_UpdateMMClockGating, empty),
@@ -100,6 +101,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
+    ZylCalvik_FillGatingSlots(hwMgr);
 }
 
 /* Keys. */

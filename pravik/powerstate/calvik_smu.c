@@ -1,6 +1,9 @@
 /* The Calvik SMU: its registers behind the index/data pair and its message mailbox. */
+#include "pravik/powerstate/calvik_smu.h"
+
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/smu_mailbox.h"
+#include "pravik/powerstate/thermal/apu_thermal.h"
 #include "pravik/powerstate/wmregaccess.h"
 
 #define kArgument 0xE0003040u
@@ -9,8 +12,12 @@
 enum {
     kSmuIndex = 0x82,
     kMessage = 0x8B,
-    kResponse = 0x8C
-
+    kResponse = 0x8C,
+    kThrottlingLimits = 0x1F10C,
+    kThrottlingEnable = 0x1F108,
+    kThrottlingOn = 1u << 0,
+    kThrottlingControlBits = 0xFE,
+    kEighths = 8
 };
 
 uint32_t ZylCalvik_ReadSmu(ZYM_HwMgr* hwMgr, uint32_t address)
@@ -41,4 +48,45 @@ WM_Result ZylCalvik_SendMessageWithArgument(ZYM_HwMgr* hwMgr, uint32_t message, 
     (void)ZylCalvik_ReadSmu(hwMgr, kArgument);
     ZylCalvik_WriteSmu(hwMgr, kArgument, argument);
     return ZylCalvik_SendMessage(hwMgr, message);
+}
+
+const ZYM_RegisterAccess ZylCalvik_SmuRegisters = {ZylCalvik_ReadSmu, ZylCalvik_WriteSmu};
+
+WM_Result ZylCalvik_EnableDPM(ZYM_HwMgr* hwMgr, uint32_t on)
+{
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_EnableDpm, on != 0);
+}
+
+WM_Result ZylCalvik_ForceLevel(ZYM_HwMgr* hwMgr, uint32_t level)
+{
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_ForceLevel, level);
+}
+
+WM_Result ZylCalvik_SetDPMForcedLevel(ZYM_HwMgr* hwMgr, uint32_t value)
+{
+    return ZylCalvik_SendMessageWithArgument(hwMgr, CalvikSmu_ForceLowestLevels, value);
+}
+
+WM_Result ZylCalvik_AcquireSmu(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+    return WM_Result_OK;
+}
+
+void ZylCalvik_ReleaseSmu(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+}
+
+static uint32_t InEighths(uint32_t degrees)
+{
+    return (degrees + ApuThermal_Offset) * kEighths & 0xFFFF;
+}
+
+void ZylCalvik_SMU_ProgramThermalThrottling(ZYM_HwMgr* hwMgr, uint32_t thermalLimit,
+                                            uint32_t hysteresis)
+{
+    ZylCalvik_WriteSmu(hwMgr, kThrottlingLimits,
+                       InEighths(thermalLimit) << 16 | InEighths(thermalLimit - hysteresis));
+    ZylCalvik_ChangeSmu(hwMgr, kThrottlingEnable, kThrottlingControlBits, kThrottlingOn);
 }

@@ -19,16 +19,16 @@ void ZylSmuMailbox_SetArgument(ZYM_HwMgr* hwMgr, uint32_t argument)
     ZYM_WriteRegister(hwMgr, SmuMailbox_ArgumentRegister, argument);
 }
 
+uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr)
+{
+    return ZylSmuMailbox_AwaitResponseAt(hwMgr, SmuMailbox_ResponseRegister, kResponseBits);
+}
+
 uint32_t ZylSmuMailbox_AwaitResponseAt(ZYM_HwMgr* hwMgr, uint32_t responseRegister,
                                        uint32_t responseBits)
 {
     ZYM_WaitForRegisterUnequal(hwMgr, responseRegister, 0, responseBits);
     return ZYM_ReadRegister(hwMgr, responseRegister);
-}
-
-uint32_t ZylSmuMailbox_AwaitResponse(ZYM_HwMgr* hwMgr)
-{
-    return ZylSmuMailbox_AwaitResponseAt(hwMgr, SmuMailbox_ResponseRegister, kResponseBits);
 }
 
 WM_Result ZylSmuMailbox_ResultOf(uint32_t response)

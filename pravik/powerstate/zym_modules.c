@@ -11,6 +11,7 @@
 #include "pravik/powerstate/hirvale_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/thermal/calvik_thermal.h"
 #include "pravik/powerstate/thermal/farvale_thermal.h"
 #include "pravik/powerstate/thermal/glent_thermal.h"
 #include "pravik/powerstate/thermal/gorvale_thermal.h"
@@ -21,7 +22,7 @@
 
 /* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Glent,
  * Calvik, Ambrel, Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of
- * the Pindle, Jostra and Tamsel generations and of the Glent APUs. */
+ * the Pindle, Jostra and Tamsel generations and of the Glent and Calvik APUs. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -41,6 +42,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .jostra = Jostra_Thermal_Initialize,
             .tamsel = Tamsel_Thermal_Initialize,
             .glent = Glent_Thermal_Initialize,
+            .calvik = Calvik_Thermal_Initialize,
             .farvale = Farvale_Thermal_InitializeThermalController,
             .jostraInternal = &Jostra_InternalThermalController,
             .farvaleInternal = &Farvale_InternalThermalController,

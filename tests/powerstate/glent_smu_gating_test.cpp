@@ -10,6 +10,7 @@
 
 #include "pravik/powerstate/glent_smu.h"
 #include "pravik/powerstate/tasktables.h"
+#include "tests/powerstate/display_paths.h"
 #include "tests/powerstate/glent_smu_fixture.h"
 #include "tests/support/sim_machine.h"
 
@@ -213,17 +214,6 @@ TEST_F(GlentGating, TheMultimediaClockTables)
         EXPECT_EQ(hwMgr->updateClockGating(hwMgr, block, 0), 1u) << block;
     }
     EXPECT_THAT(Messages(), SizeIs(4));
-}
-
-// A display path's PHY ids and lane masks in bytes 20 to 23 of its record.
-KIVO_DisplayEntry Path(std::int8_t primary, std::uint8_t primaryLanes, std::int8_t secondary,
-                       std::uint8_t secondaryLanes)
-{
-    KIVO_DisplayEntry entry{};
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(primary), primaryLanes,
-                                   static_cast<std::uint8_t>(secondary), secondaryLanes};
-    std::memcpy(&entry.pathWords[2], bytes, sizeof bytes);
-    return entry;
 }
 
 class GlentDisplayPhys : public GlentGating {

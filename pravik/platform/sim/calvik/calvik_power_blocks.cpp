@@ -12,6 +12,13 @@ constexpr std::uint32_t kDpmEvents = 0x19E * 4;
 constexpr std::uint32_t kDpmRunning = 1u << 21;
 constexpr std::uint32_t kArgumentMessages[] = {258, 260, 274};
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+constexpr IndexDataPair::Layout kClockGatingPair = {0x23E * 4, 0x23F * 4};
+constexpr std::uint32_t kPowered = 0xFF00;
+constexpr std::uint32_t kQvxReadyBits = 3u << 19;
+constexpr std::uint32_t kQvxPowerDown = 96;
+constexpr std::uint32_t kQvxPowerUp = 97;
+constexpr std::uint32_t kQvnPowerDown = 270;
+constexpr std::uint32_t kQvnPowerUp = 271;
 
 Mailbox::Layout MailboxLayout()
 {
@@ -19,6 +26,12 @@ Mailbox::Layout MailboxLayout()
     layout.message = kMessage;
     layout.response = kResponse;
     return layout;
+}
+
+void SetPowered(IndexedStore& smu, std::uint32_t address, bool powered)
+{
+    const std::uint32_t word = smu.Read(address) & ~kPowered;
+    smu.Write(address, word | (powered ? kPowered : 0));
 }
 
 }  // namespace
@@ -36,6 +49,29 @@ CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machin
         m_mailbox.SetScript(message, {.response = response, .results = {}});
     }
     gpu.Poke(kDpmEvents, gpu.Peek(kDpmEvents) | kDpmRunning);
+    gpu.AddBlock<IndexDataPair>(kClockGatingPair).AddSpace(0, m_cgLocals);
+    AddPowerStatus(smu, gpu.Params());
+}
+
+void CalvikPowerBlocks::AddPowerStatus(IndexedStore& smu, ModelParams& params)
+{
+    SetPowered(smu, kQvxStatus, params.Bool("qvx_powered", false));
+    SetPowered(smu, kQvnStatus, params.Bool("qvn_powered", false));
+    if (params.Bool("power_status_sticks", false)) {
+        return;
+    }
+    const auto power = [&smu](std::uint32_t address, bool powered) {
+        return [&smu, address, powered](const Mailbox::Message&) {
+            SetPowered(smu, address, powered);
+        };
+    };
+    m_mailbox.SetEffect(kQvxPowerDown, power(kQvxStatus, false));
+    m_mailbox.SetEffect(kQvnPowerDown, power(kQvnStatus, false));
+    m_mailbox.SetEffect(kQvnPowerUp, power(kQvnStatus, true));
+    m_mailbox.SetEffect(kQvxPowerUp, [&smu](const Mailbox::Message&) {
+        smu.Write(kQvxReady, smu.Read(kQvxReady) | kQvxReadyBits);
+        SetPowered(smu, kQvxStatus, true);
+    });
 }
 
 }  // namespace pravik::sim
