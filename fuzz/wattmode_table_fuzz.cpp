@@ -7,13 +7,13 @@
 // from bit 3, and its table-entry slot), bit 4 as Gorvale power states (the Gorvale record and
 // slots, leakage ids resolved by the command-67 answers of the next 8 bytes: four voltages,
 // low byte first, for 0xFF01-0xFF04), bit 5 as Hirvale power states (the Hirvale record and
-// state slots: every entry answers 1 or 2 and keeps at most two levels, and no register is
-// written, so nothing reaches SMC RAM), bit 6 as Glent power states (the Glent record and state
-// slots: every entry answers 1 or 2 and keeps at most five levels), bit 7 whether the table is
-// also imported as the Glent power-state table (the APU layout) and run through its reads, texts
-// and edits; the rest is the table. The host is a small one over the heap: every block the
-// manager takes must come back, and no read may leave the table (the copies are exact-size
-// allocations).
+// state slots: every entry answers 1 or 2 and keeps at most two levels, and no register but
+// the PCIe port index is written, so nothing reaches SMC RAM), bit 6 as Glent power states (the
+// Glent record and state slots: every entry answers 1 or 2 and keeps at most five levels), bit 7
+// whether the table is also imported as the Glent power-state table (the APU layout) and run
+// through its reads, texts and edits; the rest is the table. The host is a small one over the heap:
+// every block the manager takes must come back, and no read may leave the table (the copies are
+// exact-size allocations).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -141,10 +141,15 @@ WM_Result ExecuteCommand(KIVO_Context* /*context*/, std::uint32_t table, void* p
     return WM_Result_OK;
 }
 
-// Reading the table writes no register (no SMC RAM through the SMC pair).
-void WriteRegister(KIVO_Context* /*context*/, std::uint32_t /*index*/, std::uint32_t /*value*/)
+// Reading the table writes no register (no SMC RAM through the SMC pair) but the PCIe port's
+// index, which the Hirvale boot state selects to read the link's speed.
+constexpr std::uint32_t kPciePortIndex = 0xE;
+
+void WriteRegister(KIVO_Context* /*context*/, std::uint32_t index, std::uint32_t /*value*/)
 {
-    std::abort();
+    if (index != kPciePortIndex) {
+        std::abort();
+    }
 }
 
 KIVO_HostFunctions MakeHost()
