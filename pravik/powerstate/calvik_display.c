@@ -3,6 +3,7 @@
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
+#include "pravik/powerstate/thermal/plimb_abm.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
@@ -15,10 +16,12 @@ enum {
     kBandwidthFactor = 14213,
     kLowEngineClock = 10000,
     kMessageBapmOn = 288,
-    kMessageBapmOff = 289
+    kMessageBapmOff = 289,
+    kMessageBacklightRestored = 285
 };
 
 #define kDpmDisabledCap ZYM_CAP(2, 4)
+#define kNoBacklightRestoreCap ZYM_CAP(2, 21)
 #define kDividerCodeBits 0x7Fu
 #define kRatioField (0x1FFu << 16)
 
@@ -104,6 +107,21 @@ WM_Result ZylCalvik_SetLowEngineClockFlag(ZYM_HwMgr* hwMgr, uint32_t engineClock
         data->lowSclkActive = 0;
     }
     return WM_Result_OK;
+}
+
+/* The backlight module's restore unless 2:21 says the display does without it (always so on
+ * this family), then the voltage-drop notice. */
+WM_Result ZylCalvik_DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr)
+{
+    if (!ZYM_IsCapSet(hwMgr, kNoBacklightRestoreCap)) {
+        const WM_Result result = Plimb_RestoreABM(hwMgr);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+    }
+    return ZylCalvik_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+               ? ZylCalvik_SendMessage(hwMgr, kMessageBacklightRestored)
+               : WM_Result_OK;
 }
 
 WM_Result ZylCalvik_CleanupSetupState(ZYM_HwMgr* hwMgr)

@@ -6,6 +6,8 @@
 #include "pravik/powerstate/calvik_smu.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
+#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/thermal/plimb_abm.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmarithmetic.h"
 #include "pravik/powerstate/wmregaccess.h"
@@ -602,6 +604,7 @@ static TASK(TF_ZylCalvik_ProgramDisplayBandwidth)
 }
 
 static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {ZYM_IfCap_1_17, TF_Plimb_UpdateABMPipe},
     {NULL, TF_ZylCalvik_LowEngineClock},
     {NULL, TF_ZylCalvik_NotifyDisplayVoltageDrop},
     {NULL, TF_ZylCalvik_ProgramDisplayBandwidth},

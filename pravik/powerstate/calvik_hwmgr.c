@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/backend_lifecycle.h"
 #include "pravik/powerstate/calvik_gating.h"
+#include "pravik/powerstate/calvik_smu.h"
 #include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
@@ -63,6 +64,16 @@ static WM_Result EnableBapm(ZYM_HwMgr* hwMgr)
     return ZylCalvik_EnableBAPM(hwMgr, 1);
 }
 
+/* The five loadtrim words of the slot, in the order the SMU helper takes them. */
+static WM_Result SetCacInfo(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32_t count)
+{
+    if (values == NULL || count < 5) {
+        return WM_Result_BadInput;
+    }
+    return ZylCalvik_SetLoadtrimParameters(hwMgr, values[0], values[1], values[2], values[3],
+                                           values[4]);
+}
+
 static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
@@ -97,6 +108,8 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
     hwMgr->setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
     hwMgr->spareSlotE = EnableBapm;
+    hwMgr->setCacInfo = SetCacInfo;
+    hwMgr->restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
     hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;

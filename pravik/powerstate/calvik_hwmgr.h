@@ -202,6 +202,7 @@ uint32_t ZylCalvik_DisplayBandwidth(uint32_t displays, uint32_t weight, uint32_t
 WM_Result ZylCalvik_EnableBAPM(ZYM_HwMgr* hwMgr, uint32_t enable);
 WM_Result ZylCalvik_SetLowEngineClockFlag(ZYM_HwMgr* hwMgr, uint32_t engineClock);
 WM_Result ZylCalvik_CleanupSetupState(ZYM_HwMgr* hwMgr);
+WM_Result ZylCalvik_DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr);
 
 /* The SMU (calvik_smu.c). */
 uint32_t ZylCalvik_ReadSmu(ZYM_HwMgr* hwMgr, uint32_t address);

@@ -17,7 +17,12 @@ enum {
     kThrottlingEnable = 0x1F108,
     kThrottlingOn = 1u << 0,
     kThrottlingControlBits = 0xFE,
-    kEighths = 8
+    kEighths = 8,
+    kLoadtrimA = 0x1FEB0,
+    kLoadtrimB = 0x1FEAC,
+    kLoadtrimC = 0x1FEA8,
+    kLoadtrimD = 0x1FEA4,
+    kLoadtrimE = 0x1FEB4
 };
 
 uint32_t ZylCalvik_ReadSmu(ZYM_HwMgr* hwMgr, uint32_t address)
@@ -76,6 +81,19 @@ WM_Result ZylCalvik_AcquireSmu(ZYM_HwMgr* hwMgr)
 void ZylCalvik_ReleaseSmu(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
+}
+
+WM_Result ZylCalvik_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, uint32_t a, uint32_t b, uint32_t c,
+                                          uint32_t d, uint32_t e)
+{
+    ZylCalvik_AcquireSmu(hwMgr);
+    ZylCalvik_WriteSmu(hwMgr, kLoadtrimC, c);
+    ZylCalvik_WriteSmu(hwMgr, kLoadtrimD, d);
+    ZylCalvik_WriteSmu(hwMgr, kLoadtrimA, a);
+    ZylCalvik_WriteSmu(hwMgr, kLoadtrimB, b);
+    ZylCalvik_WriteSmu(hwMgr, kLoadtrimE, e);
+    ZylCalvik_ReleaseSmu(hwMgr);
+    return WM_Result_OK;
 }
 
 static uint32_t InEighths(uint32_t degrees)

@@ -54,6 +54,11 @@ WM_Result ZylCalvik_SetDPMForcedLevel(ZYM_HwMgr* hwMgr, uint32_t value);
 WM_Result ZylCalvik_AcquireSmu(ZYM_HwMgr* hwMgr);
 void ZylCalvik_ReleaseSmu(ZYM_HwMgr* hwMgr);
 
+/* The loadtrim words under the SMU lock: c, d, a, b, e into 0x1FEA8, 0x1FEA4, 0x1FEB0, 0x1FEAC,
+ * 0x1FEB4, in that order. */
+WM_Result ZylCalvik_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, uint32_t a, uint32_t b, uint32_t c,
+                                          uint32_t d, uint32_t e);
+
 /* The throttling limits in eighths of a degree + 49 into 0x1F10C (limit - hysteresis in bits
  * 15:0, the limit in bits 31:16), then throttling on: bit 0 of 0x1F108 set, bits 7:1 clear. */
 void ZylCalvik_SMU_ProgramThermalThrottling(ZYM_HwMgr* hwMgr, uint32_t thermalLimit,

@@ -6,6 +6,7 @@
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/tasktables.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -389,6 +390,21 @@ TEST(CalvikDisplay, BandwidthShiftIsClampedTo32)
     for (const auto& [displays, weight, n, bandwidth] : cases) {
         EXPECT_EQ(ZylCalvik_DisplayBandwidth(displays, weight, n), bandwidth) << n;
     }
+}
+
+// The SMU leaves its running level only when forced: a reset from level 3 forces level 0 and
+// waits for 0x1A1 to show it.
+class CalvikLevelWait : public CalvikBoardBackEnd, public testing::Test {};
+
+TEST_F(CalvikLevelWait, AResetForcesAndWaitsForLevel0)
+{
+    CalvikBoard board = CalvikPowerBoard();
+    board.block["current_level"] = 3;
+    Start(board);
+    ASSERT_EQ(Register(0x1A1) >> 4 & 0xFu, 3u);
+    EXPECT_EQ(ZYM_DispatchTable(hwMgr, &hwMgr->resetAsicTable, nullptr, nullptr), 1u);
+    EXPECT_EQ(Register(0x1A1) >> 4 & 0xFu, 0u);
+    EXPECT_EQ(Smu().Arguments(260), (std::vector<std::uint32_t>{0, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "pravik/powerstate/calvik_smu.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
@@ -83,5 +84,53 @@ TEST_F(CalvikSmu, TheThrottlingLimitsAreEighthsOfADegree)
     EXPECT_EQ(SmuRegisters().Read(0x1F108), 0xABCD0001u);
     EXPECT_TRUE(NewMessages().empty());
 }
+
+// The cac slot takes the five loadtrim words a-e into their SMU registers; fewer than five
+// write nothing.
+TEST_F(CalvikSmu, TheLoadtrimWordsGoToTheirSmuRegisters)
+{
+    const std::uint32_t words[] = {0xA, 0xB, 0xC, 0xD, 0xE};
+    EXPECT_EQ(hwMgr->setCacInfo(hwMgr, words, 4), WM_Result_BadInput);
+    EXPECT_EQ(SmuRegisters().Read(0x1FEB0), 0u);
+    ASSERT_EQ(hwMgr->setCacInfo(hwMgr, words, 5), 1u);
+    const std::pair<std::uint32_t, std::uint32_t> expected[] = {
+        {0x1FEB0, 0xA}, {0x1FEAC, 0xB}, {0x1FEA8, 0xC}, {0x1FEA4, 0xD}, {0x1FEB4, 0xE}};
+    for (const auto& [address, value] : expected) {
+        EXPECT_EQ(SmuRegisters().Read(address), value) << std::hex << address;
+    }
+    EXPECT_TRUE(NewMessages().empty());
+}
+
+// restoreABM: the backlight module's restore only without 2:21 (which the defaults set), then
+// message 285 when the display's voltage drop in power gating is on.
+struct BacklightCase {
+    std::uint32_t voltageDrop;
+    bool noRestoreCap;
+    Values messages;
+};
+
+class CalvikBacklight : public CalvikSmuBoard, public testing::WithParamInterface<BacklightCase> {
+protected:
+    void SetUp() override
+    {
+        StartSmu(nlohmann::json::object(), CalvikBoardTable(),
+                 {{"WM_VoltageDropInDCEPowerGating", GetParam().voltageDrop}});
+    }
+};
+
+TEST_P(CalvikBacklight, TheRestoreTellsTheSmuOfTheVoltageDrop)
+{
+    ASSERT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 21)));
+    if (!GetParam().noRestoreCap) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 21));
+    }
+    EXPECT_EQ(hwMgr->restoreABM(hwMgr), 1u);
+    EXPECT_EQ(NewMessages(), GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalvikBacklight,
+                         testing::Values(BacklightCase{0, true, {}}, BacklightCase{1, true, {285}},
+                                         BacklightCase{1, false, {285}},
+                                         BacklightCase{0, false, {}}));
 
 }  // namespace

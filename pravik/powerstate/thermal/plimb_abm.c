@@ -391,6 +391,16 @@ WM_Result TF_Plimb_DisableABM(ZYM_HwMgr* hwMgr, void* input, void* output, void*
     return Plimb_DisableABM(hwMgr);
 }
 
+WM_Result TF_Plimb_UpdateABMPipe(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                 WM_Result resultSoFar)
+{
+    (void)input;
+    (void)output;
+    (void)scratch;
+    (void)resultSoFar;
+    return Plimb_UpdateABMPipe(hwMgr);
+}
+
 /* Pipes. */
 
 WM_Result Plimb_SuspendABM(ZYM_HwMgr* hwMgr)

@@ -70,6 +70,8 @@ WM_Result Plimb_SaveRestoreBacklightRegisters(ZYM_HwMgr* hwMgr);
 WM_Result Plimb_UpdateABMPipe(ZYM_HwMgr* hwMgr);
 WM_Result TF_Plimb_DisableABM(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                               WM_Result resultSoFar);
+WM_Result TF_Plimb_UpdateABMPipe(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                 WM_Result resultSoFar);
 
 /* Loaders. */
 WM_Result Plimb_UploadDMCUFirmware(ZYM_HwMgr* hwMgr, const PlimbFirmwareImage* image);

@@ -10,7 +10,11 @@ constexpr std::uint32_t kMessage = 0x8B * 4;
 constexpr std::uint32_t kResponse = 0x8C * 4;
 constexpr std::uint32_t kDpmEvents = 0x19E * 4;
 constexpr std::uint32_t kDpmRunning = 1u << 21;
-constexpr std::uint32_t kArgumentMessages[] = {258, 260, 274};
+constexpr std::uint32_t kForceLevel = 260;
+constexpr std::uint32_t kArgumentMessages[] = {258, kForceLevel, 274};
+constexpr std::uint32_t kLevelState = 0x1A1 * 4;
+constexpr unsigned kCurrentLevelShift = 4;
+constexpr std::uint32_t kCurrentLevelBits = 0xFu << kCurrentLevelShift;
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr IndexDataPair::Layout kClockGatingPair = {0x23E * 4, 0x23F * 4};
 constexpr std::uint32_t kPowered = 0xFF00;
@@ -28,6 +32,12 @@ Mailbox::Layout MailboxLayout()
     return layout;
 }
 
+void SetCurrentLevel(CalvikRegisterBlock& gpu, std::uint32_t level)
+{
+    const std::uint32_t kept = gpu.Peek(kLevelState) & ~kCurrentLevelBits;
+    gpu.Poke(kLevelState, kept | ((level << kCurrentLevelShift) & kCurrentLevelBits));
+}
+
 void SetPowered(IndexedStore& smu, std::uint32_t address, bool powered)
 {
     const std::uint32_t word = smu.Read(address) & ~kPowered;
@@ -41,10 +51,17 @@ CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machin
 {
     IndexedStore& smu = gpu.Blocks<CalvikDeviceBlocks>().Smu();
     for (const std::uint32_t message : kArgumentMessages) {
-        m_mailbox.SetEffect(message, [this, &smu](const Mailbox::Message& sent) {
+        m_mailbox.SetEffect(message, [this, &smu, &gpu](const Mailbox::Message& sent) {
             m_arguments[sent.message].push_back(smu.Read(kArgument));
+            if (sent.message == kForceLevel) {
+                SetCurrentLevel(gpu, smu.Read(kArgument));
+            }
         });
     }
+    const std::uint32_t heldLevel =
+        (gpu.Peek(kLevelState) & kCurrentLevelBits) >> kCurrentLevelShift;
+    SetCurrentLevel(
+        gpu, static_cast<std::uint32_t>(gpu.Params().Number("current_level", 15, heldLevel)));
     for (const auto& [message, response] : gpu.Params().Numbers("smu_answers", kU32)) {
         m_mailbox.SetScript(message, {.response = response, .results = {}});
     }

@@ -15,8 +15,8 @@ namespace pravik::sim {
 // 0x8C; writing a message clears the response, the SMU answers 1, or what the "smu_answers"
 // parameter gives the message), with the SMU argument word 0xE0003040 of each answered message
 // that takes one (DPM on/off 258, force level 260, force state 274); and the DPM event register
-// 0x19E with its running bit 21 set. The current level (0x1A1 bits 4-7) reads 0, the level the
-// SMU drops to when forced.
+// 0x19E with its running bit 21 set. The current level (0x1A1 bits 4-7) starts at
+// "current_level" (the dwords' value without it) and moves to the level a force (260) names.
 //
 // The SMU keeps the power status of the video decoder QVX in bits 15:8 of SMU word 0x1F150 and
 // of the video encoder QVN in bits 15:8 of 0x1F14C: message 97 powers QVX up (and sets bits 19
@@ -24,8 +24,9 @@ namespace pravik::sim {
 // locals sit behind the pair 0x23E (address) and 0x23F (data). The thermal words (0x1CE, SMU
 // 0x1F390, 0x1F10C, 0x1F108) and the PHY usage mask 0x1F614 are plain.
 //
-// Parameters: "smu_answers" ({message: response}), "qvx_powered" and "qvn_powered" (false),
-// "power_status_sticks" (false; true: the power messages leave the status bytes as they are).
+// Parameters: "smu_answers" ({message: response}), "current_level", "qvx_powered" and "qvn_powered"
+// (false), "power_status_sticks" (false; true: the power messages leave the status bytes as they
+// are).
 class CalvikPowerBlocks : public BlockGroup {
 public:
     static constexpr std::uint32_t kArgument = 0xE0003040;
