@@ -59,6 +59,8 @@ public:
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
     CSMCControl* GetSMCControl() override;
+    // CCalvikGNBDPMControl.
+    CGNBDPMControl* GetGNBDPMControl() override;
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation
