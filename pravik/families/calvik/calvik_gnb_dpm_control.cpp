@@ -240,32 +240,15 @@ bool CCalvikGNBDPMControl::IsLCLKDPMEnabled()
     return ByteOf(ReadSmuLogged("CurrentLCLKDPMStatus", kControl), 0) == kOn;
 }
 
-void CCalvikGNBDPMControl::WriteControl(std::uint32_t enable)
+void CCalvikGNBDPMControl::WriteLCLKDPMEnable(bool on)
 {
-    m_smuControlImage = WithByte(m_smuControlImage, 0, enable);
+    m_smuControlImage = WithByte(m_smuControlImage, 0, on ? kOn : 0);
     m_pCalvikDevice->SMUINDConfigRegWrite32_SMC_IND1(kControl, m_smuControlImage);
 }
 
-bool CCalvikGNBDPMControl::SetDPMControl(std::uint32_t control)
+std::uint32_t CCalvikGNBDPMControl::ApplyService() const
 {
-    if (!m_controlCached) {
-        ReadLCLKDPMControl();
-    }
-    const bool on = IsLCLKDPMEnabled();
-    if (control != 0) {
-        if (on || !WriteToHardware()) {
-            return false;
-        }
-        WriteControl(kOn);
-        return m_pCalvikDevice->SMU_BIOS_ServiceRequest(kApplyService);
-    }
-    if (!on) {
-        return false;
-    }
-    WriteControl(0);
-    const bool applied = m_pCalvikDevice->SMU_BIOS_ServiceRequest(kApplyService);
-    ReadFromHardware();
-    return applied;
+    return kApplyService;
 }
 
 bool CCalvikGNBDPMControl::ForceLCLKDPMState(std::uint32_t state, bool force)

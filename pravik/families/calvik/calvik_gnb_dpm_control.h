@@ -72,9 +72,6 @@ public:
     std::uint32_t GetLCLKDPMStatus() override;
     // Not kept by the Calvik SMU: 0 with an Error line.
     std::uint32_t GetCurrentBifFstate() override;
-    // Enabling: the table to the hardware, the enable field set, service 9. Disabling: the field
-    // cleared, service 9, the table read back. False, nothing written, when already as asked.
-    bool SetDPMControl(std::uint32_t control) override;
     // Bits 7:0 of 0x1F300 equal 1, read afresh.
     bool IsLCLKDPMEnabled() override;
     // Forcing turns LCLK DPM off first; releasing does not turn it on again.
@@ -89,6 +86,11 @@ public:
 
     std::uint32_t ReadLCLKDPMControl() override;
 
+protected:
+    // The image itself takes the new enable field (bits 7:0 of 0x1F300).
+    void WriteLCLKDPMEnable(bool on) override;
+    std::uint32_t ApplyService() const override;
+
 private:
     static bool NotImplemented(const char* operation);
     // The state's word, or none with the operation's Error line when the state is above 7.
@@ -98,7 +100,6 @@ private:
     bool SetEntryByte(const char* operation, std::uint32_t state, std::uint32_t shift,
                       std::uint32_t value);
     std::uint32_t ReadSmuLogged(const char* operation, std::uint32_t address);
-    void WriteControl(std::uint32_t enable);
 
     CCalvikGraphicsDevice* m_pCalvikDevice;
     std::array<std::uint32_t, kLclkStates> m_stateEntries{};

@@ -16,6 +16,7 @@
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -242,6 +243,25 @@ TEST(CVLclkDpm, SwitchingGoesThroughServiceNine)
     EXPECT_EQ(Services(), (std::vector<std::uint32_t>{9, 9}));
     EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, kEnabled), PRAVIK_RESULT_OK);
     EXPECT_EQ(Services().size(), 2u);
+}
+
+// The shipped board: its table as the machine file gives it, LCLK DPM off, switched on with
+// the highest valid F-state current.
+TEST(CVLclkDpmMachine, TheShippedBoardRunsLclkDpm)
+{
+    InstallShippedMachine("calvik");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(StateField(handle, 0, kDid), 0x20u);
+    EXPECT_EQ(StateField(handle, 4, kValid), 1u);
+    EXPECT_EQ(StateField(handle, 5, kValid), 0u);
+    EXPECT_EQ(DpmStatus(handle, 0), 0u);
+    ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, kEnabled), PRAVIK_RESULT_OK);
+    EXPECT_EQ(DpmStatus(handle, 0), kEnabled);
+    EXPECT_EQ(DpmStatus(handle, 1), 4u);
 }
 
 struct ForceCase {

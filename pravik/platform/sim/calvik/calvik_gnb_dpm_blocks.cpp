@@ -7,6 +7,29 @@ namespace pravik::sim {
 namespace {
 
 constexpr std::uint32_t kStateBits = 0xFF;
+constexpr std::uint32_t kStates = 8;
+constexpr std::uint32_t kOn = 1;
+
+void SetCurrentState(IndexedStore& smu, std::uint32_t state)
+{
+    const std::uint32_t current = smu.Read(CalvikGnbDpmBlocks::kCurrentState) & ~kStateBits;
+    smu.Write(CalvikGnbDpmBlocks::kCurrentState, current | (state & kStateBits));
+}
+
+void ApplyTable(IndexedStore& smu)
+{
+    if ((smu.Read(CalvikGnbDpmBlocks::kControl) & kStateBits) != kOn) {
+        return;
+    }
+    for (std::uint32_t state = kStates; state-- > 0;) {
+        const std::uint32_t word =
+            CalvikGnbDpmBlocks::kFirstState + CalvikGnbDpmBlocks::kStateStride * state;
+        if ((smu.Read(word) & kStateBits) == kOn) {
+            SetCurrentState(smu, state);
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -14,10 +37,8 @@ CalvikGnbDpmBlocks::CalvikGnbDpmBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
 {
     CalvikDeviceBlocks& device = gpu.Blocks<CalvikDeviceBlocks>();
     IndexedStore& smu = device.Smu();
-    device.OnService(kForceService, [&smu] {
-        const std::uint32_t current = smu.Read(kCurrentState) & ~kStateBits;
-        smu.Write(kCurrentState, current | (smu.Read(kForcedState) & kStateBits));
-    });
+    device.OnService(kApplyService, [&smu] { ApplyTable(smu); });
+    device.OnService(kForceService, [&smu] { SetCurrentState(smu, smu.Read(kForcedState)); });
 }
 
 }  // namespace pravik::sim
