@@ -61,6 +61,11 @@ public:
     CSMCControl* GetSMCControl() override;
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;
+    // None: the Glent Wattmode control does not drive a Calvik.
+    CWattmodeControl* GetWattmodeControl() override
+    {
+        return CGraphicsDevice::GetWattmodeControl();
+    }
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation
