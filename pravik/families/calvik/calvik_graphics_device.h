@@ -59,6 +59,8 @@ public:
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
     CSMCControl* GetSMCControl() override;
+    // CCalvikGNBDPMControl.
+    CGNBDPMControl* GetGNBDPMControl() override;
     // None: the Glent Wattmode control does not drive a Calvik.
     CWattmodeControl* GetWattmodeControl() override
     {

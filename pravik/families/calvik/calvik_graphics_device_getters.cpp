@@ -7,6 +7,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
+#include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
@@ -74,4 +75,12 @@ CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CCalvikSMCControl>(this); });
+}
+
+CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
+{
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetGNBDPMControl() - Error : "};
+    return CreateControlOnce(m_pGNBDPMControl, creation,
+                             [this] { return std::make_unique<CCalvikGNBDPMControl>(this); });
 }

@@ -523,16 +523,27 @@ bool CGlentGNBDPMControl::SetDPMControl(std::uint32_t control)
         if (on || !WriteToHardware()) {
             return false;
         }
-        m_pGlentDevice->RCUINDRegWrite32(kControlRegister, m_controlImage | kLclkDpmOn);
-        return m_pGlentDevice->SMU_BIOS_ServiceRequest(kApplyService);
+        WriteLCLKDPMEnable(true);
+        return m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService());
     }
     if (!on) {
         return false;
     }
-    m_pGlentDevice->RCUINDRegWrite32(kControlRegister, m_controlImage & ~kLclkDpmOn);
-    const bool applied = m_pGlentDevice->SMU_BIOS_ServiceRequest(kApplyService);
+    WriteLCLKDPMEnable(false);
+    const bool applied = m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService());
     ReadFromHardware();
     return applied;
+}
+
+void CGlentGNBDPMControl::WriteLCLKDPMEnable(bool on)
+{
+    m_pGlentDevice->RCUINDRegWrite32(
+        kControlRegister, on ? m_controlImage | kLclkDpmOn : m_controlImage & ~kLclkDpmOn);
+}
+
+std::uint32_t CGlentGNBDPMControl::ApplyService() const
+{
+    return kApplyService;
 }
 
 std::uint32_t CGlentGNBDPMControl::GetLCLKDPMMode()

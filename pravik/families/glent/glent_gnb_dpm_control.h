@@ -114,6 +114,11 @@ public:
     };
 
 protected:
+    // The control word with LCLK DPM on or off (the cached image keeps its bit).
+    virtual void WriteLCLKDPMEnable(bool on);
+    // The SMU service that takes the table and the control word.
+    virtual std::uint32_t ApplyService() const;
+
     bool GetField(const char* operation, std::optional<Field> field, std::uint32_t* value);
     bool SetField(const char* operation, std::optional<Field> field, std::uint32_t value);
     // The same without the Error line.

@@ -140,13 +140,13 @@ TEST(CVClockControl, LinkClockWithoutDpmWritesItsDivider)
     EXPECT_EQ(ClockOf(handle, 2), 40000u);
 }
 
-// With LCLK DPM on the F-states would carry the DID: without a GNB DPM control nothing is
-// written and the change fails.
+// With LCLK DPM on the F-states carry the DID (the GNB DPM control's): the divider register
+// is not written.
 TEST(CVClockControl, LinkClockUnderDpmLeavesTheDividerAlone)
 {
     const DeviceHandle handle = StartClockBoard(kNone, {{"smu", {{"0x1F300", 1}}}});
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
     EXPECT_TRUE(RegisterWrites(0x182).empty());
 }
 

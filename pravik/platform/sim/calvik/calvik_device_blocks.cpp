@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 
+#include <utility>
+
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
 #include "pravik/platform/sim/blocks/register_alias_space.h"
@@ -34,9 +36,9 @@ public:
         std::uint32_t status;
     };
 
-    ServiceRequest(RegisterStore& store, bool answers, std::vector<std::uint32_t>& services,
+    ServiceRequest(RegisterStore& store, bool answers, CalvikDeviceBlocks& owner,
                    const Layout& layout)
-        : m_store(store), m_answers(answers), m_services(services), m_layout(layout)
+        : m_store(store), m_answers(answers), m_owner(owner), m_layout(layout)
     {
         Claim(layout.request);
         Claim(layout.status);
@@ -52,7 +54,7 @@ public:
     void Write(std::uint32_t offset, std::uint32_t value) override
     {
         if (offset == m_layout.request && ((value ^ m_store.Peek(offset)) & kToggle) != 0) {
-            m_services.push_back((value >> 1) & kServiceBits);
+            m_owner.Serve((value >> 1) & kServiceBits);
             m_done = m_answers;
         }
         m_store.Poke(offset, value);
@@ -62,7 +64,7 @@ private:
     RegisterStore& m_store;
     bool m_answers;
     bool m_done = false;
-    std::vector<std::uint32_t>& m_services;
+    CalvikDeviceBlocks& m_owner;
     Layout m_layout;
 };
 
@@ -74,10 +76,10 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
         m_smu.Plain().Write(address, value);
     }
     const bool answers = gpu.Params().Bool("smu_service_answers", true);
-    m_smuBlocks.Add<ServiceRequest>(m_smuBlocks, answers, m_services,
+    m_smuBlocks.Add<ServiceRequest>(m_smuBlocks, answers, *this,
                                     ServiceRequest::Layout{kServiceRequest, kServiceStatus});
     m_smuBlocks.Add<ServiceRequest>(
-        m_smuBlocks, answers, m_services,
+        m_smuBlocks, answers, *this,
         ServiceRequest::Layout{kMoxenServiceRequest, kMoxenServiceStatus});
     m_smu.Route(kGnbAliasFirst, kGnbAliasLast, m_gnbAlias);
     m_smu.Route(kRegisterAlias.base, kRegisterAliasLast, m_registerAlias);
@@ -87,6 +89,20 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
 const std::vector<std::uint32_t>& CalvikDeviceBlocks::Services() const
 {
     return m_services;
+}
+
+void CalvikDeviceBlocks::OnService(std::uint32_t serviceIndex, std::function<void()> effect)
+{
+    m_effects[serviceIndex] = std::move(effect);
+}
+
+void CalvikDeviceBlocks::Serve(std::uint32_t serviceIndex)
+{
+    m_services.push_back(serviceIndex);
+    const auto effect = m_effects.find(serviceIndex);
+    if (effect != m_effects.end()) {
+        effect->second();
+    }
 }
 
 }  // namespace pravik::sim

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "pravik/platform/sim/blocks/register_alias_space.h"
@@ -33,15 +35,20 @@ public:
     IndexedStore& Smu() { return m_smu.Plain(); }
     // The service indices requested so far on either service, in order.
     const std::vector<std::uint32_t>& Services() const;
+    // What the SMU does on a service request of the index, before it reports done.
+    void OnService(std::uint32_t serviceIndex, std::function<void()> effect);
 
 private:
     class ServiceRequest;
+
+    void Serve(std::uint32_t serviceIndex);
 
     RoutedSpace m_smu;
     RegisterAliasSpace m_gnbAlias;
     RegisterAliasSpace m_registerAlias;
     SpaceBlocks m_smuBlocks{m_smu};
     std::vector<std::uint32_t> m_services;
+    std::map<std::uint32_t, std::function<void()>> m_effects;
 };
 
 }  // namespace pravik::sim

@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_gnb_dpm_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_power_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
@@ -27,6 +28,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<MoxenClockBlocks>(setup.machine);
     AddGroup<CalvikSmcBlocks>(setup.machine);
     AddGroup<CalvikPowerBlocks>(setup.machine);
+    AddGroup<CalvikGnbDpmBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

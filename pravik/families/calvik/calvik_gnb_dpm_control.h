@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pravik/families/glent/glent_gnb_dpm_control.h"
+
+class CCalvikGraphicsDevice;
+
+// The LCLK DPM of a Calvik APU: eight LCLK F-states in SMU words 0x1F200 + 0x20n (bits 7:0
+// valid when 1, 15:8 the DID, 23:16 the VID) and the control word 0x1F300 (bits 7:0 on when 1),
+// reached through the SMC_IND1 pair. The SMU takes a changed table on service 9; a state is
+// forced by writing it to 0x1FDF0 and service 0x1C, released with service 0x1D. The Glent
+// tables that have no Calvik counterpart answer "not impemented".
+class CCalvikGNBDPMControl : public CGlentGNBDPMControl {
+public:
+    static constexpr std::uint32_t kFirstState = 0x1F200;
+    static constexpr std::uint32_t kStateStride = 0x20;
+    static constexpr std::uint32_t kControl = 0x1F300;
+    static constexpr std::uint32_t kCurrentState = 0x1F304;
+    static constexpr std::uint32_t kForcedState = 0x1FDF0;
+    static constexpr std::uint32_t kApplyService = 9;
+    static constexpr std::uint32_t kForceService = 0x1C;
+    static constexpr std::uint32_t kReleaseService = 0x1D;
+
+    explicit CCalvikGNBDPMControl(CCalvikGraphicsDevice* device);
+
+    bool GetFstateValidFlag(std::uint32_t state, std::uint32_t* value) override;
+    bool SetFstateValidFlag(std::uint32_t state, std::uint32_t value) override;
+    bool GetFstateLCLKDID(std::uint32_t state, std::uint32_t* value) override;
+    bool SetFstateLCLKDID(std::uint32_t state, std::uint32_t value) override;
+    bool GetFstateVID(std::uint32_t state, std::uint32_t* value) override;
+    bool SetFstateVID(std::uint32_t state, std::uint32_t value) override;
+    // The voltage control's GNB volts of the state's VID.
+    bool GetFstateVoltage(std::uint32_t state, double* volts) override;
+    bool GetActivityThresholdRaising(std::uint32_t state, std::uint32_t* value) override;
+    bool SetActivityThresholdRaising(std::uint32_t state, std::uint32_t value) override;
+    bool GetActivityThresholdLowering(std::uint32_t state, std::uint32_t* value) override;
+    bool SetActivityThresholdLowering(std::uint32_t state, std::uint32_t value) override;
+    bool GetFstateScalingPeriod(std::uint32_t state, std::uint32_t* value) override;
+    bool SetFstateScalingPeriod(std::uint32_t state, std::uint32_t value) override;
+    bool GetFstateCACCredits(std::uint32_t state, std::uint32_t* value) override;
+    bool SetFstateCACCredits(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateLCLKDID(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateLCLKDID(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateVIDAlt(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateVIDAlt(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateVoltageTolerance(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateVoltageTolerance(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateDownHysteresis(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateDownHysteresis(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateUpHysteresis(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateUpHysteresis(std::uint32_t state, std::uint32_t value) override;
+    bool GetPcieFstateCACCredits(std::uint32_t state, std::uint32_t* value) override;
+    bool SetPcieFstateCACCredits(std::uint32_t state, std::uint32_t value) override;
+    bool GetActMonUptrendCoeff(std::uint32_t entry, std::uint32_t* value) override;
+    bool SetActMonUptrendCoeff(std::uint32_t entry, std::uint32_t value) override;
+    bool GetActMonDowntrendCoeff(std::uint32_t entry, std::uint32_t* value) override;
+    bool SetActMonDowntrendCoeff(std::uint32_t entry, std::uint32_t value) override;
+    bool GetAMTimePeriod(std::uint32_t* value) override;
+    bool SetAMTimePeriod(std::uint32_t value) override;
+    bool GetAMTimeUnit(std::uint32_t* value) override;
+    bool SetAMTimeUnit(std::uint32_t value) override;
+    bool GetPCIELaneCounterThreshold(std::uint32_t index, std::uint32_t* value) override;
+    bool SetPCIELaneCounterThreshold(std::uint32_t index, std::uint32_t value) override;
+
+    // The eight state words, then the control word; no prior read needed.
+    bool WriteToHardware() override;
+    bool ReadFromHardware() override;
+    // Bits 7:0 of 0x1F304.
+    std::uint32_t GetLCLKDPMStatus() override;
+    // Not kept by the Calvik SMU: 0 with an Error line.
+    std::uint32_t GetCurrentBifFstate() override;
+    // Bits 7:0 of 0x1F300 equal 1, read afresh.
+    bool IsLCLKDPMEnabled() override;
+    // Forcing turns LCLK DPM off first; releasing does not turn it on again.
+    bool ForceLCLKDPMState(std::uint32_t state, bool force) override;
+    // ORB/IOC activity (1) only.
+    std::uint32_t GetLCLKDPMMode() override;
+    bool SetLCLKDPMMode(std::uint32_t mode) override;
+    // The settings file of the three Calvik keys, 31 lines.
+    bool LoadConfiguration(std::string file) override;
+    bool SaveConfiguration(std::string file) override;
+    static const pravik::gnbdpm::FileLayout& FileLayout();
+
+    std::uint32_t ReadLCLKDPMControl() override;
+
+protected:
+    // The image itself takes the new enable field (bits 7:0 of 0x1F300).
+    void WriteLCLKDPMEnable(bool on) override;
+    std::uint32_t ApplyService() const override;
+
+private:
+    static bool NotImplemented(const char* operation);
+    // The state's word, or none with the operation's Error line when the state is above 7.
+    std::uint32_t* StateEntry(const char* operation, std::uint32_t state);
+    bool GetEntryByte(const char* operation, std::uint32_t state, std::uint32_t shift,
+                      std::uint32_t* value);
+    bool SetEntryByte(const char* operation, std::uint32_t state, std::uint32_t shift,
+                      std::uint32_t value);
+    std::uint32_t ReadSmuLogged(const char* operation, std::uint32_t address);
+
+    CCalvikGraphicsDevice* m_pCalvikDevice;
+    std::array<std::uint32_t, kLclkStates> m_stateEntries{};
+    std::uint32_t m_smuControlImage = 0;
+};
