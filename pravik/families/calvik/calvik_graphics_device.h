@@ -74,6 +74,8 @@ protected:
     bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex);
     // The SMC_IND1 pair without a log line.
     std::uint32_t ReadSmcInd1(std::uint32_t offset);
+    // CCalvikWattmodeControl.
+    std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
 
 private:
     // Reads the status until the bit is set; false after the bound.

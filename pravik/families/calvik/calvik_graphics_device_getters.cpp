@@ -11,6 +11,7 @@
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
+#include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
@@ -74,4 +75,9 @@ CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CCalvikSMCControl>(this); });
+}
+
+std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
+{
+    return std::make_unique<CCalvikWattmodeControl>(this);
 }

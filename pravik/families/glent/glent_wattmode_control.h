@@ -79,6 +79,21 @@ public:
     // The words of the built-in RLC image.
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
+protected:
+    // What the report shows, read from the family's DPM registers.
+    struct DPMReportFields {
+        bool acpi;
+        bool gen2Pcie;
+        bool avpSclk;
+        bool idctSclk;
+        bool sclkPowerManagement;
+        bool dynamicGfxClock;
+        std::uint32_t currentState;
+        std::uint32_t targetState;
+        std::uint32_t currentSclkIndex;
+    };
+    virtual DPMReportFields ReadDPMReportFields();
+
 private:
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);

@@ -153,6 +153,22 @@ bool CGlentWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t siz
     return buffer != nullptr && pravik::CopyTextToBuffer(DPMStatusReport(), buffer, size);
 }
 
+CGlentWattmodeControl::DPMReportFields CGlentWattmodeControl::ReadDPMReportFields()
+{
+    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneral);
+    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockManagement);
+    const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
+    return {.acpi = Bit(general, 1),
+            .gen2Pcie = Bit(general, 4),
+            .avpSclk = Bit(general, 12),
+            .idctSclk = Bit(general, 13),
+            .sclkPowerManagement = !Bit(engine, 0),
+            .dynamicGfxClock = Bit(engine, 7),
+            .currentState = CurrentState(states),
+            .targetState = (states >> 6) & 0x7,
+            .currentSclkIndex = CurrentState(states)};
+}
+
 std::string CGlentWattmodeControl::DPMStatusReport()
 {
     std::ostringstream report;
@@ -160,20 +176,18 @@ std::string CGlentWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneral);
-    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockManagement);
-    const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
+    const DPMReportFields fields = ReadDPMReportFields();
     report << "\n          [Global Power Management Control]\n\n";
-    report << "                        ACPI : " << OnOff(Bit(general, 1)) << "\n";
-    report << "                   GEN2 PCIE : " << OnOff(Bit(general, 4)) << "\n";
-    report << "                    AVP SCLK : " << OnOff(Bit(general, 12)) << "\n";
-    report << "                   IDCT SCLK : " << OnOff(Bit(general, 13)) << "\n";
-    report << "       SCLK Power Management : " << OnOff(!Bit(engine, 0)) << "\n";
-    report << "           Dynamic GFX clock : " << OnOff(Bit(engine, 7)) << "\n";
+    report << "                        ACPI : " << OnOff(fields.acpi) << "\n";
+    report << "                   GEN2 PCIE : " << OnOff(fields.gen2Pcie) << "\n";
+    report << "                    AVP SCLK : " << OnOff(fields.avpSclk) << "\n";
+    report << "                   IDCT SCLK : " << OnOff(fields.idctSclk) << "\n";
+    report << "       SCLK Power Management : " << OnOff(fields.sclkPowerManagement) << "\n";
+    report << "           Dynamic GFX clock : " << OnOff(fields.dynamicGfxClock) << "\n";
     report << "\n        [CURRENT STATUS]\n\n";
-    report << "         CURRENT STATE : " << CurrentState(states) << "\n";
-    report << "          TARGET STATE : " << ((states >> 6) & 0x7) << "\n";
-    report << "    CURRENT SCLK INDEX : " << CurrentState(states) << "\n\n";
+    report << "         CURRENT STATE : " << fields.currentState << "\n";
+    report << "          TARGET STATE : " << fields.targetState << "\n";
+    report << "    CURRENT SCLK INDEX : " << fields.currentSclkIndex << "\n\n";
     return report.str();
 }
 
