@@ -33,11 +33,6 @@ constexpr pravik::rlc::Registers kRLC = {0xFC0,       0x398, 1u << 13, (1u << 19
 // The image's words from this one on are zero.
 constexpr std::uint32_t kRLCProgramWords = 1336;
 
-bool Bit(std::uint32_t value, unsigned bit)
-{
-    return ((value >> bit) & 1u) != 0;
-}
-
 }  // namespace
 
 CCalvikWattmodeControl::CCalvikWattmodeControl(CGraphicsDevice* device)
@@ -136,21 +131,14 @@ bool CCalvikWattmodeControl::IsDpmStateActive(std::uint32_t controller, std::uin
     return (word & 0xFF) == kStateActive;
 }
 
-// State indices are printed as numbers, also those of 8 and more.
-CGlentWattmodeControl::DPMReportFields CCalvikWattmodeControl::ReadDPMReportFields()
+// The report prints state indices as numbers, also those of 8 and more.
+CGlentWattmodeControl::DPMReportSources CCalvikWattmodeControl::ReadDPMReportSources()
 {
-    const std::uint32_t features = m_pDevice->MMRegRead32(kDPMFeatures);
-    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockManagement);
     const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
-    return {.acpi = Bit(features, 1),
-            .gen2Pcie = Bit(features, 4),
-            .avpSclk = Bit(features, 12),
-            .idctSclk = Bit(features, 13),
-            .sclkPowerManagement = !Bit(engine, 0),
-            .dynamicGfxClock = Bit(engine, 7),
+    return {.features = m_pDevice->MMRegRead32(kDPMFeatures),
+            .engineClockManagement = m_pDevice->MMRegRead32(kEngineClockManagement),
             .currentState = (states >> 8) & 0xFF,
-            .targetState = (states >> 16) & 0xFF,
-            .currentSclkIndex = (states >> 8) & 0xFF};
+            .targetState = (states >> 16) & 0xFF};
 }
 
 std::uint32_t CCalvikWattmodeControl::RLCImageWord(std::uint32_t index)
@@ -160,13 +148,8 @@ std::uint32_t CCalvikWattmodeControl::RLCImageWord(std::uint32_t index)
 
 bool CCalvikWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    static const std::vector<std::uint32_t> image = [] {
-        std::vector<std::uint32_t> words(kRLCImageWords);
-        for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
-            words[i] = RLCImageWord(i);
-        }
-        return words;
-    }();
+    static const std::vector<std::uint32_t> image =
+        pravik::rlc::BuildImage(kRLCImageWords, RLCImageWord);
     return pravik::rlc::Load(
         *m_pDevice, kRLC, [] { return std::span(image); }, force);
 }

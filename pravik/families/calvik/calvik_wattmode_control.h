@@ -39,7 +39,7 @@ public:
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
 protected:
-    DPMReportFields ReadDPMReportFields() override;
+    DPMReportSources ReadDPMReportSources() override;
 
 private:
     // The device's SMC control while the SMC runs; else a Debug line naming the operation.

@@ -80,19 +80,16 @@ public:
     static std::uint32_t RLCImageWord(std::uint32_t index);
 
 protected:
-    // What the report shows, read from the family's DPM registers.
-    struct DPMReportFields {
-        bool acpi;
-        bool gen2Pcie;
-        bool avpSclk;
-        bool idctSclk;
-        bool sclkPowerManagement;
-        bool dynamicGfxClock;
+    // What the report shows: the DPM features (ACPI bit 1, GEN2 PCIE 4, AVP SCLK 12, IDCT SCLK
+    // 13), the engine clock management (SCLK power management off bit 0, dynamic GFX clock 7)
+    // and the current and target state indices, from the family's registers.
+    struct DPMReportSources {
+        std::uint32_t features;
+        std::uint32_t engineClockManagement;
         std::uint32_t currentState;
         std::uint32_t targetState;
-        std::uint32_t currentSclkIndex;
     };
-    virtual DPMReportFields ReadDPMReportFields();
+    virtual DPMReportSources ReadDPMReportSources();
 
 private:
     // The device's power-state table; without one an Error line names the operation.

@@ -153,20 +153,13 @@ bool CGlentWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t siz
     return buffer != nullptr && pravik::CopyTextToBuffer(DPMStatusReport(), buffer, size);
 }
 
-CGlentWattmodeControl::DPMReportFields CGlentWattmodeControl::ReadDPMReportFields()
+CGlentWattmodeControl::DPMReportSources CGlentWattmodeControl::ReadDPMReportSources()
 {
-    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneral);
-    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockManagement);
     const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
-    return {.acpi = Bit(general, 1),
-            .gen2Pcie = Bit(general, 4),
-            .avpSclk = Bit(general, 12),
-            .idctSclk = Bit(general, 13),
-            .sclkPowerManagement = !Bit(engine, 0),
-            .dynamicGfxClock = Bit(engine, 7),
+    return {.features = m_pDevice->MMRegRead32(kGeneral),
+            .engineClockManagement = m_pDevice->MMRegRead32(kEngineClockManagement),
             .currentState = CurrentState(states),
-            .targetState = (states >> 6) & 0x7,
-            .currentSclkIndex = CurrentState(states)};
+            .targetState = (states >> 6) & 0x7};
 }
 
 std::string CGlentWattmodeControl::DPMStatusReport()
@@ -176,18 +169,20 @@ std::string CGlentWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    const DPMReportFields fields = ReadDPMReportFields();
+    const DPMReportSources sources = ReadDPMReportSources();
+    const std::uint32_t general = sources.features;
+    const std::uint32_t engine = sources.engineClockManagement;
     report << "\n          [Global Power Management Control]\n\n";
-    report << "                        ACPI : " << OnOff(fields.acpi) << "\n";
-    report << "                   GEN2 PCIE : " << OnOff(fields.gen2Pcie) << "\n";
-    report << "                    AVP SCLK : " << OnOff(fields.avpSclk) << "\n";
-    report << "                   IDCT SCLK : " << OnOff(fields.idctSclk) << "\n";
-    report << "       SCLK Power Management : " << OnOff(fields.sclkPowerManagement) << "\n";
-    report << "           Dynamic GFX clock : " << OnOff(fields.dynamicGfxClock) << "\n";
+    report << "                        ACPI : " << OnOff(Bit(general, 1)) << "\n";
+    report << "                   GEN2 PCIE : " << OnOff(Bit(general, 4)) << "\n";
+    report << "                    AVP SCLK : " << OnOff(Bit(general, 12)) << "\n";
+    report << "                   IDCT SCLK : " << OnOff(Bit(general, 13)) << "\n";
+    report << "       SCLK Power Management : " << OnOff(!Bit(engine, 0)) << "\n";
+    report << "           Dynamic GFX clock : " << OnOff(Bit(engine, 7)) << "\n";
     report << "\n        [CURRENT STATUS]\n\n";
-    report << "         CURRENT STATE : " << fields.currentState << "\n";
-    report << "          TARGET STATE : " << fields.targetState << "\n";
-    report << "    CURRENT SCLK INDEX : " << fields.currentSclkIndex << "\n\n";
+    report << "         CURRENT STATE : " << sources.currentState << "\n";
+    report << "          TARGET STATE : " << sources.targetState << "\n";
+    report << "    CURRENT SCLK INDEX : " << sources.currentState << "\n\n";
     return report.str();
 }
 
@@ -198,13 +193,8 @@ std::uint32_t CGlentWattmodeControl::RLCImageWord(std::uint32_t index)
 
 bool CGlentWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    static const std::vector<std::uint32_t> image = [] {
-        std::vector<std::uint32_t> words(kRLCImageWords);
-        for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
-            words[i] = RLCImageWord(i);
-        }
-        return words;
-    }();
+    static const std::vector<std::uint32_t> image =
+        pravik::rlc::BuildImage(kRLCImageWords, RLCImageWord);
     return pravik::rlc::Load(
         *m_pDevice, kRLC, [] { return std::span(image); }, force);
 }

@@ -14,6 +14,15 @@ constexpr std::uint32_t kClockSet = (1u << 19) | (1u << 20);
 
 }  // namespace
 
+std::vector<std::uint32_t> BuildImage(std::uint32_t count, std::uint32_t (*word)(std::uint32_t))
+{
+    std::vector<std::uint32_t> words(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        words[i] = word(i);
+    }
+    return words;
+}
+
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,
                                    std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {

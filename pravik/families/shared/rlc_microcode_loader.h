@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class CGraphicsDevice;
 
@@ -32,6 +33,9 @@ struct Mismatch {
     std::uint32_t offset;
     std::uint32_t read;
 };
+
+// An image of the words given by word(0) to word(count - 1).
+std::vector<std::uint32_t> BuildImage(std::uint32_t count, std::uint32_t (*word)(std::uint32_t));
 
 // The RLC stopped, its clocks cleared (returned in *clocks), the image written and read back.
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/apu_wattmode_exports.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -41,21 +41,12 @@ constexpr std::uint32_t kRLCControl = 0xFC0;
 constexpr std::uint32_t kRLCClocks = 0x3049;
 constexpr std::uint32_t kRLCData = 0xFCC;
 constexpr std::uint32_t kEngineComponent = 0x80;
-constexpr std::uint8_t kClockInfoSize = 6;
-
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex)
-{
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
-    bytes[3] = voltageIndex;
-    return bytes;
-}
-
 // Mode 0 boot (20000), mode 1 performance (20000, 40000).
 CalvikBoard PowerStateBoard(const nlohmann::json& block = nlohmann::json::object())
 {
     sim::WattmodeTable table;
-    table.clockInfoSize = kClockInfoSize;
-    table.clockInfos = {ClockInfo(20000, 0), ClockInfo(40000, 1)};
+    table.clockInfoSize = kApuClockInfoSize;
+    table.clockInfos = {ApuClockInfo(20000, 0), ApuClockInfo(40000, 1)};
     table.nonClockInfos = {{.classification = 0x0009}, {.classification = 0x0005}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1}}};
@@ -85,34 +76,12 @@ Words SmcMessages()
     return MessageIds(SmcMailbox());
 }
 
-class CVWattmodeControl : public testing::Test {
+class CVWattmodeControl : public testing::Test, protected ApuWattmodeExports {
 protected:
     void Start(const nlohmann::json& block = nlohmann::json::object())
     {
         handle = PowerStateBoard(block).Start();
         ASSERT_NE(handle, 0u);
-    }
-    std::uint32_t Read(std::uint32_t index)
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void Write(std::uint32_t index, std::uint32_t value)
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
-    std::uint32_t Mode()
-    {
-        std::uint32_t mode = 0xFFFF;
-        EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), 0u);
-        return mode;
-    }
-    std::uint32_t DPMStatus(std::uint32_t controlId)
-    {
-        std::uint32_t status = 0xFFFF;
-        EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kEngineComponent, controlId, &status), 0u);
-        return status;
     }
     std::string Report(std::uint32_t size = 1024)
     {
@@ -121,8 +90,6 @@ protected:
         EXPECT_EQ(report[size], 'x') << "nothing past the size";
         return report.data();
     }
-
-    DeviceHandle handle = 0;
 };
 
 TEST_F(CVWattmodeControl, ModesChangeThroughTheBackEndAndAreRecorded)
