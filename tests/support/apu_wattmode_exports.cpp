@@ -46,4 +46,16 @@ std::uint32_t ApuWattmodeExports::DPMStatus(std::uint32_t controlId)
     return status;
 }
 
+std::vector<int> ApuWattmodeExports::ActiveStates()
+{
+    std::vector<int> active;
+    for (std::uint32_t state = 0; state < 9; ++state) {
+        std::uint8_t value = 9;
+        const ExportResult result =
+            PRAVIK_CLOCK_GetDPMStateStatus(handle, kEngineComponent, 6, state, &value);
+        active.push_back(result == 0 ? value : -1);
+    }
+    return active;
+}
+
 }  // namespace pravik::test

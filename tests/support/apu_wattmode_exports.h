@@ -22,6 +22,8 @@ protected:
     void Write(std::uint32_t index, std::uint32_t value);
     std::uint32_t Mode();
     std::uint32_t DPMStatus(std::uint32_t controlId);
+    // Whether each of the states 0 to 8 is active (1) or not (0), -1 where the export refuses.
+    std::vector<int> ActiveStates();
 
     DeviceHandle handle = 0;
 };

@@ -30,8 +30,9 @@ constexpr std::uint32_t kForcedUnknown = 3;
 constexpr std::uint32_t kRLCCleared[] = {0xFC3, 0xFD1, 0xFD2, 0xFCB};
 constexpr pravik::rlc::Registers kRLC = {0xFC0,       0x398, 1u << 13, (1u << 19) | (1u << 20),
                                          kRLCCleared, 0xFCB, 0xFCC,    0x1C0};
-// The image's words from this one on are zero.
-constexpr std::uint32_t kRLCProgramWords = 1336;
+// Words 1336 on are zero.
+constexpr pravik::rlc::BuiltInImage kRLCImage = {CCalvikWattmodeControl::kRLCImageWords, 1336,
+                                                 0x3C000000, 0x85EBCA77};
 
 }  // namespace
 
@@ -141,15 +142,9 @@ CGlentWattmodeControl::DPMReportSources CCalvikWattmodeControl::ReadDPMReportSou
             .targetState = (states >> 16) & 0xFF};
 }
 
-std::uint32_t CCalvikWattmodeControl::RLCImageWord(std::uint32_t index)
-{
-    return index < kRLCProgramWords ? 0x3C000000u | ((index * 0x85EBCA77u) & 0xFFFFFFu) : 0;
-}
-
 bool CCalvikWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    static const std::vector<std::uint32_t> image =
-        pravik::rlc::BuildImage(kRLCImageWords, RLCImageWord);
+    static const std::vector<std::uint32_t> image = pravik::rlc::BuildImage(kRLCImage);
     return pravik::rlc::Load(
         *m_pDevice, kRLC, [] { return std::span(image); }, force);
 }

@@ -35,9 +35,6 @@ public:
     bool SaveSCLK() override { return true; }
     void RestoreSCLK() override {}
 
-    // The words of the built-in RLC image.
-    static std::uint32_t RLCImageWord(std::uint32_t index);
-
 protected:
     DPMReportSources ReadDPMReportSources() override;
 

@@ -76,8 +76,6 @@ public:
 
     // The report's text, whole.
     std::string DPMStatusReport();
-    // The words of the built-in RLC image.
-    static std::uint32_t RLCImageWord(std::uint32_t index);
 
 protected:
     // What the report shows: the DPM features (ACPI bit 1, GEN2 PCIE 4, AVP SCLK 12, IDCT SCLK

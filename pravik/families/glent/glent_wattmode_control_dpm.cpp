@@ -36,8 +36,9 @@ constexpr std::uint32_t kRLCCleared[] = {0xFC4, 0xFC3, 0xFC8, 0xFC7, 0xFC5,
                                          0xFC6, 0xFD1, 0xFD2, 0xFCB};
 constexpr pravik::rlc::Registers kRLC = {
     0xFC0, 0x398, 1u << 13, (1u << 1) | (1u << 19) | (1u << 20), kRLCCleared, 0xFCB, 0xFCC, 0x1C0};
-// The image's words from this one on are zero.
-constexpr std::uint32_t kRLCProgramWords = 443;
+// Words 443 on are zero.
+constexpr pravik::rlc::BuiltInImage kRLCImage = {CGlentWattmodeControl::kRLCImageWords, 443,
+                                                 0x2C000000, 0x9E3779B1};
 
 const char* const kDescriptions[] = {"Low", "Medium", "High"};
 
@@ -186,15 +187,9 @@ std::string CGlentWattmodeControl::DPMStatusReport()
     return report.str();
 }
 
-std::uint32_t CGlentWattmodeControl::RLCImageWord(std::uint32_t index)
-{
-    return index < kRLCProgramWords ? 0x2C000000u | ((index * 0x9E3779B1u) & 0xFFFFFFu) : 0;
-}
-
 bool CGlentWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    static const std::vector<std::uint32_t> image =
-        pravik::rlc::BuildImage(kRLCImageWords, RLCImageWord);
+    static const std::vector<std::uint32_t> image = pravik::rlc::BuildImage(kRLCImage);
     return pravik::rlc::Load(
         *m_pDevice, kRLC, [] { return std::span(image); }, force);
 }

@@ -14,11 +14,11 @@ constexpr std::uint32_t kClockSet = (1u << 19) | (1u << 20);
 
 }  // namespace
 
-std::vector<std::uint32_t> BuildImage(std::uint32_t count, std::uint32_t (*word)(std::uint32_t))
+std::vector<std::uint32_t> BuildImage(const BuiltInImage& layout)
 {
-    std::vector<std::uint32_t> words(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        words[i] = word(i);
+    std::vector<std::uint32_t> words(layout.count);
+    for (std::uint32_t i = 0; i < layout.programWords && i < layout.count; ++i) {
+        words[i] = layout.tag | ((i * layout.step) & 0xFFFFFFu);
     }
     return words;
 }

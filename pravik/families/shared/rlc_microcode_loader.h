@@ -34,8 +34,15 @@ struct Mismatch {
     std::uint32_t read;
 };
 
-// An image of the words given by word(0) to word(count - 1).
-std::vector<std::uint32_t> BuildImage(std::uint32_t count, std::uint32_t (*word)(std::uint32_t));
+// A built-in image of count words: the first programWords are the tag with a 24-bit field
+// that moves on by step from word to word, the rest zero.
+struct BuiltInImage {
+    std::uint32_t count;
+    std::uint32_t programWords;
+    std::uint32_t tag;
+    std::uint32_t step;
+};
+std::vector<std::uint32_t> BuildImage(const BuiltInImage& layout);
 
 // The RLC stopped, its clocks cleared (returned in *clocks), the image written and read back.
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,

@@ -186,14 +186,7 @@ TEST_F(CVWattmodeControl, ActiveStatesAreTheLowBytesOfTheSmuStateWords)
     SetSmu(board, 0x1F100, 1);
     handle = board.Start();
     ASSERT_NE(handle, 0u);
-    std::vector<int> active;
-    for (std::uint32_t state = 0; state < 9; ++state) {
-        std::uint8_t value = 9;
-        const ExportResult result =
-            PRAVIK_CLOCK_GetDPMStateStatus(handle, kEngineComponent, 6, state, &value);
-        active.push_back(result == 0 ? value : -1);
-    }
-    EXPECT_THAT(active, ElementsAre(1, 1, 0, 0, 0, 1, 0, 1, 0));
+    EXPECT_THAT(ActiveStates(), ElementsAre(1, 1, 0, 0, 0, 1, 0, 1, 0));
 }
 
 TEST_F(CVWattmodeControl, ReportReadsTheCalvikFieldsAndPrintsWideIndices)

@@ -286,14 +286,7 @@ TEST_P(GlWattmodeControl, ActiveStatesAreBitSevenOfEachByte)
     Start();
     Write(kActiveLow, 0x80008000);
     Write(kActiveHigh, 0x00800080);
-    std::vector<int> active;
-    for (std::uint32_t state = 0; state < 9; ++state) {
-        std::uint8_t value = 9;
-        const ExportResult result =
-            PRAVIK_CLOCK_GetDPMStateStatus(handle, kEngineComponent, 6, state, &value);
-        active.push_back(result == 0 ? value : -1);
-    }
-    EXPECT_THAT(active, ElementsAre(0, 1, 0, 1, 1, 0, 1, 0, 0));
+    EXPECT_THAT(ActiveStates(), ElementsAre(0, 1, 0, 1, 1, 0, 1, 0, 0));
 }
 
 TEST_P(GlWattmodeControl, DescriptionsAreCutAndTerminated)
