@@ -61,11 +61,6 @@ public:
     CSMCControl* GetSMCControl() override;
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;
-    // None: the Glent Wattmode control does not drive a Calvik.
-    CWattmodeControl* GetWattmodeControl() override
-    {
-        return CGraphicsDevice::GetWattmodeControl();
-    }
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation
@@ -81,6 +76,8 @@ protected:
     bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex);
     // The SMC_IND1 pair without a log line.
     std::uint32_t ReadSmcInd1(std::uint32_t offset);
+    // CCalvikWattmodeControl.
+    std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
 
 private:
     // Reads the status until the bit is set; false after the bound.

@@ -12,6 +12,7 @@
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
+#include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
@@ -83,4 +84,9 @@ CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
                                           "CCalvikGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CCalvikGNBDPMControl>(this); });
+}
+
+std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
+{
+    return std::make_unique<CCalvikWattmodeControl>(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "pravik/device/graphics_device.h"
@@ -132,6 +133,8 @@ protected:
     static std::uint32_t ClockOfCount(std::uint32_t reference, std::uint32_t count);
     // UpdateReferenceClock's steps, its lines naming the class.
     bool RefreshReferenceClock(const char* className);
+    // The family's power-state control that GetWattmodeControl builds.
+    virtual std::unique_ptr<CWattmodeControl> NewWattmodeControl();
 
 private:
     CGlentThermalControl* BuiltThermalControl() const;

@@ -188,7 +188,7 @@ CWattmodeControl* CGlentGraphicsDevice::GetWattmodeControl()
                                           "CGlentGraphicsDevice::GetWattmodeControl - Error : "};
     return CreateControlOnce(
         m_pWattmodeControl, creation, [this]() -> std::unique_ptr<CWattmodeControl> {
-            auto control = std::make_unique<CGlentWattmodeControl>(this);
+            std::unique_ptr<CWattmodeControl> control = NewWattmodeControl();
             if (!DriverRunsPowerStates(this)) {
                 Debug() << "Using CGlentWattmodeControl." << std::endl;
                 return control;
@@ -196,6 +196,11 @@ CWattmodeControl* CGlentGraphicsDevice::GetWattmodeControl()
             Debug() << "Using CGlentWattmodeControlWin32." << std::endl;
             return std::make_unique<CGlentWattmodeControlWin32>(this, std::move(control));
         });
+}
+
+std::unique_ptr<CWattmodeControl> CGlentGraphicsDevice::NewWattmodeControl()
+{
+    return std::make_unique<CGlentWattmodeControl>(this);
 }
 
 CMcControl* CGlentGraphicsDevice::GetMCControl()

@@ -76,8 +76,18 @@ public:
 
     // The report's text, whole.
     std::string DPMStatusReport();
-    // The words of the built-in RLC image.
-    static std::uint32_t RLCImageWord(std::uint32_t index);
+
+protected:
+    // What the report shows: the DPM features (ACPI bit 1, GEN2 PCIE 4, AVP SCLK 12, IDCT SCLK
+    // 13), the engine clock management (SCLK power management off bit 0, dynamic GFX clock 7)
+    // and the current and target state indices, from the family's registers.
+    struct DPMReportSources {
+        std::uint32_t features;
+        std::uint32_t engineClockManagement;
+        std::uint32_t currentState;
+        std::uint32_t targetState;
+    };
+    virtual DPMReportSources ReadDPMReportSources();
 
 private:
     // The device's power-state table; without one an Error line names the operation.

@@ -36,8 +36,9 @@ constexpr std::uint32_t kRLCCleared[] = {0xFC4, 0xFC3, 0xFC8, 0xFC7, 0xFC5,
                                          0xFC6, 0xFD1, 0xFD2, 0xFCB};
 constexpr pravik::rlc::Registers kRLC = {
     0xFC0, 0x398, 1u << 13, (1u << 1) | (1u << 19) | (1u << 20), kRLCCleared, 0xFCB, 0xFCC, 0x1C0};
-// The image's words from this one on are zero.
-constexpr std::uint32_t kRLCProgramWords = 443;
+// Words 443 on are zero.
+constexpr pravik::rlc::BuiltInImage kRLCImage = {CGlentWattmodeControl::kRLCImageWords, 443,
+                                                 0x2C000000, 0x9E3779B1};
 
 const char* const kDescriptions[] = {"Low", "Medium", "High"};
 
@@ -153,6 +154,15 @@ bool CGlentWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t siz
     return buffer != nullptr && pravik::CopyTextToBuffer(DPMStatusReport(), buffer, size);
 }
 
+CGlentWattmodeControl::DPMReportSources CGlentWattmodeControl::ReadDPMReportSources()
+{
+    const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
+    return {.features = m_pDevice->MMRegRead32(kGeneral),
+            .engineClockManagement = m_pDevice->MMRegRead32(kEngineClockManagement),
+            .currentState = CurrentState(states),
+            .targetState = (states >> 6) & 0x7};
+}
+
 std::string CGlentWattmodeControl::DPMStatusReport()
 {
     std::ostringstream report;
@@ -160,9 +170,9 @@ std::string CGlentWattmodeControl::DPMStatusReport()
         report << "        Power Management Disabled.\n";
         return report.str();
     }
-    const std::uint32_t general = m_pDevice->MMRegRead32(kGeneral);
-    const std::uint32_t engine = m_pDevice->MMRegRead32(kEngineClockManagement);
-    const std::uint32_t states = m_pDevice->MMRegRead32(kStates);
+    const DPMReportSources sources = ReadDPMReportSources();
+    const std::uint32_t general = sources.features;
+    const std::uint32_t engine = sources.engineClockManagement;
     report << "\n          [Global Power Management Control]\n\n";
     report << "                        ACPI : " << OnOff(Bit(general, 1)) << "\n";
     report << "                   GEN2 PCIE : " << OnOff(Bit(general, 4)) << "\n";
@@ -171,26 +181,15 @@ std::string CGlentWattmodeControl::DPMStatusReport()
     report << "       SCLK Power Management : " << OnOff(!Bit(engine, 0)) << "\n";
     report << "           Dynamic GFX clock : " << OnOff(Bit(engine, 7)) << "\n";
     report << "\n        [CURRENT STATUS]\n\n";
-    report << "         CURRENT STATE : " << CurrentState(states) << "\n";
-    report << "          TARGET STATE : " << ((states >> 6) & 0x7) << "\n";
-    report << "    CURRENT SCLK INDEX : " << CurrentState(states) << "\n\n";
+    report << "         CURRENT STATE : " << sources.currentState << "\n";
+    report << "          TARGET STATE : " << sources.targetState << "\n";
+    report << "    CURRENT SCLK INDEX : " << sources.currentState << "\n\n";
     return report.str();
-}
-
-std::uint32_t CGlentWattmodeControl::RLCImageWord(std::uint32_t index)
-{
-    return index < kRLCProgramWords ? 0x2C000000u | ((index * 0x9E3779B1u) & 0xFFFFFFu) : 0;
 }
 
 bool CGlentWattmodeControl::LoadRLCMicroCode(bool force)
 {
-    static const std::vector<std::uint32_t> image = [] {
-        std::vector<std::uint32_t> words(kRLCImageWords);
-        for (std::uint32_t i = 0; i < kRLCImageWords; ++i) {
-            words[i] = RLCImageWord(i);
-        }
-        return words;
-    }();
+    static const std::vector<std::uint32_t> image = pravik::rlc::BuildImage(kRLCImage);
     return pravik::rlc::Load(
         *m_pDevice, kRLC, [] { return std::span(image); }, force);
 }

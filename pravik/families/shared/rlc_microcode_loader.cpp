@@ -14,6 +14,15 @@ constexpr std::uint32_t kClockSet = (1u << 19) | (1u << 20);
 
 }  // namespace
 
+std::vector<std::uint32_t> BuildImage(const BuiltInImage& layout)
+{
+    std::vector<std::uint32_t> words(layout.count);
+    for (std::uint32_t i = 0; i < layout.programWords && i < layout.count; ++i) {
+        words[i] = layout.tag | ((i * layout.step) & 0xFFFFFFu);
+    }
+    return words;
+}
+
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,
                                    std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {

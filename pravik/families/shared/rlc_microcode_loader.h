@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class CGraphicsDevice;
 
@@ -32,6 +33,16 @@ struct Mismatch {
     std::uint32_t offset;
     std::uint32_t read;
 };
+
+// A built-in image of count words: the first programWords are the tag with a 24-bit field
+// that moves on by step from word to word, the rest zero.
+struct BuiltInImage {
+    std::uint32_t count;
+    std::uint32_t programWords;
+    std::uint32_t tag;
+    std::uint32_t step;
+};
+std::vector<std::uint32_t> BuildImage(const BuiltInImage& layout);
 
 // The RLC stopped, its clocks cleared (returned in *clocks), the image written and read back.
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,

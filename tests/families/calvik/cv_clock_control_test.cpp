@@ -283,16 +283,19 @@ TEST(CVClockInfo, ProgrammingACounterClearsItsCount)
     EXPECT_EQ(NorthbridgeDword(5, 0x68), 0u);
 }
 
-// Without a power-state control there are no SCLK DPM states to count.
-TEST(CVClockInfo, ResidencyWithoutPowerStatesIsRefused)
+// The device's own power-state control has eight states, none counted yet on the board: the
+// counters read 0 and there is no share to give.
+TEST(CVClockInfo, ResidencyOfTheDevicesStatesWithoutCountsIsRefused)
 {
     const DeviceHandle handle = StartClockBoard();
     ASSERT_NE(handle, 0u);
     float share = 1.0F;
     EXPECT_FALSE(CalvikBoard::Device().GetClockControl()->GetSclkDPMStateResidency(0, &share));
+    EXPECT_EQ(share, 0.0F);
     std::uint32_t count = 9;
-    EXPECT_FALSE(CalvikBoard::Device().GetClockControl()->GetSclkDPMStateCounter(0, &count));
-    EXPECT_EQ(count, 9u);
+    EXPECT_TRUE(CalvikBoard::Device().GetClockControl()->GetSclkDPMStateCounter(7, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_FALSE(CalvikBoard::Device().GetClockControl()->GetSclkDPMStateCounter(8, &count));
 }
 
 // A second Calvik device on the started board's APU whose power-state control reports eight

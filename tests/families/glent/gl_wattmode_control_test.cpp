@@ -23,6 +23,7 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/apu_wattmode_exports.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -47,23 +48,13 @@ constexpr std::uint32_t kRLCData = 0xFCC;
 constexpr std::uint32_t kSCLKControl = 0x180;
 constexpr std::uint32_t kEngineComponent = 0x80;
 
-constexpr std::uint8_t kClockInfoSize = 6;
-
-// An APU clock info: the 24-bit engine clock and the voltage index.
-std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex)
-{
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
-    bytes[3] = voltageIndex;
-    return bytes;
-}
-
 // Mode 0 boot (20000), mode 1 performance (20000, 40000), mode 2 video (40000, QVX clocks
 // 54000 and 40000).
 nlohmann::json ImageWithPowerStates(std::uint16_t deviceId)
 {
     sim::WattmodeTable table;
-    table.clockInfoSize = kClockInfoSize;
-    table.clockInfos = {ClockInfo(20000, 0), ClockInfo(40000, 1)};
+    table.clockInfoSize = kApuClockInfoSize;
+    table.clockInfos = {ApuClockInfo(20000, 0), ApuClockInfo(40000, 1)};
     table.nonClockInfos = {{.classification = 0x0009},
                            {.classification = 0x0005},
                            {.classification = 0x0200, .extraClock1 = 54000, .extraClock2 = 40000}};
@@ -86,7 +77,8 @@ nlohmann::json ImageWithPowerStates(std::uint16_t deviceId)
     return image;
 }
 
-class GlWattmodeControl : public testing::TestWithParam<std::uint16_t> {
+class GlWattmodeControl : public testing::TestWithParam<std::uint16_t>,
+                          protected ApuWattmodeExports {
 protected:
     void Start(const nlohmann::json& block = nlohmann::json::object())
     {
@@ -104,22 +96,6 @@ protected:
         handle = InitializeToFirstDevice();
         ASSERT_NE(handle, 0u);
     }
-    std::uint32_t Read(std::uint32_t index)
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void Write(std::uint32_t index, std::uint32_t value)
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
-    std::uint32_t Mode()
-    {
-        std::uint32_t mode = 0xFFFF;
-        EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), 0u);
-        return mode;
-    }
     // A mode of the table other than the boot mode.
     std::uint32_t OtherMode() { return Mode() == 0 ? 1 : 0; }
     // The pool's save file of the board's APU at 1:0.0.
@@ -127,14 +103,6 @@ protected:
     {
         return CStaticMemoryPoolManager::Instance(1, 0)->FileName();
     }
-    std::uint32_t DPMStatus(std::uint32_t controlId)
-    {
-        std::uint32_t status = 0xFFFF;
-        EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kEngineComponent, controlId, &status), 0u);
-        return status;
-    }
-
-    DeviceHandle handle = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, GlWattmodeControl, testing::Values(kGlentId, kHobrinId),
@@ -318,14 +286,7 @@ TEST_P(GlWattmodeControl, ActiveStatesAreBitSevenOfEachByte)
     Start();
     Write(kActiveLow, 0x80008000);
     Write(kActiveHigh, 0x00800080);
-    std::vector<int> active;
-    for (std::uint32_t state = 0; state < 9; ++state) {
-        std::uint8_t value = 9;
-        const ExportResult result =
-            PRAVIK_CLOCK_GetDPMStateStatus(handle, kEngineComponent, 6, state, &value);
-        active.push_back(result == 0 ? value : -1);
-    }
-    EXPECT_THAT(active, ElementsAre(0, 1, 0, 1, 1, 0, 1, 0, 0));
+    EXPECT_THAT(ActiveStates(), ElementsAre(0, 1, 0, 1, 1, 0, 1, 0, 0));
 }
 
 TEST_P(GlWattmodeControl, DescriptionsAreCutAndTerminated)

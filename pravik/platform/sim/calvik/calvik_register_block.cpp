@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/calvik/calvik_power_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_wattmode_blocks.h"
 #include "pravik/platform/sim/calvik/moxen_clock_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
@@ -29,6 +30,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<CalvikSmcBlocks>(setup.machine);
     AddGroup<CalvikPowerBlocks>(setup.machine);
     AddGroup<CalvikGnbDpmBlocks>(setup.machine);
+    AddGroup<CalvikWattmodeBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
