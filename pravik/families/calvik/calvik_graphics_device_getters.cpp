@@ -9,6 +9,7 @@
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
+#include "pravik/families/calvik/calvik_thermal_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
@@ -74,4 +75,13 @@ CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CCalvikSMCControl>(this); });
+}
+
+CThermalControl* CCalvikGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetThermalControl() - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CCalvikThermalControl>(this); });
 }

@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
 #include "pravik/platform/sim/calvik/moxen_clock_blocks.h"
+#include "pravik/platform/sim/glent/glent_memory_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -27,6 +28,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<MoxenClockBlocks>(setup.machine);
     AddGroup<CalvikSmcBlocks>(setup.machine);
     AddGroup<CalvikPowerBlocks>(setup.machine);
+    AddGroup<GlentMemoryBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

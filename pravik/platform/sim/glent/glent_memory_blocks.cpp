@@ -9,7 +9,7 @@ constexpr std::uint64_t kCarveOut = 0x100000;
 
 }  // namespace
 
-GlentMemoryBlocks::GlentMemoryBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
+GlentMemoryBlocks::GlentMemoryBlocks(GpuRegisterModel& gpu, Machine& /*machine*/)
     : m_videoMemory(&gpu.AddBlock<FrameBufferWindow>(gpu, kUpperIndex, kCarveOut))
 {
 }
