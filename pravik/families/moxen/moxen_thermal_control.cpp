@@ -6,11 +6,11 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/smu_word_conversion.h"
 
 namespace {
 
 constexpr std::uint32_t kGnbThreshold = 0xC2100028;
-constexpr double kFractionScale = 256.0;
 
 }  // namespace
 
@@ -65,20 +65,13 @@ double CMoxenThermalControl::GetThermalBAPMParameter(std::uint32_t id, std::uint
 
 double CMoxenThermalControl::ConvertSMUReg(std::uint32_t value, std::uint32_t kind)
 {
-    constexpr std::uint32_t kSign = 1u << 31;
-    switch (kind) {
-    case 0:
-        return value;
-    case 1:
-        return (value & kSign) == 0 ? value / kFractionScale : -(~value / kFractionScale);
-    case 2:
-        return value / kFractionScale;
-    default:
-        Debug() << "CMoxenThermalControl::ConvertSMUReg() : Unsupported conversion type "
-                   "requested."
-                << std::endl;
-        return 0.0;
+    constexpr std::uint32_t kLastKind = 2;
+    if (const std::optional<double> converted = ConvertSmuWord(value, kind, kLastKind)) {
+        return *converted;
     }
+    Debug() << "CMoxenThermalControl::ConvertSMUReg() : Unsupported conversion type requested."
+            << std::endl;
+    return 0.0;
 }
 
 std::uint32_t CMoxenThermalControl::ReadThermalThreshold()
