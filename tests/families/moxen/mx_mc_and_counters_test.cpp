@@ -10,7 +10,7 @@
 #include "pravik/families/moxen/moxen_dc_counter_control.h"
 #include "pravik/frame/pravik_dc_counter.h"
 #include "pravik/frame/pravik_mc.h"
-#include "pravik/platform/sim/glent/glent_memory_blocks.h"
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "tests/families/moxen/moxen_board.h"
 #include "tests/support/mc_board_test.h"
 #include "tests/support/scratch_dir.h"
@@ -27,7 +27,7 @@ protected:
     }
     static sim::FrameBufferWindow& Video()
     {
-        return MoxenBoard::Registers().Blocks<sim::GlentMemoryBlocks>().VideoMemory();
+        return MoxenBoard::Registers().Blocks<sim::ApuVideoMemory>().VideoMemory();
     }
     bool Misc(std::uint32_t command) const
     {

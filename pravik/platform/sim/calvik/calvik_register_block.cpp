@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/calvik/calvik_register_block.h"
 
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
@@ -7,7 +8,6 @@
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
 #include "pravik/platform/sim/calvik/moxen_clock_blocks.h"
-#include "pravik/platform/sim/glent/glent_memory_blocks.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/model_registry.h"
 
@@ -28,7 +28,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<MoxenClockBlocks>(setup.machine);
     AddGroup<CalvikSmcBlocks>(setup.machine);
     AddGroup<CalvikPowerBlocks>(setup.machine);
-    AddGroup<GlentMemoryBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
 }
 
 }  // namespace pravik::sim

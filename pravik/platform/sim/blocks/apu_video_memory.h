@@ -6,12 +6,12 @@
 
 namespace pravik::sim {
 
-// The APU's video memory behind the register aperture's memory index: MM 0 with bit 31 set,
+// An APU's video memory behind the register aperture's memory index: MM 0 with bit 31 set,
 // the address bits above 30 in MM 6, the data in MM 1. The carve-out is 1 MB; higher addresses
-// alias into it. The Calvik and Moxen models take it too.
-class GlentMemoryBlocks : public BlockGroup {
+// alias into it. The Glent, Calvik and Moxen models take it.
+class ApuVideoMemory : public BlockGroup {
 public:
-    GlentMemoryBlocks(GpuRegisterModel& gpu, Machine& machine);
+    ApuVideoMemory(GpuRegisterModel& gpu, Machine& machine);
 
     FrameBufferWindow& VideoMemory() { return *m_videoMemory; }
 
