@@ -61,6 +61,7 @@ public:
     CSMCControl* GetSMCControl() override;
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;
+    CThermalControl* GetThermalControl() override;
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation

@@ -10,6 +10,7 @@
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
+#include "pravik/families/calvik/calvik_thermal_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/families/calvik/calvik_wattmode_control.h"
@@ -89,4 +90,13 @@ CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
 std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
 {
     return std::make_unique<CCalvikWattmodeControl>(this);
+}
+
+CThermalControl* CCalvikGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetThermalControl() - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CCalvikThermalControl>(this); });
 }

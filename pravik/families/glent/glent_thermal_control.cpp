@@ -142,11 +142,15 @@ double CGlentThermalControl::TccTemperature(std::uint32_t codeOffset, std::uint3
     return ConvertTemperature(ReadTCC(codeOffset) & kCodeBits, (config & kRangeBit) != 0);
 }
 
+std::string CGlentThermalControl::IdentifierText(std::uint32_t tcen, std::uint32_t rs)
+{
+    return "TCEN(" + std::to_string(tcen) + "), RS(" + std::to_string(rs) + ")";
+}
+
 std::string CGlentThermalControl::TccIdentifier(std::uint32_t offset)
 {
     const std::uint32_t identifier = ReadTCC(offset);
-    return "TCEN(" + std::to_string((identifier >> 3) & 0x7) + "), RS(" +
-           std::to_string(identifier & 0x7) + ")";
+    return IdentifierText((identifier >> 3) & 0x7, identifier & 0x7);
 }
 
 bool CGlentThermalControl::GetThermalInfo(std::uint16_t item, std::string& name, std::string& value)

@@ -63,13 +63,15 @@ protected:
                                 std::string& value);
     // "<value> C" in the stream's default format.
     static std::string Degrees(double value);
+    // "TCEN(<tcen>), RS(<rs>)".
+    static std::string IdentifierText(std::uint32_t tcen, std::uint32_t rs);
+    // The code at the offset converted by the range bit of the TCON_CONFIG0 value.
+    double TccTemperature(std::uint32_t codeOffset, std::uint32_t config);
 
 private:
     // The window's data register, or std::runtime_error with the failure text.
     std::uint32_t ReadTccData(const char* failure) const;
     void WriteTccRegister(std::uint32_t reg, std::uint32_t value, const char* failure) const;
-    // The code at the offset converted by the range bit of the TCON_CONFIG0 value.
-    double TccTemperature(std::uint32_t codeOffset, std::uint32_t config);
     // "TCEN(<bits 5:3>), RS(<bits 2:0>)" of the identifier record at the offset.
     std::string TccIdentifier(std::uint32_t offset);
 

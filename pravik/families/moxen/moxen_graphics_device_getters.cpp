@@ -1,5 +1,5 @@
-// The control getters of the Moxen device. Its own four controls are not there yet: each getter
-// logs its banner once and answers null.
+// The control getters of the Moxen device. Its power-management control is not there yet: that
+// getter logs its banner once and answers null.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
@@ -7,7 +7,10 @@
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/controls/thermal_control.h"
+#include "pravik/families/glent/glent_mc_control.h"
+#include "pravik/families/moxen/moxen_dc_counter_control.h"
 #include "pravik/families/moxen/moxen_graphics_device.h"
+#include "pravik/families/moxen/moxen_thermal_control.h"
 
 CClockControl* CMoxenGraphicsDevice::GetClockControl()
 {
@@ -25,14 +28,16 @@ CThermalControl* CMoxenGraphicsDevice::GetThermalControl()
                                           "== Thermal Control ==", &CToolLog::Error,
                                           "CMoxenGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
-                             [] { return std::unique_ptr<CThermalControl>(); });
+                             [this] { return std::make_unique<CMoxenThermalControl>(this); });
 }
 
 CMcControl* CMoxenGraphicsDevice::GetMCControl()
 {
     static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up MC control : "};
-    return CreateControlOnce(m_pMCControl, creation, [] { return std::unique_ptr<CMcControl>(); });
+    return CreateControlOnce(m_pMCControl, creation, [this] {
+        return std::make_unique<CGlentMcControl>(this, kMoxenMcLayout);
+    });
 }
 
 CDCCounterControl* CMoxenGraphicsDevice::GetDCCounterControl()
@@ -41,7 +46,7 @@ CDCCounterControl* CMoxenGraphicsDevice::GetDCCounterControl()
                                           "== DC Counter Control ==", &CToolLog::Error,
                                           "CMoxenGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
-                             [] { return std::unique_ptr<CDCCounterControl>(); });
+                             [this] { return std::make_unique<CMoxenDCCounterControl>(this); });
 }
 
 CPowerManagementControl* CMoxenGraphicsDevice::GetPowerManagementControl()

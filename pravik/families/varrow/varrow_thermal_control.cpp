@@ -1,12 +1,14 @@
 #include "pravik/families/varrow/varrow_thermal_control.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/smu_word_conversion.h"
 
 namespace {
 
@@ -69,7 +71,6 @@ const std::map<std::uint32_t, BapmParameter> kBapmParameters = {
     {1, {0x3FE00, 1}},  {2, {0x3FE04, 1}},  {3, {0x3FE08, 1}},  {5, {0x3FE10, 1}},
     {6, {0x3FE14, 1}},  {7, {0x3FE18, 1}},  {8, {0x3FE1C, 1}},  {9, {0x3FE20, 3}},
     {12, {0x3FE2C, 2}}, {27, {0x3FF4C, 2}}, {28, {0x3FF50, 2}}, {29, {0x3FF54, 2}}};
-constexpr double kFractionScale = 256.0;
 
 const SensorRun* RunOf(std::uint32_t sensor)
 {
@@ -205,21 +206,13 @@ double CVarrowThermalControl::GetThermalBAPMParameter(std::uint32_t id, std::uin
 
 double CVarrowThermalControl::ConvertSMUReg(std::uint32_t value, std::uint32_t kind)
 {
-    constexpr std::uint32_t kSign = 1u << 31;
-    switch (kind) {
-    case 0:
-        return value;
-    case 1:
-        return (value & kSign) == 0 ? value / kFractionScale : -(~value / kFractionScale);
-    case 2:
-    case 3:
-        return value / kFractionScale;
-    default:
-        Debug() << "CVarrowThermalControl::ConvertSMUReg() : Unsupported conversion type "
-                   "requested."
-                << std::endl;
-        return 0.0;
+    constexpr std::uint32_t kLastKind = 3;
+    if (const std::optional<double> converted = ConvertSmuWord(value, kind, kLastKind)) {
+        return *converted;
     }
+    Debug() << "CVarrowThermalControl::ConvertSMUReg() : Unsupported conversion type requested."
+            << std::endl;
+    return 0.0;
 }
 
 std::uint32_t CVarrowThermalControl::GetTSSFuseStatus()

@@ -10,7 +10,7 @@
 
 #include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/frame/pravik_mc.h"
-#include "pravik/platform/sim/glent/glent_memory_blocks.h"
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "tests/families/glent/glent_board.h"
 #include "tests/support/captured_stdout.h"
 #include "tests/support/mc_board_test.h"
@@ -50,7 +50,7 @@ protected:
     }
     static sim::FrameBufferWindow& Video()
     {
-        return GlentBoard::Registers().Blocks<sim::GlentMemoryBlocks>().VideoMemory();
+        return GlentBoard::Registers().Blocks<sim::ApuVideoMemory>().VideoMemory();
     }
     CGlentMcControl Moxen() { return CGlentMcControl(&GlentBoard::Device(), kMoxenMcLayout); }
 };

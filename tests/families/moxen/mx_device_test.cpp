@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/glent/glent_mc_control.h"
+#include "pravik/families/moxen/moxen_dc_counter_control.h"
+#include "pravik/families/moxen/moxen_thermal_control.h"
 #include "pravik/families/shared/rlc_gpu_clock.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
@@ -311,14 +314,21 @@ TEST(MXDevice, ClockControlAskedBeforeTheImageStaysAbsent)
     EXPECT_EQ(MoxenBoard::Device().GetClockControl(), nullptr);
 }
 
-// The four controls of its own are not built yet: each logs its banner once and is null.
+// Its own controls log their banner once; the thermal, MC and DC-counter controls are built
+// once, the power-management control, not built yet, is null.
 TEST(MXDevice, OwnControlsAnswerNullAfterOneBanner)
 {
     CMoxenGraphicsDevice& device = StartedDevice();
+    CThermalControl* thermal = device.GetThermalControl();
+    CMcControl* mc = device.GetMCControl();
+    CDCCounterControl* counters = device.GetDCCounterControl();
+    EXPECT_NE(dynamic_cast<CMoxenThermalControl*>(thermal), nullptr);
+    EXPECT_NE(dynamic_cast<CGlentMcControl*>(mc), nullptr);
+    EXPECT_NE(dynamic_cast<CMoxenDCCounterControl*>(counters), nullptr);
     for (int call = 0; call < 2; ++call) {
-        EXPECT_EQ(device.GetThermalControl(), nullptr);
-        EXPECT_EQ(device.GetMCControl(), nullptr);
-        EXPECT_EQ(device.GetDCCounterControl(), nullptr);
+        EXPECT_EQ(device.GetThermalControl(), thermal);
+        EXPECT_EQ(device.GetMCControl(), mc);
+        EXPECT_EQ(device.GetDCCounterControl(), counters);
         EXPECT_EQ(device.GetPowerManagementControl(), nullptr);
     }
     for (const char* banner : {"== Thermal Control ==", "== MC Control ==",

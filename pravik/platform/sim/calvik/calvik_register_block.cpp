@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/calvik/calvik_register_block.h"
 
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_gnb_dpm_blocks.h"
@@ -31,6 +32,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<CalvikPowerBlocks>(setup.machine);
     AddGroup<CalvikGnbDpmBlocks>(setup.machine);
     AddGroup<CalvikWattmodeBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
 }
 
 }  // namespace pravik::sim

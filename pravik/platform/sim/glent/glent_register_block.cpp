@@ -1,10 +1,10 @@
 #include "pravik/platform/sim/glent/glent_register_block.h"
 
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/glent/glent_clock_blocks.h"
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_dpm_blocks.h"
 #include "pravik/platform/sim/glent/glent_lclk_blocks.h"
-#include "pravik/platform/sim/glent/glent_memory_blocks.h"
 #include "pravik/platform/sim/glent/glent_rlc_blocks.h"
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
 #include "pravik/platform/sim/glent/glent_voltage_blocks.h"
@@ -28,7 +28,7 @@ GlentRegisterBlock::GlentRegisterBlock(const ModelSetup& setup) : GpuRegisterMod
     AddGroup<GlentSmuBlocks>(setup.machine);
     AddGroup<GlentLclkBlocks>(setup.machine);
     AddGroup<GlentRlcBlocks>(setup.machine);
-    AddGroup<GlentMemoryBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
 }
 
 }  // namespace pravik::sim

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/glent/glent_memory_blocks.h"
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 
 namespace pravik::sim {
 
@@ -9,7 +9,7 @@ constexpr std::uint64_t kCarveOut = 0x100000;
 
 }  // namespace
 
-GlentMemoryBlocks::GlentMemoryBlocks(GlentRegisterBlock& gpu, Machine& /*machine*/)
+ApuVideoMemory::ApuVideoMemory(GpuRegisterModel& gpu, Machine& /*machine*/)
     : m_videoMemory(&gpu.AddBlock<FrameBufferWindow>(gpu, kUpperIndex, kCarveOut))
 {
 }
