@@ -59,6 +59,7 @@ public:
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
     CSMCControl* GetSMCControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation

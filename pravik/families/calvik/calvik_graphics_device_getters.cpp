@@ -8,6 +8,7 @@
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
+#include "pravik/families/calvik/calvik_power_management_control.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
@@ -74,4 +75,14 @@ CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CCalvikSMCControl>(this); });
+}
+
+CPowerManagementControl* CCalvikGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CCalvikGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CCalvikPowerManagementControl>(this);
+    });
 }
