@@ -311,15 +311,18 @@ TEST(MXDevice, ClockControlAskedBeforeTheImageStaysAbsent)
     EXPECT_EQ(MoxenBoard::Device().GetClockControl(), nullptr);
 }
 
-// The four controls of its own are not built yet: each logs its banner once and is null.
+// Three controls of its own are not built yet: each logs its banner once and is null. The
+// power-management control is built once, after its banner.
 TEST(MXDevice, OwnControlsAnswerNullAfterOneBanner)
 {
     CMoxenGraphicsDevice& device = StartedDevice();
+    CPowerManagementControl* power = device.GetPowerManagementControl();
+    EXPECT_NE(power, nullptr);
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(device.GetThermalControl(), nullptr);
         EXPECT_EQ(device.GetMCControl(), nullptr);
         EXPECT_EQ(device.GetDCCounterControl(), nullptr);
-        EXPECT_EQ(device.GetPowerManagementControl(), nullptr);
+        EXPECT_EQ(device.GetPowerManagementControl(), power);
     }
     for (const char* banner : {"== Thermal Control ==", "== MC Control ==",
                                "== DC Counter Control ==", "== Power Management Control =="}) {
