@@ -60,6 +60,11 @@ public:
     CResetControl* GetResetControl() override;
     CSMCControl* GetSMCControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
+    // None: the Glent Wattmode control does not drive a Calvik.
+    CWattmodeControl* GetWattmodeControl() override
+    {
+        return CGraphicsDevice::GetWattmodeControl();
+    }
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation

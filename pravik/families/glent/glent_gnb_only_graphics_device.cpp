@@ -7,7 +7,9 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/family_start.h"
+#include "pravik/device/wattmode_table.h"
 #include "pravik/families/glent/glent_gnb_only_clock_control.h"
 
 namespace {
@@ -42,6 +44,12 @@ void NotAvailable(const char* operation)
 }
 
 }  // namespace
+
+CGlentGraphicsDeviceGNBOnly::~CGlentGraphicsDeviceGNBOnly()
+{
+    m_pWattmodeControl.reset();
+    m_pWattmodeTable.reset();
+}
 
 std::uint32_t CGlentGraphicsDeviceGNBOnly::ReadIOReg32(std::uint16_t /*offset*/)
 {

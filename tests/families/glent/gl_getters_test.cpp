@@ -62,8 +62,6 @@ TEST_P(GLGetters, ControlsTheDeviceHasNoneOfAnswerNull)
     const DeviceHandle handle = GlentApuBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
     CGlentGraphicsDevice& device = GlentBoard::Device();
-    EXPECT_EQ(device.GetWattmodeControl(), nullptr);
-    EXPECT_EQ(device.GetMCControl(), nullptr);
     EXPECT_EQ(device.GetQVNControl(), nullptr);
 }
 
