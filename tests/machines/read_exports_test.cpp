@@ -28,7 +28,7 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
 {
     static const std::string kPowerManagement =
         "what no built family's power-management control answers: "
-        "the register fields, power gating and power numbers";
+        "the register fields and power-gating counts";
     static const std::string kRingOscillator =
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
@@ -74,8 +74,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_MC_GetVrefInt", kBuiltMcNo},
         {"PRAVIK_PMM_GetRegFieldVal", kPowerManagement},
         {"PRAVIK_PM_GetPowerGatingCount", kPowerManagement},
-        {"PRAVIK_PM_GetPowerNumber", kPowerManagement},
-        {"PRAVIK_PM_QueryPowerNumber", kPowerManagement},
         {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", kQvn},
         {"PRAVIK_QVX_GetUPLLSpreadSpectrum", kVideoPll},
         {"PRAVIK_RO_GetROSInstanceData", kRingOscillator},

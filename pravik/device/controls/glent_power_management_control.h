@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "pravik/device/controls/power_management_control.h"
 
 // The power-management control of the Glent APUs and the base of the later families' controls:
@@ -8,4 +10,9 @@
 class CGlentPowerManagementControl : public CPowerManagementControl {
 public:
     explicit CGlentPowerManagementControl(CGraphicsDevice* device);
+
+protected:
+    // An SMU register value as a number: type 0 as is, 1 / 32768, 2 and 3 / 256; other types
+    // give 0.0 with the owner's Debug line.
+    static double ConvertSmuValue(std::uint32_t value, std::uint32_t conversion, const char* owner);
 };

@@ -62,6 +62,7 @@ public:
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;
     CThermalControl* GetThermalControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation

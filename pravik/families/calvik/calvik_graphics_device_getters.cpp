@@ -9,6 +9,7 @@
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
+#include "pravik/families/calvik/calvik_power_management_control.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_thermal_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
@@ -99,4 +100,14 @@ CThermalControl* CCalvikGraphicsDevice::GetThermalControl()
                                           "CCalvikGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CCalvikThermalControl>(this); });
+}
+
+CPowerManagementControl* CCalvikGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CCalvikGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CCalvikPowerManagementControl>(this);
+    });
 }

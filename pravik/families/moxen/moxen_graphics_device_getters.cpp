@@ -1,15 +1,14 @@
-// The control getters of the Moxen device. Its power-management control is not there yet: that
-// getter logs its banner once and answers null.
+// The control getters of the Moxen device.
 #include <memory>
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/dc_counter_control.h"
 #include "pravik/device/controls/mc_control.h"
-#include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/controls/thermal_control.h"
 #include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/moxen/moxen_dc_counter_control.h"
 #include "pravik/families/moxen/moxen_graphics_device.h"
+#include "pravik/families/moxen/moxen_power_management_control.h"
 #include "pravik/families/moxen/moxen_thermal_control.h"
 
 CClockControl* CMoxenGraphicsDevice::GetClockControl()
@@ -54,6 +53,7 @@ CPowerManagementControl* CMoxenGraphicsDevice::GetPowerManagementControl()
     static const ControlCreation creation{
         kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
         "CMoxenGraphicsDevice::GetPowerManagementControl() - Error : "};
-    return CreateControlOnce(m_pPowerManagementControl, creation,
-                             [] { return std::unique_ptr<CPowerManagementControl>(); });
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CMoxenPowerManagementControl>(this);
+    });
 }

@@ -244,20 +244,7 @@ double CVarrowPowerManagementControl::GetVoltBAPMParameter(std::uint32_t entity,
 
 double CVarrowPowerManagementControl::ConvertSMUReg(std::uint32_t value, std::uint32_t conversion)
 {
-    switch (conversion) {
-    case 0:
-        return value;
-    case 1:
-        return value / 32768.0;
-    case 2:
-    case 3:
-        return value / 256.0;
-    default:
-        Debug() << "CVarrowPowerManagementControl::ConvertSMUReg() : Unsupported conversion type "
-                   "requested."
-                << std::endl;
-        return 0.0;
-    }
+    return ConvertSmuValue(value, conversion, "CVarrowPowerManagementControl");
 }
 
 bool CVarrowPowerManagementControl::HasCounterChanged(std::uint32_t id)

@@ -314,22 +314,23 @@ TEST(MXDevice, ClockControlAskedBeforeTheImageStaysAbsent)
     EXPECT_EQ(MoxenBoard::Device().GetClockControl(), nullptr);
 }
 
-// Its own controls log their banner once; the thermal, MC and DC-counter controls are built
-// once, the power-management control, not built yet, is null.
-TEST(MXDevice, OwnControlsAnswerNullAfterOneBanner)
+// Its own controls log their banner once and are built once.
+TEST(MXDevice, OwnControlsAreBuiltOnceAfterOneBanner)
 {
     CMoxenGraphicsDevice& device = StartedDevice();
     CThermalControl* thermal = device.GetThermalControl();
     CMcControl* mc = device.GetMCControl();
     CDCCounterControl* counters = device.GetDCCounterControl();
+    CPowerManagementControl* power = device.GetPowerManagementControl();
     EXPECT_NE(dynamic_cast<CMoxenThermalControl*>(thermal), nullptr);
     EXPECT_NE(dynamic_cast<CGlentMcControl*>(mc), nullptr);
     EXPECT_NE(dynamic_cast<CMoxenDCCounterControl*>(counters), nullptr);
+    EXPECT_NE(power, nullptr);
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(device.GetThermalControl(), thermal);
         EXPECT_EQ(device.GetMCControl(), mc);
         EXPECT_EQ(device.GetDCCounterControl(), counters);
-        EXPECT_EQ(device.GetPowerManagementControl(), nullptr);
+        EXPECT_EQ(device.GetPowerManagementControl(), power);
     }
     for (const char* banner : {"== Thermal Control ==", "== MC Control ==",
                                "== DC Counter Control ==", "== Power Management Control =="}) {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::uint32_t kScratch = 0x184A * 4;
 constexpr IndexDataPair::Layout kSmcInd1 = {0x82 * 4, 0x83 * 4};
+constexpr IndexDataPair::Layout kSmcInd0 = {0x80 * 4, 0x81 * 4};
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
 // The GNB registers 0x180-0x27F, and the whole register file from 0x80080000.
@@ -84,6 +85,7 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
     m_smu.Route(kGnbAliasFirst, kGnbAliasLast, m_gnbAlias);
     m_smu.Route(kRegisterAlias.base, kRegisterAliasLast, m_registerAlias);
     gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
+    gpu.AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_smu);
 }
 
 const std::vector<std::uint32_t>& CalvikDeviceBlocks::Services() const

@@ -18,7 +18,8 @@ namespace pravik::sim {
 // 0x180-0x27F, and 0x80080000 + 4i the GPU register i; 0xE0003000/0xE0003004 are the BIOS
 // service request: a write of 0xE0003000 that inverts bit 0 requests the service in bits 16:1,
 // and 0xE0003004 reads ready (bit 1) and, from the first request on, done (bit 0). The Moxen
-// generation's service at 0xC2100000/0xC2100004 answers alike.
+// generation's service at 0xC2100000/0xC2100004 answers alike. The SMC_IND0 pair 0x80/0x81
+// reaches the same space.
 //
 // Parameters: "scratch_misreads" ({value written: value read back}), "smu" ({address: value})
 // and "smu_service_answers" (true; false: done never sets).
