@@ -357,7 +357,6 @@ private:
     };
     static const ConfigField* FindConfigField(std::uint32_t item);
     void PulseDisplayControllers() const;
-    void SelectDramPair(std::uint32_t pair) const;
     struct EdcCounts {
         std::uint32_t errors = 0;
         std::uint32_t references = 0;
@@ -375,6 +374,7 @@ private:
     void PrintDramVrefLine();
     FrameBufferAccess FrameBuffer();
     bool SetVrefPart(std::uint8_t strobe, const std::uint32_t* level, const std::int32_t* offset);
+    // Steers MC_CONFIG and the MCD select to one channel pair, reading each back.
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);
     bool WaitForPairTraining() const;

@@ -18,8 +18,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = pravik::mc::kMcConfig;
-constexpr std::uint32_t kMcdSelect = pravik::mc::kTileSelect;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 constexpr std::uint32_t kRxControl = 0xA4C;
@@ -31,21 +29,12 @@ constexpr char kControl[] = "CVarrowMcControl";
 
 }  // namespace
 
-// MC_CONFIG and the MCD select point at the pair's MCD, each read back.
-void CVarrowMcControl::SelectDramPair(std::uint32_t pair) const
-{
-    m_device->MMRegWrite32(kMcConfig, ((pair & 3) << 4) | ((1u << pair) & 0xF));
-    m_device->MMRegRead32(kMcConfig);
-    m_device->MMRegWrite32(kMcdSelect, ((pair & 7) << 8) | ((1u << pair) & 0x3F));
-    m_device->MMRegRead32(kMcdSelect);
-}
-
 // The readout goes on after an idle wait that timed out as after an idle controller.
 std::uint32_t CVarrowMcControl::ReadDramInfo(std::int8_t code, std::int8_t mode)
 {
     SaveMcConfig();
     const auto subChannel = static_cast<std::uint32_t>(code);
-    SelectDramPair(subChannel / 2);
+    SelectPair(subChannel / 2);
     const std::uint32_t rx = Read(kRxControl);
     WaitForMcIdle();
     Modify(kSeqTrainControl, 0, kCaptureLanes);
@@ -122,7 +111,7 @@ bool CVarrowMcControl::DisplayOffsets()
     ToolPort port(*this);
     pravik::mc::PrintConsole(
         pravik::mc::ChannelOffsetTable(port, std::span<const std::uint32_t>(codes.data(), count),
-                                       [this](std::uint32_t code) { SelectDramPair(code >> 1); }));
+                                       [this](std::uint32_t code) { SelectPair(code >> 1); }));
     return true;
 }
 

@@ -80,7 +80,6 @@ bool CVarrowMcControl::SetChannelOffsets(std::uint32_t kind, const std::int32_t*
     std::array<std::uint32_t, kMaximumSubChannels> fields = {};
     const std::uint32_t count = GetChannelRemap(fields);
     ToolPort port(*this);
-    return pravik::mc::SetChannelOffsets(
-        port, kind, std::span(fields.data(), count), values,
-        [this](std::uint32_t field) { SelectDramPair(field >> 1); });
+    return pravik::mc::SetChannelOffsets(port, kind, std::span(fields.data(), count), values,
+                                         [this](std::uint32_t field) { SelectPair(field >> 1); });
 }
