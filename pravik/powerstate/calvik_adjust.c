@@ -3,11 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/apu_level_rules.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/wmarithmetic.h"
 
 static const char kModule[] = "calvik_hwmgr";
 
@@ -29,7 +29,6 @@ enum {
 #define kNbHighClass BIT(13)
 #define kQvnClass BIT(14)
 #define kVideoClasses 0x100200u
-#define kDeepSleepCap ZYM_CAP(2, 6)
 
 static const ZylCalvikSclkVoltageEntry* FirstMappingAtLeast(ZYM_HwMgr* hwMgr, uint32_t clock)
 {
@@ -51,29 +50,25 @@ uint32_t ZylCalvik_GetValidEngineClock(ZYM_HwMgr* hwMgr, uint32_t clock)
     return entry != NULL ? entry->engineClock : 0;
 }
 
-uint32_t ZylCalvik_GetValidVID(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t floor)
+static uint32_t VoltageIndexOfClock(ZYM_HwMgr* hwMgr, uint32_t clock)
 {
     const ZylCalvikSclkVoltageEntry* entry = FirstMappingAtLeast(hwMgr, clock);
-    const uint32_t index = entry != NULL ? entry->voltageIndex : kOutOfRangeVoltageIndex;
+    return entry != NULL ? entry->voltageIndex : kOutOfRangeVoltageIndex;
+}
+
+uint32_t ZylCalvik_GetValidVID(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t floor)
+{
+    const uint32_t index = VoltageIndexOfClock(hwMgr, clock);
     return index > floor ? index : floor;
 }
 
-static uint8_t SleepDividerId(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t minimum)
-{
-    int tooLow = 0;
-    const uint32_t id = WM_SleepDividerIdFromClock(clock, minimum, &tooLow);
-    if (tooLow) {
-        REPORT("(engineClock >= min)", "Engine clock can't satisfy stutter requirement!");
-        return 0;
-    }
-    return ZYM_IsCapSet(hwMgr, kDeepSleepCap) ? (uint8_t)id : 0;
-}
+/* The floor comes from the NORDO table; a level's voltage index follows its clock. */
+static const ZylApuLevelLookups kLevelLookups = {ZylCalvik_GetValidEngineClock,
+                                                 VoltageIndexOfClock};
 
+/* The host's minimums, the clocks raised to the graphics arbiter's, and the active displays. */
 typedef struct Minimums {
-    uint32_t engineClock;
-    uint32_t memoryClock;
-    uint32_t engineClockInSR;
-    uint32_t voltageFloor;
+    ZylApuMinimums host;
     uint32_t displays;
 } Minimums;
 
@@ -84,13 +79,10 @@ static uint32_t Larger(uint32_t a, uint32_t b)
 
 static Minimums LoadMinimums(ZYM_HwMgr* hwMgr)
 {
-    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
     Minimums minimums;
-    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
-    minimums.engineClock = Larger(defaults.minEngineClock, hwMgr->gfxArbiter.sclk);
-    minimums.memoryClock = Larger(defaults.minMemoryClock, hwMgr->gfxArbiter.mclk);
-    minimums.engineClockInSR = defaults.minEngineClockInSR;
-    minimums.voltageFloor = ZylAmbrel_NORDOVoltage(hwMgr, 0);
+    minimums.host = ZylApu_LoadMinimums(hwMgr, ZylAmbrel_NORDOVoltage(hwMgr, 0));
+    minimums.host.engineClock = Larger(minimums.host.engineClock, hwMgr->gfxArbiter.sclk);
+    minimums.host.memoryClock = Larger(minimums.host.memoryClock, hwMgr->gfxArbiter.mclk);
     minimums.displays = 0;
     (void)KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &minimums.displays);
     return minimums;
@@ -99,7 +91,7 @@ static Minimums LoadMinimums(ZYM_HwMgr* hwMgr)
 static void SetSleepDividers(ZYM_HwMgr* hwMgr, ZylCalvikPerformanceLevel* level,
                              uint32_t minimumInSR)
 {
-    level->dsDividerId = SleepDividerId(hwMgr, level->engineClock, minimumInSR);
+    level->dsDividerId = (uint8_t)ZylApu_SleepDividerIdFromClock(hwMgr, level->engineClock, minimumInSR);
     level->ssDividerId = level->dsDividerId;
 }
 
@@ -175,12 +167,11 @@ static void FitLevel(ZYM_HwMgr* hwMgr, ZylCalvikPowerState* state, uint32_t inde
 {
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     ZylCalvikPerformanceLevel* level = &state->levels[index];
-    if (level->engineClock < minimums->engineClock) {
-        level->engineClock = ZylCalvik_GetValidEngineClock(hwMgr, minimums->engineClock);
-    }
-    level->vddcIndex =
-        (uint8_t)ZylCalvik_GetValidVID(hwMgr, level->engineClock, minimums->voltageFloor);
-    SetSleepDividers(hwMgr, level, minimums->engineClockInSR);
+    uint32_t voltageIndex = level->vddcIndex;
+    ZylApu_ApplyLevelMinimums(hwMgr, &kLevelLookups, &minimums->host, &level->engineClock,
+                              &voltageIndex);
+    level->vddcIndex = (uint8_t)voltageIndex;
+    SetSleepDividers(hwMgr, level, minimums->host.engineClockInSR);
     level->nbSlowAllowed = 1;
     level->forceNbPState1 = 0;
     level->upHysteresis = 0;
@@ -218,7 +209,7 @@ static int DeepNbPStates(const ZylCalvikPrivateData* data, const ZYM_PowerState*
 {
     const int multimedia =
         (whole->classification & kQvnClass) != 0 || state->qvnEvclk != 0 || state->qvnEcclk != 0;
-    return !(minimums->memoryClock >= data->sysinfo.nbPStateMemoryClock[3] ||
+    return !(minimums->host.memoryClock >= data->sysinfo.nbPStateMemoryClock[3] ||
              (whole->classification & kNbHighClass) != 0 ||
              minimums->displays > kMaxDisplaysForDeepNbPStates ||
              (multimedia && data->sysinfo.extraSystemInfo == 1) ||
@@ -259,7 +250,7 @@ WM_Result ZylCalvik_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
     state->qvnEvclk = hwMgr->mmClockRequest[0];
     state->qvnEcclk = hwMgr->mmClockRequest[1];
     if ((classification & kSingleLevelClass) != 0) {
-        ApplySingleLevelRule(hwMgr, state, currentState, minimums.engineClockInSR);
+        ApplySingleLevelRule(hwMgr, state, currentState, minimums.host.engineClockInSR);
         return WM_Result_OK;
     }
     if (data->qvxDpm != 0 && (classification & kQvxClasses) != 0) {

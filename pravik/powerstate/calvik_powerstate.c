@@ -470,6 +470,16 @@ static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
     return WM_Result_OK;
 }
 
+/* The entry's engine clock; the memory clock of NB p-state 3 with the flag, else of state 0. */
+static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
+                                      const WM_TableView* clockInfoEntry, uint32_t flag)
+{
+    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
+    record[2] = WM_ViewClock24(clockInfoEntry, 0);
+    record[3] = data->sysinfo.nbPStateMemoryClock[flag != 0 ? ZylCalvik_NbPStates - 1 : 0];
+    return WM_Result_OK;
+}
+
 static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
 {
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
@@ -495,6 +505,7 @@ void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
     hwMgr->getSleepClockRange = GetDeepSleepClocks;
+    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
     hwMgr->getThermalLimits = GetThermalLimits;
     hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
 }

@@ -2,6 +2,7 @@
  * the interrupt records. */
 #include <stddef.h>
 
+#include "pravik/powerstate/apu_level_rules.h"
 #include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/jostra_clockgating.h"
@@ -33,9 +34,8 @@ enum {
 static void ApplyDividerRule(ZYM_HwMgr* hwMgr, ZylGlentPerformanceLevel* level,
                              uint32_t minimumInSelfRefresh)
 {
-    uint32_t ss =
-        ZylGlent_GetSleepDividerIdFromClock(hwMgr, level->engineClock, minimumInSelfRefresh);
-    uint32_t ds = ZylGlent_GetSleepDividerIdFromClock(hwMgr, level->engineClock, kDeepSleepMinimum);
+    uint32_t ss = ZylApu_SleepDividerIdFromClock(hwMgr, level->engineClock, minimumInSelfRefresh);
+    uint32_t ds = ZylApu_SleepDividerIdFromClock(hwMgr, level->engineClock, kDeepSleepMinimum);
     if (ds > ss + 1) {
         ds = ss + 1;
     }
@@ -95,29 +95,31 @@ static void SetStateFlags(ZYM_HwMgr* hwMgr, ZylGlentPowerState* state, const ZYM
     }
 }
 
+static uint32_t ValidEngineClock(ZYM_HwMgr* hwMgr, uint32_t clock)
+{
+    return ZylGlent_GetValidEngineClock(ZylGlent_PrivateDataOf(hwMgr), clock);
+}
+
+/* The floor is the host's; a level keeps its own voltage index above it. */
+static const ZylApuLevelLookups kLevelLookups = {ValidEngineClock, NULL};
+
 WM_Result ZylGlent_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                          const ZYM_PowerState* currentState)
 {
-    const ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
     ZylGlentPowerState* state = ZylGlent_StateOf(newState);
-    const uint32_t minimumVoltage = KIVO_GetNORDOMinVoltageRequirement(hwMgr->pKIVO);
-    KIVO_ConfigDefaults defaults = {0, 0, 0, 0};
+    const ZylApuMinimums minimums =
+        ZylApu_LoadMinimums(hwMgr, KIVO_GetNORDOMinVoltageRequirement(hwMgr->pKIVO));
     uint32_t i;
-    KIVO_LoadConfigDefaults(hwMgr->pKIVO, &defaults);
     if ((newState->classification & kThermalClass) != 0) {
-        PatchThermalState(hwMgr, state, currentState, defaults.minEngineClockInSR);
+        PatchThermalState(hwMgr, state, currentState, minimums.engineClockInSR);
         return WM_Result_OK;
     }
     SetStateFlags(hwMgr, state, newState);
     for (i = 0; i < state->levelCount && i < ZylGlent_MaxLevels; ++i) {
         ZylGlentPerformanceLevel* level = &state->levels[i];
-        if (level->vddcIndex < minimumVoltage) {
-            level->vddcIndex = minimumVoltage;
-        }
-        if (level->engineClock < defaults.minEngineClock) {
-            level->engineClock = ZylGlent_GetValidEngineClock(data, defaults.minEngineClock);
-        }
-        ApplyDividerRule(hwMgr, level, defaults.minEngineClockInSR);
+        ZylApu_ApplyLevelMinimums(hwMgr, &kLevelLookups, &minimums, &level->engineClock,
+                                  &level->vddcIndex);
+        ApplyDividerRule(hwMgr, level, minimums.engineClockInSR);
         level->allowGnbSlow = AllowGnbSlow(state, newState->classification, i);
     }
     return WM_Result_OK;

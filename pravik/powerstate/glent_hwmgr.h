@@ -187,8 +187,6 @@ uint32_t ZylGlent_ConvertVid2ToVid7(const ZylGlentPrivateData* data, uint32_t vo
 /* Millivolts of a VID7; 0 above 124. */
 uint32_t ZylGlent_Vid7ToMillivolts(uint32_t vid7);
 uint32_t ZylGlent_GetValidEngineClock(const ZylGlentPrivateData* data, uint32_t clock);
-uint32_t ZylGlent_GetSleepDividerIdFromClock(ZYM_HwMgr* hwMgr, uint32_t engineClock,
-                                             uint32_t minimum);
 /* 2 for a clock of 0. */
 WM_Result ZylGlent_CalculateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t highestEngineClock);
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr);

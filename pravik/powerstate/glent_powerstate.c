@@ -215,18 +215,6 @@ uint32_t ZylGlent_GetValidEngineClock(const ZylGlentPrivateData* data, uint32_t 
     return count > 0 ? entries[count - 1].engineClock : clock;
 }
 
-uint32_t ZylGlent_GetSleepDividerIdFromClock(ZYM_HwMgr* hwMgr, uint32_t engineClock,
-                                             uint32_t minimum)
-{
-    int tooLow = 0;
-    const uint32_t id = WM_SleepDividerIdFromClock(engineClock, minimum, &tooLow);
-    if (tooLow) {
-        REPORT("(engineClock >= min)", "Engine clock can't satisfy stutter requirement!");
-        return 0;
-    }
-    return ZYM_IsCapSet(hwMgr, kDeepSleepCap) ? id : 0;
-}
-
 static uint32_t PeriodField(uint32_t period, uint32_t unit)
 {
     return (unit & 0xFu) << 16 | (period & 0xFFFFu);

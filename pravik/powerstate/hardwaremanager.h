@@ -30,6 +30,7 @@ typedef struct ZYM_CACLeakageTable ZYM_CACLeakageTable;
 typedef struct ZYM_PhaseSheddingLimitsTable ZYM_PhaseSheddingLimitsTable;
 typedef struct ZYM_MMClockVoltageTable ZYM_MMClockVoltageTable;
 typedef struct ZYM_PPMTable ZYM_PPMTable;
+struct WM_TableView;
 
 /* A table of a u32 count followed by that many entries. */
 typedef struct ZYM_CountedTable {
@@ -368,7 +369,10 @@ struct ZYM_HwMgr {
     WM_Result (*setCacInfo)(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32_t count);
     WM_Result (*setSmuRegisterPair)(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second,
                                     uint32_t third);
-    WM_Result (*getClockInfoFromTable)(ZYM_HwMgr* hwMgr, uint32_t level, void* clockInfoEntry);
+    /* Words 2 and 3 of a four-word record from a clock-info entry of the power-state table:
+     * engine and memory clock; the flag picks a back end's other memory clock. */
+    WM_Result (*getClockInfoFromTable)(ZYM_HwMgr* hwMgr, uint32_t* record,
+                                       const struct WM_TableView* clockInfoEntry, uint32_t flag);
     ZYM_Slot isDisplayConfigurationChanged; /* 0 or 1 */
     ZYM_Slot spareSlotE;
     ZYM_AdjustValueSlot adjustQVNVoltage;

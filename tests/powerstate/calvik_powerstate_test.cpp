@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+#include "pravik/powerstate/wmtableview.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -260,6 +262,29 @@ TEST_F(CalvikStates, SleepClocksAndActivityComeFromTheLastStateAndTheSmu)
     CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(0x1F15C, 0x12A);
     ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
     EXPECT_EQ(percent, 0x2Au);
+}
+
+// A clock-info entry {engine clock low u16, high u8, voltage index}: the record's third word is
+// its 24-bit engine clock, the fourth the memory clock of NB p-state 3 with the flag, else 0.
+TEST_F(CalvikRecords, ClockInfoEntriesGiveTheEngineClockAndAnNbPStateMemoryClock)
+{
+    sim::CalvikSystemInfo info = CalvikBoardSystemInfo();
+    info.nbPStateFlag = 1;
+    StartOn(CalvikPowerBoard(CalvikBoardTable(), info));
+    const std::uint8_t entry[] = {0xA0, 0x86, 0x01, 2};
+    const WM_TableView view{entry, sizeof entry};
+    for (const auto& [flag, memoryClock] :
+         {std::pair{0u, 53300u}, std::pair{1u, 26600u}, std::pair{7u, 26600u}}) {
+        std::uint32_t record[4] = {};
+        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, flag), 1u);
+        EXPECT_EQ(record[2], 100000u);
+        EXPECT_EQ(record[3], memoryClock) << flag;
+    }
+    // A short entry reads as clock 0, not past its end.
+    std::uint32_t record[4] = {};
+    const WM_TableView shortView{entry, 2};
+    ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &shortView, 0), 1u);
+    EXPECT_EQ(record[2], 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pravik/powerstate/apu_level_rules.h"
 #include "tests/powerstate/glent_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -237,12 +238,12 @@ TEST_F(GlentRecords, SleepDividerIdsFollowTheClockAndTheMinimum)
         std::uint32_t id;
     } cases[] = {{100000, 0, 5}, {4000, 800, 2}, {800, 800, 0}, {1600, 900, 0}, {799, 0, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ZylGlent_GetSleepDividerIdFromClock(hwMgr, c.clock, c.minimum), c.id)
+        EXPECT_EQ(ZylApu_SleepDividerIdFromClock(hwMgr, c.clock, c.minimum), c.id)
             << c.clock << " " << c.minimum;
     }
     EXPECT_FALSE(LogLines("Engine clock can't satisfy stutter requirement!").empty());
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 6));
-    EXPECT_EQ(ZylGlent_GetSleepDividerIdFromClock(hwMgr, 100000, 0), 0u);
+    EXPECT_EQ(ZylApu_SleepDividerIdFromClock(hwMgr, 100000, 0), 0u);
 }
 
 TEST_F(GlentRecords, ValidEngineClocksComeFromTheSystemInfo)
