@@ -167,6 +167,36 @@ TEST_F(CalvikDpm, TheNordoLevelSetsTheVoltageFloor)
     }
 }
 
+// The host's minimum engine clock lifts the battery state's levels (20000, 40000) to the first
+// mapping clock at least as large, at that clock's voltage index; equal levels then collapse.
+// Past the table the lookup reports and gives clock 0, whose voltage index is the first one.
+TEST_F(CalvikDpm, TheHostMinimumLiftsLevelsToAMappingClock)
+{
+    struct Case {
+        std::uint32_t minimum;
+        std::uint32_t levelCount;
+        std::uint32_t clock;
+        std::uint8_t vddcIndex;
+        bool outOfRange;
+    };
+    const Case cases[] = {{0, 2, 20000, 0, false},
+                          {30000, 1, 40000, 1, false},
+                          {50000, 1, 60000, 2, false},
+                          {95000, 1, 0, 0, true}};
+    for (const Case& c : cases) {
+        ReadStates();
+        KIVO_SetDisplayConfigOverride(1, c.minimum, 0);
+        const std::size_t before = LogLines("engine clock out of range!").size();
+        ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(1), State(0)), 1u);
+        KIVO_ClearDisplayConfigOverride();
+        EXPECT_EQ(Calvik(1).levelCount, c.levelCount) << c.minimum;
+        EXPECT_EQ(Calvik(1).levels[0].engineClock, c.clock) << c.minimum;
+        EXPECT_EQ(Calvik(1).levels[0].vddcIndex, c.vddcIndex) << c.minimum;
+        EXPECT_EQ(LogLines("engine clock out of range!").size() > before, c.outOfRange)
+            << c.minimum;
+    }
+}
+
 TEST_F(CalvikDpm, UnforcingAThreeLevelForceSendsAMessagePerLevel)
 {
     Calvik(2).levelCount = 3;

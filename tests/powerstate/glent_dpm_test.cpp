@@ -279,6 +279,31 @@ TEST_F(GlentDpm, AdjustRulesSetTheFlagsDividersAndGnbSlow)
     EXPECT_EQ(video.levels[0].allowGnbSlow, 0u);  // a QVX state
 }
 
+// The host's minimum engine clock lifts the battery state's levels (20000, 40000) to the first
+// system info clock at least as large, past the table to the last one; the voltage indices stay
+// the levels' own (the host's floor is 0).
+TEST_F(GlentDpm, TheHostMinimumLiftsTheLevels)
+{
+    struct Case {
+        std::uint32_t minimum;
+        std::uint32_t clocks[2];
+        std::uint32_t indices[2];
+    };
+    const Case cases[] = {{0, {20000, 40000}, {0, 1}},
+                          {30000, {40000, 40000}, {0, 1}},
+                          {70000, {60000, 60000}, {0, 1}}};
+    for (const Case& c : cases) {
+        ReadStates();
+        KIVO_SetDisplayConfigOverride(1, c.minimum, 0);
+        ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(1), State(0)), 1u);
+        KIVO_ClearDisplayConfigOverride();
+        for (std::uint32_t level = 0; level < 2; ++level) {
+            EXPECT_EQ(Glent(1).levels[level].engineClock, c.clocks[level]) << c.minimum;
+            EXPECT_EQ(Glent(1).levels[level].vddcIndex, c.indices[level]) << c.minimum;
+        }
+    }
+}
+
 TEST_F(GlentDpm, AThermalStateRunsTheCurrentLowLevel)
 {
     State(2)->classification |= 1u << 1;
