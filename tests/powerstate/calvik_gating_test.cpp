@@ -91,6 +91,17 @@ TEST_F(CalvikGating, QvxFollowsQvnDown)
     EXPECT_NE(Register(kQvxGating) & kQvxPoweringDown, 0u);
 }
 
+// The SMU takes QVX down on message 96 only while bit 18 of 0x398 announces the power-off.
+TEST_F(CalvikGating, QvxGoesDownOnlyWhenAnnounced)
+{
+    for (const bool announced : {false, true}) {
+        SetPowered(kQvxStatus, true);
+        SetRegister(kQvxGating, announced ? kQvxPoweringDown : 0);
+        ASSERT_EQ(ZylCalvik_SendMessage(hwMgr, 96), 1u);
+        EXPECT_EQ(Powered(kQvxStatus), !announced) << announced;
+    }
+}
+
 // QVN's power-up brings QVX up first while QVX follows it; QVX's power-up clears bit 18 after
 // the SMU's ready bits and status. Without the follow flag only QVN comes up.
 TEST_F(CalvikGating, QvxComesUpBeforeQvn)

@@ -8,6 +8,7 @@
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_power_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_thermal_blocks.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/calvik_power_board.h"
 
@@ -48,6 +49,10 @@ protected:
     static sim::IndexedStore& SmuRegisters()
     {
         return CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu();
+    }
+    static sim::CalvikThermalBlocks& Thermal()
+    {
+        return CalvikBoard::Registers().Blocks<sim::CalvikThermalBlocks>();
     }
     static void SetRegister(std::uint32_t index, std::uint32_t value)
     {

@@ -85,6 +85,22 @@ TEST_F(CalvikSmu, TheThrottlingLimitsAreEighthsOfADegree)
     EXPECT_TRUE(NewMessages().empty());
 }
 
+// With those limits the SMU throttles from 90 degrees until the die falls below 85, and not at
+// all once 0x1F108 bit 0 is clear.
+TEST_F(CalvikSmu, TheSmuThrottlesBetweenItsLimits)
+{
+    ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, 90, 5);
+    const std::pair<double, bool> steps[] = {{89.875, false}, {90, true},     {85, true},
+                                             {84.875, false}, {89, false},    {92, true}};
+    for (const auto& [celsius, throttling] : steps) {
+        Thermal().SetTemperature(celsius);
+        EXPECT_EQ(Thermal().Throttling(), throttling) << celsius;
+    }
+    SmuRegisters().Write(0x1F108, 0);
+    Thermal().SetTemperature(95);
+    EXPECT_FALSE(Thermal().Throttling());
+}
+
 // The cac slot takes the five loadtrim words a-e into their SMU registers; fewer than five
 // write nothing.
 TEST_F(CalvikSmu, TheLoadtrimWordsGoToTheirSmuRegisters)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pravik/powerstate/tasktables.h"
@@ -52,18 +53,20 @@ TEST_F(CalvikThermal, TheSelectionInstallsTheControllerWithoutAFan)
     EXPECT_EQ(Register(kControl), kMasks | 0x00FFFF);
 }
 
-// Bits 10:3 less 49 in thousandths; the bits around them do not count.
+// Bits 10:3 of the SMU's reading less 49 in thousandths: the eighths below them and the bits
+// above them do not count.
 TEST_F(CalvikThermal, TheTemperatureIsTheSmuReadingLess49)
 {
     const struct {
-        std::uint32_t reading;
+        double celsius;
         std::int32_t temperature;
-    } cases[] = {{0x3A8, 68000}, {49u << 3, 0}, {0xFFFFF3AF, 68000}, {0x7FF, 206000}, {0, -49000}};
+    } cases[] = {{68, 68000}, {68.875, 68000}, {0, 0}, {206.875, 206000}, {-49, -49000}};
+    SmuRegisters().Write(0x1F390, 0xFFFFF800);
     for (const auto& c : cases) {
-        SmuRegisters().Write(0x1F390, c.reading);
+        Thermal().SetTemperature(c.celsius);
         std::uint32_t temperature = 0;
         ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
-        EXPECT_EQ(static_cast<std::int32_t>(temperature), c.temperature) << c.reading;
+        EXPECT_EQ(static_cast<std::int32_t>(temperature), c.temperature) << c.celsius;
     }
 }
 
@@ -107,6 +110,36 @@ TEST_F(CalvikThermal, TheStartMasksThenUnmasksTheInterrupts)
     ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
     EXPECT_EQ(RegisterWrites(kControl, from),
               Values({1u << 24, kMasks, kMasks | 139, kMasks | 49u << 8 | 139, 49u << 8 | 139}));
+}
+
+// With the range 0 to 90 degrees programmed, the SMU raises the high interrupt once as the die
+// reaches 90 and the low one once as it falls below 0; masked by the stop, neither fires, and
+// unmasked by a new start the one whose side the die is on fires.
+TEST_F(CalvikThermal, TheThresholdsRaiseTheirInterruptsOnce)
+{
+    constexpr std::uint32_t kHigh = sim::CalvikThermalBlocks::kHighInterrupt;
+    constexpr std::uint32_t kLow = sim::CalvikThermalBlocks::kLowInterrupt;
+    ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
+    const struct {
+        double celsius;
+        Values raised;
+    } steps[] = {{89.875, {}}, {90, {kHigh}}, {120, {}}, {40, {}}, {95, {kHigh}},
+                 {0, {}},      {-0.5, {kLow}}, {-20, {}}};
+    for (const auto& step : steps) {
+        const std::size_t before = Thermal().Interrupts().size();
+        Thermal().SetTemperature(step.celsius);
+        EXPECT_EQ(Values(Thermal().Interrupts().begin() + static_cast<std::ptrdiff_t>(before),
+                         Thermal().Interrupts().end()),
+                  step.raised)
+            << step.celsius;
+    }
+    ASSERT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    const std::size_t masked = Thermal().Interrupts().size();
+    Thermal().SetTemperature(100);
+    EXPECT_EQ(Thermal().Interrupts().size(), masked);
+    ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
+    EXPECT_EQ(Thermal().Interrupts().size(), masked + 1);
+    EXPECT_EQ(Thermal().Interrupts().back(), kHigh);
 }
 
 // The driver's thermal policy off (the key's default): the tasks leave the masks as they are

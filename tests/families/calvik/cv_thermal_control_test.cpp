@@ -210,7 +210,9 @@ TEST(CVThermal, SmuSensorsScaleTheRawWordAndDisableTmonPowerDownOnce)
     SetSmu(board, 0x1F5E8, 0);
     SetSmu(board, 0x1F5EC, 65535);
     SetSmu(board, 0x1F5F0, 0x20000);
-    SetSmu(board, 0x1F390, 0x800 | 600);
+    // 26 degrees: 600 eighths above -49; bit 11 does not count.
+    SetSmu(board, 0x1F390, 0x800);
+    board.block["temperature_c"] = 26;
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_DOUBLE_EQ(Temperature(handle, 8), 600 * 0.125 - 49);

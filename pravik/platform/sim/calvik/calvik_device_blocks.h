@@ -34,6 +34,8 @@ public:
 
     // The SMU space, without the GPU registers' aliases.
     IndexedStore& Smu() { return m_smu.Plain(); }
+    // Register blocks of the SMU space, their plain bits in Smu().
+    SpaceBlocks& SmuBlocks() { return m_smuBlocks; }
     // The service indices requested so far on either service, in order.
     const std::vector<std::uint32_t>& Services() const;
     // What the SMU does on a service request of the index, before it reports done.

@@ -23,6 +23,8 @@ constexpr std::uint32_t kQvxPowerDown = 96;
 constexpr std::uint32_t kQvxPowerUp = 97;
 constexpr std::uint32_t kQvnPowerDown = 270;
 constexpr std::uint32_t kQvnPowerUp = 271;
+constexpr std::uint32_t kQvxGating = 0x398 * 4;
+constexpr std::uint32_t kQvxPoweringOff = 1u << 18;
 
 Mailbox::Layout MailboxLayout()
 {
@@ -67,11 +69,12 @@ CalvikPowerBlocks::CalvikPowerBlocks(CalvikRegisterBlock& gpu, Machine& /*machin
     }
     gpu.Poke(kDpmEvents, gpu.Peek(kDpmEvents) | kDpmRunning);
     gpu.AddBlock<IndexDataPair>(kClockGatingPair).AddSpace(0, m_cgLocals);
-    AddPowerStatus(smu, gpu.Params());
+    AddPowerStatus(gpu, smu);
 }
 
-void CalvikPowerBlocks::AddPowerStatus(IndexedStore& smu, ModelParams& params)
+void CalvikPowerBlocks::AddPowerStatus(CalvikRegisterBlock& gpu, IndexedStore& smu)
 {
+    ModelParams& params = gpu.Params();
     SetPowered(smu, kQvxStatus, params.Bool("qvx_powered", false));
     SetPowered(smu, kQvnStatus, params.Bool("qvn_powered", false));
     if (params.Bool("power_status_sticks", false)) {
@@ -82,7 +85,11 @@ void CalvikPowerBlocks::AddPowerStatus(IndexedStore& smu, ModelParams& params)
             SetPowered(smu, address, powered);
         };
     };
-    m_mailbox.SetEffect(kQvxPowerDown, power(kQvxStatus, false));
+    m_mailbox.SetEffect(kQvxPowerDown, [&smu, &gpu](const Mailbox::Message&) {
+        if ((gpu.Peek(kQvxGating) & kQvxPoweringOff) != 0) {
+            SetPowered(smu, kQvxStatus, false);
+        }
+    });
     m_mailbox.SetEffect(kQvnPowerDown, power(kQvnStatus, false));
     m_mailbox.SetEffect(kQvnPowerUp, power(kQvnStatus, true));
     m_mailbox.SetEffect(kQvxPowerUp, [&smu](const Mailbox::Message&) {

@@ -20,9 +20,9 @@ namespace pravik::sim {
 //
 // The SMU keeps the power status of the video decoder QVX in bits 15:8 of SMU word 0x1F150 and
 // of the video encoder QVN in bits 15:8 of 0x1F14C: message 97 powers QVX up (and sets bits 19
-// and 20 of 0xE0300218), 96 powers it down, 271 and 270 power QVN up and down. The clock-gating
-// locals sit behind the pair 0x23E (address) and 0x23F (data). The thermal words (0x1CE, SMU
-// 0x1F390, 0x1F10C, 0x1F108) and the PHY usage mask 0x1F614 are plain.
+// and 20 of 0xE0300218), 96 powers it down while bit 18 of 0x398 announces the power-off (else
+// QVX stays up), 271 and 270 power QVN up and down. The clock-gating locals sit behind the pair
+// 0x23E (address) and 0x23F (data). The PHY usage mask 0x1F614 is plain.
 //
 // Parameters: "smu_answers" ({message: response}), "current_level", "qvx_powered" and "qvn_powered"
 // (false), "power_status_sticks" (false; true: the power messages leave the status bytes as they
@@ -47,7 +47,7 @@ public:
     IndexedStore& ClockGatingLocals() { return m_cgLocals; }
 
 private:
-    void AddPowerStatus(IndexedStore& smu, ModelParams& params);
+    void AddPowerStatus(CalvikRegisterBlock& gpu, IndexedStore& smu);
 
     Mailbox& m_mailbox;
     std::map<std::uint32_t, std::vector<std::uint32_t>> m_arguments;

@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_power_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_thermal_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_voltage_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_wattmode_blocks.h"
 #include "pravik/platform/sim/calvik/moxen_clock_blocks.h"
@@ -30,6 +31,7 @@ CalvikRegisterBlock::CalvikRegisterBlock(const ModelSetup& setup) : GpuRegisterM
     AddGroup<MoxenClockBlocks>(setup.machine);
     AddGroup<CalvikSmcBlocks>(setup.machine);
     AddGroup<CalvikPowerBlocks>(setup.machine);
+    AddGroup<CalvikThermalBlocks>(setup.machine);
     AddGroup<CalvikGnbDpmBlocks>(setup.machine);
     AddGroup<CalvikWattmodeBlocks>(setup.machine);
     AddGroup<ApuVideoMemory>(setup.machine);

@@ -11,8 +11,9 @@ namespace pravik::sim {
 // (CalvikDeviceBlocks), the clock test counter and the DID dividers (CalvikClockBlocks), the GNB
 // voltage clients (CalvikVoltageBlocks) and the north bridge's functions 4 and 5 at 0:18.4 and
 // 0:18.5 (CalvikNorthbridgeBlocks), the Moxen generation's GPU clock counter (MoxenClockBlocks),
-// and the SMU's message mailbox with the DPM status the power-state manager waits on
-// (CalvikPowerBlocks).
+// the SMU's message mailbox with the DPM status the power-state manager waits on
+// (CalvikPowerBlocks) and the SMU's temperature, thermal interrupts and throttling
+// (CalvikThermalBlocks).
 class CalvikRegisterBlock : public GpuRegisterModel {
 public:
     explicit CalvikRegisterBlock(const ModelSetup& setup);
